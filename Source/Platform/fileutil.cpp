@@ -1,0 +1,206 @@
+#include "fileutil.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tarivoxerror.h"
+
+namespace tarivox {
+namespace {
+
+std::atomic<long> g_guastoAl{0};
+std::atomic<long> g_scritture{0};
+
+// True when the injected failure falls on this write.
+bool GuastoSimulato() {
+  long n = g_guastoAl.load();
+  if (n <= 0) return false;
+  return ++g_scritture == n;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+// Glob match with "*" and "?", ignoring ASCII case.
+bool Corrisponde(std::string_view mask, std::string_view name) {
+  size_t m = 0, n = 0, star = std::string_view::npos, back = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
+      ++m; ++n;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      back = n;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      n = ++back;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+std::string ConBarra(std::string d) {
+  if (!d.empty() && d.back() != '/') d += '/';
+  return d;
+}
+
+}  // namespace
+
+void ImpostaGuastoScrittura(long n) {
+  g_scritture = 0;
+  g_guastoAl = n;
+}
+
+bool CreaCartelle(const std::string& cartella) {
+  if (cartella.empty()) return false;
+  std::string path;
+  size_t i = 0;
+  while (i <= cartella.size()) {
+    size_t j = cartella.find('/', i);
+    if (j == std::string::npos) j = cartella.size();
+    path = cartella.substr(0, j);
+    if (!path.empty()) {
+      if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    i = j + 1;
+  }
+  return EsisteCartella(cartella);
+}
+
+bool EsisteFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EsisteCartella(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LeggiFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) throw TarivoxError("Errore di lettura del file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+  return ss.str();
+}
+
+std::string TrovaIgnorandoMaiuscole(const std::string& cartella, const std::string& nome) {
+  std::string dir = cartella.empty() ? std::string("./") : ConBarra(cartella);
+  if (EsisteFile(dir + nome) || EsisteCartella(dir + nome)) return dir + nome;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (UgualeIgnorandoMaiuscole(e->d_name, nome)) {
+      found = dir + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::vector<std::string> ElencaFile(const std::string& cartella, const std::string& maschera) {
+  std::vector<std::string> out;
+  std::string dir = cartella.empty() ? std::string("./") : ConBarra(cartella);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (Corrisponde(maschera, n) && EsisteFile(dir + n)) out.push_back(dir + n);
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
+
+AtomicFile::~AtomicFile() { Abort(); }
+
+void AtomicFile::Open() {
+  Abort();
+  std::string dir, base = target_;
+  if (auto p = target_.rfind('/'); p != std::string::npos) {
+    dir = target_.substr(0, p + 1);
+    base = target_.substr(p + 1);
+  }
+  std::string pattern = dir + "." + base + ".XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0)
+    throw TarivoxError("Impossibile creare il file \"" + target_ + "\": " + std::strerror(errno), Didascalia::Errore,
+                       Luogo{target_, {}, 0, {}});
+  ::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  temp_ = buf.data();
+  f_ = ::fdopen(fd, "wb");
+  if (!f_) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    throw TarivoxError("Impossibile creare il file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+  }
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (!f_) throw TarivoxError("Il file \"" + target_ + "\" non e' aperto", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+  if (GuastoSimulato() || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())) {
+    Abort();
+    throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+  }
+}
+
+void AtomicFile::Commit() {
+  if (!f_) throw TarivoxError("Il file \"" + target_ + "\" non e' aperto", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+  bool ok = !GuastoSimulato() && std::fflush(f_) == 0 && ::fsync(::fileno(f_)) == 0;
+  ok = (std::fclose(f_) == 0) && ok;
+  f_ = nullptr;
+  if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+  }
+  temp_.clear();
+}
+
+void AtomicFile::Abort() {
+  if (f_) {
+    std::fclose(f_);
+    f_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+void ScriviFileAtomico(const std::string& path, std::string_view bytes) {
+  AtomicFile f(path);
+  f.Open();
+  f.Write(bytes);
+  f.Commit();
+}
+
+}  // namespace tarivox

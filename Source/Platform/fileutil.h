@@ -1,0 +1,63 @@
+// File-system helpers shared by the whole program.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarivox {
+
+// Creates a folder and every missing parent; true when the folder exists afterwards.
+bool CreaCartelle(const std::string& cartella);
+
+bool EsisteFile(const std::string& path);
+bool EsisteCartella(const std::string& path);
+
+// Reads a whole file as bytes; throws TarivoxError when it cannot be read.
+std::string LeggiFile(const std::string& path);
+
+// Finds a name in a folder the way a case-insensitive file system would:
+// the exact name first, else the first entry whose name equals it ignoring
+// ASCII case. Returns the full path, or "" when there is none.
+std::string TrovaIgnorandoMaiuscole(const std::string& cartella, const std::string& nome);
+
+// Entries of a folder whose names match a mask like "*.DBF" ignoring case.
+std::vector<std::string> ElencaFile(const std::string& cartella, const std::string& maschera);
+
+// Writes a file atomically: the bytes go to a temporary file in the target's
+// folder, which replaces the target only when every write succeeded. On a
+// failure or an Abort the target is untouched and the temporary is removed.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string target);
+  ~AtomicFile();  // aborts when not committed
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Opens the temporary file; throws TarivoxError on failure.
+  void Open();
+  bool IsOpen() const { return f_ != nullptr; }
+  // Throws TarivoxError when the bytes cannot be written.
+  void Write(std::string_view bytes);
+  // Flushes, syncs and renames over the target; throws TarivoxError on failure
+  // (the target is then untouched).
+  void Commit();
+  void Abort();
+  const std::string& Target() const { return target_; }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  std::FILE* f_ = nullptr;
+};
+
+// Writes a whole file atomically (see AtomicFile).
+void ScriviFileAtomico(const std::string& path, std::string_view bytes);
+
+// Test support: makes the N-th write of any AtomicFile from now on fail
+// (1 = the first); 0 turns the failure off. Writes are counted per call
+// of AtomicFile::Write and AtomicFile::Commit.
+void ImpostaGuastoScrittura(long n);
+
+}  // namespace tarivox

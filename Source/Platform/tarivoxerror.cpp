@@ -1,0 +1,29 @@
+#include "tarivoxerror.h"
+
+namespace tarivox {
+
+const char* TestoDidascalia(Didascalia d) {
+  switch (d) {
+    case Didascalia::Errore: return "ERRORE";
+    case Didascalia::Attenzione: return "ATTENZIONE!!!";
+    case Didascalia::Informazione: return "INFORMAZIONE";
+    case Didascalia::Messaggio: return "Messaggio";
+  }
+  return "ERRORE";
+}
+
+TarivoxError::TarivoxError(std::string messaggio, Didascalia didascalia, Luogo luogo)
+    : std::runtime_error(messaggio), messaggio_(std::move(messaggio)), didascalia_(didascalia), luogo_(std::move(luogo)) {}
+
+std::string TarivoxError::TestoCompleto() const {
+  std::string s = messaggio_;
+  std::string dove;
+  if (!luogo_.file.empty()) dove += "File: " + luogo_.file;
+  if (!luogo_.tabella.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Tabella: ") + luogo_.tabella;
+  if (luogo_.riga > 0) dove += (dove.empty() ? "" : ", ") + std::string("Riga: ") + std::to_string(luogo_.riga);
+  if (!luogo_.campo.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Campo: ") + luogo_.campo;
+  if (!dove.empty()) s += "\r\n(" + dove + ")";
+  return s;
+}
+
+}  // namespace tarivox
