@@ -1,0 +1,11 @@
+#include "formfactory.h"
+
+#include <QDialog>
+
+namespace tarivox {
+
+QDialog* CreaFormConvertitore(const std::string& form, const std::string& caption, QWidget* parent) {
+  return nullptr;
+}
+
+}  // namespace tarivox
