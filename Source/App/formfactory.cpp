@@ -1,4 +1,4 @@
-#include "formfactory.h"
+#include "App/formfactory.h"
 
 #include <QDialog>
 
