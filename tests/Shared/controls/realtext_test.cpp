@@ -1,0 +1,115 @@
+#include "Shared/controls/realtext.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using namespace tarivox;
+
+TEST(RealToText, GeneralForm) {
+  struct Case {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {0.1, "0.1"},
+      {2.5, "2.5"},
+      {-0.5, "-0.5"},
+      {100, "100"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {1234567.125, "1234567.125"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-5"},
+      {0.000012345, "1.2345E-5"},
+      {1.5e20, "1.5E20"},
+      {-1.5e20, "-1.5E20"},
+      {1e15, "1E15"},
+      {999999999999999.0, "999999999999999"},
+      // Rounding to 15 digits carries into a 16th integer digit.
+      {9999999999999999.0, "1E16"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {0.1 + 0.2, "0.3"},
+      {1e-300, "1E-300"},
+      {5e-324, "4.94065645841247E-324"},
+      // Exact binary ties at the 16th digit round away from zero, not to even.
+      {1000000000000005.0, "1.00000000000001E15"},
+      {1000000000000025.0, "1.00000000000003E15"},
+      {-1000000000000025.0, "-1.00000000000003E15"},
+      {9999999999999995.0, "1E16"},
+      // Near-ties that are not exact keep the correctly rounded digits.
+      {0.1234567890123455, "0.123456789012345"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
+}
+
+TEST(TextToReal, AcceptsTheProgramsSyntaxOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long double value;
+  } cases[] = {
+      {"2.5", true, 2.5L},
+      {" 2.5 ", true, 2.5L},
+      {"-2.5", true, -2.5L},
+      {"+2.5", true, 2.5L},
+      {".5", true, 0.5L},
+      {"5.", true, 5.0L},
+      {".", true, 0.0L},
+      {"1E-5", true, 1e-5L},
+      {"1.5e+20", true, 1.5e20L},
+      {"1e5", true, 1e5L},
+      {"1e-99999", true, 0.0L},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"2,50", false, 0},
+      {"1 000", false, 0},
+      {"1.2.3", false, 0},
+      {"1e", false, 0},
+      {"1e+", false, 0},
+      {"e5", false, 0},
+      {"12a", false, 0},
+      {"\t1", false, 0},
+      {"0x10", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"1e99999", false, 0},
+  };
+  for (const Case& c : cases) {
+    long double v = -123;
+    EXPECT_EQ(TextToReal(c.text, v), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    }
+  }
+}
+
+TEST(TextToReal, ReadsInExtendedPrecisionAndIgnoresTheCLocale) {
+  // A desktop locale with "," as decimal separator must not change the result.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  std::setlocale(LC_NUMERIC, "it_IT.UTF-8");
+  long double v = 0;
+  EXPECT_TRUE(TextToReal("0.1", v));
+  EXPECT_EQ(v, 0.1L);
+  EXPECT_NE(v, static_cast<long double>(0.1));
+  EXPECT_EQ(RealToText(1234.5), "1234.5");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(RealText, WrittenValuesReadBackToTheSameDouble) {
+  const double values[] = {0.1, 2.675, 1.0 / 3, 12345.678, 1e-5, 1.5e20, -0.004, 1e15, 7.0};
+  for (double x : values) {
+    long double v = 0;
+    ASSERT_TRUE(TextToReal(RealToText(x), v)) << x;
+    EXPECT_NEAR(static_cast<double>(v), x, std::fabs(x) * 1e-14) << x;
+  }
+}
