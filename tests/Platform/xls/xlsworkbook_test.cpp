@@ -1,0 +1,256 @@
+#include "Platform/xls/xlsworkbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Platform/codepage.h"
+#include "Platform/tarivoxerror.h"
+
+namespace tarivox::xls {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHere = TARIVOX_TEST_DATA;
+const std::string kShared = std::string(TARIVOX_SHARED_FIXTURES) + "/xls/";
+
+std::string Escape(const std::string& cp1252) {
+  std::string s = Cp1252ToUtf8(cp1252), out;
+  for (char ch : s) {
+    switch (ch) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(ch));
+          out += buf;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> f;
+  std::string cur;
+  for (char ch : line) {
+    if (ch == '\t') f.push_back(cur), cur.clear();
+    else cur += ch;
+  }
+  f.push_back(cur);
+  return f;
+}
+
+struct ExpectedSheet {
+  std::string name;
+  int rows = 0, cols = 0;
+  std::map<std::pair<int, int>, std::pair<std::string, std::string>> cells;  // kind, text
+  std::map<std::pair<int, int>, std::string> fonts;
+};
+
+std::vector<ExpectedSheet> ReadExpected(const std::string& path, int& biff) {
+  std::ifstream f(path);
+  EXPECT_TRUE(f.good()) << path;
+  std::vector<ExpectedSheet> sheets;
+  std::string line;
+  while (std::getline(f, line)) {
+    auto v = Split(line);
+    if (v[0] == "biff") biff = std::stoi(v[1]);
+    if (v[0] == "sheet") sheets.push_back({v[1], std::stoi(v[2]), std::stoi(v[3]), {}, {}});
+    if (v[0] == "cell") sheets.back().cells[{std::stoi(v[1]), std::stoi(v[2])}] = {v[3], v.size() > 4 ? v[4] : ""};
+    if (v[0] == "font") sheets.back().fonts[{std::stoi(v[1]), std::stoi(v[2])}] = v[3];
+  }
+  return sheets;
+}
+
+std::string KindLetter(CellKind k) {
+  switch (k) {
+    case CellKind::Text: return "T";
+    case CellKind::Number: return "N";
+    case CellKind::Boolean: return "B";
+    case CellKind::Error: return "E";
+    default: return "";
+  }
+}
+
+std::string Flags(const FontStyle& f) {
+  std::string s;
+  if (f.bold) s += "B";
+  if (f.italic) s += "I";
+  if (f.underline) s += "U";
+  if (f.strikeOut) s += "S";
+  return s.empty() ? "-" : s;
+}
+
+// Every workbook, real or generated, reads as xlrd reads it: the same sheets
+// and sizes, every cell's text, and the style flags of every cell's font.
+TEST(XlsWorkbook, ReadsWhatXlrdReads) {
+  std::vector<std::pair<std::string, std::string>> books;
+  for (const char* dir : {"", "fixtures/"}) {
+    std::string folder = *dir ? kHere + "/" + dir : kShared;
+    if (!fs::exists(folder)) continue;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".xls") books.push_back({e.path().filename().string(), e.path().string()});
+  }
+  ASSERT_GE(books.size(), 2u);
+  for (const auto& [name, path] : books) {
+    SCOPED_TRACE(name);
+    std::string expectedPath = kHere + "/expected/" + name + ".txt";
+    ASSERT_TRUE(fs::exists(expectedPath)) << "no expected values for " << name;
+    int biff = 0;
+    auto expected = ReadExpected(expectedPath, biff);
+    Workbook book = Workbook::Open(path);
+    EXPECT_EQ(book.BiffVersion() * 10, biff);
+    ASSERT_EQ(book.SheetCount(), int(expected.size()));
+    for (int i = 1; i <= book.SheetCount(); ++i) {
+      const Worksheet& sh = book.Sheet(i);
+      const ExpectedSheet& ex = expected[size_t(i) - 1];
+      SCOPED_TRACE(ex.name);
+      // A single-sheet file of Excel 4 has no sheet name; it is named after the file.
+      if (book.BiffVersion() >= 5) EXPECT_EQ(Escape(sh.Name()), ex.name);
+      EXPECT_EQ(sh.LastRow(), ex.rows);
+      EXPECT_EQ(sh.LastColumn(), ex.cols);
+      int rows = std::max(sh.LastRow(), ex.rows), cols = std::max(sh.LastColumn(), ex.cols);
+      for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+          auto it = ex.cells.find({r, c});
+          std::string kind = it == ex.cells.end() ? "" : it->second.first;
+          std::string text = it == ex.cells.end() ? "" : it->second.second;
+          EXPECT_EQ(KindLetter(sh.Kind(r, c)), kind) << "row " << r << " col " << c;
+          EXPECT_EQ(Escape(sh.Text(r, c)), text) << "row " << r << " col " << c;
+          auto ft = ex.fonts.find({r, c});
+          if (ft != ex.fonts.end()) EXPECT_EQ(Flags(sh.Font(r, c)), ft->second) << "row " << r << " col " << c;
+        }
+      }
+    }
+  }
+}
+
+TEST(XlsWorkbook, GeneratedWorkbookSheetsAndActiveSheet) {
+  Workbook book = Workbook::Open(kHere + "/fixtures/small.xls");
+  EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Prezzi", "Secondo", "Vuoto"}));
+  EXPECT_EQ(book.ActiveSheetIndex(), 2);
+  EXPECT_EQ(book.ActiveSheet().Text(1, 1), "attivo");
+  EXPECT_EQ(book.FindSheet("secondo"), &book.Sheet(2));
+  EXPECT_EQ(book.FindSheet("Terzo"), nullptr);
+  EXPECT_EQ(book.Sheet(3).LastRow(), 0);
+  EXPECT_EQ(book.Sheet(3).Text(1, 1), "");
+  try {
+    book.Sheet(4);
+    FAIL() << "no error for a missing sheet";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il foglio 4 non esiste nella cartella di lavoro.");
+  }
+}
+
+TEST(XlsWorkbook, ValuesOfGeneratedWorkbook) {
+  Workbook book = Workbook::Open(kHere + "/fixtures/small.xls");
+  const Worksheet& s = book.Sheet(1);
+  // Accented letters and the euro sign arrive as Windows-1252 bytes; a
+  // character the code page lacks becomes "?".
+  EXPECT_EQ(s.Text(2, 2), "Perch\xE9 \xE8 cos\xEC: \x80 12,50 \xAB" "citt\xE0\xBB");
+  EXPECT_EQ(s.Text(3, 2), "? non \xE8 nella tabella");
+  // Dates are the spreadsheet's serial numbers, as its automation hands them over.
+  EXPECT_EQ(s.Text(13, 1), "41411");
+  EXPECT_EQ(s.Text(14, 1), "36526.5");
+  EXPECT_DOUBLE_EQ(s.Number(13, 1), 41411.0);
+  EXPECT_FALSE(book.Dates1904());
+  EXPECT_EQ(s.Text(8, 1), "True");
+  EXPECT_EQ(s.Number(8, 1), 1.0);
+  EXPECT_EQ(s.Kind(16, 5), CellKind::Empty);  // formatted blank
+  EXPECT_TRUE(s.Font(16, 5).bold);
+  // Outside the used range and for a row or column 0: empty, never an error.
+  EXPECT_EQ(s.Text(500, 3), "");
+  EXPECT_EQ(s.Text(0, 0), "");
+  EXPECT_EQ(s.Find(2, 300), nullptr);
+  EXPECT_FALSE(s.Font(500, 1).bold);
+  EXPECT_EQ(s.Font(500, 1).name, "Arial");
+  const Worksheet& s2 = book.Sheet(2);
+  EXPECT_EQ(s2.Text(2, 1), std::string(9000, 'x'));
+  EXPECT_EQ(s2.Text(3, 1), std::string(3000, '\xC4') + "?" + std::string(3000, '\xE9'));
+}
+
+TEST(XlsWorkbook, NumberText) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0, "0"},          {-0.0, "0"},           {1, "1"},
+      {-7, "-7"},        {12.5, "12.5"},        {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},           {2.0 / 3, "0.666666666666667"},
+      {0.0001, "0.0001"}, {0.00001, "1E-5"},    {0.000012345, "1.2345E-5"},
+      {1.5e20, "1.5E20"}, {1e15, "1E15"},       {999999999999999, "999999999999999"},
+      {123456789012345678.0, "1.23456789012346E17"}, {-1234567.891, "-1234567.891"},
+      {100.25, "100.25"}, {41411, "41411"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberText(c.v), c.text) << c.v;
+}
+
+// A workbook of Excel 5 (BIFF5): 8-bit texts in the workbook's code page.
+// Built here record by record, as no tool at hand writes the format.
+std::string Rec(uint16_t id, const std::string& data) {
+  std::string r;
+  r += char(id & 0xFF), r += char(id >> 8);
+  r += char(data.size() & 0xFF), r += char(data.size() >> 8);
+  return r + data;
+}
+std::string W(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string D(uint32_t v) { return W(uint16_t(v)) + W(uint16_t(v >> 16)); }
+
+std::string Biff5Book(int codePage) {
+  std::string font = W(200) + W(0) + W(0x7FFF) + W(700) + W(0) + std::string(1, '\0') + std::string(3, '\0') +
+                     std::string(1, char(5)) + "Arial";
+  std::string plain = W(200) + W(0) + W(0x7FFF) + W(400) + W(0) + std::string(4, '\0') + std::string(1, char(5)) + "Arial";
+  std::string globals = Rec(0x0809, W(0x0500) + W(0x0005) + W(0) + W(0)) + Rec(0x0042, W(uint16_t(codePage))) +
+                        Rec(0x003D, W(0) + W(0) + W(0) + W(0) + W(0) + W(1) + W(0) + W(1) + W(0)) +
+                        Rec(0x0031, plain) + Rec(0x0031, font);
+  std::string xfs = Rec(0x00E0, W(0) + std::string(14, '\0')) + Rec(0x00E0, W(1) + std::string(14, '\0'));
+  std::string sheet1 = Rec(0x0809, W(0x0500) + W(0x0010) + W(0) + W(0)) +
+                       Rec(0x0204, W(0) + W(0) + W(1) + W(5) + "Citt\x85") +  // "Città" in 850, "Citt…" in 1252
+                       Rec(0x0203, W(1) + W(1) + W(0) + std::string("\0\0\0\0\0\0\x29\x40", 8)) + Rec(0x000A, "");
+  std::string sheet2 = Rec(0x0809, W(0x0500) + W(0x0010) + W(0) + W(0)) + Rec(0x000A, "");
+  auto bound = [](uint32_t off, const std::string& name) {
+    return Rec(0x0085, D(off) + W(0) + std::string(1, char(name.size())) + name);
+  };
+  std::string eof = Rec(0x000A, "");
+  // Sheet offsets depend on the length of the globals, which the two
+  // sheet entries are part of.
+  size_t globalsSize = globals.size() + xfs.size() + bound(0, "Uno").size() + bound(0, "Due").size() + eof.size();
+  std::string book = globals + xfs + bound(uint32_t(globalsSize), "Uno") +
+                     bound(uint32_t(globalsSize + sheet1.size()), "Due") + eof + sheet1 + sheet2;
+  return book;
+}
+
+TEST(XlsWorkbook, Biff5Workbook) {
+  Workbook book = Workbook::FromBytes(Biff5Book(1252));
+  EXPECT_EQ(book.BiffVersion(), 5);
+  EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Uno", "Due"}));
+  EXPECT_EQ(book.ActiveSheetIndex(), 2);
+  const Worksheet& s = book.Sheet(1);
+  EXPECT_EQ(s.Text(1, 1), "Citt\x85");
+  EXPECT_TRUE(s.Font(1, 1).bold);
+  EXPECT_FALSE(s.Font(2, 2).bold);
+  EXPECT_EQ(s.Text(2, 2), "12.5");
+  // A DOS code page is converted to Windows-1252.
+  EXPECT_EQ(Workbook::FromBytes(Biff5Book(850)).Sheet(1).Text(1, 1), "Citt\xE0");
+}
+
+TEST(XlsWorkbook, Biff4SingleSheetIsNamedAfterTheFile) {
+  Workbook book = Workbook::Open(kShared + "biff4_no_format_no_window2.xls");
+  EXPECT_EQ(book.BiffVersion(), 4);
+  ASSERT_EQ(book.SheetCount(), 1);
+  EXPECT_EQ(book.Sheet(1).Name(), "biff4_no_format_no_window2");
+  EXPECT_EQ(book.ActiveSheetIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tarivox::xls
