@@ -1,0 +1,297 @@
+// The binding rules: children created on first access and kept in the order
+// of that access, reading creates as writing does, lists of like items, the
+// hosted summary list of the prints, texts in and out of Windows-1252.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "Platform/codepage.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/document/XMLQxe.h"
+
+namespace tarivox {
+namespace {
+
+TEST(BindingXQXE, ChildrenStandInTheOrderOfFirstAccess) {
+  auto doc = NewQxeDocumento();
+  EXPECT_EQ(doc.Xml(), "<QxeDocumento/>");
+  doc.SetVersione("5.01");
+  doc.SetTipoFormato("XMLQxe");
+  doc.SetVersione("5.02");  // a second write changes the text, not the place
+  EXPECT_EQ(doc.Xml(), "<QxeDocumento><Versione>5.02</Versione><TipoFormato>XMLQxe</TipoFormato></QxeDocumento>");
+
+  // Chapter lists obtained before the category lists come first, though the
+  // categories are declared first.
+  auto cc = doc.QxeDatiGenerali().QxeDGCapitoliCategorie();
+  cc.QxeDGCapitoli();
+  cc.QxeDGSuperCategorie();
+  cc.QxeDGCapitoli();
+  EXPECT_EQ(cc.Xml(), "<QxeDGCapitoliCategorie><QxeDGCapitoli/><QxeDGSuperCategorie/></QxeDGCapitoliCategorie>");
+
+  auto m = doc.QxeDatiGenerali().QxeDGConfigurazione().QxeDGIntestazioneTabulati();
+  (void)doc.QxeStampe().QxeStAnalisiPrezzi().Add().QxeStDati().QxeStMargini();
+  auto margini = doc.QxeStampe().QxeStAnalisiPrezzi().Items(0).QxeStDati().QxeStMargini();
+  margini.SetRight("1");
+  margini.SetLeft("2");
+  margini.SetTop("3");
+  margini.SetBottom("4");
+  EXPECT_EQ(margini.Xml(),
+            "<QxeStMargini><Right>1</Right><Left>2</Left><Top>3</Top><Bottom>4</Bottom></QxeStMargini>");
+  (void)m;
+}
+
+TEST(BindingXQXE, ReadingCreatesAnEmptyChild) {
+  auto doc = NewQxeDocumento();
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  EXPECT_EQ(item.Articolo(), "");
+  EXPECT_EQ(item.ID(), "");
+  (void)item.QxeEPAnalisi();
+  EXPECT_EQ(item.Xml(), "<EPItem ID=\"\"><Articolo/><QxeEPAnalisi/></EPItem>");
+
+  // An empty text leaves the element empty, whatever it held before.
+  item.SetArticolo("X");
+  item.SetArticolo("");
+  EXPECT_EQ(item.Xml(), "<EPItem ID=\"\"><Articolo/><QxeEPAnalisi/></EPItem>");
+}
+
+TEST(BindingXQXE, ItemHoldsOnlyWhatWasWrittenInWritingOrder) {
+  auto doc = NewQxeDocumento();
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  item.SetDesEstesa("lunga");
+  item.SetID("2");
+  item.SetTariffa("A.1");
+  EXPECT_EQ(item.Xml(), "<EPItem ID=\"2\"><DesEstesa>lunga</DesEstesa><Tariffa>A.1</Tariffa></EPItem>");
+  EXPECT_EQ(item.ID(), "2");
+  EXPECT_EQ(item.Tariffa(), "A.1");
+}
+
+TEST(BindingXQXE, CollectionAddInsertItemsAndRemoval) {
+  auto doc = NewQxeDocumento();
+  auto firme = doc.QxeDatiGenerali().QxeDGConfigurazione().QxeDGFirme();
+  EXPECT_EQ(firme.Count(), 0);
+  firme.Add().SetFirma("a");
+  firme.Add().SetFirma("b");
+  auto primo = firme.Insert(0);
+  primo.SetFirma("0");
+  firme.Insert(3).SetFirma("z");  // Count places it last
+  firme.Add().SetFirma("y");
+  ASSERT_EQ(firme.Count(), 5);
+  EXPECT_TRUE(firme.Items(0) == primo);
+  std::string ordine;
+  for (int i = 0; i < firme.Count(); ++i) ordine += firme.Items(i).Firma();
+  EXPECT_EQ(ordine, "0abzy");
+  firme.Insert(2).SetFirma("m");
+  EXPECT_EQ(firme.Items(2).Firma(), "m");
+  EXPECT_EQ(firme.Items(3).Firma(), "b");
+
+  for (int bad : {-1, 6}) EXPECT_THROW(firme.Items(bad), TarivoxError) << bad;
+  EXPECT_THROW(firme.Insert(7), TarivoxError);
+  EXPECT_THROW(firme.Insert(-1), TarivoxError);
+
+  firme.Delete(0);
+  firme.Remove(firme.Items(firme.Count() - 1));
+  ordine.clear();
+  for (int i = 0; i < firme.Count(); ++i) ordine += firme.Items(i).Firma();
+  EXPECT_EQ(ordine, "ambz");
+  // An element of another list is not removed.
+  auto altra = doc.QxeDatiGenerali().QxeDGProgetto().QxeDGQuadroEconomico().QxeDGQE().Add();
+  firme.Remove(altra);
+  EXPECT_EQ(firme.Count(), 4);
+  firme.Clear();
+  EXPECT_EQ(firme.Count(), 0);
+  EXPECT_EQ(firme.Xml(), "<QxeDGFirme/>");
+  firme.Add();
+  EXPECT_EQ(firme.Count(), 1);
+}
+
+TEST(BindingXQXE, ItemsOfDistinctListsAreDistinctClasses) {
+  auto doc = NewQxeDocumento();
+  auto cc = doc.QxeDatiGenerali().QxeDGCapitoliCategorie();
+  auto cap = cc.QxeDGCapitoli().Add();
+  auto cat = cc.QxeDGCategorie().Add();
+  cap.SetCodice("1");
+  cat.SetCodice("1");
+  EXPECT_STREQ(cap.Class().name, "TXMLDGCapitoliItemType");
+  EXPECT_STREQ(cat.Class().name, "TXMLDGCategorieItemType");
+  EXPECT_EQ(cap.Tag(), "DGCapitoliItem");
+  EXPECT_EQ(cat.Tag(), "DGCategorieItem");
+  EXPECT_FALSE(cap == cat);
+  // A generic handle becomes typed only as its own class.
+  TXMLNode generico = cap;
+  EXPECT_NO_THROW(TXMLDGCapitoliItemType{generico});
+  EXPECT_THROW(TXMLDGCategorieItemType{generico}, TarivoxError);
+}
+
+TEST(BindingXQXE, MeasurementRowsAreTheSameUnderBillAndSubBillItems) {
+  auto doc = NewQxeDocumento();
+  auto vc = doc.QxeMisurazioni().QxeVociComputo().Add();
+  auto sc = vc.QxeVCSottoComputo().Add();
+  auto r1 = vc.QxeVCMisure().Add();
+  auto r2 = sc.QxeVCMisure().Add();
+  EXPECT_EQ(&r1.Class(), &r2.Class());
+  EXPECT_EQ(r2.Tag(), "RGItem");
+  r2.SetIdCad("7");
+  EXPECT_EQ(sc.Xml(), "<VCSCItem><QxeVCMisure><RGItem><IdCad>7</IdCad></RGItem></QxeVCMisure></VCSCItem>");
+  // Sub-bills do not nest.
+  EXPECT_THROW(sc.Child("QxeVCSottoComputo"), TarivoxError);
+}
+
+TEST(BindingXQXE, GenericAccessTakesOnlyDeclaredTagsOfTheRightKind) {
+  auto doc = NewQxeDocumento();
+  auto conc = doc.QxeDatiGenerali().QxeDGProgetto().QxeDGDatiGenerali().QxeDGConcessioni().Add();
+  conc.SetText("numero", "12");
+  EXPECT_THROW(conc.SetText("Numero", "13"), TarivoxError);
+  EXPECT_THROW(conc.Text("Data"), TarivoxError);
+  EXPECT_EQ(conc.Xml(), "<DGConcessioniItem><numero>12</numero></DGConcessioniItem>");
+  EXPECT_EQ(conc.numero(), "12");
+
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  EXPECT_THROW(item.Text("QxeEPAnalisi"), TarivoxError);     // an element, not a text
+  EXPECT_THROW(item.Child("Tariffa"), TarivoxError);         // a text, not an element
+  EXPECT_STREQ(item.Child("QxeEPImpianti").Class().name, "TXMLQxeEPImpiantiType");
+  TXMLNodeCollection righe(item.Child("QxeEPAnalisi").Child("QxeEPAR"));
+  righe.AddNode();
+  EXPECT_EQ(righe.Count(), 1);
+  EXPECT_THROW(TXMLNodeCollection{item}, TarivoxError);
+  EXPECT_THROW(TXMLNode().Text("ID"), TarivoxError);
+}
+
+TEST(BindingXQXE, IdIsAnAttributeOrAChildAsTheClassDeclares) {
+  auto doc = NewQxeDocumento();
+  auto dati = doc.QxeStampe().QxeStAnalisiPrezzi().Add().QxeStDati();
+  dati.SetID("4");
+  EXPECT_EQ(dati.Xml(), "<QxeStDati><ID>4</ID></QxeStDati>");
+  auto storico = dati.QxeStStoricoPagine();
+  storico.SetID("5");
+  EXPECT_EQ(storico.Xml(), "<QxeStStoricoPagine><ID>5</ID></QxeStStoricoPagine>");
+  auto col = dati.QxeStColonne().Add();
+  col.SetID("6");
+  EXPECT_EQ(col.Xml(), "<StColonneItem ID=\"6\"/>");
+
+  // A text QxeStCapCat holds its value; an element one holds its single item.
+  auto sub = dati.QxeStSubCapitoli();
+  sub.SetQxeStCapCat("3");
+  EXPECT_EQ(sub.Xml(), "<QxeStSubCapitoli><QxeStCapCat>3</QxeStCapCat></QxeStSubCapitoli>");
+  auto capcat = dati.QxeStCapitoli().QxeStCapCat();
+  capcat.StCapCatItem().SetID("8");
+  EXPECT_TRUE(capcat.StCapCatItem() == capcat.StCapCatItem());
+  EXPECT_EQ(capcat.Xml(), "<QxeStCapCat><StCapCatItem ID=\"8\"/></QxeStCapCat>");
+
+  // The same font class under two parents gives two elements.
+  auto win = doc.QxeDatiGenerali().QxeDGInterfaccia();
+  win.QxeDGWinRighi().QxeDGWinFontTitolo().SetFontName("Arial");
+  win.QxeDGWinAnalisi().QxeDGWinFontTitolo().SetFontName("Tahoma");
+  EXPECT_EQ(win.QxeDGWinRighi().QxeDGWinFontTitolo().FontName(), "Arial");
+  EXPECT_EQ(win.QxeDGWinAnalisi().QxeDGWinFontTitolo().FontName(), "Tahoma");
+}
+
+TEST(BindingXQXE, SummaryListLivesAmongTheChildrenOfThePrints) {
+  auto doc = NewQxeDocumento();
+  auto stampe = doc.QxeStampe();
+  auto lista = stampe.QxeStSommarioRegistroContabilita();
+  EXPECT_EQ(stampe.Xml(), "<QxeStampe/>");  // reaching the list creates nothing
+  EXPECT_EQ(lista.Count(), 0);
+
+  (void)stampe.QxeStAnalisiPrezzi();
+  lista.Add().SetQxeStDati("a");
+  (void)stampe.QxeStSAL();
+  lista.Add().SetQxeStDati("b");
+  EXPECT_EQ(lista.Count(), 2);
+  EXPECT_EQ(lista.Items(0).QxeStDati(), "a");
+  EXPECT_EQ(lista.Items(1).QxeStDati(), "b");
+
+  // The index of Insert counts every child of the host.
+  lista.Insert(0).SetQxeStDati("c");
+  EXPECT_EQ(lista.Items(0).QxeStDati(), "c");
+  lista.Insert(3).SetQxeStDati("d");  // before QxeStSAL
+  EXPECT_EQ(stampe.Xml(),
+            "<QxeStampe><QxeStSommarioRegistroContabilita><QxeStDati>c</QxeStDati></QxeStSommarioRegistroContabilita>"
+            "<QxeStAnalisiPrezzi/>"
+            "<QxeStSommarioRegistroContabilita><QxeStDati>a</QxeStDati></QxeStSommarioRegistroContabilita>"
+            "<QxeStSommarioRegistroContabilita><QxeStDati>d</QxeStDati></QxeStSommarioRegistroContabilita>"
+            "<QxeStSAL/>"
+            "<QxeStSommarioRegistroContabilita><QxeStDati>b</QxeStDati></QxeStSommarioRegistroContabilita>"
+            "</QxeStampe>");
+  EXPECT_EQ(lista.Count(), 4);
+  EXPECT_THROW(lista.Insert(7), TarivoxError);
+  EXPECT_NO_THROW(lista.Insert(6));
+  EXPECT_THROW(lista.Items(5), TarivoxError);
+}
+
+TEST(BindingXQXE, TextsGoInAndOutAsWindows1252OrUtf8) {
+  auto doc = NewQxeDocumento();
+  auto dg = doc.QxeDatiGenerali().QxeDGProgetto().QxeDGDatiGenerali();
+  dg.SetComune("Citt\xE0 \x80 5");  // "Città € 5" in Windows-1252
+  EXPECT_EQ(dg.ComuneUtf8(), "Citt\xC3\xA0 \xE2\x82\xAC 5");
+  EXPECT_EQ(dg.Comune(), "Citt\xE0 \x80 5");
+  dg.SetOggettoUtf8("\xE2\x82\xAC \xE2\x98\x83");  // € and a character the code page lacks
+  EXPECT_EQ(dg.Oggetto(), "\x80 ?");
+  EXPECT_THROW(dg.SetOggettoUtf8("a\xC3"), TarivoxError);
+  EXPECT_EQ(dg.OggettoUtf8(), "\xE2\x82\xAC \xE2\x98\x83");  // unchanged by the refused write
+  dg.SetTextUtf8("DesTarif", "x");
+  EXPECT_EQ(dg.Text("DesTarif"), "x");
+}
+
+TEST(BindingXQXE, ControlBytesAreDroppedAndLineBreaksBecomeLf) {
+  struct Caso {
+    std::string dentro;
+    std::string fuori;
+  };
+  const Caso casi[] = {
+      {"riga1\r\nriga2", "riga1\nriga2"},
+      {"riga1\rriga2\n\rriga3", "riga1\nriga2\n\nriga3"},
+      {"a\tb", "a\tb"},
+      {std::string("a\x01\x08\x0B\x0C\x1B\x1F", 7) + "b", "ab"},
+      {std::string("a\0b", 3), "ab"},
+      {"\r", "\n"},
+      {"\x7F\x81", "\x7F\x81"},  // DEL and the undefined bytes stay
+  };
+  auto doc = NewQxeDocumento();
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.fuori);
+    item.SetDesEstesa(c.dentro);
+    EXPECT_EQ(item.DesEstesa(), c.fuori);
+    item.SetDesBreveUtf8(Cp1252ToUtf8(c.dentro));
+    EXPECT_EQ(item.DesBreve(), c.fuori);
+    item.SetID(c.dentro);
+    EXPECT_EQ(item.ID(), c.fuori);
+  }
+  // What the tree holds is what the file holds.
+  item.SetDesEstesa("x\x02y\r\nz");
+  EXPECT_NE(doc.Xml().find("<DesEstesa>xy\nz</DesEstesa>"), std::string::npos);
+}
+
+TEST(BindingXQXE, ReservedCharactersAreEscapedAndReadBackUnchanged) {
+  auto doc = NewQxeDocumento();
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  const std::string testo = "a & b < c > d \"e\" 'f' ]]>";
+  item.SetID(testo);
+  item.SetDesEstesa(testo);
+  std::string xml = doc.Xml();
+  EXPECT_EQ(xml.find("a & b"), std::string::npos);
+  pugi::xml_document letto;
+  ASSERT_TRUE(letto.load_string(xml.c_str()));
+  pugi::xml_node ep = letto.child("QxeDocumento").child("QxeMisurazioni").child("QxeElencoPrezzi").child("EPItem");
+  EXPECT_EQ(std::string(ep.attribute("ID").value()), testo);
+  EXPECT_EQ(std::string(ep.child_value("DesEstesa")), testo);
+}
+
+TEST(BindingXQXE, DocumentsAreIndependentAndLiveWhileAnyHandleDoes) {
+  TXMLQxeDGAnalisiType analisi;
+  {
+    auto a = NewQxeDocumento();
+    auto b = NewQxeDocumento();
+    a.SetFgs("1");
+    EXPECT_EQ(b.Xml(), "<QxeDocumento/>");
+    analisi = a.QxeDatiGenerali().QxeDGModuli().QxeDGAnalisi();
+  }
+  analisi.SetSpeseUtili("-1");
+  EXPECT_EQ(analisi.SpeseUtili(), "-1");
+  EXPECT_EQ(analisi.Xml(), "<QxeDGAnalisi><SpeseUtili>-1</SpeseUtili></QxeDGAnalisi>");
+}
+
+}  // namespace
+}  // namespace tarivox

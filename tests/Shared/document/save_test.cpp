@@ -1,0 +1,244 @@
+// Saving: the exact bytes of a small document, the atomic write under a failure
+// at every write, and the memory a large price list takes to build and save.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Platform/fileutil.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/document/XMLQxe.h"
+
+namespace tarivox {
+namespace {
+
+class CartellaTemporanea {
+ public:
+  CartellaTemporanea() {
+    std::string modello = "/tmp/document_test.XXXXXX";
+    std::vector<char> buf(modello.begin(), modello.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) std::abort();
+    path_ = std::string(buf.data()) + "/";
+  }
+  ~CartellaTemporanea() {
+    for (const std::string& f : Voci()) std::remove((path_ + f).c_str());
+    ::rmdir(path_.c_str());
+  }
+  const std::string& Path() const { return path_; }
+  std::vector<std::string> Voci() const {
+    std::vector<std::string> v;
+    if (DIR* d = ::opendir(path_.c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
+      ::closedir(d);
+    }
+    return v;
+  }
+
+ private:
+  std::string path_;
+};
+
+// A price list as the exporter builds it: header, general data, settings,
+// one item with a two-row analysis, the chapter lists and the empty bill item.
+TXMLQxeDocumentoType DocumentoPiccolo() {
+  auto doc = NewQxeDocumento();
+  doc.SetCopyRight("(c) Kavro");
+  doc.SetTipoDocumento("0");
+  doc.SetTipoFormato(TipoFormatoXQXE);
+  doc.SetVersione(VersioneFormatoXQXETesto);
+  doc.SetSourceVersione("6.26");
+  doc.SetSourceNome("Tarivox");
+  doc.SetFgs("0");
+  auto dg = doc.QxeDatiGenerali().QxeDGProgetto().QxeDGDatiGenerali();
+  auto numeri = doc.QxeDatiGenerali().QxeDGConfigurazione().QxeDGConfigNumeri();
+  auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+  doc.QxeMisurazioni().QxeVociComputo().Add();
+  auto analisi = doc.QxeDatiGenerali().QxeDGModuli().QxeDGAnalisi();
+  auto cc = doc.QxeDatiGenerali().QxeDGCapitoliCategorie();
+  auto capitoli = cc.QxeDGCapitoli();
+  (void)cc.QxeDGCategorie();
+  analisi.SetSpeseUtili("-1");
+
+  auto item = ep.Add();
+  item.SetTariffa("A.01");
+  item.SetDesRidotta("Scavo");
+  item.SetDesEstesa("Scavo a mano\r\nin terreno \"sciolto\" & <umido>");
+  item.SetUnMisura("m\xB3");
+  item.SetPrezzo1("12.5");
+  item.SetFlags("131584");
+  item.SetID("2");
+  item.SetAdrInternet("");
+  auto an = item.QxeEPAnalisi();
+  an.SetIDEP("0");
+  an.SetSpese("15");
+  for (const char* d : {"Operaio\x01 comune", "Nolo"}) {
+    auto r = an.QxeEPAR().Add();
+    r.SetID(std::to_string(an.QxeEPAR().Count()));
+    r.SetDescrizione(d);
+    r.SetQt("1");
+  }
+  auto cap = capitoli.Add();
+  cap.SetID("1");
+  cap.SetCodice("A");
+  cap.SetDesEstesa("Scavi");
+  dg.SetComune("Citt\xE0");
+  numeri.SetLunghezza("0.2|0");
+  return doc;
+}
+
+const char kAtteso[] =
+    "<QxeDocumento><CopyRight>(c) Kavro</CopyRight><TipoDocumento>0</TipoDocumento>"
+    "<TipoFormato>XMLQxe</TipoFormato><Versione>5.01</Versione><SourceVersione>6.26</SourceVersione>"
+    "<SourceNome>Tarivox</SourceNome><Fgs>0</Fgs>"
+    "<QxeDatiGenerali>"
+    "<QxeDGProgetto><QxeDGDatiGenerali><Comune>Citt\xC3\xA0</Comune></QxeDGDatiGenerali></QxeDGProgetto>"
+    "<QxeDGConfigurazione><QxeDGConfigNumeri><Lunghezza>0.2|0</Lunghezza></QxeDGConfigNumeri></QxeDGConfigurazione>"
+    "<QxeDGModuli><QxeDGAnalisi><SpeseUtili>-1</SpeseUtili></QxeDGAnalisi></QxeDGModuli>"
+    "<QxeDGCapitoliCategorie><QxeDGCapitoli><DGCapitoliItem ID=\"1\"><Codice>A</Codice>"
+    "<DesEstesa>Scavi</DesEstesa></DGCapitoliItem></QxeDGCapitoli><QxeDGCategorie/></QxeDGCapitoliCategorie>"
+    "</QxeDatiGenerali>"
+    "<QxeMisurazioni><QxeElencoPrezzi><EPItem ID=\"2\"><Tariffa>A.01</Tariffa><DesRidotta>Scavo</DesRidotta>"
+    "<DesEstesa>Scavo a mano\nin terreno \"sciolto\" &amp; &lt;umido&gt;</DesEstesa><UnMisura>m\xC2\xB3</UnMisura>"
+    "<Prezzo1>12.5</Prezzo1><Flags>131584</Flags><AdrInternet/>"
+    "<QxeEPAnalisi><IDEP>0</IDEP><Spese>15</Spese><QxeEPAR>"
+    "<EPARItem ID=\"1\"><Descrizione>Operaio comune</Descrizione><Qt>1</Qt></EPARItem>"
+    "<EPARItem ID=\"2\"><Descrizione>Nolo</Descrizione><Qt>1</Qt></EPARItem>"
+    "</QxeEPAR></QxeEPAnalisi></EPItem></QxeElencoPrezzi>"
+    "<QxeVociComputo><VCItem/></QxeVociComputo></QxeMisurazioni>"
+    "</QxeDocumento>";
+
+TEST(SalvataggioXQXE, SmallDocumentHasTheExactBytes) {
+  CartellaTemporanea dir;
+  auto doc = DocumentoPiccolo();
+  const std::string target = dir.Path() + "Elenco.XQXE";
+  doc.SaveToFile(target);
+  EXPECT_EQ(LeggiFile(target), kAtteso);
+  EXPECT_EQ(doc.Xml(), kAtteso);
+  EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Elenco.XQXE"});
+
+  NewQxeDocumento().SaveToFile(target);  // replaces the previous file
+  EXPECT_EQ(LeggiFile(target), "<QxeDocumento/>");
+}
+
+TEST(SalvataggioXQXE, FailureAtAnyWriteLeavesNoFileAndKeepsTheOldOne) {
+  CartellaTemporanea dir;
+  // Big enough to be written in several chunks.
+  auto doc = DocumentoPiccolo();
+  auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+  for (int i = 0; i < 400; ++i) {
+    auto item = ep.Add();
+    item.SetTariffa("B." + std::to_string(i));
+    item.SetDesEstesa(std::string(100, 'x'));
+  }
+  const std::string nuovo = dir.Path() + "Nuovo.XQXE";
+  const std::string vecchio = dir.Path() + "Vecchio.XQXE";
+  ScriviFileAtomico(vecchio, "contenuto precedente");
+
+  long n = 1;
+  for (;; ++n) {
+    ASSERT_LT(n, 10000);
+    SCOPED_TRACE("write " + std::to_string(n));
+    ImpostaGuastoScrittura(n);
+    bool fallito = false;
+    try {
+      doc.SaveToFile(nuovo);
+    } catch (const TarivoxError& e) {
+      fallito = true;
+      EXPECT_NE(e.Messaggio().find("Nuovo.XQXE"), std::string::npos) << e.Messaggio();
+    }
+    ImpostaGuastoScrittura(0);
+    if (!fallito) break;
+    EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Vecchio.XQXE"});
+    ImpostaGuastoScrittura(n);
+    EXPECT_THROW(doc.SaveToFile(vecchio), TarivoxError);
+    ImpostaGuastoScrittura(0);
+    EXPECT_EQ(LeggiFile(vecchio), "contenuto precedente");
+    EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Vecchio.XQXE"});
+  }
+  EXPECT_GT(n, 3) << "the document should take several writes";
+  pugi::xml_document letto;
+  EXPECT_TRUE(letto.load_file(nuovo.c_str()));
+  EXPECT_EQ(LeggiFile(nuovo), doc.Xml());
+
+  // A folder that does not exist: an error, and nothing is created.
+  EXPECT_THROW(doc.SaveToFile(dir.Path() + "manca/Elenco.XQXE"), TarivoxError);
+}
+
+// Counts the bytes pugixml holds, to bound the memory of a large document.
+struct ContaMemoria {
+  static inline std::size_t attuale = 0;
+  static inline std::size_t picco = 0;
+  static void* Alloca(std::size_t n) {
+    auto* p = static_cast<std::size_t*>(std::malloc(n + 16));
+    if (!p) return nullptr;
+    *p = n;
+    attuale += n;
+    if (attuale > picco) picco = attuale;
+    return reinterpret_cast<char*>(p) + 16;
+  }
+  static void Libera(void* q) {
+    if (!q) return;
+    auto* p = reinterpret_cast<std::size_t*>(static_cast<char*>(q) - 16);
+    attuale -= *p;
+    std::free(p);
+  }
+};
+
+TEST(SalvataggioXQXE, LargePriceListFitsInAFewTimesItsFileSize) {
+  CartellaTemporanea dir;
+  const std::string target = dir.Path() + "Grande.XQXE";
+  pugi::set_memory_management_functions(&ContaMemoria::Alloca, &ContaMemoria::Libera);
+  ContaMemoria::attuale = ContaMemoria::picco = 0;
+  {
+    auto doc = NewQxeDocumento();
+    doc.SetTipoFormato(TipoFormatoXQXE);
+    auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+    const std::string lunga(180, 'l');
+    for (int i = 0; i < 100000; ++i) {
+      const std::string n = std::to_string(i);
+      auto item = ep.Add();
+      item.SetTariffa("01.A." + n);
+      item.SetArticolo("");
+      item.SetDesRidotta("Voce " + n);
+      item.SetDesEstesa(lunga + n);
+      item.SetUnMisura("m\xB3");
+      item.SetPrezzo1("123.45");
+      item.SetIDSpCap("1");
+      item.SetIDCap("2");
+      item.SetIDSbCap("0");
+      item.SetData("30/12/1899");
+      item.SetFlags("131584");
+      item.SetID(std::to_string(i + 2));
+      item.SetAdrInternet("");
+      auto an = item.QxeEPAnalisi();
+      an.SetSpese("15");
+      an.SetUtili("10");
+      for (int r = 1; r <= 2; ++r) {
+        auto rigo = an.QxeEPAR().Add();
+        rigo.SetID(std::to_string(r));
+        rigo.SetTipo("1");
+        rigo.SetDescrizione("Operaio qualificato");
+        rigo.SetQt("1.5");
+        rigo.SetPrezzo("30.2");
+      }
+    }
+    EXPECT_EQ(ep.Count(), 100000);
+    EXPECT_EQ(ep.Items(99999).Tariffa(), "01.A.99999");
+    doc.SaveToFile(target);
+  }
+  pugi::set_memory_management_functions(std::malloc, std::free);
+  const std::size_t file = LeggiFile(target).size();
+  EXPECT_GT(file, 30'000'000u);
+  EXPECT_LT(ContaMemoria::picco, 5 * file) << "peak " << ContaMemoria::picco << " for a file of " << file;
+  RecordProperty("picco_su_file_x100", static_cast<int>(ContaMemoria::picco * 100 / file));
+  EXPECT_EQ(ContaMemoria::attuale, 0u);
+}
+
+}  // namespace
+}  // namespace tarivox
