@@ -1,0 +1,337 @@
+// Access databases through libmdb. The file is read into memory, its header
+// checked, and libmdb works on that buffer; every table is read whole.
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+// mdbtools.h wraps its includes in extern "C"; glib's C++ templates must be seen first.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Platform/tables/tablesinternal.h"
+#include "Platform/tables/tablesource.h"
+
+namespace tarivox {
+namespace {
+
+using internal::Quoted;
+using internal::Throw;
+
+// libmdb prints numbers through the C library, which follows the process
+// locale (an Italian locale would print "12,5"); its calls run under "C".
+class CLocale {
+ public:
+  CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    old_ = uselocale(c);
+  }
+  ~CLocale() { uselocale(old_); }
+
+ private:
+  locale_t old_;
+};
+
+constexpr size_t kJet3Page = 2048;
+constexpr size_t kJet4Page = 4096;
+// Memo texts come through the bind buffers whole only when they fit:
+// 64K characters of UTF-8 need at most 192 KiB.
+constexpr size_t kBindSize = 256 * 1024;
+
+std::string NonAccess(const std::string& path) {
+  return "Formato di database non riconosciuto: il file " + Quoted(path) +
+         " non è un database Access o è danneggiato.";
+}
+
+// Checks the header page of an Access file and returns its page size.
+size_t CheckHeader(const std::string& bytes, const std::string& path) {
+  static const unsigned char kMagic[4] = {0x00, 0x01, 0x00, 0x00};
+  if (bytes.size() < 0x20 || std::memcmp(bytes.data(), kMagic, 4) != 0 ||
+      (bytes.compare(4, 15, "Standard Jet DB") != 0 && bytes.compare(4, 15, "Standard ACE DB") != 0))
+    Throw(NonAccess(path), path);
+  const size_t page = bytes[0x14] == 0 ? kJet3Page : kJet4Page;
+  // A database is whole pages, and holds at least its header and the first
+  // page of the catalog; anything else was cut short.
+  if (bytes.size() % page != 0 || bytes.size() < 3 * page)
+    Throw("Il database " + Quoted(path) + " è incompleto o danneggiato (file troncato).", path);
+  return page;
+}
+
+ColumnType TypeOf(int mdbType) {
+  switch (mdbType) {
+    case MDB_TEXT: return ColumnType::Text;
+    case MDB_MEMO: return ColumnType::Memo;
+    case MDB_BOOL: return ColumnType::Boolean;
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: return ColumnType::Integer;
+    case MDB_MONEY: return ColumnType::Currency;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: return ColumnType::Real;
+    case MDB_DATETIME: return ColumnType::Date;
+    case MDB_REPID: return ColumnType::Text;
+    default: return ColumnType::Binary;
+  }
+}
+
+class AccessSource : public TableSource {
+ public:
+  explicit AccessSource(const std::string& path) : TableSource(path) {
+    bytes_ = LeggiFile(path);
+    CheckHeader(bytes_, path);
+    CLocale c;
+    mdb_ = mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
+    if (!mdb_) Throw(NonAccess(path), path);
+    mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(mdb_);
+    mdb_set_bind_size(mdb_, kBindSize);
+    if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
+      mdb_close(mdb_);
+      mdb_ = nullptr;
+      Throw("Impossibile leggere l'elenco delle tabelle del database " + Quoted(path) + ".", path);
+    }
+    for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+      auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
+      if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+      // Names are UTF-8 from libmdb; the program works in Windows-1252.
+      std::string name = Utf8ToCp1252(entry->object_name);
+      names_.push_back(name);
+      entries_.push_back({name, entry});
+    }
+    internal::SortTableNames(names_);
+    CheckCatalog();
+  }
+
+  ~AccessSource() override {
+    if (mdb_) {
+      CLocale c;
+      mdb_close(mdb_);
+    }
+  }
+
+  std::vector<std::string> TableNames() override { return names_; }
+
+  std::unique_ptr<Table> OpenTable(std::string_view name) override {
+    const std::string* found = internal::FindName(names_, name);
+    if (!found)
+      Throw("Tabella " + Quoted(name) + " non trovata nel database " + Quoted(Path()) + ".", Path(), std::string(name));
+    MdbCatalogEntry* entry = nullptr;
+    for (auto& e : entries_)
+      if (e.first == *found) entry = e.second;
+    return ReadTable(*found, entry);
+  }
+
+ private:
+  // libmdb reads a cut-short file without complaint, returning fewer rows. The
+  // row count kept in each table definition tells: the catalog itself is
+  // read once here and must give all of its rows.
+  void CheckCatalog() {
+    CLocale c;
+    MdbCatalogEntry* sys = nullptr;
+    for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+      auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
+      if (entry->object_type == MDB_TABLE && std::strcmp(entry->object_name, "MSysObjects") == 0) sys = entry;
+    }
+    bool ok = sys != nullptr;
+    if (ok) {
+      MdbTableDef* table = mdb_read_table(sys);
+      ok = table != nullptr;
+      if (ok) {
+        ok = mdb_read_columns(table) != nullptr;
+        if (ok) {
+          mdb_rewind_table(table);
+          unsigned rows = 0;
+          while (rows <= table->num_rows && mdb_fetch_row(table)) ++rows;
+          ok = rows == table->num_rows;
+        }
+        mdb_free_tabledef(table);
+      }
+    }
+    if (!ok) {
+      mdb_close(mdb_);
+      mdb_ = nullptr;
+      Throw("Il database " + Quoted(Path()) + " è danneggiato: l'elenco delle tabelle è incompleto.", Path());
+    }
+  }
+
+  // A memo kept outside its row points to a page; a page past the end of the
+  // file, or a memo that comes back empty although its header gives it a
+  // length, means the file lost that page.
+  bool MemoIntact(const MdbColumn* col, size_t textLen) const {
+    const size_t page = static_cast<size_t>(mdb_->fmt->pg_size);
+    if (col->cur_value_len < 12 || col->cur_value_start < 0 ||
+        static_cast<size_t>(col->cur_value_start) + 12 > page)
+      return true;  // nothing stored for this row
+    const unsigned char* h = mdb_->pg_buf + col->cur_value_start;
+    const std::uint32_t word = internal::Le32(h);
+    const std::uint32_t length = word & 0x3FFFFFFF;
+    if (length == 0) return true;
+    if (textLen == 0) return false;
+    if (word & 0x80000000u) return true;  // kept inside the row
+    const std::uint32_t lvalPage = internal::Le32(h + 4) >> 8;
+    return static_cast<size_t>(lvalPage) * page < bytes_.size();
+  }
+
+  // Dates are read from the stored number: libmdb's own text of a date
+  // breaks for years before 1900 and after 9998.
+  Value RawDate(const MdbColumn* col) const {
+    const size_t page = static_cast<size_t>(mdb_->fmt->pg_size);
+    if (col->cur_value_len != 8 || col->cur_value_start < 0 || static_cast<size_t>(col->cur_value_start) + 8 > page)
+      return Value();
+    const unsigned char* p = mdb_->pg_buf + col->cur_value_start;
+    std::uint64_t bits = static_cast<std::uint64_t>(internal::Le32(p)) | (static_cast<std::uint64_t>(internal::Le32(p + 4)) << 32);
+    double serial;
+    std::memcpy(&serial, &bits, sizeof serial);
+    return Value::FromDate(DateTime::FromSerial(serial));
+  }
+
+  std::unique_ptr<Table> ReadTable(const std::string& name, MdbCatalogEntry* entry) {
+    CLocale c;
+    const std::string& path = Path();
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table) Throw("Impossibile leggere la tabella " + Quoted(name) + " del database " + Quoted(path) + ".", path, name);
+    struct Free {
+      MdbTableDef* t;
+      ~Free() { mdb_free_tabledef(t); }
+    } guard{table};
+    if (!mdb_read_columns(table))
+      Throw("Impossibile leggere i campi della tabella " + Quoted(name) + ".", path, name);
+    mdb_rewind_table(table);
+
+    const unsigned ncols = table->num_cols;
+    std::vector<Column> columns(ncols);
+    std::vector<int> types(ncols);
+    std::vector<std::vector<char>> buffers(ncols, std::vector<char>(kBindSize + 1));
+    std::vector<int> lens(ncols);
+    std::vector<MdbColumn*> cols(ncols);
+    for (unsigned i = 0; i < ncols; ++i) {
+      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+      cols[i] = col;
+      columns[i].name = Utf8ToCp1252(col->name);
+      columns[i].type = TypeOf(col->col_type);
+      columns[i].size = col->col_type == MDB_TEXT ? col->col_size / (mdb_->f->jet_version == MDB_VER_JET3 ? 1 : 2) : 0;
+      types[i] = col->col_type;
+      if (columns[i].type != ColumnType::Binary) mdb_bind_column(table, static_cast<int>(i) + 1, buffers[i].data(), &lens[i]);
+    }
+
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(table->num_rows);
+    // The catalog's row count bounds the walk, so that a damaged page chain
+    // cannot make it run on.
+    const size_t limit = static_cast<size_t>(table->num_rows) + 1;
+    while (rows.size() <= limit) {
+      for (auto& l : lens) l = 0;
+      if (!mdb_fetch_row(table)) break;
+      std::vector<Value> row(ncols);
+      for (unsigned i = 0; i < ncols; ++i) {
+        if (columns[i].type == ColumnType::Binary) continue;
+        const int len = std::min<int>(std::max(lens[i], 0), static_cast<int>(kBindSize));
+        std::string_view text(buffers[i].data(), static_cast<size_t>(len));
+        if (types[i] == MDB_MEMO && !MemoIntact(cols[i], text.size()))
+          Throw("Il database " + Quoted(path) + " è danneggiato: un testo lungo della tabella " + Quoted(name) +
+                    " non è leggibile.",
+                path, name, static_cast<long>(rows.size()) + 1, columns[i].name);
+        if (types[i] == MDB_DATETIME) {
+          row[i] = RawDate(cols[i]);
+          continue;
+        }
+        row[i] = Convert(types[i], text, name, columns[i].name, static_cast<long>(rows.size()) + 1);
+      }
+      rows.push_back(std::move(row));
+    }
+    if (rows.size() != table->num_rows)
+      Throw("La tabella " + Quoted(name) + " del database " + Quoted(path) + " è danneggiata.", path, name);
+    return std::make_unique<Table>(path, name, std::move(columns), std::move(rows));
+  }
+
+  Value Convert(int type, std::string_view text, const std::string& table, const std::string& field, long row) {
+    switch (type) {
+      case MDB_TEXT:
+      case MDB_MEMO:
+        return Value::FromText(Utf8ToCp1252(text));
+      case MDB_REPID:
+        return text.empty() ? Value() : Value::FromText(std::string(text));
+      case MDB_BOOL:
+        return Value::FromBoolean(text == "1");
+      default:
+        break;
+    }
+    if (text.empty()) return Value();  // a Null number or date
+    if (type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT) {
+      std::int64_t i;
+      if (internal::ParseInteger(text, i)) return Value::FromInteger(i);
+    } else if (type == MDB_DATETIME) {
+      DateTime d;
+      if (internal::ParseDate(text, d)) return Value::FromDate(d);
+    } else {
+      double d;
+      if (internal::ParseReal(text, d)) return Value::FromReal(d);
+    }
+    Throw("Valore non leggibile " + Quoted(Utf8ToCp1252(text)) + " nel database " + Quoted(Path()) + ".", Path(), table,
+          row, field);
+  }
+
+  std::string bytes_;
+  MdbHandle* mdb_ = nullptr;
+  std::vector<std::string> names_;
+  std::vector<std::pair<std::string, MdbCatalogEntry*>> entries_;
+};
+
+std::string LockFileOf(const std::string& path) {
+  std::string folder = internal::FolderOf(path);
+  std::string name = internal::FileNameOf(path);
+  size_t dot = name.find_last_of('.');
+  std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  const bool accdb = internal::EqualsIgnoringCase(ext, ".accdb");
+  return TrovaIgnorandoMaiuscole(folder, base + (accdb ? ".laccdb" : ".ldb"));
+}
+
+}  // namespace
+
+std::unique_ptr<TableSource> OpenAccessDatabase(const std::string& path) {
+  if (!EsisteFile(path)) Throw("Il file " + Quoted(path) + " non esiste.", path);
+  return std::make_unique<AccessSource>(path);
+}
+
+void CheckAccessExclusive(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    Throw("Impossibile aprire il file " + Quoted(path) + ": " + std::strerror(errno) + ".", path);
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } guard{fd};
+  unsigned char head[0x20] = {};
+  ssize_t n = ::read(fd, head, sizeof head);
+  std::string bytes(reinterpret_cast<char*>(head), n > 0 ? static_cast<size_t>(n) : 0);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Throw(NonAccess(path), path);
+  bytes.resize(sizeof head);  // the size test is the reader's; here only the signature counts
+  {
+    static const unsigned char kMagic[4] = {0x00, 0x01, 0x00, 0x00};
+    if (n < 0x20 || std::memcmp(bytes.data(), kMagic, 4) != 0 ||
+        (bytes.compare(4, 15, "Standard Jet DB") != 0 && bytes.compare(4, 15, "Standard ACE DB") != 0))
+      Throw(NonAccess(path), path);
+  }
+  std::string lock = LockFileOf(path);
+  if (!lock.empty())
+    Throw("Il file " + Quoted(path) + " è già in uso da un altro programma (esiste il file di blocco " +
+              Quoted(internal::FileNameOf(lock)) + ").",
+          path);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  if (::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK)
+    Throw("Il file " + Quoted(path) + " è già in uso da un altro programma.", path);
+}
+
+}  // namespace tarivox

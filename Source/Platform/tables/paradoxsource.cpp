@@ -1,0 +1,328 @@
+// Paradox tables (.db, memos in .mb) through pxlib. Text bytes come through
+// untranslated: no target encoding is set.
+//
+// pxlib trusts the file it reads: a damaged header or block chain can take
+// it out of its buffers. The header and the chain of data blocks are
+// therefore checked here before the file is handed to it, and its error
+// handler only records the message, which becomes our error.
+// paradox.h declares C functions without extern "C".
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "Platform/fileutil.h"
+#include "Platform/tables/tablesinternal.h"
+#include "Platform/tables/tablesource.h"
+
+namespace tarivox {
+namespace {
+
+using internal::Le16;
+using internal::Le32;
+using internal::Quoted;
+using internal::Throw;
+
+struct PxErrors {
+  std::string first;
+};
+
+void OnError(pxdoc_t*, int, const char* msg, void* data) {
+  auto* e = static_cast<PxErrors*>(data);
+  if (e && e->first.empty()) e->first = msg ? msg : "errore";
+}
+void* Alloc(pxdoc_t*, size_t size, const char*) { return std::calloc(1, size ? size : 1); }
+void* Realloc(pxdoc_t*, void* mem, size_t size, const char*) { return std::realloc(mem, size ? size : 1); }
+void Free(pxdoc_t*, void* mem) { std::free(mem); }
+
+bool KnownType(unsigned char t, unsigned size) {
+  switch (t) {
+    case pxfAlpha: return size >= 1 && size <= 255;
+    case pxfDate: case pxfLong: case pxfTime: case pxfAutoInc: return size == 4;
+    case pxfShort: return size == 2;
+    case pxfCurrency: case pxfNumber: case pxfTimestamp: return size == 8;
+    case pxfLogical: return size == 1;
+    case pxfMemoBLOb: case pxfBLOb: case pxfFmtMemoBLOb: case pxfOLE: case pxfGraphic: return size >= 10 && size <= 250;
+    case pxfBCD: return size == 17;
+    case pxfBytes: return size >= 1 && size <= 255;
+    default: return false;
+  }
+}
+
+// Checks what pxlib will read of a table file: the header with its field
+// list, and the chain of data blocks with the records they claim to hold.
+void CheckParadoxFile(const std::string& bytes, const std::string& path, const std::string& table) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  auto bad = [&](const char* what) {
+    Throw("La tabella Paradox " + Quoted(path) + " è danneggiata o troncata (" + what + ").", path, table);
+  };
+  if (size < 0x78) Throw("Il file " + Quoted(path) + " non è una tabella Paradox.", path, table);
+  const unsigned recordSize = Le16(b + 0x00);
+  const unsigned headerSize = Le16(b + 0x02);
+  const unsigned fileType = b[0x04];
+  const unsigned maxTable = b[0x05];
+  const std::uint32_t numRecords = Le32(b + 0x06);
+  const unsigned fileBlocks = Le16(b + 0x0C);
+  const unsigned firstBlock = Le16(b + 0x0E);
+  const unsigned numFields = Le16(b + 0x21);
+  const unsigned version = b[0x39];
+  if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || version < 3 || version > 12 ||
+      recordSize == 0 || numFields == 0 || numFields > 255 || headerSize < 0x58 || headerSize % 0x800 != 0)
+    Throw("Il file " + Quoted(path) + " non è una tabella Paradox.", path, table);
+  if (!(maxTable == 1 || maxTable == 2 || maxTable == 3 || maxTable == 4 || maxTable == 8 || maxTable == 16 ||
+        maxTable == 32))
+    bad("dimensione dei blocchi");
+  if (headerSize > size) bad("intestazione");
+  const size_t blockSize = static_cast<size_t>(maxTable) * 0x400;
+
+  // Field list: one (type, size) pair per field after the fixed header, then
+  // the pointers, the table name and the field names, all within the header.
+  const size_t fieldInfo = version >= 5 ? 0x78 : 0x58;
+  size_t p = fieldInfo + numFields * 2u;
+  if (p > headerSize) bad("elenco dei campi");
+  unsigned total = 0;
+  for (unsigned i = 0; i < numFields; ++i) {
+    const unsigned char t = b[fieldInfo + i * 2];
+    const unsigned s = b[fieldInfo + i * 2 + 1];
+    if (!KnownType(t, s)) bad("tipo di campo");
+    total += s;
+  }
+  if (total != recordSize) bad("lunghezza dei record");
+  p += 4 + numFields * 4u + (version >= 0x0C ? 261u : 79u);
+  for (unsigned i = 0; i < numFields; ++i) {
+    if (p >= headerSize) bad("nomi dei campi");
+    const void* z = std::memchr(b + p, 0, headerSize - p);
+    if (!z) bad("nomi dei campi");
+    p = static_cast<size_t>(static_cast<const unsigned char*>(z) - b) + 1;
+  }
+
+  // Data blocks, counted from 1 after the header, linked by their first word.
+  if (static_cast<std::uint64_t>(headerSize) + static_cast<std::uint64_t>(fileBlocks) * blockSize > size) bad("blocchi mancanti");
+  const size_t perBlock = (blockSize - 6) / recordSize;
+  std::uint64_t found = 0;
+  std::set<unsigned> seen;
+  for (unsigned blk = numRecords ? firstBlock : 0; blk != 0;) {
+    if (blk > fileBlocks || !seen.insert(blk).second) bad("catena dei blocchi");
+    const unsigned char* h = b + headerSize + static_cast<size_t>(blk - 1) * blockSize;
+    const int lastOffset = static_cast<std::int16_t>(Le16(h + 4));
+    if (lastOffset >= 0) {
+      const size_t inBlock = static_cast<size_t>(lastOffset) / recordSize + 1;
+      if (static_cast<size_t>(lastOffset) % recordSize != 0 || inBlock > perBlock) bad("blocco di dati");
+      found += inBlock;
+    }
+    blk = Le16(h);
+  }
+  if (found != numRecords) bad("numero dei record");
+}
+
+class PxDoc {
+ public:
+  PxDoc() : doc_(PX_new3(&OnError, &Alloc, &Realloc, &Free, &errors_)) {}
+  ~PxDoc() {
+    if (blob_) {
+      PX_close_blob(blob_);
+      PX_delete_blob(blob_);
+    }
+    if (doc_) {
+      if (open_) PX_close(doc_);
+      PX_delete(doc_);
+    }
+  }
+  pxdoc_t* get() const { return doc_; }
+  PxErrors errors_;
+  pxblob_t* blob_ = nullptr;
+  bool open_ = false;
+
+ private:
+  pxdoc_t* doc_;
+};
+
+ColumnType TypeOf(char t) {
+  switch (t) {
+    case pxfAlpha: return ColumnType::Text;
+    case pxfMemoBLOb:
+    case pxfFmtMemoBLOb: return ColumnType::Memo;
+    case pxfShort:
+    case pxfLong:
+    case pxfAutoInc: return ColumnType::Integer;
+    case pxfNumber:
+    case pxfBCD: return ColumnType::Real;
+    case pxfCurrency: return ColumnType::Currency;
+    case pxfDate:
+    case pxfTime:
+    case pxfTimestamp: return ColumnType::Date;
+    case pxfLogical: return ColumnType::Boolean;
+    default: return ColumnType::Binary;
+  }
+}
+
+// Day 1 of Paradox dates is 01/01/0001; serial day numbers count from 4713 BC.
+constexpr long kParadoxDayZero = 1721425;
+
+}  // namespace
+
+std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
+  const std::string table = internal::FileNameOf(path);
+  if (!EsisteFile(path)) Throw("Il file " + Quoted(path) + " non esiste.", path);
+  CheckParadoxFile(LeggiFile(path), path, table);
+
+  PxDoc px;
+  if (!px.get()) Throw("Memoria insufficiente per la tabella " + Quoted(path) + ".", path, table);
+  auto fail = [&](const std::string& what) {
+    Throw("Impossibile leggere la tabella Paradox " + Quoted(path) + ": " + what + ".", path, table);
+  };
+  if (PX_open_file(px.get(), path.c_str()) < 0) fail(px.errors_.first);
+  px.open_ = true;
+
+  const int nfields = PX_get_num_fields(px.get());
+  pxfield_t* fields = PX_get_fields(px.get());
+  if (nfields <= 0 || !fields) fail(px.errors_.first);
+  std::vector<Column> columns(static_cast<size_t>(nfields));
+  std::vector<int> offsets(static_cast<size_t>(nfields));
+  bool hasBlob = false;
+  int off = 0;
+  for (int i = 0; i < nfields; ++i) {
+    Column& c = columns[static_cast<size_t>(i)];
+    c.name = fields[i].px_fname ? fields[i].px_fname : "";
+    c.type = TypeOf(fields[i].px_ftype);
+    c.size = fields[i].px_ftype == pxfAlpha ? fields[i].px_flen : 0;
+    if (c.type == ColumnType::Memo) hasBlob = true;
+    offsets[static_cast<size_t>(i)] = off;
+    off += fields[i].px_flen;
+  }
+  const int recordSize = PX_get_recordsize(px.get());
+  if (recordSize <= 0 || off > recordSize) fail("struttura dei record non valida");
+
+  if (hasBlob) {
+    // Memo texts longer than the part kept in the record live in the .mb file.
+    std::string base = table;
+    size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos) base.resize(dot);
+    std::string mb = TrovaIgnorandoMaiuscole(internal::FolderOf(path), base + ".mb");
+    if (!mb.empty()) {
+      if (PX_set_blob_file(px.get(), mb.c_str()) < 0)
+        Throw("Impossibile aprire il file dei testi lunghi " + Quoted(mb) + ": " + px.errors_.first + ".", path, table);
+    }
+  }
+
+  const int count = PX_get_num_records(px.get());
+  std::vector<char> data(static_cast<size_t>(recordSize));
+  std::vector<std::vector<Value>> rows;
+  rows.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int r = 0; r < count; ++r) {
+    px.errors_.first.clear();
+    if (!PX_get_record(px.get(), r, data.data())) {
+      if (!px.errors_.first.empty()) fail(px.errors_.first);
+      continue;  // a deleted record
+    }
+    std::vector<Value> row(static_cast<size_t>(nfields));
+    for (int i = 0; i < nfields; ++i) {
+      char* p = data.data() + offsets[static_cast<size_t>(i)];
+      const int len = fields[i].px_flen;
+      Value& v = row[static_cast<size_t>(i)];
+      switch (fields[i].px_ftype) {
+        case pxfAlpha: {
+          char* s = nullptr;
+          int rc = PX_get_data_alpha(px.get(), p, len, &s);
+          if (rc > 0 && s) v = Value::FromText(s);
+          else if (rc == 0) v = Value::FromText("");
+          if (s) px.get()->free(px.get(), s);
+          break;
+        }
+        case pxfShort: {
+          short int x;
+          if (PX_get_data_short(px.get(), p, len, &x) > 0) v = Value::FromInteger(x);
+          break;
+        }
+        case pxfLong:
+        case pxfAutoInc: {
+          long x;
+          if (PX_get_data_long(px.get(), p, len, &x) > 0) v = Value::FromInteger(x);
+          break;
+        }
+        case pxfNumber:
+        case pxfCurrency: {
+          double x;
+          if (PX_get_data_double(px.get(), p, len, &x) > 0) v = Value::FromReal(x);
+          break;
+        }
+        case pxfLogical: {
+          char x;
+          if (PX_get_data_byte(px.get(), p, len, &x) > 0) v = Value::FromBoolean(x != 0);
+          break;
+        }
+        case pxfDate: {
+          long x;
+          if (PX_get_data_long(px.get(), p, len, &x) > 0) {
+            int y = 0, m = 0, d = 0;
+            PX_SdnToGregorian(x + kParadoxDayZero, &y, &m, &d);
+            DateTime dt;
+            dt.year = y;
+            dt.month = m;
+            dt.day = d;
+            v = Value::FromDate(dt);
+          }
+          break;
+        }
+        case pxfTime: {
+          long x;
+          if (PX_get_data_long(px.get(), p, len, &x) > 0) v = Value::FromDate(DateTime::FromSerial(x / 86400000.0));
+          break;
+        }
+        case pxfTimestamp: {
+          double x;
+          if (PX_get_data_double(px.get(), p, len, &x) > 0) {
+            // Milliseconds since 01/01/0001 (day 1).
+            const double days = x / 86400000.0;
+            const long whole = static_cast<long>(days);
+            int y = 0, m = 0, d = 0;
+            PX_SdnToGregorian(whole + kParadoxDayZero, &y, &m, &d);
+            DateTime dt;
+            dt.year = y;
+            dt.month = m;
+            dt.day = d;
+            DateTime t = DateTime::FromSerial(days - static_cast<double>(whole));
+            dt.hour = t.hour;
+            dt.minute = t.minute;
+            dt.second = t.second;
+            v = Value::FromDate(dt);
+          }
+          break;
+        }
+        case pxfBCD: {
+          char* s = nullptr;
+          if (PX_get_data_bcd(px.get(), reinterpret_cast<unsigned char*>(p), len, &s) > 0 && s) {
+            double d;
+            if (internal::ParseReal(s, d)) v = Value::FromReal(d);
+          }
+          if (s) px.get()->free(px.get(), s);
+          break;
+        }
+        case pxfMemoBLOb:
+        case pxfFmtMemoBLOb: {
+          char* s = nullptr;
+          int mod = 0, blobsize = 0;
+          px.errors_.first.clear();
+          int rc = PX_get_data_blob(px.get(), p, len, &mod, &blobsize, &s);
+          if (rc > 0 && s) v = Value::FromText(std::string(s, static_cast<size_t>(std::max(blobsize, 0))));
+          else if (rc == 0) v = Value::FromText("");
+          if (s) px.get()->free(px.get(), s);
+          if (rc < 0)
+            Throw("Testo lungo non leggibile nella tabella Paradox " + Quoted(path) + ": " + px.errors_.first + ".", path,
+                  table, static_cast<long>(rows.size()) + 1, columns[static_cast<size_t>(i)].name);
+          break;
+        }
+        default:
+          break;  // pictures and other binary fields are not read
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return std::make_unique<Table>(path, table, std::move(columns), std::move(rows));
+}
+
+}  // namespace tarivox
