@@ -1,0 +1,156 @@
+// File, folder and program-location routines of routines.h.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+namespace {
+
+bool HasExtension(std::string_view name, std::string_view ext) {
+  if (name.size() < ext.size()) return false;
+  std::string_view tail = name.substr(name.size() - ext.size());
+  for (size_t i = 0; i < ext.size(); ++i) {
+    char c = tail[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != ext[i]) return false;
+  }
+  return true;
+}
+
+// True when a descriptor of this process refers to the file (dev, ino).
+bool HeldOpenByThisProcess(dev_t dev, ino_t ino) {
+  DIR* d = ::opendir("/proc/self/fd");
+  if (!d) return false;
+  const int own = ::dirfd(d);
+  bool held = false;
+  while (dirent* e = ::readdir(d)) {
+    char* end = nullptr;
+    const long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0' || fd == own) continue;
+    struct stat st {};
+    if (::fstat(static_cast<int>(fd), &st) == 0 && st.st_dev == dev && st.st_ino == ino) {
+      held = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return held;
+}
+
+// True when another open file (of any process) holds a lock that would
+// conflict with an exclusive one over the whole file.
+bool LockedElsewhere(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  fl.l_pid = 0;
+  // Open-file-description locks also see the locks of this very process.
+  const bool locked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  ::close(fd);
+  return locked;
+}
+
+// An Access database in use has its lock file beside it.
+bool AccessLockFilePresent(const std::string& path) {
+  const char* lockExt = nullptr;
+  size_t extLen = 0;
+  if (HasExtension(path, ".mdb")) {
+    lockExt = ".ldb";
+    extLen = 4;
+  } else if (HasExtension(path, ".accdb")) {
+    lockExt = ".laccdb";
+    extLen = 6;
+  } else {
+    return false;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string lockName = name.substr(0, name.size() - extLen) + lockExt;
+  return !TrovaIgnorandoMaiuscole(folder, lockName).empty();
+}
+
+}  // namespace
+
+bool FileInUso(const std::string& NomeFile) {
+  struct stat st {};
+  if (NomeFile.empty() || ::stat(NomeFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  if (HeldOpenByThisProcess(st.st_dev, st.st_ino)) return true;
+  if (LockedElsewhere(NomeFile)) return true;
+  return AccessLockFilePresent(NomeFile);
+}
+
+std::string CartellaConBarra(std::string_view S) {
+  size_t first = 0, last = S.size();
+  while (first < last && static_cast<unsigned char>(S[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(S[last - 1]) <= ' ') --last;
+  while (last > first && S[last - 1] == '/') --last;
+  std::string r(S.substr(first, last - first));
+  r += '/';
+  return r;
+}
+
+std::string EstraiCartella(std::string_view NomeFile) {
+  const size_t slash = NomeFile.rfind('/');
+  if (slash == std::string_view::npos) return std::string();
+  // A file at the root keeps "/" as its folder: the empty text would mean
+  // "no folder".
+  if (slash == 0) return "/";
+  return std::string(NomeFile.substr(0, slash));
+}
+
+bool ConfermaSovrascrittura(const std::string& Cartella, const std::string& NomeFile) {
+  if (!EsisteCartella(Cartella)) {
+    // One level only; a failure shows up when the writer creates its file.
+    ::mkdir(Cartella.c_str(), 0777);
+    return true;
+  }
+  const std::string path = Cartella + NomeFile;
+  if (!EsisteFile(path)) return true;
+  return MostraMessaggio("Il File \"" + path + "\" gia esiste \r\ncancello e riscrivo?", "ATTENZIONE!!!",
+                         mb::ICONINFORMATION | mb::OKCANCEL) == id::OK;
+}
+
+std::string NomeEseguibile() {
+  std::string buf(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n <= 0) return std::string();
+  buf.resize(static_cast<size_t>(n));
+  return buf;
+}
+
+void CartellaENomeProgramma(std::string& Cartella, std::string& NomeExe) {
+  const std::string exe = NomeEseguibile();
+  const size_t slash = exe.rfind('/');
+  Cartella = slash == std::string::npos ? std::string() : exe.substr(0, slash);
+  NomeExe = exe.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (char& c : NomeExe) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+}
+
+int ContaRighe(const std::string& NomeFile) {
+  try {
+    TextFileReader f(NomeFile);
+    std::string line;
+    int n = 0;
+    while (f.ReadLine(line)) n += !line.empty();
+    return n;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace tarivox

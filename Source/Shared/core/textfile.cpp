@@ -1,0 +1,118 @@
+#include "Shared/core/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Platform/tarivoxerror.h"
+
+namespace tarivox {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+constexpr char kCtrlZ = 26;
+
+// Appends [first, last) to line without its CR bytes.
+void AppendWithoutCr(std::string& line, const char* first, const char* last) {
+  while (first < last) {
+    const char* cr = static_cast<const char*>(std::memchr(first, '\r', static_cast<size_t>(last - first)));
+    if (!cr) {
+      line.append(first, last);
+      return;
+    }
+    line.append(first, cr);
+    first = cr + 1;
+  }
+}
+
+}  // namespace
+
+TextFileReader::TextFileReader(const std::string& path) { Open(path); }
+
+TextFileReader::~TextFileReader() { Close(); }
+
+void TextFileReader::Open(const std::string& path) {
+  Close();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw TarivoxError("Impossibile aprire il file \"" + path + "\": " + std::strerror(errno),
+                       Didascalia::Errore, Luogo{path, "", 0, ""});
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw TarivoxError("Impossibile aprire il file \"" + path + "\": non \xE8 un file di testo.",
+                       Didascalia::Errore, Luogo{path, "", 0, ""});
+  }
+  fd_ = fd;
+  path_ = path;
+  size_ = static_cast<uint64_t>(st.st_size);
+  buf_.resize(kBufferSize);
+  pos_ = len_ = 0;
+  consumed_ = 0;
+  eof_ = false;
+}
+
+void TextFileReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = len_ = 0;
+  eof_ = true;
+}
+
+bool TextFileReader::Fill() {
+  if (pos_ < len_) return true;
+  if (eof_ || fd_ < 0) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buf_.data(), buf_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    throw TarivoxError("Errore di lettura del file \"" + path_ + "\": " + std::strerror(errno),
+                       Didascalia::Errore, Luogo{path_, "", 0, ""});
+  }
+  pos_ = 0;
+  len_ = static_cast<size_t>(n);
+  if (n == 0) eof_ = true;
+  return n > 0;
+}
+
+bool TextFileReader::AtEnd() {
+  if (!Fill()) return true;
+  if (buf_[pos_] == kCtrlZ) {
+    eof_ = true;
+    pos_ = len_;
+    return true;
+  }
+  return false;
+}
+
+bool TextFileReader::ReadLine(std::string& line) {
+  line.clear();
+  if (AtEnd()) return false;
+  while (Fill()) {
+    const char* first = buf_.data() + pos_;
+    const size_t avail = len_ - pos_;
+    const char* nl = static_cast<const char*>(std::memchr(first, '\n', avail));
+    const char* stop = nl ? nl : first + avail;
+    const char* z = static_cast<const char*>(std::memchr(first, kCtrlZ, static_cast<size_t>(stop - first)));
+    if (z) {
+      AppendWithoutCr(line, first, z);
+      consumed_ += static_cast<uint64_t>(z - first) + 1;
+      pos_ = len_;
+      eof_ = true;
+      return true;
+    }
+    AppendWithoutCr(line, first, stop);
+    const size_t used = static_cast<size_t>(stop - first) + (nl ? 1 : 0);
+    pos_ += used;
+    consumed_ += used;
+    if (nl) return true;
+  }
+  return true;  // a last line without a line end
+}
+
+}  // namespace tarivox

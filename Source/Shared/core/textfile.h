@@ -1,0 +1,57 @@
+// Line-by-line reading of the text sources, with the line rules that the
+// price-list files were written for: LF ends a line; a CR right before the LF
+// is not part of the line and any other CR is dropped; byte 26 (Ctrl-Z) ends
+// the file; a last line without a line end is still a line. Bytes are handed
+// over untranslated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarivox {
+
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  // Opens at once; throws TarivoxError when the file cannot be opened.
+  explicit TextFileReader(const std::string& path);
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // Throws TarivoxError when the file cannot be opened. Closes a file
+  // opened before.
+  void Open(const std::string& path);
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+
+  // True when no line is left: the end of the file or a Ctrl-Z was reached.
+  // Throws TarivoxError on a read error.
+  bool AtEnd();
+
+  // Reads the next line into `line` and returns true; at the end returns
+  // false with `line` empty. Throws TarivoxError on a read error.
+  bool ReadLine(std::string& line);
+
+  // Bytes consumed so far and the size of the file when it was opened, for
+  // progress bars.
+  uint64_t Position() const { return consumed_; }
+  uint64_t Size() const { return size_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  // Refills the buffer when it is used up; false at the physical end.
+  bool Fill();
+
+  std::string path_;
+  int fd_ = -1;
+  std::vector<char> buf_;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  uint64_t consumed_ = 0;
+  uint64_t size_ = 0;
+  bool eof_ = false;  // physical end or Ctrl-Z seen
+};
+
+}  // namespace tarivox

@@ -1,0 +1,122 @@
+#include "Shared/core/textfile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/tarivoxerror.h"
+
+using namespace tarivox;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+  fs::path d = fs::temp_directory_path() / ("tarivox-textfile-" + std::to_string(::getpid()));
+  fs::create_directories(d);
+  fs::path p = d / name;
+  std::ofstream(p, std::ios::binary) << bytes;
+  return p.string();
+}
+
+std::vector<std::string> ReadAll(const std::string& path) {
+  TextFileReader r(path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (r.ReadLine(line)) lines.push_back(line);
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_FALSE(r.ReadLine(line));
+  EXPECT_EQ(line, "");
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(TextFileReader, LineRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"crlf", "a\r\nb\r\n", {"a", "b"}},
+      {"lf", "a\nb", {"a", "b"}},
+      {"no-final-end", "a\r\n\r\nb", {"a", "", "b"}},
+      {"empty", "", {}},
+      {"only-newline", "\n", {""}},
+      // A CR that does not end a line is dropped, it does not break the line.
+      {"lone-cr", "a\rb\r\nc\r\r\n", {"ab", "c"}},
+      {"cr-at-end", "a\r", {"a"}},
+      {"ctrl-z-ends-the-file", "a\nb\x1a" "c\nd\n", {"a", "b"}},
+      {"ctrl-z-at-line-start", "a\n\x1a\nb\n", {"a"}},
+      {"ctrl-z-first", "\x1a" "a\n", {}},
+      {"bytes-untranslated", std::string("\xE8\t\x85\0x\n", 6), {std::string("\xE8\t\x85\0x", 5)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(WriteTemp(c.name, c.bytes)), c.lines) << c.name;
+}
+
+TEST(TextFileReader, LinesAcrossBufferBoundariesAndProgress) {
+  // Lines that straddle the 64 KiB buffer, with CR LF pairs split between reads.
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+    line += std::to_string(i);
+    expected.push_back(line);
+    bytes += line + "\r\n";
+  }
+  bytes += std::string(200000, 'z');  // a last line longer than the buffer, without line end
+  expected.push_back(std::string(200000, 'z'));
+  const std::string path = WriteTemp("big", bytes);
+
+  TextFileReader r(path);
+  EXPECT_EQ(r.Size(), bytes.size());
+  EXPECT_EQ(r.Position(), 0u);
+  std::string line;
+  size_t n = 0;
+  uint64_t last = 0;
+  while (r.ReadLine(line)) {
+    ASSERT_LT(n, expected.size());
+    ASSERT_EQ(line, expected[n]) << n;
+    EXPECT_GT(r.Position(), last);
+    last = r.Position();
+    ++n;
+  }
+  EXPECT_EQ(n, expected.size());
+  EXPECT_EQ(r.Position(), bytes.size());
+  r.Close();
+  EXPECT_FALSE(r.IsOpen());
+  EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(TextFileReader, OpenErrorsNameTheFile) {
+  const std::string missing = (fs::temp_directory_path() / "tarivox-no-such-file.txt").string();
+  try {
+    TextFileReader r(missing);
+    FAIL();
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio().rfind("Impossibile aprire il file \"" + missing + "\"", 0), 0u) << e.Messaggio();
+    EXPECT_EQ(e.Dove().file, missing);
+  }
+  EXPECT_THROW(TextFileReader(fs::temp_directory_path().string()), TarivoxError);
+
+  // Reopening a reader starts the new file from its beginning.
+  TextFileReader r(WriteTemp("first", "1\n2\n"));
+  std::string line;
+  ASSERT_TRUE(r.ReadLine(line));
+  r.Open(WriteTemp("second", "x\n"));
+  ASSERT_TRUE(r.ReadLine(line));
+  EXPECT_EQ(line, "x");
+  EXPECT_FALSE(r.ReadLine(line));
+}
+
+TEST(TextFileReader, ClosedOrNeverOpenedReaderHasNoLines) {
+  TextFileReader r;
+  std::string line = "stale";
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_FALSE(r.ReadLine(line));
+  EXPECT_EQ(line, "");
+}
