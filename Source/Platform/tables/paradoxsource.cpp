@@ -10,6 +10,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -224,6 +225,11 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
       char* p = data.data() + offsets[static_cast<size_t>(i)];
       const int len = fields[i].px_flen;
       Value& v = row[static_cast<size_t>(i)];
+      // An empty field is all zero bytes; pxlib would read it as the lowest
+      // number of its type.
+      if (fields[i].px_ftype != pxfAlpha && fields[i].px_ftype != pxfMemoBLOb && fields[i].px_ftype != pxfFmtMemoBLOb &&
+          std::all_of(p, p + len, [](char c) { return c == 0; }))
+        continue;
       switch (fields[i].px_ftype) {
         case pxfAlpha: {
           char* s = nullptr;
