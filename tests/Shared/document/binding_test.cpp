@@ -220,6 +220,35 @@ TEST(BindingXQXE, SummaryListLivesAmongTheChildrenOfThePrints) {
   EXPECT_THROW(lista.Items(5), TarivoxError);
 }
 
+TEST(BindingXQXE, PrintListsUseTheirOwnItemTagsAndKeepElementsApart) {
+  auto doc = NewQxeDocumento();
+  auto stampe = doc.QxeStampe();
+  stampe.QxeStLibrettoMisure().Add().SetQxeStDati("lm");
+  stampe.QxeStRegistroContabilita().Add();
+  EXPECT_EQ(stampe.Xml(),
+            "<QxeStampe><QxeStLibrettoMisure><QxeStLibrettoMisureItem><QxeStDati>lm</QxeStDati>"
+            "</QxeStLibrettoMisureItem></QxeStLibrettoMisure>"
+            "<QxeStRegistroContabilita><StRegistroContabilitaItem/></QxeStRegistroContabilita></QxeStampe>");
+
+  auto modelli = stampe.QxeStModulistica().Add().QxeStModelli();
+  modelli.Add();
+  modelli.Add().QxeStMargini().SetTop("10");
+  EXPECT_EQ(modelli.Xml(),
+            "<QxeStModelli><StModelliItem/><StModelliItem><QxeStMargini><Top>10</Top></QxeStMargini>"
+            "</StModelliItem></QxeStModelli>");
+
+  // The certificate data are an element under one item and a text under the other.
+  auto cert = stampe.QxeStCertificatoStandard().Add().QxeStDatiCertificato();
+  cert.SetNCertificato("3");
+  cert.QxeStCertificatiPrec().Add().SetImporto("100");
+  stampe.QxeStCertificatoBIS().Add().SetQxeStDatiCertificato("testo");
+  EXPECT_EQ(stampe.QxeStCertificatoBIS().Items(0).QxeStDatiCertificato(), "testo");
+  EXPECT_EQ(cert.Xml(),
+            "<QxeStDatiCertificato><NCertificato>3</NCertificato><QxeStCertificatiPrec>"
+            "<StCertificatiPrecItem><Importo>100</Importo></StCertificatiPrecItem></QxeStCertificatiPrec>"
+            "</QxeStDatiCertificato>");
+}
+
 TEST(BindingXQXE, TextsGoInAndOutAsWindows1252OrUtf8) {
   auto doc = NewQxeDocumento();
   auto dg = doc.QxeDatiGenerali().QxeDGProgetto().QxeDGDatiGenerali();
