@@ -1,0 +1,48 @@
+// The processed-database cache: what cleaning, splitting and table building
+// made of a database, kept so that reopening the same bytes skips them.
+//
+// File: the database's file name followed by "QX", in the user's cache
+// folder. Layout (integers little-endian, texts as a 32-bit length and the
+// Windows-1252 bytes):
+//   "TARIVOX-BC3-CACHE\n", version (u32), size of the database file (u64),
+//   hash of its bytes (u64);
+//   the first "~V" line; the "~K" lines; the five scope numbers of the price
+//   columns (i32 each);
+//   the concepts (code, unit, summary, price, date, type, parametric
+//   description, index of the "~D" record, then tag and text of each record);
+//   the "~D" records (parent code, text);
+//   the item table and the chapter table, row by row;
+//   "FINE" as the last four bytes.
+// A file with another version, another size or hash, or cut short is not
+// used: the database is processed afresh and the file written again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ES/bc3database.h"
+
+namespace tarivox {
+
+inline constexpr uint32_t kVersioneCacheBC3 = 1;
+
+// The check value of a database file: its size and a 64-bit hash of its bytes.
+struct ImprontaBC3 {
+  uint64_t dimensione = 0;
+  uint64_t hash = 0;
+  bool operator==(const ImprontaBC3&) const = default;
+};
+ImprontaBC3 CalcolaImpronta(std::string_view byte);
+
+// The cache file of a database: folder (with its trailing "/") + file name + "QX".
+std::string NomeFileCache(const std::string& cartella, const std::string& percorsoBC3);
+
+// Writes the cache atomically; throws TarivoxError when it cannot be written.
+void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db);
+// The database of the cache when the file exists, is whole and holds this
+// check value; otherwise nothing.
+std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta);
+
+}  // namespace tarivox

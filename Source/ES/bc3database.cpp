@@ -1,0 +1,610 @@
+#include "ES/bc3database.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "Platform/tarivoxerror.h"
+
+namespace tarivox {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+// The order in which a concept's records follow its "~D".
+constexpr std::string_view kOrdineRegistri = "TYQJWGEOXMNABF";
+
+unsigned char Minuscola(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// Letter case ignored; ties in byte order, so the order is total.
+int ConfrontaCodici(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = Minuscola(static_cast<unsigned char>(a[i])), y = Minuscola(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+bool PrimaDi(std::string_view a, std::string_view b) { return ConfrontaCodici(a, b) < 0; }
+
+bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+
+// The "~P" description cut into pieces at every doubled backslash of its
+// first line (from its first "\"), then the record's other lines.
+std::string PezziDescrizioneP(std::string_view registro) {
+  size_t fineRiga = registro.find(kCrLf);
+  std::string_view prima = registro.substr(0, fineRiga);
+  std::string_view resto = registro.substr(std::min(registro.size(), prima.size() + (fineRiga == std::string_view::npos ? 0 : 2)));
+  size_t b = prima.find('\\');
+  std::string_view t = b == std::string_view::npos ? prima : prima.substr(b);
+  std::string out;
+  while (true) {
+    std::string pezzo;
+    size_t fine;
+    if (t.substr(0, 2) == "\\\\") {
+      fine = t.find("\\\\", 2);
+      if (fine == std::string_view::npos || fine == 2) break;
+      pezzo = "\\" + std::string(t.substr(2, fine - 2)) + "\\";
+    } else {
+      fine = t.find("\\\\");
+      if (fine == std::string_view::npos) break;
+      pezzo = std::string(t.substr(0, fine)) + "\\";
+      if (pezzo == "\\") break;
+    }
+    if (!out.empty()) out += kCrLf;
+    out += pezzo;
+    t.remove_prefix(fine + 1);  // the next piece starts at the second backslash
+  }
+  if (!t.empty()) {
+    if (!out.empty()) out += kCrLf;
+    out += t;
+  }
+  if (!resto.empty()) {
+    if (!out.empty()) out += kCrLf;
+    out += resto;
+  }
+  return out;
+}
+
+std::string DataConBarre(std::string_view d) {
+  d = Trim(d);
+  if (d.size() != 4 && d.size() != 6 && d.size() != 8) return {};
+  std::string r(d.substr(0, 2));
+  r += '/';
+  r += d.substr(2, 2);
+  if (d.size() > 4) {
+    r += '/';
+    r += d.substr(4);
+  }
+  return r;
+}
+
+std::optional<int> Intero(std::string_view s) {
+  s = Trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+double NumeroBC3(std::string_view s) {
+  s = Trim(s);
+  std::string t(s);
+  std::replace(t.begin(), t.end(), ',', '.');
+  std::string_view v = t;
+  bool negativo = false;
+  if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
+    negativo = v.front() == '-';
+    v.remove_prefix(1);
+  }
+  if (v.empty() || v.front() == '-' || v.front() == '+') return 0;
+  double x = 0;
+  auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return 0;
+  return negativo ? -x : x;
+}
+
+std::string FormatoDecimali(int n) {
+  if (n <= 0) return ",0;-,0";
+  std::string z(static_cast<size_t>(n), '0');
+  return ",0." + z + ";-,0." + z;
+}
+
+const RegistroBC3* Concetto::Registro(char tag) const {
+  for (const auto& r : Registri)
+    if (r.Tag == tag) return &r;
+  return nullptr;
+}
+
+std::string_view Concetto::TestoEsteso() const {
+  const RegistroBC3* t = Registro('T');
+  if (!t) return {};
+  // Field 2, the record taken as closed even when its last "|" is missing.
+  std::string_view s = t->Testo;
+  size_t a = s.find('|');
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find('|', a + 1);
+  if (b == std::string_view::npos) return {};
+  size_t c = s.find('|', b + 1);
+  return s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
+}
+
+namespace {
+
+template <bool maiuscole>
+uint64_t HashCodice(std::string_view s) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : s) {
+    unsigned char u = static_cast<unsigned char>(c);
+    h = (h ^ (maiuscole ? Minuscola(u) : u)) * 1099511628211ull;
+  }
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ull;
+  return h ^ (h >> 32);
+}
+
+bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Minuscola(static_cast<unsigned char>(a[i])) != Minuscola(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+template <bool maiuscole>
+bool Uguali(std::string_view a, std::string_view b) {
+  return maiuscole ? UgualeIgnorandoMaiuscole(a, b) : a == b;
+}
+
+// Each place holds the upper half of the code's hash and the concept's
+// position, so that a miss never reads a concept.
+template <bool maiuscole, typename Indice>
+void Costruisci(Indice& ix, const std::vector<Concetto>& concetti) {
+  size_t n = 16;
+  while (n < concetti.size() * 2) n <<= 1;
+  ix.posti.assign(n, Indice::Vuoto);
+  ix.maschera = n - 1;
+  for (size_t i = 0; i < concetti.size(); ++i) {
+    std::string_view k = concetti[i].Codice;
+    uint64_t h = HashCodice<maiuscole>(k);
+    uint64_t firma = h & 0xFFFFFFFF00000000ull;
+    for (size_t p = h & ix.maschera;; p = (p + 1) & ix.maschera) {
+      uint64_t& posto = ix.posti[p];
+      if (posto == Indice::Vuoto) {
+        posto = firma | i;
+        break;
+      }
+      if ((posto & 0xFFFFFFFF00000000ull) == firma &&
+          Uguali<maiuscole>(concetti[static_cast<size_t>(posto & 0xFFFFFFFFull)].Codice, k))
+        break;
+    }
+  }
+}
+
+template <bool maiuscole, typename Indice>
+const Concetto* Trova(const Indice& ix, const std::vector<Concetto>& concetti, std::string_view k) {
+  if (ix.posti.empty()) return nullptr;
+  uint64_t h = HashCodice<maiuscole>(k);
+  uint64_t firma = h & 0xFFFFFFFF00000000ull;
+  for (size_t p = h & ix.maschera;; p = (p + 1) & ix.maschera) {
+    uint64_t posto = ix.posti[p];
+    if (posto == Indice::Vuoto) return nullptr;
+    if ((posto & 0xFFFFFFFF00000000ull) != firma) continue;
+    const Concetto& c = concetti[static_cast<size_t>(posto & 0xFFFFFFFFull)];
+    if (Uguali<maiuscole>(c.Codice, k)) return &c;
+  }
+}
+
+}  // namespace
+
+void DatabaseBC3::Indicizza() {
+  Costruisci<false>(indice_, Concetti);
+  Costruisci<true>(indiceMaiuscole_, Concetti);
+}
+
+const Concetto* DatabaseBC3::Esatto(std::string_view codice) const { return Trova<false>(indice_, Concetti, codice); }
+
+const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
+  return Trova<true>(indiceMaiuscole_, Concetti, codice);
+}
+
+const Concetto* DatabaseBC3::CercaCodice(std::string_view codice) const {
+  codice = Trim(codice);
+  if (const Concetto* c = Esatto(codice)) return c;
+  return IgnorandoMaiuscole(codice);
+}
+
+const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
+  codice = Trim(codice);
+  if (codice.empty()) return nullptr;
+  if (codice.front() == '%') {
+    if (const Concetto* c = CercaCodice(codice)) return c;
+    // An unknown percentage code takes the first percentage concept.
+    auto it = std::lower_bound(Concetti.begin(), Concetti.end(), std::string_view("%"),
+                               [](const Concetto& c, std::string_view k) { return PrimaDi(c.Codice, k); });
+    if (it != Concetti.end() && !it->Codice.empty() && it->Codice.front() == '%') return &*it;
+    return nullptr;
+  }
+  // The exact code first, so that an ordinary concept whose code begins
+  // with a family's six characters is still found.
+  if (const Concetto* c = Esatto(codice)) return c;
+  std::string famiglia(codice.substr(0, 6));
+  famiglia += '$';
+  if (const Concetto* c = Esatto(famiglia)) return c;
+  if (const Concetto* c = IgnorandoMaiuscole(codice)) return c;
+  return IgnorandoMaiuscole(famiglia);
+}
+
+const RegistroD* DatabaseBC3::Decomposizione(const Concetto& c) const {
+  return c.IndiceD >= 0 ? &RegD[static_cast<size_t>(c.IndiceD)] : nullptr;
+}
+
+std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
+  std::string t = c.Codice + "\r\n" + c.Unita + "\r\n" + c.Riassunto;
+  if (!c.IsFamiglia()) t += "\r\n" + c.Prezzo + "\r\n" + c.Data + "\r\n" + c.Tipo + "\r\n";
+  if (!c.Parametrica.empty()) {
+    t += kCrLf;
+    t += c.Parametrica;
+  } else if (const RegistroD* d = Decomposizione(c)) {
+    t += kCrLf;
+    t += d->Testo;
+  }
+  for (const auto& r : c.Registri) {
+    t += kCrLf;
+    t += r.Testo;
+  }
+  return t;
+}
+
+void DatabaseBC3::LeggiDecimali() {
+  DecimaliPrezzo = DecimaliRendimento = DecimaliImporto = kDecimaliPredefiniti;
+  for (const auto& k : RegK) {
+    std::string_view campo = CampoBC3(k, 1);
+    auto leggi = [&](size_t n) { return Intero(SottoCampoBC3(campo, n)).value_or(kDecimaliPredefiniti); };
+    DecimaliPrezzo = leggi(6);
+    DecimaliRendimento = leggi(3);
+    DecimaliImporto = leggi(4);
+  }
+}
+
+void DatabaseBC3::LeggiAmbiti() {
+  EtichetteAmbiti.clear();
+  AmbitiPrezzo.clear();
+  std::string_view f = CampoBC3(RegV, 4);
+  size_t barre = static_cast<size_t>(std::count(f.begin(), f.end(), '\\'));
+  if (barre <= 1) return;  // a header and at most one label: nothing to choose
+  for (size_t k = 1; k <= barre; ++k) {
+    std::string_view etichetta = SottoCampoBC3(f, k);
+    if (Trim(etichetta).empty()) break;
+    std::string nome(etichetta);
+    for (auto& ch : nome)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    AmbitiPrezzo.push_back(AmbitoPrezzo{std::move(nome), static_cast<int>(k)});
+    EtichetteAmbiti.emplace_back(etichetta);
+  }
+}
+
+void DatabaseBC3::ImpostaIndiciPrezzi(const std::vector<int>& scelti) {
+  IndiciPrezzi.fill(0);
+  size_t k = 0;
+  for (int n : scelti) {
+    if (k == IndiciPrezzi.size()) break;
+    if (n >= 1 && n <= static_cast<int>(AmbitiPrezzo.size())) IndiciPrezzi[k++] = n;
+  }
+  if (k == 0) IndiciPrezzi[0] = 1;
+}
+
+std::vector<int> DatabaseBC3::SceltaCorrente() const {
+  std::vector<int> r;
+  for (int n : IndiciPrezzi)
+    if (n != 0) r.push_back(n);
+  return r;
+}
+
+DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
+  DatabaseBC3 db;
+  struct Altro {
+    char tag;
+    std::string chiave;
+    std::string testo;
+  };
+  std::vector<Altro> altri;
+  std::vector<std::pair<std::string, std::string>> regP;  // key, record
+  std::vector<size_t> ordineFile;                          // position of each concept in the file
+
+  const size_t n = righe.Conta();
+  {
+    size_t nc = 0, nr = 0;
+    for (size_t i = 0; i < n; ++i) {
+      std::string_view t = righe[i].substr(0, 2);
+      nc += t == "~C";
+      nr += !t.empty() && t[0] == '~';
+    }
+    db.Concetti.reserve(nc);
+    altri.reserve(nr - nc);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    c.Verifica();
+    std::string_view r = righe[i];
+    if (r.size() < 2 || r[0] != '~') {
+      righe.Svuota(i);
+      continue;
+    }
+    char tag = r[1];
+    switch (tag) {
+      case 'V':
+        if (db.RegV.empty()) db.RegV = righe.Prendi(i);
+        break;
+      case 'K':
+        db.RegK.push_back(righe.Prendi(i));
+        break;
+      case 'C': {
+        Concetto& k = db.Concetti.emplace_back();
+        // The code field may list synonyms after a "\": the first is the code.
+        std::string_view campo = CampoBC3(r, 1);
+        k.Codice = Trim(campo.substr(0, campo.find('\\')));
+        k.Unita = CampoBC3(r, 2);
+        k.Riassunto = CampoBC3(r, 3);
+        if (!k.IsFamiglia()) {
+          k.Prezzo = CampoBC3(r, 4);
+          k.Data = CampoBC3(r, 5);
+          k.Tipo = CampoBC3(r, 6);
+        }
+        righe.Svuota(i);
+        break;
+      }
+      case 'P': {
+        if (std::count(r.begin(), r.end(), '|') == 3) {
+          righe.Svuota(i);  // a one-line parametric record carries no description
+          break;
+        }
+        std::string chiave(Trim(CampoBC3(r, 1)));
+        std::string testo = righe.Prendi(i);
+        // Its description runs up to the next line that holds a "~".
+        while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {
+          ++i;
+          if (!Trim(righe[i]).empty()) {
+            testo += kCrLf;
+            testo += righe[i];
+          }
+          righe.Svuota(i);
+        }
+        regP.emplace_back(std::move(chiave), std::move(testo));
+        break;
+      }
+      case 'D': case 'Y': case 'T': case 'L': case 'Q': case 'J': case 'W': case 'G': case 'E':
+      case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
+        std::string chiave(Trim(CampoBC3(r, 1)));
+        altri.push_back(Altro{tag, std::move(chiave), righe.Prendi(i)});
+        break;
+      }
+      default:
+        righe.Svuota(i);
+        break;
+    }
+  }
+  righe.Libera();
+
+  db.LeggiDecimali();
+  db.LeggiAmbiti();
+  if (!db.AmbitiPrezzo.empty()) {
+    std::vector<int> predefinita;
+    for (size_t k = 0; k < db.AmbitiPrezzo.size() && k < 5; ++k) predefinita.push_back(static_cast<int>(k + 1));
+    if (scelta) {
+      std::optional<std::vector<int>> r = scelta(db.EtichetteAmbiti, {});
+      if (!r) throw OperazioneAnnullata();
+      db.ImpostaIndiciPrezzi(*r);
+    } else {
+      db.ImpostaIndiciPrezzi(predefinita);
+    }
+  }
+
+  // One concept per code: the first "~C" of a code in the file holds.
+  {
+    std::vector<uint32_t> perm(db.Concetti.size());
+    for (size_t j = 0; j < perm.size(); ++j) perm[j] = static_cast<uint32_t>(j);
+    std::stable_sort(perm.begin(), perm.end(),
+                     [&](uint32_t a, uint32_t b) { return PrimaDi(db.Concetti[a].Codice, db.Concetti[b].Codice); });
+    std::vector<Concetto> ordinati;
+    ordinati.reserve(perm.size());
+    for (uint32_t j : perm)
+      if (ordinati.empty() || ordinati.back().Codice != db.Concetti[j].Codice) ordinati.push_back(std::move(db.Concetti[j]));
+    db.Concetti = std::move(ordinati);
+  }
+  db.Indicizza();
+
+  Avanzamento av(c, "Riorganizza Dati", db.Concetti.size(), 0.04);
+  // A record finds its concept by its code as written or, when written
+  // without the chapter marks, by the code with "#" or "##".
+  auto concettoDi = [&](std::string_view chiave) -> Concetto* {
+    auto trova = [&](std::string_view k) -> Concetto* { return const_cast<Concetto*>(db.Esatto(k)); };
+    if (Concetto* x = trova(chiave)) return x;
+    if (!Contiene(chiave, '#')) {
+      std::string k(chiave);
+      k += '#';
+      if (Concetto* x = trova(k)) return x;
+      k += '#';
+      if (Concetto* x = trova(k)) return x;
+    }
+    return nullptr;
+  };
+
+  for (auto& [chiave, testo] : regP) {
+    c.Verifica();
+    Concetto* k = concettoDi(chiave);
+    if (k && k->Parametrica.empty()) k->Parametrica = PezziDescrizioneP(testo);
+  }
+  std::vector<std::pair<std::string, std::string>>().swap(regP);
+
+  std::vector<std::pair<size_t, size_t>> ordineD;  // (file order, index in altri)
+  for (size_t j = 0; j < altri.size(); ++j) {
+    av.Passo();
+    Altro& a = altri[j];
+    if (a.tag == 'D') {
+      db.RegD.push_back(RegistroD{std::move(a.chiave), std::move(a.testo)});
+      continue;
+    }
+    if (a.tag == 'L') continue;  // specification texts are not part of a concept
+    Concetto* k = concettoDi(a.chiave);
+    if (!k || k->Registro(a.tag)) continue;
+    k->Registri.push_back(RegistroBC3{a.tag, std::move(a.testo)});
+  }
+  std::vector<Altro>().swap(altri);
+
+  for (auto& k : db.Concetti)
+    if (k.Registri.size() > 1)
+      std::stable_sort(k.Registri.begin(), k.Registri.end(), [](const RegistroBC3& x, const RegistroBC3& y) {
+        return kOrdineRegistri.find(x.Tag) < kOrdineRegistri.find(y.Tag);
+      });
+
+  // The decomposition of each concept: its first "~D" in the file, unless a
+  // parametric description stands in its place.
+  for (size_t j = 0; j < db.RegD.size(); ++j) {
+    Concetto* k = concettoDi(db.RegD[j].Chiave);
+    if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(j);
+  }
+  // Sorted by parent code; a concept keeps pointing at its own record.
+  std::vector<size_t> perm(db.RegD.size());
+  for (size_t j = 0; j < perm.size(); ++j) perm[j] = j;
+  std::stable_sort(perm.begin(), perm.end(),
+                   [&](size_t a, size_t b) { return PrimaDi(db.RegD[a].Chiave, db.RegD[b].Chiave); });
+  std::vector<int32_t> nuovaPosizione(perm.size());
+  std::vector<RegistroD> ordinati;
+  ordinati.reserve(perm.size());
+  for (size_t j = 0; j < perm.size(); ++j) {
+    nuovaPosizione[perm[j]] = static_cast<int32_t>(j);
+    ordinati.push_back(std::move(db.RegD[perm[j]]));
+  }
+  db.RegD = std::move(ordinati);
+  for (auto& k : db.Concetti) {
+    if (!k.Parametrica.empty()) {
+      k.IndiceD = -1;
+    } else if (k.IndiceD >= 0) {
+      k.IndiceD = nuovaPosizione[static_cast<size_t>(k.IndiceD)];
+    }
+  }
+  return db;
+}
+
+void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
+  CDS_Capitoli.clear();
+  auto esiste = [&](std::string_view k) -> const Concetto* {
+    const Concetto* x = Esatto(k);
+    return x;
+  };
+  auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
+    std::string d = "[" + id + "] " + k.Riassunto;
+    CDS_Capitoli.push_back(CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0});
+  };
+  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0);
+  for (const auto& d : RegD) {
+    av.Passo();
+    std::string p(Trim(d.Chiave));
+    if (Contiene(p, '%') || Contiene(p, '$')) continue;
+    const bool senzaCancelletto = !Contiene(p, '#');
+    if (senzaCancelletto && !esiste(p + "#") && !esiste(p + "##")) continue;
+    const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
+    if (cancelletti == 2 && esiste(p)) {
+      aggiungi(p, "-1", *esiste(p));
+    } else if (senzaCancelletto && esiste(p + "##")) {
+      p += "##";
+      aggiungi(p, "-1", *esiste(p));
+    }
+    std::string_view figli = CampoBC3(d.Testo, 2);
+    if (Contiene(figli, '%')) continue;
+    std::string padre = Contiene(p, '#') ? p : p + "#";
+    // Walk the children once, taking every third sub-field.
+    size_t pos = 0, indice = 0;
+    while (pos <= figli.size()) {
+      size_t q = figli.find('\\', pos);
+      std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
+      if (indice % 3 == 0) {
+        std::string figlio(Trim(sc));
+        if (!figlio.empty() && !Contiene(figlio, '%') && !Contiene(figlio, '$') &&
+            (Contiene(figlio, '#') || esiste(figlio + "#"))) {
+          const Concetto* k = esiste(figlio);
+          if (!k) k = esiste(figlio + "#");
+          if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);
+        }
+      }
+      ++indice;
+      if (q == std::string_view::npos) break;
+      pos = q + 1;
+    }
+  }
+}
+
+void DatabaseBC3::NumeraCapitoli() {
+  const size_t n = CDS_Capitoli.size();
+  std::unordered_map<std::string_view, size_t> primaRiga;
+  primaRiga.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    CDS_Capitoli[i].IdxCap = 0;
+    primaRiga.emplace(CDS_Capitoli[i].ID, i);
+  }
+  // Children in row order under the first row of their parent's code; a row
+  // whose parent is not in the table stands at the root, as a tree shows it.
+  std::vector<std::vector<size_t>> figli(n);
+  std::vector<size_t> radici;
+  for (size_t i = 0; i < n; ++i) {
+    const auto& r = CDS_Capitoli[i];
+    auto it = r.ID_Parent == "-1" ? primaRiga.end() : primaRiga.find(r.ID_Parent);
+    if (it == primaRiga.end() || it->second == i) {
+      radici.push_back(i);
+    } else {
+      figli[it->second].push_back(i);
+    }
+  }
+  std::array<int, 3> contatori{0, 0, 0};
+  std::vector<bool> visto(n, false);  // guards against chapters that contain each other
+  // Depth first, in tree order.
+  std::vector<std::pair<size_t, size_t>> stack;
+  for (size_t r : radici) {
+    stack.emplace_back(r, 0);
+    while (!stack.empty()) {
+      auto [i, livello] = stack.back();
+      stack.pop_back();
+      if (visto[i]) continue;
+      visto[i] = true;
+      if (livello < contatori.size()) CDS_Capitoli[i].IdxCap = ++contatori[livello];
+      for (auto f = figli[i].rbegin(); f != figli[i].rend(); ++f)
+        if (!visto[*f]) stack.emplace_back(*f, livello + 1);
+    }
+  }
+}
+
+void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
+  Cds_EP.clear();
+  Cds_EP.reserve(Concetti.size());
+  Avanzamento av(c, "Carica EP", Concetti.size(), 0.03);
+  for (const auto& k : Concetti) {
+    av.Passo();
+    if (k.IsCapitolo()) continue;
+    if (k.Codice.empty() && k.Unita.empty() && k.Riassunto.empty()) continue;
+    VoceEP& v = Cds_EP.emplace_back();
+    v.IsPar = k.IsPar();
+    v.Tariffa = k.Codice;
+    v.UnMisura = k.Unita;
+    v.DesRidotta = k.Riassunto;
+    std::string_view prezzo = Trim(k.Prezzo);
+    if (!k.IsFamiglia() && !prezzo.empty()) {
+      if (!Contiene(prezzo, '\\')) {
+        double p = NumeroBC3(prezzo);
+        v.Prezzo[0] = p;
+        if (k.IndiceD < 0)
+          for (size_t j = 1; j < v.Prezzo.size(); ++j) v.Prezzo[j] = p;
+      } else {
+        for (size_t j = 0; j < v.Prezzo.size(); ++j)
+          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = NumeroBC3(SottoCampoBC3(prezzo, static_cast<size_t>(IndiciPrezzi[j] - 1)));
+      }
+      v.Data = DataConBarre(k.Data);
+      v.Tipo = Intero(k.Tipo);
+    }
+    v.DesEstesa = k.TestoEsteso();
+  }
+}
+
+}  // namespace tarivox

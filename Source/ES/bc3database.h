@@ -1,0 +1,171 @@
+// The processed FIEBDC-3 database: its concepts, indexed by code, with their
+// records already split out, and the two tables the browser shows (items and
+// chapter tree) as plain structures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ES/bc3pulizia.h"
+
+namespace tarivox {
+
+// One record of a concept other than its "~C": the whole record line, tag
+// included, with its continuation lines.
+struct RegistroBC3 {
+  char Tag = 0;  // 'T', 'Y', 'Q', ...
+  std::string Testo;
+};
+
+// Everything the database says about one code.
+struct Concetto {
+  // The fields of its "~C" record; for a parametric family only the first three.
+  std::string Codice, Unita, Riassunto, Prezzo, Data, Tipo;
+  // Description of its "~P" record cut into pieces, one per line (CR LF);
+  // empty when the concept is not parametric.
+  std::string Parametrica;
+  // Its "~D" record in DatabaseBC3::RegD (-1: none, or a parametric record used instead).
+  int32_t IndiceD = -1;
+  // The "~T", "~Y", "~Q", "~J", "~W", "~G", "~E", "~O", "~X", "~M", "~N",
+  // "~A", "~B" and "~F" records, in this order, at most one of each.
+  std::vector<RegistroBC3> Registri;
+
+  // A code holding "$": a parametric family.
+  bool IsFamiglia() const { return Codice.find('$') != std::string::npos; }
+  // Six characters and "$": the item of a parametric family.
+  bool IsPar() const { return Codice.find('$') == 6; }
+  // A chapter or root ("#" or "##").
+  bool IsCapitolo() const { return Codice.find('#') != std::string::npos; }
+  const RegistroBC3* Registro(char tag) const;
+  // The text of its "~T" record, whole.
+  std::string_view TestoEsteso() const;
+};
+
+// A "~D" record: the parent code and the whole record line.
+struct RegistroD {
+  std::string Chiave;
+  std::string Testo;
+};
+
+// A row of the item table.
+struct VoceEP {
+  bool IsPar = false;
+  std::string Tariffa;
+  std::string DesRidotta;
+  std::string DesEstesa;
+  std::string UnMisura;
+  std::array<double, 5> Prezzo{};  // Prezzo, Prezzo2 ... Prezzo5
+  std::string Data;                // "DD/MM", "DD/MM/YY" or "DD/MM/YYYY"
+  std::optional<int> Tipo;
+  std::string CodCap;              // no step fills it
+};
+
+// A row of the chapter tree.
+struct CapitoloBC3 {
+  std::string ID;         // the chapter's code with its "#" or "##"
+  std::string ID_Parent;  // "-1" for a root
+  std::string Descrizione;
+  int IdxCap = 0;         // running number within levels 0, 1 and 2; 0 for deeper ones
+};
+
+// A price scope named in the "~V" record.
+struct AmbitoPrezzo {
+  std::string Nome;  // the label, upper-cased
+  int Indice = 0;    // 1, 2, ...
+};
+
+// Chooses the scopes shown in the five price columns: gets the labels as
+// written and the current choice (scope numbers, column order), returns the
+// new choice (1 to 5 scope numbers) or nothing when the user cancels.
+using SceltaAmbiti =
+    std::function<std::optional<std::vector<int>>(const std::vector<std::string>& etichette, const std::vector<int>& scelti)>;
+
+// Decimal counts used when the "~K" record does not give them.
+inline constexpr int kDecimaliPredefiniti = 2;
+
+class DatabaseBC3 {
+ public:
+  // Sorted by code, letter case ignored (ties in byte order).
+  std::vector<Concetto> Concetti;
+  // Every "~D" record, sorted by parent code the same way.
+  std::vector<RegistroD> RegD;
+  std::string RegV;                // the first "~V" record line
+  std::vector<std::string> RegK;   // the "~K" record lines
+  std::vector<std::string> EtichetteAmbiti;  // the scope labels as written
+  std::vector<AmbitoPrezzo> AmbitiPrezzo;
+  // The scope number shown in each price column, 0 for none.
+  std::array<int, 5> IndiciPrezzi{1, 0, 0, 0, 0};
+  int DecimaliPrezzo = kDecimaliPredefiniti;
+  int DecimaliRendimento = kDecimaliPredefiniti;
+  int DecimaliImporto = kDecimaliPredefiniti;
+  std::vector<VoceEP> Cds_EP;
+  std::vector<CapitoloBC3> CDS_Capitoli;
+
+  DatabaseBC3() = default;
+  DatabaseBC3(const DatabaseBC3&) = delete;
+  DatabaseBC3& operator=(const DatabaseBC3&) = delete;
+  DatabaseBC3(DatabaseBC3&&) = default;
+  DatabaseBC3& operator=(DatabaseBC3&&) = default;
+
+  // The concept of exactly this code (trimmed), else the one whose code
+  // equals it ignoring letter case; null when there is none.
+  const Concetto* CercaCodice(std::string_view codice) const;
+  // The concept of exactly this code, letter case included (not trimmed).
+  const Concetto* Esatto(std::string_view codice) const;
+  // The concept lookup of the browser: a code beginning with "%" finds its
+  // concept or the first percentage concept; any other code finds its own
+  // concept first, then its parametric family (first six characters and
+  // "$"), so that an instance code resolves to its family.
+  const Concetto* CercaConcetto(std::string_view codice) const;
+  // The "~D" record of a concept, or null.
+  const RegistroD* Decomposizione(const Concetto& c) const;
+  // The concept as one text: code, unit, summary, price, date, type, then
+  // each record after a CR LF.
+  std::string TestoConcetto(const Concetto& c) const;
+
+  // Builds the code index; needed after Concetti is filled or reordered.
+  void Indicizza();
+  // The decimal counts from the "~K" records (sub-fields 6, 3 and 4 of field 1;
+  // a later record replaces an earlier one; missing or non-numeric: 2).
+  void LeggiDecimali();
+  // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
+  void LeggiAmbiti();
+  // Sets the price columns from a choice of scope numbers (at most five).
+  void ImpostaIndiciPrezzi(const std::vector<int>& scelti);
+  std::vector<int> SceltaCorrente() const;
+
+  // "Carica CAPITOLI" and its numbering, then "Carica EP".
+  void CaricaCapitoli(const ControlloCaricamento& c);
+  void NumeraCapitoli();
+  void CaricaVociEP(const ControlloCaricamento& c);
+
+ private:
+  const Concetto* IgnorandoMaiuscole(std::string_view codice) const;
+  // Open addressing over the positions of Concetti, one table matching codes
+  // exactly and one ignoring letter case; the first concept in order wins.
+  struct Indice {
+    static constexpr uint64_t Vuoto = ~0ull;
+    std::vector<uint64_t> posti;
+    size_t maschera = 0;
+  };
+  Indice indice_, indiceMaiuscole_;
+};
+
+// "Riorganizza Dati": the cleaned lines (already in Windows-1252) split by
+// tag and gathered into concepts. Asks for the price scopes when the "~V"
+// record names more than one (no chooser: the first five in their order);
+// a cancel throws OperazioneAnnullata. The lines are freed as they are used.
+DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
+
+// The display format of a count of decimals.
+std::string FormatoDecimali(int n);
+
+// A price or number of the database: "," read as "."; 0 when it is not a number.
+double NumeroBC3(std::string_view s);
+
+}  // namespace tarivox

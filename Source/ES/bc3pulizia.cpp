@@ -1,0 +1,444 @@
+#include "ES/bc3pulizia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Platform/codepage.h"
+#include "Platform/tarivoxerror.h"
+
+namespace tarivox {
+
+void ControlloCaricamento::Verifica() const {
+  if (Interrotto()) throw OperazioneAnnullata();
+}
+
+Avanzamento::Avanzamento(const ControlloCaricamento& c, std::string_view fase, size_t totale, double quota)
+    : c_(c), fase_(fase), totale_(totale) {
+  passo_ = static_cast<size_t>(std::llround(static_cast<double>(totale) * quota));
+  prossimo_ = (passo_ == 0 || !c_.progresso) ? 0 : passo_;
+  if (c_.progresso) c_.progresso(fase_, 0, totale_);
+}
+
+void Avanzamento::Segnala() {
+  c_.progresso(fase_, fatto_, totale_);
+  prossimo_ += passo_;
+}
+
+namespace {
+
+char Maiuscola(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Maiuscola(a[i]) != Maiuscola(b[i])) return false;
+  return true;
+}
+
+bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+
+size_t ContaCar(std::string_view s, char c) { return static_cast<size_t>(std::count(s.begin(), s.end(), c)); }
+
+std::string SenzaSpazi(std::string_view s, bool ancheTab = false) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != ' ' && !(ancheTab && c == '\t')) r.push_back(c);
+  return r;
+}
+
+// The single-character entries of the operator table (">=", "<=" and "<>"
+// end with one of them).
+bool IsOperatore(char c) {
+  switch (c) {
+    case '+': case '-': case '*': case '/': case '^': case '@': case '&': case '!': case '<': case '>': case '=':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsFunzione(std::string_view s) {
+  static constexpr std::string_view funzioni[] = {"ABS",  "INT",  "ROUND", "SIN",   "COS",  "TAN", "ASIN",
+                                                  "ACOS", "ATAN", "ATAN2", "SQRT", "ATOF", "FTOA"};
+  for (auto f : funzioni)
+    if (UgualeIgnorandoMaiuscole(s, f)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string_view CampoBC3(std::string_view riga, size_t k) {
+  size_t inizio = 0;
+  for (size_t n = 0; n < k; ++n) {
+    size_t p = riga.find('|', inizio);
+    if (p == std::string_view::npos) return {};
+    inizio = p + 1;
+  }
+  size_t fine = riga.find('|', inizio);
+  if (fine == std::string_view::npos) return {};
+  return riga.substr(inizio, fine - inizio);
+}
+
+std::string_view SottoCampoBC3(std::string_view campo, size_t k) {
+  size_t inizio = 0;
+  for (size_t n = 0; n < k; ++n) {
+    size_t p = campo.find('\\', inizio);
+    if (p == std::string_view::npos) return {};
+    inizio = p + 1;
+  }
+  size_t fine = campo.find('\\', inizio);
+  return campo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+}
+
+std::string_view Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+
+CodificaBC3 RilevaCodifica(std::string_view testo) {
+  bool nonAscii = false;
+  for (unsigned char c : testo)
+    if (c >= 0x80) {
+      nonAscii = true;
+      break;
+    }
+  if (nonAscii && IsValidUtf8(testo)) return CodificaBC3::Utf8;
+  // The first line that is not empty carries the declared character set.
+  size_t i = 0;
+  while (i < testo.size()) {
+    size_t fine = testo.find('\n', i);
+    if (fine == std::string_view::npos) fine = testo.size();
+    std::string_view riga = Trim(testo.substr(i, fine - i));
+    if (!riga.empty()) {
+      std::string_view campo = Trim(CampoBC3(riga, 5));
+      return IniziaCon(riga, "~V") && UgualeIgnorandoMaiuscole(campo, "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
+    }
+    i = fine + 1;
+  }
+  return CodificaBC3::Oem;
+}
+
+std::string ConvertiInAnsi(std::string testo, CodificaBC3 codifica) {
+  switch (codifica) {
+    case CodificaBC3::Ansi:
+      return testo;
+    case CodificaBC3::Oem:
+      return Cp850ToCp1252(testo);
+    case CodificaBC3::Utf8: {
+      std::string_view t = testo;
+      if (IniziaCon(t, "\xEF\xBB\xBF")) t.remove_prefix(3);
+      return Utf8ToCp1252(t);
+    }
+  }
+  return testo;
+}
+
+std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente) {
+  std::string_view t = Trim(riga);
+  // A code ending in "#" whose record goes on in the next line.
+  if (seguente && !t.empty() && t.back() == '#' && IniziaCon(Trim(*seguente), "|")) return t;
+  size_t p = riga.find('#');
+  if (p == std::string_view::npos) return t;
+  std::string_view prima = riga.substr(0, p + 1);
+  if (ContaCar(prima, '"') % 2 == 1 || ContaCar(prima, '|') % 2 == 1) return t;
+  char dopo = p + 1 < riga.size() ? riga[p + 1] : '\0';
+  if (dopo == '|' || dopo == '\\') return t;
+  if (dopo == '#' && p + 2 < riga.size() && riga[p + 2] == '|' && p > 0 && riga[p - 1] == '|') return t;
+  return Trim(riga.substr(0, p));
+}
+
+bool IsParolaChiave(std::string_view s) {
+  if (s.size() == 2) {
+    char a = s[0], b = Maiuscola(s[1]);
+    if (a == '~') return Contiene("VKCDYTPLQJWGEOXMNABF", b);
+    if (a == '%' || a == '$') return b >= 'A' && b <= 'Z';
+    return s == "::";
+  }
+  if (s.size() >= 3 && s.front() == '\\' && s.back() == '\\') {
+    static constexpr std::string_view sezioni[] = {"COMENTARIO", "C", "RESUMEN", "R",      "TEXTO", "T",
+                                                   "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
+    std::string_view interno = s.substr(1, s.size() - 2);
+    for (auto w : sezioni)
+      if (UgualeIgnorandoMaiuscole(interno, w)) return true;
+  }
+  return false;
+}
+
+bool IniziaConParolaChiave(std::string_view riga) {
+  std::string_view t = Trim(riga);
+  if (IniziaCon(t, "::")) return true;
+  auto primaDi = [&](char c) { return IsParolaChiave(SenzaSpazi(riga.substr(0, riga.find(c)))); };
+  if (Contiene(riga, '~') && Contiene(riga, '|') && primaDi('|')) return true;
+  bool dollaro = Contiene(riga, '$'), percento = Contiene(riga, '%');
+  bool tonda = Contiene(riga, '('), uguale = Contiene(riga, '=');
+  if ((dollaro || percento) && ((tonda && primaDi('(')) || (uguale && primaDi('=')))) return true;
+  if (Contiene(riga, '\\') && !t.empty()) {
+    // The first character and everything up to the first "\" after it.
+    size_t p = t.find('\\', 1);
+    std::string cand(1, t[0]);
+    if (p != std::string_view::npos) cand += t.substr(1, p);
+    return IsParolaChiave(SenzaSpazi(cand));
+  }
+  return false;
+}
+
+bool IsRigoScomposizione(std::string_view riga) {
+  if (!Contiene(riga, ':')) return false;
+  std::string t = SenzaSpazi(riga, true);
+  if (ContaCar(riga, ':') == 1 && IniziaCon(t, "%:")) return true;
+  size_t p = t.find(':');
+  if (p == std::string::npos || p + 1 > 66 || p + 1 >= t.size()) return false;
+  char c = t[p + 1];
+  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%';
+  if (!ok) {
+    size_t q = t.find('(', p + 1);
+    ok = q != std::string::npos && IsFunzione(std::string_view(t).substr(p + 1, q - p - 1));
+  }
+  if (!ok) return false;
+  std::string_view tr = Trim(riga);
+  if (IniziaCon(tr, "$") || IniziaCon(tr, "%")) return false;
+  return !Contiene(riga, '\\') && !Contiene(riga, '"');
+}
+
+namespace {
+
+std::string TogliSpaziFuoriVirgolette(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  bool dentro = false;
+  size_t ultimaApertura = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') {
+      dentro = !dentro;
+      if (dentro) ultimaApertura = r.size();
+      r.push_back(c);
+    } else if (dentro || c != ' ') {
+      r.push_back(c);
+    }
+  }
+  (void)ultimaApertura;  // text after an unmatched quote stays as written
+  return r;
+}
+
+std::string CompattaPezziBarra(std::string_view s) {
+  if (ContaCar(s, '\\') < 2) return SenzaSpazi(s);
+  std::vector<std::string_view> pezzi;
+  size_t i = 0;
+  for (size_t p; (p = s.find('\\', i)) != std::string_view::npos; i = p + 1) pezzi.push_back(s.substr(i, p - i));
+  pezzi.push_back(s.substr(i));
+  std::string r = SenzaSpazi(pezzi.front());
+  for (size_t k = 1; k + 1 < pezzi.size(); ++k) {
+    r += '\\';
+    r += Trim(pezzi[k]);
+  }
+  // The last piece keeps its "\" in front in every case, so that a line ending
+  // in neither "\" nor "|" does not glue its last two pieces together.
+  r += '\\';
+  r += SenzaSpazi(pezzi.back());
+  return r;
+}
+
+}  // namespace
+
+std::string CompattaRigaP(std::string_view riga) {
+  std::string s(riga);
+  std::replace(s.begin(), s.end(), '\t', ' ');
+  std::string nb = SenzaSpazi(s);
+  static constexpr std::string_view sezioni[] = {"\\T\\", "\\TEXTO\\", "\\R\\", "\\RESUMEN\\", "\\C\\",
+                                                 "\\COMENTARIO\\", "\\P\\", "\\PLIEGO\\", "\\K\\", "\\CLAVES\\"};
+  bool conSezione = false;
+  for (auto w : sezioni)
+    if (nb.find(w) != std::string::npos) conSezione = true;
+  size_t q = s.find('"');
+  if (!conSezione && q != std::string::npos && q > 0) return TogliSpaziFuoriVirgolette(s);
+  return CompattaPezziBarra(s);
+}
+
+// ---------------------------------------------------------------------------
+
+RigheBC3::RigheBC3(std::string testo) : testo_(std::move(testo)) {
+  std::string_view t = testo_;
+  size_t n = static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1;
+  righe_.reserve(n);
+  size_t i = 0;
+  while (i <= t.size()) {
+    const char* nl = static_cast<const char*>(std::memchr(t.data() + i, '\n', t.size() - i));
+    size_t fine = nl ? static_cast<size_t>(nl - t.data()) : t.size();
+    size_t f = fine;
+    if (f > i && t[f - 1] == '\r') --f;
+    if (nl || f > i) righe_.push_back(Riga{t.substr(i, f - i), nullptr});
+    i = fine + 1;
+  }
+}
+
+RigheBC3::RigheBC3(const std::vector<std::string>& righe) {
+  righe_.reserve(righe.size());
+  for (const auto& r : righe) {
+    auto p = std::make_unique<std::string>(r);
+    std::string_view v = *p;
+    righe_.push_back(Riga{v, std::move(p)});
+  }
+}
+
+std::string& RigheBC3::Propria(size_t i) {
+  Riga& r = righe_[i];
+  if (!r.propria) {
+    r.propria = std::make_unique<std::string>(r.v);
+  } else if (r.v.data() != r.propria->data() || r.v.size() != r.propria->size()) {
+    *r.propria = std::string(r.v);
+  }
+  return *r.propria;
+}
+
+void RigheBC3::Imposta(size_t i, std::string_view nuova) {
+  std::string copia(nuova);
+  std::string& p = Propria(i);
+  p = std::move(copia);
+  righe_[i].v = p;
+}
+
+void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
+  Riga& a = righe_[s];
+  const Riga& b = righe_[i];
+  // Two lines that stand in the text exactly as joined stay a view of it.
+  if (!a.propria && !b.propria && !a.v.empty() && a.v.data() + a.v.size() + separatore.size() == b.v.data() &&
+      std::string_view(a.v.data() + a.v.size(), separatore.size()) == separatore) {
+    a.v = std::string_view(a.v.data(), a.v.size() + separatore.size() + b.v.size());
+    righe_[i].v = {};
+    return;
+  }
+  std::string& p = Propria(s);
+  p += separatore;
+  p += righe_[i].v;
+  righe_[s].v = p;
+  righe_[i].v = {};
+}
+
+std::string RigheBC3::Prendi(size_t i) {
+  Riga& r = righe_[i];
+  std::string out;
+  if (r.propria && r.v.data() == r.propria->data() && r.v.size() == r.propria->size()) {
+    out = std::move(*r.propria);
+  } else {
+    out = std::string(r.v);
+  }
+  r.propria.reset();
+  r.v = {};
+  return out;
+}
+
+std::vector<std::string> RigheBC3::ComeStringhe() const {
+  std::vector<std::string> out;
+  for (const auto& r : righe_)
+    if (!Trim(r.v).empty()) out.emplace_back(r.v);
+  return out;
+}
+
+void RigheBC3::Libera() {
+  std::vector<Riga>().swap(righe_);
+  std::string().swap(testo_);
+}
+
+void RigheBC3::Inizializza(const ControlloCaricamento& c) {
+  // Which lines belong to a parametric record: only there "#" starts a
+  // comment; in every other record it is text (a summary or a long text may
+  // hold it).
+  std::vector<bool> parametrica(righe_.size());
+  bool inP = false;
+  for (size_t i = 0; i < righe_.size(); ++i) {
+    std::string_view t = Trim(righe_[i].v);
+    if (!t.empty() && t[0] == '~') inP = IniziaCon(t, "~P");
+    parametrica[i] = inP;
+  }
+  Avanzamento av(c, "Inizializzazione", righe_.size(), 0.03);
+  // From the last line to the first, so that each line sees the line that
+  // now follows it.
+  size_t scritte = righe_.size();
+  for (size_t k = righe_.size(); k-- > 0;) {
+    av.Passo();
+    Riga& r = righe_[k];
+    std::string_view seguente;
+    bool haSeguente = scritte < righe_.size();
+    if (haSeguente) seguente = righe_[scritte].v;
+    std::string_view pulita = parametrica[k] ? TogliCommento(r.v, haSeguente ? &seguente : nullptr) : Trim(r.v);
+    if (pulita.empty()) continue;
+    --scritte;
+    if (scritte != k) righe_[scritte] = std::move(r);
+    righe_[scritte].v = pulita;  // a sub-view of the same line's text
+  }
+  righe_.erase(righe_.begin(), righe_.begin() + static_cast<std::ptrdiff_t>(scritte));
+}
+
+void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
+  const size_t n = righe_.size();
+  auto vuota = [&](size_t i) { return Trim(righe_[i].v).empty(); };
+  auto inizia = [&](size_t i, std::string_view p) { return IniziaCon(righe_[i].v, p); };
+  Avanzamento av(c, "Pulisci file", n, 0.035);
+  bool flagP = false;
+  for (size_t s = 0; s < n; ++s) {
+    av.Passo();
+    if (vuota(s)) continue;
+    std::string tag(Trim(righe_[s].v).substr(0, 2));
+    const bool scomposizioneS = IsRigoScomposizione(righe_[s].v);
+    const bool chiaveS = IniziaConParolaChiave(righe_[s].v);
+    if (!flagP) {
+      flagP = tag == "~P";
+    } else if (Contiene(tag, '~')) {
+      flagP = tag == "~P";
+    }
+    // The lines of a long text keep their breaks; elsewhere a record's lines
+    // are glued, since line ends before a separator mean nothing.
+    const std::string_view separatore = tag == "~T" ? std::string_view("\r\n") : std::string_view();
+    bool marcata = false;
+    for (size_t i = s + 1; i + 1 < n; ++i) {
+      if (vuota(i)) continue;
+      c.Verifica();
+      std::string_view ri = righe_[i].v;
+      const bool sTilde = inizia(s, "~");
+      // A line that opens a record is never a continuation.
+      if (IniziaCon(ri, "~")) break;
+      const bool chiaveI = IniziaConParolaChiave(ri);
+      if ((!scomposizioneS && sTilde && tag != "~P" && !chiaveI && !IsRigoScomposizione(ri)) ||
+          (sTilde && tag == "~P" && IniziaCon(ri, "\\") && righe_[s].v.back() != '\\')) {
+        Unisci(s, i, separatore);
+        flagP = false;
+        continue;
+      }
+      if (IsOperatore(righe_[s].v.back()) || righe_[s].v.back() == ',') {
+        Unisci(s, i, separatore);
+        continue;
+      }
+      if (!flagP) flagP = tag == "~P";
+      // A record's own line is never an analysis row: marking it would drop
+      // the record (a summary or text may well hold "name: 25").
+      if (scomposizioneS && (flagP || chiaveS) && !sTilde) {
+        Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
+        marcata = true;
+      } else if (!marcata && chiaveS && flagP && IsRigoScomposizione(ri)) {
+        break;
+      }
+      if (IniziaCon(Trim(ri), "~")) break;
+      if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
+      if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
+      if (marcata) break;
+      Unisci(s, i, separatore);
+    }
+    if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
+  }
+}
+
+std::vector<std::string> PulisciTesto(std::string testo) {
+  RigheBC3 r(std::move(testo));
+  ControlloCaricamento c;
+  r.Inizializza(c);
+  r.PulisciFile(c);
+  return r.ComeStringhe();
+}
+
+}  // namespace tarivox

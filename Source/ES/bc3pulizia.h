@@ -1,0 +1,122 @@
+// Cleaning of a FIEBDC-3 (".bc3") database before its records are split:
+// code page, comments and blank lines, continuation lines, the marking of the
+// decomposition lines of parametric descriptions.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarivox {
+
+// Progress and stop flag of a load. The flag may be set from another thread;
+// every long loop tests it before each element and ends the load with
+// OperazioneAnnullata.
+struct ControlloCaricamento {
+  const std::atomic<bool>* interrompi = nullptr;
+  // Step name, elements done, elements in the step.
+  std::function<void(std::string_view fase, size_t fatto, size_t totale)> progresso;
+
+  bool Interrotto() const { return interrompi && interrompi->load(std::memory_order_relaxed); }
+  // Throws OperazioneAnnullata when the stop flag is set.
+  void Verifica() const;
+};
+
+// Reports progress in steps of a share of a step's element count (a share
+// that rounds to 0 reports nothing) and tests the stop flag at every element.
+class Avanzamento {
+ public:
+  Avanzamento(const ControlloCaricamento& c, std::string_view fase, size_t totale, double quota);
+  // Before each element.
+  void Passo() {
+    if (c_.interrompi) c_.Verifica();
+    if (++fatto_ == prossimo_) Segnala();
+  }
+
+ private:
+  void Segnala();
+  const ControlloCaricamento& c_;
+  std::string_view fase_;
+  size_t totale_, passo_, fatto_ = 0, prossimo_ = 0;
+};
+
+// The code page a database is written in.
+enum class CodificaBC3 { Ansi, Oem, Utf8 };
+
+// Real files from current programs declare "ANSI" but are UTF-8, and old ones
+// declare nothing and are in the DOS page: a text whose non-ASCII bytes form
+// valid UTF-8 is UTF-8, whatever it declares; otherwise field 5 of the first
+// line ("ANSI", any case) means Windows-1252 and anything else the DOS page.
+CodificaBC3 RilevaCodifica(std::string_view testo);
+// The text in Windows-1252.
+std::string ConvertiInAnsi(std::string testo, CodificaBC3 codifica);
+
+// Blanks, TABs and control bytes off both ends.
+std::string_view Trim(std::string_view s);
+// Field k of a record ("|"-separated, field 0 the tag). A field counts only
+// when a separator follows it, as the format requires of every field that
+// holds something.
+std::string_view CampoBC3(std::string_view riga, size_t k);
+// Sub-field k of a field ("\"-separated); the closing separator is optional.
+std::string_view SottoCampoBC3(std::string_view campo, size_t k);
+
+// The comment rule of parametric descriptions: the line cut before its "#"
+// unless the "#" belongs to a code or stands inside quotes or fields.
+// `seguente` is the line that follows, or null for the last line.
+std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente);
+bool IsParolaChiave(std::string_view s);
+bool IniziaConParolaChiave(std::string_view riga);
+bool IsRigoScomposizione(std::string_view riga);
+// A line of a parametric record made compact: blanks dropped outside quotes
+// and around the "\"-separated pieces.
+std::string CompattaRigaP(std::string_view riga);
+
+// The mark put in front of the decomposition lines of parametric descriptions.
+inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
+
+// The lines of a database file: views into its text, copied only when a line
+// changes. Lines are never deleted while they are cleaned, only emptied.
+class RigheBC3 {
+ public:
+  RigheBC3() = default;
+  // Splits at LF; a CR before it is dropped.
+  explicit RigheBC3(std::string testo);
+  explicit RigheBC3(const std::vector<std::string>& righe);
+
+  size_t Conta() const { return righe_.size(); }
+  std::string_view operator[](size_t i) const { return righe_[i].v; }
+  void Imposta(size_t i, std::string_view nuova);
+  // Appends line i to line s after `separatore` and empties line i.
+  void Unisci(size_t s, size_t i, std::string_view separatore);
+  void Svuota(size_t i) { righe_[i].v = {}; }
+  // Moves the text of line i out (the line becomes empty).
+  std::string Prendi(size_t i);
+  std::vector<std::string> ComeStringhe() const;
+  // Frees every line and the text.
+  void Libera();
+
+  // "Inizializzazione": comments of parametric records removed, lines trimmed,
+  // empty lines deleted.
+  void Inizializza(const ControlloCaricamento& c);
+  // "Pulisci file": continuation lines joined, decomposition lines of
+  // parametric descriptions marked, parametric lines compacted.
+  void PulisciFile(const ControlloCaricamento& c);
+
+ private:
+  struct Riga {
+    std::string_view v;
+    std::unique_ptr<std::string> propria;  // set once the line has changed
+  };
+  std::string& Propria(size_t i);
+  std::string testo_;
+  std::vector<Riga> righe_;
+};
+
+// Both cleaning steps over a text already in Windows-1252; the non-empty lines.
+std::vector<std::string> PulisciTesto(std::string testo);
+
+}  // namespace tarivox

@@ -1,0 +1,140 @@
+#include "ES/FormuleUnit_CombLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarivox;
+
+namespace {
+
+struct Caso {
+  const char* testo;
+  double valore;
+  uint8_t errore;
+};
+
+void Verifica(const Caso& c, double valore, uint8_t errore) {
+  SCOPED_TRACE(c.testo);
+  EXPECT_EQ(errore, c.errore);
+  EXPECT_NEAR(valore, c.valore, 1e-12);
+}
+
+}  // namespace
+
+// The evaluator's own rules: comparisons and logical operators bind tighter
+// than arithmetic, a sign tighter than a power, each pass groups to the left.
+TEST(TFormule, EvaluatesWithItsOwnPrecedenceAndErrorCodes) {
+  const Caso casi[] = {
+      {"", 0, 255},
+      {"   ", 0, 255},
+      {"%\\;", 0, 255},
+      {"3,5", 3.5, 0},
+      {"1 000", 1000, 0},
+      {"-4", -4, 0},
+      {"+4", 4, 0},
+      {"--4", 4, 0},
+      {"2*-3", -6, 0},
+      {"2(3)", 6, 0},
+      {"(2)(3)", 6, 0},
+      {"1+2>2", 1, 0},
+      {"(1+2)>2", 1, 0},
+      {"3>2&2>1", 1, 0},
+      {"1+1&0", 1, 0},
+      {"0@1", 1, 0},
+      {"0@0", 0, 0},
+      {"2=2", 1, 0},
+      {"3<2", 0, 0},
+      {"!0", 1, 0},
+      {"!5", 0, 0},
+      {"1+!0", 2, 0},
+      {"8/2/2", 2, 0},
+      {"2^3^2", 64, 0},
+      {"-2^2", 4, 0},
+      {"2^-1", 0.5, 0},
+      {"5+2-1", 6, 0},
+      {"5-2+1-1", 3, 0},
+      {"2+3*4", 14, 0},
+      {"(2+3)*4", 20, 0},
+      {"((1))", 1, 0},
+      {"1E3+1", 1001, 0},
+      {"1/0", 0, 3},
+      {"1/(2-2)", 0, 3},
+      {"(-8)^0.5", 0, 4},
+      {"(-8)^2", 64, 0},
+      {"0^0.5", 0, 4},
+      {"0^-1", 0, 3},
+      {"(1+2", 0, 2},
+      {"1+2)", 0, 2},
+      {"(1+", 0, 1},
+      {"1+", 0, 1},
+      {"*2", 0, 1},
+      {"2**3", 0, 1},
+      {"()", 0, 1},
+      {"2x", 0, 1},
+      {"1.2.3+1", 0, 1},
+      {"a+1", 0, 1},
+  };
+  for (const auto& c : casi) {
+    std::string pulita;
+    uint8_t errore = 99;
+    bool isEspressione = false;
+    double v = TFormule::Valuta(c.testo, pulita, errore, isEspressione);
+    Verifica(c, v, errore);
+  }
+}
+
+TEST(TFormule, PlainNumbersAreNotExpressionsAndTheFilterKeepsOnlyItsClasses) {
+  std::string pulita;
+  uint8_t errore = 0;
+  bool isEspressione = true;
+  EXPECT_EQ(TFormule::Valuta(" -1,5E2 ", pulita, errore, isEspressione), -150);
+  EXPECT_FALSE(isEspressione);
+  EXPECT_EQ(pulita, "-1.5E2");
+  TFormule::Valuta("\"2\" + 3 \xC3\xA0", pulita, errore, isEspressione);
+  EXPECT_TRUE(isEspressione);
+  EXPECT_EQ(pulita, "2+3");
+}
+
+TEST(TFormule, EchoesTheTokensAndStopsAtTheFirstBadOperand) {
+  std::string pulita, letto;
+  uint8_t errore = 0;
+  bool conVariabili = false, isEspressione = false;
+  double v = ValutaFormula("a+1", pulita, errore, letto, conVariabili, nullptr, isEspressione);
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(errore, 1);
+  EXPECT_EQ(letto, "$ERROR$");
+  EXPECT_TRUE(conVariabili);
+
+  v = ValutaFormula("(1+2)*3", pulita, errore, letto, conVariabili, nullptr, isEspressione);
+  EXPECT_EQ(v, 9);
+  EXPECT_EQ(letto, "(1+2)*3");
+  EXPECT_FALSE(conVariabili);
+}
+
+TEST(TFormule, AResolverGivesIdentifiersTheirValue) {
+  RisolutoreVariabile r = [](std::string& nome, double& valore, bool& trovata) {
+    trovata = nome == "lato";
+    valore = 3;
+  };
+  std::string pulita, letto;
+  uint8_t errore = 0;
+  bool conVariabili = false, isEspressione = false;
+  EXPECT_EQ(ValutaFormula("lato^2+1", pulita, errore, letto, conVariabili, r, isEspressione), 10);
+  EXPECT_EQ(errore, 0);
+  EXPECT_TRUE(conVariabili);
+  ValutaFormula("altro*2", pulita, errore, letto, conVariabili, r, isEspressione);
+  EXPECT_EQ(errore, 1);
+}
+
+TEST(CalcolaEspressione, RewritesComparisonsAndExponents) {
+  const Caso casi[] = {
+      {"2>=2", 1, 0},  {"1>=2", 0, 0},  {"2<=1", 0, 0},    {"2<>2", 0, 0},          {"2<>3", 1, 0},
+      {"1.5E3", 1500, 0}, {"1e2", 100, 0}, {"2.5E-3", 0.0025, 0}, {"(2>=1)+(3<=3)", 2, 0}, {"1/0", 0, 3},
+  };
+  for (const auto& c : casi) {
+    uint8_t errore = 99;
+    double v = CalcolaEspressione(c.testo, errore);
+    Verifica(c, v, errore);
+  }
+}
