@@ -37,6 +37,8 @@ struct TRecEP {
   double IncSIC = 0;       // incidence of safety costs (XQXE only)
   double IncMDO = 0;       // incidence of labour (XQXE only)
   std::int32_t TipoRisorsa = 0;  // resource kind; the reset leaves it alone
+
+  bool operator==(const TRecEP&) const = default;
 };
 
 // One measurement row of a bill item.
@@ -52,6 +54,8 @@ struct TRigoMis {
   std::uint8_t FlagVC = 0;  // 1 sets bit 3 of the bill item's flags in XQXE
   std::uint8_t Flag1 = 0, Flag2 = 0, Flag3 = 0;  // QXE only
   double Quantita = 0;      // QXE only
+
+  bool operator==(const TRigoMis&) const = default;
 };
 
 // One bill-of-quantities item with its measurement row.
@@ -62,6 +66,8 @@ struct TRecVC {
   double Quantita = 0;
   double DataMis = 0;
   std::int32_t IDSpCat = 0, IDCat = 0, IDSbCat = 0;
+
+  bool operator==(const TRecVC&) const = default;
 };
 
 // The analysis header of an item.
@@ -75,6 +81,8 @@ struct TRecDGAN {
   std::string Utili;        // profit, as text ("0" after a reset)
   std::int8_t Oneri = 0;    // charges
   std::string CnfQT;        // quantity configuration
+
+  bool operator==(const TRecDGAN&) const = default;
 };
 
 // One row of a cost analysis.
@@ -89,6 +97,8 @@ struct TRecAN {
   bool FieldCTL = false;
   std::uint8_t Flag1 = 0, Flag2 = 0, Flag3 = 0, Flag4 = 0;  // QXE only
   std::int32_t IDAnalisi = 0;  // first number of the QXE analysis-header line
+
+  bool operator==(const TRecAN&) const = default;
 };
 
 // The general data of the document.
@@ -116,6 +126,8 @@ struct TRecDG {
   std::string Campo9e, Campo9f, Campo9g, Campo9h, Campo9i, Campo9j;  // QXE only
   std::string Valuta;         // QXE only; "euro" after a reset
   std::string Campo9l;        // QXE only
+
+  bool operator==(const TRecDG&) const = default;
 };
 
 // The six chapter and category levels share one layout. A level's ID is its
@@ -124,6 +136,8 @@ struct RecLivello {
   std::string Codice;
   std::string DesSintetica;
   std::string DesEstesa;
+
+  bool operator==(const RecLivello&) const = default;
 };
 using RecSupCap = RecLivello;
 using RecCap = RecLivello;

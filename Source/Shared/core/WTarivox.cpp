@@ -1,0 +1,117 @@
+#include "Shared/core/WTarivox.h"
+
+#include "Platform/fileutil.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+std::string TrimTesto(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+
+// ---------------------------------------------------------------------------
+// Owner form services
+
+ProprietarioExportStandard::ProprietarioExportStandard() { TabelleBase(); }
+
+void ProprietarioExportStandard::TabelleBase() {
+  TabSostituzioni0.clear();
+  // Runs of blanks are folded from the longest down, one pass each, so a run
+  // of eleven blanks ends as two: the rule of the program, kept as it is.
+  TabSostituzioni1 = {{"....", "."}, {"    ", " "}, {"   ", " "}, {"  ", " "}};
+}
+
+void ProprietarioExportStandard::CaricaTabSostituzioni() { TabelleBase(); }
+
+std::string ProprietarioExportStandard::ApplicaTabSostituzioni(int tabella, const std::string& s) const {
+  const TabellaSostituzioni& t = tabella == 0 ? TabSostituzioni0 : TabSostituzioni1;
+  std::string r = s;
+  for (const auto& [cerca, nuovo] : t) {
+    if (cerca.empty() || r.find(cerca) == std::string::npos) continue;
+    SostituisciTutto(cerca, nuovo, r);
+  }
+  return r;
+}
+
+std::string ProprietarioExportStandard::PulisciTesto(const std::string& s) const {
+  return ApplicaTabSostituzioni(1, ApplicaTabSostituzioni(0, s));
+}
+
+std::string ProprietarioExportStandard::PulisciDesRidotta(const std::string& s) const {
+  return AccorciaDesRidotta(PulisciTesto(s));
+}
+
+void ProprietarioExportStandard::SostituisciCarattereED(std::string& s) {
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) == 0xED) c = static_cast<char>(0xD8);
+}
+
+std::string ProprietarioExportStandard::AccorciaDesRidotta(std::string s) {
+  SostituisciCarattereED(s);
+  if (s.size() <= 120) return s;
+  return s.substr(0, 57) + " ... " + s.substr(s.size() - 58);
+}
+
+// ---------------------------------------------------------------------------
+// Exporter
+
+TExportSuper::~TExportSuper() = default;
+
+void TExportSuper::AzzeraRecord(std::int16_t Tipo) {
+  switch (Tipo) {
+    case 0: {
+      const std::int32_t tipoRisorsa = RecEP.TipoRisorsa;
+      RecEP = TRecEP{};
+      RecEP.FlagBit9 = true;
+      RecEP.TipoRisorsa = tipoRisorsa;
+      break;
+    }
+    case 1: {
+      RecAN = TRecAN{};
+      RecAN.Prezzo = "0";
+      RecDGAN.Spese = "0";
+      RecDGAN.Utili = "0";
+      RecDGAN.Oneri = 0;
+      RecDGAN.CnfQT.clear();
+      break;
+    }
+    case 2:
+      RecDG = TRecDG{};
+      RecDG.ParametroM1 = 13;
+      RecDG.ParametroM2 = 10;
+      RecDG.Valuta = "euro";
+      break;
+    case 3: {
+      const std::int32_t idep = RecVC.IDEP;
+      const std::int32_t idRigo = RecVC.RigoMis.ID;
+      const std::int32_t idvv = RecVC.RigoMis.IDVV;
+      RecVC = TRecVC{};
+      RecVC.IDEP = idep;
+      RecVC.RigoMis.ID = idRigo;
+      RecVC.RigoMis.IDVV = idvv;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool TExportSuper::ControllaUscita(const std::string& estensione) {
+  std::string cartella = PathRisultato;
+  if (!cartella.empty() && cartella.back() != '/') cartella += '/';
+  if (!cartella.empty() && !EsisteCartella(cartella)) {
+    // The whole missing path is created; a folder that cannot be made is
+    // reported here rather than as a failed save at the end of the run.
+    if (!CreaCartelle(cartella)) {
+      MostraMessaggio("Impossibile creare la cartella \"" + cartella + "\"", "ERRORE", 16);
+      return false;
+    }
+    return true;
+  }
+  return ConfermaSovrascrittura(cartella.empty() ? std::string("./") : cartella, NomeRisultato + estensione);
+}
+
+}  // namespace tarivox

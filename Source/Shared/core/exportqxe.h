@@ -1,0 +1,73 @@
+// The QXE text exporter: the line-oriented exchange format of the estimating
+// product (".qxe", Windows-1252, every line ending CR LF). The file is opened
+// at ApriDocumento and each item, analysis row and bill item is written as it
+// arrives; the super-chapter and chapter lists are written with the general
+// data at the end.
+//
+// The bytes go to a temporary file beside the target, which replaces the
+// target when ScriviDatiGenerali has written the last line. A cancel, a
+// failed write or a close before the general data leave the target as it was
+// and no temporary behind.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Shared/core/WTarivox.h"
+
+namespace tarivox {
+
+class AtomicFile;
+
+class TExportQXE : public TExportSuper {
+ public:
+  explicit TExportQXE(ProprietarioExport* owner);
+  ~TExportQXE() override;
+
+  std::int32_t ContaVoci = 0;                  // items written since the file was opened
+  std::vector<std::string> ListaSuperCapitoli; // cleaned descriptions; position from 1 = ID
+  std::vector<std::string> ListaCapitoli;
+
+  // The output check: a missing folder is created (every level), an existing
+  // file is replaced only when the user agrees.
+  bool ConfermaSovrascrittura();
+
+  // Each appends the cleaned description to its list and returns the new
+  // count, the ID for IDSpCap or IDCap.
+  std::int32_t AggiungiSuperCapitolo(const std::string& Descrizione);
+  std::int32_t AggiungiCapitolo(const std::string& Descrizione);
+
+  void ScriviIntestazione();
+
+  bool ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) override;
+  // A QXE file needs no save step; true when the file is complete on disk.
+  bool SalvaDocumento() override;
+  // Writes the exporter's own RecEP (the argument is not read, as in the
+  // program) and returns the running item count.
+  std::int32_t ScriviVoceEP(const TRecEP& Rec) override;
+  void ScriviDatiGeneraliAnalisi() override;
+  void ScriviRigoAnalisi() override;
+  // Writes the general data and the lists, then puts the file in place.
+  // Throws TarivoxError when the file cannot be completed.
+  void ScriviDatiGenerali() override;
+  void ScriviVoceComputo() override;
+  void AnnullaDocumento() override;
+  void ChiudiDocumento() override;
+
+  // The path of the output file.
+  std::string FileRisultato() const;
+
+ private:
+  // One record line: "@", the tag, the value (CR and LF inside it become a
+  // blank so that a value never breaks the line structure), CR LF.
+  void ScriviRiga(std::string_view tag, const std::string& valore);
+  void Scrivi(std::string_view byte);
+
+  std::unique_ptr<AtomicFile> file_;
+  bool completato_ = false;
+};
+
+}  // namespace tarivox

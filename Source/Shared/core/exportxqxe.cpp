@@ -1,0 +1,459 @@
+#include "Shared/core/exportxqxe.h"
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/xmltext.h"
+
+namespace tarivox {
+namespace {
+
+constexpr const char* kSenzaRidotta = "senza_ridotta";
+constexpr const char* kDescrizioneNonTrovata = "descrizione non trovata";
+
+constexpr int kFlagBit9 = 512;
+constexpr int kFlagBit12 = 4096;
+constexpr int kFlagAnalisi = 131072;
+
+std::string VersioneIniziale() { return "6.26"; }
+
+std::string& Versione() {
+  static std::string v = VersioneIniziale();
+  return v;
+}
+
+std::string Intero(long long n) { return std::to_string(n); }
+
+// The path of the first argument with its extension made ".XQXE" (appended
+// when the name has none).
+std::string ConEstensioneXQXE(const std::string& path) {
+  const size_t barra = path.rfind('/');
+  const size_t punto = path.rfind('.');
+  if (punto != std::string::npos && (barra == std::string::npos || punto > barra)) return path.substr(0, punto) + ".XQXE";
+  return path + ".XQXE";
+}
+
+// Writes the six level lists with one routine: each record becomes one item
+// with its ID and the texts as stored.
+template <class Collezione, class Lista>
+void ScriviLista(const Collezione& collezione, const Lista& lista) {
+  // A second ScriviDatiGenerali writes the lists as they stand now, in place
+  // of the items written before.
+  collezione.Clear();
+  int i = 0;
+  for (const RecLivello& r : lista) {
+    auto item = collezione.Add();
+    item.SetID(Intero(++i));
+    item.SetCodice(r.Codice);
+    item.SetDesEstesa(r.DesEstesa);
+    item.SetDesSintetica(r.DesSintetica);
+  }
+}
+
+}  // namespace
+
+const char* const kCopyRightXQXE = "Copyright (c) Kavro - Tutti i diritti riservati";
+
+void ImpostaVersioneSorgenteXQXE(std::string versione) { Versione() = std::move(versione); }
+const std::string& VersioneSorgenteXQXE() { return Versione(); }
+
+// ---------------------------------------------------------------------------
+// Builder
+
+TExportXQXE::TExportXQXE(TExportFormatoXQXE* proprietario) : Proprietario(proprietario) {}
+
+TExportXQXE::~TExportXQXE() = default;
+
+std::string TExportXQXE::Pulisci(const std::string& s) const {
+  return Proprietario->FormConv ? Proprietario->FormConv->PulisciTesto(s) : s;
+}
+
+bool TExportXQXE::ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) {
+  try {
+    Documento = NewQxeDocumento();
+    ScriviIntestazione(Tipo, Ricalcolo);
+    // The order of these first accesses fixes the order of the general
+    // elements in the file.
+    auto datiGenerali = Documento.QxeDatiGenerali();
+    DGDatiGenerali = datiGenerali.QxeDGProgetto().QxeDGDatiGenerali();
+    DGConfigNumeri = datiGenerali.QxeDGConfigurazione().QxeDGConfigNumeri();
+    auto misurazioni = Documento.QxeMisurazioni();
+    ElencoPrezzi = misurazioni.QxeElencoPrezzi();
+    VociComputo = misurazioni.QxeVociComputo();
+    VoceComputo = VociComputo.Add();
+    DGAnalisi = datiGenerali.QxeDGModuli().QxeDGAnalisi();
+    auto liste = datiGenerali.QxeDGCapitoliCategorie();
+    DGSuperCapitoli = liste.QxeDGSuperCapitoli();
+    DGCapitoli = liste.QxeDGCapitoli();
+    DGSubCapitoli = liste.QxeDGSubCapitoli();
+    DGSuperCategorie = liste.QxeDGSuperCategorie();
+    DGCategorie = liste.QxeDGCategorie();
+    DGSubCategorie = liste.QxeDGSubCategorie();
+    LiberaListeCapitoli();
+    LiberaRighiAnalisi();
+    return true;
+  } catch (const std::exception&) {
+    RilasciaDocumento();
+    MostraMessaggio("Errore imprevisto", "ERRORE", 16);
+    return false;
+  }
+}
+
+void TExportXQXE::ScriviIntestazione(int Tipo, FlagsRicalcolo Ricalcolo) {
+  Documento.SetCopyRight(kCopyRightXQXE);
+  Documento.SetTipoDocumento(Intero(Tipo));
+  Documento.SetTipoFormato(TipoFormatoXQXE);
+  Documento.SetVersione(FloatToStrXML(VersioneFormatoXQXE));
+  Documento.SetSourceVersione(VersioneSorgenteXQXE());
+  Documento.SetSourceNome("Tarivox");
+  Documento.SetFgs(Intero(Ricalcolo));
+}
+
+namespace {
+template <class Lista>
+std::int32_t NuovoLivello(Lista& lista, const std::string& Codice, const std::string& DesSintetica,
+                          const std::string& DesEstesa, const ProprietarioExport* form) {
+  const std::string& breve = TrimTesto(DesSintetica).empty() ? DesEstesa : DesSintetica;
+  RecLivello r;
+  r.Codice = TrimTesto(Codice);
+  r.DesSintetica = form ? form->PulisciTesto(breve) : breve;
+  r.DesEstesa = form ? form->PulisciTesto(DesEstesa) : DesEstesa;
+  lista.push_back(std::move(r));
+  return static_cast<std::int32_t>(lista.size());
+}
+}  // namespace
+
+std::int32_t TExportXQXE::NuovoSuperCapitolo(const std::string& c, const std::string& s, const std::string& e) {
+  return NuovoLivello(ListaSuperCapitoli, c, s, e, Proprietario->FormConv);
+}
+std::int32_t TExportXQXE::NuovoCapitolo(const std::string& c, const std::string& s, const std::string& e) {
+  return NuovoLivello(ListaCapitoli, c, s, e, Proprietario->FormConv);
+}
+std::int32_t TExportXQXE::NuovoSubCapitolo(const std::string& c, const std::string& s, const std::string& e) {
+  return NuovoLivello(ListaSubCapitoli, c, s, e, Proprietario->FormConv);
+}
+std::int32_t TExportXQXE::NuovaSuperCategoria(const std::string& c, const std::string& s, const std::string& e) {
+  return NuovoLivello(ListaSuperCategorie, c, s, e, Proprietario->FormConv);
+}
+std::int32_t TExportXQXE::NuovaCategoria(const std::string& c, const std::string& s, const std::string& e) {
+  return NuovoLivello(ListaCategorie, c, s, e, Proprietario->FormConv);
+}
+std::int32_t TExportXQXE::NuovaSubCategoria(const std::string& c, const std::string& s, const std::string& e) {
+  return NuovoLivello(ListaSubCategorie, c, s, e, Proprietario->FormConv);
+}
+
+std::int32_t TExportXQXE::ScriviVoceEP(TRecEP R) {
+  const ProprietarioExport* form = Proprietario->FormConv;
+  TXMLEPItemType item = ElencoPrezzi.Add();
+  const bool senzaDescrizioni = TrimTesto(R.DesRidotta).empty() && TrimTesto(R.DesEstesa).empty();
+  // With both descriptions blank the placeholder goes in first, which makes
+  // DesEstesa the item's first element: files of the program look so.
+  if (senzaDescrizioni) item.SetDesEstesa(kDescrizioneNonTrovata);
+  const std::string ridotta = TrimTesto(R.DesRidotta);
+  if (ridotta.empty() || ridotta == kSenzaRidotta) R.DesRidotta = Pulisci(R.DesEstesa);
+
+  item.SetTariffa(TrimTesto(R.Tariffa));
+  item.SetArticolo(TrimTesto(R.Articolo));
+  const std::string breve = TrimTesto(R.DesRidotta);
+  item.SetDesRidotta(form ? form->PulisciDesRidotta(breve) : breve);
+  if (!senzaDescrizioni) item.SetDesEstesa(Pulisci(TrimTesto(R.DesEstesa)));
+  item.SetUnMisura(R.UnMisura);
+  item.SetPrezzo1(FloatToStrXML(R.Prezzo1));
+  item.SetPrezzo2(FloatToStrXML(R.Prezzo2));
+  item.SetPrezzo3(FloatToStrXML(R.Prezzo3));
+  item.SetPrezzo4(FloatToStrXML(R.Prezzo4));
+  item.SetPrezzo5(FloatToStrXML(R.Prezzo5));
+  item.SetCnfQt(R.CnfQt);
+  item.SetIDSpCap(Intero(R.IDSpCap));
+  item.SetIDCap(Intero(R.IDCap));
+  item.SetIDSbCap(Intero(R.IDSbCap));
+  item.SetData(DataXML(R.Data));
+  item.SetDesBreve(TrimTesto(R.DesBreve));
+  item.SetIncMDO(FloatToStrXML(R.IncMDO));
+  item.SetIncSIC(FloatToStrXML(R.IncSIC));
+  item.SetTipoRisorsa(Intero(R.TipoRisorsa));
+
+  int flags = 0;
+  if (R.FlagBit12) flags |= kFlagBit12;
+  if (R.FlagBit9) flags |= kFlagBit9;
+  if (R.Analisi) flags |= kFlagAnalisi;
+  // No flag, no Flags element.
+  if (flags != 0) item.SetFlags(Intero(flags));
+
+  const std::int32_t id = ++Proprietario->ContaVociEP;
+  item.SetID(Intero(id));
+  item.SetAdrInternet("");
+
+  if (R.Analisi) {
+    const TRecDGAN& g = DatiGeneraliAnalisi;
+    TXMLQxeEPAnalisiType analisi = item.QxeEPAnalisi();
+    analisi.SetIDEP(Intero(g.IDEP));
+    analisi.SetSpeseDef(Intero(g.SpeseDef));
+    analisi.SetUtiliDef(Intero(g.UtiliDef));
+    analisi.SetOneriDef(Intero(g.OneriDef));
+    analisi.SetCnfQTDef(Intero(g.CnfQTDef));
+    analisi.SetSpese(g.Spese);
+    analisi.SetUtili(g.Utili);
+    analisi.SetOneri(Intero(g.Oneri));
+    analisi.SetCnfQT(g.CnfQT);
+    if (!RighiAnalisi.empty()) {
+      TXMLQxeEPARType righi = analisi.QxeEPAR();
+      int i = 0;
+      for (const TRecAN& a : RighiAnalisi) {
+        TXMLEPARItemType rigo = righi.Add();
+        rigo.SetID(Intero(++i));
+        rigo.SetTipo(Intero(a.Tipo));
+        rigo.SetIDEP(Intero(a.IDEP));
+        rigo.SetDescrizione(TrimTesto(a.Descrizione));
+        rigo.SetMisura(TrimTesto(a.Misura));
+        rigo.SetQt(TrimTesto(a.Qt));
+        rigo.SetPrezzo(TrimTesto(a.Prezzo));
+        rigo.SetFieldCTL(a.FieldCTL ? "-1" : "0");
+      }
+    }
+    LiberaRighiAnalisi();
+  }
+  return id;
+}
+
+void TExportXQXE::ImpostaDatiGeneraliAnalisi(const TRecDGAN& Rec) { DatiGeneraliAnalisi = Rec; }
+
+void TExportXQXE::AggiungiRigoAnalisi(const TRecAN& Rec) { RighiAnalisi.push_back(Rec); }
+
+void TExportXQXE::ScriviDatiGenerali() {
+  const TRecDG& d = Proprietario->RecDG;
+  if (!d.Comune.empty()) DGDatiGenerali.SetComune(d.Comune);
+  if (!d.Provincia.empty()) DGDatiGenerali.SetProvincia(d.Provincia);
+  if (!d.Committente.empty()) DGDatiGenerali.SetCommittente(d.Committente);
+  if (!d.Oggetto.empty()) DGDatiGenerali.SetOggetto(d.Oggetto);
+  if (!d.Impresa.empty()) DGDatiGenerali.SetImpresa(d.Impresa);
+  if (!d.DesTarif.empty()) DGDatiGenerali.SetDesTarif(d.DesTarif);
+  if (d.PercPrezzi != 0) DGDatiGenerali.SetPercPrezzi(FloatToStrXML(d.PercPrezzi));
+  if (!d.PartiUguali.empty()) DGConfigNumeri.SetPartiUguali(d.PartiUguali);
+  if (!d.Lunghezza.empty()) DGConfigNumeri.SetLunghezza(d.Lunghezza);
+  if (!d.Larghezza.empty()) DGConfigNumeri.SetLarghezza(d.Larghezza);
+  if (!d.HPeso.empty()) DGConfigNumeri.SetHPeso(d.HPeso);
+  ScriviSuperCategorie();
+  ScriviCategorie();
+  ScriviSubCategorie();
+  ScriviSuperCapitoli();
+  ScriviCapitoli();
+  ScriviSubCapitoli();
+}
+
+void TExportXQXE::ScriviSuperCategorie() { ScriviLista(DGSuperCategorie, ListaSuperCategorie); }
+void TExportXQXE::ScriviCategorie() { ScriviLista(DGCategorie, ListaCategorie); }
+void TExportXQXE::ScriviSubCategorie() { ScriviLista(DGSubCategorie, ListaSubCategorie); }
+void TExportXQXE::ScriviSuperCapitoli() { ScriviLista(DGSuperCapitoli, ListaSuperCapitoli); }
+void TExportXQXE::ScriviCapitoli() { ScriviLista(DGCapitoli, ListaCapitoli); }
+void TExportXQXE::ScriviSubCapitoli() { ScriviLista(DGSubCapitoli, ListaSubCapitoli); }
+
+void TExportXQXE::ScriviVoceComputo() {
+  const TRecVC& v = Proprietario->RecVC;
+  VoceComputo.SetID(Intero(v.ID));
+  VoceComputo.SetIDEP(Intero(v.IDEP));
+  VoceComputo.SetDataMis(DataXML(v.DataMis));
+  VoceComputo.SetQuantita(FloatToStrXML(v.Quantita));
+  VoceComputo.SetIDSpCat(Intero(v.IDSpCat));
+  VoceComputo.SetIDCat(Intero(v.IDCat));
+  VoceComputo.SetIDSbCat(Intero(v.IDSbCat));
+  TXMLRGItemType rigo = VoceComputo.QxeVCMisure().Add();
+  const TRigoMis& m = v.RigoMis;
+  rigo.SetID(Intero(m.ID));
+  rigo.SetIDVV(Intero(m.IDVV));
+  rigo.SetDescrizione(m.Descrizione);
+  rigo.SetPartiUguali(m.PartiUguali);
+  rigo.SetLunghezza(m.Lunghezza);
+  rigo.SetLarghezza(m.Larghezza);
+  rigo.SetHPeso(m.HPeso);
+  rigo.SetQuantita("0");
+  int flagsRigo = 0;
+  if (m.Tipo == 2) flagsRigo |= 2;
+  if (m.Tipo == 1) flagsRigo |= 1;
+  rigo.SetFlags(Intero(flagsRigo));
+  if (m.FlagVC == 1) VoceComputo.SetFlags(Intero(StrToIntZero(VoceComputo.Flags()) | 8));
+}
+
+std::string TExportXQXE::FileRisultato() const {
+  const ProprietarioExport* form = Proprietario->FormConv;
+  if (form && form->AvviatoDaCalcora()) return ConEstensioneXQXE(form->ArgomentoAvvio());
+  std::string cartella = Proprietario->PathRisultato;
+  if (!cartella.empty() && cartella.back() != '/') cartella += '/';
+  return cartella + Proprietario->NomeRisultato + ".XQXE";
+}
+
+bool TExportXQXE::SalvaDocumento() {
+  const std::string target = FileRisultato();
+  try {
+    Documento.SaveToFile(target);
+    return true;
+  } catch (const TarivoxError& e) {
+    // The save is atomic: the file at the target keeps what it held.
+    MostraMessaggio("Errore durante il salvataggio del documento\r\n" + e.Messaggio(), "ERRORE", 16);
+    return false;
+  }
+}
+
+void TExportXQXE::LiberaListeCapitoli() {
+  ListaSuperCapitoli.clear();
+  ListaCapitoli.clear();
+  ListaSubCapitoli.clear();
+  ListaSuperCategorie.clear();
+  ListaCategorie.clear();
+  ListaSubCategorie.clear();
+}
+
+void TExportXQXE::LiberaRighiAnalisi() { RighiAnalisi.clear(); }
+
+void TExportXQXE::RilasciaDocumento() {
+  // Every handle keeps the document alive; all of them go.
+  DGSuperCapitoli = {};
+  DGCapitoli = {};
+  DGSubCapitoli = {};
+  DGSuperCategorie = {};
+  DGCategorie = {};
+  DGSubCategorie = {};
+  ElencoPrezzi = {};
+  VociComputo = {};
+  VoceComputo = {};
+  DGDatiGenerali = {};
+  DGConfigNumeri = {};
+  DGAnalisi = {};
+  Documento = {};
+}
+
+void TExportXQXE::AnnullaDocumento() {
+  LiberaListeCapitoli();
+  LiberaRighiAnalisi();
+  RilasciaDocumento();
+}
+
+void TExportXQXE::ChiudiDocumento() {
+  try {
+    LiberaListeCapitoli();
+    LiberaRighiAnalisi();
+  } catch (const std::exception&) {
+    MostraMessaggio("Errore imprevisto", "ERRORE", 16);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Exporter
+
+TExportFormatoXQXE::TExportFormatoXQXE(ProprietarioExport* owner) : TExportLivelli(owner) {}
+
+TExportFormatoXQXE::~TExportFormatoXQXE() { ExportXQXE = nullptr; }
+
+TExportXQXE& TExportFormatoXQXE::Builder(const char* operazione) {
+  if (!builder_ || builder_->Documento.IsNull())
+    throw TarivoxError(std::string("Documento XQXE non aperto (") + operazione + ")");
+  return *builder_;
+}
+
+bool TExportFormatoXQXE::ConfermaSovrascrittura() { return ControllaUscita(".XQXE"); }
+
+bool TExportFormatoXQXE::ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) {
+  // Started by the estimating product the document goes where it was told,
+  // without questions.
+  if (!(FormConv && FormConv->AvviatoDaCalcora()) && !ConfermaSovrascrittura()) return false;
+  AzzeraRecord(0);
+  AzzeraRecord(1);
+  AzzeraRecord(2);
+  AzzeraRecord(3);
+  builder_ = std::make_unique<TExportXQXE>(this);
+  ExportXQXE = builder_.get();
+  return builder_->ApriDocumento(Tipo, Ricalcolo);
+}
+
+std::int32_t TExportFormatoXQXE::AggiungiSuperCapitolo(const std::string& c, const std::string& s,
+                                                       const std::string& e) {
+  return Builder("AggiungiSuperCapitolo").NuovoSuperCapitolo(c, s, e);
+}
+std::int32_t TExportFormatoXQXE::AggiungiCapitolo(const std::string& c, const std::string& s, const std::string& e) {
+  return Builder("AggiungiCapitolo").NuovoCapitolo(c, s, e);
+}
+std::int32_t TExportFormatoXQXE::AggiungiSubCapitolo(const std::string& c, const std::string& s,
+                                                     const std::string& e) {
+  return Builder("AggiungiSubCapitolo").NuovoSubCapitolo(c, s, e);
+}
+std::int32_t TExportFormatoXQXE::AggiungiSuperCategoria(const std::string& c, const std::string& s,
+                                                        const std::string& e) {
+  return Builder("AggiungiSuperCategoria").NuovaSuperCategoria(c, s, e);
+}
+std::int32_t TExportFormatoXQXE::AggiungiCategoria(const std::string& c, const std::string& s,
+                                                   const std::string& e) {
+  return Builder("AggiungiCategoria").NuovaCategoria(c, s, e);
+}
+std::int32_t TExportFormatoXQXE::AggiungiSubCategoria(const std::string& c, const std::string& s,
+                                                      const std::string& e) {
+  return Builder("AggiungiSubCategoria").NuovaSubCategoria(c, s, e);
+}
+
+RecSupCap* TExportFormatoXQXE::UltimoSuperCapitolo() {
+  if (!builder_ || builder_->ListaSuperCapitoli.empty()) return nullptr;
+  return &builder_->ListaSuperCapitoli.back();
+}
+
+RecCap* TExportFormatoXQXE::UltimoCapitolo() {
+  if (!builder_ || builder_->ListaCapitoli.empty()) return nullptr;
+  return &builder_->ListaCapitoli.back();
+}
+
+void TExportFormatoXQXE::ImpostaValoreDG(ElementoDG elemento, const std::string& tag, const std::string& valore) {
+  TExportXQXE& b = Builder("ImpostaValoreDG");
+  switch (elemento) {
+    case ElementoDG::DGAnalisi: b.DGAnalisi.SetText(tag, valore); break;
+    case ElementoDG::DGDatiGenerali: b.DGDatiGenerali.SetText(tag, valore); break;
+    case ElementoDG::DGConfigNumeri: b.DGConfigNumeri.SetText(tag, valore); break;
+  }
+}
+
+void TExportFormatoXQXE::NuovaVoceComputo() {
+  TExportXQXE& b = Builder("NuovaVoceComputo");
+  b.VoceComputo = b.VociComputo.Add();
+}
+
+std::int32_t TExportFormatoXQXE::ScriviVoceEP(const TRecEP& Rec) { return Builder("ScriviVoceEP").ScriviVoceEP(Rec); }
+
+void TExportFormatoXQXE::ScriviDatiGeneraliAnalisi() {
+  Builder("ScriviDatiGeneraliAnalisi").ImpostaDatiGeneraliAnalisi(RecDGAN);
+}
+
+void TExportFormatoXQXE::ScriviRigoAnalisi() { Builder("ScriviRigoAnalisi").AggiungiRigoAnalisi(RecAN); }
+
+void TExportFormatoXQXE::ScriviDatiGenerali() { Builder("ScriviDatiGenerali").ScriviDatiGenerali(); }
+
+void TExportFormatoXQXE::ScriviVoceComputo() { Builder("ScriviVoceComputo").ScriviVoceComputo(); }
+
+bool TExportFormatoXQXE::SalvaDocumento() {
+  if (!builder_ || builder_->Documento.IsNull()) return false;
+  return builder_->SalvaDocumento();
+}
+
+void TExportFormatoXQXE::AnnullaDocumento() {
+  if (builder_) builder_->AnnullaDocumento();
+}
+
+void TExportFormatoXQXE::ChiudiDocumento() {
+  if (!builder_) return;
+  builder_->ChiudiDocumento();
+  ExportXQXE = nullptr;
+  builder_.reset();
+}
+
+std::unique_ptr<TExportFormatoXQXE> NuovoExportFormatoXQXE(ProprietarioExport* owner, const std::string& PathRisultato,
+                                                           const std::string& NomeRisultato,
+                                                           const std::string& FileSorgente) {
+  try {
+    auto exp = std::make_unique<TExportFormatoXQXE>(owner);
+    exp->PathRisultato = PathRisultato;
+    exp->NomeRisultato = NomeRisultato;
+    exp->FileSorgente = FileSorgente;
+    exp->ContaVociEP = 1;
+    return exp;
+  } catch (const std::exception&) {
+    MostraMessaggio("Errore imprevisto", "ERRORE", 16);
+    return nullptr;
+  }
+}
+
+}  // namespace tarivox

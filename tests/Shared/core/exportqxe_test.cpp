@@ -1,0 +1,310 @@
+// The QXE text exporter: the exact bytes of the format, the output checks
+// and a file that is either whole at the target or not there at all.
+#include "Shared/core/exportqxe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/fileutil.h"
+#include "Platform/tarivoxerror.h"
+#include "export_golden_fixture.h"
+#include "export_test_support.h"
+
+namespace tarivox {
+namespace {
+
+using test::CartellaTemporanea;
+using test::ElencoCartella;
+using test::SinkScriptato;
+
+const std::string kIntestazione = "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
+
+struct Qxe {
+  explicit Qxe(const std::string& cartella, const std::string& nome = "Prova") : e(&form) {
+    e.PathRisultato = cartella;
+    e.NomeRisultato = nome;
+  }
+  ProprietarioExportStandard form;
+  TExportQXE e;
+};
+
+void FinisciEChiudi(TExportQXE& e) {
+  e.ScriviDatiGenerali();
+  e.ChiudiDocumento();
+}
+
+TEST(ExportQXE, OneResetItem) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  q.e.RecEP.Tariffa = "01.A";
+  q.e.RecEP.DesEstesa = "Scavo";
+  q.e.RecEP.UnMisura = "m3";
+  EXPECT_EQ(q.e.ScriviVoceEP(q.e.RecEP), 1);
+  FinisciEChiudi(q.e);
+  // The R line takes the long description when the short one is empty.
+  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"),
+            kIntestazione + "@V01.A\r\n@RScavo\r\n@DScavo\r\n@Um3\r\n@P0|0|0|0|0\r\n@I1\r\n@m13|10|0\r\n@9keuro\r\n");
+}
+
+// Lines of one item written alone, after the header.
+std::string RigheVoce(const std::function<void(TRecEP&)>& riempi) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  EXPECT_TRUE(q.e.ApriDocumento(0, 0));
+  riempi(q.e.RecEP);
+  q.e.ScriviVoceEP(q.e.RecEP);
+  FinisciEChiudi(q.e);
+  std::string s = LeggiFile(dir.Path() + "Prova.qxe").substr(kIntestazione.size());
+  return s.substr(0, s.find("@m13"));
+}
+
+TEST(ExportQXE, ItemLines) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TRecEP&)> riempi;
+    std::string righe;
+  } casi[] = {
+      {"senza_ridotta has no R line",
+       [](TRecEP& r) {
+         r.DesRidotta = "senza_ridotta";
+         r.DesEstesa = "Scavo";
+       },
+       "@DScavo\r\n@U\r\n@P0|0|0|0|0\r\n@I1\r\n"},
+      {"empty sub-item",
+       [](TRecEP& r) { r.SubVoce = " scrivi_sub_voce "; },
+       "@S\r\n@U\r\n@P0|0|0|0|0\r\n@I1\r\n"},
+      {"chapter heading, prices, flags, IDs, date",
+       [](TRecEP& r) {
+         r.Tariffa = " A ";
+         r.Gruppo = "G1";
+         r.Articolo = "art";
+         r.IsCapitolo = true;
+         r.Prezzo1 = 12.5;
+         r.Prezzo3 = 0.00001;
+         r.FlagBit12 = true;
+         r.IDSpCap = 1;
+         r.IDCap = 2;
+         r.IDSbCap = 3;
+         r.Analisi = true;
+         r.Data = 46000;
+         r.DesBreve = " breve  testo ";
+         r.Campo0U = " u ";
+       },
+       "@VA\r\n@GG1\r\n@Aart\r\n@U\r\n@P12.5|0|1E-5|0|0\r\n@I1\r\n@F1\r\n@H1\r\n@J2\r\n@K3\r\n@N1\r\n@O1\r\n"
+       "@Y09/12/2025\r\n@0Bbreve testo\r\n@0Uu\r\n"},
+      {"line breaks inside a value become blanks, | stays",
+       [](TRecEP& r) {
+         r.DesRidotta = "a|b";
+         r.DesEstesa = "riga uno\r\nriga\rdue\nfine";
+         r.UnMisura = "m\r\n";
+       },
+       "@Ra|b\r\n@Driga uno riga due fine\r\n@Um \r\n@P0|0|0|0|0\r\n@I1\r\n"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(RigheVoce(c.riempi), c.righe) << c.nome;
+}
+
+TEST(ExportQXE, ChapterHeadingFlagLastsOneItem) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  q.e.RecEP.IsCapitolo = true;
+  q.e.ScriviVoceEP(q.e.RecEP);
+  EXPECT_FALSE(q.e.RecEP.IsCapitolo);
+  q.e.ScriviVoceEP(q.e.RecEP);
+  FinisciEChiudi(q.e);
+  const std::string s = LeggiFile(dir.Path() + "Prova.qxe");
+  EXPECT_EQ(s.find("@O1"), s.rfind("@O1"));
+}
+
+TEST(ExportQXE, AnalysisHeaderOnlyWhenNotReset) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  q.e.ScriviDatiGeneraliAnalisi();  // reset values: no line
+  q.e.RecDGAN.CnfQT = " \t";        // blank still counts as reset
+  q.e.ScriviDatiGeneraliAnalisi();
+  q.e.RecAN.IDAnalisi = 7;
+  q.e.ScriviDatiGeneraliAnalisi();
+  q.e.RecAN.IDVoce = 1;
+  q.e.RecAN.Descrizione = "Operaio    comune";
+  q.e.RecAN.Flag2 = 1;
+  q.e.ScriviRigoAnalisi();
+  FinisciEChiudi(q.e);
+  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"),
+            kIntestazione + "@0L7|0|0|0| \t\r\n@L1|0|0|Operaio comune|||0|00100\r\n@m13|10|0\r\n@9keuro\r\n");
+}
+
+TEST(ExportQXE, GeneralDataAndLists) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  EXPECT_EQ(q.e.AggiungiSuperCapitolo("A"), 1);
+  EXPECT_EQ(q.e.AggiungiSuperCapitolo("B  b"), 2);
+  EXPECT_EQ(q.e.AggiungiCapitolo("C"), 1);
+  TRecDG& d = q.e.RecDG;
+  d.Comune = " Cuneo ";  // written as stored
+  d.Provincia = " \t ";    // blank: no line
+  d.CampoE = "e";
+  d.ElencoG = "dropped";
+  d.DesTarif = "no tag";
+  d.PercPrezzi = 2.5;
+  d.ParametroM3 = 0.5;
+  d.PartiUguali = "0.2";
+  d.Campo9j = "j";
+  d.Valuta = "lire";
+  FinisciEChiudi(q.e);
+  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), kIntestazione +
+                                                     "@a Cuneo \r\n@ee\r\n@iA|B b\r\n@kC\r\n@m13|10|0.5\r\n@n2.5\r\n"
+                                                     "@9a0.2\r\n@9jj\r\n@9klire\r\n");
+  EXPECT_EQ(d.ElencoG, "");
+  EXPECT_EQ(d.SuperCapitoli, "A|B b");
+}
+
+TEST(ExportQXE, BillItem) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  TRecVC& v = q.e.RecVC;
+  v.IDCat = 2;
+  v.RigoMis = {1, 2, "Parete nord", "2", "3.5", "", "2.7", 1, 1, 0, 0, 1, 18.9};
+  v.Quantita = 18.9;
+  v.ID = 4;
+  q.e.ScriviVoceComputo();
+  FinisciEChiudi(q.e);
+  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"),
+            kIntestazione + "@B2\r\n@MParete nord|2|3.5||2.7|11001|18.9\r\n@Q18.9\r\n@0I4\r\n@m13|10|0\r\n@9keuro\r\n");
+}
+
+TEST(ExportQXE, GoldenListino) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path(), "Listino");
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  test::LivelliFixture liv{
+      [&](const std::string&, const std::string&, const std::string& estesa) {
+        return q.e.AggiungiSuperCapitolo(estesa);
+      },
+      [&](const std::string&, const std::string&, const std::string& estesa) { return q.e.AggiungiCapitolo(estesa); }};
+  test::RiempiListinoFixture(q.e, liv, false);
+  q.e.ScriviDatiGenerali();
+  EXPECT_TRUE(q.e.SalvaDocumento());
+  q.e.ChiudiDocumento();
+  test::ConfrontaGolden("listino.qxe", LeggiFile(dir.Path() + "Listino.qxe"));
+}
+
+TEST(ExportQXE, OutputChecks) {
+  CartellaTemporanea dir;
+  SinkScriptato sink;
+  // A missing folder is created whole, without a question.
+  {
+    Qxe q(dir.Path() + "a/b/c/");
+    ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+    FinisciEChiudi(q.e);
+    EXPECT_TRUE(EsisteFile(dir.Path() + "a/b/c/Prova.qxe"));
+    EXPECT_TRUE(sink.messaggi.empty());
+  }
+  // An existing file is kept when the user declines, replaced when agrees.
+  test::ScriviFile(dir.Path() + "Prova.qxe", "vecchio");
+  {
+    sink.risposte = {id::CANCEL};
+    Qxe q(dir.Path());
+    EXPECT_FALSE(q.e.ApriDocumento(0, 0));
+    q.e.ChiudiDocumento();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, "Il File \"" + dir.Path() + "Prova.qxe\" gia esiste \r\ncancello e riscrivo?");
+    EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+    EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), "vecchio");
+  }
+  {
+    sink.risposte = {id::OK};
+    Qxe q(dir.Path());
+    ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+    FinisciEChiudi(q.e);
+    EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), kIntestazione + "@m13|10|0\r\n@9keuro\r\n");
+  }
+  // A folder that cannot be made: the open says so and fails.
+  test::ScriviFile(dir.Path() + "file", "x");
+  sink.messaggi.clear();
+  {
+    Qxe q(dir.Path() + "file/sotto/");
+    EXPECT_FALSE(q.e.ApriDocumento(0, 0));
+    q.e.ChiudiDocumento();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+    EXPECT_NE(sink.messaggi[0].testo.find("Impossibile creare la cartella"), std::string::npos);
+  }
+}
+
+TEST(ExportQXE, CancelAndEarlyCloseLeaveTheTargetAlone) {
+  CartellaTemporanea dir;
+  SinkScriptato sink;
+  test::ScriviFile(dir.Path() + "Prova.qxe", "vecchio");
+  for (bool annulla : {true, false}) {
+    Qxe q(dir.Path());
+    ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+    q.e.RecEP.Tariffa = "X";
+    q.e.ScriviVoceEP(q.e.RecEP);
+    if (annulla) q.e.AnnullaDocumento();
+    q.e.ChiudiDocumento();  // without the general data the document is not complete
+    EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), "vecchio");
+    EXPECT_EQ(ElencoCartella(dir.Path()), std::vector<std::string>{"Prova.qxe"});
+  }
+  // A new file cancelled: nothing at all.
+  Qxe q(dir.Path(), "Nuovo");
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  q.e.AnnullaDocumento();
+  q.e.ChiudiDocumento();
+  EXPECT_FALSE(EsisteFile(dir.Path() + "Nuovo.qxe"));
+}
+
+// Every write of a conversion made to fail in turn: the failure is reported
+// (by the open's message, or by an error that the run shows), the earlier file
+// keeps its bytes and no temporary is left.
+TEST(ExportQXE, FailedWriteAtEveryPoint) {
+  CartellaTemporanea dir;
+  SinkScriptato sink;
+  test::ScriviFile(dir.Path() + "Listino.qxe", "vecchio");
+  std::string completo;
+  bool riuscito = false;
+  for (long n = 1; !riuscito && n < 200; ++n) {
+    sink.messaggi.clear();
+    sink.risposte = {id::OK};  // the overwrite question
+    std::string errore;
+    {
+      test::GuastoScrittura guasto(n);
+      Qxe q(dir.Path(), "Listino");
+      try {
+        if (q.e.ApriDocumento(0, 0)) {
+          test::LivelliFixture liv{
+              [&](const std::string&, const std::string&, const std::string& s) {
+                return q.e.AggiungiSuperCapitolo(s);
+              },
+              [&](const std::string&, const std::string&, const std::string& s) { return q.e.AggiungiCapitolo(s); }};
+          test::RiempiListinoFixture(q.e, liv, false);
+          q.e.ScriviDatiGenerali();
+          riuscito = true;
+        }
+      } catch (const TarivoxError& e) {
+        errore = e.Messaggio();
+      }
+      q.e.ChiudiDocumento();
+    }
+    if (riuscito) break;
+    EXPECT_EQ(LeggiFile(dir.Path() + "Listino.qxe"), "vecchio") << "write " << n;
+    EXPECT_EQ(ElencoCartella(dir.Path()), std::vector<std::string>{"Listino.qxe"}) << "write " << n;
+    if (errore.empty()) {
+      ASSERT_EQ(sink.messaggi.size(), 2u) << "write " << n;
+      EXPECT_EQ(sink.messaggi[1].titolo, "ERRORE");
+      EXPECT_EQ(sink.messaggi[1].testo.rfind("Errore imprevisto\r\n", 0), 0u);
+    } else {
+      EXPECT_EQ(errore.rfind("Salvataggio del file \"" + dir.Path() + "Listino.qxe\" non riuscito.", 0), 0u)
+          << errore;
+    }
+  }
+  EXPECT_TRUE(riuscito);
+  EXPECT_NE(LeggiFile(dir.Path() + "Listino.qxe"), "vecchio");
+}
+
+}  // namespace
+}  // namespace tarivox
