@@ -41,18 +41,26 @@ constexpr unsigned kFormato = pugi::format_raw | pugi::format_skip_control_chars
 
 [[noreturn]] void ErroreInterno(const std::string& testo) { throw TarivoxError(testo); }
 
-bool DaPulire(std::string_view s) {
-  for (unsigned char c : s)
-    if (c < 0x20 && c != '\t' && c != '\n') return true;
+// U+FFFE and U+FFFF in UTF-8: valid code points that XML 1.0 cannot carry.
+bool NonCarattere(std::string_view s, std::size_t i) {
+  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xEF && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+         (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE;
+}
+
+bool DaPulire(std::string_view s, bool utf8) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n') || (utf8 && NonCarattere(s, i))) return true;
+  }
   return false;
 }
 
 // Values keep TAB and LF; a line break is written as LF whatever the source
 // used (CR LF or a lone CR), and every other control byte below 0x20 is
-// dropped: XML 1.0 cannot carry them and the estimating product never wrote
-// them. Bytes of 0x20 and above are the same in Windows-1252 and UTF-8 work,
-// since no multi-byte UTF-8 sequence holds a byte below 0x80.
-std::string Pulisci(std::string_view s) {
+// dropped, as are U+FFFE and U+FFFF from UTF-8 texts: an XML 1.0 file cannot
+// carry them. Control bytes are the same in Windows-1252 and UTF-8, since no
+// multi-byte UTF-8 sequence holds a byte below 0x80.
+std::string Pulisci(std::string_view s, bool utf8) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -60,6 +68,8 @@ std::string Pulisci(std::string_view s) {
     if (c == '\r') {
       out.push_back('\n');
       if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else if (utf8 && NonCarattere(s, i)) {
+      i += 2;
     } else if (c >= 0x20 || c == '\t' || c == '\n') {
       out.push_back(static_cast<char>(c));
     }
@@ -221,8 +231,8 @@ void TXMLNode::SetTextUtf8At(int index, std::string_view utf8) const {
   if (!IsValidUtf8(utf8))
     ErroreInterno(std::string("Testo non valido per l'elemento \"") + Dichiarato(*this, Class(), index).tag +
                   "\": non e' UTF-8");
-  if (DaPulire(utf8))
-    StoreAt(index, Pulisci(utf8));
+  if (DaPulire(utf8, true))
+    StoreAt(index, Pulisci(utf8, true));
   else
     StoreAt(index, utf8);
 }
@@ -245,8 +255,8 @@ std::string TXMLNode::TextAt(int index) const { return Utf8ToCp1252(TextUtf8At(i
 
 void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
   // Any Windows-1252 text converts to well-formed UTF-8: no check needed.
-  if (DaPulire(cp1252))
-    StoreAt(index, Cp1252ToUtf8(Pulisci(cp1252)));
+  if (DaPulire(cp1252, false))
+    StoreAt(index, Cp1252ToUtf8(Pulisci(cp1252, false)));
   else
     StoreAt(index, Cp1252ToUtf8(cp1252));
 }

@@ -10,8 +10,9 @@
 //   leaves an empty element behind, exactly as a write would;
 // - texts come in and go out as Windows-1252 (the core's code page) or, through
 //   the *Utf8 forms, as UTF-8. Control bytes below 0x20 other than TAB, LF and
-//   CR are dropped from every value, and CR LF or a lone CR become LF, so the
-//   tree holds what the saved file holds.
+//   CR are dropped from every value (and U+FFFE, U+FFFF from UTF-8 values),
+//   and CR LF or a lone CR become LF, so the tree holds what the saved file
+//   holds.
 //
 // Handles are cheap to copy; each keeps its document alive, so an element
 // obtained once stays valid as long as any handle of that document lives.

@@ -288,6 +288,13 @@ TEST(BindingXQXE, ControlBytesAreDroppedAndLineBreaksBecomeLf) {
     item.SetID(c.dentro);
     EXPECT_EQ(item.ID(), c.fuori);
   }
+  // U+FFFE and U+FFFF cannot stand in an XML file; in Windows-1252 the same
+  // bytes are three ordinary characters.
+  item.SetDesEstesaUtf8("a\xEF\xBF\xBEb\xEF\xBF\xBFc\xEF\xBF\xBDd");
+  EXPECT_EQ(item.DesEstesaUtf8(), "ab" "c\xEF\xBF\xBDd");
+  item.SetDesEstesa("\xEF\xBF\xBE");
+  EXPECT_EQ(item.DesEstesa(), "\xEF\xBF\xBE");
+
   // What the tree holds is what the file holds.
   item.SetDesEstesa("x\x02y\r\nz");
   EXPECT_NE(doc.Xml().find("<DesEstesa>xy\nz</DesEstesa>"), std::string::npos);
