@@ -1,0 +1,148 @@
+#include "IT/WCCIAACuneo.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// "segue" followed by the ellipsis of the Windows code page marks a text that
+// goes on in the next line.
+const std::string kSegue = "segue\x85";
+
+// The price column: decimal comma, thousands written with points or blanks.
+std::string TestoPrezzo(const std::string& campo) {
+  std::string t;
+  t.reserve(campo.size());
+  for (char c : campo) {
+    if (c == ' ' || c == '.') continue;
+    t.push_back(c == ',' ? '.' : c);
+  }
+  return t;
+}
+
+}  // namespace
+
+void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorgente,
+                              TExportLivelli& exp, ContestoConversione& ctx) {
+  TextFileReader file(sorgente);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+
+  std::vector<std::string> campi;
+  // A super-chapter is keyed by the second code part; the position of a key
+  // in the order of first appearance, plus 1, is its super-chapter's ID.
+  std::unordered_map<std::string, int> chiaviSuperCapitoli;
+  std::string f1Precedente;
+  std::string ultimoCapitolo;
+  std::string descrizioneCorrente;
+  bool continua = false;
+  TRecEP& rec = exp.RecEP;
+
+  while (!file.AtEnd()) {
+    ctx.ControllaAnnullamento();
+    LeggiRigaCampi(file, '\t', campi);
+    // Fields a line does not have read as empty: the list ends lines early
+    // when their last columns are blank.
+    auto F = [&campi](size_t i) -> const std::string& {
+      static const std::string vuoto;
+      return i < campi.size() ? campi[i] : vuoto;
+    };
+
+    bool primiVuoti = F(0).empty() && F(1).empty() && F(2).empty() && F(3).empty() && F(4).empty();
+    if (primiVuoti && F(5).empty() && F(6).empty()) continue;  // blank line
+
+    if (primiVuoti) {
+      // A chapter line: "SUPER-CHAPTER - Chapter"; the first half names the
+      // super-chapter that the next code lines open.
+      ultimoCapitolo = F(5);
+      size_t trattino = ultimoCapitolo.find(" - ");
+      std::string titolo = trattino != std::string::npos ? ultimoCapitolo.substr(trattino + 3)
+                                                          : (ultimoCapitolo.size() > 2 ? ultimoCapitolo.substr(2) : "");
+      rec.IDCap = exp.AggiungiCapitolo("", titolo, titolo);
+      rec.IDSbCap = 0;
+      ctx.Avanza();
+      continue;
+    }
+    if (TrimTesto(F(0)) == "Capitolo") continue;  // the heading line of the columns
+    if (campi.size() < 4) continue;
+    if (TrimTesto(F(3)).size() == 1) {
+      rec.IDSbCap = exp.AggiungiSubCapitolo("", F(5), F(5));
+      ctx.Avanza();
+      continue;
+    }
+
+    // A code line.
+    std::string f1 = TrimTesto(F(1));
+    if (f1 != f1Precedente) {
+      f1Precedente = f1;
+      auto trovata = chiaviSuperCapitoli.find(f1);
+      if (trovata == chiaviSuperCapitoli.end()) {
+        size_t trattino = ultimoCapitolo.find(" - ");
+        // Up to and including the blank before the dash.
+        std::string titolo = trattino != std::string::npos ? ultimoCapitolo.substr(0, trattino + 1) : "";
+        rec.IDSpCap = exp.AggiungiSuperCapitolo("", titolo, titolo);
+        chiaviSuperCapitoli.emplace(f1, rec.IDSpCap);
+      } else {
+        rec.IDSpCap = trovata->second;
+      }
+    }
+
+    std::string f5 = F(5);
+    std::string f6 = F(6);
+    if (campi.size() > 7 && f6 == kSegue) {
+      f6.clear();
+      f5 += " " + kSegue;
+    }
+    const std::string& f4 = F(4);
+    const std::string& f7 = F(7);
+
+    bool descrizione = (campi.size() < 7 && !TrimTesto(f5).empty()) ||
+                       (f4.empty() && f6.empty() && (f7.empty() || StrToFloatZero(f7) == 0));
+    if (descrizione) {
+      descrizioneCorrente = continua ? descrizioneCorrente + " " + f5 : f5;
+      if (descrizioneCorrente.find(kSegue) != std::string::npos) {
+        SostituisciTutto(kSegue, " ", descrizioneCorrente);
+        continua = true;
+      } else {
+        continua = false;
+      }
+      ctx.Avanza();
+      continue;
+    }
+
+    std::string codice = F(0) + "." + f1 + "." + F(2) + "." + F(3);
+    if (f4.empty()) {
+      rec.Tariffa = codice;
+      continua = false;
+      rec.DesEstesa = f5;
+      rec.UnMisura = f6;
+    } else {
+      rec.Tariffa = codice + "." + f4;
+      rec.DesEstesa = descrizioneCorrente + " " + f5;
+      rec.UnMisura = TrimTesto(f6);
+    }
+    std::string prezzo = TestoPrezzo(f7);
+    rec.Prezzo1 = StrToFloatZero(prezzo);
+    if (rec.UnMisura == "%") {
+      rec.DesEstesa += " (in percentuale " + prezzo + "%)";
+      rec.UnMisura.clear();
+      rec.Prezzo1 = 0;
+    }
+    ScriviVoce(exp, ctx);
+    // A sub-item extends the text of the item above it, note included.
+    if (f4.empty()) descrizioneCorrente = rec.DesEstesa;
+  }
+
+  exp.RecDG.DesTarif = "Prezzario  C.C.I.A.A. Cuneo";
+  exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
+  exp.ScriviDatiGenerali();
+  ctx.Completa();
+}
+
+}  // namespace tarivox

@@ -1,0 +1,100 @@
+#include "Shared/core/conversione.h"
+
+#include <cstdio>
+
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
+#include "Platform/tarivoxerror.h"
+
+namespace tarivox {
+
+const char* const kMsgNessunaVoce = "Nel file da convertire non \xE8 stata trovata nessuna voce di prezzario.";
+
+namespace {
+
+void MostraErrore(const std::string& testo) {
+  MostraMessaggio(testo, TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+}
+
+// Discards the document and releases the exporter; an error while doing so
+// must not hide the one that ended the run.
+void Scarta(TExportSuper& exp) {
+  try {
+    exp.AnnullaDocumento();
+  } catch (...) {
+  }
+  try {
+    exp.ChiudiDocumento();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+std::string TestoErroreImprevisto(const std::string& dettaglio) {
+  std::string t = "Errore imprevisto";
+  if (!dettaglio.empty()) t += "\r\n" + dettaglio;
+  return t;
+}
+
+std::string TestoConversioneRiuscitaXQXE(bool avviatoDaCalcora, const std::string& nomeFileRisultato) {
+  if (avviatoDaCalcora)
+    return std::string("Ho convertito il file") + " " + "." + " " +
+           "Chiudere Tarivox ed attendere l'apertura del file...\r\n\r\n   ATTENZIONE!!!\r\n"
+           "L'operazione potrebbe richiedere alcuni minuti.";
+  std::string nome = nomeFileRisultato;
+  for (char& c : nome)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (nome.size() < 5 || nome.compare(nome.size() - 5, 5, ".XQXE") != 0) nome += ".XQXE";
+  return "Ho creato il file\r\n" + nome + "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.";
+}
+
+std::string TestoConversioneInterrottaStandard() { return "ATTENZIONE!!!\r\nConversione interrotta!!!"; }
+
+std::int32_t ScriviVoce(TExportSuper& exp, ContestoConversione& ctx) {
+  std::int32_t id = exp.ScriviVoceEP(exp.RecEP);
+  ctx.VoceScritta();
+  ctx.Avanza();
+  return id;
+}
+
+EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
+                                         const std::function<void()>& leggi, ContestoConversione& ctx) {
+  try {
+    if (!exp.ApriDocumento(tipo, ricalcolo)) {
+      exp.ChiudiDocumento();
+      return EsitoConversione::Rifiutata;
+    }
+    leggi();
+    if (ctx.VociScritte() == 0) {
+      Scarta(exp);
+      MostraErrore(kMsgNessunaVoce);
+      return EsitoConversione::Errore;
+    }
+    bool salvato = exp.SalvaDocumento();
+    exp.ChiudiDocumento();
+    return salvato ? EsitoConversione::Riuscita : EsitoConversione::Errore;
+  } catch (const OperazioneAnnullata&) {
+    Scarta(exp);
+    return EsitoConversione::Annullata;
+  } catch (const TarivoxError& e) {
+    Scarta(exp);
+    MostraErrore(TestoErroreImprevisto(e.TestoCompleto()));
+    return EsitoConversione::Errore;
+  } catch (const std::exception& e) {
+    Scarta(exp);
+    MostraErrore(TestoErroreImprevisto(e.what()));
+    return EsitoConversione::Errore;
+  }
+}
+
+void ControllaFileLeggibile(const std::string& path) {
+  // A folder opens as a file on this system; it is not a source.
+  std::FILE* f = EsisteFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+  if (!f)
+    throw TarivoxError("Impossibile aprire il file da convertire \"" + path + "\".");
+  std::fclose(f);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,61 @@
+// The run that every converter writing through an exporter shares: open the
+// exporter, let the reader fill it, save and close it. It is the one place
+// where a run's errors are caught and shown; the wizard form and the test
+// driver both call it, so a procedure behaves alike with and without its
+// window.
+//
+// A reader is a function of its own file taking an options struct, the
+// source, the exporter and a ContestoConversione. It reads row by row, calls
+// ctx.ControllaAnnullamento() before each row, hands each item to the
+// exporter with ScriviVoce, and returns normally at the end of the source.
+// It never shows a message: errors are thrown as TarivoxError, a cancel as
+// OperazioneAnnullata.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+
+namespace tarivox {
+
+enum class EsitoConversione {
+  Riuscita,   // the document was saved
+  Annullata,  // the user stopped the run: nothing written, no message
+  Rifiutata,  // the exporter did not open (overwrite declined, folder missing): it showed why
+  Errore,     // an error was shown: nothing written
+};
+
+// Hands the exporter's item record to it, counts the item and moves the
+// progress one step. Returns the exporter's ID of the item.
+std::int32_t ScriviVoce(TExportSuper& exp, ContestoConversione& ctx);
+
+// Opens the exporter (kind 0 for a price list), runs the reader, and saves
+// and closes the document. A cancel discards the document; an error or a
+// source that gave no item is shown ("ERRORE") and discards it as well. The
+// exporter is closed on every way out.
+EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
+                                         const std::function<void()>& leggi, ContestoConversione& ctx);
+
+// The message of an error that ends a run: "Errore imprevisto", a line
+// break and the error's own text.
+std::string TestoErroreImprevisto(const std::string& dettaglio);
+
+// The success text of the end-of-conversion box: with a start by the
+// estimating product, the request to close the program; otherwise the name
+// of the written document in capitals, with its ".XQXE".
+std::string TestoConversioneRiuscitaXQXE(bool avviatoDaCalcora, const std::string& nomeFileRisultato);
+
+// "ATTENZIONE!!!", a line break and "Conversione interrotta!!!".
+std::string TestoConversioneInterrottaStandard();
+
+// The text shown when the reader found no item in the source.
+extern const char* const kMsgNessunaVoce;
+
+// Throws TarivoxError when the file cannot be opened for reading, so that a
+// form can refuse a source before anything else happens.
+void ControllaFileLeggibile(const std::string& path);
+
+}  // namespace tarivox

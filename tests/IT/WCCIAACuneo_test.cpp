@@ -1,0 +1,100 @@
+#include "IT/WCCIAACuneo.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAACuneo(OpzioniCCIAACuneo{}, sorgente, exp, ctx);
+}
+
+// The fixture walks the source's rules line by line (see data/genera_fixture.py).
+TEST(CCIAACuneo, LeggeCapitoliVociESottovoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // "OPERE EDILI - Scavi": the chapter is the part after the dash ...
+      "Capitolo 1 Codice=\"\" DesSintetica=\"Scavi\" DesEstesa=\"Scavi\"",
+      // ... and the first code line with a new second part opens the
+      // super-chapter named by the part before it, trailing blank included.
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"OPERE EDILI \" DesEstesa=\"OPERE EDILI \"",
+      "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Scavo a sezione aperta\" UnMisura=\"m\\xB3\" Prezzo1=12.5 "
+      "IDSpCap=1 IDCap=1",
+      "SubCapitolo 1 Codice=\"\" DesSintetica=\"Scavi in roccia\" DesEstesa=\"Scavi in roccia\"",
+      // Two description lines, the first continued by "segue...", then the
+      // sub-items extend the text; the blanks collapse when written.
+      "VoceEP 3 Tariffa=\"01.A.02.01.a\" DesEstesa=\"Scavo a mano in terreno   di qualsiasi natura fino a 2 m\" "
+      "UnMisura=\"m\\xB3\" Prezzo1=1234.5 IDSpCap=1 IDCap=1 IDSbCap=1",
+      // A sub-item's unit is trimmed before the percent test.
+      "VoceEP 4 Tariffa=\"01.A.02.01.b\" DesEstesa=\"Scavo a mano in terreno   di qualsiasi natura oltre 2 m (in "
+      "percentuale 2.5%)\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      // A new chapter clears the sub-chapter.
+      "Capitolo 2 Codice=\"\" DesSintetica=\"Idraulica\" DesEstesa=\"Idraulica\"",
+      "SuperCapitolo 2 Codice=\"\" DesSintetica=\"IMPIANTI \" DesEstesa=\"IMPIANTI \"",
+      // A price that is not a number is 0.
+      "VoceEP 5 Tariffa=\"02.B.01.01\" DesEstesa=\"Tubo in rame\" UnMisura=\"m\" IDSpCap=2 IDCap=2",
+      // An item's unit is compared as read: " %" is no percent.
+      "VoceEP 6 Tariffa=\"02.B.01.02\" DesEstesa=\"Oneri sicurezza\" UnMisura=\" %\" Prezzo1=3 IDSpCap=2 IDCap=2",
+      "VoceEP 7 Tariffa=\"02.B.01.03\" DesEstesa=\"Maggiorazione (in percentuale 10%)\" IDSpCap=2 IDCap=2",
+      // "A" again: back to super-chapter 1 without adding one.
+      "VoceEP 8 Tariffa=\"02.A.01.04\" DesEstesa=\"Ritorno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=2",
+      // The blank line and the short line before were passed over; a line
+      // without its price column is read with price 0.
+      "VoceEP 9 Tariffa=\"02.A.01.05\" DesEstesa=\"Voce corta\" UnMisura=\"m\" IDSpCap=1 IDCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario  C.C.I.A.A. Cuneo\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("cuneo.txt")), attese);
+}
+
+struct Caso {
+  const char* nome;
+  Righe sorgente;
+  Righe attese;  // the level and item lines of the trace
+};
+
+TEST(CCIAACuneo, LivelliAlleEstremitaDelFile) {
+  const Caso casi[] = {
+      {"voce prima di ogni capitolo: super-capitolo senza testo, capitolo 0",
+       {"01\tA\t01\t01\t\tVoce\tm\t1,00"},
+       {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
+        "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1"}},
+      {"seconda parte vuota all'inizio: nessun super-capitolo",
+       {"01\t\t01\t01\t\tVoce\tm\t1,00"},
+       {"VoceEP 2 Tariffa=\"01..01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"}},
+      {"capitolo senza trattino: il testo dal terzo carattere",
+       {"\t\t\t\t\t1 Opere varie", "01\tA\t01\t01\t\tVoce\tm\t1,00"},
+       {"Capitolo 1 Codice=\"\" DesSintetica=\"Opere varie\" DesEstesa=\"Opere varie\"",
+        "SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
+        "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
+      {"\"segue\" con sette campi soltanto resta l'unita' di misura",
+       {"01\tA\t01\t01\t\tVoce\tsegue\x85"},
+       {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
+        "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"segue\\x85\" IDSpCap=1"}},
+      {"riga vuota e riga corta in mezzo non fermano la lettura",
+       {"01\tA\t01\t01\t\tUno\tm\t1", "", "\t", "01\tA", "01\tA\t01\t02\t\tDue\tm\t2"},
+       {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
+        "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe traccia = test::Traccia(Leggi, test::FileTemporaneo("cuneo.txt", c.sorgente));
+    Righe livelliEVoci;
+    for (const std::string& r : traccia)
+      if (r.rfind("VoceEP", 0) == 0 || r.find("Capitolo ") != std::string::npos) livelliEVoci.push_back(r);
+    EXPECT_EQ(livelliEVoci, c.attese);
+  }
+}
+
+TEST(CCIAACuneo, SorgenteMancanteEUnErrore) {
+  EXPECT_THROW(test::Traccia(Leggi, test::CartellaTemporanea("vuota") + "manca.txt"), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox

@@ -1,0 +1,76 @@
+#include "IT/WDEI2000.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioDei2000(OpzioniDei2000{}, sorgente, exp, ctx);
+}
+
+// Chapters and groups are folded into the items' texts; no level is added.
+TEST(Dei2000, CapitoliEGruppiNelTestoDelleVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // A chapter written in capitals is not repeated in the items.
+      "VoceEP 2 Tariffa=\"A01001\" DesEstesa=\"Scavo generico\" UnMisura=\"m\\xB3\" Prezzo1=12500",
+      "VoceEP 3 Tariffa=\"B01001\" DesEstesa=\"Scavi e rinterri Rinterro\" UnMisura=\"m\\xB3\" Prezzo1=12.5",
+      // Items whose code holds the group's code take the group's text.
+      "VoceEP 4 Tariffa=\"B01002a\" DesEstesa=\"Scavi e rinterri Demolizioni di muratura\" UnMisura=\"m\\xB3\" "
+      "Prezzo1=10",
+      "VoceEP 5 Tariffa=\"B01002b\" DesEstesa=\"Scavi e rinterri Demolizioni di calcestruzzo\" "
+      "UnMisura=\"m\\xB3\" Prezzo1=10",
+      "VoceEP 6 Tariffa=\"B01003\" DesEstesa=\"Scavi e rinterri Maggiorazione (percentuale 5.5%)\"",
+      // Two or three fields: no unit, price 0.
+      "VoceEP 7 Tariffa=\"C00001\" DesEstesa=\"Scavi e rinterri Voce senza prezzo\"",
+      // A chapter clears the group's text but not its code.
+      "VoceEP 8 Tariffa=\"B01002c\" DesEstesa=\"dopo il capitolo\" UnMisura=\"m\" Prezzo1=1",
+      "VoceEP 9 Tariffa=\"Z00099\" DesEstesa=\"Altre opere Tubo \\xDD 20\" UnMisura=\"m\" Prezzo1=3",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario DEI\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("dei2000.txt")), attese);
+}
+
+TEST(Dei2000, TestiDeiPrezzi) {
+  struct {
+    const char* testo;
+    const char* prezzo1;  // as the trace shows it; "" for 0
+  } casi[] = {
+      {"L. 12.500", "12500"},     {"euro 12,50", "12.5"},   {"EURO 1.234,56", "1234.56"},
+      {"min. \x80 10,00", "10"},  {"min \x80 7,5", "7.5"},  {"max \x80 9,00", "9"},
+      {"\x80 4,25", "4.25"},      {"min. 10,00", "10"},     {"max. 11,00", "11"},
+      {"", ""},                   {"a corpo", ""},          {"12,50 al kg", ""},
+  };
+  Righe sorgente;
+  for (const auto& c : casi) sorgente.push_back(std::string("X00001\tVoce\tm\t") + c.testo);
+  Righe voci = test::Traccia(Leggi, test::FileTemporaneo("dei.txt", sorgente), "VoceEP");
+  ASSERT_EQ(voci.size(), std::size(casi));
+  for (size_t i = 0; i < voci.size(); ++i) {
+    SCOPED_TRACE(casi[i].testo);
+    std::string atteso = *casi[i].prezzo1 ? std::string(" Prezzo1=") + casi[i].prezzo1 : "";
+    EXPECT_EQ(voci[i], "VoceEP " + std::to_string(i + 2) + " Tariffa=\"X00001\" DesEstesa=\"Voce\" UnMisura=\"m\"" +
+                           atteso);
+  }
+}
+
+TEST(Dei2000, SostituisceYAccentataConIlDiametro) {
+  auto tabella = TabSostituzioniDei2000();
+  ASSERT_EQ(tabella.size(), 1u);
+  ProprietarioExportStandard proprietario;
+  proprietario.TabSostituzioni0 = tabella;
+  EXPECT_EQ(proprietario.PulisciTesto("Tubo \xDD 20  mm"), "Tubo \xD8 20 mm");
+}
+
+TEST(Dei2000, SorgenteMancanteEUnErrore) {
+  EXPECT_THROW(test::Traccia(Leggi, test::CartellaTemporanea("vuota") + "manca.txt"), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox
