@@ -1,0 +1,191 @@
+#include "ES/bc3pulizia.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+
+using namespace tarivox;
+
+namespace {
+std::vector<std::string> Righe(std::initializer_list<const char*> r) { return {r.begin(), r.end()}; }
+}  // namespace
+
+TEST(PuliziaBC3, CommentRuleOfParametricLines) {
+  struct Caso {
+    const char* riga;
+    const char* seguente;  // null: last line
+    const char* atteso;
+  };
+  const Caso casi[] = {
+      {"%A = 1   # scelta del tipo", "x", "%A = 1"},
+      {"  # solo un commento", "x", ""},
+      {"~P|ABC#|", "x", "~P|ABC#|"},                    // "#" of a code, before a "|"
+      {"ABC#", "|resto", "ABC#"},                       // the code goes on in the next line
+      {"ABC#", "resto", "ABC"},
+      {"ABC#", nullptr, "ABC"},
+      {"$T = \"n. # 3\" ", "x", "$T = \"n. # 3\""},    // inside quotes
+      {"A|B # C", "x", "A|B # C"},                      // inside a field
+      {"~P|A|B|#|", "x", "~P|A|B|#|"},
+      {"x|##|y", "x", "x|##|y"},                        // a root code
+      {"MAT#\\2", "x", "MAT#\\2"},
+      {"  %B = 2  ", "x", "%B = 2"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.riga);
+    std::string_view seg = c.seguente ? c.seguente : "";
+    EXPECT_EQ(TogliCommento(c.riga, c.seguente ? &seg : nullptr), c.atteso);
+  }
+}
+
+TEST(PuliziaBC3, KeywordAndDecompositionLineTests) {
+  struct Caso {
+    const char* riga;
+    bool chiave;
+    bool scomposizione;
+  };
+  const Caso casi[] = {
+      {"~C|A|m|", true, false},
+      {"~c|A|", true, false},
+      {"~Z|A|", false, false},
+      {":: 12.5", true, false},
+      {"%A(1,2)", true, false},
+      {"% A = 1", true, false},
+      {"$B = \"x\"", true, false},
+      {"%AB = 1", false, false},
+      {"\\COMENTARIO\\ Elija", true, false},
+      {"\\ c \\ Elija", true, false},
+      {"\\NOTA\\ x", false, false},
+      {"texto normal", false, false},
+      {"MAT001:2.5", false, true},
+      {"MAT001 : 2*(%A+1)", false, true},
+      {"MAT001:.5", false, true},
+      {"MAT001:%A", false, true},
+      {"MAT001:ABS(%A-2)", false, true},
+      {"MAT001:round(%A,2)", false, true},
+      {"MAT001:FOO(1)", false, false},
+      {"MAT001:X", false, false},
+      {"%:10", false, true},
+      {"% : 10", false, true},
+      {"$A:1", false, false},
+      {"$A = 1", true, false},
+      {"MAT:\"1\"", false, false},
+      {"MAT:1\\", false, false},
+      {"A:B:1", false, false},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN:1", false, false},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM:1", false, true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.riga);
+    EXPECT_EQ(IniziaConParolaChiave(c.riga), c.chiave);
+    EXPECT_EQ(IsRigoScomposizione(c.riga), c.scomposizione);
+  }
+}
+
+TEST(PuliziaBC3, ParametricLinesAreCompacted) {
+  struct Caso {
+    const char* riga;
+    const char* atteso;
+  };
+  const Caso casi[] = {
+      {"%A = 1 + 2", "%A=1+2"},
+      {"%A\t=\t1", "%A=1"},
+      {"\\C\\ Elija el tipo \\", "\\C\\Elija el tipo\\"},
+      {"$T = \"texto con espacios\" + 1", "$T=\"texto con espacios\"+1"},
+      {"\\TEXTO\\ con \"comillas\" \\", "\\TEXTO\\con \"comillas\"\\"},
+      {"~P| ABC$ | \\ A \\|", "~P|ABC$|\\A\\|"},
+      // The last piece keeps its separator, so "b" and "c" stay apart.
+      {"a \\ b \\ c", "a\\b\\c"},
+      // After an unmatched quote the text stays as written.
+      {"x = \"abc def", "x=\"abc def"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.riga);
+    EXPECT_EQ(CompattaRigaP(c.riga), c.atteso);
+  }
+}
+
+TEST(PuliziaBC3, ContinuationLinesAndComments) {
+  struct Caso {
+    const char* nome;
+    const char* testo;
+    std::vector<std::string> atteso;
+  };
+  const Caso casi[] = {
+      {"a record split over two lines is glued",
+       "~C|A|m|Uno\r\ndos|1.5|\r\n~C|B|m|Tre|2|\r\n",
+       Righe({"~C|A|m|Unodos|1.5|", "~C|B|m|Tre|2|"})},
+      {"a decomposition written over several lines is glued",
+       "~D|OBRA##\n|01#\\\\1\n\\02#\\\\1\n\\|\n~C|X|\n",
+       Righe({"~D|OBRA##|01#\\\\1\\02#\\\\1\\|", "~C|X|"})},
+      {"the lines of a long text keep their breaks",
+       "~T|A|Primera l\xEDnea\r\n  segunda: 25 mm\r\ntercera|\r\n~C|B|\r\n",
+       Righe({"~T|A|Primera l\xEDnea\r\nsegunda: 25 mm\r\ntercera|", "~C|B|"})},
+      {"\"#\" is text outside parametric records",
+       "~C|A|m|Tubo # 3|1|\r\n~T|A|Ver # nota|\r\n~C|B|\r\n",
+       Righe({"~C|A|m|Tubo # 3|1|", "~T|A|Ver # nota|", "~C|B|"})},
+      {"blank lines disappear",
+       "\r\n~C|A|\r\n   \r\n\t\r\n~C|B|\r\n",
+       Righe({"~C|A|", "~C|B|"})},
+      {"a summary holding \"name: 25\" is not an analysis row",
+       "~C|A|m|Resistencia: 25 N\r\nmm2|1|\r\n~C|B|\r\n",
+       Righe({"~C|A|m|Resistencia: 25 Nmm2|1|", "~C|B|"})},
+      {"parametric description: comments cut, decomposition lines marked, lines compacted",
+       "~P|ABC$|\r\n%A = 1 # tipo\r\n# solo commento\r\nMAT01 : 2.5\r\nMAT02 : 2*(%A+1)\r\n"
+       "MAT03:1\r\n\\C\\ Elija \\\r\n~C|X|\r\n",
+       Righe({"~P|ABC$|", "%A=1", "[RIGO_ANALISI]MAT01:2.5", "[RIGO_ANALISI]MAT02:2*(%A+1)",
+              "[RIGO_ANALISI]MAT03:1", "\\C\\Elija\\", "~C|X|"})},
+      {"a line ending with an operator swallows the next",
+       "~P|ABC$|\r\n%B = 1 +\r\n2\r\n\\C\\ x \\\r\n~C|X|\r\n",
+       Righe({"~P|ABC$|", "%B=1+2", "\\C\\x\\", "~C|X|"})},
+      {"continuation pieces of a parametric header are glued",
+       "~P|ABC$|\\C\\ uno\r\n\\ dos \\|\r\n~C|X|\r\n",
+       Righe({"~P|ABC$|\\C\\ uno\\ dos \\|", "~C|X|"})},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(PulisciTesto(c.testo), c.atteso);
+  }
+}
+
+TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
+  struct Caso {
+    const char* nome;
+    std::string testo;
+    CodificaBC3 codifica;
+  };
+  const Caso casi[] = {
+      {"declared ANSI", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
+      {"declared ansi", "~V|x|FIEBDC-3/2020|p||ansi|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
+      {"declared 850", "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
+      {"declared 437", "~V|x|FIEBDC-3/2020|p||437|\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
+      {"nothing declared", "~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
+      {"charset field not closed", "~V|x|FIEBDC-3/2020|p||ANSI\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
+      {"UTF-8 declared ANSI", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
+      {"UTF-8 declared 850", "\xEF\xBB\xBF~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CodificaBC3 k = RilevaCodifica(c.testo);
+    EXPECT_EQ(k, c.codifica);
+    std::string ansi = ConvertiInAnsi(c.testo, k);
+    EXPECT_EQ(ansi.front(), '~');  // no byte-order mark left
+    EXPECT_NE(ansi.find("Cami\xF3n"), std::string::npos);
+  }
+}
+
+TEST(PuliziaBC3, StopFlagEndsTheCleaning) {
+  std::string testo;
+  for (int i = 0; i < 1000; ++i) testo += "~C|A" + std::to_string(i) + "|m|x|1|\r\n";
+  RigheBC3 r(testo);
+  std::atomic<bool> stop{false};
+  ControlloCaricamento c;
+  c.interrompi = &stop;
+  size_t chiamate = 0;
+  c.progresso = [&](std::string_view fase, size_t fatto, size_t) {
+    ++chiamate;
+    if (fase == "Pulisci file" && fatto > 100) stop = true;
+  };
+  r.Inizializza(c);
+  EXPECT_THROW(r.PulisciFile(c), OperazioneAnnullata);
+  EXPECT_GT(chiamate, 2u);
+}
