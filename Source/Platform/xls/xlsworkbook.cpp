@@ -284,7 +284,6 @@ class BiffParser {
         uint16_t v = U16(bof.data);
         if (v == 0x0600) return 8;
         if (v == 0x0500 || v == 0x0400 || v == 0x0000) return 5;  // BIFF5/7 write 0x0500
-        if (v == 0x0200 || v == 0x0300) return 5;
         Damaged("versione BIFF sconosciuta");
       }
       default: Damaged("record di inizio mancante");

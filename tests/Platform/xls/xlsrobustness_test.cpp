@@ -52,7 +52,9 @@ TEST(XlsRobustness, EveryPrefixOfAWorkbook) {
   for (size_t n = 0; n < bytes.size(); ++n) {
     std::string msg = MessageOf(std::string_view(bytes).substr(0, n));
     if (!msg.empty()) ++refused;
-    if (n < 1536) EXPECT_FALSE(msg.empty()) << "prefix of " << n << " bytes accepted";
+    if (n < 1536) {
+      EXPECT_FALSE(msg.empty()) << "prefix of " << n << " bytes accepted";
+    }
   }
   EXPECT_GT(refused, bytes.size() / 2);
   EXPECT_EQ(MessageOf(std::string_view(bytes).substr(0, 700)),

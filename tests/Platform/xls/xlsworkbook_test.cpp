@@ -44,7 +44,8 @@ std::vector<std::string> Split(const std::string& line) {
   std::string cur;
   for (char ch : line) {
     if (ch == '\t') f.push_back(cur), cur.clear();
-    else cur += ch;
+    else
+      cur += ch;
   }
   f.push_back(cur);
   return f;
@@ -91,49 +92,60 @@ std::string Flags(const FontStyle& f) {
   return s.empty() ? "-" : s;
 }
 
-// Every workbook, real or generated, reads as xlrd reads it: the same sheets
-// and sizes, every cell's text, and the style flags of every cell's font.
-TEST(XlsWorkbook, ReadsWhatXlrdReads) {
-  std::vector<std::pair<std::string, std::string>> books;
-  for (const char* dir : {"", "fixtures/"}) {
-    std::string folder = *dir ? kHere + "/" + dir : kShared;
-    if (!fs::exists(folder)) continue;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().extension() == ".xls") books.push_back({e.path().filename().string(), e.path().string()});
-  }
-  ASSERT_GE(books.size(), 2u);
-  for (const auto& [name, path] : books) {
-    SCOPED_TRACE(name);
-    std::string expectedPath = kHere + "/expected/" + name + ".txt";
-    ASSERT_TRUE(fs::exists(expectedPath)) << "no expected values for " << name;
-    int biff = 0;
-    auto expected = ReadExpected(expectedPath, biff);
-    Workbook book = Workbook::Open(path);
-    EXPECT_EQ(book.BiffVersion() * 10, biff);
-    ASSERT_EQ(book.SheetCount(), int(expected.size()));
-    for (int i = 1; i <= book.SheetCount(); ++i) {
-      const Worksheet& sh = book.Sheet(i);
-      const ExpectedSheet& ex = expected[size_t(i) - 1];
-      SCOPED_TRACE(ex.name);
-      // A single-sheet file of Excel 4 has no sheet name; it is named after the file.
-      if (book.BiffVersion() >= 5) EXPECT_EQ(Escape(sh.Name()), ex.name);
-      EXPECT_EQ(sh.LastRow(), ex.rows);
-      EXPECT_EQ(sh.LastColumn(), ex.cols);
-      int rows = std::max(sh.LastRow(), ex.rows), cols = std::max(sh.LastColumn(), ex.cols);
-      for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-          auto it = ex.cells.find({r, c});
-          std::string kind = it == ex.cells.end() ? "" : it->second.first;
-          std::string text = it == ex.cells.end() ? "" : it->second.second;
-          EXPECT_EQ(KindLetter(sh.Kind(r, c)), kind) << "row " << r << " col " << c;
-          EXPECT_EQ(Escape(sh.Text(r, c)), text) << "row " << r << " col " << c;
-          auto ft = ex.fonts.find({r, c});
-          if (ft != ex.fonts.end()) EXPECT_EQ(Flags(sh.Font(r, c)), ft->second) << "row " << r << " col " << c;
+// A workbook reads as xlrd reads it: the same sheets and sizes, every
+// cell's text, and the style flags of every cell's font.
+void CompareWithXlrd(const std::string& name, const std::string& path) {
+  SCOPED_TRACE(name);
+  std::string expectedPath = kHere + "/expected/" + name + ".txt";
+  ASSERT_TRUE(fs::exists(expectedPath)) << "no expected values for " << name;
+  int biff = 0;
+  auto expected = ReadExpected(expectedPath, biff);
+  Workbook book = Workbook::Open(path);
+  EXPECT_EQ(book.BiffVersion() * 10, biff);
+  ASSERT_EQ(book.SheetCount(), int(expected.size()));
+  for (int i = 1; i <= book.SheetCount(); ++i) {
+    const Worksheet& sh = book.Sheet(i);
+    const ExpectedSheet& ex = expected[size_t(i) - 1];
+    SCOPED_TRACE(ex.name);
+    // A single-sheet file of Excel 4 has no sheet name; it is named after the file.
+    if (book.BiffVersion() >= 5) {
+      EXPECT_EQ(Escape(sh.Name()), ex.name);
+    }
+    EXPECT_EQ(sh.LastRow(), ex.rows);
+    EXPECT_EQ(sh.LastColumn(), ex.cols);
+    int rows = std::max(sh.LastRow(), ex.rows), cols = std::max(sh.LastColumn(), ex.cols);
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= cols; ++c) {
+        auto it = ex.cells.find({r, c});
+        std::string kind = it == ex.cells.end() ? "" : it->second.first;
+        std::string text = it == ex.cells.end() ? "" : it->second.second;
+        EXPECT_EQ(KindLetter(sh.Kind(r, c)), kind) << "row " << r << " col " << c;
+        EXPECT_EQ(Escape(sh.Text(r, c)), text) << "row " << r << " col " << c;
+        auto ft = ex.fonts.find({r, c});
+        if (ft != ex.fonts.end()) {
+          EXPECT_EQ(Flags(sh.Font(r, c)), ft->second) << "row " << r << " col " << c;
         }
       }
     }
   }
 }
+
+void CompareFolder(const std::string& folder) {
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".xls") continue;
+    CompareWithXlrd(e.path().filename().string(), e.path().string());
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(XlsWorkbook, RealWorkbooksReadAsXlrdReadsThem) {
+  if (!fs::exists(kShared)) GTEST_SKIP() << "public sample workbooks not found in " << kShared;
+  CompareFolder(kShared);
+}
+
+TEST(XlsWorkbook, GeneratedWorkbooksReadAsXlrdReadsThem) { CompareFolder(kHere + "/fixtures"); }
 
 TEST(XlsWorkbook, GeneratedWorkbookSheetsAndActiveSheet) {
   Workbook book = Workbook::Open(kHere + "/fixtures/small.xls");
@@ -245,6 +257,7 @@ TEST(XlsWorkbook, Biff5Workbook) {
 }
 
 TEST(XlsWorkbook, Biff4SingleSheetIsNamedAfterTheFile) {
+  if (!fs::exists(kShared)) GTEST_SKIP() << "public sample workbooks not found in " << kShared;
   Workbook book = Workbook::Open(kShared + "biff4_no_format_no_window2.xls");
   EXPECT_EQ(book.BiffVersion(), 4);
   ASSERT_EQ(book.SheetCount(), 1);
