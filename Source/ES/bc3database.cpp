@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
 #include "Platform/tarivoxerror.h"
 
@@ -539,39 +540,40 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
 
 void DatabaseBC3::NumeraCapitoli() {
   const size_t n = CDS_Capitoli.size();
-  std::unordered_map<std::string_view, size_t> primaRiga;
-  primaRiga.reserve(n);
+  // The children of a code are the rows that name it as parent, in row
+  // order; a row whose parent is not in the table stands at the root, as a
+  // tree shows it.
+  std::unordered_map<std::string_view, std::vector<size_t>> figli;
+  figli.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     CDS_Capitoli[i].IdxCap = 0;
-    primaRiga.emplace(CDS_Capitoli[i].ID, i);
+    figli.try_emplace(CDS_Capitoli[i].ID);
   }
-  // Children in row order under the first row of their parent's code; a row
-  // whose parent is not in the table stands at the root, as a tree shows it.
-  std::vector<std::vector<size_t>> figli(n);
   std::vector<size_t> radici;
   for (size_t i = 0; i < n; ++i) {
     const auto& r = CDS_Capitoli[i];
-    auto it = r.ID_Parent == "-1" ? primaRiga.end() : primaRiga.find(r.ID_Parent);
-    if (it == primaRiga.end() || it->second == i) {
+    auto it = r.ID_Parent == "-1" ? figli.end() : figli.find(r.ID_Parent);
+    if (it == figli.end()) {
       radici.push_back(i);
     } else {
-      figli[it->second].push_back(i);
+      it->second.push_back(i);
     }
   }
   std::array<int, 3> contatori{0, 0, 0};
-  std::vector<bool> visto(n, false);  // guards against chapters that contain each other
-  // Depth first, in tree order.
-  std::vector<std::pair<size_t, size_t>> stack;
-  for (size_t r : radici) {
-    stack.emplace_back(r, 0);
-    while (!stack.empty()) {
-      auto [i, livello] = stack.back();
-      stack.pop_back();
+  std::vector<bool> visto(n, false);  // chapters that contain each other are walked once
+  std::vector<std::pair<size_t, size_t>> pila;  // row, level
+  for (size_t radice : radici) {
+    pila.emplace_back(radice, 0);
+    // Depth first, in tree order.
+    while (!pila.empty()) {
+      auto [i, livello] = pila.back();
+      pila.pop_back();
       if (visto[i]) continue;
       visto[i] = true;
       if (livello < contatori.size()) CDS_Capitoli[i].IdxCap = ++contatori[livello];
-      for (auto f = figli[i].rbegin(); f != figli[i].rend(); ++f)
-        if (!visto[*f]) stack.emplace_back(*f, livello + 1);
+      const auto& f = figli.find(CDS_Capitoli[i].ID)->second;
+      for (auto it = f.rbegin(); it != f.rend(); ++it)
+        if (!visto[*it]) pila.emplace_back(*it, livello + 1);
     }
   }
 }

@@ -1,0 +1,250 @@
+#include "ES/bc3database.h"
+
+#include <gtest/gtest.h>
+
+#include "ES/bc3loader.h"
+#include "Platform/tarivoxerror.h"
+
+using namespace tarivox;
+
+namespace {
+
+const char* const kV = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n";
+
+DatabaseBC3 Elabora(const std::string& testo, const SceltaAmbiti& scelta = {}) {
+  return ElaboraBC3(testo, scelta, ControlloCaricamento{});
+}
+
+const VoceEP* Voce(const DatabaseBC3& db, std::string_view tariffa) {
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa == tariffa) return &v;
+  return nullptr;
+}
+
+const CapitoloBC3* Capitolo(const DatabaseBC3& db, std::string_view id, std::string_view padre) {
+  for (const auto& c : db.CDS_Capitoli)
+    if (c.ID == id && c.ID_Parent == padre) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(DatabaseBC3, ConceptGathersItsRecordsInOrder) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~T|A|Texto largo\r\nen dos l\xEDneas|\r\n"
+                           "~C|A|m2|Resumen|12,5|260713|0|\r\n"
+                           "~D|A|B\\1\\2\\|\r\n"
+                           "~Y|A|B\\|\r\n"
+                           "~L|A|pliego|\r\n"
+                           "~C|B|kg|Material|1.25|0101|3|\r\n");
+  const Concetto* a = db.CercaConcetto("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(db.TestoConcetto(*a),
+            "A\r\nm2\r\nResumen\r\n12,5\r\n260713\r\n0\r\n\r\n~D|A|B\\1\\2\\|\r\n"
+            "~T|A|Texto largo\r\nen dos l\xEDneas|\r\n~Y|A|B\\|");
+  EXPECT_EQ(a->TestoEsteso(), "Texto largo\r\nen dos l\xEDneas");
+  ASSERT_NE(db.Decomposizione(*a), nullptr);
+  EXPECT_EQ(db.Decomposizione(*a)->Chiave, "A");
+
+  ASSERT_EQ(db.Cds_EP.size(), 2u);
+  const VoceEP* va = Voce(db, "A");
+  ASSERT_NE(va, nullptr);
+  EXPECT_EQ(va->UnMisura, "m2");
+  EXPECT_EQ(va->DesRidotta, "Resumen");
+  EXPECT_EQ(va->DesEstesa, "Texto largo\r\nen dos l\xEDneas");
+  // With a decomposition only the first price column is set.
+  EXPECT_EQ(va->Prezzo, (std::array<double, 5>{12.5, 0, 0, 0, 0}));
+  EXPECT_EQ(va->Data, "26/07/13");
+  EXPECT_EQ(va->Tipo, 0);
+  const VoceEP* vb = Voce(db, "B");
+  ASSERT_NE(vb, nullptr);
+  EXPECT_EQ(vb->Prezzo, (std::array<double, 5>{1.25, 1.25, 1.25, 1.25, 1.25}));
+  EXPECT_EQ(vb->Data, "01/01");
+  EXPECT_EQ(vb->Tipo, 3);
+}
+
+TEST(DatabaseBC3, ItemTableKeepsGoingPastBadFields) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|A|u|Precio malo|doce|010124|x|\r\n"
+                           "~C|B|u|Fecha corta|3|01012|0|\r\n"
+                           "~C|C|u|Fecha larga|4|01012024|0|\r\n"
+                           "~C|D|u|Sin precio||010124|0|\r\n"
+                           "~C|A|u|Repetido|99|\r\n"
+                           "~C|E\\SINONIMO|u|Con sin\xF3nimo|5|\r\n");
+  ASSERT_EQ(db.Cds_EP.size(), 5u);
+  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 0);
+  EXPECT_EQ(Voce(db, "A")->DesRidotta, "Precio malo");  // the first record of a code holds
+  EXPECT_FALSE(Voce(db, "A")->Tipo.has_value());
+  EXPECT_EQ(Voce(db, "B")->Data, "");
+  EXPECT_EQ(Voce(db, "C")->Data, "01/01/2024");
+  EXPECT_EQ(Voce(db, "D")->Data, "");  // no price: no date nor type either
+  EXPECT_FALSE(Voce(db, "D")->Tipo.has_value());
+  EXPECT_EQ(Voce(db, "E")->Prezzo[0], 5);
+}
+
+TEST(DatabaseBC3, PriceScopesFillTheColumnsInTheChosenOrder) {
+  const std::string testo =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Madrid\\Sevilla\\Bilbao\\|ANSI|\r\n"
+      "~C|A|u|Tres precios|1\\2,5\\3\\|010124|0|\r\n"
+      "~C|B|u|Un precio|7|010124|0|\r\n";
+  std::vector<std::string> offerte;
+  DatabaseBC3 db = Elabora(testo, [&](const std::vector<std::string>& etichette, const std::vector<int>& scelti) {
+    offerte = etichette;
+    EXPECT_TRUE(scelti.empty());
+    return std::optional<std::vector<int>>(std::vector<int>{3, 1});
+  });
+  EXPECT_EQ(offerte, (std::vector<std::string>{"Madrid", "Sevilla", "Bilbao"}));
+  ASSERT_EQ(db.AmbitiPrezzo.size(), 3u);
+  EXPECT_EQ(db.AmbitiPrezzo[1].Nome, "SEVILLA");
+  EXPECT_EQ(db.AmbitiPrezzo[1].Indice, 2);
+  EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{3, 1, 0, 0, 0}));
+  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{3, 1, 0, 0, 0}));
+  EXPECT_EQ(Voce(db, "B")->Prezzo[0], 7);
+
+  // No chooser: the first five scopes in their order.
+  db = Elabora(testo);
+  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{1, 2.5, 3, 0, 0}));
+
+  EXPECT_THROW(Elabora(testo, [](const auto&, const auto&) { return std::optional<std::vector<int>>(); }),
+               OperazioneAnnullata);
+}
+
+TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
+  bool chiesto = false;
+  SceltaAmbiti scelta = [&](const std::vector<std::string>& etichette, const std::vector<int>&) {
+    chiesto = true;
+    EXPECT_EQ(etichette, (std::vector<std::string>{"A", "B"}));
+    return std::optional<std::vector<int>>(std::vector<int>{2});
+  };
+  Elabora("~V|x|FIEBDC-3/2020|p|Cab\\A\\B\\\\\\|ANSI|\r\n~C|X|u|x|1|\r\n", scelta);
+  EXPECT_TRUE(chiesto);
+  chiesto = false;
+  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\Unico|ANSI|\r\n~C|X|u|x|4\\|\r\n", scelta);
+  EXPECT_FALSE(chiesto);
+  EXPECT_EQ(Voce(db, "X")->Prezzo[0], 4);
+}
+
+TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|ABCDEF$|m|Familia param\xE9trica|99|010124|0|\r\n"
+                           "~C|ABCDEF|u|Ordinario con el c\xF3" "digo ra\xEDz|3|\r\n"
+                           "~C|%CI|%|Costes indirectos|0|\r\n"
+                           "~C|%MA|%|Medios auxiliares|0|\r\n"
+                           "~P|ABCDEF$|\\C\\Elija\\\\A\\uno\\\r\n"
+                           "%A = 1 # tipo\r\n"
+                           "MAT01 : 2.5\r\n"
+                           "MAT02 : 1\r\n"
+                           "|\r\n"
+                           "~P|ABCDEF|una linea|\r\n");
+  const Concetto* fam = db.CercaConcetto("ABCDEFab");
+  ASSERT_NE(fam, nullptr);
+  EXPECT_EQ(fam->Codice, "ABCDEF$");
+  EXPECT_TRUE(fam->IsPar());
+  EXPECT_EQ(fam->Parametrica,
+            "\\C\\Elija\\\r\n\\A\\uno\\\r\n%A=1\r\n[RIGO_ANALISI]MAT01:2.5\r\n[RIGO_ANALISI]MAT02:1\r\n|");
+  EXPECT_EQ(db.TestoConcetto(*fam), "ABCDEF$\r\nm\r\nFamilia param\xE9trica\r\n" + fam->Parametrica);
+  // The ordinary concept whose code is the family's root is found by its own code.
+  ASSERT_NE(db.CercaConcetto("ABCDEF"), nullptr);
+  EXPECT_EQ(db.CercaConcetto("ABCDEF")->Riassunto, "Ordinario con el c\xF3" "digo ra\xEDz");
+  EXPECT_TRUE(db.CercaConcetto("ABCDEF")->Parametrica.empty());  // a one-line record is dropped
+  EXPECT_EQ(db.CercaConcetto(" abcdef$ ")->Codice, "ABCDEF$");
+  EXPECT_EQ(db.CercaConcetto("%MA")->Codice, "%MA");
+  EXPECT_EQ(db.CercaConcetto("%XX")->Codice, "%CI");
+  EXPECT_EQ(db.CercaConcetto("XYZ"), nullptr);
+  EXPECT_EQ(db.CercaConcetto(""), nullptr);
+
+  const VoceEP* v = Voce(db, "ABCDEF$");
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->IsPar);
+  EXPECT_EQ(v->Prezzo[0], 0);  // a family has no price of its own
+  EXPECT_FALSE(Voce(db, "ABCDEF")->IsPar);
+}
+
+TEST(DatabaseBC3, ChapterTreeWithRootsAndRunningNumbers) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra uno|\r\n"
+                           "~C|R2##||Obra dos|\r\n"
+                           "~C|C1#||Cap\xEDtulo 1|\r\n"
+                           "~C|C2#||Cap\xEDtulo 2|\r\n"
+                           "~C|C3#||Cap\xEDtulo 3|\r\n"
+                           "~C|S1#||Sub 1|\r\n"
+                           "~C|S2#||Sub 2|\r\n"
+                           "~C|S3#||Sub 3|\r\n"
+                           "~C|T1#||Nivel 3|\r\n"
+                           "~C|I1|m|Partida|1|\r\n"
+                           "~C|%CI|%|Indirectos|0|\r\n"
+                           "~D|R##|C1#\\1\\1\\C2#\\1\\1\\|\r\n"
+                           "~D|R2|C3#\\1\\1\\|\r\n"
+                           "~D|C1#|S1#\\1\\1\\I1\\1\\2\\NOEXISTE#\\1\\1\\|\r\n"
+                           "~D|C2#|S2#\\1\\1\\|\r\n"
+                           "~D|C3|S3#\\1\\1\\|\r\n"
+                           "~D|S1#|T1\\1\\1\\|\r\n"
+                           "~D|S2#|%CI\\1\\1\\S1#\\1\\1\\|\r\n");
+  EXPECT_EQ(db.CDS_Capitoli.size(), 9u);
+  const CapitoloBC3* r = Capitolo(db, "R##", "-1");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Descrizione, "[R##] Obra uno");
+  EXPECT_EQ(r->IdxCap, 1);
+  // A decomposition keyed without the marks finds its chapter's concept.
+  ASSERT_NE(Capitolo(db, "R2##", "-1"), nullptr);
+  EXPECT_EQ(Capitolo(db, "R2##", "-1")->IdxCap, 2);
+  EXPECT_EQ(Capitolo(db, "C1#", "R##")->IdxCap, 1);
+  EXPECT_EQ(Capitolo(db, "C2#", "R##")->IdxCap, 2);
+  // Numbers run over the whole level, not per parent.
+  EXPECT_EQ(Capitolo(db, "C3#", "R2##")->IdxCap, 3);
+  EXPECT_EQ(Capitolo(db, "S1#", "C1#")->IdxCap, 1);
+  EXPECT_EQ(Capitolo(db, "S2#", "C2#")->IdxCap, 2);
+  EXPECT_EQ(Capitolo(db, "S3#", "C3#")->IdxCap, 3);
+  EXPECT_EQ(Capitolo(db, "S3#", "C3#")->Descrizione, "[S3#] Sub 3");
+  // A child written without "#" whose chapter exists; deeper levels get no number.
+  ASSERT_NE(Capitolo(db, "T1#", "S1#"), nullptr);
+  EXPECT_EQ(Capitolo(db, "T1#", "S1#")->IdxCap, 0);
+  // Items, missing concepts and decompositions holding "%" add no rows.
+  EXPECT_EQ(Capitolo(db, "I1#", "C1#"), nullptr);
+  EXPECT_EQ(Capitolo(db, "NOEXISTE#", "C1#"), nullptr);
+  EXPECT_EQ(Capitolo(db, "S1#", "S2#"), nullptr);
+  // Chapters are not items.
+  EXPECT_EQ(db.Cds_EP.size(), 2u);
+}
+
+TEST(DatabaseBC3, ChaptersThatContainEachOtherDoNotHang) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra|\r\n~C|A#||A|\r\n~C|B#||B|\r\n"
+                           "~D|R##|A#\\1\\1\\|\r\n~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n");
+  ASSERT_EQ(db.CDS_Capitoli.size(), 4u);
+  EXPECT_EQ(Capitolo(db, "A#", "R##")->IdxCap, 1);
+  EXPECT_EQ(Capitolo(db, "B#", "A#")->IdxCap, 1);
+}
+
+TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
+  struct Caso {
+    const char* k;
+    int prezzo, rendimento, importo;
+  };
+  const Caso casi[] = {
+      {"", 2, 2, 2},
+      {"~K||\r\n", 2, 2, 2},
+      {"~K|\\\\\\\\\\\\\\| 0|\r\n", 2, 2, 2},
+      {"~K|\\3\\4\\5\\6\\7\\8\\EUR\\|\r\n", 8, 5, 6},
+      {"~K|\\3\\4\\5\\6\\7\\8\\|\r\n~K|-9\\1\\1\\0\\1\\1\\3\\|\r\n", 3, 0, 1},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.k);
+    DatabaseBC3 db = Elabora(std::string(kV) + c.k + "~C|A|u|x|1|\r\n");
+    EXPECT_EQ(db.DecimaliPrezzo, c.prezzo);
+    EXPECT_EQ(db.DecimaliRendimento, c.rendimento);
+    EXPECT_EQ(db.DecimaliImporto, c.importo);
+  }
+  EXPECT_EQ(FormatoDecimali(0), ",0;-,0");
+  EXPECT_EQ(FormatoDecimali(-9), ",0;-,0");
+  EXPECT_EQ(FormatoDecimali(3), ",0.000;-,0.000");
+}
+
+TEST(DatabaseBC3, DosCodePageDatabase) {
+  // Declared 850: "Cami\xA2n" is "Camión" in the DOS page.
+  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xA2n peque\xA4o|1|\r\n");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta, "Cami\xF3n peque\xF1o");
+  // UTF-8 bytes win over any declaration.
+  db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta, "Cami\xF3n");
+}
