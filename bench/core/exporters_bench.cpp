@@ -6,8 +6,10 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "Platform/fileutil.h"
@@ -74,13 +76,24 @@ void RighiAnalisi(Export& e, long i) {
   e.ScriviRigoAnalisi();
 }
 
-void Riporta(benchmark::State& state, const std::string& file, long picco) {
+// Counters of a run: bytes written, peak memory against the file's size
+// (over five times is an error), and the time per run against the smallest
+// size of the same benchmark (time_ratio; for ten times the items it must
+// stay at most 12).
+void Riporta(benchmark::State& state, const std::string& nome, const std::string& file, long picco, double secondi) {
+  static std::map<std::string, std::pair<long, double>> primo;
   const long byte = DimensioneFile(file);
+  const double medio = secondi / static_cast<double>(state.iterations());
+  auto [it, nuovo] = primo.try_emplace(nome, state.range(0), medio);
   state.counters["bytes"] = static_cast<double>(byte);
   state.counters["peak_rss_MB"] = static_cast<double>(picco) / (1024.0 * 1024.0);
-  state.counters["peak_over_file"] = byte > 0 ? static_cast<double>(picco) / static_cast<double>(byte) : 0;
+  const double suFile = byte > 0 ? static_cast<double>(picco) / static_cast<double>(byte) : 0;
+  state.counters["peak_over_file"] = suFile;
+  state.counters["time_ratio"] = medio / it->second.second;
+  state.counters["size_ratio"] = static_cast<double>(state.range(0)) / static_cast<double>(it->second.first);
   state.SetBytesProcessed(state.iterations() * byte);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  if (suFile > 5) state.SkipWithError("peak memory over five times the written file");
 }
 
 void BM_ExportXQXE(benchmark::State& state) {
@@ -88,9 +101,11 @@ void BM_ExportXQXE(benchmark::State& state) {
   ProprietarioExportStandard form;
   const std::string file = Cartella() + "Bench.XQXE";
   long picco = 0;
+  double secondi = 0;
   for (auto _ : state) {
     std::remove(file.c_str());
     AzzeraPicco();
+    const auto inizio = std::chrono::steady_clock::now();
     auto e = NuovoExportFormatoXQXE(&form, Cartella(), "Bench", "");
     if (!e->ApriDocumento(0, 0)) state.SkipWithError("open failed");
     for (long i = 0; i < voci; ++i) {
@@ -105,9 +120,10 @@ void BM_ExportXQXE(benchmark::State& state) {
     if (!e->SalvaDocumento()) state.SkipWithError("save failed");
     e->ChiudiDocumento();
     e.reset();
+    secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     picco = std::max(picco, PiccoMemoria());
   }
-  Riporta(state, file, picco);
+  Riporta(state, "XQXE", file, picco, secondi);
 }
 BENCHMARK(BM_ExportXQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -116,9 +132,11 @@ void BM_ExportQXE(benchmark::State& state) {
   ProprietarioExportStandard form;
   const std::string file = Cartella() + "Bench.qxe";
   long picco = 0;
+  double secondi = 0;
   for (auto _ : state) {
     std::remove(file.c_str());
     AzzeraPicco();
+    const auto inizio = std::chrono::steady_clock::now();
     TExportQXE e(&form);
     e.PathRisultato = Cartella();
     e.NomeRisultato = "Bench";
@@ -131,9 +149,10 @@ void BM_ExportQXE(benchmark::State& state) {
     }
     e.ScriviDatiGenerali();
     e.ChiudiDocumento();
+    secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     picco = std::max(picco, PiccoMemoria());
   }
-  Riporta(state, file, picco);
+  Riporta(state, "QXE", file, picco, secondi);
 }
 BENCHMARK(BM_ExportQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

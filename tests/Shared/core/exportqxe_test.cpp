@@ -250,12 +250,39 @@ TEST(ExportQXE, CancelAndEarlyCloseLeaveTheTargetAlone) {
     EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), "vecchio");
     EXPECT_EQ(ElencoCartella(dir.Path()), std::vector<std::string>{"Prova.qxe"});
   }
-  // A new file cancelled: nothing at all.
-  Qxe q(dir.Path(), "Nuovo");
-  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
-  q.e.AnnullaDocumento();
+  // A new file cancelled: nothing at all, even once it was complete.
+  for (bool completo : {false, true}) {
+    Qxe q(dir.Path(), "Nuovo");
+    ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+    if (completo) q.e.ScriviDatiGenerali();
+    q.e.AnnullaDocumento();
+    q.e.ChiudiDocumento();
+    EXPECT_FALSE(EsisteFile(dir.Path() + "Nuovo.qxe"));
+  }
+}
+
+TEST(ExportQXE, FileThatCannotBeCreated) {
+  CartellaTemporanea dir;
+  SinkScriptato sink;
+  Qxe q(dir.Path(), std::string(300, 'n'));  // longer than a file name may be
+  EXPECT_FALSE(q.e.ApriDocumento(0, 0));
   q.e.ChiudiDocumento();
-  EXPECT_FALSE(EsisteFile(dir.Path() + "Nuovo.qxe"));
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nImpossibile creare il file", 0), 0u)
+      << sink.messaggi[0].testo;
+  EXPECT_TRUE(ElencoCartella(dir.Path()).empty());
+}
+
+TEST(ExportQXE, SecondGeneralDataWritesNothingMore) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  q.e.AggiungiCapitolo("C");
+  q.e.ScriviDatiGenerali();
+  q.e.ScriviDatiGenerali();
+  q.e.ChiudiDocumento();
+  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), kIntestazione + "@kC\r\n@m13|10|0\r\n@9keuro\r\n");
 }
 
 // Every write of a conversion made to fail in turn: the failure is reported

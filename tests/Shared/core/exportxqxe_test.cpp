@@ -351,6 +351,20 @@ TEST(ExportXQXE, FailedWriteAtEveryPoint) {
   EXPECT_EQ(LeggiFile(dir.Path() + "Listino.XQXE").rfind("<QxeDocumento>", 0), 0u);
 }
 
+TEST(ExportXQXE, FileThatCannotBeWritten) {
+  CartellaTemporanea dir;
+  SinkScriptato sink;
+  Xqxe x(dir.Path(), std::string(300, 'n'));  // longer than a file name may be
+  ASSERT_TRUE(x.e->ApriDocumento(0, 0));
+  x.e->ScriviDatiGenerali();
+  EXPECT_FALSE(x.e->SalvaDocumento());
+  x.e->ChiudiDocumento();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore durante il salvataggio del documento\r\n", 0), 0u);
+  EXPECT_TRUE(ElencoCartella(dir.Path()).empty());
+}
+
 TEST(ExportXQXE, WritersNeedAnOpenDocument) {
   Xqxe x("/tmp/");
   EXPECT_THROW(x.e->ScriviVoceEP(x.e->RecEP), TarivoxError);
