@@ -26,4 +26,16 @@ struct Procedura {
 
 const std::vector<Procedura>& TabellaProcedure(Edizione edizione);
 
+// The edition of a full language code ("IT", "FR", "EN", "ES", "PTB"),
+// compared exactly, letter case included; false for any other code.
+bool EdizioneDaCodice(const std::string& codice, Edizione& edizione);
+const char* CodiceEdizione(Edizione edizione);
+
+// The row of a caption in an edition's table, or nullptr.
+const Procedura* TrovaProcedura(Edizione edizione, const std::string& caption);
+
+// The `form` keys of the web-page rows.
+inline constexpr const char* kPaginaRichiestaConversione = "RichiestaConversione";
+inline constexpr const char* kPaginaBancheDati = "BancheDati";
+
 }  // namespace tarivox

@@ -1,0 +1,70 @@
+// The program: start-up in its fixed order, then the main window.
+#include <QApplication>
+#include <QLocale>
+#include <exception>
+#include <iostream>
+
+#include "App/formfactory.h"
+#include "Platform/messagesink.h"
+#include "Platform/qt/qtmessagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/argomentoavvio.h"
+#include "Shared/core/shell/DlgAboutIniziale.h"
+#include "Shared/core/shell/WMain.h"
+#include "Shared/core/shell/l10n.h"
+#include "Shared/core/shell/startup.h"
+
+using namespace tarivox;
+
+namespace {
+
+int Avvia(QApplication& app, int argc, char** argv) {
+  ImpostaPercorsoProgramma(QCoreApplication::applicationFilePath().toStdString());
+  ImpostaArgomentoAvvio(argc > 1 ? argv[1] : "");
+  InstallaSinkMessaggiQt();
+
+  // The settings the program and its database engines rely on.
+  RegistraAppPath();
+  ImpostaBDE();
+  ControllaFileBDE(CartellaPercorsoProgramma());
+  LeggiCambioLiraEuro();
+  // The language edition; without its resources the program ends once
+  // start-up is over.
+  const bool risorse = KVL10n().Inizializza();
+  ImpostaVersioni(KVL10n().Codice);
+  ControllaIstanza();
+  MostraSplash();
+  ImpostaDirProgramma();
+  ImpostaFormatiProgramma();
+  QLocale::setDefault(QLocale::c());
+  LeggiDBProvider();
+
+  // Another instance answered: it has come forward, this one ends.
+  if (AltraIstanzaAttiva()) return 0;
+  MostraSplash();
+  ScriviVersioneSplash();
+  QApplication::setApplicationName(QStringLiteral("Tarivox"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Tarivox"));
+  TWinMain::ImpostaCreaForm(&CreaFormConvertitore);
+  TWinMain winMain;
+  if (!risorse) return 0;
+  winMain.show();
+  return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  try {
+    const int esito = Avvia(app, argc, argv);
+    ChiudiSplash();
+    LiberaKVL10n();
+    return esito;
+  } catch (const TarivoxError& e) {
+    ShowMessage(e.TestoCompleto(), TestoDidascalia(e.Caption()), mb::ICONERROR | mb::TASKMODAL);
+  } catch (const std::exception& e) {
+    ShowMessage(std::string("Errore imprevisto\r\n") + e.what(), "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+  }
+  return 1;
+}

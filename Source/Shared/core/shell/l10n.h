@@ -1,0 +1,102 @@
+// The language edition: read once at start from the estimating product's
+// settings, checked against the resource files, and the translations of the
+// forms and resource texts loaded from the edition's language file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tarivox {
+
+// A resource text: its key in the language file's [Risorse] section and the
+// program's own Italian text (Windows-1252).
+struct Risorsa {
+  const char* chiave;
+  const char* italiano;
+};
+
+namespace ris {
+inline constexpr Risorsa Attention{"Attention", "ATTENTION"};
+inline constexpr Risorsa RisorseMancanti{"RisorseMancanti", "Localization resources are missing."};
+inline constexpr Risorsa RichiestaConversione{"RichiestaConversione", "Richiesta di conversione formati"};
+inline constexpr Risorsa Esegui{"Esegui", "Esegui"};
+inline constexpr Risorsa SelezionaProcedura{"SelezionaProcedura",
+                                            "Seleziona \"Esegui\" per aprire la procedura di conversione..."};
+inline constexpr Risorsa SelezionaRichiesta{"SelezionaRichiesta",
+                                            "Seleziona \"Esegui\" per richiedere la conversione del formato..."};
+inline constexpr Risorsa SelezionaBancheDati{
+    "SelezionaBancheDati", "Seleziona \"Esegui\" per accedere alla pagina Internet \"Orvalix-web\"..."};
+inline constexpr Risorsa NoBrowser{"NoBrowser", "Non riesco ad avviare un BROWSER per internet."};
+inline constexpr Risorsa MancaManuale{"MancaManuale", "Manca il manuale di Tarivox"};
+inline constexpr Risorsa Informazione{"Informazione", "INFORMAZIONE"};
+inline constexpr Risorsa NoManuale{"NoManuale",
+                                   "ATTENZIONE! Non riesco ad aprire il MANUALE.\r\nPer consultare e stampare il "
+                                   "MANUALE bisogna averlo installato correttamente."};
+inline constexpr Risorsa MarginiErrati{"MarginiErrati", "Margini errati"};
+inline constexpr Risorsa MarginiOrizzontali{"MarginiOrizzontali",
+                                            "Controllare il valore del margine sinistro e destro."};
+inline constexpr Risorsa MarginiVerticali{"MarginiVerticali",
+                                          "Controllare il valore del margine superiore e inferiore."};
+inline constexpr Risorsa RicercaTerminata{"RicercaTerminata", "Ricerca terminata."};
+inline constexpr Risorsa NonDisponibile{"NonDisponibile",
+                                        "Questa procedura di conversione non \xE8 ancora disponibile."};
+inline constexpr Risorsa NoSecondaIstanza{
+    "NoSecondaIstanza",
+    "Non riesco ad avviare una nuova istanza di Tarivox per aprire il browser BC3."};
+}  // namespace ris
+
+// Every resource text, for the check that each language file translates all.
+const std::vector<Risorsa>& TutteLeRisorse();
+
+class TKVL10n {
+ public:
+  std::string Codice = "IT";
+  std::string CodiceBreve = "IT";
+
+  // Reads the language and loads its resources. False when they are missing
+  // or cannot be loaded: the message (caption "ATTENTION") has been shown
+  // and the program must end once start-up is over.
+  bool Inizializza();
+
+  // The language code of the settings files of the program folder.
+  std::string LeggiCurLang() const;
+  // Checks the resource files of Codice (throws TarivoxError); sets
+  // CodiceBreve to Codice.
+  std::string VerificaRisorse();
+  // Resources/<codice>/<name>.<codice>.<ext> in the program folder for the
+  // name part of `file`, found ignoring case; "" for "IT". Throws when
+  // the file does not exist.
+  std::string FileRisorsa(const std::string& file, const std::string& codice) const;
+  std::string FileRisorsaLingua(const std::string& file) const;
+
+  // Loads a language file (UTF-8, INI-like) as the program's translations;
+  // throws TarivoxError when it cannot be read.
+  void CaricaTraduzioni(const std::string& percorso);
+
+  // The resource text in the language of the edition (Windows-1252).
+  std::string Testo(const Risorsa& r) const;
+  // A form text: section = the form's class, key = "Caption" for the form's
+  // own caption or "<control>.<Caption|Hint>"; `italiano` when untranslated.
+  std::string TestoForm(const std::string& form, const std::string& chiave, const std::string& italiano) const;
+  // Translates the captions and hints of a form and of its controls (found
+  // by object name) from the section of the form's class.
+  void TraduciForm(QWidget* form, const std::string& sezione) const;
+
+ private:
+  // section -> key -> Windows-1252 text
+  std::map<std::string, std::map<std::string, std::string>> traduzioni_;
+};
+
+// The singleton, created on first use.
+TKVL10n& KVL10n();
+// Frees the singleton (the next call creates a new one: tests).
+void LiberaKVL10n();
+
+// Parses a language file's text into sections of keys; values are turned
+// from UTF-8 into Windows-1252, "\n" in a value into a line break (CR LF).
+std::map<std::string, std::map<std::string, std::string>> LeggiFileLingua(const std::string& testoUtf8);
+
+}  // namespace tarivox
