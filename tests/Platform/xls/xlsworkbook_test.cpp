@@ -256,6 +256,71 @@ TEST(XlsWorkbook, Biff5Workbook) {
   EXPECT_EQ(Workbook::FromBytes(Biff5Book(850)).Sheet(1).Text(1, 1), "Citt\xE0");
 }
 
+// A compound file holding one small stream: short streams live in the
+// mini stream, in 64-byte sectors chained by the mini-FAT.
+std::string CompoundFileWith(const std::u16string& streamName, const std::string& stream) {
+  const uint32_t end = 0xFFFFFFFE, free = 0xFFFFFFFF, fatSect = 0xFFFFFFFD;
+  size_t miniSectors = (stream.size() + 63) / 64;
+  size_t bigSectors = (miniSectors * 64 + 511) / 512;
+  std::string sector(512, '\0');
+  auto put = [](std::string& s, size_t off, uint32_t v) {
+    for (int k = 0; k < 4; ++k) s[off + size_t(k)] = char((v >> (8 * k)) & 0xFF);
+  };
+  std::string header(512, '\0');
+  header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+  header[0x18] = 0x3E, header[0x1A] = 3, header[0x1C] = '\xFE', header[0x1D] = '\xFF', header[0x1E] = 9, header[0x20] = 6;
+  put(header, 0x2C, 1);     // one FAT sector
+  put(header, 0x30, 1);     // directory in sector 1
+  put(header, 0x38, 4096);  // mini-stream cutoff
+  put(header, 0x3C, 2);     // mini-FAT in sector 2
+  put(header, 0x40, 1);
+  put(header, 0x44, end);
+  for (size_t i = 0; i < 109; ++i) put(header, 0x4C + 4 * i, i == 0 ? 0 : free);
+  std::string fat = sector;
+  for (size_t i = 0; i < 128; ++i) put(fat, 4 * i, free);
+  put(fat, 0, fatSect), put(fat, 4, end), put(fat, 8, end);
+  for (size_t i = 0; i < bigSectors; ++i) put(fat, 4 * (3 + i), i + 1 == bigSectors ? end : uint32_t(4 + i));
+  std::string dir(512, '\0');
+  auto entry = [&](size_t n, const std::u16string& name, int type, uint32_t child, uint32_t start, uint32_t size) {
+    size_t o = n * 128;
+    for (size_t i = 0; i < name.size(); ++i) dir[o + 2 * i] = char(name[i]);
+    dir[o + 0x40] = char(2 * (name.size() + 1));
+    dir[o + 0x42] = char(type);
+    put(dir, o + 0x44, free), put(dir, o + 0x48, free), put(dir, o + 0x4C, child);
+    put(dir, o + 0x74, start), put(dir, o + 0x78, size);
+  };
+  entry(0, u"Root Entry", 5, 1, 3, uint32_t(miniSectors * 64));
+  entry(1, streamName, 2, free, 0, uint32_t(stream.size()));
+  std::string miniFat = sector;
+  for (size_t i = 0; i < 128; ++i) put(miniFat, 4 * i, i < miniSectors ? (i + 1 == miniSectors ? end : uint32_t(i + 1)) : free);
+  std::string mini = stream;
+  mini.resize(bigSectors * 512, '\0');
+  return header + fat + dir + miniFat + mini;
+}
+
+TEST(XlsWorkbook, Biff5WorkbookInACompoundFile) {
+  std::string file = CompoundFileWith(u"Book", Biff5Book(1252));
+  Workbook book = Workbook::FromBytes(file);
+  EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Uno", "Due"}));
+  EXPECT_EQ(book.Sheet(1).Text(2, 2), "12.5");
+  // A compound file without a workbook stream (a document of another program).
+  try {
+    Workbook::FromBytes(CompoundFileWith(u"WordDocument", Biff5Book(1252)));
+    FAIL() << "no error for a compound file without a workbook";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il file non contiene una cartella di lavoro Excel.");
+  }
+  // A mini-FAT chain that runs past the mini stream.
+  std::string broken = file;
+  broken[3 * 512] = char(40);  // first mini-FAT entry -> mini sector 40
+  try {
+    Workbook::FromBytes(broken);
+    FAIL() << "no error for a broken mini-FAT chain";
+  } catch (const TarivoxError& e) {
+    EXPECT_NE(e.Messaggio().find("mini"), std::string::npos) << e.Messaggio();
+  }
+}
+
 TEST(XlsWorkbook, Biff4SingleSheetIsNamedAfterTheFile) {
   if (!fs::exists(kShared)) GTEST_SKIP() << "public sample workbooks not found in " << kShared;
   Workbook book = Workbook::Open(kShared + "biff4_no_format_no_window2.xls");
