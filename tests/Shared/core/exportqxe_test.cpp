@@ -44,8 +44,10 @@ TEST(ExportQXE, OneResetItem) {
   EXPECT_EQ(q.e.ScriviVoceEP(q.e.RecEP), 1);
   FinisciEChiudi(q.e);
   // The R line takes the long description when the short one is empty.
-  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"),
+  const std::string file = LeggiFile(dir.Path() + "Prova.qxe");
+  EXPECT_EQ(file,
             kIntestazione + "@V01.A\r\n@RScavo\r\n@DScavo\r\n@Um3\r\n@P0|0|0|0|0\r\n@I1\r\n@m13|10|0\r\n@9keuro\r\n");
+  test::ConfrontaGolden("voce_azzerata.qxe", file);
 }
 
 // Lines of one item written alone, after the header.
