@@ -144,7 +144,8 @@ class TXMLNodeCollection : public TXMLNode {
   int Count() const;
   // Removes every item. Handles of removed items become invalid.
   void Clear() const;
-  // Removes the item at index (0 to Count() - 1).
+  // Removes the item at index (0 to Count() - 1). Handles of a removed item
+  // and of anything under it become invalid, as for Clear.
   void Delete(int index) const;
   // Removes the given item; nothing happens when it is not an item of this list.
   void Remove(const TXMLNode& item) const;
