@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox::odbc {
@@ -210,6 +211,29 @@ TEST_F(OdbcTest, ServerListFromSettingsAndFreeTds) {
                          "  ; [commento]\n [Volare2]\n  host = volare\n[produzione]\n";
   EXPECT_EQ(ListSqlServers({"srv01\\SQLEXPRESS", " Volare2 ", ""}, {conf.string(), (dir_ / "manca.conf").string()}),
             (std::vector<std::string>{"srv01\\SQLEXPRESS", "Volare2", "PRODUZIONE"}));
+}
+
+// The list the user keeps in the settings comes first; FREETDSCONF, when
+// set, names the one FreeTDS configuration file.
+TEST_F(OdbcTest, ServerListFromTheUserSettings) {
+  fs::path conf = dir_ / "tds.conf";
+  std::ofstream(conf) << "[global]\n[Magazzino]\n";
+  const char* before = std::getenv("TARIVOX_CONFIG_DIR");
+  std::string configBefore = before ? before : "";
+  ::setenv("TARIVOX_CONFIG_DIR", dir_.c_str(), 1);
+  ::setenv("FREETDSCONF", conf.c_str(), 1);
+  SettingsStore& user = SettingsStore::Get(SettingsStore::Scope::User);
+  user.Reload();
+  user.WriteString("\\SOFTWARE\\Kavro\\Tarivox\\ServerSQL", "Elenco", "srv01;srv02\\SQLEXPRESS");
+  EXPECT_EQ(FreeTdsConfFiles(), (std::vector<std::string>{conf.string()}));
+  EXPECT_EQ(ListSqlServers(), (std::vector<std::string>{"srv01", "srv02\\SQLEXPRESS", "Magazzino"}));
+  ::unsetenv("FREETDSCONF");
+  if (before) {
+    ::setenv("TARIVOX_CONFIG_DIR", configBefore.c_str(), 1);
+  } else {
+    ::unsetenv("TARIVOX_CONFIG_DIR");
+  }
+  user.Reload();
 }
 
 }  // namespace
