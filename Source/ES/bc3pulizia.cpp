@@ -396,7 +396,9 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // are glued, since line ends before a separator mean nothing.
     const std::string_view separatore = tag == "~T" ? std::string_view("\r\n") : std::string_view();
     bool marcata = false;
-    for (size_t i = s + 1; i + 1 < n; ++i) {
+    // The last line of the file may continue a record too: a long text at
+    // the end of the file keeps its last line.
+    for (size_t i = s + 1; i < n; ++i) {
       if (vuota(i)) continue;
       c.Verifica();
       std::string_view ri = righe_[i].v;

@@ -1,0 +1,229 @@
+#include "ES/bc3cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "ES/bc3loader.h"
+#include "Platform/fileutil.h"
+#include "Platform/settingsstore.h"
+#include "Platform/tarivoxerror.h"
+
+using namespace tarivox;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kDatabase =
+    "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Madrid\\Sevilla\\|ANSI|\r\n"
+    "~K|\\3\\4\\5\\6\\7\\3\\EUR\\|\r\n"
+    "~C|R##||Obra|\r\n"
+    "~C|C1#||Cap\xEDtulo|\r\n"
+    "~C|A|m2|Partida con acento: cami\xF3n|10\\20\\|010124|0|\r\n"
+    "~C|B|kg|Material|1.5\\2.5\\|010124|3|\r\n"
+    "~D|R##|C1#\\1\\1\\|\r\n"
+    "~D|C1#|A\\1\\1\\|\r\n"
+    "~D|A|B\\1\\2\\|\r\n"
+    "~T|A|Texto largo\r\nde la partida|\r\n";
+
+class CacheBC3 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tarivox-bc3-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "cache");
+    bc3_ = (dir_ / "PREZZI.bc3").string();
+    Scrivi(kDatabase);
+  }
+  void TearDown() override {
+    ImpostaGuastoScrittura(0);
+    fs::remove_all(dir_);
+  }
+  void Scrivi(const std::string& testo) {
+    std::ofstream(bc3_, std::ios::binary) << testo;
+  }
+  OpzioniCaricamentoBC3 Opzioni(std::vector<int> scelta, std::vector<std::vector<int>>* offerte = nullptr) {
+    OpzioniCaricamentoBC3 o;
+    o.cartellaCache = (dir_ / "cache").string();
+    o.scelta = [scelta, offerte](const std::vector<std::string>&, const std::vector<int>& scelti) {
+      if (offerte) offerte->push_back(scelti);
+      return std::optional<std::vector<int>>(scelta);
+    };
+    return o;
+  }
+  std::string FileCache() const { return (dir_ / "cache" / "PREZZI.bc3QX").string(); }
+  size_t FileInCache() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_ / "cache"), fs::directory_iterator()));
+  }
+
+  fs::path dir_;
+  std::string bc3_;
+};
+
+void StessoContenuto(const DatabaseBC3& a, const DatabaseBC3& b) {
+  ASSERT_EQ(a.Concetti.size(), b.Concetti.size());
+  for (size_t i = 0; i < a.Concetti.size(); ++i) EXPECT_EQ(a.TestoConcetto(a.Concetti[i]), b.TestoConcetto(b.Concetti[i]));
+  ASSERT_EQ(a.RegD.size(), b.RegD.size());
+  for (size_t i = 0; i < a.RegD.size(); ++i) EXPECT_EQ(a.RegD[i].Testo, b.RegD[i].Testo);
+  ASSERT_EQ(a.Cds_EP.size(), b.Cds_EP.size());
+  for (size_t i = 0; i < a.Cds_EP.size(); ++i) {
+    const VoceEP &x = a.Cds_EP[i], &y = b.Cds_EP[i];
+    EXPECT_EQ(x.Tariffa, y.Tariffa);
+    EXPECT_EQ(x.DesRidotta, y.DesRidotta);
+    EXPECT_EQ(x.DesEstesa, y.DesEstesa);
+    EXPECT_EQ(x.UnMisura, y.UnMisura);
+    EXPECT_EQ(x.Prezzo, y.Prezzo);
+    EXPECT_EQ(x.Data, y.Data);
+    EXPECT_EQ(x.Tipo, y.Tipo);
+    EXPECT_EQ(x.IsPar, y.IsPar);
+  }
+  ASSERT_EQ(a.CDS_Capitoli.size(), b.CDS_Capitoli.size());
+  for (size_t i = 0; i < a.CDS_Capitoli.size(); ++i) {
+    EXPECT_EQ(a.CDS_Capitoli[i].ID, b.CDS_Capitoli[i].ID);
+    EXPECT_EQ(a.CDS_Capitoli[i].ID_Parent, b.CDS_Capitoli[i].ID_Parent);
+    EXPECT_EQ(a.CDS_Capitoli[i].Descrizione, b.CDS_Capitoli[i].Descrizione);
+    EXPECT_EQ(a.CDS_Capitoli[i].IdxCap, b.CDS_Capitoli[i].IdxCap);
+  }
+  EXPECT_EQ(a.RegV, b.RegV);
+  EXPECT_EQ(a.RegK, b.RegK);
+  EXPECT_EQ(a.IndiciPrezzi, b.IndiciPrezzi);
+  EXPECT_EQ(a.DecimaliPrezzo, b.DecimaliPrezzo);
+  EXPECT_EQ(a.DecimaliRendimento, b.DecimaliRendimento);
+  EXPECT_EQ(a.DecimaliImporto, b.DecimaliImporto);
+}
+
+}  // namespace
+
+TEST_F(CacheBC3, SecondOpeningComesFromTheCacheWithTheSameDatabase) {
+  std::vector<std::vector<int>> offerte;
+  CaricatoreBC3 c(Opzioni({2, 1}, &offerte));
+  DatabaseBC3 primo = c.Carica(bc3_);
+  EXPECT_FALSE(c.DaCache());
+  EXPECT_TRUE(c.AvvisoCache().empty());
+  EXPECT_TRUE(EsisteFile(FileCache()));
+  EXPECT_EQ(FileInCache(), 1u);  // no temporary left behind
+
+  DatabaseBC3 secondo = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  StessoContenuto(primo, secondo);
+  // The choice is offered again with the cached columns.
+  ASSERT_EQ(offerte.size(), 2u);
+  EXPECT_TRUE(offerte[0].empty());
+  EXPECT_EQ(offerte[1], (std::vector<int>{2, 1}));
+  // The restored database answers lookups.
+  ASSERT_NE(secondo.CercaConcetto("a"), nullptr);
+  EXPECT_EQ(secondo.CercaConcetto("A")->TestoEsteso(), "Texto largo\r\nde la partida");
+  EXPECT_EQ(secondo.DecimaliPrezzo, 3);
+  EXPECT_EQ(secondo.Cds_EP[0].Prezzo[0], 20);
+}
+
+TEST_F(CacheBC3, AnyChangeOfTheBytesRefreshesTheCache) {
+  CaricatoreBC3 c(Opzioni({1}));
+  c.Carica(bc3_);
+  // A blank more inside a description is a change of the file.
+  std::string t = kDatabase;
+  t.replace(t.find("Material"), 8, "Material ");
+  Scrivi(t);
+  DatabaseBC3 db = c.Carica(bc3_);
+  EXPECT_FALSE(c.DaCache());
+  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+  db = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+}
+
+TEST_F(CacheBC3, ABrokenCacheIsProcessedAfreshAndRewritten) {
+  CaricatoreBC3 c(Opzioni({1}));
+  DatabaseBC3 buono = c.Carica(bc3_);
+  const std::string intero = LeggiFile(FileCache());
+  const std::string danni[] = {
+      intero.substr(0, intero.size() / 2),                // cut short
+      intero.substr(0, intero.size() - 1),                // last byte missing
+      "rubbish",                                          // not a cache
+      std::string(intero).replace(18, 1, "\x07"),         // another version
+  };
+  for (const auto& d : danni) {
+    ScriviFileAtomico(FileCache(), d);
+    DatabaseBC3 db = c.Carica(bc3_);
+    EXPECT_FALSE(c.DaCache());
+    StessoContenuto(buono, db);
+    EXPECT_EQ(LeggiFile(FileCache()), intero);
+  }
+}
+
+TEST_F(CacheBC3, ChangingTheScopesOnAHitRebuildsTheItemsAndRewritesTheCache) {
+  {
+    CaricatoreBC3 c(Opzioni({1}));
+    DatabaseBC3 db = c.Carica(bc3_);
+    EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 10);
+  }
+  std::vector<std::vector<int>> offerte;
+  CaricatoreBC3 c(Opzioni({2}, &offerte));
+  DatabaseBC3 db = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{2, 0, 0, 0, 0}));
+  EXPECT_EQ(db.Cds_EP[0].Tariffa, "A");
+  EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 20);
+  EXPECT_EQ(db.Cds_EP[1].Prezzo[0], 2.5);
+  // The new choice was stored.
+  db = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_EQ(offerte.back(), (std::vector<int>{2}));
+  EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 20);
+}
+
+TEST_F(CacheBC3, CancellingTheScopesOnAHitStopsTheLoad) {
+  CaricatoreBC3(Opzioni({1})).Carica(bc3_);
+  OpzioniCaricamentoBC3 o = Opzioni({1});
+  o.scelta = [](const auto&, const auto&) { return std::optional<std::vector<int>>(); };
+  CaricatoreBC3 c(o);
+  EXPECT_THROW(c.Carica(bc3_), OperazioneAnnullata);
+}
+
+TEST_F(CacheBC3, ACacheThatCannotBeWrittenLeavesTheLoadWhole) {
+  for (long n = 1; n <= 2; ++n) {
+    fs::remove(FileCache());
+    ImpostaGuastoScrittura(n);
+    CaricatoreBC3 c(Opzioni({1}));
+    DatabaseBC3 db = c.Carica(bc3_);
+    ImpostaGuastoScrittura(0);
+    EXPECT_EQ(db.Cds_EP.size(), 2u);
+    EXPECT_FALSE(c.AvvisoCache().empty());
+    EXPECT_EQ(FileInCache(), 0u);  // neither a cache nor a temporary
+    db = c.Carica(bc3_);
+    EXPECT_FALSE(c.DaCache());
+  }
+}
+
+TEST_F(CacheBC3, TheUsersCacheFolderHoldsTheFileByName) {
+  CaricatoreBC3 c;
+  EXPECT_EQ(c.FileCache("/qualche/cartella/PREZZI.bc3"), SettingsStore::CacheDir() + "PREZZI.bc3QX");
+  EXPECT_EQ(NomeFileCache("/tmp/x", "PREZZI.bc3"), "/tmp/x/PREZZI.bc3QX");
+}
+
+TEST_F(CacheBC3, MissingFileAndStopFlag) {
+  CaricatoreBC3 c(Opzioni({1}));
+  try {
+    c.Carica((dir_ / "manca.bc3").string());
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_NE(e.Messaggio().find("Impossibile aprire il file"), std::string::npos);
+  }
+
+  OpzioniCaricamentoBC3 o = Opzioni({1});
+  CaricatoreBC3* self = nullptr;
+  bool ferma = true;
+  o.progresso = [&](std::string_view fase, size_t, size_t) {
+    if (ferma && fase == "Pulisci file") self->Interrompi();
+  };
+  CaricatoreBC3 c2(o);
+  self = &c2;
+  EXPECT_THROW(c2.Carica(bc3_), OperazioneAnnullata);
+  EXPECT_FALSE(EsisteFile(FileCache()));
+  // The next load starts with the flag cleared.
+  ferma = false;
+  EXPECT_EQ(c2.Carica(bc3_).Cds_EP.size(), 2u);
+}
