@@ -290,8 +290,8 @@ TEST(BindingXQXE, ControlBytesAreDroppedAndLineBreaksBecomeLf) {
   }
   // U+FFFE and U+FFFF cannot stand in an XML file; in Windows-1252 the same
   // bytes are three ordinary characters.
-  item.SetDesEstesaUtf8("a\xEF\xBF\xBEb\xEF\xBF\xBFc\xEF\xBF\xBDd");
-  EXPECT_EQ(item.DesEstesaUtf8(), "ab" "c\xEF\xBF\xBDd");
+  item.SetDesEstesaUtf8("a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c\xEF\xBF\xBD" "d");
+  EXPECT_EQ(item.DesEstesaUtf8(), "abc\xEF\xBF\xBD" "d");
   item.SetDesEstesa("\xEF\xBF\xBE");
   EXPECT_EQ(item.DesEstesa(), "\xEF\xBF\xBE");
 
