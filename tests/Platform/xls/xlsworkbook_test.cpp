@@ -256,6 +256,43 @@ TEST(XlsWorkbook, Biff5Workbook) {
   EXPECT_EQ(Workbook::FromBytes(Biff5Book(850)).Sheet(1).Text(1, 1), "Citt\xE0");
 }
 
+// Shared strings as Excel writes them when the table outgrows a record:
+// rich-text runs cut by a CONTINUE record (no option byte there), Far-East
+// data after the characters, and characters that go on in a CONTINUE
+// record behind a fresh option byte, switching from one to two bytes.
+TEST(XlsWorkbook, SharedStringsAcrossContinueRecords) {
+  std::string runs = W(0) + W(1) + W(3) + W(0);
+  std::string sst = D(3) + D(3) + W(6) + std::string(1, '\x08') + W(2) + "Prezzo" + runs.substr(0, 4);
+  std::string cont1 = runs.substr(4) + W(5) + std::string(1, '\x04') + D(10) + "Citt\xE0" + std::string(10, '\x7F') +
+                      W(5) + std::string(1, '\0') + "Ab";
+  std::string cont2 = std::string(1, '\x01') + W(0x20AC) + W('c') + W('d');
+  std::string plain = W(200) + W(0) + W(0x7FFF) + W(400) + W(0) + std::string(4, '\0') + std::string(1, char(5)) +
+                      std::string(1, '\0') + "Arial";
+  auto cell = [](uint16_t row, uint32_t idx) { return Rec(0x00FD, W(row) + W(0) + W(0) + D(idx)); };
+  std::string sheet = Rec(0x0809, W(0x0600) + W(0x0010) + std::string(12, '\0')) + cell(0, 0) + cell(1, 1) + cell(2, 2) +
+                      Rec(0x000A, "");
+  std::string head = Rec(0x0809, W(0x0600) + W(0x0005) + std::string(12, '\0')) + Rec(0x0031, plain) +
+                     Rec(0x00E0, W(0) + std::string(18, '\0'));
+  std::string tail = Rec(0x00FC, sst) + Rec(0x003C, cont1) + Rec(0x003C, cont2) + Rec(0x000A, "");
+  auto bound = [](uint32_t off) { return Rec(0x0085, D(off) + W(0) + std::string(1, char(5)) + std::string(1, '\0') + "Fogli"); };
+  std::string globals = head + bound(uint32_t(head.size() + bound(0).size() + tail.size())) + tail;
+  Workbook book = Workbook::FromBytes(globals + sheet);
+  const Worksheet& s = book.Sheet(1);
+  EXPECT_EQ(s.Name(), "Fogli");
+  EXPECT_EQ(s.Text(1, 1), "Prezzo");
+  EXPECT_EQ(s.Text(2, 1), "Citt\xE0");
+  EXPECT_EQ(s.Text(3, 1), "Ab\x80" "cd");
+  // The same table with its last CONTINUE record lost.
+  std::string cut = head + bound(uint32_t(head.size() + bound(0).size() + tail.size() - 4 - cont2.size())) +
+                    Rec(0x00FC, sst) + Rec(0x003C, cont1) + Rec(0x000A, "") + sheet;
+  try {
+    Workbook::FromBytes(cut);
+    FAIL() << "no error for a string cut short";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il file Excel \xE8 danneggiato o non \xE8 un file .xls valido (stringa troncata).");
+  }
+}
+
 // A compound file holding one small stream: short streams live in the
 // mini stream, in 64-byte sectors chained by the mini-FAT.
 std::string CompoundFileWith(const std::u16string& streamName, const std::string& stream) {
