@@ -167,7 +167,9 @@ TEST(SchemaXQXE, EveryNodeClassHasTheDeclaredChildren) {
     EXPECT_EQ(ContaTesti(*c), a.testi);
     EXPECT_EQ(Elementi(*c), a.elementi);
     // Where the attribute is declared it comes first.
-    if (a.attributoID) EXPECT_EQ(c->children[0].kind, ChildKind::Attribute);
+    if (a.attributoID) {
+      EXPECT_EQ(c->children[0].kind, ChildKind::Attribute);
+    }
     viste.insert(a.classe);
   }
   int nodi = 0;
@@ -252,7 +254,9 @@ TEST(SchemaXQXE, ClassesAreNamedAfterTheirTagsAndReachableFromTheRoot) {
     } else {
       EXPECT_EQ(std::string(c->name), std::string("TXML") + c->tag + "Type");
     }
-    if (c->kind != ClassKind::Node) EXPECT_STREQ(c->itemClass->tag, c->itemTag);
+    if (c->kind != ClassKind::Node) {
+      EXPECT_STREQ(c->itemClass->tag, c->itemTag);
+    }
     for (const SchemaChild& f : c->children) {
       if (f.kind == ChildKind::Element) {
         EXPECT_STREQ(f.cls->tag, f.tag) << f.tag;
