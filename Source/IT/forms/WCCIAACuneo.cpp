@@ -1,0 +1,26 @@
+#include "IT/forms/WCCIAACuneo.h"
+
+#include "IT/WCCIAACuneo.h"
+
+namespace tarivox {
+
+TWinCCIAACuneo::TWinCCIAACuneo(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
+  // The run clears an earlier cancel request and closes the form after an
+  // error, as after every run that reached the exporter.
+  politica_.AzzeraInterrompiAllAvvio = true;
+  politica_.ChiudiDopoErrore = true;
+}
+
+void TWinCCIAACuneo::FormShow() {
+  TWinConvertitore::FormShow();
+  // The list's own folder was a Windows one; the browse starts in the last
+  // folder chosen anyway.
+  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  OpDlg.Filter = QStringLiteral("File di Testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
+}
+
+void TWinCCIAACuneo::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAACuneo(OpzioniCCIAACuneo{}, Sorgente(), exp, ctx);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,506 @@
+#include "Shared/core/forms/WTarivox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/argomentoavvio.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/exportxqxe.h"
+#include "Shared/core/forms/dialoghiconvertitore.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+QString QTesto(const std::string& cp1252) { return QString::fromStdU16String(Cp1252ToUtf16(cp1252)); }
+std::string TestoCp1252(const QString& testo) { return Utf16ToCp1252(testo.toStdU16String()); }
+
+namespace {
+
+std::string& UltimaCartella() {
+  static std::string c;
+  return c;
+}
+
+int Messaggio(const std::string& testo, Didascalia didascalia, unsigned flags) {
+  return MostraMessaggio(testo, TestoDidascalia(didascalia), static_cast<uint16_t>(flags));
+}
+
+const char* const kTestoAttenzione =
+    "\r\nEseguita la conversione, chiudere Tarivox per avviare l\x92importazione automatica del documento in "
+    "Calcora.\r\n"
+    "Attenzione: questa operazione potrebbe richiedere alcuni minuti, quindi l\x92utente dovr\xE0 solo\r\n"
+    "attendere che si esegua completamente tutta la procedura in automatico.\r\n"
+    "Ultimata la procedura di importazione, il documento verr\xE0 aperto in Calcora e dovr\xE0 essere salvato "
+    "nel formato desiderato.";
+
+const char* const kTestoAvvertenze =
+    "Kavro non si assume nessuna responsabilit\xE0 sui dati importati e dal conseguente loro uso.\r\n"
+    "Cos\xEC come non si assume nessun onere o responsabilit\xE0 in merito all'esattezza della\r\n"
+    "transcodifica dei dati stessi.";
+
+const char* const kNomeNonValido =
+    "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
+    "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].";
+
+bool CarattereAmmesso(unsigned char c, bool isNomeFile) {
+  if (c == ' ' || c == '(' || c == ')' || c == '-' || c == '_') return true;
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  // A folder is a POSIX path: its separator is allowed, nothing else more.
+  return !isNomeFile && c == '/';
+}
+
+QString ComeTestoInterfaccia(const char* cp1252) { return QTesto(cp1252); }
+
+}  // namespace
+
+void ImpostaUltimaCartella(const std::string& cartella) { UltimaCartella() = cartella; }
+std::string LeggiUltimaCartella() { return UltimaCartella(); }
+
+TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("WinTarivox"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(true);
+  resize(474, 260);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  auto* principale = new QVBoxLayout(this);
+  principale->setContentsMargins(0, 0, 0, 0);
+  principale->setSpacing(0);
+
+  ShdTopWTarivox = new QFrame(this);
+  ShdTopWTarivox->setObjectName(QStringLiteral("ShdTopWTarivox"));
+  ShdTopWTarivox->setFixedHeight(10);
+  // White to colour 8421440 (BGR) = #408080.
+  ShdTopWTarivox->setStyleSheet(QStringLiteral(
+      "QFrame#ShdTopWTarivox{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #ffffff,stop:1 #408080);}"));
+  principale->addWidget(ShdTopWTarivox);
+
+  PnlWTarivox = new QFrame(this);
+  PnlWTarivox->setObjectName(QStringLiteral("PnlWTarivox"));
+  principale->addWidget(PnlWTarivox, 1);
+  auto* pannello = new QVBoxLayout(PnlWTarivox);
+
+  PgcMain = new QStackedWidget(PnlWTarivox);
+  pannello->addWidget(PgcMain, 1);
+
+  // Settings page.
+  TbsImpostazioni = new QWidget(PgcMain);
+  auto* imp = new QVBoxLayout(TbsImpostazioni);
+  LblAttenzione = new QLabel(TbsImpostazioni);
+  LblAttenzione->setWordWrap(true);
+  LblAttenzione->setStyleSheet(QStringLiteral("color:#800000;"));
+  imp->addWidget(LblAttenzione);
+
+  GroupBox1 = new QGroupBox(QStringLiteral("File da convertire"), TbsImpostazioni);
+  auto* g1 = new QHBoxLayout(GroupBox1);
+  EdtFileToConv = new QLineEdit(GroupBox1);
+  EdtFileToConv->setObjectName(QStringLiteral("EdtFileToConv"));
+  BtnSfoglia = new QPushButton(QStringLiteral("&Sfoglia..."), GroupBox1);
+  BtnSfoglia->setObjectName(QStringLiteral("BtnSfoglia"));
+  g1->addWidget(EdtFileToConv, 1);
+  g1->addWidget(BtnSfoglia);
+  imp->addWidget(GroupBox1);
+
+  GrpImpostExport = new QGroupBox(QStringLiteral("Impostazioni di esportazione"), TbsImpostazioni);
+  auto* ge = new QVBoxLayout(GrpImpostExport);
+  auto* riga = new QHBoxLayout();
+  Label8 = new QLabel(QStringLiteral("Tipo esportazione:"), GrpImpostExport);
+  CmBoxExport = new QComboBox(GrpImpostExport);
+  Label8->hide();
+  CmBoxExport->hide();
+  riga->addWidget(Label8);
+  riga->addWidget(CmBoxExport, 1);
+  ge->addLayout(riga);
+  GroupBox3 = new QGroupBox(QStringLiteral("Path e nome del file convertito"), GrpImpostExport);
+  auto* g3 = new QVBoxLayout(GroupBox3);
+  auto* rigaPath = new QHBoxLayout();
+  rigaPath->addWidget(new QLabel(QStringLiteral("Path:"), GroupBox3));
+  EdtPathCalcora = new QLineEdit(GroupBox3);
+  EdtPathCalcora->setObjectName(QStringLiteral("EdtPathCalcora"));
+  EdtPathCalcora->setReadOnly(true);
+  rigaPath->addWidget(EdtPathCalcora, 1);
+  BtnSfogliaNew = new QPushButton(QStringLiteral("&Sfoglia..."), GroupBox3);
+  BtnSfogliaNew->setObjectName(QStringLiteral("BtnSfogliaNew"));
+  rigaPath->addWidget(BtnSfogliaNew);
+  g3->addLayout(rigaPath);
+  auto* rigaNome = new QHBoxLayout();
+  rigaNome->addWidget(new QLabel(QStringLiteral("Nome:"), GroupBox3));
+  EdtFileResult = new QLineEdit(GroupBox3);
+  EdtFileResult->setObjectName(QStringLiteral("EdtFileResult"));
+  rigaNome->addWidget(EdtFileResult, 1);
+  g3->addLayout(rigaNome);
+  ge->addWidget(GroupBox3);
+  imp->addWidget(GrpImpostExport);
+  imp->addStretch(1);
+  PgcMain->addWidget(TbsImpostazioni);
+
+  // Conversion page.
+  TbsConversione = new QWidget(PgcMain);
+  auto* conv = new QVBoxLayout(TbsConversione);
+  LblAvvertenze = new QLabel(TbsConversione);
+  LblAvvertenze->setWordWrap(true);
+  LblAvvertenze->setStyleSheet(QStringLiteral("color:#800000;"));
+  conv->addWidget(LblAvvertenze);
+  conv->addStretch(1);
+  auto* rigaVoce = new QHBoxLayout();
+  LblVoce = new QLabel(QStringLiteral("Voce: "), TbsConversione);
+  LblVoce->hide();
+  LblValCod = new QLabel(TbsConversione);
+  LblValCod->setObjectName(QStringLiteral("LblValCod"));
+  rigaVoce->addWidget(LblVoce);
+  rigaVoce->addWidget(LblValCod, 1);
+  conv->addLayout(rigaVoce);
+  PgbConversione = new QProgressBar(TbsConversione);
+  PgbConversione->setObjectName(QStringLiteral("PgbConversione"));
+  PgbConversione->setRange(0, 100);
+  PgbConversione->setValue(0);
+  PgbConversione->hide();
+  conv->addWidget(PgbConversione);
+  PgcMain->addWidget(TbsConversione);
+  PgcMain->setCurrentWidget(TbsImpostazioni);
+
+  // Bottom bar.
+  auto* barra = new QHBoxLayout();
+  Chb_FgsRicANA = new QCheckBox(QStringLiteral("Ricalcola Analisi"), PnlWTarivox);
+  barra->addWidget(Chb_FgsRicANA);
+  barra->addStretch(1);
+  BtnIndietro = new QPushButton(QStringLiteral("< &Indietro"), PnlWTarivox);
+  BtnIndietro->setObjectName(QStringLiteral("BtnIndietro"));
+  BtnAvanti = new QPushButton(QStringLiteral("&Avanti >"), PnlWTarivox);
+  BtnAvanti->setObjectName(QStringLiteral("BtnAvanti"));
+  BtnClose = new QPushButton(QStringLiteral("&Esci"), PnlWTarivox);
+  BtnClose->setObjectName(QStringLiteral("BtnClose"));
+  BtnIndietro->setEnabled(false);
+  BtnAvanti->setEnabled(false);
+  BtnAvanti->setAutoDefault(false);
+  BtnIndietro->setAutoDefault(false);
+  BtnClose->setAutoDefault(false);
+  barra->addWidget(BtnIndietro);
+  barra->addWidget(BtnAvanti);
+  barra->addWidget(BtnClose);
+  pannello->addLayout(barra);
+
+  // Handlers are virtual: a converter's redeclared handler is the one reached.
+  connect(BtnAvanti, &QPushButton::clicked, this, [this] { BtnAvantiClick(); });
+  connect(BtnIndietro, &QPushButton::clicked, this, [this] { BtnIndietroClick(); });
+  connect(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
+  connect(BtnSfoglia, &QPushButton::clicked, this, [this] { BtnSfoglia_Click(); });
+  connect(BtnSfogliaNew, &QPushButton::clicked, this, [this] { BtnSfogliaNew_Click(); });
+  connect(EdtFileResult, &QLineEdit::textChanged, this, [this] { EdtFileResultChange(); });
+  connect(EdtPathCalcora, &QLineEdit::textChanged, this, [this] { EdtPathCalcoraChange(); });
+  connect(Chb_FgsRicANA, &QCheckBox::toggled, this, [this] { Chb_FgsRicANAPropertiesChange(); });
+
+  // The design-time output folder: the last folder chosen, else home.
+  std::string cartella = LeggiUltimaCartella();
+  if (cartella.empty()) cartella = CartellaConBarra(TestoCp1252(QDir::homePath()));
+  ImpostaTestoSenzaControllo(EdtPathCalcora, QTesto(cartella));
+  cartellaAccettata_ = EdtPathCalcora->text();
+
+  FormCreate();
+}
+
+TWinTarivox::~TWinTarivox() = default;
+
+std::string TWinTarivox::ArgomentoAvvio() const { return tarivox::ArgomentoAvvio(); }
+
+void TWinTarivox::ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo) {
+  bool prima = edit->blockSignals(true);
+  edit->setText(testo);
+  edit->blockSignals(prima);
+}
+
+void TWinTarivox::FormCreate() {
+  LblAttenzione->hide();
+  LblAttenzione->setText(ComeTestoInterfaccia(kTestoAttenzione));
+  TastoPremuto = false;
+  LblValCod->clear();
+  AvviatoDaCalcoraForm = tarivox::AvviatoDaCalcora();
+  ImpostaArgomentoAvvio(tarivox::ArgomentoAvvio());
+  if (AvviatoDaCalcoraForm) {
+    LblAttenzione->show();
+    GrpImpostExport->hide();
+  }
+  PosCursore = QCursor::pos();
+  Chb_FgsRicANA->hide();
+}
+
+void TWinTarivox::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!mostrata_) {
+    mostrata_ = true;
+    FormShow();
+  }
+}
+
+void TWinTarivox::FormShow() {
+  LblAvvertenze->setText(ComeTestoInterfaccia(kTestoAvvertenze));
+  CmBoxExport->clear();
+  CmBoxExport->addItems({QStringLiteral("formato Calcora"), QStringLiteral("formato Calcora-P"),
+                         QStringLiteral("formato Calcora-B"), QStringLiteral("formato Calcora-EP")});
+  CmBoxExport->setCurrentIndex(0);
+  if (QWidget* principale = parentWidget()) {
+    QPoint alto = principale->window()->geometry().topLeft();
+    move(alto.x() + 150, alto.y() + 150);
+  }
+}
+
+void TWinTarivox::closeEvent(QCloseEvent* e) {
+  if (inConversione_) {
+    // The window's close box during a run stops the run; the form closes
+    // when the run has ended.
+    RichiestaAnnullamento();
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void TWinTarivox::reject() {
+  if (inConversione_) {
+    RichiestaAnnullamento();
+    return;
+  }
+  QDialog::reject();
+}
+
+bool TWinTarivox::EseguiConversione() {
+  FgsRicalcolo = Chb_FgsRicANA->isChecked() ? RicalcoloAnalisi : 0;
+  CaricaTabUnitaMisura();
+  CaricaTabSostituzioni();
+  return false;
+}
+
+std::string TWinTarivox::TestoConversioneRiuscita() {
+  return TestoConversioneRiuscitaXQXE(AvviatoDaCalcoraForm, NomeFileRisultato);
+}
+
+std::string TWinTarivox::TestoConversioneInterrotta() { return TestoConversioneInterrottaStandard(); }
+
+void TWinTarivox::SfogliaFileDaConvertire() {
+  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  QString scelto;
+  OpzioniApriFile opzioni{OpDlg.InitialDir, OpDlg.Filter, OpDlg.FileName};
+  if (EseguiApriFile(this, opzioni, scelto)) {
+    OpDlg.FileName = scelto;
+  } else if (EdtFileToConv->text().trimmed().isEmpty()) {
+    BtnAvanti->setEnabled(false);
+    return;
+  }
+  // Cancelled with a source already chosen: that choice stands.
+  if (OpDlg.FileName.isEmpty()) return;
+  QFileInfo info(OpDlg.FileName);
+  ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(info.absolutePath())));
+  EdtFileToConv->setText(OpDlg.FileName);
+  if (EsisteFile(TestoCp1252(OpDlg.FileName)))
+    BtnAvanti->setEnabled(true);
+  else
+    Messaggio("Il file indicato non esiste", Didascalia::Attenzione, mb::ICONINFORMATION);
+}
+
+void TWinTarivox::CaricaTabUnitaMisura() {
+  // No output depends on the unit tables; they stay one row of two empty texts.
+  TabUnitaMisura = {{"", ""}};
+  TabUnitaMisura2 = {{"", ""}};
+}
+
+void TWinTarivox::AvanzaProgresso() {
+  PgbConversione->show();
+  int p = PgbConversione->property("posizione").toInt();
+  LblValCod->setText(QString::number(p + 1));
+  PgbConversione->setProperty("posizione", p + 1);
+  PgbConversione->setValue(std::min(p + 1, PgbConversione->maximum()));
+}
+
+void TWinTarivox::BtnAvantiClick() {
+  if (PgcMain->currentWidget() == TbsConversione) {
+    BtnIndietro->setEnabled(false);
+    BtnClose->setEnabled(false);
+    LblValCod->show();
+    LblVoce->show();
+    inConversione_ = true;
+    bool riuscita = false;
+    try {
+      riuscita = EseguiConversione();
+    } catch (const TarivoxError& e) {
+      Messaggio(e.TestoCompleto(), e.Caption(), mb::ICONERROR);
+    } catch (const std::exception& e) {
+      Messaggio(std::string("Errore imprevisto\r\n") + e.what(), Didascalia::Errore, mb::ICONERROR);
+    }
+    inConversione_ = false;
+    if (riuscita)
+      MostraEsitoConversione(TestoConversioneRiuscita());
+    else
+      MostraEsitoInterrotta(TestoConversioneInterrotta());
+    if (chiudiAlTermine_) {
+      chiudiAlTermine_ = false;
+      done(riuscita ? QDialog::Accepted : QDialog::Rejected);
+    } else {
+      RipristinaImpostazioni();
+    }
+    return;
+  }
+
+  std::string path = TrimTesto(TestoCp1252(EdtPathCalcora->text()));
+  std::string nome = TrimTesto(TestoCp1252(EdtFileResult->text()));
+  if ((path.empty() || nome.empty()) && !AvviatoDaCalcoraForm) {
+    Messaggio("Inserire un path e un nome per salvare il file convertito", Didascalia::Informazione,
+              mb::ICONINFORMATION);
+    return;
+  }
+  std::string cartella = CartellaConBarra(TestoCp1252(EdtPathCalcora->text()));
+  ImpostaTestoSenzaControllo(EdtPathCalcora, QTesto(cartella));
+  cartellaAccettata_ = EdtPathCalcora->text();
+  if (!EsisteCartella(cartella)) {
+    // Started by the estimating product the folder is not ours to ask
+    // about; "calcora" is still a person at the keyboard.
+    bool chiedi = !(AvviatoDaCalcoraForm && !ArgomentoCalcora());
+    if (chiedi) {
+      std::string domanda = "La cartella \"" + cartella + "\" non esiste \r\nvuoi crearla?";
+      int r = Messaggio(domanda, Didascalia::Attenzione, mb::OKCANCEL | mb::ICONINFORMATION);
+      if (r != id::OK) return;
+    }
+  }
+  PgcMain->setCurrentWidget(TbsConversione);
+  BtnAvanti->setText(QStringLiteral("Fine"));
+  BtnIndietro->setEnabled(true);
+}
+
+void TWinTarivox::BtnIndietroClick() {
+  PgcMain->setCurrentWidget(TbsImpostazioni);
+  BtnIndietro->setEnabled(false);
+  BtnAvanti->setText(QStringLiteral("Avanti >"));
+}
+
+void TWinTarivox::RipristinaImpostazioni() {
+  PgcMain->setCurrentWidget(TbsImpostazioni);
+  BtnAvanti->setText(QStringLiteral("&Avanti >"));
+  BtnAvanti->setEnabled(!EdtFileToConv->text().trimmed().isEmpty());
+  BtnIndietro->setEnabled(false);
+  BtnClose->setEnabled(true);
+}
+
+void TWinTarivox::BtnCloseClick() { close(); }
+
+void TWinTarivox::BtnSfoglia_Click() { SfogliaFileDaConvertire(); }
+
+void TWinTarivox::BtnSfogliaNew_Click() {
+  OpzioniDlgOpenSave o;
+  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.DialogMode = OpzioniDlgOpenSave::Modo::Save;
+  o.Preview = false;
+  o.Caption = QStringLiteral("CREA NUOVO DOCUMENTO Calcora");
+  o.Filter = QStringLiteral("Documento di Calcora |*.XQXE");
+  // The document list shows names without their ".XQXE".
+  o.OnAddFile = [](const QString&, QStringList& testi) {
+    if (!testi.isEmpty() && testi[0].endsWith(QLatin1String(".XQXE"), Qt::CaseInsensitive)) testi[0].chop(5);
+  };
+  EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
+  if (esito.Risultato != 1) return;
+  QString nome = esito.SelectedFileName;
+  if (nome.endsWith(QLatin1String(".XQXE"), Qt::CaseInsensitive)) nome.chop(5);
+  EdtPathCalcora->setText(esito.SelectedDir);
+  EdtFileResult->setText(nome);
+  ImpostaUltimaCartella(TestoCp1252(esito.SelectedDir));
+}
+
+void TWinTarivox::EdtFileResultChange() {
+  EdtFileResult->setToolTip(EdtFileResult->text());
+  ControllaNomeFile(TestoCp1252(EdtFileResult->text()), true);
+}
+
+void TWinTarivox::EdtPathCalcoraChange() {
+  EdtPathCalcora->setToolTip(EdtPathCalcora->text());
+  ControllaNomeFile(TestoCp1252(EdtPathCalcora->text()), false);
+}
+
+void TWinTarivox::Chb_FgsRicANAPropertiesChange() {
+  FgsRicalcolo = Chb_FgsRicANA->isChecked() ? RicalcoloAnalisi : 0;
+}
+
+void TWinTarivox::ControllaNomeFile(const std::string& testo, bool isNomeFile) {
+  size_t i = 0;
+  while (i < testo.size() && CarattereAmmesso(static_cast<unsigned char>(testo[i]), isNomeFile)) ++i;
+  if (i == testo.size()) {
+    if (!isNomeFile) cartellaAccettata_ = EdtPathCalcora->text();
+    return;
+  }
+  Messaggio(kNomeNonValido, Didascalia::Messaggio, mb::ICONINFORMATION);
+  if (isNomeFile) {
+    // The refused character goes; setting the text checks it again, so each
+    // distinct refused character gets its own message.
+    std::string resto;
+    for (char c : testo)
+      if (c != testo[i]) resto.push_back(c);
+    EdtFileResult->setText(QTesto(resto));
+  } else {
+    // A folder is a path that exists or will be created as it stands:
+    // taking characters out of it would silently name another folder, so
+    // the choice is refused and the previous folder stays.
+    ImpostaTestoSenzaControllo(EdtPathCalcora, cartellaAccettata_);
+    EdtPathCalcora->setToolTip(cartellaAccettata_);
+  }
+}
+
+void TWinTarivox::MsgNessunFileValido() {
+  Messaggio("Non sono presenti file validi per la conversione", Didascalia::Errore, mb::ICONERROR);
+}
+
+void TWinTarivox::MostraEsitoConversione(const std::string& testo) {
+  MostraBoxRisultato(this, QTesto(testo));
+  EdtFileToConv->clear();
+  PgbConversione->hide();
+  LblVoce->hide();
+  LblValCod->hide();
+  PgbConversione->setValue(0);
+  PgbConversione->setProperty("posizione", 0);
+  LblValCod->clear();
+}
+
+void TWinTarivox::MostraEsitoInterrotta(const std::string& testo) { MostraEsitoConversione(testo); }
+
+}  // namespace tarivox
+
+namespace tarivox {
+
+TExportFormatoXQXE* TWinTarivox::NuovoExportFormatoXQXE() {
+  auto exp = std::make_unique<TExportFormatoXQXE>(this);
+  exp->PathRisultato = TestoCp1252(EdtPathCalcora->text());
+  exp->NomeRisultato = TestoCp1252(EdtFileResult->text());
+  exp->FileSorgente = TestoCp1252(EdtFileToConv->text());
+  exp->ContaVociEP = 1;
+  return exp.release();
+}
+
+TExportFormatoXQXE* TWinTarivox::CreaExportXQXE() {
+  try {
+    return NuovoExportFormatoXQXE();
+  } catch (...) {
+    // An existing ".qxe" of the same name is another document: it stays.
+    Messaggio("Errore imprevisto", Didascalia::Errore, mb::ICONERROR);
+    return nullptr;
+  }
+}
+
+}  // namespace tarivox

@@ -1,0 +1,150 @@
+// The base wizard form of every converter: a settings page (source, output
+// folder and name) and a conversion page with the progress bar; the forward
+// button validates, moves on, then runs the conversion; the result box at the
+// end. It is also the owner that the exporters ask to clean texts.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "Shared/core/WTarivox.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QFrame;
+
+namespace tarivox {
+
+class TExportFormatoXQXE;
+
+// Windows-1252 texts of the core to and from Qt.
+QString QTesto(const std::string& cp1252);
+std::string TestoCp1252(const QString& testo);
+
+// The last folder chosen in a browse dialog of any converter form, kept
+// until the program ends (empty at start). Folders end with "/".
+void ImpostaUltimaCartella(const std::string& cartella);
+std::string LeggiUltimaCartella();
+
+class TWinTarivox : public QDialog, public ProprietarioExportStandard {
+  Q_OBJECT
+
+ public:
+  explicit TWinTarivox(QWidget* owner);
+  ~TWinTarivox() override;
+
+  // --- state ---
+  QPoint PosCursore;
+  FlagsRicalcolo FgsRicalcolo = 0;
+  bool AvviatoDaCalcoraForm = false;  // set from the program's first argument at creation
+  std::vector<std::vector<std::string>> TabUnitaMisura, TabUnitaMisura2;
+  std::string NomeFileRisultato;
+  bool TastoPremuto = false;
+
+  // The standard open dialog of the source file.
+  struct DialogoApertura {
+    QString InitialDir;
+    QString Filter;
+    QString FileName;
+  } OpDlg;
+
+  // --- virtual slots of the converters ---
+  // Prepares a run: recalculation flags, unit and substitution tables. A
+  // converter overrides it with the whole run and calls this first.
+  virtual bool EseguiConversione();
+  virtual std::string TestoConversioneRiuscita();
+  virtual std::string TestoConversioneInterrotta();
+  virtual void SfogliaFileDaConvertire();
+  virtual void CaricaTabUnitaMisura();
+  // CaricaTabSostituzioni comes from ProprietarioExportStandard.
+  virtual void CreaExport() = 0;
+  virtual void AvanzaProgresso();
+
+  // --- handlers, redeclared by converters where they need to ---
+  virtual void FormShow();
+  virtual void BtnAvantiClick();
+  virtual void BtnIndietroClick();
+  virtual void BtnCloseClick();
+  virtual void BtnSfoglia_Click();
+  virtual void BtnSfogliaNew_Click();
+  void EdtFileResultChange();
+  void EdtPathCalcoraChange();
+  void Chb_FgsRicANAPropertiesChange();
+
+  // --- services ---
+  void MostraEsitoConversione(const std::string& testo);
+  void MostraEsitoInterrotta(const std::string& testo);
+  // Refuses characters that the estimating product does not take in a file
+  // or folder name (one message per refused character).
+  void ControllaNomeFile(const std::string& testo, bool isNomeFile);
+  void MsgNessunFileValido();
+  // The XQXE exporter for the output folder, name and source on the form;
+  // nullptr after the "Errore imprevisto" message when it cannot be made.
+  TExportFormatoXQXE* NuovoExportFormatoXQXE();
+  TExportFormatoXQXE* CreaExportXQXE();
+
+  // ProprietarioExport
+  bool AvviatoDaCalcora() const override { return AvviatoDaCalcoraForm; }
+  std::string ArgomentoAvvio() const override;
+
+  // --- controls ---
+  QFrame* ShdTopWTarivox = nullptr;
+  QFrame* PnlWTarivox = nullptr;
+  QStackedWidget* PgcMain = nullptr;
+  QWidget* TbsImpostazioni = nullptr;
+  QWidget* TbsConversione = nullptr;
+  QLabel* LblAttenzione = nullptr;
+  QGroupBox* GroupBox1 = nullptr;  // "File da convertire"
+  QPushButton* BtnSfoglia = nullptr;
+  QLineEdit* EdtFileToConv = nullptr;
+  QGroupBox* GrpImpostExport = nullptr;
+  QLabel* Label8 = nullptr;
+  QComboBox* CmBoxExport = nullptr;
+  QGroupBox* GroupBox3 = nullptr;  // "Path e nome del file convertito"
+  QLineEdit* EdtPathCalcora = nullptr;
+  QLineEdit* EdtFileResult = nullptr;
+  QPushButton* BtnSfogliaNew = nullptr;
+  QLabel* LblAvvertenze = nullptr;
+  QLabel* LblVoce = nullptr;
+  QLabel* LblValCod = nullptr;
+  QProgressBar* PgbConversione = nullptr;
+  QCheckBox* Chb_FgsRicANA = nullptr;
+  QPushButton* BtnIndietro = nullptr;
+  QPushButton* BtnAvanti = nullptr;
+  QPushButton* BtnClose = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+  // Set by a run that ends the form: the form closes once the result box
+  // of the run has been shown.
+  void ChiudiAlTermine() { chiudiAlTermine_ = true; }
+  // A run is in progress: closing the window asks to stop it instead.
+  bool InConversione() const { return inConversione_; }
+  // The cancel request of a converter while its run reads.
+  virtual void RichiestaAnnullamento() {}
+  // Back to the settings page with the buttons of a new start.
+  void RipristinaImpostazioni();
+
+ private:
+  void FormCreate();
+  void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);
+  bool chiudiAlTermine_ = false;
+  bool inConversione_ = false;
+  bool inControllo_ = false;
+  bool mostrata_ = false;
+  QString cartellaAccettata_;
+};
+
+}  // namespace tarivox

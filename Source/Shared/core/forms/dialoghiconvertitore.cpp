@@ -1,0 +1,143 @@
+#include "Shared/core/forms/dialoghiconvertitore.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace tarivox {
+
+namespace {
+
+// Both cases of every letter, so "*.txt" also lists "LISTINO.TXT".
+QString MascheraSenzaMaiuscole(const QString& maschera) {
+  QString out;
+  for (QChar c : maschera) {
+    if (c.isLetter() && c.toLower() != c.toUpper())
+      out += QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper());
+    else
+      out += c;
+  }
+  return out;
+}
+
+QString CartellaIniziale(const QString& cartella) {
+  if (!cartella.isEmpty() && QFileInfo(cartella).isDir()) return cartella;
+  return QDir::homePath();
+}
+
+EsitoDlgOpenSave DlgOpenSaveStandard(QWidget* parent, const OpzioniDlgOpenSave& o) {
+  EsitoDlgOpenSave esito;
+  QFileDialog dlg(parent, o.Caption, CartellaIniziale(o.InitialDir));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  if (o.DialogMode == OpzioniDlgOpenSave::Modo::OnlyDir) {
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  } else {
+    dlg.setNameFilters(FiltriQt(o.Filter));
+    dlg.setAcceptMode(o.DialogMode == OpzioniDlgOpenSave::Modo::Save ? QFileDialog::AcceptSave
+                                                                      : QFileDialog::AcceptOpen);
+    dlg.setFileMode(o.DialogMode == OpzioniDlgOpenSave::Modo::Save ? QFileDialog::AnyFile
+                                                                   : QFileDialog::ExistingFile);
+    // Overwriting is asked by the exporter, with the program's own question.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return esito;
+  QFileInfo scelto(dlg.selectedFiles().first());
+  esito.Risultato = 1;
+  if (o.DialogMode == OpzioniDlgOpenSave::Modo::OnlyDir) {
+    esito.SelectedDir = scelto.absoluteFilePath();
+  } else {
+    esito.SelectedDir = scelto.absolutePath();
+    esito.SelectedFileName = scelto.fileName();
+  }
+  if (!esito.SelectedDir.endsWith('/')) esito.SelectedDir += '/';
+  return esito;
+}
+
+bool ApriFileStandard(QWidget* parent, const OpzioniApriFile& o, QString& file) {
+  QFileDialog dlg(parent, QString(), CartellaIniziale(o.InitialDir));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setNameFilters(FiltriQt(o.Filter));
+  if (!o.FileName.isEmpty()) dlg.selectFile(o.FileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  file = dlg.selectedFiles().first();
+  return true;
+}
+
+void BoxRisultatoStandard(QWidget* parent, const QString& testo) {
+  QDialog box(parent);
+  box.setWindowTitle(QStringLiteral("FINE CONVERSIONE"));
+  auto* layout = new QVBoxLayout(&box);
+  auto* memo = new QPlainTextEdit(testo, &box);
+  memo->setObjectName(QStringLiteral("MmResult"));
+  memo->setReadOnly(true);
+  layout->addWidget(memo);
+  auto* bottoni = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  QObject::connect(bottoni, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(bottoni);
+  box.resize(420, 220);
+  box.exec();
+}
+
+FunzioneDlgOpenSave& DlgCorrente() {
+  static FunzioneDlgOpenSave f = DlgOpenSaveStandard;
+  return f;
+}
+FunzioneApriFile& ApriCorrente() {
+  static FunzioneApriFile f = ApriFileStandard;
+  return f;
+}
+FunzioneBoxRisultato& BoxCorrente() {
+  static FunzioneBoxRisultato f = BoxRisultatoStandard;
+  return f;
+}
+
+}  // namespace
+
+FunzioneDlgOpenSave ImpostaDlgOpenSave(FunzioneDlgOpenSave f) {
+  FunzioneDlgOpenSave prima = DlgCorrente();
+  DlgCorrente() = f ? std::move(f) : FunzioneDlgOpenSave(DlgOpenSaveStandard);
+  return prima;
+}
+EsitoDlgOpenSave EseguiDlgOpenSave(QWidget* parent, const OpzioniDlgOpenSave& opzioni) {
+  return DlgCorrente()(parent, opzioni);
+}
+
+FunzioneApriFile ImpostaApriFile(FunzioneApriFile f) {
+  FunzioneApriFile prima = ApriCorrente();
+  ApriCorrente() = f ? std::move(f) : FunzioneApriFile(ApriFileStandard);
+  return prima;
+}
+bool EseguiApriFile(QWidget* parent, const OpzioniApriFile& opzioni, QString& file) {
+  return ApriCorrente()(parent, opzioni, file);
+}
+
+FunzioneBoxRisultato ImpostaBoxRisultato(FunzioneBoxRisultato f) {
+  FunzioneBoxRisultato prima = BoxCorrente();
+  BoxCorrente() = f ? std::move(f) : FunzioneBoxRisultato(BoxRisultatoStandard);
+  return prima;
+}
+void MostraBoxRisultato(QWidget* parent, const QString& testo) { BoxCorrente()(parent, testo); }
+
+QStringList FiltriQt(const QString& filtro) {
+  QStringList parti = filtro.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parti.size(); i += 2) {
+    QStringList maschere;
+    for (const QString& m : parti[i + 1].split(';', Qt::SkipEmptyParts)) {
+      QString t = m.trimmed();
+      maschere << (t == QLatin1String("*.*") ? QStringLiteral("*") : MascheraSenzaMaiuscole(t));
+    }
+    out << QStringLiteral("%1 (%2)").arg(parti[i].trimmed(), maschere.join(' '));
+  }
+  if (out.isEmpty()) out << QStringLiteral("Tutti (*)");
+  return out;
+}
+
+}  // namespace tarivox

@@ -1,0 +1,63 @@
+// The frame of every converter form that writes through the XQXE exporter:
+// the cancel protocol of the forward button, the run around the reader and
+// the form's policy at the end of a run. A member form names its source's
+// browse settings and runs its reader in LeggiPrezzario; the reader itself
+// lives in the GUI-free library and never touches a widget.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/forms/WTarivox.h"
+
+namespace tarivox {
+
+class TExportFormatoXQXE;
+
+class TWinConvertitore : public TWinTarivox {
+  Q_OBJECT
+
+ public:
+  // The launcher passes the tree node's caption, which titles the form.
+  TWinConvertitore(QWidget* owner, const std::string& caption);
+  ~TWinConvertitore() override;
+
+  // The cancel request, set by the forward button while it reads "Annulla".
+  bool Interrompi = false;
+  // The exporter of the current run.
+  std::unique_ptr<TExportFormatoXQXE> FExport;
+
+  // While a run reads, the forward button only asks it to stop.
+  void BtnAvantiClick() override;
+  bool EseguiConversione() override;
+  void CreaExport() override;
+
+ protected:
+  // Where members differ at the ends of a run.
+  struct Politica {
+    // The run clears an earlier cancel request before it starts.
+    bool AzzeraInterrompiAllAvvio = true;
+    // After an error shown by the run the form closes; otherwise it goes
+    // back to its settings page, ready for another try.
+    bool ChiudiDopoErrore = true;
+  };
+  Politica politica_;
+
+  // Refuses a source that cannot be read before anything is asked or
+  // written; the base checks that the source edit names a readable file.
+  virtual void ControllaSorgente();
+  // Runs the member's reader on the source of the form.
+  virtual void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) = 0;
+
+  // The source as the edit holds it, in the core's code page.
+  std::string Sorgente() const;
+
+  void RichiestaAnnullamento() override;
+
+ private:
+  ContestoConversione* contesto_ = nullptr;
+};
+
+}  // namespace tarivox

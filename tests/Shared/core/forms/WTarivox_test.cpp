@@ -1,0 +1,282 @@
+// The base wizard form and the converter frame, driven offscreen through
+// their buttons and edits, with a converter whose source is one code per line.
+#include "Shared/core/forms/WTarivox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <filesystem>
+
+#include "Shared/core/forms/formtest.h"
+#include "Shared/core/forms/winconvertitore.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+namespace {
+
+using test::App;
+
+class TWinProva : public TWinConvertitore {
+ public:
+  explicit TWinProva(QWidget* owner = nullptr) : TWinConvertitore(owner, "Prova") {}
+
+ protected:
+  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override {
+    TextFileReader f(Sorgente());
+    std::string riga;
+    while (!f.AtEnd()) {
+      ctx.ControllaAnnullamento();
+      f.ReadLine(riga);
+      if (riga.empty()) continue;
+      exp.RecEP.Tariffa = riga;
+      exp.RecEP.DesEstesa = "Voce " + riga;
+      ScriviVoce(exp, ctx);
+    }
+    exp.ScriviDatiGenerali();
+  }
+};
+
+const char* const kNomeNonValido =
+    "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
+    "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].";
+
+class WizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    cartella = test::CartellaNuova("wizard");
+    sorgente = cartella + "sorgente.txt";
+    test::ScriviFile(sorgente, "A1\r\nA2\r\nA3\r\n");
+    ImpostaUltimaCartella("");
+  }
+  // A form with an existing source chosen and an output named.
+  std::unique_ptr<TWinProva> FormPronto(const std::string& uscita, const std::string& nome) {
+    auto f = std::make_unique<TWinProva>();
+    f->show();
+    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
+    f->BtnSfoglia->click();
+    dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QString::fromStdString(nome)};
+    f->BtnSfogliaNew->click();
+    return f;
+  }
+  test::DialoghiFinti dialoghi;
+  std::string cartella, sorgente;
+};
+
+TEST_F(WizardTest, SiApreSullaPrimaPaginaConIPulsantiDellInizio) {
+  TWinProva f;
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Prova");
+  EXPECT_EQ(f.PgcMain->currentWidget(), f.TbsImpostazioni);
+  EXPECT_FALSE(f.BtnAvanti->isEnabled());
+  EXPECT_FALSE(f.BtnIndietro->isEnabled());
+  EXPECT_TRUE(f.BtnClose->isEnabled());
+  EXPECT_TRUE(f.Chb_FgsRicANA->isHidden());
+  EXPECT_TRUE(f.LblAttenzione->isHidden());
+  EXPECT_FALSE(f.GrpImpostExport->isHidden());
+  EXPECT_EQ(f.BtnAvanti->text(), "&Avanti >");
+}
+
+TEST_F(WizardTest, NomeConCaratteriRifiutatiUnMessaggioPerCarattere) {
+  struct {
+    const char* scritto;
+    const char* resta;
+    size_t messaggi;
+  } casi[] = {{"ab.c", "abc", 1}, {"a.b,c", "abc", 2}, {"Listino (2024)_v-1", "Listino (2024)_v-1", 0},
+              {"..", "", 1}, {"prezzi\xE8", "prezzi", 1}};
+  TWinProva f;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.scritto);
+    test::Sink sink;
+    f.EdtFileResult->setText(QTesto(c.scritto));
+    EXPECT_EQ(f.EdtFileResult->text(), QTesto(c.resta));
+    ASSERT_EQ(sink.messaggi.size(), c.messaggi);
+    for (const auto& m : sink.messaggi) {
+      EXPECT_EQ(m.testo, kNomeNonValido);
+      EXPECT_EQ(m.titolo, "Messaggio");
+      EXPECT_EQ(m.flags, mb::ICONINFORMATION | mb::TASKMODAL);
+    }
+  }
+}
+
+TEST_F(WizardTest, CartellaConCaratteriRifiutatiNonVieneCambiata) {
+  TWinProva f;
+  QString prima = f.EdtPathCalcora->text();
+  test::Sink sink;
+  f.EdtPathCalcora->setText(QStringLiteral("/dati/x.y/"));
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, kNomeNonValido);
+  // The folder is not silently turned into "/dati/xy/".
+  EXPECT_EQ(f.EdtPathCalcora->text(), prima);
+  f.EdtPathCalcora->setText(QStringLiteral("/dati/Prezzi 2024/"));
+  EXPECT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(f.EdtPathCalcora->text(), "/dati/Prezzi 2024/");
+}
+
+TEST_F(WizardTest, SfogliaSorgente) {
+  TWinProva f;
+  f.show();
+  ImpostaUltimaCartella("/ultima/");
+  // Cancelled with nothing chosen: the forward button stays off.
+  f.BtnSfoglia->click();
+  ASSERT_EQ(dialoghi.aperture.size(), 1u);
+  EXPECT_EQ(dialoghi.aperture[0].InitialDir, "/ultima/");
+  EXPECT_FALSE(f.BtnAvanti->isEnabled());
+  {
+    test::Sink sink;
+    dialoghi.fileDaAprire = QString::fromStdString(cartella + "manca.txt");
+    f.BtnSfoglia->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, "Il file indicato non esiste");
+    EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+    EXPECT_FALSE(f.BtnAvanti->isEnabled());
+  }
+  dialoghi.fileDaAprire = QString::fromStdString(sorgente);
+  f.BtnSfoglia->click();
+  EXPECT_TRUE(f.BtnAvanti->isEnabled());
+  EXPECT_EQ(f.EdtFileToConv->text().toStdString(), sorgente);
+  EXPECT_EQ(LeggiUltimaCartella(), cartella);
+  // Cancelled with a source already chosen: the choice stands.
+  dialoghi.fileDaAprire.clear();
+  f.BtnSfoglia->click();
+  EXPECT_TRUE(f.BtnAvanti->isEnabled());
+  EXPECT_EQ(f.EdtFileToConv->text().toStdString(), sorgente);
+}
+
+TEST_F(WizardTest, SfogliaDocumentoDaCreare) {
+  TWinProva f;
+  dialoghi.esitoSalva = {1, QString::fromStdString(cartella), QStringLiteral("prova.XQXE")};
+  f.BtnSfogliaNew->click();
+  ASSERT_EQ(dialoghi.salvataggi.size(), 1u);
+  const OpzioniDlgOpenSave& o = dialoghi.salvataggi[0];
+  EXPECT_EQ(o.Caption, "CREA NUOVO DOCUMENTO Calcora");
+  EXPECT_EQ(o.Filter, "Documento di Calcora |*.XQXE");
+  EXPECT_EQ(o.DialogMode, OpzioniDlgOpenSave::Modo::Save);
+  EXPECT_FALSE(o.Preview);
+  EXPECT_EQ(f.EdtPathCalcora->text().toStdString(), cartella);
+  EXPECT_EQ(f.EdtFileResult->text(), "prova");
+  EXPECT_EQ(LeggiUltimaCartella(), cartella);
+  // Cancelled: nothing changes.
+  dialoghi.esitoSalva = {2, QStringLiteral("/altra/"), QStringLiteral("altro")};
+  f.BtnSfogliaNew->click();
+  EXPECT_EQ(f.EdtFileResult->text(), "prova");
+}
+
+TEST_F(WizardTest, PassaggioDiPaginaEMessaggi) {
+  auto f = FormPronto(cartella, "");
+  {
+    test::Sink sink;
+    f->BtnAvanti->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, "Inserire un path e un nome per salvare il file convertito");
+    EXPECT_EQ(sink.messaggi[0].titolo, "INFORMAZIONE");
+    EXPECT_EQ(sink.messaggi[0].flags, mb::ICONINFORMATION | mb::TASKMODAL);
+    EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+  }
+  std::string mancante = cartella + "nuova";
+  f->EdtFileResult->setText("prova");
+  f->EdtPathCalcora->setText(QString::fromStdString(mancante));
+  std::string domanda = "La cartella \"" + mancante + "/\" non esiste \r\nvuoi crearla?";
+  {
+    test::Sink sink({id::CANCEL});
+    f->BtnAvanti->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, domanda);
+    EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+    EXPECT_EQ(sink.messaggi[0].flags, mb::OKCANCEL | mb::ICONINFORMATION | mb::TASKMODAL);
+    EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+  }
+  // The folder edit now ends with "/"; OK moves on without creating it
+  // (the exporter creates it when it opens).
+  EXPECT_EQ(f->EdtPathCalcora->text().toStdString(), mancante + "/");
+  {
+    test::Sink sink({id::OK});
+    f->BtnAvanti->click();
+    EXPECT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsConversione);
+    EXPECT_EQ(f->BtnAvanti->text(), "Fine");
+    EXPECT_TRUE(f->BtnIndietro->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(mancante));
+  }
+  f->BtnIndietro->click();
+  EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+  EXPECT_EQ(f->BtnAvanti->text(), "Avanti >");
+  EXPECT_FALSE(f->BtnIndietro->isEnabled());
+}
+
+TEST_F(WizardTest, ConversioneRiuscitaMostraIlFileEChiude) {
+  auto f = FormPronto(cartella, "prova");
+  test::Sink sink;
+  f->BtnAvanti->click();
+  f->BtnAvanti->click();
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  std::string nome = cartella + "PROVA.XQXE";
+  for (char& c : nome) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]),
+            "Ho creato il file\r\n" + nome + "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.");
+  EXPECT_TRUE(sink.messaggi.empty());
+  EXPECT_TRUE(std::filesystem::exists(cartella + "prova.XQXE"));
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
+TEST_F(WizardTest, SorgenteIlleggibileLasciaLaFormUsabile) {
+  auto f = FormPronto(cartella, "prova");
+  f->BtnAvanti->click();
+  std::filesystem::remove(sorgente);
+  test::Sink sink;
+  f->BtnAvanti->click();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[0].testo,
+            "Impossibile aprire il file da convertire \"" + sorgente + "\".");
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");
+  // Still open, back on the first page, nothing left reading "Annulla".
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+  EXPECT_EQ(f->BtnAvanti->text(), "&Avanti >");
+  EXPECT_TRUE(f->BtnClose->isEnabled());
+  EXPECT_FALSE(f->BtnIndietro->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(cartella + "prova.XQXE"));
+}
+
+TEST_F(WizardTest, AvviatoDalProgrammaDiComputo) {
+  std::string atteso = cartella + "documento.qxe";
+  test::Argomento arg(atteso);
+  auto f = FormPronto("", "");
+  f->EdtPathCalcora->setText(QString::fromStdString(cartella + "manca"));
+  EXPECT_TRUE(f->GrpImpostExport->isHidden());
+  EXPECT_FALSE(f->LblAttenzione->isHidden());
+  test::Sink sink;
+  // No output asked for, no question about the missing folder.
+  f->BtnAvanti->click();
+  EXPECT_TRUE(sink.messaggi.empty());
+  ASSERT_EQ(f->PgcMain->currentWidget(), f->TbsConversione);
+  f->BtnAvanti->click();
+  EXPECT_TRUE(sink.messaggi.empty());
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_TRUE(dialoghi.risultati[0].startsWith("Ho convertito il file . Chiudere Tarivox"));
+  // Written where the estimating product asked, with its extension changed.
+  EXPECT_TRUE(std::filesystem::exists(cartella + "documento.XQXE"));
+}
+
+TEST_F(WizardTest, ArgomentoCalcoraChiedeAncoraDellaCartella) {
+  test::Argomento arg("CALCORA");
+  auto f = FormPronto("", "");
+  f->EdtPathCalcora->setText(QString::fromStdString(cartella + "manca"));
+  test::Sink sink({id::CANCEL});
+  f->BtnAvanti->click();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+  EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+}
+
+}  // namespace
+}  // namespace tarivox
