@@ -1,0 +1,32 @@
+#include "tabellaletture.h"
+
+#include "IT/WCCIAACuneo.h"
+#include "IT/WDEI2000.h"
+
+namespace tarivox {
+
+namespace {
+
+const std::vector<LetturaDriver>& Tabella() {
+  static const std::vector<LetturaDriver> tabella = {
+      {"TWinCCIAACuneo", {}, nullptr,
+       [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+         LeggiPrezzarioCCIAACuneo(OpzioniCCIAACuneo{}, sorgente, exp, ctx);
+       }},
+      {"TWinDei2000", {}, &TabSostituzioniDei2000,
+       [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+         LeggiPrezzarioDei2000(OpzioniDei2000{}, sorgente, exp, ctx);
+       }},
+  };
+  return tabella;
+}
+
+}  // namespace
+
+const LetturaDriver* TrovaLettura(const std::string& form) {
+  for (const LetturaDriver& l : Tabella())
+    if (l.form == form) return &l;
+  return nullptr;
+}
+
+}  // namespace tarivox

@@ -1,0 +1,173 @@
+// The driver runs a procedure as its form would: the documents it writes for
+// the fixtures, read back item by item, and its exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <ranges>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCuneo = "Prezzario opere edili ed impiantistiche C.C.I.A.A.  CUNEO";
+const char* const kDei = "Prezzari per l'edilizia - DEI - 2000";
+
+std::string Virgolette(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Uscita {
+  int codice = -1;
+  std::string testo;
+};
+
+Uscita Esegui(const std::vector<std::string>& argomenti) {
+  std::string comando = TARIVOX_RUN;
+  for (const std::string& a : argomenti) comando += " " + Virgolette(a);
+  comando += " 2>&1";
+  Uscita u;
+  FILE* p = popen(comando.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) u.testo.append(buf.data(), n);
+  int stato = pclose(p);
+  u.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  return u;
+}
+
+std::string Cartella(const std::string& nome) {
+  fs::path p = fs::temp_directory_path() / ("tarivox-run-" + std::to_string(getpid()) + "-" + nome);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string();
+}
+
+std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
+
+// One line per item: ID, code, long text, unit, price and level IDs.
+std::vector<std::string> Voci(const pugi::xml_document& doc) {
+  std::vector<std::string> out;
+  for (pugi::xml_node v : doc.select_nodes("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem")
+                              | std::views::transform([](const pugi::xpath_node& n) { return n.node(); })) {
+    out.push_back(std::string(v.attribute("ID").value()) + "|" + v.child_value("Tariffa") + "|" +
+                  v.child_value("DesEstesa") + "|" + v.child_value("UnMisura") + "|" + v.child_value("Prezzo1") +
+                  "|" + v.child_value("IDSpCap") + "|" + v.child_value("IDCap") + "|" + v.child_value("IDSbCap"));
+  }
+  return out;
+}
+
+// One line per level record of a list: ID and long text.
+std::vector<std::string> Livelli(const pugi::xml_document& doc, const std::string& lista) {
+  std::vector<std::string> out;
+  for (const pugi::xpath_node& n :
+       doc.select_nodes(("/QxeDocumento/QxeDatiGenerali/QxeDGCapitoliCategorie/" + lista + "/*").c_str()))
+    out.push_back(std::string(n.node().attribute("ID").value()) + "|" + n.node().child_value("DesEstesa"));
+  return out;
+}
+
+TEST(TarivoxRun, CuneoScriveVociLivelliEID) {
+  std::string out = Cartella("cuneo");
+  Uscita u = Esegui({"--caption", kCuneo, "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name",
+                     "listino"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_EQ(u.testo, "Ho creato il file\r\n" + [&] {
+    std::string s = out + "/LISTINO.XQXE";
+    for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+  }() + "\r\nche dovrà essere aperto con un programma della famiglia Calcora.\n");
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/listino.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|01.A.01.01|Scavo a sezione aperta|m³|12.5|1|1|0",
+                           "3|01.A.02.01.a|Scavo a mano in terreno di qualsiasi natura fino a 2 m|m³|1234.5|1|1|1",
+                           "4|01.A.02.01.b|Scavo a mano in terreno di qualsiasi natura oltre 2 m (in percentuale "
+                           "2.5%)||0|1|1|1",
+                           "5|02.B.01.01|Tubo in rame|m|0|2|2|0",
+                           "6|02.B.01.02|Oneri sicurezza| %|3|2|2|0",
+                           "7|02.B.01.03|Maggiorazione (in percentuale 10%)||0|2|2|0",
+                           "8|02.A.01.04|Ritorno|m|1|1|2|0",
+                           "9|02.A.01.05|Voce corta|m|0|1|2|0",
+                       }));
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (std::vector<std::string>{"1|OPERE EDILI ", "2|IMPIANTI "}));
+  EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (std::vector<std::string>{"1|Scavi", "2|Idraulica"}));
+  EXPECT_EQ(Livelli(doc, "QxeDGSubCapitoli"), (std::vector<std::string>{"1|Scavi in roccia"}));
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario  C.C.I.A.A. Cuneo");
+  EXPECT_STREQ(doc.select_node("//QxeDGAnalisi/SpeseUtili").node().child_value(), "-1");
+}
+
+TEST(TarivoxRun, Dei2000ScriveVociSenzaLivelli) {
+  std::string out = Cartella("dei");
+  Uscita u =
+      Esegui({"--caption", kDei, "--source", Dato("dei2000.txt"), "--output-dir", out, "--output-name", "dei"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/dei.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|A01001|Scavo generico|m³|12500|0|0|0",
+                           "3|B01001|Scavi e rinterri Rinterro|m³|12.5|0|0|0",
+                           "4|B01002a|Scavi e rinterri Demolizioni di muratura|m³|10|0|0|0",
+                           "5|B01002b|Scavi e rinterri Demolizioni di calcestruzzo|m³|10|0|0|0",
+                           "6|B01003|Scavi e rinterri Maggiorazione (percentuale 5.5%)||0|0|0|0",
+                           "7|C00001|Scavi e rinterri Voce senza prezzo||0|0|0|0",
+                           "8|B01002c|dopo il capitolo|m|1|0|0|0",
+                           // The source's own pair: "Ý" stands for the diameter sign.
+                           "9|Z00099|Altre opere Tubo Ø 20|m|3|0|0|0",
+                       }));
+  EXPECT_TRUE(Livelli(doc, "QxeDGSuperCapitoli").empty());
+  EXPECT_TRUE(Livelli(doc, "QxeDGCapitoli").empty());
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario DEI");
+}
+
+TEST(TarivoxRun, ErroriEUsoSbagliato) {
+  std::string out = Cartella("errori");
+  struct {
+    const char* nome;
+    std::vector<std::string> argomenti;
+    int codice;
+    const char* testo;  // part of what it prints
+  } casi[] = {
+      {"sorgente mancante",
+       {"--caption", kCuneo, "--source", out + "/manca.txt", "--output-dir", out, "--output-name", "a"},
+       1,
+       "ERRORE: Impossibile aprire il file da convertire"},
+      {"sorgente senza voci",
+       {"--caption", kCuneo, "--source", Dato("cuneo_solo_intestazione.txt"), "--output-dir", out, "--output-name",
+        "b"},
+       1,
+       "ERRORE: Nel file da convertire non è stata trovata nessuna voce di prezzario."},
+      {"una cartella come sorgente",
+       {"--caption", kDei, "--source", out, "--output-dir", out, "--output-name", "c"},
+       1,
+       "Impossibile aprire il file da convertire"},
+      {"caption sconosciuta",
+       {"--caption", "Nessuna", "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name", "d"},
+       2,
+       "nessuna procedura"},
+      {"opzione sconosciuta",
+       {"--caption", kCuneo, "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name", "e",
+        "valuta=lire"},
+       2,
+       "opzione sconosciuta"},
+      {"argomenti mancanti", {"--caption", kCuneo}, 2, "uso:"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Uscita u = Esegui(c.argomenti);
+    EXPECT_EQ(u.codice, c.codice) << u.testo;
+    EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
+  }
+  // Nothing was written, and no temporary file was left behind.
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+}  // namespace
