@@ -182,11 +182,8 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   }
   w.U32(static_cast<uint32_t>(db.Cds_EP.size()));
   for (const auto& v : db.Cds_EP) {
+    w.U32(static_cast<uint32_t>(v.Origine - db.Concetti.data()));
     w.U8(v.IsPar ? 1 : 0);
-    w.Testo(v.Tariffa);
-    w.Testo(v.DesRidotta);
-    w.Testo(v.DesEstesa);
-    w.Testo(v.UnMisura);
     for (double p : v.Prezzo) w.F64(p);
     w.Testo(v.Data);
     w.U8(v.Tipo ? 1 : 0);
@@ -249,13 +246,12 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     d.Chiave = r.Testo();
     d.Testo = r.Testo();
   }
-  db.Cds_EP.resize(r.Conteggio(67));
+  db.Cds_EP.resize(r.Conteggio(58));
   for (auto& v : db.Cds_EP) {
+    uint32_t origine = r.U32();
+    if (origine >= db.Concetti.size()) return std::nullopt;
+    v.Origine = &db.Concetti[origine];
     v.IsPar = r.U8() != 0;
-    v.Tariffa = r.Testo();
-    v.DesRidotta = r.Testo();
-    v.DesEstesa = r.Testo();
-    v.UnMisura = r.Testo();
     for (double& p : v.Prezzo) p = r.F64();
     v.Data = r.Testo();
     bool conTipo = r.U8() != 0;

@@ -11,7 +11,8 @@
 //   the concepts (code, unit, summary, price, date, type, parametric
 //   description, index of the "~D" record, then tag and text of each record);
 //   the "~D" records (parent code, text);
-//   the item table and the chapter table, row by row;
+//   the item table (each row naming its concept by position) and the
+//   chapter table, row by row;
 //   "FINE" as the last four bytes.
 // A file with another version, another size or hash, or cut short is not
 // used: the database is processed afresh and the file written again.

@@ -307,35 +307,19 @@ std::vector<int> DatabaseBC3::SceltaCorrente() const {
 
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
   DatabaseBC3 db;
-  struct Altro {
-    char tag;
-    std::string chiave;
-    std::string testo;
-  };
-  std::vector<Altro> altri;
-  std::vector<std::pair<std::string, std::string>> regP;  // key, record
-  std::vector<size_t> ordineFile;                          // position of each concept in the file
-
   const size_t n = righe.Conta();
   {
-    size_t nc = 0, nr = 0;
-    for (size_t i = 0; i < n; ++i) {
-      std::string_view t = righe[i].substr(0, 2);
-      nc += t == "~C";
-      nr += !t.empty() && t[0] == '~';
-    }
+    size_t nc = 0;
+    for (size_t i = 0; i < n; ++i) nc += righe[i].substr(0, 2) == "~C";
     db.Concetti.reserve(nc);
-    altri.reserve(nr - nc);
   }
+  // First the concepts, so that every other record finds its concept
+  // wherever it stands in the file.
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
-    if (r.size() < 2 || r[0] != '~') {
-      righe.Svuota(i);
-      continue;
-    }
-    char tag = r[1];
-    switch (tag) {
+    if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
+    switch (r[1]) {
       case 'V':
         if (db.RegV.empty()) db.RegV = righe.Prendi(i);
         break;
@@ -357,37 +341,10 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         righe.Svuota(i);
         break;
       }
-      case 'P': {
-        if (std::count(r.begin(), r.end(), '|') == 3) {
-          righe.Svuota(i);  // a one-line parametric record carries no description
-          break;
-        }
-        std::string chiave(Trim(CampoBC3(r, 1)));
-        std::string testo = righe.Prendi(i);
-        // Its description runs up to the next line that holds a "~".
-        while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {
-          ++i;
-          if (!Trim(righe[i]).empty()) {
-            testo += kCrLf;
-            testo += righe[i];
-          }
-          righe.Svuota(i);
-        }
-        regP.emplace_back(std::move(chiave), std::move(testo));
-        break;
-      }
-      case 'D': case 'Y': case 'T': case 'L': case 'Q': case 'J': case 'W': case 'G': case 'E':
-      case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
-        std::string chiave(Trim(CampoBC3(r, 1)));
-        altri.push_back(Altro{tag, std::move(chiave), righe.Prendi(i)});
-        break;
-      }
       default:
-        righe.Svuota(i);
         break;
     }
   }
-  righe.Libera();
 
   db.LeggiDecimali();
   db.LeggiAmbiti();
@@ -417,7 +374,6 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   }
   db.Indicizza();
 
-  Avanzamento av(c, "Riorganizza Dati", db.Concetti.size(), 0.04);
   // A record finds its concept by its code as written or, when written
   // without the chapter marks, by the code with "#" or "##".
   auto concettoDi = [&](std::string_view chiave) -> Concetto* {
@@ -433,27 +389,44 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     return nullptr;
   };
 
-  for (auto& [chiave, testo] : regP) {
-    c.Verifica();
-    Concetto* k = concettoDi(chiave);
-    if (k && k->Parametrica.empty()) k->Parametrica = PezziDescrizioneP(testo);
-  }
-  std::vector<std::pair<std::string, std::string>>().swap(regP);
-
-  std::vector<std::pair<size_t, size_t>> ordineD;  // (file order, index in altri)
-  for (size_t j = 0; j < altri.size(); ++j) {
+  Avanzamento av(c, "Riorganizza Dati", n, 0.04);
+  for (size_t i = 0; i < n; ++i) {
     av.Passo();
-    Altro& a = altri[j];
-    if (a.tag == 'D') {
-      db.RegD.push_back(RegistroD{std::move(a.chiave), std::move(a.testo)});
-      continue;
+    std::string_view r = righe[i];
+    if (r.size() < 2 || r[0] != '~') continue;  // lines outside records are dropped
+    const char tag = r[1];
+    const std::string_view chiave = Trim(CampoBC3(r, 1));
+    switch (tag) {
+      case 'P': {
+        if (std::count(r.begin(), r.end(), '|') == 3) break;  // a one-line record carries no description
+        Concetto* k = concettoDi(chiave);
+        std::string testo = righe.Prendi(i);
+        // Its description runs up to the next line that holds a "~".
+        while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {
+          ++i;
+          if (!Trim(righe[i]).empty()) {
+            testo += kCrLf;
+            testo += righe[i];
+          }
+          righe.Svuota(i);
+        }
+        if (k && k->Parametrica.empty()) k->Parametrica = PezziDescrizioneP(testo);
+        break;
+      }
+      case 'D':
+        db.RegD.push_back(RegistroD{std::string(chiave), righe.Prendi(i)});
+        break;
+      case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
+      case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
+        Concetto* k = concettoDi(chiave);
+        if (k && !k->Registro(tag)) k->Registri.push_back(RegistroBC3{tag, righe.Prendi(i)});
+        break;
+      }
+      default:
+        break;  // "~L" specification texts are not part of a concept
     }
-    if (a.tag == 'L') continue;  // specification texts are not part of a concept
-    Concetto* k = concettoDi(a.chiave);
-    if (!k || k->Registro(a.tag)) continue;
-    k->Registri.push_back(RegistroBC3{a.tag, std::move(a.testo)});
   }
-  std::vector<Altro>().swap(altri);
+  righe.Libera();
 
   for (auto& k : db.Concetti)
     if (k.Registri.size() > 1)
@@ -587,10 +560,8 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
     if (k.IsCapitolo()) continue;
     if (k.Codice.empty() && k.Unita.empty() && k.Riassunto.empty()) continue;
     VoceEP& v = Cds_EP.emplace_back();
+    v.Origine = &k;
     v.IsPar = k.IsPar();
-    v.Tariffa = k.Codice;
-    v.UnMisura = k.Unita;
-    v.DesRidotta = k.Riassunto;
     std::string_view prezzo = Trim(k.Prezzo);
     if (!k.IsFamiglia() && !prezzo.empty()) {
       if (!Contiene(prezzo, '\\')) {
@@ -605,7 +576,6 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
       v.Data = DataConBarre(k.Data);
       v.Tipo = Intero(k.Tipo);
     }
-    v.DesEstesa = k.TestoEsteso();
   }
 }
 

@@ -52,17 +52,20 @@ struct RegistroD {
   std::string Testo;
 };
 
-// A row of the item table.
+// A row of the item table. Code, unit and texts are those of its concept,
+// shown where the concept holds them.
 struct VoceEP {
+  const Concetto* Origine = nullptr;
   bool IsPar = false;
-  std::string Tariffa;
-  std::string DesRidotta;
-  std::string DesEstesa;
-  std::string UnMisura;
   std::array<double, 5> Prezzo{};  // Prezzo, Prezzo2 ... Prezzo5
   std::string Data;                // "DD/MM", "DD/MM/YY" or "DD/MM/YYYY"
   std::optional<int> Tipo;
   std::string CodCap;              // no step fills it
+
+  std::string_view Tariffa() const { return Origine->Codice; }
+  std::string_view DesRidotta() const { return Origine->Riassunto; }
+  std::string_view DesEstesa() const { return Origine->TestoEsteso(); }  // whole
+  std::string_view UnMisura() const { return Origine->Unita; }
 };
 
 // A row of the chapter tree.
@@ -109,6 +112,7 @@ class DatabaseBC3 {
   DatabaseBC3() = default;
   DatabaseBC3(const DatabaseBC3&) = delete;
   DatabaseBC3& operator=(const DatabaseBC3&) = delete;
+  // Moving keeps the concepts where they are, so item rows stay valid.
   DatabaseBC3(DatabaseBC3&&) = default;
   DatabaseBC3& operator=(DatabaseBC3&&) = default;
 

@@ -188,16 +188,28 @@ bool IniziaConParolaChiave(std::string_view riga) {
 }
 
 bool IsRigoScomposizione(std::string_view riga) {
-  if (!Contiene(riga, ':')) return false;
-  std::string t = SenzaSpazi(riga, true);
-  if (ContaCar(riga, ':') == 1 && IniziaCon(t, "%:")) return true;
-  size_t p = t.find(':');
-  if (p == std::string::npos || p + 1 > 66 || p + 1 >= t.size()) return false;
-  char c = t[p + 1];
+  // Works on the line as if its blanks and TABs were removed, without
+  // building that text.
+  const size_t p = riga.find(':');
+  if (p == std::string_view::npos) return false;
+  auto spazio = [](char c) { return c == ' ' || c == '\t'; };
+  size_t primo = 0;
+  while (primo < riga.size() && spazio(riga[primo])) ++primo;
+  size_t secondo = primo + 1;
+  while (secondo < riga.size() && spazio(riga[secondo])) ++secondo;
+  if (ContaCar(riga, ':') == 1 && primo < riga.size() && riga[primo] == '%' && secondo == p) return true;
+  // Position of the ":" (from 1) in the text without blanks and TABs.
+  size_t posizione = 1;
+  for (size_t i = 0; i < p; ++i) posizione += !spazio(riga[i]);
+  if (posizione > 66) return false;
+  size_t q = p + 1;
+  while (q < riga.size() && spazio(riga[q])) ++q;
+  if (q >= riga.size()) return false;
+  char c = riga[q];
   bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%';
   if (!ok) {
-    size_t q = t.find('(', p + 1);
-    ok = q != std::string::npos && IsFunzione(std::string_view(t).substr(p + 1, q - p - 1));
+    size_t tonda = riga.find('(', q);
+    ok = tonda != std::string_view::npos && IsFunzione(SenzaSpazi(riga.substr(q, tonda - q), true));
   }
   if (!ok) return false;
   std::string_view tr = Trim(riga);
@@ -385,8 +397,13 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     av.Passo();
     if (vuota(s)) continue;
     std::string tag(Trim(righe_[s].v).substr(0, 2));
-    const bool scomposizioneS = IsRigoScomposizione(righe_[s].v);
-    const bool chiaveS = IniziaConParolaChiave(righe_[s].v);
+    // Most records are one line followed by the next record: the inner loop
+    // below then ends at once and the tests of line s are not needed.
+    size_t prossima = s + 1;
+    while (prossima < n && vuota(prossima)) ++prossima;
+    const bool servonoTest = prossima < n && !IniziaCon(righe_[prossima].v, "~");
+    const bool scomposizioneS = servonoTest && IsRigoScomposizione(righe_[s].v);
+    const bool chiaveS = servonoTest && IniziaConParolaChiave(righe_[s].v);
     if (!flagP) {
       flagP = tag == "~P";
     } else if (Contiene(tag, '~')) {

@@ -71,10 +71,10 @@ void StessoContenuto(const DatabaseBC3& a, const DatabaseBC3& b) {
   ASSERT_EQ(a.Cds_EP.size(), b.Cds_EP.size());
   for (size_t i = 0; i < a.Cds_EP.size(); ++i) {
     const VoceEP &x = a.Cds_EP[i], &y = b.Cds_EP[i];
-    EXPECT_EQ(x.Tariffa, y.Tariffa);
-    EXPECT_EQ(x.DesRidotta, y.DesRidotta);
-    EXPECT_EQ(x.DesEstesa, y.DesEstesa);
-    EXPECT_EQ(x.UnMisura, y.UnMisura);
+    EXPECT_EQ(x.Tariffa(), y.Tariffa());
+    EXPECT_EQ(x.DesRidotta(), y.DesRidotta());
+    EXPECT_EQ(x.DesEstesa(), y.DesEstesa());
+    EXPECT_EQ(x.UnMisura(), y.UnMisura());
     EXPECT_EQ(x.Prezzo, y.Prezzo);
     EXPECT_EQ(x.Data, y.Data);
     EXPECT_EQ(x.Tipo, y.Tipo);
@@ -165,7 +165,7 @@ TEST_F(CacheBC3, ChangingTheScopesOnAHitRebuildsTheItemsAndRewritesTheCache) {
   DatabaseBC3 db = c.Carica(bc3_);
   EXPECT_TRUE(c.DaCache());
   EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{2, 0, 0, 0, 0}));
-  EXPECT_EQ(db.Cds_EP[0].Tariffa, "A");
+  EXPECT_EQ(db.Cds_EP[0].Tariffa(), "A");
   EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 20);
   EXPECT_EQ(db.Cds_EP[1].Prezzo[0], 2.5);
   // The new choice was stored.

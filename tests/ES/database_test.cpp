@@ -17,7 +17,7 @@ DatabaseBC3 Elabora(const std::string& testo, const SceltaAmbiti& scelta = {}) {
 
 const VoceEP* Voce(const DatabaseBC3& db, std::string_view tariffa) {
   for (const auto& v : db.Cds_EP)
-    if (v.Tariffa == tariffa) return &v;
+    if (v.Tariffa() == tariffa) return &v;
   return nullptr;
 }
 
@@ -49,9 +49,9 @@ TEST(DatabaseBC3, ConceptGathersItsRecordsInOrder) {
   ASSERT_EQ(db.Cds_EP.size(), 2u);
   const VoceEP* va = Voce(db, "A");
   ASSERT_NE(va, nullptr);
-  EXPECT_EQ(va->UnMisura, "m2");
-  EXPECT_EQ(va->DesRidotta, "Resumen");
-  EXPECT_EQ(va->DesEstesa, "Texto largo\r\nen dos l\xEDneas");
+  EXPECT_EQ(va->UnMisura(), "m2");
+  EXPECT_EQ(va->DesRidotta(), "Resumen");
+  EXPECT_EQ(va->DesEstesa(), "Texto largo\r\nen dos l\xEDneas");
   // With a decomposition only the first price column is set.
   EXPECT_EQ(va->Prezzo, (std::array<double, 5>{12.5, 0, 0, 0, 0}));
   EXPECT_EQ(va->Data, "26/07/13");
@@ -73,7 +73,7 @@ TEST(DatabaseBC3, ItemTableKeepsGoingPastBadFields) {
                            "~C|E\\SINONIMO|u|Con sin\xF3nimo|5|\r\n");
   ASSERT_EQ(db.Cds_EP.size(), 5u);
   EXPECT_EQ(Voce(db, "A")->Prezzo[0], 0);
-  EXPECT_EQ(Voce(db, "A")->DesRidotta, "Precio malo");  // the first record of a code holds
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Precio malo");  // the first record of a code holds
   EXPECT_FALSE(Voce(db, "A")->Tipo.has_value());
   EXPECT_EQ(Voce(db, "B")->Data, "");
   EXPECT_EQ(Voce(db, "C")->Data, "01/01/2024");
@@ -243,8 +243,8 @@ TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
 TEST(DatabaseBC3, DosCodePageDatabase) {
   // Declared 850: "Cami\xA2n" is "Camión" in the DOS page.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xA2n peque\xA4o|1|\r\n");
-  EXPECT_EQ(Voce(db, "A")->DesRidotta, "Cami\xF3n peque\xF1o");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n peque\xF1o");
   // UTF-8 bytes win over any declaration.
   db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
-  EXPECT_EQ(Voce(db, "A")->DesRidotta, "Cami\xF3n");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
 }

@@ -32,7 +32,7 @@ size_t RecordConTag(const char* nome, std::string_view tag) {
 
 const VoceEP* Voce(const DatabaseBC3& db, std::string_view tariffa) {
   for (const auto& v : db.Cds_EP)
-    if (v.Tariffa == tariffa) return &v;
+    if (v.Tariffa() == tariffa) return &v;
   return nullptr;
 }
 
@@ -44,7 +44,7 @@ const CapitoloBC3* Capitolo(const DatabaseBC3& db, std::string_view id) {
 
 bool QualcheTestoContiene(const DatabaseBC3& db, std::string_view s) {
   for (const auto& v : db.Cds_EP)
-    if (v.DesEstesa.find(s) != std::string::npos) return true;
+    if (v.DesEstesa().find(s) != std::string::npos) return true;
   return false;
 }
 
@@ -86,7 +86,7 @@ TEST(FixtureBC3, AnsiDatabaseWithMultiLineTexts) {
   EXPECT_EQ(Capitolo(db, "CV508#")->Descrizione, "[CV508#] CV-508, de Corbera a Polinya de X\xFAquer");
   const VoceEP* v = Voce(db, "030110");
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->DesEstesa,
+  EXPECT_EQ(v->DesEstesa(),
             "Casco seguridad, clase N que cumpla los requisitos de la\r\n"
             "norma BC/CEN/03/88 sobre dispositivos de protecci\xF3n\r\nde la cabeza.");
   const VoceEP* chaleco = Voce(db, "030101");
@@ -102,7 +102,7 @@ TEST(FixtureBC3, Utf8DatabasesDeclaredAnsi) {
   db = Carica("pycost_test_file_06.bc3");
   const VoceEP* v = Voce(db, "mo047");
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->DesRidotta, "Oficial 1\xAA montador de estructura met\xE1lica.");
+  EXPECT_EQ(v->DesRidotta(), "Oficial 1\xAA montador de estructura met\xE1lica.");
   EXPECT_EQ(v->Prezzo[0], 20.74);
 }
 

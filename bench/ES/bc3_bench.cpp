@@ -1,0 +1,191 @@
+// Loading FIEBDC-3 databases: generated ones of 10 000 and 100 000 concepts
+// (or the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the
+// same file. Peak memory is the peak of live heap bytes during one load.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "ES/bc3loader.h"
+
+namespace {
+
+std::atomic<long long> gVivi{0}, gPicco{0};
+
+void Conta(long long n) {
+  long long v = gVivi.fetch_add(n, std::memory_order_relaxed) + n;
+  long long p = gPicco.load(std::memory_order_relaxed);
+  while (v > p && !gPicco.compare_exchange_weak(p, v, std::memory_order_relaxed)) {
+  }
+}
+
+}  // namespace
+
+// Every allocation carries its size in front, so that deletes can be counted.
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  Conta(static_cast<long long>(n));
+  return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* b = static_cast<char*>(p) - 16;
+  Conta(-static_cast<long long>(*reinterpret_cast<std::size_t*>(b)));
+  std::free(b);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace tarivox;
+
+// A database of about n concepts: chapters of 100 items under one root, each
+// item with a two-line text and a decomposition into two of 1 000 resources.
+std::string Genera(int n) {
+  std::string f = "/tmp/tarivox-bench-bc3-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".bc3";
+  std::FILE* out = std::fopen(f.c_str(), "wb");
+  auto w = [&](const std::string& s) { std::fwrite(s.data(), 1, s.size(), out); };
+  w("~V|Generador|FIEBDC-3/2020|bench||ANSI|\r\n~K|\\2\\3\\3\\2\\2\\2\\2\\EUR\\|\r\n");
+  const int risorse = 500;
+  const int voci = std::max(100, n - 2 * risorse);
+  const int capitoli = voci / 100;
+  std::string radice = "~D|OBRA##|";
+  for (int c = 0; c < capitoli; ++c) radice += "C" + std::to_string(c) + "#\\1\\1\\";
+  w("~C|OBRA##||Obra generada|0|010124|0|\r\n" + radice + "|\r\n");
+  char buf[512];
+  for (int c = 0; c < capitoli; ++c) {
+    w("~C|C" + std::to_string(c) + "#||Cap\xEDtulo " + std::to_string(c) + "|0|010124|0|\r\n");
+    std::string d = "~D|C" + std::to_string(c) + "#|";
+    for (int j = 0; j < 100; ++j) {
+      std::snprintf(buf, sizeof buf, "I%07d\\1\\1\\", c * 100 + j);
+      d += buf;
+    }
+    w(d + "|\r\n");
+  }
+  for (int k = 0; k < capitoli * 100; ++k) {
+    std::snprintf(buf, sizeof buf,
+                  "~C|I%07d|m2|Partida n\xFAmero %d con descripci\xF3n|%d.%02d|010124|0|\r\n"
+                  "~D|I%07d|MO%03d\\1\\0.25\\MT%03d\\1\\1.5\\|\r\n"
+                  "~T|I%07d|Texto largo de la partida %d: ejecuci\xF3n seg\xFAn proyecto, incluso medios auxiliares.\r\n"
+                  "Segunda l\xEDnea del texto con m\xE1s detalles t\xE9" "cnicos y normativa aplicable.|\r\n",
+                  k, k, k % 1000, k % 100, k, k % risorse, k % risorse, k, k);
+    w(buf);
+  }
+  for (int m = 0; m < risorse; ++m) {
+    std::snprintf(buf, sizeof buf, "~C|MO%03d|h|Oficial %d|20.5|010124|1|\r\n~C|MT%03d|kg|Material %d|1.25|010124|3|\r\n",
+                  m, m, m, m);
+    w(buf);
+  }
+  std::fclose(out);
+  return f;
+}
+
+std::string Byte(const std::string& f) {
+  std::FILE* in = std::fopen(f.c_str(), "rb");
+  std::string b(std::filesystem::file_size(f), '\0');
+  size_t letti = std::fread(b.data(), 1, b.size(), in);
+  std::fclose(in);
+  b.resize(letti);
+  return b;
+}
+
+// Reads the file and counts its lines: the floor for anything that reads it.
+size_t Scansione(const std::string& f) {
+  std::string b = Byte(f);
+  return static_cast<size_t>(std::count(b.begin(), b.end(), '\n'));
+}
+
+double SecondiScansione(const std::string& f) {
+  double migliore = 1e9;
+  for (int i = 0; i < 7; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Scansione(f));
+    migliore = std::min(migliore, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return migliore;
+}
+
+std::string FileDi(int n) {
+  if (const char* e = std::getenv("TARIVOX_BENCH_BC3"); e && *e) return e;
+  static std::string f10 = Genera(10000), f100 = Genera(100000);
+  return n <= 10000 ? f10 : f100;
+}
+
+// Processing a database from its file, the cache left aside: what a first
+// opening costs.
+void BM_CaricaBC3(benchmark::State& state) {
+  const std::string f = FileDi(static_cast<int>(state.range(0)));
+  const double dimensione = static_cast<double>(std::filesystem::file_size(f));
+  const double scansione = SecondiScansione(f);
+  OpzioniCaricamentoBC3 o;
+  o.usaCache = false;
+  CaricatoreBC3 c(o);
+  size_t concetti = 0, voci = 0, capitoli = 0;
+  double totale = 0;
+  long long picco = 0;
+  for (auto _ : state) {
+    long long base = gVivi.load();
+    gPicco.store(base);
+    auto t0 = std::chrono::steady_clock::now();
+    {
+      DatabaseBC3 db = c.Carica(f);
+      concetti = db.Concetti.size();
+      voci = db.Cds_EP.size();
+      capitoli = db.CDS_Capitoli.size();
+      picco = std::max(picco, gPicco.load() - base);
+    }
+    totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(dimensione) * state.iterations());
+  state.counters["concetti"] = static_cast<double>(concetti);
+  state.counters["voci"] = static_cast<double>(voci);
+  state.counters["capitoli"] = static_cast<double>(capitoli);
+  state.counters["MB_file"] = dimensione / 1e6;
+  state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
+  state.counters["scansione_ms"] = scansione * 1e3;
+  state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+}
+BENCHMARK(BM_CaricaBC3)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain byte scan of the same file, for reference.
+void BM_ScansioneByte(benchmark::State& state) {
+  const std::string f = FileDi(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Scansione(f));
+  state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(f)) * state.iterations());
+}
+BENCHMARK(BM_ScansioneByte)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reopening an unchanged database: the processed result comes from the cache.
+void BM_CaricaBC3DaCache(benchmark::State& state) {
+  const std::string f = FileDi(static_cast<int>(state.range(0)));
+  const std::string cartella = "/tmp/tarivox-bench-bc3-cache-" + std::to_string(::getpid());
+  OpzioniCaricamentoBC3 o;
+  o.cartellaCache = cartella;
+  CaricatoreBC3 c(o);
+  c.Carica(f);  // writes the cache
+  const double scansione = SecondiScansione(f);
+  double totale = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    DatabaseBC3 db = c.Carica(f);
+    totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!c.DaCache()) state.SkipWithError("cache not used");
+  }
+  state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  std::filesystem::remove_all(cartella);
+}
+BENCHMARK(BM_CaricaBC3DaCache)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
