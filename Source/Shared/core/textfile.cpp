@@ -65,7 +65,14 @@ void TextFileReader::Close() {
 
 bool TextFileReader::Fill() {
   if (pos_ < len_) return true;
-  if (eof_ || fd_ < 0) return false;
+  if (fd_ < 0) {
+    // Reading a file that is not open is a fault of the caller, never an
+    // empty file.
+    throw TarivoxError(path_.empty() ? std::string("Errore di lettura: nessun file di testo aperto.")
+                                     : "Errore di lettura del file \"" + path_ + "\": il file non \xE8 aperto.",
+                       Didascalia::Errore, Luogo{path_, "", 0, ""});
+  }
+  if (eof_) return false;
   ssize_t n;
   do {
     n = ::read(fd_, buf_.data(), buf_.size());

@@ -27,11 +27,12 @@ class TextFileReader {
   void Close();
 
   // True when no line is left: the end of the file or a Ctrl-Z was reached.
-  // Throws TarivoxError on a read error.
+  // Throws TarivoxError on a read error and when no file is open.
   bool AtEnd();
 
   // Reads the next line into `line` and returns true; at the end returns
-  // false with `line` empty. Throws TarivoxError on a read error.
+  // false with `line` empty. Throws TarivoxError on a read error and when
+  // no file is open.
   bool ReadLine(std::string& line);
 
   // Bytes consumed so far and the size of the file when it was opened, for

@@ -89,7 +89,7 @@ TEST(TextFileReader, LinesAcrossBufferBoundariesAndProgress) {
   EXPECT_EQ(r.Position(), bytes.size());
   r.Close();
   EXPECT_FALSE(r.IsOpen());
-  EXPECT_TRUE(r.AtEnd());
+  EXPECT_THROW(r.AtEnd(), TarivoxError);
 }
 
 TEST(TextFileReader, OpenErrorsNameTheFile) {
@@ -113,10 +113,18 @@ TEST(TextFileReader, OpenErrorsNameTheFile) {
   EXPECT_FALSE(r.ReadLine(line));
 }
 
-TEST(TextFileReader, ClosedOrNeverOpenedReaderHasNoLines) {
-  TextFileReader r;
-  std::string line = "stale";
-  EXPECT_TRUE(r.AtEnd());
-  EXPECT_FALSE(r.ReadLine(line));
-  EXPECT_EQ(line, "");
+TEST(TextFileReader, ReadingWithoutAnOpenFileIsAnError) {
+  TextFileReader never;
+  std::string line;
+  EXPECT_THROW(never.AtEnd(), TarivoxError);
+  EXPECT_THROW(never.ReadLine(line), TarivoxError);
+  const std::string path = WriteTemp("closed", "a\n");
+  TextFileReader closed(path);
+  closed.Close();
+  try {
+    closed.ReadLine(line);
+    FAIL();
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Errore di lettura del file \"" + path + "\": il file non \xE8 aperto.");
+  }
 }
