@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "Shared/controls/widgets/ListFileThread.h"
+
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -30,7 +32,6 @@ namespace tarivox {
 enum class TDlgOpenSaveMode { dmSave = 0, dmOpen = 1, dmOnlyDir = 2 };
 
 class TDlgOpenSave;
-class TListFileThread;
 
 // Called for every listed file: the folder (ending with "/"), the file's
 // record (one text per column, the first the name shown), its picture and
