@@ -2,8 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <chrono>
-#include <cstring>
 #include <mutex>
 
 #include "Platform/codepage.h"
