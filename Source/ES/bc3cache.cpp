@@ -104,7 +104,7 @@ class Lettore {
     std::memcpy(&d, &v, 8);
     return d;
   }
-  std::string Testo() { return std::string(Byte(U32())); }
+  std::string_view Testo() { return Byte(U32()); }
   // A count of elements of at least `minimo` bytes each that the rest of the file can hold.
   size_t Conteggio(size_t minimo) {
     uint32_t n = U32();
@@ -204,12 +204,14 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
 
 std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta) {
   if (!EsisteFile(file)) return std::nullopt;
-  std::string dati;
+  auto buffer = std::make_unique<std::string>();
   try {
-    dati = LeggiFile(file);
+    *buffer = LeggiFile(file);
   } catch (const TarivoxError&) {
     return std::nullopt;
   }
+  // The texts of the restored database stay in the cache's bytes.
+  const std::string& dati = *buffer;
   Lettore r(dati);
   if (r.Byte(kFirma.size()) != kFirma || r.U32() != kVersioneCacheBC3) return std::nullopt;
   ImprontaBC3 letta;
@@ -222,7 +224,7 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   DatabaseBC3 db;
   db.RegV = r.Testo();
   db.RegK.resize(r.Conteggio(4));
-  for (auto& k : db.RegK) k = r.Testo();
+  for (auto& k : db.RegK) k = std::string(r.Testo());
   for (int& i : db.IndiciPrezzi) i = r.I32();
   db.Concetti.resize(r.Conteggio(36));
   for (auto& c : db.Concetti) {
@@ -253,23 +255,24 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     v.Origine = &db.Concetti[origine];
     v.IsPar = r.U8() != 0;
     for (double& p : v.Prezzo) p = r.F64();
-    v.Data = r.Testo();
+    v.Data = std::string(r.Testo());
     bool conTipo = r.U8() != 0;
     int32_t tipo = r.I32();
     if (conTipo) v.Tipo = tipo;
-    v.CodCap = r.Testo();
+    v.CodCap = std::string(r.Testo());
     if (r.Rotto()) return std::nullopt;
   }
   db.CDS_Capitoli.resize(r.Conteggio(16));
   for (auto& c : db.CDS_Capitoli) {
-    c.ID = r.Testo();
-    c.ID_Parent = r.Testo();
-    c.Descrizione = r.Testo();
+    c.ID = std::string(r.Testo());
+    c.ID_Parent = std::string(r.Testo());
+    c.Descrizione = std::string(r.Testo());
     c.IdxCap = r.I32();
   }
   if (r.Rotto() || r.Byte(kFine.size()) != kFine) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;
+  db.Memoria.push_back(std::move(buffer));
   db.Indicizza();
   db.LeggiDecimali();
   db.LeggiAmbiti();

@@ -239,13 +239,20 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   return IgnorandoMaiuscole(famiglia);
 }
 
+std::string_view DatabaseBC3::Conserva(std::string testo) {
+  Memoria.push_back(std::make_unique<std::string>(std::move(testo)));
+  return *Memoria.back();
+}
+
 const RegistroD* DatabaseBC3::Decomposizione(const Concetto& c) const {
   return c.IndiceD >= 0 ? &RegD[static_cast<size_t>(c.IndiceD)] : nullptr;
 }
 
 std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
-  std::string t = c.Codice + "\r\n" + c.Unita + "\r\n" + c.Riassunto;
-  if (!c.IsFamiglia()) t += "\r\n" + c.Prezzo + "\r\n" + c.Data + "\r\n" + c.Tipo + "\r\n";
+  std::string t;
+  for (std::string_view x : {c.Codice, kCrLf, c.Unita, kCrLf, c.Riassunto}) t += x;
+  if (!c.IsFamiglia())
+    for (std::string_view x : {kCrLf, c.Prezzo, kCrLf, c.Data, kCrLf, c.Tipo, kCrLf}) t += x;
   if (!c.Parametrica.empty()) {
     t += kCrLf;
     t += c.Parametrica;
@@ -308,43 +315,51 @@ std::vector<int> DatabaseBC3::SceltaCorrente() const {
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
   DatabaseBC3 db;
   const size_t n = righe.Conta();
-  {
-    size_t nc = 0;
-    for (size_t i = 0; i < n; ++i) nc += righe[i].substr(0, 2) == "~C";
-    db.Concetti.reserve(nc);
-  }
-  // First the concepts, so that every other record finds its concept
-  // wherever it stands in the file.
+  // The "~C" lines in code order (letter case ignored); the first of a code
+  // in the file holds. Concepts are then built once, in place, in that order.
+  struct RigaC {
+    std::string_view codice;
+    size_t riga;
+  };
+  std::vector<RigaC> righeC;
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
     switch (r[1]) {
       case 'V':
-        if (db.RegV.empty()) db.RegV = righe.Prendi(i);
+        if (db.RegV.empty()) db.RegV = r;
         break;
       case 'K':
-        db.RegK.push_back(righe.Prendi(i));
+        db.RegK.emplace_back(r);
         break;
       case 'C': {
-        Concetto& k = db.Concetti.emplace_back();
         // The code field may list synonyms after a "\": the first is the code.
         std::string_view campo = CampoBC3(r, 1);
-        k.Codice = Trim(campo.substr(0, campo.find('\\')));
-        k.Unita = CampoBC3(r, 2);
-        k.Riassunto = CampoBC3(r, 3);
-        if (!k.IsFamiglia()) {
-          k.Prezzo = CampoBC3(r, 4);
-          k.Data = CampoBC3(r, 5);
-          k.Tipo = CampoBC3(r, 6);
-        }
-        righe.Svuota(i);
+        righeC.push_back(RigaC{Trim(campo.substr(0, campo.find('\\'))), i});
         break;
       }
       default:
         break;
     }
   }
+  std::stable_sort(righeC.begin(), righeC.end(), [](const RigaC& a, const RigaC& b) { return PrimaDi(a.codice, b.codice); });
+  db.Concetti.reserve(righeC.size());
+  for (size_t j = 0; j < righeC.size(); ++j) {
+    if (j > 0 && righeC[j].codice == righeC[j - 1].codice) continue;
+    std::string_view r = righe[righeC[j].riga];
+    Concetto& k = db.Concetti.emplace_back();
+    k.Codice = righeC[j].codice;
+    k.Unita = CampoBC3(r, 2);
+    k.Riassunto = CampoBC3(r, 3);
+    if (!k.IsFamiglia()) {
+      k.Prezzo = CampoBC3(r, 4);
+      k.Data = CampoBC3(r, 5);
+      k.Tipo = CampoBC3(r, 6);
+    }
+  }
+  std::vector<RigaC>().swap(righeC);
+  db.Indicizza();
 
   db.LeggiDecimali();
   db.LeggiAmbiti();
@@ -359,20 +374,6 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       db.ImpostaIndiciPrezzi(predefinita);
     }
   }
-
-  // One concept per code: the first "~C" of a code in the file holds.
-  {
-    std::vector<uint32_t> perm(db.Concetti.size());
-    for (size_t j = 0; j < perm.size(); ++j) perm[j] = static_cast<uint32_t>(j);
-    std::stable_sort(perm.begin(), perm.end(),
-                     [&](uint32_t a, uint32_t b) { return PrimaDi(db.Concetti[a].Codice, db.Concetti[b].Codice); });
-    std::vector<Concetto> ordinati;
-    ordinati.reserve(perm.size());
-    for (uint32_t j : perm)
-      if (ordinati.empty() || ordinati.back().Codice != db.Concetti[j].Codice) ordinati.push_back(std::move(db.Concetti[j]));
-    db.Concetti = std::move(ordinati);
-  }
-  db.Indicizza();
 
   // A record finds its concept by its code as written or, when written
   // without the chapter marks, by the code with "#" or "##".
@@ -400,7 +401,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       case 'P': {
         if (std::count(r.begin(), r.end(), '|') == 3) break;  // a one-line record carries no description
         Concetto* k = concettoDi(chiave);
-        std::string testo = righe.Prendi(i);
+        std::string testo(r);
         // Its description runs up to the next line that holds a "~".
         while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {
           ++i;
@@ -410,23 +411,23 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
           }
           righe.Svuota(i);
         }
-        if (k && k->Parametrica.empty()) k->Parametrica = PezziDescrizioneP(testo);
+        if (k && k->Parametrica.empty()) k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
         break;
       }
       case 'D':
-        db.RegD.push_back(RegistroD{std::string(chiave), righe.Prendi(i)});
+        db.RegD.push_back(RegistroD{chiave, r});
         break;
       case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
       case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
         Concetto* k = concettoDi(chiave);
-        if (k && !k->Registro(tag)) k->Registri.push_back(RegistroBC3{tag, righe.Prendi(i)});
+        if (k && !k->Registro(tag)) k->Registri.push_back(RegistroBC3{tag, r});
         break;
       }
       default:
         break;  // "~L" specification texts are not part of a concept
     }
   }
-  righe.Libera();
+  righe.CediMemoria(db.Memoria);
 
   for (auto& k : db.Concetti)
     if (k.Registri.size() > 1)
@@ -470,7 +471,8 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     return x;
   };
   auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
-    std::string d = "[" + id + "] " + k.Riassunto;
+    std::string d = "[" + id + "] ";
+    d += k.Riassunto;
     CDS_Capitoli.push_back(CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0});
   };
   Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0);

@@ -15,20 +15,23 @@
 
 namespace tarivox {
 
+// Texts of concepts and records are views into the buffers of their
+// DatabaseBC3 (DatabaseBC3::Memoria) and live as long as it does.
+
 // One record of a concept other than its "~C": the whole record line, tag
 // included, with its continuation lines.
 struct RegistroBC3 {
   char Tag = 0;  // 'T', 'Y', 'Q', ...
-  std::string Testo;
+  std::string_view Testo;
 };
 
 // Everything the database says about one code.
 struct Concetto {
   // The fields of its "~C" record; for a parametric family only the first three.
-  std::string Codice, Unita, Riassunto, Prezzo, Data, Tipo;
+  std::string_view Codice, Unita, Riassunto, Prezzo, Data, Tipo;
   // Description of its "~P" record cut into pieces, one per line (CR LF);
   // empty when the concept is not parametric.
-  std::string Parametrica;
+  std::string_view Parametrica;
   // Its "~D" record in DatabaseBC3::RegD (-1: none, or a parametric record used instead).
   int32_t IndiceD = -1;
   // The "~T", "~Y", "~Q", "~J", "~W", "~G", "~E", "~O", "~X", "~M", "~N",
@@ -36,11 +39,11 @@ struct Concetto {
   std::vector<RegistroBC3> Registri;
 
   // A code holding "$": a parametric family.
-  bool IsFamiglia() const { return Codice.find('$') != std::string::npos; }
+  bool IsFamiglia() const { return Codice.find('$') != std::string_view::npos; }
   // Six characters and "$": the item of a parametric family.
   bool IsPar() const { return Codice.find('$') == 6; }
   // A chapter or root ("#" or "##").
-  bool IsCapitolo() const { return Codice.find('#') != std::string::npos; }
+  bool IsCapitolo() const { return Codice.find('#') != std::string_view::npos; }
   const RegistroBC3* Registro(char tag) const;
   // The text of its "~T" record, whole.
   std::string_view TestoEsteso() const;
@@ -48,8 +51,8 @@ struct Concetto {
 
 // A "~D" record: the parent code and the whole record line.
 struct RegistroD {
-  std::string Chiave;
-  std::string Testo;
+  std::string_view Chiave;
+  std::string_view Testo;
 };
 
 // A row of the item table. Code, unit and texts are those of its concept,
@@ -93,6 +96,8 @@ inline constexpr int kDecimaliPredefiniti = 2;
 
 class DatabaseBC3 {
  public:
+  // The buffers every text view of the database points into.
+  MemoriaBC3 Memoria;
   // Sorted by code, letter case ignored (ties in byte order).
   std::vector<Concetto> Concetti;
   // Every "~D" record, sorted by parent code the same way.
@@ -131,6 +136,9 @@ class DatabaseBC3 {
   // The concept as one text: code, unit, summary, price, date, type, then
   // each record after a CR LF.
   std::string TestoConcetto(const Concetto& c) const;
+
+  // Keeps a text in the database's buffers and returns its view.
+  std::string_view Conserva(std::string testo);
 
   // Builds the code index; needed after Concetti is filled or reordered.
   void Indicizza();

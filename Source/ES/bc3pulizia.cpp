@@ -274,8 +274,8 @@ std::string CompattaRigaP(std::string_view riga) {
 
 // ---------------------------------------------------------------------------
 
-RigheBC3::RigheBC3(std::string testo) : testo_(std::move(testo)) {
-  std::string_view t = testo_;
+RigheBC3::RigheBC3(std::string testo) : testo_(std::make_unique<std::string>(std::move(testo))) {
+  std::string_view t = *testo_;
   size_t n = static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1;
   righe_.reserve(n);
   size_t i = 0;
@@ -332,19 +332,6 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
   righe_[i].v = {};
 }
 
-std::string RigheBC3::Prendi(size_t i) {
-  Riga& r = righe_[i];
-  std::string out;
-  if (r.propria && r.v.data() == r.propria->data() && r.v.size() == r.propria->size()) {
-    out = std::move(*r.propria);
-  } else {
-    out = std::string(r.v);
-  }
-  r.propria.reset();
-  r.v = {};
-  return out;
-}
-
 std::vector<std::string> RigheBC3::ComeStringhe() const {
   std::vector<std::string> out;
   for (const auto& r : righe_)
@@ -352,9 +339,11 @@ std::vector<std::string> RigheBC3::ComeStringhe() const {
   return out;
 }
 
-void RigheBC3::Libera() {
+void RigheBC3::CediMemoria(MemoriaBC3& memoria) {
+  if (testo_) memoria.push_back(std::move(testo_));
+  for (auto& r : righe_)
+    if (r.propria) memoria.push_back(std::move(r.propria));
   std::vector<Riga>().swap(righe_);
-  std::string().swap(testo_);
 }
 
 void RigheBC3::Inizializza(const ControlloCaricamento& c) {

@@ -75,6 +75,10 @@ bool IsRigoScomposizione(std::string_view riga);
 // and around the "\"-separated pieces.
 std::string CompattaRigaP(std::string_view riga);
 
+// Buffers that texts of a database are views into. Each buffer is allocated
+// on its own, so the views stay valid when the list grows or moves.
+using MemoriaBC3 = std::vector<std::unique_ptr<std::string>>;
+
 // The mark put in front of the decomposition lines of parametric descriptions.
 inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
 
@@ -93,11 +97,10 @@ class RigheBC3 {
   // Appends line i to line s after `separatore` and empties line i.
   void Unisci(size_t s, size_t i, std::string_view separatore);
   void Svuota(size_t i) { righe_[i].v = {}; }
-  // Moves the text of line i out (the line becomes empty).
-  std::string Prendi(size_t i);
   std::vector<std::string> ComeStringhe() const;
-  // Frees every line and the text.
-  void Libera();
+  // Hands the text and the changed lines over to `memoria`, so that views of
+  // the lines stay valid there, and forgets the lines.
+  void CediMemoria(MemoriaBC3& memoria);
 
   // "Inizializzazione": comments of parametric records removed, lines trimmed,
   // empty lines deleted.
@@ -112,7 +115,7 @@ class RigheBC3 {
     std::unique_ptr<std::string> propria;  // set once the line has changed
   };
   std::string& Propria(size_t i);
-  std::string testo_;
+  std::unique_ptr<std::string> testo_;
   std::vector<Riga> righe_;
 };
 

@@ -142,7 +142,7 @@ TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
   EXPECT_TRUE(fam->IsPar());
   EXPECT_EQ(fam->Parametrica,
             "\\C\\Elija\\\r\n\\A\\uno\\\r\n%A=1\r\n[RIGO_ANALISI]MAT01:2.5\r\n[RIGO_ANALISI]MAT02:1\r\n|");
-  EXPECT_EQ(db.TestoConcetto(*fam), "ABCDEF$\r\nm\r\nFamilia param\xE9trica\r\n" + fam->Parametrica);
+  EXPECT_EQ(db.TestoConcetto(*fam), "ABCDEF$\r\nm\r\nFamilia param\xE9trica\r\n" + std::string(fam->Parametrica));
   // The ordinary concept whose code is the family's root is found by its own code.
   ASSERT_NE(db.CercaConcetto("ABCDEF"), nullptr);
   EXPECT_EQ(db.CercaConcetto("ABCDEF")->Riassunto, "Ordinario con el c\xF3" "digo ra\xEDz");
