@@ -24,6 +24,8 @@
 #include "Shared/core/argomentoavvio.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/exportxqxe.h"
+#include "Shared/controls/widgets/Shader.h"
+#include "Shared/controls/widgets/VsPanel.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/routines.h"
 
@@ -89,16 +91,23 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   principale->setContentsMargins(0, 0, 0, 0);
   principale->setSpacing(0);
 
-  ShdTopWTarivox = new QFrame(this);
+  // Colours are Windows BGR values, as the rest of the program's look.
+  ShdTopWTarivox = new TShader(this);
   ShdTopWTarivox->setObjectName(QStringLiteral("ShdTopWTarivox"));
   ShdTopWTarivox->setFixedHeight(10);
-  // White to colour 8421440 (BGR) = #408080.
-  ShdTopWTarivox->setStyleSheet(QStringLiteral(
-      "QFrame#ShdTopWTarivox{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #ffffff,stop:1 #408080);}"));
+  ShdTopWTarivox->SetFromColor(0xFFFFFF);
+  ShdTopWTarivox->SetToColor(8421440);
+  ShdTopWTarivox->SetSteps(100);
   principale->addWidget(ShdTopWTarivox);
 
-  PnlWTarivox = new QFrame(this);
+  PnlWTarivox = new TVsPanel(this);
   PnlWTarivox->setObjectName(QStringLiteral("PnlWTarivox"));
+  PnlWTarivox->SetBackColor(8421440);
+  PnlWTarivox->SetBackColorTo(13619104);
+  PnlWTarivox->SetBorderColor(9474192);
+  PnlWTarivox->SetHeaderColor(10855845);
+  PnlWTarivox->SetHeaderColorTo(10526880);
+  PnlWTarivox->SetShadowColor(0x808080);
   principale->addWidget(PnlWTarivox, 1);
   auto* pannello = new QVBoxLayout(PnlWTarivox);
 
@@ -181,7 +190,16 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   PgcMain->addWidget(TbsConversione);
   PgcMain->setCurrentWidget(TbsImpostazioni);
 
-  // Bottom bar.
+  // Bottom bar, between its two bands.
+  auto bandaBarra = [this](ColoreWin da, ColoreWin a) {
+    auto* banda = new TShader(PnlWTarivox);
+    banda->setFixedHeight(3);
+    banda->SetFromColor(da);
+    banda->SetToColor(a);
+    banda->SetSteps(256);
+    return banda;
+  };
+  pannello->addWidget(bandaBarra(15263973, 8747604));
   auto* barra = new QHBoxLayout();
   Chb_FgsRicANA = new QCheckBox(QStringLiteral("Ricalcola Analisi"), PnlWTarivox);
   barra->addWidget(Chb_FgsRicANA);
@@ -201,6 +219,7 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   barra->addWidget(BtnAvanti);
   barra->addWidget(BtnClose);
   pannello->addLayout(barra);
+  pannello->addWidget(bandaBarra(8747604, 16250870));
 
   // Handlers are virtual: a converter's redeclared handler is the one reached.
   connect(BtnAvanti, &QPushButton::clicked, this, [this] { BtnAvantiClick(); });

@@ -20,9 +20,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QFrame;
 
 namespace tarivox {
+
+class TShader;
+class TVsPanel;
 
 class TExportFormatoXQXE;
 
@@ -97,8 +99,8 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   std::string ArgomentoAvvio() const override;
 
   // --- controls ---
-  QFrame* ShdTopWTarivox = nullptr;
-  QFrame* PnlWTarivox = nullptr;
+  TShader* ShdTopWTarivox = nullptr;
+  TVsPanel* PnlWTarivox = nullptr;
   QStackedWidget* PgcMain = nullptr;
   QWidget* TbsImpostazioni = nullptr;
   QWidget* TbsConversione = nullptr;

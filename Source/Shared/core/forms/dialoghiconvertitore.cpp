@@ -9,6 +9,10 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+// The dialog's header keeps a guarded pointer to its listing thread.
+#include "Shared/controls/widgets/ListFileThread.h"
+#include "Shared/controls/widgets/DlgOpenSave.h"
+
 namespace tarivox {
 
 namespace {
@@ -30,32 +34,29 @@ QString CartellaIniziale(const QString& cartella) {
   return QDir::homePath();
 }
 
+// The program's own dialog.
 EsitoDlgOpenSave DlgOpenSaveStandard(QWidget* parent, const OpzioniDlgOpenSave& o) {
+  TDlgOpenSave dlg(parent);
+  dlg.Caption = o.Caption;
+  dlg.Filter = o.Filter;
+  dlg.InitialDir = o.InitialDir;
+  dlg.Preview = o.Preview;
+  dlg.DialogMode = o.DialogMode == OpzioniDlgOpenSave::Modo::OnlyDir ? TDlgOpenSaveMode::dmOnlyDir
+                   : o.DialogMode == OpzioniDlgOpenSave::Modo::Open  ? TDlgOpenSaveMode::dmOpen
+                                                                      : TDlgOpenSaveMode::dmSave;
+  if (o.OnAddFile) {
+    auto aggiungi = o.OnAddFile;
+    dlg.OnAddFile = [aggiungi](TDlgOpenSave*, const QString& path, QStringList& testi, int&, int&, bool&) {
+      aggiungi(path, testi);
+    };
+  }
   EsitoDlgOpenSave esito;
-  QFileDialog dlg(parent, o.Caption, CartellaIniziale(o.InitialDir));
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  if (o.DialogMode == OpzioniDlgOpenSave::Modo::OnlyDir) {
-    dlg.setFileMode(QFileDialog::Directory);
-    dlg.setOption(QFileDialog::ShowDirsOnly, true);
-  } else {
-    dlg.setNameFilters(FiltriQt(o.Filter));
-    dlg.setAcceptMode(o.DialogMode == OpzioniDlgOpenSave::Modo::Save ? QFileDialog::AcceptSave
-                                                                      : QFileDialog::AcceptOpen);
-    dlg.setFileMode(o.DialogMode == OpzioniDlgOpenSave::Modo::Save ? QFileDialog::AnyFile
-                                                                   : QFileDialog::ExistingFile);
-    // Overwriting is asked by the exporter, with the program's own question.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  esito.Risultato = dlg.Execute();
+  if (esito.Risultato == 1) {
+    esito.SelectedDir = dlg.SelectedDir;
+    if (!esito.SelectedDir.isEmpty() && !esito.SelectedDir.endsWith('/')) esito.SelectedDir += '/';
+    esito.SelectedFileName = dlg.SelectedFileName;
   }
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return esito;
-  QFileInfo scelto(dlg.selectedFiles().first());
-  esito.Risultato = 1;
-  if (o.DialogMode == OpzioniDlgOpenSave::Modo::OnlyDir) {
-    esito.SelectedDir = scelto.absoluteFilePath();
-  } else {
-    esito.SelectedDir = scelto.absolutePath();
-    esito.SelectedFileName = scelto.fileName();
-  }
-  if (!esito.SelectedDir.endsWith('/')) esito.SelectedDir += '/';
   return esito;
 }
 

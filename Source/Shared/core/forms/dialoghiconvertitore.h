@@ -1,7 +1,8 @@
 // The dialogs a converter form opens, each behind one function that can be
-// switched: the program's own open/save/folder dialog, the standard open
-// dialog of the source file and the end-of-conversion box. The program
-// installs the real dialogs; offscreen tests install scripted answers.
+// switched: the program's own open/save/folder dialog (TDlgOpenSave), the
+// standard open dialog of the source file and the end-of-conversion box.
+// They show the real dialogs unless something else is installed; offscreen
+// tests install scripted answers.
 #pragma once
 
 #include <QString>
