@@ -48,16 +48,17 @@ std::string NonAccess(const std::string& path) {
          " non è un database Access o è danneggiato.";
 }
 
-// Checks the header page of an Access file and returns its page size.
-size_t CheckHeader(const std::string& bytes, const std::string& path) {
+// Checks the start of an Access file (at least its first 0x20 bytes) and its
+// size; returns the page size.
+size_t CheckHeader(std::string_view head, size_t fileSize, const std::string& path) {
   static const unsigned char kMagic[4] = {0x00, 0x01, 0x00, 0x00};
-  if (bytes.size() < 0x20 || std::memcmp(bytes.data(), kMagic, 4) != 0 ||
-      (bytes.compare(4, 15, "Standard Jet DB") != 0 && bytes.compare(4, 15, "Standard ACE DB") != 0))
+  if (head.size() < 0x20 || std::memcmp(head.data(), kMagic, 4) != 0 ||
+      (head.substr(4, 15) != "Standard Jet DB" && head.substr(4, 15) != "Standard ACE DB"))
     Throw(NonAccess(path), path);
-  const size_t page = bytes[0x14] == 0 ? kJet3Page : kJet4Page;
+  const size_t page = head[0x14] == 0 ? kJet3Page : kJet4Page;
   // A database is whole pages, and holds at least its header and the first
   // page of the catalog; anything else was cut short.
-  if (bytes.size() % page != 0 || bytes.size() < 3 * page)
+  if (fileSize % page != 0 || fileSize < 3 * page)
     Throw("Il database " + Quoted(path) + " è incompleto o danneggiato (file troncato).", path);
   return page;
 }
@@ -84,7 +85,7 @@ class AccessSource : public TableSource {
  public:
   explicit AccessSource(const std::string& path) : TableSource(path) {
     bytes_ = LeggiFile(path);
-    CheckHeader(bytes_, path);
+    CheckHeader(bytes_, bytes_.size(), path);
     CLocale c;
     mdb_ = mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
     if (!mdb_) Throw(NonAccess(path), path);
@@ -308,18 +309,11 @@ void CheckAccessExclusive(const std::string& path) {
     int fd;
     ~Close() { ::close(fd); }
   } guard{fd};
-  unsigned char head[0x20] = {};
-  ssize_t n = ::read(fd, head, sizeof head);
-  std::string bytes(reinterpret_cast<char*>(head), n > 0 ? static_cast<size_t>(n) : 0);
+  char head[0x20] = {};
+  const ssize_t n = ::read(fd, head, sizeof head);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Throw(NonAccess(path), path);
-  bytes.resize(sizeof head);  // the size test is the reader's; here only the signature counts
-  {
-    static const unsigned char kMagic[4] = {0x00, 0x01, 0x00, 0x00};
-    if (n < 0x20 || std::memcmp(bytes.data(), kMagic, 4) != 0 ||
-        (bytes.compare(4, 15, "Standard Jet DB") != 0 && bytes.compare(4, 15, "Standard ACE DB") != 0))
-      Throw(NonAccess(path), path);
-  }
+  if (n < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Throw(NonAccess(path), path);
+  CheckHeader(std::string_view(head, static_cast<size_t>(n)), static_cast<size_t>(st.st_size), path);
   std::string lock = LockFileOf(path);
   if (!lock.empty())
     Throw("Il file " + Quoted(path) + " è già in uso da un altro programma (esiste il file di blocco " +

@@ -78,6 +78,13 @@ void CheckParadoxFile(const std::string& bytes, const std::string& path, const s
         maxTable == 32))
     bad("dimensione dei blocchi");
   if (headerSize > size) bad("intestazione");
+  // Encrypted tables need the password the engine would ask for; pxlib
+  // decrypts without one and loops on what comes out. 0xFF00FF00 in the
+  // first word means "not encrypted" in tables of version 4 and later.
+  const std::uint32_t crypt1 = Le32(b + 0x25);
+  const std::uint32_t crypt2 = version >= 5 ? Le32(b + 0x5C) : 0;
+  if ((crypt1 != 0 && crypt1 != 0xFF00FF00u) || crypt2 != 0)
+    Throw("La tabella Paradox " + Quoted(path) + " è protetta da password.", path, table);
   const size_t blockSize = static_cast<size_t>(maxTable) * 0x400;
 
   // Field list: one (type, size) pair per field after the fixed header, then
