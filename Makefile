@@ -1,8 +1,16 @@
 # Two entry points: `make run` and `make test`. Both set up what they need first.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# Forms are tested without a display.
+export QT_QPA_PLATFORM ?= offscreen
+empty :=
+space := $(empty) $(empty)
+# The binary readers are also run under AddressSanitizer and UBSan on cut-short
+# and damaged files.
+SANITIZED_TESTS ?= tables_robustness_tests xls_tests
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-sanitize bench clean
 
 deps:
 	bash scripts/setup-deps
@@ -14,14 +22,19 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/Source/App/tarivox ]; then $(BUILD)/Source/App/tarivox $(ARGS); \
-	else echo "The program's window is not built yet: the libraries and tests above were built."; fi
+	$(BUILD)/Source/App/tarivox $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) test-sanitize
+
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARIVOX_SANITIZE=ON -DTARIVOX_GUI=OFF -DTARIVOX_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(SANITIZED_TESTS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L '^($(subst $(space),|,$(SANITIZED_TESTS)))$$'
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/*/bench_* $(BUILD)/tests/*/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)
