@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -263,6 +264,27 @@ void TWinTarivox::FormCreate() {
   }
   PosCursore = QCursor::pos();
   Chb_FgsRicANA->hide();
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+bool TWinTarivox::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress) TastoPremuto = true;
+  return QDialog::eventFilter(oggetto, evento);
+}
+
+namespace {
+void TogliEstensione(QStringList& testi, QLatin1String estensione) {
+  // Only a name that has the extension loses it.
+  if (!testi.isEmpty() && testi[0].endsWith(estensione, Qt::CaseInsensitive)) testi[0].chop(estensione.size());
+}
+}  // namespace
+
+void TWinTarivox::NascondiEstensioneXQXE(const QString&, QStringList& testi) {
+  TogliEstensione(testi, QLatin1String(".XQXE"));
+}
+
+void TWinTarivox::NascondiEstensioneQXE(const QString&, QStringList& testi) {
+  TogliEstensione(testi, QLatin1String(".qxe"));
 }
 
 void TWinTarivox::showEvent(QShowEvent* e) {
@@ -431,10 +453,7 @@ void TWinTarivox::BtnSfogliaNew_Click() {
   o.Preview = false;
   o.Caption = QStringLiteral("CREA NUOVO DOCUMENTO Calcora");
   o.Filter = QStringLiteral("Documento di Calcora |*.XQXE");
-  // The document list shows names without their ".XQXE".
-  o.OnAddFile = [](const QString&, QStringList& testi) {
-    if (!testi.isEmpty() && testi[0].endsWith(QLatin1String(".XQXE"), Qt::CaseInsensitive)) testi[0].chop(5);
-  };
+  o.OnAddFile = &TWinTarivox::NascondiEstensioneXQXE;
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   QString nome = esito.SelectedFileName;

@@ -89,6 +89,10 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   // or folder name (one message per refused character).
   void ControllaNomeFile(const std::string& testo, bool isNomeFile);
   void MsgNessunFileValido();
+  // OnAddFile handlers of the save dialogs: the listed documents show their
+  // names without ".XQXE" (or ".qxe" for the text documents).
+  static void NascondiEstensioneXQXE(const QString& nomeFile, QStringList& testi);
+  static void NascondiEstensioneQXE(const QString& nomeFile, QStringList& testi);
   // The XQXE exporter for the output folder, name and source on the form;
   // nullptr after the "Errore imprevisto" message when it cannot be made.
   TExportFormatoXQXE* NuovoExportFormatoXQXE();
@@ -126,6 +130,8 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Notes that a key was pressed anywhere in the program while the form lives.
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
 
