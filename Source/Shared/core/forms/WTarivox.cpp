@@ -111,6 +111,8 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   PnlWTarivox->SetShadowColor(0x808080);
   principale->addWidget(PnlWTarivox, 1);
   auto* pannello = new QVBoxLayout(PnlWTarivox);
+  // The pages sit in the panel's body, below its header band.
+  pannello->setContentsMargins(10, PnlWTarivox->HeaderSize() + 6, 10, PnlWTarivox->FooterSize() + 4);
 
   PgcMain = new QStackedWidget(PnlWTarivox);
   pannello->addWidget(PgcMain, 1);
