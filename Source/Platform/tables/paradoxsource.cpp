@@ -1,5 +1,5 @@
-// Paradox tables (.db, memos in .mb) through pxlib. Text bytes come through
-// untranslated: no target encoding is set.
+// Paradox tables (.db) through pxlib, memo texts (.mb) by our own reading.
+// Text bytes come through untranslated: no target encoding is set.
 //
 // pxlib trusts the file it reads: a damaged header or block chain can take
 // it out of its buffers. The header and the chain of data blocks are
@@ -131,10 +131,6 @@ class PxDoc {
  public:
   PxDoc() : doc_(PX_new3(&OnError, &Alloc, &Realloc, &Free, &errors_)) {}
   ~PxDoc() {
-    if (blob_) {
-      PX_close_blob(blob_);
-      PX_delete_blob(blob_);
-    }
     if (doc_) {
       if (open_) PX_close(doc_);
       PX_delete(doc_);
@@ -142,7 +138,6 @@ class PxDoc {
   }
   pxdoc_t* get() const { return doc_; }
   PxErrors errors_;
-  pxblob_t* blob_ = nullptr;
   bool open_ = false;
 
  private:
@@ -170,6 +165,38 @@ ColumnType TypeOf(char t) {
 
 // Day 1 of Paradox dates is 01/01/0001; serial day numbers count from 4713 BC.
 constexpr long kParadoxDayZero = 1721425;
+
+// A memo field: its first len - 10 bytes are the start of the text; the last
+// ten give where the whole text lies in the .mb file (block offset, with the
+// slot in the low byte, 0xFF for a block of its own), its length and a
+// modification number.
+std::string ReadMemo(const unsigned char* p, size_t len, const std::string* mb, const std::string& mbName,
+                     const std::string& path, const std::string& table, long row, const std::string& field) {
+  const size_t leader = len - 10;
+  const std::uint32_t where = Le32(p + leader), size = Le32(p + leader + 4);
+  if (size <= leader) return std::string(reinterpret_cast<const char*>(p), size);
+  if (!mb)
+    Throw("Manca il file dei testi lunghi " + Quoted(mbName) + " della tabella Paradox " + Quoted(path) + ".", path, table,
+          row, field);
+  auto damaged = [&]() {
+    Throw("Il file dei testi lunghi della tabella Paradox " + Quoted(path) + " è danneggiato o troncato.", path, table, row,
+          field);
+  };
+  const auto* m = reinterpret_cast<const unsigned char*>(mb->data());
+  const std::uint64_t block = where & 0xFFFFFF00u, slot = where & 0xFF;
+  if (slot == 0xFF) {
+    if (block + 9 + size > mb->size() || m[block] != 0x02 || Le32(m + block + 3) != size) damaged();
+    return mb->substr(static_cast<size_t>(block) + 9, size);
+  }
+  // A block shared by up to 64 texts: a table of 5-byte slots after a 12-byte
+  // head gives each text's offset and length in 16-byte units.
+  if (slot >= 64 || block + 12 + 64 * 5 > mb->size() || m[block] != 0x03) damaged();
+  const unsigned char* e = m + block + 12 + slot * 5;
+  if (e[1] == 0 || (e[1] - 1u) * 16u + e[4] != size) damaged();
+  const std::uint64_t start = block + e[0] * 16u;
+  if (start + size > std::min<std::uint64_t>(block + 4096, mb->size())) damaged();
+  return mb->substr(static_cast<size_t>(start), size);
+}
 
 }  // namespace
 
@@ -205,15 +232,20 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
   const int recordSize = PX_get_recordsize(px.get());
   if (recordSize <= 0 || off > recordSize) fail("struttura dei record non valida");
 
+  // Memo texts longer than the part kept in the record live in the .mb file.
+  // They are read here rather than through pxlib, whose reading of an .mb
+  // file overruns its own buffers when the file is damaged.
+  std::string mbName, mb;
+  bool hasMb = false;
   if (hasBlob) {
-    // Memo texts longer than the part kept in the record live in the .mb file.
     std::string base = table;
     size_t dot = base.find_last_of('.');
     if (dot != std::string::npos) base.resize(dot);
-    std::string mb = TrovaIgnorandoMaiuscole(internal::FolderOf(path), base + ".mb");
-    if (!mb.empty()) {
-      if (PX_set_blob_file(px.get(), mb.c_str()) < 0)
-        Throw("Impossibile aprire il file dei testi lunghi " + Quoted(mb) + ": " + px.errors_.first + ".", path, table);
+    mbName = base + ".mb";
+    std::string found = TrovaIgnorandoMaiuscole(internal::FolderOf(path), mbName);
+    if (!found.empty()) {
+      mb = LeggiFile(found);
+      hasMb = true;
     }
   }
 
@@ -317,16 +349,9 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
         }
         case pxfMemoBLOb:
         case pxfFmtMemoBLOb: {
-          char* s = nullptr;
-          int mod = 0, blobsize = 0;
-          px.errors_.first.clear();
-          int rc = PX_get_data_blob(px.get(), p, len, &mod, &blobsize, &s);
-          if (rc > 0 && s) v = Value::FromText(std::string(s, static_cast<size_t>(std::max(blobsize, 0))));
-          else if (rc == 0) v = Value::FromText("");
-          if (s) px.get()->free(px.get(), s);
-          if (rc < 0)
-            Throw("Testo lungo non leggibile nella tabella Paradox " + Quoted(path) + ": " + px.errors_.first + ".", path,
-                  table, static_cast<long>(rows.size()) + 1, columns[static_cast<size_t>(i)].name);
+          v = Value::FromText(ReadMemo(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(len), hasMb ? &mb : nullptr,
+                                       mbName, path, table, static_cast<long>(rows.size()) + 1,
+                                       columns[static_cast<size_t>(i)].name));
           break;
         }
         default:

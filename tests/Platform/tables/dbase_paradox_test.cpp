@@ -144,7 +144,7 @@ TEST(ParadoxTable, ReadsFieldsRawAcrossDataBlocks) {
 
 TEST(ParadoxTable, ReadsDatesLogicalsAndLongsAndLocatesKeys) {
   auto src = OpenParadoxFolder(kData);
-  EXPECT_EQ(src->TableNames(), (std::vector<std::string>{"telecom.db", "unita.db"}));
+  EXPECT_EQ(src->TableNames(), (std::vector<std::string>{"memo.db", "telecom.db", "unita.db"}));
   auto u = src->OpenTable("UNITA");
   ASSERT_EQ(u->RecordCount(), 3);
   EXPECT_EQ(u->AsDate("VALIDA"), (DateTime{2000, 6, 30, 0, 0, 0}));
@@ -158,6 +158,21 @@ TEST(ParadoxTable, ReadsDatesLogicalsAndLongsAndLocatesKeys) {
   EXPECT_TRUE(u->Locate("CODICE", "MQ"));
   EXPECT_EQ(u->AsText("DESCR"), "m\xFD");
   EXPECT_TRUE(u->IsNull("DECIMALI"));
+}
+
+TEST(ParadoxTable, ReadsMemosFromTheRecordAndTheBlobFile) {
+  auto t = OpenParadoxTable(kData + "memo.db");
+  ASSERT_EQ(t->RecordCount(), 4);
+  EXPECT_EQ(t->ColumnAt(1).type, ColumnType::Memo);
+  EXPECT_EQ(t->AsText("ESTESA"), "Breve");
+  t->Next();
+  std::string lungo;
+  for (int i = 0; i < 30; ++i) lungo += "Testo lungo \x85 riga " + std::to_string(i) + ". ";
+  EXPECT_EQ(t->AsText("ESTESA"), lungo);
+  t->Next();
+  EXPECT_EQ(t->AsText("ESTESA"), "");
+  t->Next();
+  EXPECT_EQ(t->AsText("ESTESA"), std::string(5000, 'z'));
 }
 
 TEST(ParadoxTable, RefusesOtherFiles) {

@@ -225,7 +225,7 @@ struct PxColumn {
 // A row is one text per field; numbers are written from their text, an
 // empty text leaves the field empty.
 void WriteParadox(const std::string& path, const std::vector<PxColumn>& cols,
-                  const std::vector<std::vector<std::string>>& rows) {
+                  const std::vector<std::vector<std::string>>& rows, const std::string& blobPath = "") {
   pxdoc_t* doc = PX_new();
   std::vector<pxfield_t> fields(cols.size());
   for (size_t i = 0; i < cols.size(); ++i) {
@@ -243,6 +243,13 @@ void WriteParadox(const std::string& path, const std::vector<PxColumn>& cols,
     std::exit(1);
   }
   PX_set_tablename(doc, "tabella");
+  if (!blobPath.empty()) {
+    std::remove(blobPath.c_str());
+    if (PX_set_blob_file(doc, blobPath.c_str()) < 0) {
+      std::cerr << "cannot create " << blobPath << "\n";
+      std::exit(1);
+    }
+  }
   int recsize = 0;
   for (const auto& c : cols) recsize += c.length;
   std::vector<char> data(static_cast<size_t>(recsize));
@@ -259,6 +266,9 @@ void WriteParadox(const std::string& path, const std::vector<PxColumn>& cols,
           case pxfLong: PX_put_data_long(doc, p, cols[i].length, std::stoi(v)); break;
           case pxfNumber:
           case pxfCurrency: PX_put_data_double(doc, p, cols[i].length, std::stod(v)); break;
+          case pxfMemoBLOb:
+            PX_put_data_blob(doc, p, cols[i].length, const_cast<char*>(v.data()), static_cast<int>(v.size()));
+            break;
           case pxfLogical: PX_put_data_byte(doc, p, cols[i].length, v == "1" ? 1 : 0); break;
           case pxfDate: {
             int y = std::stoi(v.substr(0, 4)), m = std::stoi(v.substr(5, 2)), d = std::stoi(v.substr(8, 2));
@@ -297,6 +307,11 @@ void WriteParadoxTables(const std::string& dir) {
                {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}, {"DECIMALI", pxfLong, 4}, {"VALIDA", pxfDate, 4},
                 {"ATTIVA", pxfLogical, 1}},
                {{"M", "Metro#lineare", "2", "2000-06-30", "1"}, {"N.", "N.", "0", "", "0"}, {"MQ", "m\xFD", "", "1999-12-31", ""}});
+  // Memo texts: a short one kept in the record, long ones in the .mb file.
+  std::string lungo;
+  for (int i = 0; i < 30; ++i) lungo += "Testo lungo \x85 riga " + std::to_string(i) + ". ";
+  WriteParadox(dir + "/memo.db", {{"CODICE", pxfAlpha, 6}, {"ESTESA", pxfMemoBLOb, 20}},
+               {{"A1", "Breve"}, {"A2", lungo}, {"A3", ""}, {"A4", std::string(5000, 'z')}}, dir + "/memo.mb");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class Scratch {
 void ExpectErrorOrWhole(const std::function<std::string()>& read, const std::string& whole, const std::string& what) {
   try {
     std::string got = read();
-    EXPECT_EQ(got, whole) << what << ": a damaged file was read as if it were whole";
+    EXPECT_EQ(got, whole) << what << ": read without an error but with other data than the whole file";
   } catch (const TarivoxError& e) {
     EXPECT_FALSE(e.Messaggio().empty()) << what;
   }
@@ -168,6 +168,33 @@ TEST(Robustness, ParadoxPrefixes) {
   for (size_t n = 0; n < bytes.size(); n += (n < 2304 ? 1 : 7)) {
     const std::string path = s.Put("t.db", bytes.substr(0, n));
     ExpectErrorOrWhole([&] { return Dump(*OpenParadoxTable(path)); }, expected, "prefix " + std::to_string(n));
+  }
+}
+
+TEST(Robustness, ParadoxMemoPrefixes) {
+  Scratch s("pxmemo");
+  const std::string whole = Dump(*OpenParadoxTable(kData + "memo.db"));
+  const std::string expected = "t.db" + whole.substr(whole.find('\n'));
+  const std::string mb = LeggiFile(kData + "memo.mb");
+  s.Put("t.db", LeggiFile(kData + "memo.db"));
+  for (size_t n = 0; n < mb.size(); n += 3) {
+    s.Put("t.mb", mb.substr(0, n));
+    ExpectErrorOrWhole([&] { return Dump(*OpenParadoxTable(s.dir() + "t.db")); }, expected, "memo prefix " + std::to_string(n));
+  }
+  std::mt19937 rng(5);
+  for (int i = 0; i < 300; ++i) {
+    s.Put("t.mb", Mutate(mb, rng, 1 + i % 4, mb.size()));
+    ExpectNoCrash([&] { return Dump(*OpenParadoxTable(s.dir() + "t.db")); });
+  }
+  // Damaged pointers in the records.
+  const std::string db = LeggiFile(kData + "memo.db");
+  s.Put("t.mb", mb);
+  for (int i = 0; i < 300; ++i) {
+    std::string bad = db;
+    std::uniform_int_distribution<size_t> at(0x800, 0x880);
+    for (int k = 0; k < 1 + i % 3; ++k) bad[at(rng)] = static_cast<char>(rng());
+    s.Put("t.db", bad);
+    ExpectNoCrash([&] { return Dump(*OpenParadoxTable(s.dir() + "t.db")); });
   }
 }
 
