@@ -1,0 +1,56 @@
+// Support shared by the shell's tests: the application object, a program
+// folder of their own, a message sink that records and answers, and the
+// settings folder emptied between tests.
+#pragma once
+
+#include <QString>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Platform/messagesink.h"
+
+namespace tarivox::test {
+
+struct Messaggio {
+  std::string testo, titolo;
+  unsigned flags;
+};
+
+// Records every message box; answers with `risposta`.
+class SinkRegistrato {
+ public:
+  explicit SinkRegistrato(int risposta = id::OK);
+  ~SinkRegistrato();
+  std::vector<Messaggio> messaggi;
+
+ private:
+  MessageSink vecchio_;
+  int risposta_;
+};
+
+// A program folder in a fresh temporary folder: the program file
+// "<folder>/tarivox" (not created) and, when asked, the repository's
+// Resources beside it. The process-wide program path, folder and the
+// language singleton follow it; settings are emptied.
+class CartellaProgramma {
+ public:
+  explicit CartellaProgramma(bool conRisorse = true);
+  ~CartellaProgramma();
+  const std::string& Cartella() const { return cartella_; }  // ends with "/"
+  void Scrivi(const std::string& nome, const std::string& contenuto) const;
+  // The language edition of the settings file (Calcora.RSYS), then the
+  // start-up of the language and version values.
+  void Edizione(const std::string& codice) const;
+
+ private:
+  std::string cartella_;
+};
+
+// The repository's Resources folder.
+std::string Risorse();
+
+}  // namespace tarivox::test
+
+// Failures show Qt texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
