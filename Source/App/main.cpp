@@ -49,6 +49,8 @@ int Avvia(QApplication& app, int argc, char** argv) {
   TWinMain winMain;
   if (!risorse) return 0;
   winMain.show();
+  // The main window takes the focus, which also sends the splash away.
+  winMain.activateWindow();
   return app.exec();
 }
 
