@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 #include <ranges>
 #include <string>
@@ -130,6 +131,15 @@ TEST(TarivoxRun, Dei2000ScriveVociSenzaLivelli) {
 
 TEST(TarivoxRun, ErroriEUsoSbagliato) {
   std::string out = Cartella("errori");
+  std::string sorgenti = Cartella("sorgenti-errate");
+  std::string vuoto = sorgenti + "/vuoto.txt";
+  { std::ofstream(vuoto, std::ios::binary); }
+  // Bytes of no text file: NULs, high bytes, a stray CR, no TAB.
+  std::string spazzatura = sorgenti + "/spazzatura.txt";
+  {
+    std::ofstream f(spazzatura, std::ios::binary);
+    for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 7919) % 251 == 9 ? 0 : (i * 7919) % 251));
+  }
   struct {
     const char* nome;
     std::vector<std::string> argomenti;
@@ -145,6 +155,14 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
         "b"},
        1,
        "ERRORE: Nel file da convertire non è stata trovata nessuna voce di prezzario."},
+      {"Cuneo: file vuoto", {"--caption", kCuneo, "--source", vuoto, "--output-dir", out, "--output-name", "v1"},
+       1, "nessuna voce"},
+      {"DEI: file vuoto", {"--caption", kDei, "--source", vuoto, "--output-dir", out, "--output-name", "v2"}, 1,
+       "nessuna voce"},
+      {"Cuneo: byte senza senso",
+       {"--caption", kCuneo, "--source", spazzatura, "--output-dir", out, "--output-name", "g1"}, 1, "ERRORE"},
+      {"DEI: byte senza senso",
+       {"--caption", kDei, "--source", spazzatura, "--output-dir", out, "--output-name", "g2"}, 1, "ERRORE"},
       {"una cartella come sorgente",
        {"--caption", kDei, "--source", out, "--output-dir", out, "--output-name", "c"},
        1,
