@@ -9,6 +9,7 @@
 #include "Platform/qt/qtmessagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/argomentoavvio.h"
+#include "Shared/core/routines.h"
 #include "Shared/core/shell/DlgAboutIniziale.h"
 #include "Shared/core/shell/WMain.h"
 #include "Shared/core/shell/l10n.h"
@@ -19,9 +20,10 @@ using namespace tarivox;
 namespace {
 
 int Avvia(QApplication& app, int argc, char** argv) {
-  ImpostaPercorsoProgramma(QCoreApplication::applicationFilePath().toStdString());
+  ImpostaPercorsoProgramma(NomeEseguibile());
   ImpostaArgomentoAvvio(argc > 1 ? argv[1] : "");
   InstallaSinkMessaggiQt();
+  SetCursorHooks({&CursoreAttesaQt, &RipristinaCursoreQt});
 
   // The settings the program and its database engines rely on.
   RegistraAppPath();
@@ -64,9 +66,9 @@ int main(int argc, char** argv) {
     LiberaKVL10n();
     return esito;
   } catch (const TarivoxError& e) {
-    ShowMessage(e.TestoCompleto(), TestoDidascalia(e.Caption()), mb::ICONERROR | mb::TASKMODAL);
+    MostraMessaggio(e.TestoCompleto(), TestoDidascalia(e.Caption()), mb::ICONERROR);
   } catch (const std::exception& e) {
-    ShowMessage(std::string("Errore imprevisto\r\n") + e.what(), "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+    MostraMessaggio(std::string("Errore imprevisto\r\n") + e.what(), "ERRORE", mb::ICONERROR);
   }
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 
 namespace tarivox {
@@ -126,7 +127,7 @@ void TDlgTrova::BtnSuccessivo_Click() {
   if (CercaDaNodo(NodoSuccessivo(c), nullptr)) return;
   const TKVL10n& l = KVL10n();
   if (c == primo || !CercaDaNodo(primo, c)) {
-    ShowMessage(l.Testo(ris::RicercaTerminata), l.Testo(ris::Informazione), mb::ICONINFORMATION | mb::TASKMODAL);
+    MostraMessaggio(l.Testo(ris::RicercaTerminata), l.Testo(ris::Informazione), mb::ICONINFORMATION);
   }
 }
 

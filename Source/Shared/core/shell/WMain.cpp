@@ -26,9 +26,9 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/qt/desktop.h"
-#include "Platform/qt/qtmessagesink.h"
 #include "Platform/qt/singleinstance.h"
 #include "Shared/core/argomentoavvio.h"
 #include "Shared/core/shell/DlgAbout.h"
@@ -73,7 +73,7 @@ AvviaProcessoHook& HookProcesso() {
 
 void Informa(const Risorsa& testo) {
   const TKVL10n& l = KVL10n();
-  ShowMessage(l.Testo(testo), l.Testo(ris::Informazione), mb::ICONINFORMATION | mb::TASKMODAL);
+  MostraMessaggio(l.Testo(testo), l.Testo(ris::Informazione), mb::ICONINFORMATION);
 }
 
 // The selected node's background.
@@ -249,12 +249,12 @@ void TWinMain::CaricaAlberoEHelp() {
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
   if (percorso.empty() || !EsisteFile(percorso)) {
     const TKVL10n& l = KVL10n();
-    ShowMessage(l.Testo(ris::MancaManuale), l.Testo(ris::Informazione), mb::ICONINFORMATION | mb::TASKMODAL);
+    MostraMessaggio(l.Testo(ris::MancaManuale), l.Testo(ris::Informazione), mb::ICONINFORMATION);
   } else {
     try {
       Aiuto.Carica(LeggiFile(percorso));
     } catch (const TarivoxError& e) {
-      ShowMessage(e.Messaggio(), "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+      MostraMessaggio(e.Messaggio(), "ERRORE", mb::ICONERROR);
     }
   }
   PnlBottom->hide();
@@ -437,28 +437,28 @@ void TWinMain::BtnEseguiClick() {
     return;
   }
   if (!ApriUrl(QUrl(QString::fromStdString(UrlEsegui)))) {
-    ShowMessage(KVL10n().Testo(ris::NoBrowser), "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+    MostraMessaggio(KVL10n().Testo(ris::NoBrowser), "ERRORE", mb::ICONERROR);
   }
 }
 
 void TWinMain::MANUALETarivox1Click() {
-  CursoreAttesaQt();
+  CursoreAttesa();
   const std::string codice = KVL10n().Codice;
   const std::string nome = (ArgomentoAvvio().empty() ? "Tarivox." : "TarivoxProgramma.") + codice + ".rtf";
   std::string percorso = TrovaIgnorandoMaiuscole(DirProgramma(), "Resources");
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", codice);
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
   const bool aperto = !percorso.empty() && EsisteFile(percorso) && ApriDocumento(QString::fromStdString(percorso));
-  RipristinaCursoreQt();
-  if (!aperto) ShowMessage(KVL10n().Testo(ris::NoManuale), "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+  RipristinaCursore();
+  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoManuale), "ERRORE", mb::ICONERROR);
 }
 
 void TWinMain::AggiornamentidaInternet1Click() {
-  CursoreAttesaQt();
+  CursoreAttesa();
   const std::string url = UrlAggiornamenti(KVL10n().Codice, VersioneProgramma(), VersioneStr(), DirProgramma());
   const bool aperto = ApriUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
-  RipristinaCursoreQt();
-  if (!aperto) ShowMessage(KVL10n().Testo(ris::NoBrowser), "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+  RipristinaCursore();
+  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoBrowser), "ERRORE", mb::ICONERROR);
 }
 
 void TWinMain::Stampa1Click() {

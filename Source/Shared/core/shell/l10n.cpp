@@ -10,6 +10,7 @@
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/shell/qtesto.h"
 #include "Shared/core/shell/startup.h"
@@ -159,7 +160,7 @@ bool TKVL10n::Inizializza() {
     }
     return true;
   } catch (const TarivoxError& e) {
-    ShowMessage(e.Messaggio(), Testo(ris::Attention), mb::OK | mb::TASKMODAL);
+    MostraMessaggio(e.Messaggio(), Testo(ris::Attention), 0);
     return false;
   }
 }

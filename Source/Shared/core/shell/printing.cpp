@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 
 namespace tarivox {
@@ -75,8 +76,8 @@ bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const 
     const TKVL10n& l = KVL10n();
     const Risorsa& lato =
         pagina.esito == EsitoPagina::MarginiOrizzontali ? ris::MarginiOrizzontali : ris::MarginiVerticali;
-    ShowMessage(l.Testo(ris::MarginiErrati) + "\r\n" + l.Testo(lato), l.Testo(ris::Informazione),
-                mb::ICONINFORMATION | mb::TASKMODAL);
+    MostraMessaggio(l.Testo(ris::MarginiErrati) + "\r\n" + l.Testo(lato), l.Testo(ris::Informazione),
+                mb::ICONINFORMATION);
     return false;
   }
   stampante.setDocName(QStringLiteral("Help Tarivox"));

@@ -8,6 +8,7 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
 #include "Platform/qt/singleinstance.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/argomentoavvio.h"
@@ -202,7 +203,7 @@ void LeggiCambioLiraEuro() {
   if (LeggiRegistro(Radice::User, "\\Software\\Kavro\\euro", "CambioLiraEuro", cambio) && NumeroDecimale(cambio))
     return;
   if (!ScriviRegistro(Radice::User, "\\Software\\Kavro\\euro", "CambioLiraEuro", "1936.27")) {
-    ShowMessage("Problemi nella registrazione del EURO nel Registry.", "ERRORE", mb::ICONERROR | mb::TASKMODAL);
+    MostraMessaggio("Problemi nella registrazione del EURO nel Registry.", "ERRORE", mb::ICONERROR);
   }
 }
 
