@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -472,6 +473,11 @@ void TWinMain::Stampa1Click() {
   if (dialogo.exec() != QDialog::Accepted) return;
   margini = dialogo.LeggiMargini();
   QPrinter stampante(QPrinter::HighResolution);
+  if (!stampante.isValid()) {
+    // No printer is set up as the default: the user picks one, or a PDF file.
+    QPrintDialog scelta(&stampante, this);
+    if (scelta.exec() != QDialog::Accepted) return;
+  }
   StampaHelp(stampante);
 }
 

@@ -255,6 +255,51 @@ TEST(FinestraPrincipale, WebNodesAndButtonsOpenTheirPages) {
   EXPECT_FALSE(sink.messaggi[0].testo.empty());
 }
 
+TEST(FinestraPrincipale, StartByTheEstimatingProductUsesTheManualsHelp) {
+  struct Caso {
+    const char* argomento;
+    bool avviso;       // the help says the estimating product started Tarivox
+    const char* manuale;  // the file the manual button opens
+  };
+  const Caso casi[] = {{"", false, "Tarivox.IT.rtf"},
+                       {"CALCORA", false, "TarivoxProgramma.IT.rtf"},
+                       {"/tmp/lavoro.xqxe", true, "TarivoxProgramma.IT.rtf"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.argomento);
+    CartellaProgramma p;
+    p.Edizione("IT");
+    ImpostaArgomentoAvvio(c.argomento);
+    Ganci g;
+    TWinMain w;
+    w.show();
+    EXPECT_EQ(Pannello(w).find("avviato da Calcora") != std::string::npos, c.avviso);
+    w.VsBtnManuale->click();
+    ASSERT_EQ(g.pagine.size(), 1u);
+    EXPECT_TRUE(g.pagine[0].endsWith(QLatin1String(c.manuale)));
+  }
+  ImpostaArgomentoAvvio("");
+}
+
+TEST(FinestraPrincipale, MissingHelpFileLeavesThePaneEmpty) {
+  CartellaProgramma p(false);
+  p.Edizione("IT");
+  Ganci g;
+  SinkRegistrato sink;
+  TWinMain w;
+  w.show();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Manca il manuale di Tarivox");
+  EXPECT_EQ(sink.messaggi[0].titolo, "INFORMAZIONE");
+  Seleziona(w, 10);
+  EXPECT_TRUE(w.RchEdtHelpShow->toPlainText().isEmpty());
+  // Nor can the manual be opened.
+  w.VsBtnManuale->click();
+  EXPECT_TRUE(g.pagine.empty());
+  ASSERT_EQ(sink.messaggi.size(), 2u);
+  EXPECT_EQ(sink.messaggi[1].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[1].testo.rfind("ATTENZIONE! Non riesco ad aprire il MANUALE.\r\n", 0), 0u);
+}
+
 TEST(FinestraPrincipale, F3OpensTheSearchDialog) {
   CartellaProgramma p;
   p.Edizione("IT");
