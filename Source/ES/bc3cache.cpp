@@ -1,7 +1,10 @@
 #include "ES/bc3cache.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
@@ -67,19 +70,18 @@ class Scrittore {
   std::string buf_;
 };
 
-// Reader over the whole file; any read beyond the end marks it broken.
+// Reads the file as a stream (a cache is about as big as its database):
+// texts go straight into blocks of the database's memory, no copy of the
+// whole file is held. Any read beyond the end marks the file broken.
 class Lettore {
  public:
-  explicit Lettore(std::string_view d) : d_(d) {}
+  Lettore(std::FILE* f, uint64_t dimensione, MemoriaBC3& memoria) : f_(f), resto_(dimensione), memoria_(memoria) {}
   bool Rotto() const { return rotto_; }
+  // A few bytes, valid until the next read.
   std::string_view Byte(size_t n) {
-    if (rotto_ || d_.size() - pos_ < n) {
-      rotto_ = true;
-      return {};
-    }
-    std::string_view r = d_.substr(pos_, n);
-    pos_ += n;
-    return r;
+    piccolo_.resize(n);
+    if (!Leggi(piccolo_.data(), n)) return {};
+    return piccolo_;
   }
   uint8_t U8() {
     auto b = Byte(1);
@@ -104,24 +106,79 @@ class Lettore {
     std::memcpy(&d, &v, 8);
     return d;
   }
-  std::string_view Testo() { return Byte(U32()); }
+  // A text kept in the database's memory.
+  std::string_view Testo() {
+    uint32_t n = U32();
+    if (rotto_ || n > resto_) {
+      rotto_ = true;
+      return {};
+    }
+    if (n == 0) return {};
+    char* dove = Spazio(n);
+    if (!Leggi(dove, n)) return {};
+    return std::string_view(dove, n);
+  }
   // A count of elements of at least `minimo` bytes each that the rest of the file can hold.
   size_t Conteggio(size_t minimo) {
     uint32_t n = U32();
-    if (static_cast<uint64_t>(n) * minimo > d_.size() - pos_) {
+    if (static_cast<uint64_t>(n) * minimo > resto_) {
       rotto_ = true;
       return 0;
     }
     return n;
   }
+  uint64_t Resto() const { return resto_; }
 
  private:
-  std::string_view d_;
-  size_t pos_ = 0;
+  bool Leggi(char* dove, size_t n) {
+    if (rotto_ || n > resto_ || std::fread(dove, 1, n, f_) != n) {
+      rotto_ = true;
+      std::memset(dove, 0, n);
+      return false;
+    }
+    resto_ -= n;
+    return true;
+  }
+  // Room for n bytes in one block as big as the file, which holds every text
+  // of it; the block never moves.
+  char* Spazio(size_t n) {
+    if (!blocco_) {
+      auto b = std::make_shared<BufferGrande>(static_cast<size_t>(resto_) + 1);
+      blocco_ = b.get();
+      memoria_.push_back(std::move(b));
+    }
+    char* p = blocco_->data() + usati_;
+    usati_ += n;
+    return p;
+  }
+
+  std::FILE* f_;
+  uint64_t resto_;
+  MemoriaBC3& memoria_;
+  BufferGrande* blocco_ = nullptr;
+  size_t usati_ = 0;
+  std::string piccolo_;
   bool rotto_ = false;
 };
 
 }  // namespace
+
+TestoBC3 LeggiFileBC3(const std::string& percorso) {
+  std::FILE* f = std::fopen(percorso.c_str(), "rb");
+  if (!f) throw TarivoxError("Impossibile aprire il file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
+  std::shared_ptr<BufferGrande> b;
+  struct stat st {};
+  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    b = std::make_shared<BufferGrande>(static_cast<size_t>(st.st_size));
+    size_t letti = std::fread(b->data(), 1, b->size(), f);
+    ok = letti == b->size() && !std::ferror(f);
+  }
+  std::fclose(f);
+  if (!ok) throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
+  std::string_view byte(b->data(), b->size());
+  return TestoBC3{std::move(b), byte};
+}
 
 ImprontaBC3 CalcolaImpronta(std::string_view byte) {
   const auto* p = reinterpret_cast<const unsigned char*>(byte.data());
@@ -202,27 +259,36 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   f.Commit();
 }
 
+namespace {
+
+struct ChiudiFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
 std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta) {
-  if (!EsisteFile(file)) return std::nullopt;
-  auto buffer = std::make_unique<std::string>();
-  try {
-    *buffer = LeggiFile(file);
-  } catch (const TarivoxError&) {
+  std::unique_ptr<std::FILE, ChiudiFile> f(std::fopen(file.c_str(), "rb"));
+  if (!f) return std::nullopt;
+  struct stat st {};
+  if (::fstat(::fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const uint64_t dimensione = static_cast<uint64_t>(st.st_size);
+  // A file cut short lacks its closing mark.
+  char fine[4] = {};
+  if (dimensione < kFirma.size() + kFine.size() || std::fseek(f.get(), -4, SEEK_END) != 0 ||
+      std::fread(fine, 1, 4, f.get()) != 4 || std::string_view(fine, 4) != kFine || std::fseek(f.get(), 0, SEEK_SET) != 0)
     return std::nullopt;
-  }
-  // The texts of the restored database stay in the cache's bytes.
-  const std::string& dati = *buffer;
-  Lettore r(dati);
+
+  DatabaseBC3 db;
+  // The texts of the restored database are kept in its own memory.
+  Lettore r(f.get(), dimensione, db.Memoria);
   if (r.Byte(kFirma.size()) != kFirma || r.U32() != kVersioneCacheBC3) return std::nullopt;
   ImprontaBC3 letta;
   letta.dimensione = r.U64();
   letta.hash = r.U64();
   if (r.Rotto() || !(letta == impronta)) return std::nullopt;
-  if (dati.size() < kFine.size() || std::string_view(dati).substr(dati.size() - kFine.size()) != kFine)
-    return std::nullopt;
 
-  DatabaseBC3 db;
-  db.RegV = r.Testo();
+  db.RegV = std::string(r.Testo());
   db.RegK.resize(r.Conteggio(4));
   for (auto& k : db.RegK) k = std::string(r.Testo());
   for (int& i : db.IndiciPrezzi) i = r.I32();
@@ -269,10 +335,9 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     c.Descrizione = std::string(r.Testo());
     c.IdxCap = r.I32();
   }
-  if (r.Rotto() || r.Byte(kFine.size()) != kFine) return std::nullopt;
+  if (r.Rotto() || r.Byte(kFine.size()) != kFine || r.Resto() != 0) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;
-  db.Memoria.push_back(std::move(buffer));
   db.Indicizza();
   db.LeggiDecimali();
   db.LeggiAmbiti();

@@ -29,6 +29,10 @@ namespace tarivox {
 
 inline constexpr uint32_t kVersioneCacheBC3 = 1;
 
+// A whole file in one buffer of its size (read once, no second copy);
+// throws TarivoxError when it cannot be read.
+TestoBC3 LeggiFileBC3(const std::string& percorso);
+
 // The check value of a database file: its size and a 64-bit hash of its bytes.
 struct ImprontaBC3 {
   uint64_t dimensione = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/tarivoxerror.h"
 
@@ -28,6 +29,24 @@ int ConfrontaCodici(std::string_view a, std::string_view b) {
   return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 bool PrimaDi(std::string_view a, std::string_view b) { return ConfrontaCodici(a, b) < 0; }
+
+// The first eight bytes of a code, lower-cased, as a number that orders like
+// the code: sorting compares these first and whole codes only on a tie.
+uint64_t Prefisso(std::string_view s) {
+  uint64_t k = 0;
+  for (size_t i = 0; i < 8; ++i) k = (k << 8) | (i < s.size() ? Minuscola(static_cast<unsigned char>(s[i])) : 0u);
+  return k;
+}
+
+struct ChiaveOrdine {
+  uint64_t prefisso;
+  std::string_view codice;
+  size_t indice;
+  bool operator<(const ChiaveOrdine& o) const {
+    if (prefisso != o.prefisso) return prefisso < o.prefisso;
+    return PrimaDi(codice, o.codice);
+  }
+};
 
 bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
 
@@ -163,7 +182,7 @@ bool Uguali(std::string_view a, std::string_view b) {
 // Each place holds the upper half of the code's hash and the concept's
 // position, so that a miss never reads a concept.
 template <bool maiuscole, typename Indice>
-void Costruisci(Indice& ix, const std::vector<Concetto>& concetti) {
+void Costruisci(Indice& ix, const VettoreBC3<Concetto>& concetti) {
   size_t n = 16;
   while (n < concetti.size() * 2) n <<= 1;
   ix.posti.assign(n, Indice::Vuoto);
@@ -186,7 +205,7 @@ void Costruisci(Indice& ix, const std::vector<Concetto>& concetti) {
 }
 
 template <bool maiuscole, typename Indice>
-const Concetto* Trova(const Indice& ix, const std::vector<Concetto>& concetti, std::string_view k) {
+const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, std::string_view k) {
   if (ix.posti.empty()) return nullptr;
   uint64_t h = HashCodice<maiuscole>(k);
   uint64_t firma = h & 0xFFFFFFFF00000000ull;
@@ -240,8 +259,10 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
 }
 
 std::string_view DatabaseBC3::Conserva(std::string testo) {
-  Memoria.push_back(std::make_unique<std::string>(std::move(testo)));
-  return *Memoria.back();
+  auto t = std::make_shared<std::string>(std::move(testo));
+  std::string_view v = *t;
+  Memoria.push_back(std::move(t));
+  return v;
 }
 
 const RegistroD* DatabaseBC3::Decomposizione(const Concetto& c) const {
@@ -317,11 +338,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t n = righe.Conta();
   // The "~C" lines in code order (letter case ignored); the first of a code
   // in the file holds. Concepts are then built once, in place, in that order.
-  struct RigaC {
-    std::string_view codice;
-    size_t riga;
-  };
-  std::vector<RigaC> righeC;
+  std::vector<ChiaveOrdine> righeC;
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
@@ -336,18 +353,22 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       case 'C': {
         // The code field may list synonyms after a "\": the first is the code.
         std::string_view campo = CampoBC3(r, 1);
-        righeC.push_back(RigaC{Trim(campo.substr(0, campo.find('\\'))), i});
+        std::string_view codice = Trim(campo.substr(0, campo.find('\\')));
+        righeC.push_back(ChiaveOrdine{Prefisso(codice), codice, i});
         break;
       }
       default:
         break;
     }
   }
-  std::stable_sort(righeC.begin(), righeC.end(), [](const RigaC& a, const RigaC& b) { return PrimaDi(a.codice, b.codice); });
+  size_t nd = 0;
+  for (size_t i = 0; i < n; ++i) nd += righe[i].substr(0, 2) == "~D";
+  db.RegD.reserve(nd);
+  if (!std::is_sorted(righeC.begin(), righeC.end())) std::stable_sort(righeC.begin(), righeC.end());
   db.Concetti.reserve(righeC.size());
   for (size_t j = 0; j < righeC.size(); ++j) {
     if (j > 0 && righeC[j].codice == righeC[j - 1].codice) continue;
-    std::string_view r = righe[righeC[j].riga];
+    std::string_view r = righe[righeC[j].indice];
     Concetto& k = db.Concetti.emplace_back();
     k.Codice = righeC[j].codice;
     k.Unita = CampoBC3(r, 2);
@@ -358,7 +379,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       k.Tipo = CampoBC3(r, 6);
     }
   }
-  std::vector<RigaC>().swap(righeC);
+  std::vector<ChiaveOrdine>().swap(righeC);
   db.Indicizza();
 
   db.LeggiDecimali();
@@ -414,9 +435,13 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         if (k && k->Parametrica.empty()) k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
         break;
       }
-      case 'D':
+      case 'D': {
+        // The decomposition of a concept is its first "~D" in the file.
+        Concetto* k = concettoDi(chiave);
+        if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
         db.RegD.push_back(RegistroD{chiave, r});
         break;
+      }
       case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
       case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
         Concetto* k = concettoDi(chiave);
@@ -435,23 +460,17 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         return kOrdineRegistri.find(x.Tag) < kOrdineRegistri.find(y.Tag);
       });
 
-  // The decomposition of each concept: its first "~D" in the file, unless a
-  // parametric description stands in its place.
-  for (size_t j = 0; j < db.RegD.size(); ++j) {
-    Concetto* k = concettoDi(db.RegD[j].Chiave);
-    if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(j);
-  }
-  // Sorted by parent code; a concept keeps pointing at its own record.
-  std::vector<size_t> perm(db.RegD.size());
-  for (size_t j = 0; j < perm.size(); ++j) perm[j] = j;
-  std::stable_sort(perm.begin(), perm.end(),
-                   [&](size_t a, size_t b) { return PrimaDi(db.RegD[a].Chiave, db.RegD[b].Chiave); });
+  // Sorted by parent code; a concept keeps pointing at its own record (a
+  // parametric description stands in place of a decomposition).
+  std::vector<ChiaveOrdine> perm(db.RegD.size());
+  for (size_t j = 0; j < perm.size(); ++j) perm[j] = ChiaveOrdine{Prefisso(db.RegD[j].Chiave), db.RegD[j].Chiave, j};
+  if (!std::is_sorted(perm.begin(), perm.end())) std::stable_sort(perm.begin(), perm.end());
   std::vector<int32_t> nuovaPosizione(perm.size());
-  std::vector<RegistroD> ordinati;
+  VettoreBC3<RegistroD> ordinati;
   ordinati.reserve(perm.size());
   for (size_t j = 0; j < perm.size(); ++j) {
-    nuovaPosizione[perm[j]] = static_cast<int32_t>(j);
-    ordinati.push_back(std::move(db.RegD[perm[j]]));
+    nuovaPosizione[perm[j].indice] = static_cast<int32_t>(j);
+    ordinati.push_back(db.RegD[perm[j].indice]);
   }
   db.RegD = std::move(ordinati);
   for (auto& k : db.Concetti) {
@@ -475,12 +494,23 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     d += k.Riassunto;
     CDS_Capitoli.push_back(CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0});
   };
+  // Codes of chapters without their marks: a code written without "#" is a
+  // chapter's only when it is among them (most "~D" records are items').
+  std::unordered_set<std::string_view> basiCapitoli;
+  for (const auto& k : Concetti)
+    if (!k.Codice.empty() && k.Codice.back() == '#') {
+      std::string_view b = k.Codice;
+      while (!b.empty() && b.back() == '#') b.remove_suffix(1);
+      basiCapitoli.insert(b);
+    }
   Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0);
   for (const auto& d : RegD) {
     av.Passo();
-    std::string p(Trim(d.Chiave));
-    if (Contiene(p, '%') || Contiene(p, '$')) continue;
-    const bool senzaCancelletto = !Contiene(p, '#');
+    std::string_view chiave = Trim(d.Chiave);
+    if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
+    const bool senzaCancelletto = !Contiene(chiave, '#');
+    if (senzaCancelletto && !basiCapitoli.count(chiave)) continue;
+    std::string p(chiave);
     if (senzaCancelletto && !esiste(p + "#") && !esiste(p + "##")) continue;
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
     if (cancelletti == 2 && esiste(p)) {
@@ -500,7 +530,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       if (indice % 3 == 0) {
         std::string figlio(Trim(sc));
         if (!figlio.empty() && !Contiene(figlio, '%') && !Contiene(figlio, '$') &&
-            (Contiene(figlio, '#') || esiste(figlio + "#"))) {
+            (Contiene(figlio, '#') || (basiCapitoli.count(figlio) && esiste(figlio + "#")))) {
           const Concetto* k = esiste(figlio);
           if (!k) k = esiste(figlio + "#");
           if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);

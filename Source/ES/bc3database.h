@@ -99,9 +99,9 @@ class DatabaseBC3 {
   // The buffers every text view of the database points into.
   MemoriaBC3 Memoria;
   // Sorted by code, letter case ignored (ties in byte order).
-  std::vector<Concetto> Concetti;
+  VettoreBC3<Concetto> Concetti;
   // Every "~D" record, sorted by parent code the same way.
-  std::vector<RegistroD> RegD;
+  VettoreBC3<RegistroD> RegD;
   std::string RegV;                // the first "~V" record line
   std::vector<std::string> RegK;   // the "~K" record lines
   std::vector<std::string> EtichetteAmbiti;  // the scope labels as written
@@ -111,7 +111,7 @@ class DatabaseBC3 {
   int DecimaliPrezzo = kDecimaliPredefiniti;
   int DecimaliRendimento = kDecimaliPredefiniti;
   int DecimaliImporto = kDecimaliPredefiniti;
-  std::vector<VoceEP> Cds_EP;
+  VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
 
   DatabaseBC3() = default;
@@ -162,7 +162,7 @@ class DatabaseBC3 {
   // exactly and one ignoring letter case; the first concept in order wins.
   struct Indice {
     static constexpr uint64_t Vuoto = ~0ull;
-    std::vector<uint64_t> posti;
+    VettoreBC3<uint64_t> posti;
     size_t maschera = 0;
   };
   Indice indice_, indiceMaiuscole_;

@@ -4,35 +4,14 @@
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
 
-#include <cstdio>
-#include <sys/stat.h>
-
 namespace tarivox {
 
-namespace {
-
-// The whole file in one buffer of its size: read once, no second copy.
-std::string LeggiDatabase(const std::string& percorso) {
-  std::FILE* f = std::fopen(percorso.c_str(), "rb");
-  if (!f) throw TarivoxError("Impossibile aprire il file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
-  std::string byte;
-  struct stat st {};
-  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    byte.resize(static_cast<size_t>(st.st_size));
-    size_t letti = std::fread(byte.data(), 1, byte.size(), f);
-    ok = letti == byte.size() && !std::ferror(f);
-  }
-  std::fclose(f);
-  if (!ok) throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
-  return byte;
-}
-
-}  // namespace
-
-DatabaseBC3 ElaboraBC3(std::string byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
-  CodificaBC3 codifica = RilevaCodifica(byte);
-  RigheBC3 righe(ConvertiInAnsi(std::move(byte), codifica));
+DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
+  const CodificaBC3 codifica = RilevaCodifica(byte.byte);
+  // A Windows-1252 text is used where it was read; another one is converted.
+  RigheBC3 righe = codifica == CodificaBC3::Ansi ? RigheBC3(std::move(byte))
+                                                 : RigheBC3(ConvertiInAnsi(byte.byte, codifica));
+  byte = {};
   righe.Inizializza(c);
   righe.PulisciFile(c);
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
@@ -40,6 +19,12 @@ DatabaseBC3 ElaboraBC3(std::string byte, const SceltaAmbiti& scelta, const Contr
   db.NumeraCapitoli();
   db.CaricaVociEP(c);
   return db;
+}
+
+DatabaseBC3 ElaboraBC3(std::string byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
+  auto t = std::make_shared<std::string>(std::move(byte));
+  std::string_view v = *t;
+  return ElaboraBC3(TestoBC3{std::move(t), v}, scelta, c);
 }
 
 CaricatoreBC3::CaricatoreBC3(OpzioniCaricamentoBC3 opzioni) : opzioni_(std::move(opzioni)) {}
@@ -56,9 +41,9 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
   c.interrompi = &interrompi_;
   c.progresso = opzioni_.progresso;
 
-  std::string byte = LeggiDatabase(percorso);
+  TestoBC3 byte = LeggiFileBC3(percorso);
   c.Verifica();
-  const ImprontaBC3 impronta = CalcolaImpronta(byte);
+  const ImprontaBC3 impronta = CalcolaImpronta(byte.byte);
   const std::string fileCache = opzioni_.usaCache ? FileCache(percorso) : std::string();
 
   if (opzioni_.usaCache) {

@@ -52,6 +52,7 @@ class CaricatoreBC3 {
 
 // Processes the bytes of a database (code page detected, cleaned, split,
 // organised, tables built), without the cache.
+DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 DatabaseBC3 ElaboraBC3(std::string byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 
 }  // namespace tarivox

@@ -123,10 +123,10 @@ CodificaBC3 RilevaCodifica(std::string_view testo) {
   return CodificaBC3::Oem;
 }
 
-std::string ConvertiInAnsi(std::string testo, CodificaBC3 codifica) {
+std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
   switch (codifica) {
     case CodificaBC3::Ansi:
-      return testo;
+      return std::string(testo);
     case CodificaBC3::Oem:
       return Cp850ToCp1252(testo);
     case CodificaBC3::Utf8: {
@@ -135,7 +135,7 @@ std::string ConvertiInAnsi(std::string testo, CodificaBC3 codifica) {
       return Utf8ToCp1252(t);
     }
   }
-  return testo;
+  return std::string(testo);
 }
 
 std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente) {
@@ -274,8 +274,17 @@ std::string CompattaRigaP(std::string_view riga) {
 
 // ---------------------------------------------------------------------------
 
-RigheBC3::RigheBC3(std::string testo) : testo_(std::make_unique<std::string>(std::move(testo))) {
-  std::string_view t = *testo_;
+RigheBC3::RigheBC3(std::string testo) {
+  auto t = std::make_shared<std::string>(std::move(testo));
+  testo_.byte = *t;
+  testo_.proprietario = std::move(t);
+  Dividi();
+}
+
+RigheBC3::RigheBC3(TestoBC3 testo) : testo_(std::move(testo)) { Dividi(); }
+
+void RigheBC3::Dividi() {
+  std::string_view t = testo_.byte;
   size_t n = static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1;
   righe_.reserve(n);
   size_t i = 0;
@@ -340,10 +349,11 @@ std::vector<std::string> RigheBC3::ComeStringhe() const {
 }
 
 void RigheBC3::CediMemoria(MemoriaBC3& memoria) {
-  if (testo_) memoria.push_back(std::move(testo_));
+  if (testo_.proprietario) memoria.push_back(std::move(testo_.proprietario));
+  testo_ = {};
   for (auto& r : righe_)
-    if (r.propria) memoria.push_back(std::move(r.propria));
-  std::vector<Riga>().swap(righe_);
+    if (r.propria) memoria.push_back(std::shared_ptr<const void>(std::move(r.propria)));
+  VettoreBC3<Riga>().swap(righe_);
 }
 
 void RigheBC3::Inizializza(const ControlloCaricamento& c) {

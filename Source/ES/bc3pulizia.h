@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ES/bc3memoria.h"
+
 namespace tarivox {
 
 // Progress and stop flag of a load. The flag may be set from another thread;
@@ -53,7 +55,7 @@ enum class CodificaBC3 { Ansi, Oem, Utf8 };
 // line ("ANSI", any case) means Windows-1252 and anything else the DOS page.
 CodificaBC3 RilevaCodifica(std::string_view testo);
 // The text in Windows-1252.
-std::string ConvertiInAnsi(std::string testo, CodificaBC3 codifica);
+std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
 
 // Blanks, TABs and control bytes off both ends.
 std::string_view Trim(std::string_view s);
@@ -77,7 +79,13 @@ std::string CompattaRigaP(std::string_view riga);
 
 // Buffers that texts of a database are views into. Each buffer is allocated
 // on its own, so the views stay valid when the list grows or moves.
-using MemoriaBC3 = std::vector<std::unique_ptr<std::string>>;
+using MemoriaBC3 = std::vector<std::shared_ptr<const void>>;
+
+// Bytes and the buffer that holds them.
+struct TestoBC3 {
+  std::shared_ptr<const void> proprietario;
+  std::string_view byte;
+};
 
 // The mark put in front of the decomposition lines of parametric descriptions.
 inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
@@ -89,6 +97,7 @@ class RigheBC3 {
   RigheBC3() = default;
   // Splits at LF; a CR before it is dropped.
   explicit RigheBC3(std::string testo);
+  explicit RigheBC3(TestoBC3 testo);
   explicit RigheBC3(const std::vector<std::string>& righe);
 
   size_t Conta() const { return righe_.size(); }
@@ -115,8 +124,9 @@ class RigheBC3 {
     std::unique_ptr<std::string> propria;  // set once the line has changed
   };
   std::string& Propria(size_t i);
-  std::unique_ptr<std::string> testo_;
-  std::vector<Riga> righe_;
+  void Dividi();
+  TestoBC3 testo_;
+  VettoreBC3<Riga> righe_;
 };
 
 // Both cleaning steps over a text already in Windows-1252; the non-empty lines.

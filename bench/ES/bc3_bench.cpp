@@ -1,6 +1,7 @@
 // Loading FIEBDC-3 databases: generated ones of 10 000 and 100 000 concepts
 // (or the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the
-// same file. Peak memory is the peak of live heap bytes during one load.
+// same file. Peak memory is the peak of live heap bytes, large blocks
+// included, during one load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,13 +15,18 @@
 #include <unistd.h>
 
 #include "ES/bc3loader.h"
+#include "ES/bc3memoria.h"
 
 namespace {
 
 std::atomic<long long> gVivi{0}, gPicco{0};
 
+// Live heap bytes plus the large blocks the reader takes from the system.
+long long InUso() { return gVivi.load(std::memory_order_relaxed) + static_cast<long long>(tarivox::MemoriaGrandeInUso()); }
+
 void Conta(long long n) {
-  long long v = gVivi.fetch_add(n, std::memory_order_relaxed) + n;
+  gVivi.fetch_add(n, std::memory_order_relaxed);
+  long long v = InUso();
   long long p = gPicco.load(std::memory_order_relaxed);
   while (v > p && !gPicco.compare_exchange_weak(p, v, std::memory_order_relaxed)) {
   }
@@ -136,7 +142,7 @@ void BM_CaricaBC3(benchmark::State& state) {
   double totale = 0;
   long long picco = 0;
   for (auto _ : state) {
-    long long base = gVivi.load();
+    long long base = InUso();
     gPicco.store(base);
     auto t0 = std::chrono::steady_clock::now();
     {
@@ -144,6 +150,7 @@ void BM_CaricaBC3(benchmark::State& state) {
       concetti = db.Concetti.size();
       voci = db.Cds_EP.size();
       capitoli = db.CDS_Capitoli.size();
+      Conta(0);
       picco = std::max(picco, gPicco.load() - base);
     }
     totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -157,7 +164,7 @@ void BM_CaricaBC3(benchmark::State& state) {
   state.counters["scansione_ms"] = scansione * 1e3;
   state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
 }
-BENCHMARK(BM_CaricaBC3)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaricaBC3)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
 
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
@@ -186,6 +193,6 @@ void BM_CaricaBC3DaCache(benchmark::State& state) {
   state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
   std::filesystem::remove_all(cartella);
 }
-BENCHMARK(BM_CaricaBC3DaCache)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaricaBC3DaCache)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
 
 }  // namespace

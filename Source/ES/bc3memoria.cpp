@@ -1,0 +1,65 @@
+#include "ES/bc3memoria.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace tarivox {
+
+namespace {
+
+constexpr size_t kPaginaGrande = size_t{2} << 20;
+std::atomic<size_t> gInUso{0}, gPicco{0};
+
+size_t Arrotonda(size_t n) { return (n + kPaginaGrande - 1) & ~(kPaginaGrande - 1); }
+
+}  // namespace
+
+void* AllocaGrande(size_t n) {
+  const size_t dimensione = Arrotonda(n);
+  // One page more, so that an aligned block can be cut out of the mapping.
+  const size_t mappa = dimensione + kPaginaGrande;
+  void* m = ::mmap(nullptr, mappa, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::bad_alloc();
+  auto inizio = reinterpret_cast<uintptr_t>(m);
+  uintptr_t allineato = (inizio + kPaginaGrande - 1) & ~(uintptr_t{kPaginaGrande} - 1);
+  if (allineato > inizio) ::munmap(m, allineato - inizio);
+  uintptr_t fine = inizio + mappa, fineBlocco = allineato + dimensione;
+  if (fine > fineBlocco) ::munmap(reinterpret_cast<void*>(fineBlocco), fine - fineBlocco);
+  void* p = reinterpret_cast<void*>(allineato);
+  ::madvise(p, dimensione, MADV_HUGEPAGE);  // a hint; without huge pages the block works the same
+  size_t uso = gInUso.fetch_add(dimensione) + dimensione;
+  size_t picco = gPicco.load();
+  while (uso > picco && !gPicco.compare_exchange_weak(picco, uso)) {
+  }
+  return p;
+}
+
+void LiberaGrande(void* p, size_t n) noexcept {
+  if (!p) return;
+  const size_t dimensione = Arrotonda(n);
+  ::munmap(p, dimensione);
+  gInUso.fetch_sub(dimensione);
+}
+
+size_t MemoriaGrandeInUso() { return gInUso.load(); }
+size_t PiccoMemoriaGrande() { return gPicco.load(); }
+void AzzeraPiccoMemoriaGrande() { gPicco.store(gInUso.load()); }
+
+BufferGrande::BufferGrande(size_t n) : n_(n) {
+  if (n == 0) return;
+  p_ = static_cast<char*>(n >= kSogliaGrande ? AllocaGrande(n) : std::malloc(n));
+  if (!p_) throw std::bad_alloc();
+}
+
+BufferGrande::~BufferGrande() {
+  if (!p_) return;
+  if (n_ >= kSogliaGrande) {
+    LiberaGrande(p_, n_);
+  } else {
+    std::free(p_);
+  }
+}
+
+}  // namespace tarivox
