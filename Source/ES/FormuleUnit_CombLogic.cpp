@@ -1,7 +1,8 @@
 #include "ES/FormuleUnit_CombLogic.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "Shared/controls/realtext.h"
 
 namespace tarivox {
 
@@ -28,41 +29,11 @@ bool IsCarOperatore(char c) {
   }
 }
 
-// A whole text as a real number: optional sign, digits with an optional ".",
-// an optional exponent. Nothing else, no blanks, locale-free.
+// A whole token as a real number, in the program's one syntax of reals.
 bool LeggiReale(std::string_view s, double& out) {
-  size_t i = 0;
-  const size_t n = s.size();
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t cifre = 0;
-  while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++cifre;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++cifre;
-  }
-  if (cifre == 0) return false;
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t esp = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++esp;
-    if (esp == 0) return false;
-  }
-  if (i != n) return false;
-  std::string_view t = s;
-  bool negativo = false;
-  if (t.front() == '+' || t.front() == '-') {
-    negativo = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  double v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    v = HUGE_VAL;  // an exponent beyond a double's range
-  } else if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
-    return false;
-  }
-  out = negativo ? -v : v;
+  long double v = 0;
+  if (!TextToReal(s, v)) return false;
+  out = static_cast<double>(v);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
 
 namespace tarivox {
 
@@ -112,20 +113,9 @@ std::optional<int> Intero(std::string_view s) {
 }  // namespace
 
 double NumeroBC3(std::string_view s) {
-  s = Trim(s);
-  std::string t(s);
+  std::string t(Trim(s));
   std::replace(t.begin(), t.end(), ',', '.');
-  std::string_view v = t;
-  bool negativo = false;
-  if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
-    negativo = v.front() == '-';
-    v.remove_prefix(1);
-  }
-  if (v.empty() || v.front() == '-' || v.front() == '+') return 0;
-  double x = 0;
-  auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return 0;
-  return negativo ? -x : x;
+  return static_cast<double>(StrToFloatZero(t));
 }
 
 std::string FormatoDecimali(int n) {
