@@ -508,7 +508,18 @@ void TWinTarivox::MsgNessunFileValido() {
 }
 
 void TWinTarivox::MostraEsitoConversione(const std::string& testo) {
-  MostraBoxRisultato(this, QTesto(testo));
+  MostraBoxRisultato(this, QTesto(testo),
+                     ColoriForm{ColoreQt(ShdTopWTarivox->FromColor()), ColoreQt(ShdTopWTarivox->ToColor()),
+                                ColoreQt(PnlWTarivox->BackColor())});
+  RipristinaDopoEsito();
+}
+
+void TWinTarivox::MostraEsitoInterrotta(const std::string& testo) {
+  MostraBoxRisultato(this, QTesto(testo), std::nullopt);
+  RipristinaDopoEsito();
+}
+
+void TWinTarivox::RipristinaDopoEsito() {
   EdtFileToConv->clear();
   PgbConversione->hide();
   LblVoce->hide();
@@ -518,7 +529,6 @@ void TWinTarivox::MostraEsitoConversione(const std::string& testo) {
   LblValCod->clear();
 }
 
-void TWinTarivox::MostraEsitoInterrotta(const std::string& testo) { MostraEsitoConversione(testo); }
 
 }  // namespace tarivox
 

@@ -147,6 +147,8 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
 
  private:
   void FormCreate();
+  // The progress and the source cleared once the result box has closed.
+  void RipristinaDopoEsito();
   void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);
   bool chiudiAlTermine_ = false;
   bool inConversione_ = false;

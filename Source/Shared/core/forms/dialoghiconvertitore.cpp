@@ -1,17 +1,15 @@
 #include "Shared/core/forms/dialoghiconvertitore.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 // The dialog's header keeps a guarded pointer to its listing thread.
 #include "Shared/controls/widgets/ListFileThread.h"
 #include "Shared/controls/widgets/DlgOpenSave.h"
+#include "Shared/core/shell/DlgResultConv.h"
+#include "Platform/codepage.h"
 
 namespace tarivox {
 
@@ -71,18 +69,13 @@ bool ApriFileStandard(QWidget* parent, const OpzioniApriFile& o, QString& file) 
   return true;
 }
 
-void BoxRisultatoStandard(QWidget* parent, const QString& testo) {
-  QDialog box(parent);
-  box.setWindowTitle(QStringLiteral("FINE CONVERSIONE"));
-  auto* layout = new QVBoxLayout(&box);
-  auto* memo = new QPlainTextEdit(testo, &box);
-  memo->setObjectName(QStringLiteral("MmResult"));
-  memo->setReadOnly(true);
-  layout->addWidget(memo);
-  auto* bottoni = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-  QObject::connect(bottoni, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-  layout->addWidget(bottoni);
-  box.resize(420, 220);
+void BoxRisultatoStandard(QWidget* parent, const QString& testo, const std::optional<ColoriForm>& colori) {
+  TAboutBox box(parent);
+  box.ImpostaEsito(Utf16ToCp1252(testo.toStdU16String()));
+  if (colori)
+    box.ImpostaColori(colori->bandaDa, colori->bandaA, colori->pannello);
+  else
+    box.AdattaColori();
   box.exec();
 }
 
@@ -124,7 +117,9 @@ FunzioneBoxRisultato ImpostaBoxRisultato(FunzioneBoxRisultato f) {
   BoxCorrente() = f ? std::move(f) : FunzioneBoxRisultato(BoxRisultatoStandard);
   return prima;
 }
-void MostraBoxRisultato(QWidget* parent, const QString& testo) { BoxCorrente()(parent, testo); }
+void MostraBoxRisultato(QWidget* parent, const QString& testo, const std::optional<ColoriForm>& colori) {
+  BoxCorrente()(parent, testo, colori);
+}
 
 QStringList FiltriQt(const QString& filtro) {
   QStringList parti = filtro.split('|');

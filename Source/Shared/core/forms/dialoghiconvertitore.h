@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QColor>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -48,10 +50,15 @@ using FunzioneApriFile = std::function<bool(QWidget* parent, const OpzioniApriFi
 FunzioneApriFile ImpostaApriFile(FunzioneApriFile f);
 bool EseguiApriFile(QWidget* parent, const OpzioniApriFile& opzioni, QString& file);
 
-// The end-of-conversion box ("FINE CONVERSIONE") with the result text.
-using FunzioneBoxRisultato = std::function<void(QWidget* parent, const QString& testo)>;
+// The end-of-conversion box ("FINE CONVERSIONE") with the result text;
+// after a completed conversion it takes the colours of the form.
+struct ColoriForm {
+  QColor bandaDa, bandaA, pannello;
+};
+using FunzioneBoxRisultato =
+    std::function<void(QWidget* parent, const QString& testo, const std::optional<ColoriForm>& colori)>;
 FunzioneBoxRisultato ImpostaBoxRisultato(FunzioneBoxRisultato f);
-void MostraBoxRisultato(QWidget* parent, const QString& testo);
+void MostraBoxRisultato(QWidget* parent, const QString& testo, const std::optional<ColoriForm>& colori);
 
 // "File di Testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*" as Qt name filters.
 // Masks match ignoring case, as they did on the system the lists come from.

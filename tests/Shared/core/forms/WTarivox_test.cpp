@@ -221,6 +221,7 @@ TEST_F(WizardTest, ConversioneRiuscitaMostraIlFileEChiude) {
   EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]),
             "Ho creato il file\r\n" + nome + "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.");
   EXPECT_TRUE(sink.messaggi.empty());
+  EXPECT_TRUE(dialoghi.coloriDellaForm[0]) << "a completed conversion shows the form's colours";
   EXPECT_TRUE(std::filesystem::exists(cartella + "prova.XQXE"));
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(f->result(), QDialog::Accepted);
@@ -238,6 +239,7 @@ TEST_F(WizardTest, SorgenteIlleggibileLasciaLaFormUsabile) {
             "Impossibile aprire il file da convertire \"" + sorgente + "\".");
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
   EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");
+  EXPECT_FALSE(dialoghi.coloriDellaForm[0]);
   // Still open, back on the first page, nothing left reading "Annulla".
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);

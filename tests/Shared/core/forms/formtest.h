@@ -67,7 +67,10 @@ class DialoghiFinti {
       salvataggi.push_back(o);
       return esitoSalva;
     });
-    box_ = ImpostaBoxRisultato([this](QWidget*, const QString& testo) { risultati.push_back(testo); });
+    box_ = ImpostaBoxRisultato([this](QWidget*, const QString& testo, const std::optional<ColoriForm>& colori) {
+      risultati.push_back(testo);
+      coloriDellaForm.push_back(colori.has_value());
+    });
   }
   ~DialoghiFinti() {
     ImpostaApriFile(apri_);
@@ -79,6 +82,7 @@ class DialoghiFinti {
   std::vector<OpzioniApriFile> aperture;
   std::vector<OpzioniDlgOpenSave> salvataggi;
   std::vector<QString> risultati;
+  std::vector<bool> coloriDellaForm;  // the result box took the form's colours
 
  private:
   FunzioneApriFile apri_;
