@@ -493,7 +493,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       while (!b.empty() && b.back() == '#') b.remove_suffix(1);
       basiCapitoli.insert(b);
     }
-  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0);
+  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
   for (const auto& d : RegD) {
     av.Passo();
     std::string_view chiave = Trim(d.Chiave);

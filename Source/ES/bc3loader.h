@@ -2,7 +2,8 @@
 // is read once, taken from the cache when the cache holds the same bytes,
 // otherwise cleaned, split, organised into concepts and tables, and cached.
 // A load may run off the user-interface thread; Interrompi stops it from any
-// thread.
+// thread. The callbacks run on the loading thread: a window that shows the
+// scope choice or the progress hands them over to its own thread.
 #pragma once
 
 #include <atomic>

@@ -123,10 +123,33 @@ double SecondiScansione(const std::string& f) {
   return migliore;
 }
 
+const char* FileDaAmbiente() {
+  const char* e = std::getenv("TARIVOX_BENCH_BC3");
+  return e && *e ? e : nullptr;
+}
+
+// The sizes generated, or one run on the named file.
+void Dimensioni(benchmark::internal::Benchmark* b) {
+  if (FileDaAmbiente()) {
+    b->Arg(0);
+  } else {
+    b->Arg(10000)->Arg(100000);
+  }
+}
+
+// The generated files, removed when the run ends.
+struct FileGenerati {
+  std::string f10 = Genera(10000), f100 = Genera(100000);
+  ~FileGenerati() {
+    std::filesystem::remove(f10);
+    std::filesystem::remove(f100);
+  }
+};
+
 std::string FileDi(int n) {
-  if (const char* e = std::getenv("TARIVOX_BENCH_BC3"); e && *e) return e;
-  static std::string f10 = Genera(10000), f100 = Genera(100000);
-  return n <= 10000 ? f10 : f100;
+  if (const char* e = FileDaAmbiente()) return e;
+  static FileGenerati generati;
+  return n <= 10000 ? generati.f10 : generati.f100;
 }
 
 // Processing a database from its file, the cache left aside: what a first
@@ -164,7 +187,7 @@ void BM_CaricaBC3(benchmark::State& state) {
   state.counters["scansione_ms"] = scansione * 1e3;
   state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
 }
-BENCHMARK(BM_CaricaBC3)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
+BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
 
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
@@ -172,7 +195,7 @@ void BM_ScansioneByte(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Scansione(f));
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(f)) * state.iterations());
 }
-BENCHMARK(BM_ScansioneByte)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScansioneByte)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reopening an unchanged database: the processed result comes from the cache.
 void BM_CaricaBC3DaCache(benchmark::State& state) {
@@ -193,6 +216,6 @@ void BM_CaricaBC3DaCache(benchmark::State& state) {
   state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
   std::filesystem::remove_all(cartella);
 }
-BENCHMARK(BM_CaricaBC3DaCache)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
+BENCHMARK(BM_CaricaBC3DaCache)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
 
 }  // namespace
