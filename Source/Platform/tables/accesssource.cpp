@@ -1,12 +1,17 @@
 // Access databases through libmdb. The file is read into memory, its header
-// checked, and libmdb works on that buffer; every table is read whole.
+// checked, and libmdb works on that buffer, in a child process; every table
+// is read whole.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 // mdbtools.h wraps its includes in extern "C"; glib's C++ templates must be seen first.
 #include <glib.h>
@@ -81,13 +86,13 @@ ColumnType TypeOf(int mdbType) {
   }
 }
 
-class AccessSource : public TableSource {
+// One reading of the database through libmdb; runs in a child process (below).
+class MdbSession {
  public:
-  explicit AccessSource(const std::string& path) : TableSource(path) {
-    bytes_ = LeggiFile(path);
-    CheckHeader(bytes_, bytes_.size(), path);
+  MdbSession(const std::string& bytes, const std::string& path) : bytes_(bytes), path_(path) {
     CLocale c;
-    mdb_ = mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
+    // Opened without MDB_WRITABLE, libmdb only reads the buffer.
+    mdb_ = mdb_open_buffer(const_cast<char*>(bytes_.data()), bytes_.size(), MDB_NOFLAGS);
     if (!mdb_) Throw(NonAccess(path), path);
     mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
     mdb_set_boolean_fmt_numbers(mdb_);
@@ -109,23 +114,31 @@ class AccessSource : public TableSource {
     CheckCatalog();
   }
 
-  ~AccessSource() override {
+  ~MdbSession() {
     if (mdb_) {
       CLocale c;
       mdb_close(mdb_);
     }
   }
 
-  std::vector<std::string> TableNames() override { return names_; }
+  const std::string& Path() const { return path_; }
+  const std::vector<std::string>& Names() const { return names_; }
 
-  std::unique_ptr<Table> OpenTable(std::string_view name) override {
+  std::unique_ptr<Table> OpenTable(std::string_view name) {
     const std::string* found = internal::FindName(names_, name);
     if (!found)
       Throw("Tabella " + Quoted(name) + " non trovata nel database " + Quoted(Path()) + ".", Path(), std::string(name));
     MdbCatalogEntry* entry = nullptr;
     for (auto& e : entries_)
       if (e.first == *found) entry = e.second;
-    return ReadTable(*found, entry);
+    try {
+      return ReadTable(*found, entry);
+    } catch (const std::bad_alloc&) {
+      // Counts read from a damaged page can ask for any amount of memory.
+      Throw("La tabella " + Quoted(*found) + " del database " + Quoted(Path()) + " è danneggiata.", Path(), *found);
+    } catch (const std::length_error&) {
+      Throw("La tabella " + Quoted(*found) + " del database " + Quoted(Path()) + " è danneggiata.", Path(), *found);
+    }
   }
 
  private:
@@ -206,6 +219,9 @@ class AccessSource : public TableSource {
     mdb_rewind_table(table);
 
     const unsigned ncols = table->num_cols;
+    // Access tables have at most 255 columns; more is a damaged definition.
+    if (ncols == 0 || ncols > 255 || !table->columns || table->columns->len != ncols)
+      Throw("La tabella " + Quoted(name) + " del database " + Quoted(path) + " è danneggiata.", path, name);
     std::vector<Column> columns(ncols);
     std::vector<int> types(ncols);
     std::vector<std::vector<char>> buffers(ncols, std::vector<char>(kBindSize + 1));
@@ -222,7 +238,7 @@ class AccessSource : public TableSource {
     }
 
     std::vector<std::vector<Value>> rows;
-    rows.reserve(table->num_rows);
+    rows.reserve(std::min<size_t>(table->num_rows, bytes_.size() / 8));
     // The catalog's row count bounds the walk, so that a damaged page chain
     // cannot make it run on.
     const size_t limit = static_cast<size_t>(table->num_rows) + 1;
@@ -278,10 +294,247 @@ class AccessSource : public TableSource {
           row, field);
   }
 
-  std::string bytes_;
+  const std::string& bytes_;
+  std::string path_;
   MdbHandle* mdb_ = nullptr;
   std::vector<std::string> names_;
   std::vector<std::pair<std::string, MdbCatalogEntry*>> entries_;
+};
+
+
+// ---------------------------------------------------------------- isolation
+//
+// libmdb reads whatever a damaged file holds and can crash on it (a broken
+// usage map sends it through wild pointers). Each reading therefore runs in
+// a child process that hands its result back through a pipe; a child that
+// dies or runs too long is a damaged database, never a crash of the program.
+
+class Writer {
+ public:
+  void Byte(unsigned char b) { out_ += static_cast<char>(b); }
+  void Int(std::int64_t v) { out_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+  void Real(double v) { out_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+  void Str(const std::string& s) {
+    Int(static_cast<std::int64_t>(s.size()));
+    out_ += s;
+  }
+  std::string& bytes() { return out_; }
+
+ private:
+  std::string out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& in) : in_(in) {}
+  unsigned char Byte() {
+    Need(1);
+    return static_cast<unsigned char>(in_[pos_++]);
+  }
+  std::int64_t Int() {
+    std::int64_t v;
+    Need(sizeof v);
+    std::memcpy(&v, in_.data() + pos_, sizeof v);
+    pos_ += sizeof v;
+    return v;
+  }
+  double Real() {
+    double v;
+    Need(sizeof v);
+    std::memcpy(&v, in_.data() + pos_, sizeof v);
+    pos_ += sizeof v;
+    return v;
+  }
+  std::string Str() {
+    const std::int64_t n = Int();
+    if (n < 0) throw std::length_error("bad length");
+    Need(static_cast<size_t>(n));
+    std::string s = in_.substr(pos_, static_cast<size_t>(n));
+    pos_ += static_cast<size_t>(n);
+    return s;
+  }
+
+ private:
+  void Need(size_t n) const {
+    if (in_.size() - pos_ < n) throw std::length_error("short message");
+  }
+  const std::string& in_;
+  size_t pos_ = 0;
+};
+
+void EncodeTable(Writer& w, Table& t) {
+  w.Int(t.ColumnCount());
+  for (int i = 0; i < t.ColumnCount(); ++i) {
+    w.Str(t.ColumnAt(i).name);
+    w.Byte(static_cast<unsigned char>(t.ColumnAt(i).type));
+    w.Int(t.ColumnAt(i).size);
+  }
+  w.Int(t.RecordCount());
+  for (t.First(); !t.Eof(); t.Next()) {
+    for (int i = 0; i < t.ColumnCount(); ++i) {
+      const Value& v = t.ValueAt(i);
+      w.Byte(static_cast<unsigned char>(v.kind()));
+      switch (v.kind()) {
+        case Value::Kind::Null: break;
+        case Value::Kind::Text: w.Str(v.text()); break;
+        case Value::Kind::Integer:
+        case Value::Kind::Boolean: w.Int(v.integer()); break;
+        case Value::Kind::Real: w.Real(v.real()); break;
+        case Value::Kind::Date: w.Real(v.date().ToSerial()); break;
+      }
+    }
+  }
+}
+
+std::unique_ptr<Table> DecodeTable(Reader& r, const std::string& file, const std::string& name) {
+  const std::int64_t ncols = r.Int();
+  std::vector<Column> columns(static_cast<size_t>(ncols));
+  for (auto& c : columns) {
+    c.name = r.Str();
+    c.type = static_cast<ColumnType>(r.Byte());
+    c.size = static_cast<int>(r.Int());
+  }
+  const std::int64_t nrows = r.Int();
+  std::vector<std::vector<Value>> rows(static_cast<size_t>(nrows));
+  for (auto& row : rows) {
+    row.resize(columns.size());
+    for (auto& v : row) {
+      switch (static_cast<Value::Kind>(r.Byte())) {
+        case Value::Kind::Null: break;
+        case Value::Kind::Text: v = Value::FromText(r.Str()); break;
+        case Value::Kind::Integer: v = Value::FromInteger(r.Int()); break;
+        case Value::Kind::Boolean: v = Value::FromBoolean(r.Int() != 0); break;
+        case Value::Kind::Real: v = Value::FromReal(r.Real()); break;
+        case Value::Kind::Date: v = Value::FromDate(DateTime::FromSerial(r.Real())); break;
+      }
+    }
+  }
+  return std::make_unique<Table>(file, name, std::move(columns), std::move(rows));
+}
+
+// A reading longer than this is a loop on damaged data.
+constexpr unsigned kChildSeconds = 600;
+
+// Runs `work` in a child process and returns what it wrote; an error thrown
+// there comes back as the same TarivoxError here.
+std::string RunIsolated(const std::function<void(Writer&)>& work, const std::string& path, const std::string& table) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    Throw("Impossibile leggere il database " + Quoted(path) + ": " + std::strerror(errno) + ".", path, table);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    Throw("Impossibile leggere il database " + Quoted(path) + ": " + std::strerror(errno) + ".", path, table);
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    // libmdb's own warnings about a damaged file mean nothing to the user.
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 2);
+    ::alarm(kChildSeconds);
+    Writer w;
+    try {
+      w.Byte('K');
+      work(w);
+    } catch (const TarivoxError& e) {
+      w.bytes().clear();
+      w.Byte('E');
+      w.Str(e.Messaggio());
+      w.Str(e.Dove().file);
+      w.Str(e.Dove().tabella);
+      w.Int(e.Dove().riga);
+      w.Str(e.Dove().campo);
+    } catch (...) {
+      w.bytes().clear();
+      w.Byte('D');
+    }
+    const std::string& out = w.bytes();
+    size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ::_exit(3);
+      done += static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string in;
+  char buf[65536];
+  while (true) {
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    in.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const std::string damaged = table.empty()
+                                  ? "Il database " + Quoted(path) + " è danneggiato e non può essere letto."
+                                  : "La tabella " + Quoted(table) + " del database " + Quoted(path) + " è danneggiata.";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.empty()) Throw(damaged, path, table);
+  if (in[0] == 'E') {
+    Reader r(in);
+    r.Byte();
+    std::string msg = r.Str();
+    Luogo luogo;
+    luogo.file = r.Str();
+    luogo.tabella = r.Str();
+    luogo.riga = static_cast<long>(r.Int());
+    luogo.campo = r.Str();
+    throw TarivoxError(msg, Didascalia::Errore, luogo);
+  }
+  if (in[0] != 'K') Throw(damaged, path, table);
+  return in;
+}
+
+class AccessSource : public TableSource {
+ public:
+  explicit AccessSource(const std::string& path) : TableSource(path) {
+    bytes_ = LeggiFile(path);
+    CheckHeader(bytes_, bytes_.size(), path);
+    const std::string out = RunIsolated(
+        [&](Writer& w) {
+          MdbSession s(bytes_, path);
+          w.Int(static_cast<std::int64_t>(s.Names().size()));
+          for (const auto& n : s.Names()) w.Str(n);
+        },
+        path, "");
+    Reader r(out);
+    r.Byte();
+    const std::int64_t n = r.Int();
+    for (std::int64_t i = 0; i < n; ++i) names_.push_back(r.Str());
+  }
+
+  std::vector<std::string> TableNames() override { return names_; }
+
+  std::unique_ptr<Table> OpenTable(std::string_view name) override {
+    const std::string* found = internal::FindName(names_, name);
+    if (!found)
+      Throw("Tabella " + Quoted(name) + " non trovata nel database " + Quoted(Path()) + ".", Path(), std::string(name));
+    const std::string table = *found;
+    const std::string out = RunIsolated(
+        [&](Writer& w) {
+          MdbSession s(bytes_, Path());
+          std::unique_ptr<Table> t = s.OpenTable(table);
+          EncodeTable(w, *t);
+        },
+        Path(), table);
+    try {
+      Reader r(out);
+      r.Byte();
+      return DecodeTable(r, Path(), table);
+    } catch (const std::exception&) {
+      Throw("La tabella " + Quoted(table) + " del database " + Quoted(Path()) + " è danneggiata.", Path(), table);
+    }
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::string> names_;
 };
 
 std::string LockFileOf(const std::string& path) {

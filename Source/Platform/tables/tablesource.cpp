@@ -90,45 +90,6 @@ std::string DateTime::ToText() const {
   return s;
 }
 
-// ---------------------------------------------------------------- numbers
-
-std::string RealToText(double d) {
-  if (std::isnan(d)) return "NAN";
-  if (std::isinf(d)) return d < 0 ? "-INF" : "INF";
-  if (d == 0) return "0";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
-  std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-  bool neg = sci.front() == '-';
-  if (neg) sci.remove_prefix(1);
-  size_t epos = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, epos))
-    if (c != '.') digits += c;
-  int exp = 0;
-  std::string_view es = sci.substr(epos + 1);
-  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
-  std::from_chars(es.data(), es.data() + es.size(), exp);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-  std::string out = neg ? "-" : "";
-  if (exp < -4 || exp >= 15) {
-    out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exp);
-  } else if (exp < 0) {
-    out += "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
-  } else {
-    size_t intLen = static_cast<size_t>(exp) + 1;
-    if (digits.size() <= intLen) {
-      out += digits + std::string(intLen - digits.size(), '0');
-    } else {
-      out += digits.substr(0, intLen) + "." + digits.substr(intLen);
-    }
-  }
-  return out;
-}
-
 namespace internal {
 
 std::string_view Trim(std::string_view s) {

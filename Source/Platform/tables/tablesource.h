@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/realtext.h"
+
 namespace tarivox {
 
 // A date and time as Access and the program hold it.
@@ -80,10 +82,6 @@ class Value {
   double real_ = 0;
   DateTime date_;
 };
-
-// Texts of reals as the program writes them: up to 15 significant digits,
-// "." as decimal separator, exponent forms like "1E-5" and "1.5E20".
-std::string RealToText(double d);
 
 // The sort key of a text in the order Access sorts text columns: letters
 // without regard to case or accents ("è" with "E", "æ" as "AE"), punctuation

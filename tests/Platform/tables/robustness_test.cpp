@@ -113,9 +113,26 @@ TEST(Robustness, AccessGarbage) {
   std::string fake = bytes.substr(0, 4096) + noise;
   ExpectNoCrash([&] { return DumpSource(*OpenAccessDatabase(s.Put("fake.mdb", fake))); });
   // Damaged bytes in the catalog and data pages of a real file.
-  for (int i = 0; i < 60; ++i) {
+  // Each reading forks a child, slow under the sanitizers: a few dozen cases.
+  for (int i = 0; i < 24; ++i) {
     const std::string path = s.Put("m.mdb", Mutate(bytes, rng, 1 + i % 8, bytes.size()));
     ExpectNoCrash([&] { return DumpSource(*OpenAccessDatabase(path)); });
+  }
+}
+
+// One byte in the usage map of the table "Prezzi" sends libmdb through a wild
+// pointer; the reading runs apart from the program and ends in an error.
+TEST(Robustness, AccessLibraryCrashBecomesAnError) {
+  Scratch s("mdbcrash");
+  std::string bytes = LeggiFile(kAccess + "dei2005/dei.mdb");
+  bytes[98359] = 0x0A;
+  auto db = OpenAccessDatabase(s.Put("dei.mdb", bytes));
+  try {
+    db->OpenTable("Prezzi");
+    FAIL();
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "La tabella \"Prezzi\" del database \"" + s.dir() + "dei.mdb\" è danneggiata.");
+    EXPECT_EQ(e.Dove().tabella, "Prezzi");
   }
 }
 
