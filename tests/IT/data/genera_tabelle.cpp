@@ -1,0 +1,203 @@
+// Writes the dBASE and Paradox tables of the Venice and Mestre list and of
+// the telephone company's list that the reader tests read. The files are
+// committed beside this program; build the target make_it_table_fixtures and
+// run it with this folder as argument after a change here, then review the
+// difference.
+//
+// dBASE III files come from the small writer below (no dBASE library exists
+// on this platform); Paradox files from pxlib's writer.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Salva(const std::string& path, const std::string& byte) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
+  if (!f) {
+    std::cerr << "impossibile scrivere " << path << "\n";
+    std::exit(1);
+  }
+}
+
+// ------------------------------------------------------------------ dBASE
+
+struct CampoDbf {
+  std::string nome;
+  char tipo;  // 'C' or 'N'
+  unsigned lunghezza;
+  unsigned decimali = 0;
+};
+
+// A dBASE III table without memos: texts padded with blanks, numbers
+// right-aligned as their text gives them, an empty number left blank.
+void ScriviDbf(const std::string& path, const std::vector<CampoDbf>& campi,
+               const std::vector<std::vector<std::string>>& righe) {
+  size_t lungRecord = 1;
+  for (const auto& c : campi) lungRecord += c.lunghezza;
+  const size_t lungTestata = 32 + 32 * campi.size() + 1;
+  std::string out(lungTestata, '\0');
+  out[0] = 0x03;
+  out[1] = 126;  // last update 2026-12-14
+  out[2] = 12;
+  out[3] = 14;
+  auto Put = [&out](size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  Put(4, static_cast<std::uint32_t>(righe.size()), 4);
+  Put(8, static_cast<std::uint32_t>(lungTestata), 2);
+  Put(10, static_cast<std::uint32_t>(lungRecord), 2);
+  size_t pos = 32;
+  for (const auto& c : campi) {
+    std::memcpy(&out[pos], c.nome.data(), std::min<size_t>(c.nome.size(), 10));
+    out[pos + 11] = c.tipo;
+    out[pos + 16] = static_cast<char>(c.lunghezza);
+    out[pos + 17] = static_cast<char>(c.decimali);
+    pos += 32;
+  }
+  out[pos] = 0x0D;
+  for (const auto& r : righe) {
+    out += ' ';
+    for (size_t i = 0; i < campi.size(); ++i) {
+      std::string v = i < r.size() ? r[i] : "";
+      const unsigned n = campi[i].lunghezza;
+      if (v.size() > n) v.resize(n);
+      if (campi[i].tipo == 'N')
+        out += std::string(n - v.size(), ' ') + v;
+      else
+        out += v + std::string(n - v.size(), ' ');
+    }
+  }
+  out += '\x1A';
+  Salva(path, out);
+}
+
+const std::vector<CampoDbf> kCampiVenezia = {{"CODICE", 'C', 10},    {"DESCRIZION", 'C', 60}, {"UNITA_MISU", 'C', 6},
+                                             {"TIPO_VOCE", 'C', 12}, {"PREZZO_VE", 'N', 12, 2}, {"PREZZO_ME", 'N', 12, 2}};
+
+void TabelleVenezia(const std::string& dir) {
+  // One record of each kind, with the continuations and the bytes of the
+  // DOS code page that the list holds (0x85 "a" grave, 0xFD superscript 2).
+  ScriviDbf(dir + "/venezia.dbf", kCampiVenezia,
+            {
+                {"C01", "OPERE MURARIE", "", "capitolo", "", ""},
+                {"S01", "Intonaci", "", "sottotipo", "", ""},
+                {"V01", "Intonaco civile", "", "voce", "", ""},
+                {"V01a", "su pareti interne", "m\xFD", "tipo", "12.50", "11.75"},
+                {"V01b", "su pareti esterne, qualit\x85 alta", "m\xFD", "TIPO", "", "8.00"},
+                {"V02", "Pittura", "", "voce", "", ""},
+                {"V02", "murale", "", "voce", "", ""},
+                {"V02a", "lavabile", "m\xFD", "tipo", "3.20", "3.10"},
+                {"C02", "OPERE", "", "capitolo", "", ""},
+                {"C02", "IN FERRO", "", "capitolo", "", ""},
+                {"X01", "Ringhiera completa", "kg", " Voce / Tipo", "4.15", "4.05"},
+                {"", "Nota generale", "", "segue", "", ""},
+                {"Z01", "Riga saltata dopo la nota", "", "tipo", "99.00", "99.00"},
+                {"Z02", "Avvertenza", "", "nota", "1.00", ""},
+            });
+  // Field names are compared exactly: "Codice" is not the list's field.
+  std::vector<CampoDbf> altri = kCampiVenezia;
+  altri[0].nome = "Codice";
+  ScriviDbf(dir + "/venezia_campi.dbf", altri, {{"C01", "OPERE MURARIE", "", "capitolo", "", ""}});
+  // All fields, no record.
+  ScriviDbf(dir + "/venezia_vuota.dbf", kCampiVenezia, {});
+}
+
+// ------------------------------------------------------------------ Paradox
+
+struct ColonnaPx {
+  const char* nome;
+  char tipo;
+  int lunghezza;
+};
+
+// A row is one text per field; numbers are written from their text, an
+// empty text leaves the field empty.
+void ScriviParadox(const std::string& path, const std::vector<ColonnaPx>& colonne,
+                   const std::vector<std::vector<std::string>>& righe) {
+  pxdoc_t* doc = PX_new();
+  // pxlib takes over the field array and frees it on PX_delete.
+  auto* campi = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * colonne.size(), "campi"));
+  for (size_t i = 0; i < colonne.size(); ++i) {
+    campi[i].px_fname = PX_strdup(doc, colonne[i].nome);
+    campi[i].px_ftype = colonne[i].tipo;
+    campi[i].px_flen = colonne[i].lunghezza;
+    campi[i].px_fdc = 0;
+  }
+  std::remove(path.c_str());
+  if (PX_create_file(doc, campi, static_cast<int>(colonne.size()), path.c_str(), pxfFileTypNonIndexDB) < 0) {
+    std::cerr << "impossibile creare " << path << "\n";
+    std::exit(1);
+  }
+  PX_set_tablename(doc, "tabella");
+  int lung = 0;
+  for (const auto& c : colonne) lung += c.lunghezza;
+  std::vector<char> dati(static_cast<size_t>(lung));
+  for (const auto& r : righe) {
+    std::fill(dati.begin(), dati.end(), '\0');
+    int off = 0;
+    for (size_t i = 0; i < colonne.size(); ++i) {
+      const std::string& v = r[i];
+      char* p = dati.data() + off;
+      if (!v.empty()) {
+        switch (colonne[i].tipo) {
+          case pxfAlpha: PX_put_data_alpha(doc, p, colonne[i].lunghezza, const_cast<char*>(v.c_str())); break;
+          case pxfShort: PX_put_data_short(doc, p, colonne[i].lunghezza, static_cast<short>(std::stoi(v))); break;
+          case pxfNumber: PX_put_data_double(doc, p, colonne[i].lunghezza, std::stod(v)); break;
+        }
+      }
+      off += colonne[i].lunghezza;
+    }
+    PX_put_record(doc, dati.data());
+  }
+  PX_close(doc);
+  PX_delete(doc);
+}
+
+void TabelleTelecom(const std::string& dir) {
+  // Three branches under one level-1 record: the plural ancestor left out of
+  // the short text, a "Lattoniere" ancestor, a one-word ancestor; "#" and "|"
+  // of the printed layout; a unit that the unit table does not hold.
+  ScriviParadox(dir + "/telecom.db",
+                {{"CODICEPAD", pxfAlpha, 12}, {"LIVELLO", pxfShort, 2}, {"SUCCINTA", pxfAlpha, 40},
+                 {"BREVE", pxfAlpha, 20}, {"ESTESA", pxfAlpha, 80}, {"PREZZO", pxfNumber, 8}, {"UM", pxfAlpha, 4}},
+                {
+                    {"01", "1", "Impianti", "", "Impianti telefonici", "", ""},
+                    {"0101", "2", "Impianti idrici", "", "Impianti idrici e sanitari", "", ""},
+                    {"010101", "3", "Tubazioni in acciaio", "", "Tubazioni in acciaio zincato   ", "", ""},
+                    {"01010101", "4", "Tubazione in rame", "", "Tubazione in rame da saldare", "12.5", "M"},
+                    {"01010102", "4", "", "Tubo|breve", "", "7", "N."},
+                    {"0102", "2", "Opere varie", "", "Opere varie#di completamento", "", ""},
+                    {"010201", "3", "Lattoniere", "", "Opere da lattoniere", "", ""},
+                    {"01020101", "4", "Grondaia in rame", "", "Grondaia#in|rame", "21", "XX"},
+                    {"0103", "2", "Impianti elettrici", "", "Impianti elettrici", "", ""},
+                    {"010301", "3", "Tubazioni", "", "", "", ""},
+                    {"01030101", "4", "Tubazione in pvc", "", "Tubazione in pvc rigido", "3.75", "MQ"},
+                });
+  ScriviParadox(dir + "/unita.db", {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}},
+                {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "uso: make_it_table_fixtures <cartella>\n";
+    return 2;
+  }
+  PX_boot();
+  TabelleVenezia(argv[1]);
+  TabelleTelecom(argv[1]);
+  PX_shutdown();
+  return 0;
+}
