@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "Platform/codepage.h"
+#include "Platform/realtext.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
-#include "Platform/xls/xlsworkbook.h"
 
 namespace tarivox::odbc {
 
@@ -324,7 +324,7 @@ std::string Result::Text(std::string_view name) const {
   if (c.null) return {};
   switch (impl_->columns[size_t(i)].kind) {
     case Column::Kind::Integer: return std::to_string(c.integer);
-    case Column::Kind::Real: return xls::NumberText(c.real);
+    case Column::Kind::Real: return RealToText(c.real);
     case Column::Kind::Date: {
       std::string s = Two(c.date.day) + "/" + Two(c.date.month) + "/" + std::to_string(c.date.year);
       if (c.date.hour || c.date.minute || c.date.second)

@@ -1,5 +1,7 @@
 #include "Platform/xls/xlsworkbook.h"
 
+#include "Platform/realtext.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -762,7 +764,7 @@ std::string Worksheet::Text(int row, int column) const {
   if (!c) return {};
   switch (c->kind) {
     case CellKind::Empty: return {};
-    case CellKind::Number: return NumberText(c->number);
+    case CellKind::Number: return RealToText(c->number);
     case CellKind::Text: return book_->String(c->text);
     case CellKind::Boolean: return c->number != 0 ? "True" : "False";
     case CellKind::Error: return ErrorText(int(c->number));
@@ -783,41 +785,5 @@ FontStyle Worksheet::Font(int row, int column) const {
   return book_->FontOfFormat(c->xf);
 }
 
-// ---------------------------------------------------------------------------
-
-std::string NumberText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-  std::string_view s(buf, size_t(res.ptr - buf));
-  bool negative = s[0] == '-';
-  if (negative) s.remove_prefix(1);
-  size_t e = s.find('e');
-  std::string digits;
-  for (char ch : s.substr(0, e))
-    if (ch != '.') digits.push_back(ch);
-  int exp10 = 0;
-  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp10);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string out = negative ? "-" : "";
-  // Fixed notation while the value has at most 15 integer digits and is not
-  // smaller than 0.0001; otherwise mantissa and exponent, as "1.5E20".
-  if (exp10 >= 15 || exp10 < -4) {
-    out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exp10);
-  } else if (exp10 >= 0) {
-    if (digits.size() <= size_t(exp10) + 1) {
-      out += digits + std::string(size_t(exp10) + 1 - digits.size(), '0');
-    } else {
-      out += digits.substr(0, size_t(exp10) + 1) + "." + digits.substr(size_t(exp10) + 1);
-    }
-  } else {
-    out += "0." + std::string(size_t(-exp10 - 1), '0') + digits;
-  }
-  return out;
-}
 
 }  // namespace tarivox::xls

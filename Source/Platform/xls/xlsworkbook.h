@@ -120,9 +120,4 @@ class Workbook {
   bool dates1904_ = false;
 };
 
-// A real number as the program writes it: "." as decimal separator, up to
-// 15 significant digits, no trailing zeros, exponent forms like "1E-5" and
-// "1.5E20" for very small and very large values.
-std::string NumberText(double value);
-
 }  // namespace tarivox::xls

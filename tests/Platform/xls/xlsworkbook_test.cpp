@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Platform/codepage.h"
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox::xls {
@@ -191,6 +192,7 @@ TEST(XlsWorkbook, ValuesOfGeneratedWorkbook) {
   EXPECT_EQ(s2.Text(3, 1), std::string(3000, '\xC4') + "?" + std::string(3000, '\xE9'));
 }
 
+// Numbers of cells are written with the program's one writer of reals.
 TEST(XlsWorkbook, NumberText) {
   struct Case {
     double v;
@@ -204,7 +206,7 @@ TEST(XlsWorkbook, NumberText) {
       {123456789012345678.0, "1.23456789012346E17"}, {-1234567.891, "-1234567.891"},
       {100.25, "100.25"}, {41411, "41411"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NumberText(c.v), c.text) << c.v;
+  for (const auto& c : cases) EXPECT_EQ(RealToText(c.v), c.text) << c.v;
 }
 
 // A workbook of Excel 5 (BIFF5): 8-bit texts in the workbook's code page.

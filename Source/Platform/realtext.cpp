@@ -1,4 +1,4 @@
-#include "Shared/controls/realtext.h"
+#include "Platform/realtext.h"
 
 #include <algorithm>
 #include <charconv>
