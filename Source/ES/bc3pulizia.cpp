@@ -298,15 +298,6 @@ void RigheBC3::Dividi() {
   }
 }
 
-RigheBC3::RigheBC3(const std::vector<std::string>& righe) {
-  righe_.reserve(righe.size());
-  for (const auto& r : righe) {
-    auto p = std::make_unique<std::string>(r);
-    std::string_view v = *p;
-    righe_.push_back(Riga{v, std::move(p)});
-  }
-}
-
 std::string& RigheBC3::Propria(size_t i) {
   Riga& r = righe_[i];
   if (!r.propria) {

@@ -98,7 +98,6 @@ class RigheBC3 {
   // Splits at LF; a CR before it is dropped.
   explicit RigheBC3(std::string testo);
   explicit RigheBC3(TestoBC3 testo);
-  explicit RigheBC3(const std::vector<std::string>& righe);
 
   size_t Conta() const { return righe_.size(); }
   std::string_view operator[](size_t i) const { return righe_[i].v; }
