@@ -24,7 +24,8 @@ std::vector<std::string> Column(Table& t, const char* name) {
   return out;
 }
 
-TEST(RealToText, WritesTheProgramNumberForm) {
+// Reals read from a table show as the program writes numbers everywhere.
+TEST(Value, RealsReadAsTheProgramNumberForm) {
   const struct {
     double value;
     const char* text;
@@ -34,7 +35,7 @@ TEST(RealToText, WritesTheProgramNumberForm) {
       {1e15, "1E15"},     {999999999999999.0, "999999999999999"},        {1.0 / 3, "0.333333333333333"},
       {2.0 / 3, "0.666666666666667"},          {13.75, "13.75"},         {100, "100"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RealToText(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(Value::FromReal(c.value).AsText(), c.text) << c.value;
 }
 
 TEST(DateTimeSerial, RoundTripsAcrossTheEpoch) {
