@@ -344,7 +344,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         // The code field may list synonyms after a "\": the first is the code.
         std::string_view campo = CampoBC3(r, 1);
         std::string_view codice = Trim(campo.substr(0, campo.find('\\')));
-        righeC.push_back(ChiaveOrdine{Prefisso(codice), codice, i});
+        if (!codice.empty()) righeC.push_back(ChiaveOrdine{Prefisso(codice), codice, i});  // no code, no concept
         break;
       }
       default:

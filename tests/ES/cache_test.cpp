@@ -227,3 +227,16 @@ TEST_F(CacheBC3, MissingFileAndStopFlag) {
   ferma = false;
   EXPECT_EQ(c2.Carica(bc3_).Cds_EP.size(), 2u);
 }
+
+TEST_F(CacheBC3, EveryPrefixOfACacheIsRefused) {
+  CaricatoreBC3 c(Opzioni({1}));
+  c.Carica(bc3_);
+  const std::string intero = LeggiFile(FileCache());
+  const ImprontaBC3 impronta = CalcolaImpronta(LeggiFile(bc3_));
+  ASSERT_TRUE(CaricaCache(FileCache(), impronta).has_value());
+  const std::string corto = (dir_ / "corto").string();
+  for (size_t n = 0; n < intero.size(); ++n) {
+    ScriviFileAtomico(corto, std::string_view(intero).substr(0, n));
+    EXPECT_FALSE(CaricaCache(corto, impronta).has_value()) << n;
+  }
+}

@@ -248,3 +248,19 @@ TEST(DatabaseBC3, DosCodePageDatabase) {
   db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
 }
+
+// Whatever a file holds up to where it was cut, it loads.
+TEST(DatabaseBC3, EveryPrefixOfADatabaseLoads) {
+  const std::string testo = std::string("~V|Prueba|FIEBDC-3/2020|test|Ambitos\\A\\B\\|ANSI|\r\n") +
+                            "~K|\\3\\4\\5\\6\\7\\3\\EUR\\|\r\n"
+                            "~C|R##||Obra|\r\n~C|C1#||Cap\xEDtulo|\r\n"
+                            "~C|A|m2|Partida|10\\20\\|010124|0|\r\n"
+                            "~C|ABCDEF$|m|Familia||\r\n"
+                            "~P|ABCDEF$|\\C\\ Elija \\\r\n%A = 1 # x\r\nMAT01 : 2.5\r\nMAT02 : 1\r\n|\r\n"
+                            "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|A\\1\\1\\|\r\n"
+                            "~T|A|Texto largo\r\nde la partida|\r\n";
+  for (size_t n = 0; n <= testo.size(); ++n) {
+    DatabaseBC3 db = Elabora(testo.substr(0, n));
+    for (const auto& k : db.Concetti) EXPECT_EQ(db.CercaConcetto(k.Codice), &k) << n;
+  }
+}
