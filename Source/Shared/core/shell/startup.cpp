@@ -12,6 +12,7 @@
 #include "Platform/qt/singleinstance.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/argomentoavvio.h"
+#include "Shared/core/exportxqxe.h"
 
 namespace tarivox {
 
@@ -221,6 +222,8 @@ void ImpostaVersioni(const std::string& codice) {
     v.versioneProgramma = 6.26, v.versioneStr = "6.26", v.versioneRegistry = "6.00";
   }
   v.chiaveRegistro = "\\SOFTWARE\\Kavro\\Tarivox\\" + v.versioneRegistry;
+  // The documents written from now on carry the version the user sees.
+  ImpostaVersioneSorgenteXQXE(v.versioneStr);
 }
 
 double VersioneProgramma() { return V().versioneProgramma; }
