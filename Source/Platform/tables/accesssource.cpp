@@ -2,12 +2,13 @@
 // checked, and libmdb works on that buffer, in a child process; every table
 // is read whole.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -432,6 +433,7 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
     // libmdb's own warnings about a damaged file mean nothing to the user.
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 2);
+    ::signal(SIGALRM, SIG_DFL);
     ::alarm(kChildSeconds);
     Writer w;
     try {
@@ -503,10 +505,14 @@ class AccessSource : public TableSource {
           for (const auto& n : s.Names()) w.Str(n);
         },
         path, "");
-    Reader r(out);
-    r.Byte();
-    const std::int64_t n = r.Int();
-    for (std::int64_t i = 0; i < n; ++i) names_.push_back(r.Str());
+    try {
+      Reader r(out);
+      r.Byte();
+      const std::int64_t n = r.Int();
+      for (std::int64_t i = 0; i < n; ++i) names_.push_back(r.Str());
+    } catch (const std::exception&) {
+      Throw("Il database " + Quoted(path) + " è danneggiato e non può essere letto.", path);
+    }
   }
 
   std::vector<std::string> TableNames() override { return names_; }
