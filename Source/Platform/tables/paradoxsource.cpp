@@ -72,7 +72,7 @@ void CheckParadoxFile(const std::string& bytes, const std::string& path, const s
   const unsigned numFields = Le16(b + 0x21);
   const unsigned version = b[0x39];
   if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || version < 3 || version > 12 ||
-      recordSize == 0 || numFields == 0 || numFields > 255 || headerSize < 0x58 || headerSize % 0x800 != 0)
+      recordSize == 0 || numFields == 0 || numFields > 255 || headerSize < 0x58)
     Throw("Il file " + Quoted(path) + " non è una tabella Paradox.", path, table);
   if (!(maxTable == 1 || maxTable == 2 || maxTable == 3 || maxTable == 4 || maxTable == 8 || maxTable == 16 ||
         maxTable == 32))
