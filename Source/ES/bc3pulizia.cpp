@@ -219,22 +219,16 @@ bool IsRigoScomposizione(std::string_view riga) {
 
 namespace {
 
+// Blanks go outside double quotes; the text between quotes stays as written,
+// and so does the text after a quote that is never closed.
 std::string TogliSpaziFuoriVirgolette(std::string_view s) {
   std::string r;
   r.reserve(s.size());
   bool dentro = false;
-  size_t ultimaApertura = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '"') {
-      dentro = !dentro;
-      if (dentro) ultimaApertura = r.size();
-      r.push_back(c);
-    } else if (dentro || c != ' ') {
-      r.push_back(c);
-    }
+  for (char c : s) {
+    if (c == '"') dentro = !dentro;
+    if (dentro || c != ' ') r.push_back(c);
   }
-  (void)ultimaApertura;  // text after an unmatched quote stays as written
   return r;
 }
 
