@@ -171,7 +171,8 @@ class DatabaseBC3 {
 // "Riorganizza Dati": the cleaned lines (already in Windows-1252) split by
 // tag and gathered into concepts. Asks for the price scopes when the "~V"
 // record names more than one (no chooser: the first five in their order);
-// a cancel throws OperazioneAnnullata. The lines are freed as they are used.
+// a cancel throws OperazioneAnnullata. The text of the lines passes to the
+// database, whose concepts are views into it.
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 
 // The display format of a count of decimals.
