@@ -70,18 +70,20 @@ class Scrittore {
   std::string buf_;
 };
 
-// Reads the file as a stream (a cache is about as big as its database):
-// texts go straight into blocks of the database's memory, no copy of the
-// whole file is held. Any read beyond the end marks the file broken.
+// Reads the cache from its bytes in memory; texts are views into them. Any
+// read beyond the end marks the file broken.
 class Lettore {
  public:
-  Lettore(std::FILE* f, uint64_t dimensione, MemoriaBC3& memoria) : f_(f), resto_(dimensione), memoria_(memoria) {}
+  explicit Lettore(std::string_view d) : d_(d) {}
   bool Rotto() const { return rotto_; }
-  // A few bytes, valid until the next read.
   std::string_view Byte(size_t n) {
-    piccolo_.resize(n);
-    if (!Leggi(piccolo_.data(), n)) return {};
-    return piccolo_;
+    if (rotto_ || d_.size() - pos_ < n) {
+      rotto_ = true;
+      return {};
+    }
+    std::string_view r = d_.substr(pos_, n);
+    pos_ += n;
+    return r;
   }
   uint8_t U8() {
     auto b = Byte(1);
@@ -106,58 +108,21 @@ class Lettore {
     std::memcpy(&d, &v, 8);
     return d;
   }
-  // A text kept in the database's memory.
-  std::string_view Testo() {
-    uint32_t n = U32();
-    if (rotto_ || n > resto_) {
-      rotto_ = true;
-      return {};
-    }
-    if (n == 0) return {};
-    char* dove = Spazio(n);
-    if (!Leggi(dove, n)) return {};
-    return std::string_view(dove, n);
-  }
+  std::string_view Testo() { return Byte(U32()); }
   // A count of elements of at least `minimo` bytes each that the rest of the file can hold.
   size_t Conteggio(size_t minimo) {
     uint32_t n = U32();
-    if (static_cast<uint64_t>(n) * minimo > resto_) {
+    if (static_cast<uint64_t>(n) * minimo > Resto()) {
       rotto_ = true;
       return 0;
     }
     return n;
   }
-  uint64_t Resto() const { return resto_; }
+  uint64_t Resto() const { return d_.size() - pos_; }
 
  private:
-  bool Leggi(char* dove, size_t n) {
-    if (rotto_ || n > resto_ || std::fread(dove, 1, n, f_) != n) {
-      rotto_ = true;
-      std::memset(dove, 0, n);
-      return false;
-    }
-    resto_ -= n;
-    return true;
-  }
-  // Room for n bytes in one block as big as the file, which holds every text
-  // of it; the block never moves.
-  char* Spazio(size_t n) {
-    if (!blocco_) {
-      auto b = std::make_shared<BufferGrande>(static_cast<size_t>(resto_) + 1);
-      blocco_ = b.get();
-      memoria_.push_back(std::move(b));
-    }
-    char* p = blocco_->data() + usati_;
-    usati_ += n;
-    return p;
-  }
-
-  std::FILE* f_;
-  uint64_t resto_;
-  MemoriaBC3& memoria_;
-  BufferGrande* blocco_ = nullptr;
-  size_t usati_ = 0;
-  std::string piccolo_;
+  std::string_view d_;
+  size_t pos_ = 0;
   bool rotto_ = false;
 };
 
@@ -259,35 +224,27 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   f.Commit();
 }
 
-namespace {
-
-struct ChiudiFile {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta) {
-  std::unique_ptr<std::FILE, ChiudiFile> f(std::fopen(file.c_str(), "rb"));
-  if (!f) return std::nullopt;
-  struct stat st {};
-  if (::fstat(::fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const uint64_t dimensione = static_cast<uint64_t>(st.st_size);
-  // A file cut short lacks its closing mark.
-  char fine[4] = {};
-  if (dimensione < kFirma.size() + kFine.size() || std::fseek(f.get(), -4, SEEK_END) != 0 ||
-      std::fread(fine, 1, 4, f.get()) != 4 || std::string_view(fine, 4) != kFine || std::fseek(f.get(), 0, SEEK_SET) != 0)
+  if (!EsisteFile(file)) return std::nullopt;
+  TestoBC3 dati;
+  try {
+    dati = LeggiFileBC3(file);
+  } catch (const TarivoxError&) {
     return std::nullopt;
-
-  DatabaseBC3 db;
-  // The texts of the restored database are kept in its own memory.
-  Lettore r(f.get(), dimensione, db.Memoria);
+  }
+  // A file cut short lacks its closing mark.
+  if (dati.byte.size() < kFirma.size() + kFine.size() || dati.byte.substr(dati.byte.size() - kFine.size()) != kFine)
+    return std::nullopt;
+  Lettore r(dati.byte);
   if (r.Byte(kFirma.size()) != kFirma || r.U32() != kVersioneCacheBC3) return std::nullopt;
   ImprontaBC3 letta;
   letta.dimensione = r.U64();
   letta.hash = r.U64();
   if (r.Rotto() || !(letta == impronta)) return std::nullopt;
 
+  DatabaseBC3 db;
+  // The texts of the restored database are views into the cache's bytes.
+  db.Memoria.push_back(std::move(dati.proprietario));
   db.RegV = std::string(r.Testo());
   db.RegK.resize(r.Conteggio(4));
   for (auto& k : db.RegK) k = std::string(r.Testo());
