@@ -96,12 +96,19 @@ bool EsisteCartella(const std::string& path) {
 }
 
 std::string LeggiFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw TarivoxError("Errore di lettura del file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
-  return ss.str();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+  // One buffer of the file's size, filled in place: no second copy of a large source.
+  std::string out;
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool errore = std::ferror(f) != 0;
+  std::fclose(f);
+  if (errore) throw TarivoxError("Errore di lettura del file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+  return out;
 }
 
 std::string TrovaIgnorandoMaiuscole(const std::string& cartella, const std::string& nome) {
