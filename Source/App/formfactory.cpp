@@ -5,7 +5,9 @@
 #include <map>
 
 #include "IT/forms/WCCIAACuneo.h"
+#include "IT/forms/WCCIAAFerrara2013.h"
 #include "IT/forms/WDEI2000.h"
+#include "IT/forms/WEdilWin.h"
 
 namespace tarivox {
 
@@ -23,6 +25,8 @@ const std::map<std::string, Fabbrica>& Fabbriche() {
   static const std::map<std::string, Fabbrica> tabella = {
       {"TWinCCIAACuneo", Crea<TWinCCIAACuneo>()},
       {"TWinDei2000", Crea<TWinDei2000>()},
+      {"TWinEdilWin", Crea<TWinEdilWin>()},
+      {"TWinCCIAA_Ferrara2013", Crea<TWinCCIAA_Ferrara2013>()},
   };
   return tabella;
 }

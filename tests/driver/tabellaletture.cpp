@@ -1,7 +1,9 @@
 #include "tabellaletture.h"
 
 #include "IT/WCCIAACuneo.h"
+#include "IT/WCCIAAFerrara2013.h"
 #include "IT/WDEI2000.h"
+#include "IT/WEdilWin.h"
 
 namespace tarivox {
 
@@ -16,6 +18,14 @@ const std::vector<LetturaDriver>& Tabella() {
       {"TWinDei2000", {}, &TabSostituzioniDei2000,
        [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
          LeggiPrezzarioDei2000(OpzioniDei2000{}, sorgente, exp, ctx);
+       }},
+      {"TWinEdilWin", {}, nullptr,
+       [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+         LeggiPrezzarioEdilWin(OpzioniEdilWin{}, sorgente, exp, ctx);
+       }},
+      {"TWinCCIAA_Ferrara2013", {}, nullptr,
+       [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+         LeggiPrezzarioCCIAAFerrara2013(OpzioniCCIAAFerrara2013{}, sorgente, exp, ctx);
        }},
   };
   return tabella;

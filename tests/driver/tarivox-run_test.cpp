@@ -188,4 +188,75 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// The Ferrara 2013 workbook: levels, items and their IDs as the form writes them.
+TEST(TarivoxRun, Ferrara2013ScriveLivelliEVoci) {
+  const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara 2013";
+  std::string out = Cartella("ferrara2013");
+  Uscita u = Esegui({"--caption", kFerrara, "--source", Dato("ferrara2013.xls"), "--output-dir", out,
+                     "--output-name", "ferrara"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/ferrara.XQXE").c_str()));
+  std::vector<std::string> voci = Voci(doc);
+  ASSERT_EQ(voci.size(), 9u);
+  EXPECT_EQ(voci.front(), "2|A.01.02.01.01|Scavo a mano|m³|10|1|1|1");
+  EXPECT_EQ(voci.back(), "10|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0");
+  // ID, code, short and long text of each level record.
+  auto livelli = [&](const std::string& lista) {
+    std::vector<std::string> r;
+    for (const pugi::xpath_node& n :
+         doc.select_nodes(("/QxeDocumento/QxeDatiGenerali/QxeDGCapitoliCategorie/" + lista + "/*").c_str()))
+      r.push_back(std::string(n.node().attribute("ID").value()) + "|" + n.node().child_value("Codice") + "|" +
+                  n.node().child_value("DesSintetica") + "|" + n.node().child_value("DesEstesa"));
+    return r;
+  };
+  EXPECT_EQ(livelli("QxeDGSuperCapitoli"),
+            (std::vector<std::string>{"1|A|OPERE EDILI|Opere edili e affini", "2|B|IMPIANTI|"}));
+  EXPECT_EQ(livelli("QxeDGCapitoli"), (std::vector<std::string>{"1|A.01|SCAVI|"}));
+  EXPECT_EQ(livelli("QxeDGSubCapitoli"), (std::vector<std::string>{"1|A.01.02|Scavi a sezione|"}));
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario C.C.I.A.A. Ferrara");
+}
+
+// Access databases and workbooks that cannot be read: an error, no document.
+TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
+  const char* const kEdilWin = "Listini in formato EDILWIN della PRAGMA Software";
+  const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara 2013";
+  std::string out = Cartella("mdbxls-errori");
+  std::string sorgenti = Cartella("mdbxls-sorgenti");
+  std::string spazzatura = sorgenti + "/spazzatura";
+  {
+    std::ofstream f(spazzatura, std::ios::binary);
+    for (int i = 0; i < 8192; ++i) f.put(static_cast<char>((i * 7919) % 251));
+  }
+  std::string nwind = std::string(TARIVOX_SHARED_FIXTURES) + "/mdb/nwind.mdb";
+  struct Caso {
+    const char* nome;
+    const char* caption;
+    std::string sorgente;
+    const char* testo;
+  };
+  std::vector<Caso> casi = {
+      {"EdilWin: byte senza senso", kEdilWin, spazzatura, "Errore imprevisto durante l'apertura del file MDB"},
+      {"EdilWin: cartella di lavoro", kEdilWin, Dato("ferrara2013.xls"),
+       "Errore imprevisto durante l'apertura del file MDB"},
+      {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
+      {"Ferrara: solo intestazioni", kFerrara, Dato("ferrara2013_vuoto.xls"), "nessuna voce"},
+      {"Ferrara: prezzo non numerico", kFerrara, Dato("ferrara2013_prezzo_errato.xls"), "\"1.234.50\""},
+  };
+  // Real Access databases of another program, when the shared samples are there.
+  if (fs::exists(nwind)) {
+    casi.push_back({"EdilWin: database Access di altra forma", kEdilWin, nwind, "VoceFinita"});
+    casi.push_back({"Ferrara: database Access", kFerrara, nwind, "ERRORE"});
+  }
+  int n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Uscita u = Esegui({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
+                       "x" + std::to_string(n++)});
+    EXPECT_EQ(u.codice, 1) << u.testo;
+    EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
+  }
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
 }  // namespace

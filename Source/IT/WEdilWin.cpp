@@ -1,0 +1,133 @@
+#include "IT/WEdilWin.h"
+
+#include <initializer_list>
+
+#include "Platform/realtext.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+// EdilWin pads the parts of a full code with six blanks: "A001      0001"
+// is the code "A001.0001".
+std::string CodiceVoce(const std::string& siglaTot) {
+  std::string t = TrimTesto(siglaTot);
+  SostituisciTutto("      ", ".", t);
+  return t;
+}
+
+// The length of the code tells the level.
+constexpr size_t kLunghezzaSuperCapitolo = 4;
+constexpr size_t kLunghezzaPadre = 9;
+constexpr size_t kLunghezzaVoce = 11;
+
+void ScriviSuperCapitolo(TExportLivelli& exp, ContestoConversione& ctx) {
+  TRecEP& rec = exp.RecEP;
+  rec.UnMisura.clear();
+  rec.Prezzo1 = 0;
+  if (rec.DesRidotta.empty()) rec.DesRidotta = rec.DesEstesa;
+  // The heading has no code of its own in the list; its texts are enough.
+  rec.IDSpCap = exp.AggiungiSuperCapitolo("", rec.DesRidotta, "");
+  rec.IDSbCap = 0;
+  ctx.Avanza();
+}
+
+void RichiediCampi(const Table& t, std::initializer_list<const char*> campi) {
+  for (const char* c : campi)
+    if (!t.HasColumn(c))
+      throw TarivoxError(
+          "La tabella \"" + t.Name() + "\" non ha il campo \"" + c + "\": il file non \xE8 un listino EdilWin.",
+          Didascalia::Errore, Luogo{t.File(), t.Name(), 0, c});
+}
+
+}  // namespace
+
+std::unique_ptr<TableSource> ApriDatabaseEdilWin(const std::string& sorgente) {
+  try {
+    // A database that another program holds is refused before anything is read.
+    CheckAccessExclusive(sorgente);
+    return OpenAccessDatabase(sorgente);
+  } catch (const TarivoxError& e) {
+    throw TarivoxError("Errore imprevisto durante l'apertura del file MDB\r\n" + e.Messaggio(), Didascalia::Attenzione,
+                       e.Dove());
+  }
+}
+
+void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivelli& exp, ContestoConversione& ctx) {
+  std::unique_ptr<Table> voci = db.OpenTable("VoceFinita");
+  std::unique_ptr<Table> unita = db.OpenTable("UdM");
+  std::unique_ptr<Table> prezzi = db.OpenTable("PrezzoVoceFin");
+  // A database of another shape is refused before anything is written.
+  RichiediCampi(*voci, {"lIDVoce", "sSiglaTot", "sDesRidotta", "sDesEstesa", "lIDUdM"});
+  RichiediCampi(*unita, {"lIDUdM", "sSigla"});
+  RichiediCampi(*prezzi, {"lIDVoce", "cPrezzo"});
+
+  voci->Sort("sSiglaTot");
+
+  // The progress counts the records that are written: the records that only
+  // carry their items' text prefix are not.
+  long massimo = voci->RecordCount();
+  for (voci->First(); !voci->Eof(); voci->Next())
+    if (CodiceVoce(voci->AsText("sSiglaTot")).size() == kLunghezzaPadre) --massimo;
+  ctx.ImpostaMassimo(massimo);
+
+  std::string padreEstesa, padreRidotta;
+  TRecEP& rec = exp.RecEP;
+  for (voci->First(); !voci->Eof(); voci->Next()) {
+    ctx.ControllaAnnullamento();
+    rec.Tariffa = CodiceVoce(voci->AsText("sSiglaTot"));
+    rec.DesRidotta = voci->AsText("sDesRidotta");
+    rec.DesEstesa = voci->AsText("sDesEstesa");
+
+    // An item without a unit or a price record has none: nothing comes over
+    // from the item before it.
+    rec.UnMisura.clear();
+    std::int64_t idUdM = voci->AsInteger("lIDUdM");
+    if (idUdM != 0 && unita->Locate("lIDUdM", Value::FromInteger(idUdM)))
+      rec.UnMisura = TrimTesto(unita->AsText("sSigla"));
+    rec.Prezzo1 = 0;
+    if (prezzi->Locate("lIDVoce", voci->Field("lIDVoce")))
+      rec.Prezzo1 = static_cast<double>(StrToFloatZero(TrimTesto(prezzi->AsText("cPrezzo"))));
+
+    switch (rec.Tariffa.size()) {
+      case kLunghezzaSuperCapitolo:
+        padreEstesa.clear();
+        padreRidotta.clear();
+        ScriviSuperCapitolo(exp, ctx);
+        break;
+      case kLunghezzaPadre:
+        padreEstesa = rec.DesEstesa;
+        padreRidotta = rec.DesRidotta;
+        break;
+      case kLunghezzaVoce:
+        rec.DesEstesa = padreEstesa + " " + rec.DesEstesa;
+        rec.DesRidotta = padreRidotta + " " + rec.DesRidotta;
+        if (rec.UnMisura == "%") {
+          rec.DesEstesa += " (Percentuale " + RealToText(rec.Prezzo1) + "%)";
+          rec.UnMisura.clear();
+          rec.Prezzo1 = 0;
+        }
+        ScriviVoce(exp, ctx);
+        break;
+      default:
+        break;  // codes of other lengths are not part of the list
+    }
+  }
+
+  exp.ScriviDatiGenerali();
+  ctx.Completa();
+}
+
+void LeggiPrezzarioEdilWin(const OpzioniEdilWin& opzioni, const std::string& sorgente, TExportLivelli& exp,
+                           ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db = ApriDatabaseEdilWin(sorgente);
+  LeggiPrezzarioEdilWin(opzioni, *db, exp, ctx);
+}
+
+}  // namespace tarivox
