@@ -101,14 +101,18 @@ TEST(CCIAAFerrara2013, SoloIntestazioniNessunaVoce) {
                             "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Ferrara\""}));
 }
 
-TEST(CCIAAFerrara2013, AnnullaPrimaDellaPrimaRiga) {
+// A cancel asked while the reader runs stops it at the next row.
+TEST(CCIAAFerrara2013, AnnullaDuranteLaLettura) {
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);
   exp.ApriDocumento(0, 0);
   ContestoConversione ctx;
-  ctx.RichiediAnnullamento();
+  ctx.AllaPosizione = [&](long posizione) {
+    if (posizione == 2) ctx.RichiediAnnullamento();
+  };
   EXPECT_THROW(Leggi(test::Dato("ferrara2013.xls"), exp, ctx), OperazioneAnnullata);
-  EXPECT_EQ(exp.Righe("VoceEP"), Righe{});
+  EXPECT_EQ(exp.Righe("VoceEP").size(), 2u);
+  EXPECT_EQ(exp.Righe("DatiGenerali"), Righe{});
 }
 
 // A missing, empty, garbage or cut-short workbook is an error before any

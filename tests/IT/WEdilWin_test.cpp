@@ -78,14 +78,19 @@ TEST(EdilWin, ProgressoContaSoloIRecordScritti) {
   EXPECT_EQ(ctx.VociScritte(), 6);
 }
 
-TEST(EdilWin, AnnullaPrimaDelPrimoRecord) {
+// A cancel asked while the reader runs stops it at the next record.
+TEST(EdilWin, AnnullaDuranteLaLettura) {
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);
   exp.ApriDocumento(0, 0);
   ContestoConversione ctx;
-  ctx.RichiediAnnullamento();
+  ctx.AllaPosizione = [&](long posizione) {
+    if (posizione == 3) ctx.RichiediAnnullamento();
+  };
   EXPECT_THROW(LeggiScript(test::Dato("edilwin.sql"), exp, ctx), OperazioneAnnullata);
-  EXPECT_EQ(ctx.VociScritte(), 0);
+  // The heading and two items, nothing after the request.
+  EXPECT_EQ(exp.Righe("VoceEP").size(), 2u);
+  EXPECT_EQ(exp.Righe("DatiGenerali"), Righe{});
 }
 
 struct CasoErrore {
