@@ -75,6 +75,8 @@ TEST(CCIAAFerrara2013, ModiDiRiconoscereUnPadre) {
       "VoceEP 7 Tariffa=\"D.09.04.01.10.01\" DesEstesa=\"Maggiorazione per: altezza\" UnMisura=\"cad\" Prezzo1=2",
       // A banner heading followed by an item skips itself alone.
       "VoceEP 8 Tariffa=\"A.01.05.01.02\" DesEstesa=\"voce dopo il banner\" UnMisura=\"m\" Prezzo1=1",
+      // Blanks and non-breaking blanks are taken out of the code.
+      "VoceEP 9 Tariffa=\"A.01.06.01.01\" DesEstesa=\"codice con spazi\" UnMisura=\"m\" Prezzo1=2",
   };
   EXPECT_EQ(test::Traccia(Leggi, test::Dato("ferrara2013_padri.xls"), "VoceEP"), attese);
 }

@@ -108,4 +108,5 @@ scrivi("ferrara2013_padri.xls", [
     ("D.09.04.01.10.01", "altezza", "cad", "2"),
     ("A.01.05.01.01", "BANNER", "", "", GRASSETTO),            # banner heading: skipped alone ...
     ("A.01.05.01.02", "voce dopo il banner", "m", "1"),        # ... as this row is an item
+    ("A.01. 06.01.01\u00a0", "codice con spazi", "m", "2"),   # blanks and non-breaking blanks leave the code
 ])
