@@ -1,0 +1,158 @@
+#include "IT/WVenezia.h"
+
+#include <memory>
+
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+const char* const kCampiVenezia[6] = {"CODICE", "DESCRIZION", "UNITA_MISU", "TIPO_VOCE", "PREZZO_VE", "PREZZO_ME"};
+
+namespace {
+
+enum class Tipo { Capitolo, Sottotipo, Voce, TipoVoce, VoceTipo, Segue, Altro };
+
+// The kind word with every blank removed, letters compared in lower case.
+Tipo TipoRecord(const std::string& campo) {
+  std::string t;
+  for (char c : campo) {
+    if (c == ' ') continue;
+    t.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  if (t == "capitolo") return Tipo::Capitolo;
+  if (t == "sottotipo") return Tipo::Sottotipo;
+  if (t == "voce") return Tipo::Voce;
+  if (t == "tipo") return Tipo::TipoVoce;
+  if (t == "voce/tipo") return Tipo::VoceTipo;
+  if (t == "segue") return Tipo::Segue;
+  return Tipo::Altro;
+}
+
+// Capitals of the Windows code page, accented letters too.
+std::string Maiuscolo(std::string s) {
+  for (char& c : s) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+      c = static_cast<char>(b - 0x20);
+    else if (b == 0x9A || b == 0x9C || b == 0x9E)
+      c = static_cast<char>(b - 0x10);
+    else if (b == 0xFF)
+      c = static_cast<char>(0x9F);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> TabSostituzioniVenezia() {
+  // The list was typed in a DOS code page: these are its accented letters,
+  // its superscripts and degree sign as they arrive in the Windows one.
+  return {
+      {"\xF6", "\xF7"}, {"\xFC", "\xB3"}, {"\xF8", "\xB0"}, {"\x85", "\xE0"}, {"\x8A", "\xE8"},
+      {"\xFD", "2"},    {"\x9D", " "},    {"\x97", "\xF9"}, {"\r", ""},       {"\n", ""},
+  };
+}
+
+std::string TestoConversioneRiuscitaVenezia(const std::string& nomeFileRisultato) {
+  return std::string("Ho creato il file") + " " + Maiuscolo(nomeFileRisultato) + " " +
+         "che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
+}
+
+void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, TExportLivelli& exp,
+                           ContestoConversione& ctx) {
+  std::unique_ptr<Table> tab = OpenDbaseTable(sorgente);
+  ctx.ImpostaMassimo(tab->RecordCount());
+
+  // Names are compared exactly: a field named "Codice" is not the list's.
+  std::string mancanti;
+  for (const char* campo : kCampiVenezia) {
+    bool trovato = false;
+    for (int i = 0; i < tab->ColumnCount() && !trovato; ++i) trovato = tab->ColumnAt(i).name == campo;
+    if (!trovato) mancanti += std::string(mancanti.empty() ? "" : ", ") + campo;
+  }
+  if (!mancanti.empty())
+    throw TarivoxError("La tabella non \xE8 un listino di Venezia - Mestre: mancano i campi " +
+                           mancanti + ".",
+                       Didascalia::Errore, Luogo{sorgente, tab->Name(), 0, ""});
+
+  const ProprietarioExport* form = exp.FormConv;
+  auto Pulisci = [form](const std::string& s) { return form ? form->PulisciTesto(s) : s; };
+
+  TRecEP& rec = exp.RecEP;
+  std::int32_t idSpCap = 0, idCap = 0;
+  std::string gruppo;  // the text of the latest "voce" record, with its continuations
+
+  exp.AzzeraRecord(0);
+  tab->First();
+  while (!tab->Eof()) {
+    ctx.ControllaAnnullamento();
+    const std::string codice = tab->AsText("CODICE");
+    std::string testo = tab->AsText("DESCRIZION");
+    rec.UnMisura = tab->AsText("UNITA_MISU");
+    const Tipo tipo = TipoRecord(tab->AsText("TIPO_VOCE"));
+    std::string ve = TrimTesto(tab->AsText("PREZZO_VE"));
+    if (!ve.empty()) rec.Prezzo1 = static_cast<double>(StrToFloatZero(ve));
+    std::string me = TrimTesto(tab->AsText("PREZZO_ME"));
+    if (!me.empty()) rec.Prezzo2 = static_cast<double>(StrToFloatZero(me));
+
+    switch (tipo) {
+      case Tipo::Capitolo:
+        rec.Tariffa = TrimTesto(codice);
+        idSpCap = exp.AggiungiSuperCapitolo(codice, testo, testo);
+        idCap = 0;
+        break;
+      case Tipo::Sottotipo:
+        rec.Tariffa = TrimTesto(codice);
+        idCap = exp.AggiungiCapitolo(codice, testo, testo);
+        break;
+      case Tipo::Voce:
+        rec.Tariffa = TrimTesto(codice);
+        gruppo = Pulisci(testo);
+        break;
+      case Tipo::TipoVoce:
+      case Tipo::VoceTipo:
+        rec.Tariffa = TrimTesto(codice);
+        break;
+      case Tipo::Segue:
+        rec.Tariffa.clear();
+        // The record after a "segue" one is not part of the list.
+        tab->Next();
+        break;
+      case Tipo::Altro:
+        rec.Tariffa.clear();
+        break;
+    }
+
+    // Records that repeat the code continue the description.
+    tab->Next();
+    while (!tab->Eof() && tab->AsText("CODICE") == codice) {
+      std::string& dove = tipo == Tipo::Voce ? gruppo : testo;
+      dove += " " + tab->AsText("DESCRIZION");
+      tab->Next();
+    }
+    testo = Pulisci(testo);
+    gruppo = Pulisci(gruppo);
+
+    switch (tipo) {
+      case Tipo::Voce: rec.DesEstesa = gruppo; break;
+      case Tipo::TipoVoce: rec.DesEstesa = gruppo + " " + testo; break;
+      default: rec.DesEstesa = testo; break;
+    }
+    rec.DesRidotta = rec.DesEstesa;
+    rec.IDSpCap = idSpCap;
+    rec.IDCap = idCap;
+    if (tipo != Tipo::Voce) ScriviVoce(exp, ctx);
+    exp.AzzeraRecord(0);
+  }
+
+  exp.RecDG.DesTarif = "Prezzario Venezia - Mestre";
+  exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
+  exp.ScriviDatiGenerali();
+  ctx.Completa();
+}
+
+}  // namespace tarivox
