@@ -8,6 +8,8 @@
 #include "IT/forms/WCCIAAFerrara2013.h"
 #include "IT/forms/WDEI2000.h"
 #include "IT/forms/WEdilWin.h"
+#include "IT/forms/WTelecom2000.h"
+#include "IT/forms/WVenezia.h"
 
 namespace tarivox {
 
@@ -27,6 +29,8 @@ const std::map<std::string, Fabbrica>& Fabbriche() {
       {"TWinDei2000", Crea<TWinDei2000>()},
       {"TWinEdilWin", Crea<TWinEdilWin>()},
       {"TWinCCIAA_Ferrara2013", Crea<TWinCCIAA_Ferrara2013>()},
+      {"TWinTelecom2000", Crea<TWinTelecom2000>()},
+      {"TWinVenezia", Crea<TWinVenezia>()},
   };
   return tabella;
 }

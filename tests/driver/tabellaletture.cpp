@@ -4,6 +4,9 @@
 #include "IT/WCCIAAFerrara2013.h"
 #include "IT/WDEI2000.h"
 #include "IT/WEdilWin.h"
+#include "IT/WTelecom2000.h"
+#include "IT/WVenezia.h"
+#include "Platform/tarivoxerror.h"
 
 namespace tarivox {
 
@@ -26,6 +29,21 @@ const std::vector<LetturaDriver>& Tabella() {
       {"TWinCCIAA_Ferrara2013", {}, nullptr,
        [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
          LeggiPrezzarioCCIAAFerrara2013(OpzioniCCIAAFerrara2013{}, sorgente, exp, ctx);
+       }},
+      {"TWinVenezia", {}, &TabSostituzioniVenezia,
+       [](const OpzioniRiga&, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+         LeggiPrezzarioVenezia(OpzioniVenezia{}, sorgente, exp, ctx);
+       }},
+      {"TWinTelecom2000", {"somma_descrizione"}, nullptr,
+       [](const OpzioniRiga& opzioni, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+         OpzioniTelecom2000 o;
+         auto somma = opzioni.find("somma_descrizione");
+         if (somma != opzioni.end()) {
+           if (somma->second != "si" && somma->second != "no")
+             throw TarivoxError("somma_descrizione: \"si\" o \"no\", non \"" + somma->second + "\".");
+           o.SommaDescrizione = somma->second == "si";
+         }
+         LeggiPrezzarioTelecom2000(o, sorgente, exp, ctx);
        }},
   };
   return tabella;

@@ -1,0 +1,67 @@
+#include "IT/forms/WTelecom2000.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "IT/WTelecom2000.h"
+#include "Shared/core/forms/dialoghiconvertitore.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+const QString kDati = QStringLiteral("Dati");
+const QString kUnitaMisura = QStringLiteral("Un. Misura");
+}  // namespace
+
+TWinTelecom2000::TWinTelecom2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
+  // After an error the form stays open, so that other tables can be tried.
+  politica_.AzzeraInterrompiAllAvvio = true;
+  politica_.ChiudiDopoErrore = false;
+  ChBoxSommaDes = new QCheckBox(QStringLiteral("Somma descrizione"), GrpImpostExport);
+  ChBoxSommaDes->setObjectName(QStringLiteral("ChBoxSommaDes"));
+  ChBoxSommaDes->setChecked(false);
+  if (auto* layout = qobject_cast<QBoxLayout*>(GrpImpostExport->layout())) layout->addWidget(ChBoxSommaDes);
+}
+
+void TWinTelecom2000::FormShow() {
+  TWinConvertitore::FormShow();
+  BtnSfoglia->setText(kDati);
+  OpDlg.Filter = QStringLiteral("File di paradox(*.db)|*.db|Tutti i Files (*.*)|*.*");
+}
+
+void TWinTelecom2000::BtnSfoglia_Click() {
+  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  QString scelto;
+  // A cancelled dialog changes nothing: the step the button shows stays.
+  if (!EseguiApriFile(this, OpzioniApriFile{OpDlg.InitialDir, OpDlg.Filter, OpDlg.FileName}, scelto)) return;
+  OpDlg.FileName = scelto;
+  ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(QFileInfo(scelto).absolutePath())));
+  if (BtnSfoglia->text() == kDati) {
+    EdtFileToConv->setText(scelto);
+    BtnSfoglia->setText(kUnitaMisura);
+    BtnAvanti->setEnabled(false);
+  } else {
+    EdtFileToConv->setText(EdtFileToConv->text() + QLatin1Char(';') + scelto);
+    BtnSfoglia->setText(kDati);
+    BtnAvanti->setEnabled(true);
+  }
+}
+
+void TWinTelecom2000::ControllaSorgente() {
+  TabelleTelecom2000 t = DividiSorgenteTelecom2000(Sorgente());
+  ControllaFileLeggibile(t.dati);
+  ControllaFileLeggibile(t.unita);
+}
+
+void TWinTelecom2000::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniTelecom2000 o;
+  o.SommaDescrizione = ChBoxSommaDes->isChecked();
+  LeggiPrezzarioTelecom2000(o, Sorgente(), exp, ctx);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,21 @@
+// The wizard of the earlier Venice and Mestre price list (a dBASE table).
+#pragma once
+
+#include "Shared/core/forms/winconvertitore.h"
+
+namespace tarivox {
+
+class TWinVenezia : public TWinConvertitore {
+  Q_OBJECT
+
+ public:
+  TWinVenezia(QWidget* owner, const std::string& caption);
+  void FormShow() override;
+  void CaricaTabSostituzioni() override;
+  std::string TestoConversioneRiuscita() override;
+
+ protected:
+  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;
+};
+
+}  // namespace tarivox

@@ -1,0 +1,138 @@
+// The Venice and Mestre wizard end to end, offscreen: the table chosen, the
+// output named, the two clicks and the document read back; tables it must
+// refuse, with the form left open for another try.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "App/formfactory.h"
+#include "IT/forms/WVenezia.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/forms/formtest.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kVenezia = "Listini VENEZIA/MESTRE";
+
+std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
+
+// ID, code, long text, unit, the two prices and the level IDs of every item.
+std::vector<std::string> Voci(const std::string& file) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_file(file.c_str())) << file;
+  std::vector<std::string> out;
+  for (const pugi::xpath_node& n : doc.select_nodes("//QxeElencoPrezzi/EPItem")) {
+    pugi::xml_node v = n.node();
+    out.push_back(std::string(v.attribute("ID").value()) + "|" + v.child_value("Tariffa") + "|" +
+                  v.child_value("DesEstesa") + "|" + v.child_value("UnMisura") + "|" + v.child_value("Prezzo1") +
+                  "|" + v.child_value("Prezzo2") + "|" + v.child_value("IDSpCap") + "|" + v.child_value("IDCap"));
+  }
+  return out;
+}
+
+class VeneziaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    uscita = test::CartellaNuova("venezia");
+  }
+  void Prepara(TWinVenezia& f, const std::string& sorgente) {
+    f.show();
+    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
+    f.BtnSfoglia->click();
+    dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QStringLiteral("venezia")};
+    f.BtnSfogliaNew->click();
+  }
+  test::DialoghiFinti dialoghi;
+  std::string uscita;
+};
+
+TEST_F(VeneziaTest, DallaTabellaAlDocumento) {
+  TWinVenezia f(nullptr, kVenezia);
+  Prepara(f, Dato("venezia.dbf"));
+  ASSERT_EQ(dialoghi.aperture.size(), 1u);
+  EXPECT_EQ(dialoghi.aperture[0].Filter, "File DBF (*.DBF)|*.dbf|Tutti i Files (*.*)|*.*");
+  test::Sink sink;
+  f.BtnAvanti->click();
+  f.BtnAvanti->click();
+  EXPECT_TRUE(sink.messaggi.empty());
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_EQ(dialoghi.risultati[0], QString::fromStdString("Ho creato il file " + QString::fromStdString(uscita).toUpper().toStdString() +
+                                                          "VENEZIA che dovr\xC3\xA0 essere aperto con un programma "
+                                                          "della famiglia Calcora."));
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  const std::string documento = uscita + "venezia.XQXE";
+  EXPECT_EQ(Voci(documento), (std::vector<std::string>{
+                                 "2|C01|OPERE MURARIE||0|0|1|0",
+                                 "3|S01|Intonaci||0|0|1|1",
+                                 "4|V01a|Intonaco civile su pareti interne|m\xC3\xBD|12.5|11.75|1|1",
+                                 "5|V01b|Intonaco civile su pareti esterne, qualit\xC3\xA0 alta|m\xC3\xBD|0|8|1|1",
+                                 "6|V02a|Pittura murale lavabile|m\xC3\xBD|3.2|3.1|1|1",
+                                 "7|C02|OPERE IN FERRO||0|0|2|0",
+                                 "8|X01|Ringhiera completa|kg|4.15|4.05|2|0",
+                                 "9||Nota generale||0|0|2|0",
+                                 "10||Avvertenza||1|0|2|0",
+                             }));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(documento.c_str()));
+  EXPECT_STREQ(doc.select_node("//QxeDGSuperCapitoli/DGSuperCapitoliItem[@ID='2']/DesEstesa").node().child_value(),
+               "OPERE");
+  EXPECT_STREQ(doc.select_node("//QxeDGAnalisi/SpeseUtili").node().child_value(), "-1");
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario Venezia - Mestre");
+}
+
+// A table the reader cannot take: the error is shown, nothing is written,
+// and the form stays open on its settings page.
+TEST_F(VeneziaTest, TabelleRifiutateLascianoLaFormAperta) {
+  const std::string spazzatura = uscita + "spazzatura.dbf";
+  test::ScriviFile(spazzatura, std::string(600, 'x'));
+  struct Caso {
+    const char* nome;
+    std::string sorgente;
+    std::string messaggio;  // empty: only the start is checked
+  } casi[] = {
+      {"senza i campi del listino", Dato("venezia_campi.dbf"),
+       "Errore imprevisto\r\nLa tabella non \xE8 un listino di Venezia - Mestre: mancano i campi CODICE.\r\n(File: " +
+           Dato("venezia_campi.dbf") + ", Tabella: venezia_campi.dbf)"},
+      {"nessun record", Dato("venezia_vuota.dbf"), kMsgNessunaVoce},
+      {"non una tabella dBASE", spazzatura, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    dialoghi.risultati.clear();
+    TWinVenezia f(nullptr, kVenezia);
+    Prepara(f, c.sorgente);
+    test::Sink sink;
+    f.BtnAvanti->click();
+    f.BtnAvanti->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+    if (c.messaggio.empty())
+      EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\n", 0), 0u) << sink.messaggi[0].testo;
+    else
+      EXPECT_EQ(sink.messaggi[0].testo, c.messaggio);
+    ASSERT_EQ(dialoghi.risultati.size(), 1u);
+    EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");
+    EXPECT_FALSE(fs::exists(uscita + "venezia.XQXE"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.PgcMain->currentWidget(), f.TbsImpostazioni);
+  }
+}
+
+// The main window's factory builds this form for its tree entry.
+TEST(FabbricaForm, TWinVenezia) {
+  test::App();
+  std::unique_ptr<QDialog> dlg(CreaFormConvertitore("TWinVenezia", kVenezia, nullptr));
+  ASSERT_NE(dynamic_cast<TWinVenezia*>(dlg.get()), nullptr);
+  EXPECT_EQ(dlg->windowTitle(), QString::fromLatin1(kVenezia));
+}
+
+}  // namespace
+}  // namespace tarivox
