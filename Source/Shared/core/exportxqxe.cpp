@@ -287,8 +287,10 @@ bool TExportXQXE::SalvaDocumento() {
     Documento.SaveToFile(target);
     return true;
   } catch (const TarivoxError& e) {
-    // The save is atomic: the file at the target keeps what it held.
-    MostraMessaggio("Errore durante il salvataggio del documento\r\n" + e.Messaggio(), "ERRORE", 16);
+    // The save is atomic: the file at the target keeps what it held. The
+    // first line is the program's own text for a failed save, odd as it
+    // reads; the reason that follows names the file.
+    MostraMessaggio("Errore durante l'avvio dell'applicazione\r\n" + e.Messaggio(), "ERRORE", 16);
     return false;
   }
 }
