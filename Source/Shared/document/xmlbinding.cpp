@@ -36,8 +36,11 @@ using xmlbinding_detail::DocumentState;
 namespace {
 
 // The serializer never writes indentation or line breaks between elements, nor
-// a declaration: only the element's own markup.
-constexpr unsigned kFormato = pugi::format_raw | pugi::format_skip_control_chars;
+// a declaration: only the element's own markup. Values reach the tree already
+// cleaned of the control bytes XML cannot carry, so the serializer must not
+// drop any more: a TAB or LF inside an attribute is written as a character
+// reference and reads back as it was.
+constexpr unsigned kFormato = pugi::format_raw;
 
 [[noreturn]] void ErroreInterno(const std::string& testo) { throw TarivoxError(testo); }
 

@@ -298,6 +298,18 @@ TEST(BindingXQXE, ControlBytesAreDroppedAndLineBreaksBecomeLf) {
   // What the tree holds is what the file holds.
   item.SetDesEstesa("x\x02y\r\nz");
   EXPECT_NE(doc.Xml().find("<DesEstesa>xy\nz</DesEstesa>"), std::string::npos);
+
+  // Also in an attribute, where a reader turns a literal TAB or LF into a
+  // blank: they are written as references and read back unchanged.
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.fuori);
+    item.SetID(c.dentro);
+    pugi::xml_document letto;
+    ASSERT_TRUE(letto.load_string(doc.Xml().c_str()));
+    const char* id =
+        letto.child("QxeDocumento").child("QxeMisurazioni").child("QxeElencoPrezzi").child("EPItem").attribute("ID").value();
+    EXPECT_EQ(Utf8ToCp1252(id), c.fuori);
+  }
 }
 
 TEST(BindingXQXE, ReservedCharactersAreEscapedAndReadBackUnchanged) {
