@@ -104,7 +104,14 @@ bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
   }
 }
 
-bool TExportQXE::SalvaDocumento() { return completato_; }
+bool TExportQXE::SalvaDocumento() {
+  if (completato_) return true;
+  // The file is put in place by ScriviDatiGenerali; without it nothing was
+  // saved, and the user must be told so rather than left with no file and no
+  // word.
+  MostraMessaggio("Salvataggio del file \"" + FileRisultato() + "\" non riuscito.", "ERRORE", 16);
+  return false;
+}
 
 std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   ++ContaVoci;

@@ -43,7 +43,8 @@ class TExportQXE : public TExportSuper {
   void ScriviIntestazione();
 
   bool ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) override;
-  // A QXE file needs no save step; true when the file is complete on disk.
+  // A QXE file needs no save step; true when the file is complete on disk,
+  // otherwise the failure is shown ("ERRORE") and the result is false.
   bool SalvaDocumento() override;
   // Writes the exporter's own RecEP (the argument is not read, as in the
   // program) and returns the running item count.

@@ -276,6 +276,23 @@ TEST(ExportQXE, FileThatCannotBeCreated) {
   EXPECT_TRUE(ElencoCartella(dir.Path()).empty());
 }
 
+// The run asks every exporter to save: a QXE file whose general data never
+// came is not there, and the user hears of it.
+TEST(ExportQXE, SaveWithoutGeneralDataIsAnError) {
+  CartellaTemporanea dir;
+  SinkScriptato sink;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  q.e.ScriviVoceEP(q.e.RecEP);
+  EXPECT_FALSE(q.e.SalvaDocumento());
+  q.e.ChiudiDocumento();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Salvataggio del file \"" + dir.Path() + "Prova.qxe\" non riuscito.");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, 0x10u);
+  EXPECT_TRUE(ElencoCartella(dir.Path()).empty());
+}
+
 TEST(ExportQXE, SecondGeneralDataWritesNothingMore) {
   CartellaTemporanea dir;
   Qxe q(dir.Path());
