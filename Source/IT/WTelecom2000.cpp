@@ -1,5 +1,6 @@
 #include "IT/WTelecom2000.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -120,46 +121,64 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
   };
 
   ctx.ImpostaMassimo(dati->RecordCount());
-  std::vector<Antenato> letti;
-  letti.reserve(static_cast<size_t>(dati->RecordCount()));
-  // The latest record read at each level.
-  std::unordered_map<long, int> ultimo;
-  TRecEP& rec = exp.RecEP;
 
+  // The ancestors are looked for on a second cursor ordered by code: the
+  // nearest record one level up is the nearest one before in code order,
+  // whatever the order of the records in the file.
+  const size_t n = static_cast<size_t>(dati->RecordCount());
+  std::vector<Antenato> antenati(n);
+  std::vector<std::string> chiavi(n), codici(n);
   dati->First();
-  while (!dati->Eof()) {
-    ctx.ControllaAnnullamento();
+  for (size_t i = 0; i < n && !dati->Eof(); ++i, dati->Next()) {
+    Antenato& a = antenati[i];
+    a.livello = static_cast<long>(dati->AsInteger("LIVELLO"));
     const std::string succinta = dati->AsText("SUCCINTA");
-    const std::string breve = dati->AsText("BREVE");
-    const std::string estesa = dati->AsText("ESTESA");
-    const long livello = static_cast<long>(dati->AsInteger("LIVELLO"));
-
-    rec.Tariffa = dati->AsText("CODICEPAD");
-    rec.Articolo = rec.Tariffa;
-    rec.DesRidotta = SenzaSegni(succinta.empty() ? breve : succinta);
-    rec.Prezzo1 = dati->AsReal("PREZZO");
-    rec.UnMisura = UnitaMisura(dati->AsText("UM"));
-
-    Antenato a;
-    a.livello = livello;
-    auto su = ultimo.find(livello - 1);
-    a.padre = su == ultimo.end() ? -1 : su->second;
-    a.estesa = SenzaSpaziFinali(estesa);
+    a.estesa = SenzaSpaziFinali(dati->AsText("ESTESA"));
     if (a.estesa.empty()) a.estesa = SenzaSpaziFinali(succinta);
     a.succinta = TrimTesto(succinta);
-    if (a.succinta.empty()) a.succinta = TrimTesto(breve);
+    if (a.succinta.empty()) a.succinta = TrimTesto(dati->AsText("BREVE"));
     a.succinta = SenzaBarre(a.succinta);
-    const int qui = static_cast<int>(letti.size());
-    letti.push_back(std::move(a));
-    ultimo[livello] = qui;
+    codici[i] = dati->AsText("CODICEPAD");
+    chiavi[i] = CollationKey(codici[i]);
+  }
+  std::vector<int> ordine(n);
+  for (size_t i = 0; i < n; ++i) ordine[i] = static_cast<int>(i);
+  std::stable_sort(ordine.begin(), ordine.end(), [&](int x, int y) {
+    const auto ux = static_cast<size_t>(x), uy = static_cast<size_t>(y);
+    if (chiavi[ux] != chiavi[uy]) return chiavi[ux] < chiavi[uy];
+    return codici[ux] < codici[uy];
+  });
+  {
+    // The latest record at each level, walking in code order.
+    std::unordered_map<long, int> ultimo;
+    for (int i : ordine) {
+      Antenato& a = antenati[static_cast<size_t>(i)];
+      auto su = ultimo.find(a.livello - 1);
+      a.padre = su == ultimo.end() ? -1 : su->second;
+      ultimo[a.livello] = i;
+    }
+  }
+  auto A = [&antenati](int i) -> const Antenato& { return antenati[static_cast<size_t>(i)]; };
+
+  TRecEP& rec = exp.RecEP;
+  dati->First();
+  for (int qui = 0; static_cast<size_t>(qui) < n && !dati->Eof(); ++qui, dati->Next()) {
+    ctx.ControllaAnnullamento();
+    const std::string succinta = dati->AsText("SUCCINTA");
+    const long livello = A(qui).livello;
+
+    rec.Tariffa = codici[static_cast<size_t>(qui)];
+    rec.Articolo = rec.Tariffa;
+    rec.DesRidotta = SenzaSegni(succinta.empty() ? dati->AsText("BREVE") : succinta);
+    rec.Prezzo1 = dati->AsReal("PREZZO");
+    rec.UnMisura = UnitaMisura(dati->AsText("UM"));
 
     if (livello > 2) {
       // The record's own long text after those of its nearest ancestors
       // down to level 3, outermost first.
       std::string testo;
       long l = livello;
-      for (int j = qui; j >= 0 && l > 2; j = letti[static_cast<size_t>(j)].padre, --l)
-        testo = letti[static_cast<size_t>(j)].estesa + " " + testo;
+      for (int j = qui; j >= 0 && l > 2; j = A(j).padre, --l) testo = A(j).estesa + " " + testo;
       rec.DesEstesa = SenzaSegni(testo);
 
       if (opzioni.SommaDescrizione) {
@@ -169,8 +188,8 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
         // "Lattoniere" ancestor is added.
         std::string ridotta = SenzaBarre(rec.DesRidotta);
         l = livello - 1;
-        for (int j = letti[static_cast<size_t>(qui)].padre; j >= 0 && l > 1; j = letti[static_cast<size_t>(j)].padre, --l) {
-          const std::string& s = letti[static_cast<size_t>(j)].succinta;
+        for (int j = A(qui).padre; j >= 0 && l > 1; j = A(j).padre, --l) {
+          const std::string& s = A(j).succinta;
           if (s == "Lattoniere") break;
           std::string rs, rr;
           if (Radice(s, rs) && Radice(ridotta, rr) && rs == rr) continue;
@@ -179,11 +198,10 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
         rec.DesRidotta = SenzaSegni(ridotta);
       }
     } else {
-      rec.DesEstesa = SenzaSegni(estesa);
+      rec.DesEstesa = SenzaSegni(dati->AsText("ESTESA"));
     }
     if (TrimTesto(rec.DesEstesa).empty()) rec.DesEstesa = rec.DesRidotta;
     ScriviVoce(exp, ctx);
-    dati->Next();
   }
 
   exp.RecDG.DesTarif = "Prezzario TELECOM  R15 edizione 2000";

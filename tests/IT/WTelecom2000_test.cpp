@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "Platform/tarivoxerror.h"
@@ -82,6 +83,20 @@ TEST(Telecom2000, SommaDescrizioneUnisceITestiBreviDegliAntenati) {
                          // A one-word ancestor is always added.
                          "VoceEP 12 Impianti elettrici Tubazioni Tubazione in pvc",
                      }));
+}
+
+// The records of the table in the reverse order give the same texts: the
+// ancestors are the nearest records one level up in code order.
+TEST(Telecom2000, GliAntenatiSonoCercatiInOrdineDiCodice) {
+  auto Testi = [](const std::string& dati) {
+    Righe voci = test::Traccia(Lettore(true), dati + ";" + test::Dato("unita.db"), "VoceEP");
+    for (std::string& v : voci) v = v.substr(v.find(' ', 7) + 1);  // without "VoceEP <ID> "
+    std::sort(voci.begin(), voci.end());
+    return voci;
+  };
+  Righe ordinate = Testi(test::Dato("telecom.db"));
+  ASSERT_EQ(ordinate.size(), 11u);
+  EXPECT_EQ(Testi(test::Dato("telecom_rovescia.db")), ordinate);
 }
 
 TEST(Telecom2000, TabelleMancantiOIllegibiliSonoUnErrore) {

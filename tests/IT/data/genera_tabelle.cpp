@@ -168,22 +168,26 @@ void TabelleTelecom(const std::string& dir) {
   // Three branches under one level-1 record: the plural ancestor left out of
   // the short text, a "Lattoniere" ancestor, a one-word ancestor; "#" and "|"
   // of the printed layout; a unit that the unit table does not hold.
-  ScriviParadox(dir + "/telecom.db",
-                {{"CODICEPAD", pxfAlpha, 12}, {"LIVELLO", pxfShort, 2}, {"SUCCINTA", pxfAlpha, 40},
-                 {"BREVE", pxfAlpha, 20}, {"ESTESA", pxfAlpha, 80}, {"PREZZO", pxfNumber, 8}, {"UM", pxfAlpha, 4}},
-                {
-                    {"01", "1", "Impianti", "", "Impianti telefonici", "", ""},
-                    {"0101", "2", "Impianti idrici", "", "Impianti idrici e sanitari", "", ""},
-                    {"010101", "3", "Tubazioni in acciaio", "", "Tubazioni in acciaio zincato   ", "", ""},
-                    {"01010101", "4", "Tubazione in rame", "", "Tubazione in rame da saldare", "12.5", "M"},
-                    {"01010102", "4", "", "Tubo|breve", "", "7", "N."},
-                    {"0102", "2", "Opere varie", "", "Opere varie#di completamento", "", ""},
-                    {"010201", "3", "Lattoniere", "", "Opere da lattoniere", "", ""},
-                    {"01020101", "4", "Grondaia in rame", "", "Grondaia#in|rame", "21", "XX"},
-                    {"0103", "2", "Impianti elettrici", "", "Impianti elettrici", "", ""},
-                    {"010301", "3", "Tubazioni", "", "", "", ""},
-                    {"01030101", "4", "Tubazione in pvc", "", "Tubazione in pvc rigido", "3.75", "MQ"},
-                });
+  const std::vector<ColonnaPx> colonne = {{"CODICEPAD", pxfAlpha, 12}, {"LIVELLO", pxfShort, 2},
+                                         {"SUCCINTA", pxfAlpha, 40},  {"BREVE", pxfAlpha, 20},
+                                         {"ESTESA", pxfAlpha, 80},    {"PREZZO", pxfNumber, 8},
+                                         {"UM", pxfAlpha, 4}};
+  const std::vector<std::vector<std::string>> righe = {
+      {"01", "1", "Impianti", "", "Impianti telefonici", "", ""},
+      {"0101", "2", "Impianti idrici", "", "Impianti idrici e sanitari", "", ""},
+      {"010101", "3", "Tubazioni in acciaio", "", "Tubazioni in acciaio zincato   ", "", ""},
+      {"01010101", "4", "Tubazione in rame", "", "Tubazione in rame da saldare", "12.5", "M"},
+      {"01010102", "4", "", "Tubo|breve", "", "7", "N."},
+      {"0102", "2", "Opere varie", "", "Opere varie#di completamento", "", ""},
+      {"010201", "3", "Lattoniere", "", "Opere da lattoniere", "", ""},
+      {"01020101", "4", "Grondaia in rame", "", "Grondaia#in|rame", "21", "XX"},
+      {"0103", "2", "Impianti elettrici", "", "Impianti elettrici", "", ""},
+      {"010301", "3", "Tubazioni", "", "", "", ""},
+      {"01030101", "4", "Tubazione in pvc", "", "Tubazione in pvc rigido", "3.75", "MQ"},
+  };
+  ScriviParadox(dir + "/telecom.db", colonne, righe);
+  // The same records in the reverse order: ancestors are found in code order.
+  ScriviParadox(dir + "/telecom_rovescia.db", colonne, {righe.rbegin(), righe.rend()});
   ScriviParadox(dir + "/unita.db", {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}},
                 {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
 }
