@@ -68,8 +68,18 @@ bool TWinConvertitore::EseguiConversione() {
   ctx.ElaboraEventi = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
   if (Interrompi) ctx.RichiediAnnullamento();
   contesto_ = &ctx;
-  EsitoConversione esito =
-      EseguiConversioneExport(*FExport, 0, FgsRicalcolo, [&] { LeggiPrezzario(*FExport, ctx); }, ctx);
+  EsitoConversione esito = EseguiConversioneExport(
+      *FExport, 0, FgsRicalcolo,
+      [&] {
+        // The wait cursor covers the reading only: it is back to normal on
+        // every way out, before any message about the run is shown.
+        struct CursoreDurataLettura {
+          CursoreDurataLettura() { CursoreAttesa(); }
+          ~CursoreDurataLettura() { RipristinaCursore(); }
+        } cursore;
+        LeggiPrezzario(*FExport, ctx);
+      },
+      ctx);
   contesto_ = nullptr;
 
   bool riuscita = esito == EsitoConversione::Riuscita;

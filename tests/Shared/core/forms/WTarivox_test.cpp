@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <filesystem>
 
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/forms/formtest.h"
 #include "Shared/core/forms/winconvertitore.h"
 #include "Shared/core/routines.h"
@@ -34,6 +35,7 @@ class TWinProva : public TWinConvertitore {
       ctx.ControllaAnnullamento();
       f.ReadLine(riga);
       if (riga.empty()) continue;
+      if (riga == "GUASTO") throw TarivoxError("Riga illeggibile");
       exp.RecEP.Tariffa = riga;
       exp.RecEP.DesEstesa = "Voce " + riga;
       ScriviVoce(exp, ctx);
@@ -247,6 +249,44 @@ TEST_F(WizardTest, SorgenteIlleggibileLasciaLaFormUsabile) {
   EXPECT_TRUE(f->BtnClose->isEnabled());
   EXPECT_FALSE(f->BtnIndietro->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(cartella + "prova.XQXE"));
+}
+
+// The wait cursor is on while the source is read and off again before any
+// message about the run; a reader's error is shown as such (not as a cancel),
+// writes nothing and ends the form.
+TEST_F(WizardTest, CursoreDiAttesaSoloDuranteLaLettura) {
+  struct {
+    const char* nome;
+    const char* contenuto;
+    const char* traccia;
+    bool documento;
+  } casi[] = {
+      {"riuscita", "A1\r\nA2\r\n", "attesa;ripristina;", true},
+      {"errore del lettore", "A1\r\nGUASTO\r\nA3\r\n",
+       "attesa;ripristina;ERRORE:Errore imprevisto\r\nRiga illeggibile;", false},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    test::ScriviFile(sorgente, c.contenuto);
+    std::string traccia;
+    CursorHooks prima = SetCursorHooks({[&] { traccia += "attesa;"; }, [&] { traccia += "ripristina;"; }});
+    MessageSink sinkPrima = SetMessageSink([&](const std::string& testo, const std::string& titolo, unsigned) {
+      traccia += titolo + ":" + testo + ";";
+      return id::OK;
+    });
+    std::string nome = std::string("c") + (c.documento ? "1" : "2");
+    auto f = FormPronto(cartella, nome);
+    f->BtnAvanti->click();
+    traccia.clear();
+    f->BtnAvanti->click();
+    SetMessageSink(sinkPrima);
+    SetCursorHooks(prima);
+    EXPECT_EQ(traccia, c.traccia);
+    ASSERT_FALSE(dialoghi.risultati.empty());
+    EXPECT_EQ(dialoghi.risultati.back() == "ATTENZIONE!!!\r\nConversione interrotta!!!", !c.documento);
+    EXPECT_EQ(std::filesystem::exists(cartella + nome + ".XQXE"), c.documento);
+    EXPECT_FALSE(f->isVisible());
+  }
 }
 
 TEST_F(WizardTest, AvviatoDalProgrammaDiComputo) {
