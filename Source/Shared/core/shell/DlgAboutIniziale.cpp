@@ -1,6 +1,7 @@
 #include "Shared/core/shell/DlgAboutIniziale.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -53,9 +54,10 @@ void TDlgAboutInit::ScriviVersione(const QString& versione) {
   const QString testo = QStringLiteral("v.") + versione;
   const QFontMetrics m(f);
   // Right end 15 pixels from the right edge, baseline at 60 plus the
-  // font's character height.
+  // font's character height: the size of the type in pixels, without the
+  // leading that the line height adds.
   const int x = immagine_.width() - 15 - m.horizontalAdvance(testo);
-  p.drawText(QPoint(x, 60 + m.height()), testo);
+  p.drawText(QPoint(x, 60 + QFontInfo(f).pixelSize()), testo);
   p.end();
   update();
 }
@@ -81,11 +83,14 @@ void MostraSplash() {
 }
 
 void ChiudiSplash() {
-  if (Splash()) {
-    Splash()->hide();
-    Splash()->deleteLater();
-  }
+  // Hiding the splash deactivates it, which closes it again: it is
+  // forgotten first, so that the second call finds nothing to close.
+  QPointer<TDlgAboutInit> splash = Splash();
   Splash() = nullptr;
+  if (splash) {
+    splash->hide();
+    splash->deleteLater();
+  }
 }
 
 void ScriviVersioneSplash() {
