@@ -277,8 +277,12 @@ class DbfReader {
         const std::int32_t julian = static_cast<std::int32_t>(Le32(p));
         const std::uint32_t ms = Le32(p + 4);
         if (julian == 0) return Value();
-        // Julian day 2415019 is 30/12/1899, day 0 of the program's dates.
-        return Value::FromDate(DateTime::FromSerial((julian - 2415019) + ms / 86400000.0));
+        // Julian day 2415019 is 30/12/1899, day 0 of the program's dates; a
+        // day outside the years 1 to 9999 or a time past midnight is damage.
+        const std::int64_t days = static_cast<std::int64_t>(julian) - 2415019;
+        if (days < -693593 || days > 2958465 || ms >= 86400000u)
+          Throw("Data non valida nella tabella " + Quoted(path_) + ".", path_, table_, row, f.name);
+        return Value::FromDate(DateTime::FromSerial(static_cast<double>(days) + ms / 86400000.0));
       }
       default:
         return Value();  // pictures and other binary fields are not read

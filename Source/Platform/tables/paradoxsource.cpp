@@ -13,7 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <vector>
 
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesinternal.h"
@@ -55,7 +55,8 @@ bool KnownType(unsigned char t, unsigned size) {
 
 // Checks what pxlib will read of a table file: the header with its field
 // list, and the chain of data blocks with the records they claim to hold.
-void CheckParadoxFile(const std::string& bytes, const std::string& path, const std::string& table) {
+// Returns where each record lies in the file, in the order of the chain.
+std::vector<size_t> CheckParadoxFile(const std::string& bytes, const std::string& path, const std::string& table) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
   auto bad = [&](const char* what) {
@@ -111,20 +112,26 @@ void CheckParadoxFile(const std::string& bytes, const std::string& path, const s
   // Data blocks, counted from 1 after the header, linked by their first word.
   if (static_cast<std::uint64_t>(headerSize) + static_cast<std::uint64_t>(fileBlocks) * blockSize > size) bad("blocchi mancanti");
   const size_t perBlock = (blockSize - 6) / recordSize;
-  std::uint64_t found = 0;
-  std::set<unsigned> seen;
+  std::vector<size_t> records;
+  records.reserve(std::min<size_t>(numRecords, size / recordSize));
+  std::vector<bool> seen(static_cast<size_t>(fileBlocks) + 1, false);
   for (unsigned blk = numRecords ? firstBlock : 0; blk != 0;) {
-    if (blk > fileBlocks || !seen.insert(blk).second) bad("catena dei blocchi");
-    const unsigned char* h = b + headerSize + static_cast<size_t>(blk - 1) * blockSize;
+    if (blk > fileBlocks || seen[blk]) bad("catena dei blocchi");
+    seen[blk] = true;
+    const size_t start = headerSize + static_cast<size_t>(blk - 1) * blockSize;
+    const unsigned char* h = b + start;
     const int lastOffset = static_cast<std::int16_t>(Le16(h + 4));
     if (lastOffset >= 0) {
       const size_t inBlock = static_cast<size_t>(lastOffset) / recordSize + 1;
       if (static_cast<size_t>(lastOffset) % recordSize != 0 || inBlock > perBlock) bad("blocco di dati");
-      found += inBlock;
+      if (records.size() + inBlock > numRecords) bad("numero dei record");
+      // Records follow the block's 6-byte head.
+      for (size_t k = 0; k < inBlock; ++k) records.push_back(start + 6 + k * recordSize);
     }
     blk = Le16(h);
   }
-  if (found != numRecords) bad("numero dei record");
+  if (records.size() != numRecords) bad("numero dei record");
+  return records;
 }
 
 class PxDoc {
@@ -203,7 +210,8 @@ std::string ReadMemo(const unsigned char* p, size_t len, const std::string* mb, 
 std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
   const std::string table = internal::FileNameOf(path);
   if (!EsisteFile(path)) Throw("Il file " + Quoted(path) + " non esiste.", path);
-  CheckParadoxFile(LeggiFile(path), path, table);
+  const std::string bytes = LeggiFile(path);
+  const std::vector<size_t> records = CheckParadoxFile(bytes, path, table);
 
   PxDoc px;
   if (!px.get()) Throw("Memoria insufficiente per la tabella " + Quoted(path) + ".", path, table);
@@ -249,16 +257,17 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
     }
   }
 
-  const int count = PX_get_num_records(px.get());
+  // The records are taken from the blocks found above, in the order of their
+  // chain: pxlib's own PX_get_record walks the chain from its first block for
+  // every record, which makes a large table quadratic. pxlib only decodes
+  // the fields.
+  if (static_cast<size_t>(recordSize) != static_cast<size_t>(Le16(reinterpret_cast<const unsigned char*>(bytes.data()))))
+    fail("struttura dei record non valida");
   std::vector<char> data(static_cast<size_t>(recordSize));
   std::vector<std::vector<Value>> rows;
-  rows.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int r = 0; r < count; ++r) {
-    px.errors_.first.clear();
-    if (!PX_get_record(px.get(), r, data.data())) {
-      if (!px.errors_.first.empty()) fail(px.errors_.first);
-      continue;  // a deleted record
-    }
+  rows.reserve(records.size());
+  for (const size_t at : records) {
+    std::memcpy(data.data(), bytes.data() + at, data.size());
     std::vector<Value> row(static_cast<size_t>(nfields));
     for (int i = 0; i < nfields; ++i) {
       char* p = data.data() + offsets[static_cast<size_t>(i)];

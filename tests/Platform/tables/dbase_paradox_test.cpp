@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -95,6 +97,42 @@ TEST(DbaseTable, MissingMemoFileIsAnError) {
   }
 }
 
+// A FoxPro date and time (day number, milliseconds) outside any calendar is
+// a damaged value, reported where it stands.
+TEST(DbaseTable, DamagedFoxProDateTimeIsAnError) {
+  const std::string dir = ::testing::TempDir() + "dbf_when_" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(kData + "fox.fpt", dir + "t.fpt", std::filesystem::copy_options::overwrite_existing);
+  const std::string dbf = LeggiFile(kData + "fox.dbf");
+  const size_t when = 456 + 21;  // first record, field QUANDO
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"lowest day number", std::string("\x00\x00\x00\x80\x00\x00\x00\x00", 8)},
+      {"highest day number", std::string("\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 8)},
+      {"time past midnight", dbf.substr(when, 4) + std::string("\x00\x5C\x26\x05", 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = dbf;
+    bad.replace(when, 8, c.bytes);
+    {
+      std::ofstream f(dir + "t.dbf", std::ios::binary | std::ios::trunc);
+      f << bad;
+    }
+    try {
+      OpenDbaseTable(dir + "t.dbf");
+      ADD_FAILURE();
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), "Data non valida nella tabella \"" + dir + "t.dbf\".");
+      EXPECT_EQ(e.Dove().riga, 1);
+      EXPECT_EQ(e.Dove().campo, "QUANDO");
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(DbaseFolder, FindsTablesIgnoringCaseAndExtension) {
   const std::string dir = ::testing::TempDir() + "tables_dbf/";
   std::filesystem::remove_all(dir);
@@ -140,6 +178,52 @@ TEST(ParadoxTable, ReadsFieldsRawAcrossDataBlocks) {
       --lev;
     }
   EXPECT_EQ(up, (std::vector<std::string>{"Tubazione in rame", "Tubazioni in acciaio", "Impianti idrici", "Impianti"}));
+}
+
+// The records of telecom.db laid out again in 2 KiB blocks, 12 to a block,
+// whose chain runs through the file as 1, 3, 2, 4.
+std::string InShuffledBlocks(const std::string& db) {
+  auto get16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(db[at]) | (static_cast<unsigned char>(db[at + 1]) << 8)); };
+  auto put16 = [](std::string& s, size_t at, unsigned v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>(v >> 8);
+  };
+  const size_t recordSize = get16(0), headerSize = get16(2), count = 46, perBlock = 12, blockSize = 2048;
+  std::string out = db.substr(0, headerSize);
+  out[5] = 2;            // block size in KiB
+  put16(out, 0x0C, 4);   // blocks in the file
+  put16(out, 0x0E, 1);   // first block
+  put16(out, 0x10, 4);   // last block
+  out.resize(headerSize + 4 * blockSize, '\0');
+  const unsigned where[4] = {1, 3, 2, 4}, next[4] = {3, 2, 4, 0}, prev[4] = {0, 1, 3, 2};
+  for (size_t l = 0; l < 4; ++l) {
+    const size_t first = l * perBlock, n = std::min(perBlock, count - first);
+    const size_t at = headerSize + (where[l] - 1) * blockSize;
+    put16(out, at, next[l]);
+    put16(out, at + 2, prev[l]);
+    put16(out, at + 4, static_cast<unsigned>((n - 1) * recordSize));
+    out.replace(at + 6, n * recordSize, db, headerSize + 6 + first * recordSize, n * recordSize);
+  }
+  return out;
+}
+
+// Records are read in the order of the block chain, not of the file.
+TEST(ParadoxTable, FollowsTheChainOfDataBlocks) {
+  auto whole = OpenParadoxTable(kData + "telecom.db");
+  const std::string dir = ::testing::TempDir() + "px_chain_" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream f(dir + "t.db", std::ios::binary);
+    f << InShuffledBlocks(LeggiFile(kData + "telecom.db"));
+  }
+  auto t = OpenParadoxTable(dir + "t.db");
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(t->RecordCount(), whole->RecordCount());
+  for (whole->First(), t->First(); !whole->Eof(); whole->Next(), t->Next()) {
+    SCOPED_TRACE(whole->RecNo());
+    for (int c = 0; c < whole->ColumnCount(); ++c) EXPECT_EQ(t->ValueAt(c).AsText(), whole->ValueAt(c).AsText());
+  }
+  EXPECT_TRUE(t->Eof());
 }
 
 TEST(ParadoxTable, ReadsDatesLogicalsAndLongsAndLocatesKeys) {
