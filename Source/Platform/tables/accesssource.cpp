@@ -33,11 +33,14 @@ using internal::Throw;
 // locale (an Italian locale would print "12,5"); its calls run under "C".
 class CLocale {
  public:
-  CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    old_ = uselocale(c);
-  }
+  CLocale() { old_ = uselocale(Handle()); }
   ~CLocale() { uselocale(old_); }
+  // Made before the child is forked: a child of a program with threads must
+  // not take the C library's locale lock, which another thread may hold.
+  static locale_t Handle() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+  }
 
  private:
   locale_t old_;
@@ -419,6 +422,7 @@ constexpr unsigned kChildSeconds = 600;
 // Runs `work` in a child process and returns what it wrote; an error thrown
 // there comes back as the same TarivoxError here.
 std::string RunIsolated(const std::function<void(Writer&)>& work, const std::string& path, const std::string& table) {
+  CLocale::Handle();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
     Throw("Impossibile leggere il database " + Quoted(path) + ": " + std::strerror(errno) + ".", path, table);
@@ -433,7 +437,13 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
     // libmdb's own warnings about a damaged file mean nothing to the user.
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 2);
+    // The alarm must end the child whatever the program did with SIGALRM:
+    // its handler and its blocked signals are inherited through fork.
     ::signal(SIGALRM, SIG_DFL);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ::sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
     ::alarm(kChildSeconds);
     Writer w;
     try {
@@ -462,31 +472,54 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
     ::_exit(0);
   }
   ::close(fds[1]);
+  // Whatever happens here (even running out of memory for the answer), the
+  // pipe is closed and the child reaped, never left behind as a zombie.
+  struct Child {
+    pid_t pid;
+    int fd;
+    bool reaped = false;
+    int Wait() {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      reaped = true;
+      return status;
+    }
+    ~Child() {
+      if (reaped) return;
+      ::kill(pid, SIGKILL);
+      Wait();
+    }
+  } child{pid, fds[0]};
   std::string in;
   char buf[65536];
   while (true) {
-    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    const ssize_t n = ::read(child.fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     in.append(buf, static_cast<size_t>(n));
   }
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = child.Wait();
   const std::string damaged = table.empty()
                                   ? "Il database " + Quoted(path) + " è danneggiato e non può essere letto."
                                   : "La tabella " + Quoted(table) + " del database " + Quoted(path) + " è danneggiata.";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.empty()) Throw(damaged, path, table);
   if (in[0] == 'E') {
-    Reader r(in);
-    r.Byte();
-    std::string msg = r.Str();
+    std::string msg;
     Luogo luogo;
-    luogo.file = r.Str();
-    luogo.tabella = r.Str();
-    luogo.riga = static_cast<long>(r.Int());
-    luogo.campo = r.Str();
+    try {
+      Reader r(in);
+      r.Byte();
+      msg = r.Str();
+      luogo.file = r.Str();
+      luogo.tabella = r.Str();
+      luogo.riga = static_cast<long>(r.Int());
+      luogo.campo = r.Str();
+    } catch (const std::exception&) {
+      Throw(damaged, path, table);
+    }
     throw TarivoxError(msg, Didascalia::Errore, luogo);
   }
   if (in[0] != 'K') Throw(damaged, path, table);

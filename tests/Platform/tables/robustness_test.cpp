@@ -8,7 +8,10 @@
 #include <functional>
 #include <random>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
@@ -134,6 +137,32 @@ TEST(Robustness, AccessLibraryCrashBecomesAnError) {
     EXPECT_EQ(e.Messaggio(), "La tabella \"Prezzi\" del database \"" + s.dir() + "dei.mdb\" è danneggiata.");
     EXPECT_EQ(e.Dove().tabella, "Prezzi");
   }
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Each reading of an Access table runs in a child process: good and
+// crashing readings alike leave neither a child (a zombie) nor a descriptor.
+TEST(Robustness, AccessReadingsLeaveNoChildAndNoDescriptor) {
+  Scratch s("mdbchildren");
+  std::string bytes = LeggiFile(kAccess + "dei2005/dei.mdb");
+  const std::string good = s.Put("good.mdb", bytes);
+  bytes[98359] = 0x0A;
+  const std::string bad = s.Put("bad.mdb", bytes);
+  const int before = OpenDescriptors();
+  for (int i = 0; i < 5; ++i) {
+    auto db = OpenAccessDatabase(good);
+    for (const auto& n : db->TableNames()) db->OpenTable(n);
+    EXPECT_THROW(OpenAccessDatabase(bad)->OpenTable("Prezzi"), TarivoxError);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(Robustness, DbasePrefixes) {
