@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Platform/codepage.h"
+#include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/TabellaProcedure.h"
@@ -87,7 +88,16 @@ int main(int argc, char** argv) {
 
   std::string sorgenteCp = IsValidUtf8(sorgente) ? Utf8ToCp1252(sorgente) : sorgente;
   try {
-    ControllaFileLeggibile(sorgenteCp);
+    // A source is a file, a folder, or several files joined by ";": each
+    // file must be readable before anything is written.
+    size_t inizio = 0;
+    while (inizio <= sorgenteCp.size()) {
+      size_t fine = sorgenteCp.find(';', inizio);
+      if (fine == std::string::npos) fine = sorgenteCp.size();
+      const std::string parte = sorgenteCp.substr(inizio, fine - inizio);
+      if (!EsisteCartella(parte)) ControllaFileLeggibile(parte);
+      inizio = fine + 1;
+    }
   } catch (const TarivoxError& e) {
     MostraMessaggio(e.TestoCompleto(), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     return 1;

@@ -260,3 +260,34 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
 }
 
 }  // namespace
+
+// Two tables joined by ";" (data and units), as the Telecom form gives them,
+// and the Venice and Mestre dBASE table: both run as their forms run them.
+TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
+  const char* const kTelecom = "Prezzario TELECOM  R15";
+  std::string out = Cartella("telecom");
+  Uscita u = Esegui({"--caption", kTelecom, "--source", Dato("telecom.db") + ";" + Dato("unita.db"), "--output-dir",
+                     out, "--output-name", "telecom", "somma_descrizione=si"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/telecom.XQXE").c_str()));
+  std::vector<std::string> voci = Voci(doc);
+  ASSERT_GE(voci.size(), 4u);
+  EXPECT_EQ(voci[3], "5|01010101|Tubazioni in acciaio zincato Tubazione in rame da saldare|metro lineare|12.5|0|0|0");
+
+  // One of the two tables missing: refused before anything is written.
+  std::string mancante = Cartella("telecom-mancante");
+  u = Esegui({"--caption", kTelecom, "--source", Dato("telecom.db") + ";" + mancante + "/unita.db", "--output-dir",
+              mancante, "--output-name", "telecom"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_FALSE(fs::exists(mancante + "/telecom.XQXE"));
+
+  std::string venezia = Cartella("venezia");
+  u = Esegui({"--caption", "Listini VENEZIA/MESTRE", "--source", Dato("venezia.dbf"), "--output-dir", venezia,
+              "--output-name", "venezia"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document dv;
+  ASSERT_TRUE(dv.load_file((venezia + "/venezia.XQXE").c_str()));
+  EXPECT_FALSE(Voci(dv).empty());
+  EXPECT_STREQ(dv.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario Venezia - Mestre");
+}
