@@ -106,6 +106,12 @@ std::string TFormule::LeggiToken() {
 std::unique_ptr<TFormule::ListaNodi> TFormule::Analizza() {
   ++Livello;
   auto lista = std::make_unique<ListaNodi>();
+  // Parsing and evaluation recurse once per open parenthesis: a text nested
+  // deeper than any formula is refused before it can exhaust the stack.
+  if (Livello > ProfonditaMassima) {
+    Imposta(ErroreParentesi);
+    return lista;
+  }
   while (Posizione <= Lunghezza && CodiceErrore == NessunErrore) {
     std::string token = LeggiToken();
     if (token == "(") {

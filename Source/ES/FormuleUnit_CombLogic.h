@@ -23,10 +23,13 @@ class TFormule {
   // Error codes.
   static constexpr uint8_t NessunErrore = 0;
   static constexpr uint8_t ErroreOperando = 1;     // bad operand or operator place, "()"
-  static constexpr uint8_t ErroreParentesi = 2;    // parentheses do not balance
+  static constexpr uint8_t ErroreParentesi = 2;    // parentheses do not balance, or nest too deep
   static constexpr uint8_t ErroreDivisione = 3;    // division by zero
   static constexpr uint8_t ErrorePotenza = 4;      // power of a base <= 0 by a non-whole exponent
   static constexpr uint8_t ErroreVuota = 255;      // nothing left after the character filter
+
+  // Deepest nesting of parentheses read.
+  static constexpr int32_t ProfonditaMassima = 256;
 
   // The three single bytes that stand for ">=", "<=" and "<>".
   static constexpr char MaggioreUguale = '\xF2';

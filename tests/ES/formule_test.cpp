@@ -138,3 +138,18 @@ TEST(CalcolaEspressione, RewritesComparisonsAndExponents) {
     Verifica(c, v, errore);
   }
 }
+
+TEST(TFormule, NestingDeeperThanAnyFormulaIsRefusedWithoutExhaustingTheStack) {
+  auto annidata = [](size_t n) { return std::string(n, '(') + "2" + std::string(n, ')') + "+1"; };
+  std::string pulita;
+  uint8_t errore = 99;
+  bool isEspressione = false;
+  EXPECT_EQ(TFormule::Valuta(annidata(TFormule::ProfonditaMassima - 1), pulita, errore, isEspressione), 3);
+  EXPECT_EQ(errore, 0);
+  for (size_t n : {size_t{TFormule::ProfonditaMassima}, size_t{200000}}) {
+    SCOPED_TRACE(n);
+    errore = 99;
+    EXPECT_EQ(TFormule::Valuta(annidata(n), pulita, errore, isEspressione), 0);
+    EXPECT_EQ(errore, 2);
+  }
+}
