@@ -17,6 +17,9 @@ size_t Arrotonda(size_t n) { return (n + kPaginaGrande - 1) & ~(kPaginaGrande - 
 }  // namespace
 
 void* AllocaGrande(size_t n) {
+  // A size that rounding and the extra page would carry past the end of the
+  // address space cannot be had (it would wrap round to a tiny block).
+  if (n > SIZE_MAX - 2 * kPaginaGrande) throw std::bad_alloc();
   const size_t dimensione = Arrotonda(n);
   // One page more, so that an aligned block can be cut out of the mapping.
   const size_t mappa = dimensione + kPaginaGrande;
