@@ -295,8 +295,12 @@ void DatabaseBC3::LeggiAmbiti() {
   std::string_view f = CampoBC3(RegV, 4);
   size_t barre = static_cast<size_t>(std::count(f.begin(), f.end(), '\\'));
   if (barre <= 1) return;  // a header and at most one label: nothing to choose
+  // One walk along the field: label k follows the k-th "\".
+  size_t inizio = f.find('\\') + 1;
   for (size_t k = 1; k <= barre; ++k) {
-    std::string_view etichetta = SottoCampoBC3(f, k);
+    size_t fine = f.find('\\', inizio);
+    std::string_view etichetta = f.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+    inizio = fine + 1;
     if (Trim(etichetta).empty()) break;
     std::string nome(etichetta);
     for (auto& ch : nome)

@@ -122,6 +122,17 @@ TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\Unico|ANSI|\r\n~C|X|u|x|4\\|\r\n", scelta);
   EXPECT_FALSE(chiesto);
   EXPECT_EQ(Voce(db, "X")->Prezzo[0], 4);
+
+  // A long list of labels is read in one walk along the field (reading each
+  // label from the start of the field took minutes here).
+  std::string v = "~V|x|FIEBDC-3/2020|p|Cab";
+  for (int i = 1; i <= 60000; ++i) v += "\\L" + std::to_string(i);
+  db = Elabora(v + "\\|ANSI|\r\n~C|X|u|x|1\\2\\|\r\n");
+  ASSERT_EQ(db.AmbitiPrezzo.size(), 60000u);
+  EXPECT_EQ(db.AmbitiPrezzo.back().Nome, "L60000");
+  EXPECT_EQ(db.AmbitiPrezzo.back().Indice, 60000);
+  EXPECT_EQ(db.EtichetteAmbiti[1], "L2");
+  EXPECT_EQ(Voce(db, "X")->Prezzo, (std::array<double, 5>{1, 2, 0, 0, 0}));
 }
 
 TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
@@ -244,6 +255,13 @@ TEST(DatabaseBC3, DosCodePageDatabase) {
   // Declared 850: "Cami\xA2n" is "Camión" in the DOS page.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xA2n peque\xA4o|1|\r\n");
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n peque\xF1o");
+  // Box-drawing lines in the DOS page never become field separators.
+  db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Tabla \xB3 uno|7|010124|0|\r\n"
+               "~T|A|\xDA\xC4\xC4\xBF\r\n\xB3 1 \xB4 2 \xBA\r\n\xC0\xC4\xC4\xD9 fin|\r\n");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Tabla \xA6 uno");
+  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 7);
+  EXPECT_EQ(Voce(db, "A")->Data, "01/01/24");
+  EXPECT_EQ(Voce(db, "A")->DesEstesa(), "+--+\r\n\xA6 1 \xA6 2 \xA6\r\n+--+ fin");
   // UTF-8 bytes win over any declaration.
   db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
