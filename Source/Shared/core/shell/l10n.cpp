@@ -106,7 +106,7 @@ const std::vector<Risorsa>& TutteLeRisorse() {
       ris::SelezionaProcedura, ris::SelezionaRichiesta, ris::SelezionaBancheDati, ris::NoBrowser,
       ris::MancaManuale,       ris::Informazione,      ris::NoManuale,            ris::MarginiErrati,
       ris::MarginiOrizzontali, ris::MarginiVerticali,  ris::RicercaTerminata,     ris::NonDisponibile,
-      ris::NoSecondaIstanza,
+      ris::NoSecondaIstanza,   ris::NoStampa,
   };
   return tutte;
 }

@@ -46,6 +46,7 @@ inline constexpr Risorsa NonDisponibile{"NonDisponibile",
 inline constexpr Risorsa NoSecondaIstanza{
     "NoSecondaIstanza",
     "Non riesco ad avviare una nuova istanza di Tarivox per aprire il browser BC3."};
+inline constexpr Risorsa NoStampa{"NoStampa", "Non riesco a stampare sulla stampante scelta."};
 }  // namespace ris
 
 // Every resource text, for the check that each language file translates all.

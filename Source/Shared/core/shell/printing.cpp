@@ -82,7 +82,11 @@ bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const 
   }
   stampante.setDocName(QStringLiteral("Help Tarivox"));
   QPainter pittore;
-  if (!pittore.begin(&stampante)) return false;
+  if (!pittore.begin(&stampante)) {
+    // The printer (or the file it prints to) cannot be opened.
+    MostraMessaggio(KVL10n().Testo(ris::NoStampa), "ERRORE", mb::ICONERROR);
+    return false;
+  }
   // The document is laid out again for the printer's resolution, in pages of
   // the rectangle's size.
   std::unique_ptr<QTextDocument> copia(documento.clone());

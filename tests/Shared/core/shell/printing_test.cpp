@@ -59,6 +59,22 @@ TEST(Stampa, MarginsThatLeaveNoRoomAreRefused) {
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no.pdf"))));
 }
 
+TEST(Stampa, PrinterThatCannotBeOpenedIsAnError) {
+  test::CartellaProgramma p(false);
+  test::SinkRegistrato sink;
+  QTemporaryDir dir;
+  QPrinter stampante(QPrinter::HighResolution);
+  stampante.setOutputFormat(QPrinter::PdfFormat);
+  stampante.setOutputFileName(dir.filePath(QStringLiteral("manca/aiuto.pdf")));
+  QTextDocument d;
+  d.setPlainText(QStringLiteral("x"));
+  EXPECT_FALSE(StampaDocumento(d, stampante, Margini{}));
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Non riesco a stampare sulla stampante scelta.");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, static_cast<unsigned>(mb::ICONERROR));
+}
+
 TEST(Stampa, HelpBlockPrintedToPdfKeepsItsText) {
   test::CartellaProgramma p(false);
   TestoAiuto aiuto;
