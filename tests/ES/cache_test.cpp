@@ -240,3 +240,17 @@ TEST_F(CacheBC3, EveryPrefixOfACacheIsRefused) {
     EXPECT_FALSE(CaricaCache(corto, impronta).has_value()) << n;
   }
 }
+
+TEST_F(CacheBC3, ASingleScopeIsNeverOfferedNeitherFirstNorOnAHit) {
+  std::string t = kDatabase;
+  t.replace(t.find("Ambitos\\Madrid\\Sevilla\\"), 23, "Ambitos\\Madrid");
+  Scrivi(t);
+  std::vector<std::vector<int>> offerte;
+  CaricatoreBC3 c(Opzioni({2}, &offerte));
+  DatabaseBC3 db = c.Carica(bc3_);
+  db = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_TRUE(offerte.empty());
+  EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 10);  // the first sub-field of a price line
+}
