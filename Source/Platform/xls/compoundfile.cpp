@@ -155,13 +155,17 @@ class Reader {
 
   // Follows a chain of (mini-)sectors. With exact, the chain must hold at
   // least size bytes and the result is cut to size; without it the whole
-  // chain is read. Every step is checked, and a chain longer than the table
-  // (a loop) is refused.
+  // chain is read. Every step is checked, and a chain longer than there are
+  // sectors to visit (a loop) is refused: a FAT can list far more sectors
+  // than the file holds, so its length alone would let a loop grow the
+  // result to many times the size of the file.
   std::string Chain(uint32_t start, const std::vector<uint32_t>& table, bool mini, uint64_t size, bool exact) {
     std::string out;
     size_t unit = mini ? miniSectorSize_ : sectorSize_;
     uint64_t want = exact ? size : UINT64_MAX;
     if (exact && size > file_.size()) Damaged("dimensione di un flusso maggiore del file");
+    const size_t sectors = mini ? (miniStream_.size() + miniSectorSize_ - 1) / miniSectorSize_ : sectorCount_;
+    const size_t maxSteps = std::min(table.size(), sectors);
     uint32_t s = start;
     size_t steps = 0;
     while (out.size() < want) {
@@ -170,7 +174,7 @@ class Reader {
         break;
       }
       if (s >= table.size()) Damaged("catena di settori con un indice fuori intervallo");
-      if (++steps > table.size()) Damaged("catena di settori circolare");
+      if (++steps > maxSteps) Damaged("catena di settori circolare");
       size_t take = unit;
       if (exact && want - out.size() < take) take = size_t(want - out.size());
       if (mini) {
