@@ -382,6 +382,11 @@ TEST(FinestraPrincipale, BrowserBC3OpensInThisInstanceOrInANewOne) {
     EXPECT_FALSE(w.isMinimized());
     ASSERT_EQ(sink.messaggi.size(), 1u);
     EXPECT_NE(sink.messaggi[0].testo.find("BC3"), std::string::npos);
+    // It answers a second start again.
+    auto risposta = std::async(std::launch::async, [] { return ControllaIstanza(); });
+    while (risposta.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      QApplication::processEvents();
+    EXPECT_TRUE(risposta.get());
     ImpostaArgomentoAvvio("");
   }
 }
