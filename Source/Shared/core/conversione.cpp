@@ -89,11 +89,12 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
   }
 }
 
-void ControllaFileLeggibile(const std::string& path) {
+void ControllaFileLeggibile(const std::string& path, const std::string& nomeMostrato) {
   // A folder opens as a file on this system; it is not a source.
   std::FILE* f = EsisteFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (!f)
-    throw TarivoxError("Impossibile aprire il file da convertire \"" + path + "\".");
+    throw TarivoxError("Impossibile aprire il file da convertire \"" + (nomeMostrato.empty() ? path : nomeMostrato) +
+                       "\".");
   std::fclose(f);
 }
 

@@ -55,7 +55,9 @@ std::string TestoConversioneInterrottaStandard();
 extern const char* const kMsgNessunaVoce;
 
 // Throws TarivoxError when the file cannot be opened for reading, so that a
-// form can refuse a source before anything else happens.
-void ControllaFileLeggibile(const std::string& path);
+// form can refuse a source before anything else happens. The message names
+// the file as `nomeMostrato` (the path itself when empty): a form passes the
+// text of its edit, the path being in the file system's own bytes.
+void ControllaFileLeggibile(const std::string& path, const std::string& nomeMostrato = {});
 
 }  // namespace tarivox

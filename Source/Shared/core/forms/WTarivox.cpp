@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -34,6 +35,9 @@ namespace tarivox {
 
 QString QTesto(const std::string& cp1252) { return QString::fromStdU16String(Cp1252ToUtf16(cp1252)); }
 std::string TestoCp1252(const QString& testo) { return Utf16ToCp1252(testo.toStdU16String()); }
+
+std::string PercorsoDiSistema(const QString& percorso) { return QFile::encodeName(percorso).toStdString(); }
+QString QPercorso(const std::string& percorso) { return QFile::decodeName(QByteArray::fromStdString(percorso)); }
 
 namespace {
 
@@ -236,8 +240,9 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
 
   // The design-time output folder: the last folder chosen, else home.
   std::string cartella = LeggiUltimaCartella();
-  if (cartella.empty()) cartella = CartellaConBarra(TestoCp1252(QDir::homePath()));
-  ImpostaTestoSenzaControllo(EdtPathCalcora, QTesto(cartella));
+  ImpostaTestoSenzaControllo(EdtPathCalcora, cartella.empty()
+                                                 ? QPercorso(CartellaConBarra(PercorsoDiSistema(QDir::homePath())))
+                                                 : QTesto(cartella));
   cartellaAccettata_ = EdtPathCalcora->text();
 
   FormCreate();
@@ -356,7 +361,7 @@ void TWinTarivox::SfogliaFileDaConvertire() {
   QFileInfo info(OpDlg.FileName);
   ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(info.absolutePath())));
   EdtFileToConv->setText(OpDlg.FileName);
-  if (EsisteFile(TestoCp1252(OpDlg.FileName)))
+  if (EsisteFile(PercorsoDiSistema(OpDlg.FileName)))
     BtnAvanti->setEnabled(true);
   else
     Messaggio("Il file indicato non esiste", Didascalia::Attenzione, mb::ICONINFORMATION);
@@ -412,10 +417,11 @@ void TWinTarivox::BtnAvantiClick() {
               mb::ICONINFORMATION);
     return;
   }
-  std::string cartella = CartellaConBarra(TestoCp1252(EdtPathCalcora->text()));
-  ImpostaTestoSenzaControllo(EdtPathCalcora, QTesto(cartella));
+  std::string cartellaSistema = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
+  ImpostaTestoSenzaControllo(EdtPathCalcora, QPercorso(cartellaSistema));
   cartellaAccettata_ = EdtPathCalcora->text();
-  if (!EsisteCartella(cartella)) {
+  if (!EsisteCartella(cartellaSistema)) {
+    std::string cartella = TestoCp1252(EdtPathCalcora->text());
     // Started by the estimating product the folder is not ours to ask
     // about; "calcora" is still a person at the keyboard.
     bool chiedi = !(AvviatoDaCalcoraForm && !ArgomentoCalcora());
@@ -536,9 +542,9 @@ namespace tarivox {
 
 TExportFormatoXQXE* TWinTarivox::NuovoExportFormatoXQXE() {
   auto exp = std::make_unique<TExportFormatoXQXE>(this);
-  exp->PathRisultato = TestoCp1252(EdtPathCalcora->text());
-  exp->NomeRisultato = TestoCp1252(EdtFileResult->text());
-  exp->FileSorgente = TestoCp1252(EdtFileToConv->text());
+  exp->PathRisultato = PercorsoDiSistema(EdtPathCalcora->text());
+  exp->NomeRisultato = PercorsoDiSistema(EdtFileResult->text());
+  exp->FileSorgente = PercorsoDiSistema(EdtFileToConv->text());
   exp->ContaVociEP = 1;
   return exp.release();
 }

@@ -32,6 +32,12 @@ class TExportFormatoXQXE;
 QString QTesto(const std::string& cp1252);
 std::string TestoCp1252(const QString& testo);
 
+// File and folder paths as the file system spells them (its own bytes, not
+// Windows-1252 text), and back: a source in a folder such as "Università"
+// must reach the reader under the name it has on disk.
+std::string PercorsoDiSistema(const QString& percorso);
+QString QPercorso(const std::string& percorso);
+
 // The last folder chosen in a browse dialog of any converter form, kept
 // until the program ends (empty at start). Folders end with "/".
 void ImpostaUltimaCartella(const std::string& cartella);

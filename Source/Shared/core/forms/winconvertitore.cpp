@@ -18,7 +18,7 @@ TWinConvertitore::TWinConvertitore(QWidget* owner, const std::string& caption) :
 
 TWinConvertitore::~TWinConvertitore() = default;
 
-std::string TWinConvertitore::Sorgente() const { return TestoCp1252(EdtFileToConv->text()); }
+std::string TWinConvertitore::Sorgente() const { return PercorsoDiSistema(EdtFileToConv->text()); }
 
 void TWinConvertitore::RichiestaAnnullamento() {
   Interrompi = true;
@@ -35,7 +35,7 @@ void TWinConvertitore::BtnAvantiClick() {
 
 void TWinConvertitore::CreaExport() { FExport.reset(CreaExportXQXE()); }
 
-void TWinConvertitore::ControllaSorgente() { ControllaFileLeggibile(Sorgente()); }
+void TWinConvertitore::ControllaSorgente() { ControllaFileLeggibile(Sorgente(), TestoCp1252(EdtFileToConv->text())); }
 
 bool TWinConvertitore::EseguiConversione() {
   TWinTarivox::EseguiConversione();
@@ -83,7 +83,7 @@ bool TWinConvertitore::EseguiConversione() {
   contesto_ = nullptr;
 
   bool riuscita = esito == EsitoConversione::Riuscita;
-  if (riuscita) NomeFileRisultato = FExport->PathRisultato + FExport->NomeRisultato;
+  if (riuscita) NomeFileRisultato = TestoCp1252(QPercorso(FExport->PathRisultato + FExport->NomeRisultato));
   FExport.reset();
   if (esito != EsitoConversione::Errore || politica_.ChiudiDopoErrore) ChiudiAlTermine();
   return riuscita;

@@ -51,7 +51,7 @@ class TWinConvertitore : public TWinTarivox {
   // Runs the member's reader on the source of the form.
   virtual void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) = 0;
 
-  // The source as the edit holds it, in the core's code page.
+  // The source named by the edit, as the file system spells it.
   std::string Sorgente() const;
 
   void RichiestaAnnullamento() override;

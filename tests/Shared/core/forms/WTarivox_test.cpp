@@ -289,6 +289,38 @@ TEST_F(WizardTest, CursoreDiAttesaSoloDuranteLaLettura) {
   }
 }
 
+// Italian users keep their lists in folders such as "Universit\u00e0": the
+// source is found and read there, the first output folder (the home folder)
+// is written into, and the success text names it.
+TEST_F(WizardTest, PercorsiConLettereAccentate) {
+  namespace fs = std::filesystem;
+  const std::string accentata = cartella + "Universit\xC3\xA0/";  // as the file system spells it
+  fs::create_directories(accentata);
+  const std::string sorgenteAccentata = accentata + "listino.txt";
+  test::ScriviFile(sorgenteAccentata, "A1\r\nA2\r\n");
+  QByteArray casa = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(accentata));
+  TWinProva f;
+  qputenv("HOME", casa);
+  f.show();
+  EXPECT_EQ(f.EdtPathCalcora->text(), QString::fromStdString(accentata));
+  test::Sink sink;
+  dialoghi.fileDaAprire = QString::fromStdString(sorgenteAccentata);
+  f.BtnSfoglia->click();
+  EXPECT_TRUE(f.BtnAvanti->isEnabled());
+  f.EdtFileResult->setText("prova");
+  f.BtnAvanti->click();
+  f.BtnAvanti->click();
+  EXPECT_TRUE(sink.messaggi.empty()) << sink.messaggi[0].testo;
+  EXPECT_TRUE(fs::exists(accentata + "prova.XQXE"));
+  std::string nome = cartella;
+  for (char& c : nome) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]), "Ho creato il file\r\n" + nome +
+                                                    "UNIVERSIT\xE0/PROVA.XQXE\r\nche dovr\xE0 essere aperto con un "
+                                                    "programma della famiglia Calcora.");
+}
+
 TEST_F(WizardTest, AvviatoDalProgrammaDiComputo) {
   std::string atteso = cartella + "documento.qxe";
   test::Argomento arg(atteso);
