@@ -128,14 +128,9 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
     case CodificaBC3::Ansi:
       return std::string(testo);
     case CodificaBC3::Oem: {
-      std::string r = Cp850ToCp1252(testo);
-      // The vertical lines of DOS box drawing have no Windows twin and fit
-      // best as "|", the field separator: a table drawn in a text would cut
-      // its record into false fields and lose the rest. They become the
-      // broken bar instead.
-      for (size_t i = 0; i < r.size(); ++i)
-        if (r[i] == '|' && static_cast<unsigned char>(testo[i]) >= 0x80) r[i] = '\xA6';
-      return r;
+      // Box drawing never becomes "|": a table drawn in a text keeps its
+      // record whole (the code-page layer maps vertical lines to the broken bar).
+      return Cp850ToCp1252(testo);
     }
     case CodificaBC3::Utf8: {
       std::string_view t = testo;

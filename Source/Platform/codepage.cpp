@@ -31,12 +31,14 @@ constexpr char16_t kCp850High[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
-// Graphic characters of code page 850 have no Windows-1252 twin: like the
-// system's best-fit conversion they become the ASCII sign closest in shape.
+// Graphic characters of code page 850 have no Windows-1252 twin: they become
+// the sign closest in shape that no source format uses as syntax. Vertical
+// lines become the broken bar, not "|" (a field separator of many sources),
+// and blocks become "_", not "#" (a comment mark).
 unsigned char BestFit(char16_t c) {
   switch (c) {
     case 0x2502: case 0x2524: case 0x2563: case 0x2551: case 0x251C: case 0x2560:
-      return '|';
+      return 0xA6;
     case 0x2500: case 0x2550:
       return '-';
     case 0x2017:
@@ -44,7 +46,7 @@ unsigned char BestFit(char16_t c) {
     case 0x0131:
       return 'i';
     case 0x2591: case 0x2592: case 0x2593: case 0x2588: case 0x2584: case 0x2580: case 0x25A0:
-      return '#';
+      return '_';
     default:
       return '+';  // corners, tees and crossings
   }

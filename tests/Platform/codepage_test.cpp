@@ -44,7 +44,8 @@ TEST(CodePage, Cp850ConvertsLettersBothWays) {
   EXPECT_EQ(Cp850ToCp1252(dos), win);
   EXPECT_EQ(Cp1252ToCp850(win), dos);
   // Box drawing has no Windows twin: it becomes a plain sign of the same length.
-  EXPECT_EQ(Cp850ToCp1252("\xC4\xB3\xDA"), "-|+");
+  EXPECT_EQ(Cp850ToCp1252("\xC4\xB3\xDA\xDB"), "-\xA6+_");
+  EXPECT_EQ(Cp1252ToCp850("\xA6"), "\xDD");
   // Windows characters outside 850 become "?".
   EXPECT_EQ(Cp1252ToCp850("\x80"), "?");
   EXPECT_EQ(Cp850ToCp1252("plain ASCII"), "plain ASCII");
@@ -55,7 +56,9 @@ TEST(CodePage, Cp850LettersRoundTrip) {
     std::string s(1, static_cast<char>(b));
     std::string w = Cp850ToCp1252(s);
     unsigned char wb = static_cast<unsigned char>(w[0]);
-    if (wb >= 0x80) {
+    // Letters and signs with a Windows twin come back; box lines drawn as the
+    // broken bar come back as the broken bar of 850 (0xDD).
+    if (wb >= 0x80 && wb != 0xA6) {
       EXPECT_EQ(Cp1252ToCp850(w), s) << "byte " << b;
     }
   }
