@@ -11,7 +11,6 @@
 #include <string>
 
 #include "Platform/codepage.h"
-#include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/TabellaProcedure.h"
@@ -86,16 +85,18 @@ int main(int argc, char** argv) {
     return (flags & 0xF) == mb::YESNO || (flags & 0xF) == mb::YESNOCANCEL ? id::YES : id::OK;
   });
 
-  std::string sorgenteCp = IsValidUtf8(sorgente) ? Utf8ToCp1252(sorgente) : sorgente;
+  // Paths reach the file system as the command line gave them; messages show
+  // them in the program's code page, as the form does.
+  auto mostrato = [](const std::string& p) { return IsValidUtf8(p) ? Utf8ToCp1252(p) : p; };
   try {
-    // A source is a file, a folder, or several files joined by ";": each
-    // file must be readable before anything is written.
+    // Several files joined by ";" (the procedures that ask for two tables):
+    // each must be readable before anything is written.
     size_t inizio = 0;
-    while (inizio <= sorgenteCp.size()) {
-      size_t fine = sorgenteCp.find(';', inizio);
-      if (fine == std::string::npos) fine = sorgenteCp.size();
-      const std::string parte = sorgenteCp.substr(inizio, fine - inizio);
-      if (!EsisteCartella(parte)) ControllaFileLeggibile(parte);
+    while (inizio <= sorgente.size()) {
+      size_t fine = sorgente.find(';', inizio);
+      if (fine == std::string::npos) fine = sorgente.size();
+      const std::string parte = sorgente.substr(inizio, fine - inizio);
+      ControllaFileLeggibile(parte, mostrato(parte));
       inizio = fine + 1;
     }
   } catch (const TarivoxError& e) {
@@ -108,16 +109,16 @@ int main(int argc, char** argv) {
   if (lettura->sostituzioni) proprietario.TabSostituzioni0 = lettura->sostituzioni();
 
   TExportFormatoXQXE exp(&proprietario);
-  exp.PathRisultato = CartellaConBarra(IsValidUtf8(cartella) ? Utf8ToCp1252(cartella) : cartella);
-  exp.NomeRisultato = IsValidUtf8(nome) ? Utf8ToCp1252(nome) : nome;
-  exp.FileSorgente = sorgenteCp;
+  exp.PathRisultato = CartellaConBarra(cartella);
+  exp.NomeRisultato = nome;
+  exp.FileSorgente = sorgente;
   exp.ContaVociEP = 1;
 
   ContestoConversione ctx;
   EsitoConversione esito = EseguiConversioneExport(
-      exp, 0, 0, [&] { lettura->leggi(opzioni, sorgenteCp, exp, ctx); }, ctx);
+      exp, 0, 0, [&] { lettura->leggi(opzioni, sorgente, exp, ctx); }, ctx);
   if (esito == EsitoConversione::Riuscita) {
-    std::cout << Cp1252ToUtf8(TestoConversioneRiuscitaXQXE(false, exp.PathRisultato + exp.NomeRisultato))
+    std::cout << Cp1252ToUtf8(TestoConversioneRiuscitaXQXE(false, mostrato(exp.PathRisultato + exp.NomeRisultato)))
               << std::endl;
     return 0;
   }

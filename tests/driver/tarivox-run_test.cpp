@@ -291,3 +291,18 @@ TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
   EXPECT_FALSE(Voci(dv).empty());
   EXPECT_STREQ(dv.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario Venezia - Mestre");
 }
+
+// Folders with accented names: the source is found and the document written
+// where the user asked, under the names the file system gives them.
+TEST(TarivoxRun, PercorsiConLettereAccentate) {
+  std::string base = Cartella("accenti");
+  fs::path cartella = fs::path(base) / "Universit\xC3\xA0";
+  fs::create_directories(cartella);
+  fs::copy_file(Dato("cuneo.txt"), cartella / "listino \xC3\xA8.txt");
+  Uscita u = Esegui({"--caption", kCuneo, "--source", (cartella / "listino \xC3\xA8.txt").string(), "--output-dir",
+                     (cartella / "uscita").string(), "--output-name", "prezzi \xC3\xA0"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_TRUE(fs::exists(cartella / "uscita" / "prezzi \xC3\xA0.XQXE"));
+  // The message names it as the user sees it (upper case touches ASCII letters only).
+  EXPECT_NE(u.testo.find("UNIVERSIT\xC3\xA0/USCITA/PREZZI \xC3\xA0.XQXE"), std::string::npos) << u.testo;
+}

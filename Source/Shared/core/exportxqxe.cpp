@@ -288,9 +288,8 @@ bool TExportXQXE::SalvaDocumento() {
     return true;
   } catch (const TarivoxError& e) {
     // The save is atomic: the file at the target keeps what it held. The
-    // first line is the program's own text for a failed save, odd as it
-    // reads; the reason that follows names the file.
-    MostraMessaggio("Errore durante l'avvio dell'applicazione\r\n" + e.Messaggio(), "ERRORE", 16);
+    // message says that saving failed, then the reason, which names the file.
+    MostraMessaggio("Errore durante il salvataggio del documento\r\n" + e.Messaggio(), "ERRORE", 16);
     return false;
   }
 }

@@ -341,7 +341,7 @@ TEST(ExportXQXE, FailedWriteAtEveryPoint) {
     ASSERT_EQ(sink.messaggi.size(), 2u) << "write " << n;
     EXPECT_EQ(sink.messaggi[1].titolo, "ERRORE");
     EXPECT_EQ(sink.messaggi[1].flags & 0xF0u, 0x10u);
-    EXPECT_EQ(sink.messaggi[1].testo.rfind("Errore durante l'avvio dell'applicazione\r\n", 0), 0u)
+    EXPECT_EQ(sink.messaggi[1].testo.rfind("Errore durante il salvataggio del documento\r\n", 0), 0u)
         << sink.messaggi[1].testo;
     EXPECT_EQ(LeggiFile(dir.Path() + "Listino.XQXE"), "vecchio") << "write " << n;
     EXPECT_EQ(ElencoCartella(dir.Path()), std::vector<std::string>{"Listino.XQXE"}) << "write " << n;
@@ -361,7 +361,7 @@ TEST(ExportXQXE, FileThatCannotBeWritten) {
   x.e->ChiudiDocumento();
   ASSERT_EQ(sink.messaggi.size(), 1u);
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore durante l'avvio dell'applicazione\r\n", 0), 0u);
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore durante il salvataggio del documento\r\n", 0), 0u);
   EXPECT_TRUE(ElencoCartella(dir.Path()).empty());
 }
 
