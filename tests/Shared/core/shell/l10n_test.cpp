@@ -135,8 +135,11 @@ TEST(KVL10n, EveryLanguageFileTranslatesEveryText) {
     // The request node of the tree carries the edition's own text.
     Edizione e;
     ASSERT_TRUE(EdizioneDaCodice(codice, e));
-    for (const Procedura& p : TabellaProcedure(e))
-      if (p.form == kPaginaRichiestaConversione) EXPECT_EQ(lingua.at("Risorse").at("RichiestaConversione"), p.caption);
+    for (const Procedura& p : TabellaProcedure(e)) {
+      if (p.form == kPaginaRichiestaConversione) {
+        EXPECT_EQ(lingua.at("Risorse").at("RichiestaConversione"), p.caption);
+      }
+    }
   }
 }
 
