@@ -54,7 +54,7 @@ constexpr size_t kBindSize = 256 * 1024;
 
 std::string NonAccess(const std::string& path) {
   return "Formato di database non riconosciuto: il file " + Quoted(path) +
-         " non è un database Access o è danneggiato.";
+         " non \xE8 un database Access o \xE8 danneggiato.";
 }
 
 // Checks the start of an Access file (at least its first 0x20 bytes) and its
@@ -68,7 +68,7 @@ size_t CheckHeader(std::string_view head, size_t fileSize, const std::string& pa
   // A database is whole pages, and holds at least its header and the first
   // page of the catalog; anything else was cut short.
   if (fileSize % page != 0 || fileSize < 3 * page)
-    Throw("Il database " + Quoted(path) + " è incompleto o danneggiato (file troncato).", path);
+    Throw("Il database " + Quoted(path) + " \xE8 incompleto o danneggiato (file troncato).", path);
   return page;
 }
 
@@ -139,9 +139,9 @@ class MdbSession {
       return ReadTable(*found, entry);
     } catch (const std::bad_alloc&) {
       // Counts read from a damaged page can ask for any amount of memory.
-      Throw("La tabella " + Quoted(*found) + " del database " + Quoted(Path()) + " è danneggiata.", Path(), *found);
+      Throw("La tabella " + Quoted(*found) + " del database " + Quoted(Path()) + " \xE8 danneggiata.", Path(), *found);
     } catch (const std::length_error&) {
-      Throw("La tabella " + Quoted(*found) + " del database " + Quoted(Path()) + " è danneggiata.", Path(), *found);
+      Throw("La tabella " + Quoted(*found) + " del database " + Quoted(Path()) + " \xE8 danneggiata.", Path(), *found);
     }
   }
 
@@ -174,7 +174,7 @@ class MdbSession {
     if (!ok) {
       mdb_close(mdb_);
       mdb_ = nullptr;
-      Throw("Il database " + Quoted(Path()) + " è danneggiato: l'elenco delle tabelle è incompleto.", Path());
+      Throw("Il database " + Quoted(Path()) + " \xE8 danneggiato: l'elenco delle tabelle \xE8 incompleto.", Path());
     }
   }
 
@@ -225,7 +225,7 @@ class MdbSession {
     const unsigned ncols = table->num_cols;
     // Access tables have at most 255 columns; more is a damaged definition.
     if (ncols == 0 || ncols > 255 || !table->columns || table->columns->len != ncols)
-      Throw("La tabella " + Quoted(name) + " del database " + Quoted(path) + " è danneggiata.", path, name);
+      Throw("La tabella " + Quoted(name) + " del database " + Quoted(path) + " \xE8 danneggiata.", path, name);
     std::vector<Column> columns(ncols);
     std::vector<int> types(ncols);
     std::vector<std::vector<char>> buffers(ncols, std::vector<char>(kBindSize + 1));
@@ -255,8 +255,8 @@ class MdbSession {
         const int len = std::min<int>(std::max(lens[i], 0), static_cast<int>(kBindSize));
         std::string_view text(buffers[i].data(), static_cast<size_t>(len));
         if (types[i] == MDB_MEMO && !MemoIntact(cols[i], text.size()))
-          Throw("Il database " + Quoted(path) + " è danneggiato: un testo lungo della tabella " + Quoted(name) +
-                    " non è leggibile.",
+          Throw("Il database " + Quoted(path) + " \xE8 danneggiato: un testo lungo della tabella " + Quoted(name) +
+                    " non \xE8 leggibile.",
                 path, name, static_cast<long>(rows.size()) + 1, columns[i].name);
         if (types[i] == MDB_DATETIME) {
           row[i] = RawDate(cols[i]);
@@ -267,7 +267,7 @@ class MdbSession {
       rows.push_back(std::move(row));
     }
     if (rows.size() != table->num_rows)
-      Throw("La tabella " + Quoted(name) + " del database " + Quoted(path) + " è danneggiata.", path, name);
+      Throw("La tabella " + Quoted(name) + " del database " + Quoted(path) + " \xE8 danneggiata.", path, name);
     return std::make_unique<Table>(path, name, std::move(columns), std::move(rows));
   }
 
@@ -503,8 +503,8 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
   }
   const int status = child.Wait();
   const std::string damaged = table.empty()
-                                  ? "Il database " + Quoted(path) + " è danneggiato e non può essere letto."
-                                  : "La tabella " + Quoted(table) + " del database " + Quoted(path) + " è danneggiata.";
+                                  ? "Il database " + Quoted(path) + " \xE8 danneggiato e non pu\xF2 essere letto."
+                                  : "La tabella " + Quoted(table) + " del database " + Quoted(path) + " \xE8 danneggiata.";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.empty()) Throw(damaged, path, table);
   if (in[0] == 'E') {
     std::string msg;
@@ -544,7 +544,7 @@ class AccessSource : public TableSource {
       const std::int64_t n = r.Int();
       for (std::int64_t i = 0; i < n; ++i) names_.push_back(r.Str());
     } catch (const std::exception&) {
-      Throw("Il database " + Quoted(path) + " è danneggiato e non può essere letto.", path);
+      Throw("Il database " + Quoted(path) + " \xE8 danneggiato e non pu\xF2 essere letto.", path);
     }
   }
 
@@ -567,7 +567,7 @@ class AccessSource : public TableSource {
       r.Byte();
       return DecodeTable(r, Path(), table);
     } catch (const std::exception&) {
-      Throw("La tabella " + Quoted(table) + " del database " + Quoted(Path()) + " è danneggiata.", Path(), table);
+      Throw("La tabella " + Quoted(table) + " del database " + Quoted(Path()) + " \xE8 danneggiata.", Path(), table);
     }
   }
 
@@ -608,7 +608,7 @@ void CheckAccessExclusive(const std::string& path) {
   CheckHeader(std::string_view(head, static_cast<size_t>(n)), static_cast<size_t>(st.st_size), path);
   std::string lock = LockFileOf(path);
   if (!lock.empty())
-    Throw("Il file " + Quoted(path) + " è già in uso da un altro programma (esiste il file di blocco " +
+    Throw("Il file " + Quoted(path) + " \xE8 gi\xE0 in uso da un altro programma (esiste il file di blocco " +
               Quoted(internal::FileNameOf(lock)) + ").",
           path);
   struct flock fl {};
@@ -617,7 +617,7 @@ void CheckAccessExclusive(const std::string& path) {
   fl.l_start = 0;
   fl.l_len = 0;
   if (::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK)
-    Throw("Il file " + Quoted(path) + " è già in uso da un altro programma.", path);
+    Throw("Il file " + Quoted(path) + " \xE8 gi\xE0 in uso da un altro programma.", path);
 }
 
 }  // namespace tarivox

@@ -43,7 +43,7 @@ class MemoFile {
  public:
   MemoFile(std::string path, std::string bytes, unsigned char version) : path_(std::move(path)), bytes_(std::move(bytes)) {
     fox_ = internal::EqualsIgnoringCase(path_.substr(path_.size() >= 4 ? path_.size() - 4 : 0), ".fpt");
-    if (bytes_.size() < 512) Throw("Il file dei testi lunghi " + Quoted(path_) + " è danneggiato o troncato.", path_);
+    if (bytes_.size() < 512) Throw("Il file dei testi lunghi " + Quoted(path_) + " \xE8 danneggiato o troncato.", path_);
     const auto* h = reinterpret_cast<const unsigned char*>(bytes_.data());
     if (fox_) {
       block_ = (static_cast<size_t>(h[6]) << 8) | h[7];
@@ -59,14 +59,14 @@ class MemoFile {
     if (n == 0) return {};
     const std::uint64_t start = n * block_;
     if (start >= bytes_.size() || n > bytes_.size())
-      Throw("Il file dei testi lunghi " + Quoted(path_) + " è danneggiato o troncato.", path_, table, row, field);
+      Throw("Il file dei testi lunghi " + Quoted(path_) + " \xE8 danneggiato o troncato.", path_, table, row, field);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + start;
     const size_t avail = bytes_.size() - static_cast<size_t>(start);
     if (fox_) {
-      if (avail < 8) Throw("Il file dei testi lunghi " + Quoted(path_) + " è danneggiato o troncato.", path_, table, row, field);
+      if (avail < 8) Throw("Il file dei testi lunghi " + Quoted(path_) + " \xE8 danneggiato o troncato.", path_, table, row, field);
       const std::uint32_t len = internal::Be32(p + 4);
       if (len > avail - 8)
-        Throw("Il file dei testi lunghi " + Quoted(path_) + " è danneggiato o troncato.", path_, table, row, field);
+        Throw("Il file dei testi lunghi " + Quoted(path_) + " \xE8 danneggiato o troncato.", path_, table, row, field);
       return std::string(reinterpret_cast<const char*>(p + 8), len);
     }
     // dBASE IV blocks start with a marker and their length; dBASE III text
@@ -74,11 +74,11 @@ class MemoFile {
     if (avail >= 8 && p[0] == 0xFF && p[1] == 0xFF && p[2] == 0x08 && p[3] == 0x00) {
       const std::uint32_t len = Le32(p + 4);
       if (len < 8 || len - 8 > avail - 8)
-        Throw("Il file dei testi lunghi " + Quoted(path_) + " è danneggiato o troncato.", path_, table, row, field);
+        Throw("Il file dei testi lunghi " + Quoted(path_) + " \xE8 danneggiato o troncato.", path_, table, row, field);
       return std::string(reinterpret_cast<const char*>(p + 8), len - 8);
     }
     const void* end = std::memchr(p, 0x1A, avail);
-    if (!end) Throw("Il file dei testi lunghi " + Quoted(path_) + " è danneggiato o troncato.", path_, table, row, field);
+    if (!end) Throw("Il file dei testi lunghi " + Quoted(path_) + " \xE8 danneggiato o troncato.", path_, table, row, field);
     return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(static_cast<const unsigned char*>(end) - p));
   }
 
@@ -120,7 +120,7 @@ class DbfReader {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
     const size_t size = bytes_.size();
     if (size < 32 || !KnownVersion(b[0]))
-      Throw("Il file " + Quoted(path_) + " non è una tabella dBASE.", path_, table_);
+      Throw("Il file " + Quoted(path_) + " non \xE8 una tabella dBASE.", path_, table_);
     const unsigned char version = b[0];
     const bool fox = IsFoxPro(version);
     const std::uint32_t count = Le32(b + 4);
@@ -157,7 +157,7 @@ class DbfReader {
     }
     if (!terminated || fields.empty() || offset > recordLen) Damaged();
     if (static_cast<std::uint64_t>(count) * recordLen > size - headerLen)
-      Throw("La tabella " + Quoted(path_) + " è incompleta (file troncato).", path_, table_);
+      Throw("La tabella " + Quoted(path_) + " \xE8 incompleta (file troncato).", path_, table_);
 
     bool hasMemo = false;
     std::vector<Column> columns;
@@ -190,7 +190,7 @@ class DbfReader {
 
  private:
   [[noreturn]] void Damaged() const {
-    Throw("La tabella " + Quoted(path_) + " è danneggiata: intestazione non valida.", path_, table_);
+    Throw("La tabella " + Quoted(path_) + " \xE8 danneggiata: intestazione non valida.", path_, table_);
   }
 
   void OpenMemo(unsigned char version) {

@@ -60,9 +60,9 @@ std::vector<size_t> CheckParadoxFile(const std::string& bytes, const std::string
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
   auto bad = [&](const char* what) {
-    Throw("La tabella Paradox " + Quoted(path) + " è danneggiata o troncata (" + what + ").", path, table);
+    Throw("La tabella Paradox " + Quoted(path) + " \xE8 danneggiata o troncata (" + what + ").", path, table);
   };
-  if (size < 0x78) Throw("Il file " + Quoted(path) + " non è una tabella Paradox.", path, table);
+  if (size < 0x78) Throw("Il file " + Quoted(path) + " non \xE8 una tabella Paradox.", path, table);
   const unsigned recordSize = Le16(b + 0x00);
   const unsigned headerSize = Le16(b + 0x02);
   const unsigned fileType = b[0x04];
@@ -74,7 +74,7 @@ std::vector<size_t> CheckParadoxFile(const std::string& bytes, const std::string
   const unsigned version = b[0x39];
   if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || version < 3 || version > 12 ||
       recordSize == 0 || numFields == 0 || numFields > 255 || headerSize < 0x58)
-    Throw("Il file " + Quoted(path) + " non è una tabella Paradox.", path, table);
+    Throw("Il file " + Quoted(path) + " non \xE8 una tabella Paradox.", path, table);
   if (!(maxTable == 1 || maxTable == 2 || maxTable == 3 || maxTable == 4 || maxTable == 8 || maxTable == 16 ||
         maxTable == 32))
     bad("dimensione dei blocchi");
@@ -85,7 +85,7 @@ std::vector<size_t> CheckParadoxFile(const std::string& bytes, const std::string
   const std::uint32_t crypt1 = Le32(b + 0x25);
   const std::uint32_t crypt2 = version >= 5 ? Le32(b + 0x5C) : 0;
   if ((crypt1 != 0 && crypt1 != 0xFF00FF00u) || crypt2 != 0)
-    Throw("La tabella Paradox " + Quoted(path) + " è protetta da password.", path, table);
+    Throw("La tabella Paradox " + Quoted(path) + " \xE8 protetta da password.", path, table);
   const size_t blockSize = static_cast<size_t>(maxTable) * 0x400;
 
   // Field list: one (type, size) pair per field after the fixed header, then
@@ -186,7 +186,7 @@ std::string ReadMemo(const unsigned char* p, size_t len, const std::string* mb, 
     Throw("Manca il file dei testi lunghi " + Quoted(mbName) + " della tabella Paradox " + Quoted(path) + ".", path, table,
           row, field);
   auto damaged = [&]() {
-    Throw("Il file dei testi lunghi della tabella Paradox " + Quoted(path) + " è danneggiato o troncato.", path, table, row,
+    Throw("Il file dei testi lunghi della tabella Paradox " + Quoted(path) + " \xE8 danneggiato o troncato.", path, table, row,
           field);
   };
   const auto* m = reinterpret_cast<const unsigned char*>(mb->data());

@@ -534,21 +534,21 @@ std::string Table::AsText(std::string_view column) const { return Field(column).
 std::int64_t Table::AsInteger(std::string_view column) const {
   Value v = Field(column);
   std::int64_t i = 0;
-  if (!v.TryInteger(i)) Fail(internal::Quoted(v.AsText()) + " non è un numero intero valido.", column);
+  if (!v.TryInteger(i)) Fail(internal::Quoted(v.AsText()) + " non \xE8 un numero intero valido.", column);
   return i;
 }
 
 double Table::AsReal(std::string_view column) const {
   Value v = Field(column);
   double d = 0;
-  if (!v.TryReal(d)) Fail(internal::Quoted(v.AsText()) + " non è un numero valido.", column);
+  if (!v.TryReal(d)) Fail(internal::Quoted(v.AsText()) + " non \xE8 un numero valido.", column);
   return d;
 }
 
 DateTime Table::AsDate(std::string_view column) const {
   Value v = Field(column);
   DateTime d;
-  if (!v.TryDate(d)) Fail(internal::Quoted(v.AsText()) + " non è una data valida.", column);
+  if (!v.TryDate(d)) Fail(internal::Quoted(v.AsText()) + " non \xE8 una data valida.", column);
   return d;
 }
 

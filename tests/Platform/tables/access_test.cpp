@@ -245,7 +245,7 @@ TEST_F(ExclusiveTest, LockFileBesideItMeansInUse) {
     CheckAccessExclusive(db_);
     FAIL();
   } catch (const TarivoxError& e) {
-    EXPECT_NE(e.Messaggio().find("già in uso"), std::string::npos) << e.Messaggio();
+    EXPECT_NE(e.Messaggio().find("gi\xE0 in uso"), std::string::npos) << e.Messaggio();
   }
 }
 

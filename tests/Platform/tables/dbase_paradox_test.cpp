@@ -264,14 +264,14 @@ TEST(ParadoxTable, RefusesOtherFiles) {
     OpenParadoxTable(kData + "venezia.dbf");
     FAIL();
   } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il file \"" + kData + "venezia.dbf\" non è una tabella Paradox.");
+    EXPECT_EQ(e.Messaggio(), "Il file \"" + kData + "venezia.dbf\" non \xE8 una tabella Paradox.");
   }
   EXPECT_THROW(OpenParadoxTable(kData + "assente.db"), TarivoxError);
   try {
     OpenDbaseTable(kData + "telecom.db");
     FAIL();
   } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il file \"" + kData + "telecom.db\" non è una tabella dBASE.");
+    EXPECT_EQ(e.Messaggio(), "Il file \"" + kData + "telecom.db\" non \xE8 una tabella dBASE.");
   }
 }
 

@@ -134,7 +134,7 @@ TEST(Robustness, AccessLibraryCrashBecomesAnError) {
     db->OpenTable("Prezzi");
     FAIL();
   } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "La tabella \"Prezzi\" del database \"" + s.dir() + "dei.mdb\" è danneggiata.");
+    EXPECT_EQ(e.Messaggio(), "La tabella \"Prezzi\" del database \"" + s.dir() + "dei.mdb\" \xE8 danneggiata.");
     EXPECT_EQ(e.Dove().tabella, "Prezzi");
   }
 }

@@ -217,7 +217,7 @@ TEST(TableErrors, NameTheTableRowAndField) {
     t->AsInteger("sSiglaTot");
     FAIL();
   } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "\"A001     01\" non è un numero intero valido.");
+    EXPECT_EQ(e.Messaggio(), "\"A001     01\" non \xE8 un numero intero valido.");
     EXPECT_EQ(e.Dove().campo, "sSiglaTot");
   }
   EXPECT_THROW(t->AsReal("sDesRidotta"), TarivoxError);
