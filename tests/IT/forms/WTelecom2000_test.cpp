@@ -13,6 +13,7 @@
 #include "App/formfactory.h"
 #include "IT/forms/WTelecom2000.h"
 #include "Shared/core/forms/formtest.h"
+#include "convertitoretest.h"
 
 namespace tarivox {
 namespace {
@@ -21,14 +22,11 @@ namespace fs = std::filesystem;
 
 const char* const kTelecom = "Prezzario TELECOM  R15";
 
-std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
+using test::Dato;
 
-class Telecom2000Test : public ::testing::Test {
+class Telecom2000Test : public test::ConvertitoreFormTest {
  protected:
-  void SetUp() override {
-    test::App();
-    uscita = test::CartellaNuova("telecom");
-  }
+  const char* NomeCartella() const override { return "telecom"; }
   void Sfoglia(TWinTelecom2000& f, const std::string& file) {
     dialoghi.fileDaAprire = QString::fromStdString(file);
     f.BtnSfoglia->click();
@@ -40,8 +38,6 @@ class Telecom2000Test : public ::testing::Test {
     dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QStringLiteral("telecom")};
     f.BtnSfogliaNew->click();
   }
-  test::DialoghiFinti dialoghi;
-  std::string uscita;
 };
 
 TEST_F(Telecom2000Test, DueTabelleScelteConLoStessoPulsante) {

@@ -13,6 +13,7 @@
 #include "IT/forms/WVenezia.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/forms/formtest.h"
+#include "convertitoretest.h"
 
 namespace tarivox {
 namespace {
@@ -21,37 +22,19 @@ namespace fs = std::filesystem;
 
 const char* const kVenezia = "Listini VENEZIA/MESTRE";
 
-std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
+using test::Dato;
 
 // ID, code, long text, unit, the two prices and the level IDs of every item.
 std::vector<std::string> Voci(const std::string& file) {
-  pugi::xml_document doc;
-  EXPECT_TRUE(doc.load_file(file.c_str())) << file;
-  std::vector<std::string> out;
-  for (const pugi::xpath_node& n : doc.select_nodes("//QxeElencoPrezzi/EPItem")) {
-    pugi::xml_node v = n.node();
-    out.push_back(std::string(v.attribute("ID").value()) + "|" + v.child_value("Tariffa") + "|" +
-                  v.child_value("DesEstesa") + "|" + v.child_value("UnMisura") + "|" + v.child_value("Prezzo1") +
-                  "|" + v.child_value("Prezzo2") + "|" + v.child_value("IDSpCap") + "|" + v.child_value("IDCap"));
-  }
-  return out;
+  return test::VociDocumento(file, {"Tariffa", "DesEstesa", "UnMisura", "Prezzo1", "Prezzo2", "IDSpCap", "IDCap"});
 }
 
-class VeneziaTest : public ::testing::Test {
+class VeneziaTest : public test::ConvertitoreFormTest {
  protected:
-  void SetUp() override {
-    test::App();
-    uscita = test::CartellaNuova("venezia");
-  }
+  const char* NomeCartella() const override { return "venezia"; }
   void Prepara(TWinVenezia& f, const std::string& sorgente) {
-    f.show();
-    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
-    f.BtnSfoglia->click();
-    dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QStringLiteral("venezia")};
-    f.BtnSfogliaNew->click();
+    ConvertitoreFormTest::Prepara(f, sorgente, "venezia");
   }
-  test::DialoghiFinti dialoghi;
-  std::string uscita;
 };
 
 TEST_F(VeneziaTest, DallaTabellaAlDocumento) {

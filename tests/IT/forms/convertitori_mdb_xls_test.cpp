@@ -15,6 +15,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Shared/core/forms/formtest.h"
+#include "convertitoretest.h"
 
 namespace tarivox {
 namespace {
@@ -26,20 +27,11 @@ using Righe = std::vector<std::string>;
 const char* const kEdilWin = "Listini in formato EDILWIN della PRAGMA Software";
 const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara 2013";
 
-std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
+using test::Dato;
 
 // ID, code, long text, unit, price and level IDs of every item.
 Righe Voci(const std::string& file) {
-  pugi::xml_document doc;
-  EXPECT_TRUE(doc.load_file(file.c_str())) << file;
-  Righe out;
-  for (const pugi::xpath_node& n : doc.select_nodes("//QxeElencoPrezzi/EPItem")) {
-    pugi::xml_node v = n.node();
-    out.push_back(std::string(v.attribute("ID").value()) + "|" + v.child_value("Tariffa") + "|" +
-                  v.child_value("DesEstesa") + "|" + v.child_value("UnMisura") + "|" + v.child_value("Prezzo1") + "|" +
-                  v.child_value("IDSpCap") + "|" + v.child_value("IDCap") + "|" + v.child_value("IDSbCap"));
-  }
-  return out;
+  return test::VociDocumento(file, {"Tariffa", "DesEstesa", "UnMisura", "Prezzo1", "IDSpCap", "IDCap", "IDSbCap"});
 }
 
 // The EdilWin wizard on an Access-shaped database held in SQLite: no Access
@@ -54,21 +46,9 @@ class TWinEdilWinSqlite : public TWinEdilWin {
   }
 };
 
-class ConvertitoriMdbXlsTest : public ::testing::Test {
+class ConvertitoriMdbXlsTest : public test::ConvertitoreFormTest {
  protected:
-  void SetUp() override {
-    App();
-    uscita = test::CartellaNuova("mdbxls");
-  }
-  void Prepara(TWinConvertitore& f, const std::string& sorgente, const std::string& nome) {
-    f.show();
-    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
-    f.BtnSfoglia->click();
-    dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QString::fromStdString(nome)};
-    f.BtnSfogliaNew->click();
-  }
-  test::DialoghiFinti dialoghi;
-  std::string uscita;
+  const char* NomeCartella() const override { return "mdbxls"; }
 };
 
 TEST_F(ConvertitoriMdbXlsTest, EdilWinDallaFormAlDocumento) {

@@ -16,6 +16,7 @@
 #include "IT/forms/WDEI2000.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/forms/formtest.h"
+#include "convertitoretest.h"
 
 namespace tarivox {
 namespace {
@@ -26,38 +27,16 @@ using test::App;
 const char* const kCuneo = "Prezzario opere edili ed impiantistiche C.C.I.A.A.  CUNEO";
 const char* const kDei = "Prezzari per l'edilizia - DEI - 2000";
 
-std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
+using test::Dato;
 
 // Code and long text of every item, and the level IDs.
 std::vector<std::string> Voci(const std::string& file) {
-  pugi::xml_document doc;
-  EXPECT_TRUE(doc.load_file(file.c_str())) << file;
-  std::vector<std::string> out;
-  for (const pugi::xpath_node& n : doc.select_nodes("//QxeElencoPrezzi/EPItem")) {
-    pugi::xml_node v = n.node();
-    out.push_back(std::string(v.attribute("ID").value()) + "|" + v.child_value("Tariffa") + "|" +
-                  v.child_value("DesEstesa") + "|" + v.child_value("IDSpCap") + "|" + v.child_value("IDCap") + "|" +
-                  v.child_value("IDSbCap"));
-  }
-  return out;
+  return test::VociDocumento(file, {"Tariffa", "DesEstesa", "IDSpCap", "IDCap", "IDSbCap"});
 }
 
-class ConvertitoriTest : public ::testing::Test {
+class ConvertitoriTest : public test::ConvertitoreFormTest {
  protected:
-  void SetUp() override {
-    App();
-    uscita = test::CartellaNuova("it");
-  }
-  // Source and output chosen through the form's own browse buttons.
-  void Prepara(TWinConvertitore& f, const std::string& sorgente, const std::string& nome) {
-    f.show();
-    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
-    f.BtnSfoglia->click();
-    dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QString::fromStdString(nome)};
-    f.BtnSfogliaNew->click();
-  }
-  test::DialoghiFinti dialoghi;
-  std::string uscita;
+  const char* NomeCartella() const override { return "it"; }
 };
 
 TEST_F(ConvertitoriTest, CuneoDallaFormAlDocumento) {
