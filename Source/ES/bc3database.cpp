@@ -443,7 +443,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         break;
       }
       default:
-        break;  // "~L" specification texts are not part of a concept
+        break;  // "~L" texts (the terms of a work) are not part of a concept
     }
   }
   righe.CediMemoria(db.Memoria);
