@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "Shared/controls/widgets/AnimazioneApertura.h"
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
@@ -308,6 +309,7 @@ void TWinTarivox::FormShow() {
   CmBoxExport->addItems({QStringLiteral("formato Calcora"), QStringLiteral("formato Calcora-P"),
                          QStringLiteral("formato Calcora-B"), QStringLiteral("formato Calcora-EP")});
   CmBoxExport->setCurrentIndex(0);
+  AnimazioneApertura(this, PosCursore);
   if (QWidget* principale = parentWidget()) {
     QPoint alto = principale->window()->geometry().topLeft();
     move(alto.x() + 150, alto.y() + 150);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Shared/controls/widgets/AnimazioneApertura.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/pictures.h"
 #include "Shared/core/shell/qtesto.h"
@@ -66,6 +67,7 @@ void TDlgAboutTarivox::showEvent(QShowEvent* e) {
                                         "Kavro - assistenza tecnica: www.kavro.it"))
                        : QS(l.TestoForm("TDlgAboutTarivox", "LblInfoI18N.Caption",
                                         "Kavro - technical support: www.kavro.com")));
+  AnimazioneApertura(this, PosCursore);
   if (parentWidget()) {
     const QRect r = parentWidget()->geometry();
     move(r.center().x() - width() / 2, r.center().y() - height() / 2);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "Shared/controls/widgets/AnimazioneApertura.h"
 #include "Platform/messagesink.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
@@ -70,6 +71,7 @@ TDlgTrova::TDlgTrova(QTreeWidget* albero, QWidget* finestraPrincipale, std::func
 
 void TDlgTrova::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  AnimazioneApertura(this, PosCursore);
   if (principale_) move(principale_->geometry().left() + 200, principale_->geometry().top() + 200);
 }
 

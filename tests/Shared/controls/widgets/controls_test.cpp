@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Shared/controls/widgets/AnimazioneApertura.h"
 #include "Shared/controls/widgets/EditKavro.h"
 #include "Shared/controls/widgets/Shader.h"
 #include "Shared/controls/widgets/VsButton.h"
@@ -233,4 +234,24 @@ TEST(SpinIntEdit, HeldButtonRepeats) {
   QTest::mouseRelease(up, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(e.Value(), duranteLaPressione + 1);
   EXPECT_FALSE(up->Timer()->isActive());
+}
+
+TEST(AnimazioneApertura, GrowsFromTheCursorToTheCentredDialogAndGoes) {
+  EXPECT_EQ(RettangoloInizialeAnimazione(QPoint(100, 50)), QRect(100, 50, 40, 30));
+  // Halved toward zero: (1025 - 400) / 2 = 312, (768 - 301) / 2 = 233.
+  EXPECT_EQ(RettangoloFinaleAnimazione(QSize(400, 301), QRect(0, 0, 1025, 768)), QRect(312, 233, 400, 301));
+  EXPECT_EQ(RettangoloFinaleAnimazione(QSize(400, 300), QRect(1920, 0, 1000, 800)), QRect(2220, 250, 400, 300));
+
+  QWidget dialogo;
+  dialogo.resize(300, 200);
+  AnimazioneApertura(&dialogo, QPoint(10, 10));
+  auto transitori = [&] {
+    int n = 0;
+    for (QWidget* w : dialogo.findChildren<QWidget*>(QStringLiteral("AnimazioneApertura")))
+      if (w->isVisible()) ++n;
+    return n;
+  };
+  EXPECT_EQ(transitori(), 1);
+  for (int i = 0; i < 100 && transitori() > 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(transitori(), 0) << "the rectangle goes when the animation ends";
 }

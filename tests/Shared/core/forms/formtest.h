@@ -24,8 +24,10 @@ inline QApplication& App() {
   static int argc = 1;
   static char nome[] = "form_tests";
   static char* argv[] = {nome, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a QApplication torn down among the exit-time destructors
+  // of the other statics can crash after the test has passed.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct MessaggioRegistrato {
