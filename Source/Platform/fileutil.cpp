@@ -142,6 +142,30 @@ std::vector<std::string> ElencaFile(const std::string& cartella, const std::stri
   return out;
 }
 
+std::string FileDiBloccoAccess(const std::string& database) {
+  const size_t slash = database.rfind('/');
+  const std::string cartella = slash == std::string::npos ? std::string() : database.substr(0, slash + 1);
+  const std::string nome = database.substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t punto = nome.find_last_of('.');
+  const std::string base = punto == std::string::npos ? nome : nome.substr(0, punto);
+  const std::string ext = punto == std::string::npos ? std::string() : nome.substr(punto);
+  bool accdb = ext.size() == 6;
+  for (size_t i = 0; accdb && i < 6; ++i) accdb = LowerAscii(ext[i]) == ".accdb"[i];
+  return TrovaIgnorandoMaiuscole(cartella, base + (accdb ? ".laccdb" : ".ldb"));
+}
+
+bool FileBloccato(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  // Open-file-description locks also see the locks of this very process.
+  const bool bloccato = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  ::close(fd);
+  return bloccato;
+}
+
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
 
 AtomicFile::~AtomicFile() { Abort(); }

@@ -25,6 +25,14 @@ std::string TrovaIgnorandoMaiuscole(const std::string& cartella, const std::stri
 // Entries of a folder whose names match a mask like "*.DBF" ignoring case.
 std::vector<std::string> ElencaFile(const std::string& cartella, const std::string& maschera);
 
+// The lock file an Access database in use has beside it (".laccdb" for an
+// ".accdb", ".ldb" for any other), found ignoring case; "" when there is none.
+std::string FileDiBloccoAccess(const std::string& database);
+
+// True when another open of the file (this process's own included) holds a
+// lock on it; also true when the file cannot be opened at all.
+bool FileBloccato(const std::string& path);
+
 // Writes a file atomically: the bytes go to a temporary file in the target's
 // folder, which replaces the target only when every write succeeded. On a
 // failure or an Abort the target is untouched and the temporary is removed.

@@ -576,15 +576,6 @@ class AccessSource : public TableSource {
   std::vector<std::string> names_;
 };
 
-std::string LockFileOf(const std::string& path) {
-  std::string folder = internal::FolderOf(path);
-  std::string name = internal::FileNameOf(path);
-  size_t dot = name.find_last_of('.');
-  std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-  const bool accdb = internal::EqualsIgnoringCase(ext, ".accdb");
-  return TrovaIgnorandoMaiuscole(folder, base + (accdb ? ".laccdb" : ".ldb"));
-}
 
 }  // namespace
 
@@ -606,17 +597,12 @@ void CheckAccessExclusive(const std::string& path) {
   struct stat st {};
   if (n < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Throw(NonAccess(path), path);
   CheckHeader(std::string_view(head, static_cast<size_t>(n)), static_cast<size_t>(st.st_size), path);
-  std::string lock = LockFileOf(path);
+  const std::string lock = FileDiBloccoAccess(path);
   if (!lock.empty())
     Throw("Il file " + Quoted(path) + " \xE8 gi\xE0 in uso da un altro programma (esiste il file di blocco " +
               Quoted(internal::FileNameOf(lock)) + ").",
           path);
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  if (::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK)
+  if (FileBloccato(path))
     Throw("Il file " + Quoted(path) + " \xE8 gi\xE0 in uso da un altro programma.", path);
 }
 

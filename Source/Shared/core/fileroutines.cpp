@@ -45,51 +45,16 @@ bool HeldOpenByThisProcess(dev_t dev, ino_t ino) {
   return held;
 }
 
-// True when another open file (of any process) holds a lock that would
-// conflict with an exclusive one over the whole file.
-bool LockedElsewhere(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return true;
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  fl.l_pid = 0;
-  // Open-file-description locks also see the locks of this very process.
-  const bool locked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-  ::close(fd);
-  return locked;
-}
-
-// An Access database in use has its lock file beside it.
-bool AccessLockFilePresent(const std::string& path) {
-  const char* lockExt = nullptr;
-  size_t extLen = 0;
-  if (HasExtension(path, ".mdb")) {
-    lockExt = ".ldb";
-    extLen = 4;
-  } else if (HasExtension(path, ".accdb")) {
-    lockExt = ".laccdb";
-    extLen = 6;
-  } else {
-    return false;
-  }
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string lockName = name.substr(0, name.size() - extLen) + lockExt;
-  return !TrovaIgnorandoMaiuscole(folder, lockName).empty();
-}
-
 }  // namespace
 
 bool FileInUso(const std::string& NomeFile) {
   struct stat st {};
   if (NomeFile.empty() || ::stat(NomeFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   if (HeldOpenByThisProcess(st.st_dev, st.st_ino)) return true;
-  if (LockedElsewhere(NomeFile)) return true;
-  return AccessLockFilePresent(NomeFile);
+  if (FileBloccato(NomeFile)) return true;
+  // An Access database in use has its lock file beside it.
+  return (HasExtension(NomeFile, ".mdb") || HasExtension(NomeFile, ".accdb")) &&
+         !FileDiBloccoAccess(NomeFile).empty();
 }
 
 std::string CartellaConBarra(std::string_view S) {
