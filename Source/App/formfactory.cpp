@@ -1,48 +1,57 @@
 #include "App/formfactory.h"
 
 #include <QDialog>
-#include <functional>
-#include <map>
 
-#include "IT/forms/WCCIAACuneo.h"
-#include "IT/forms/WCCIAAFerrara2013.h"
-#include "IT/forms/WDEI2000.h"
-#include "IT/forms/WEdilWin.h"
-#include "IT/forms/WTelecom2000.h"
-#include "IT/forms/WVenezia.h"
+#include "Shared/core/registro.h"
+
+// Each converter form's file defines its constructor for the factory
+// (TARIVOX_FORM_CONVERTITORE); the registry's rows name them.
+#define CONVERTITORE(classe, ...) \
+  namespace tarivox {             \
+  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption); \
+  }
+#include "IT/convertitori.inc"
+#include "ES/convertitori.inc"
+#include "FR/convertitori.inc"
+#include "EN/convertitori.inc"
+#include "PTB/convertitori.inc"
+#undef CONVERTITORE
 
 namespace tarivox {
 
 namespace {
 
-using Fabbrica = std::function<QDialog*(const std::string& caption, QWidget* parent)>;
+struct FormRegistrata {
+  const char* form;
+  QDialog* (*crea)(QWidget* parent, const std::string& caption);
+};
 
-template <class Form>
-Fabbrica Crea() {
-  return [](const std::string& caption, QWidget* parent) -> QDialog* { return new Form(parent, caption); };
-}
-
-// One row per converter form class, named as the procedure table names it.
-const std::map<std::string, Fabbrica>& Fabbriche() {
-  static const std::map<std::string, Fabbrica> tabella = {
-      {"TWinCCIAACuneo", Crea<TWinCCIAACuneo>()},
-      {"TWinDei2000", Crea<TWinDei2000>()},
-      {"TWinEdilWin", Crea<TWinEdilWin>()},
-      {"TWinCCIAA_Ferrara2013", Crea<TWinCCIAA_Ferrara2013>()},
-      {"TWinTelecom2000", Crea<TWinTelecom2000>()},
-      {"TWinVenezia", Crea<TWinVenezia>()},
-  };
-  return tabella;
-}
+const FormRegistrata kForms[] = {
+#define CONVERTITORE(classe, ...) {#classe, &CreaForm_##classe},
+#include "IT/convertitori.inc"
+#include "ES/convertitori.inc"
+#include "FR/convertitori.inc"
+#include "EN/convertitori.inc"
+#include "PTB/convertitori.inc"
+#undef CONVERTITORE
+};
 
 }  // namespace
 
 QDialog* CreaFormConvertitore(const std::string& form, const std::string& caption, QWidget* parent) {
-  auto it = Fabbriche().find(form);
-  if (it == Fabbriche().end()) return nullptr;
-  QDialog* dlg = it->second(caption, parent);
-  dlg->setAttribute(Qt::WA_DeleteOnClose, false);
-  return dlg;
+  for (const FormRegistrata& f : kForms) {
+    if (form != f.form) continue;
+    QDialog* dlg = f.crea(parent, caption);
+    dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    return dlg;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> FormRegistrate() {
+  std::vector<std::string> nomi;
+  for (const FormRegistrata& f : kForms) nomi.emplace_back(f.form);
+  return nomi;
 }
 
 }  // namespace tarivox

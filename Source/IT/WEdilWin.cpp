@@ -54,8 +54,11 @@ std::unique_ptr<TableSource> ApriDatabaseEdilWin(const std::string& sorgente) {
     CheckAccessExclusive(sorgente);
     return OpenAccessDatabase(sorgente);
   } catch (const TarivoxError& e) {
+    // The database's own message, shown as it stands: no "Errore imprevisto"
+    // line before it and no icon.
     throw TarivoxError("Errore imprevisto durante l'apertura del file MDB\r\n" + e.Messaggio(), Didascalia::Attenzione,
-                       e.Dove());
+                       e.Dove())
+        .Proprio(0);
   }
 }
 

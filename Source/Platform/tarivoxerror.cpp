@@ -15,6 +15,22 @@ const char* TestoDidascalia(Didascalia d) {
 TarivoxError::TarivoxError(std::string messaggio, Didascalia didascalia, Luogo luogo)
     : std::runtime_error(messaggio), messaggio_(std::move(messaggio)), didascalia_(didascalia), luogo_(std::move(luogo)) {}
 
+TarivoxError TarivoxError::Proprio(unsigned flags) const {
+  TarivoxError e(*this);
+  e.forma_ = Forma::Proprio;
+  e.flags_ = flags;
+  return e;
+}
+
+TarivoxError TarivoxError::ConLuogo(const Luogo& luogo) const {
+  TarivoxError e(*this);
+  if (e.luogo_.file.empty()) e.luogo_.file = luogo.file;
+  if (e.luogo_.tabella.empty()) e.luogo_.tabella = luogo.tabella;
+  if (e.luogo_.riga == 0) e.luogo_.riga = luogo.riga;
+  if (e.luogo_.campo.empty()) e.luogo_.campo = luogo.campo;
+  return e;
+}
+
 std::string TarivoxError::TestoCompleto() const {
   std::string s = messaggio_;
   std::string dove;

@@ -26,13 +26,33 @@ struct Luogo {
   std::string campo;
 };
 
+// How the edge of an operation shows an error.
+enum class Forma {
+  // The text of a failure: an operation shows it after its line "Errore
+  // imprevisto", with an error icon.
+  Imprevisto,
+  // A message of the program's own, complete as it stands: shown as written,
+  // with its caption and its icon (see Proprio).
+  Proprio,
+};
+
 class TarivoxError : public std::runtime_error {
  public:
   explicit TarivoxError(std::string messaggio, Didascalia didascalia = Didascalia::Errore, Luogo luogo = {});
 
+  // The same error as a message of the program's own, shown with the given
+  // message-box flags (an icon, or 0 for none).
+  TarivoxError Proprio(unsigned flags) const;
+
   const std::string& Messaggio() const { return messaggio_; }
   Didascalia Caption() const { return didascalia_; }
   const Luogo& Dove() const { return luogo_; }
+  Forma Resa() const { return forma_; }
+  unsigned Flags() const { return flags_; }
+  // The same error, its place completed with what the caller knows (a
+  // reader adds the file to an error of the table layer, say); what the
+  // error already knows is kept.
+  TarivoxError ConLuogo(const Luogo& luogo) const;
 
   // The message with the place of the error appended when it is known.
   std::string TestoCompleto() const;
@@ -41,6 +61,8 @@ class TarivoxError : public std::runtime_error {
   std::string messaggio_;
   Didascalia didascalia_;
   Luogo luogo_;
+  Forma forma_ = Forma::Imprevisto;
+  unsigned flags_ = 0x10;  // the error icon
 };
 
 // The user stopped an operation: it ends quietly, without a message box.

@@ -1,23 +1,25 @@
 // tarivox-run --caption "<tree caption>" --source <path> --output-dir <dir>
 //             --output-name <name> [key=value ...]
 //
-// Runs the procedure of a tree node without its window: the same reader, the
-// same exporter and the same run as its form, with the messages printed
+// Runs the procedure of a tree node without its window: the same registry
+// row, reader, exporter and run as its form, with the messages printed
 // instead of shown. Exit status: 0 when the document was written, 1 on an
-// error or an empty result, 2 on a usage error.
+// error or an empty result, 2 on a usage error (an unknown caption or key, a
+// value the form cannot express).
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "Platform/codepage.h"
+#include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/exportxqxe.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
-#include "tabellaletture.h"
 
 using namespace tarivox;
 
@@ -31,11 +33,41 @@ int Uso(const std::string& perche) {
 }
 
 // The captions are Windows-1252 in the table; the command line is UTF-8.
-const Procedura* TrovaProcedura(const std::string& caption) {
+const Procedura* TrovaProceduraInTutte(const std::string& caption) {
   for (Edizione e : {Edizione::IT, Edizione::FR, Edizione::EN, Edizione::ES, Edizione::PTB})
-    for (const Procedura& p : TabellaProcedure(e))
-      if (p.caption == caption) return &p;
+    if (const Procedura* p = TrovaProcedura(e, caption)) return p;
   return nullptr;
+}
+
+// Paths reach the file system as the command line gave them; messages show
+// them in the program's code page, as the form does.
+std::string Mostrato(const std::string& p) { return IsValidUtf8(p) ? Utf8ToCp1252(p) : p; }
+
+// The source must be what the form's edit would accept before anything is
+// written: a readable file, a folder, or readable files joined by ";".
+void ControllaSorgente(const DescrittoreConvertitore& d, const std::string& sorgente) {
+  switch (d.sorgente) {
+    case TipoSorgente::File:
+      ControllaFileLeggibile(sorgente, Mostrato(sorgente));
+      break;
+    case TipoSorgente::FileMultipli: {
+      size_t inizio = 0;
+      while (inizio <= sorgente.size()) {
+        size_t fine = sorgente.find(';', inizio);
+        if (fine == std::string::npos) fine = sorgente.size();
+        const std::string parte = sorgente.substr(inizio, fine - inizio);
+        ControllaFileLeggibile(parte, Mostrato(parte));
+        inizio = fine + 1;
+      }
+      break;
+    }
+    case TipoSorgente::Cartella:
+      if (!EsisteCartella(sorgente))
+        throw TarivoxError("La cartella \"" + Mostrato(sorgente) + "\" non esiste.").Proprio(mb::ICONERROR);
+      break;
+    case TipoSorgente::Server:
+      break;
+  }
 }
 
 }  // namespace
@@ -67,15 +99,16 @@ int main(int argc, char** argv) {
     return Uso("servono --caption, --source, --output-dir e --output-name");
 
   std::string captionCp = IsValidUtf8(caption) ? Utf8ToCp1252(caption) : caption;
-  const Procedura* proc = TrovaProcedura(captionCp);
+  const Procedura* proc = TrovaProceduraInTutte(captionCp);
   if (!proc) return Uso("nessuna procedura con la caption \"" + caption + "\"");
   if (proc->azione != AzioneProcedura::Convertitore) return Uso("\"" + caption + "\" non apre un convertitore");
-  const LetturaDriver* lettura = TrovaLettura(proc->form);
-  if (!lettura) return Uso("la procedura \"" + caption + "\" (" + proc->form + ") non \xC3\xA8 ancora disponibile");
-  for (const auto& [chiave, v] : opzioni) {
-    bool nota = false;
-    for (const std::string& k : lettura->chiavi) nota = nota || k == chiave;
-    if (!nota) return Uso("opzione sconosciuta per " + proc->form + ": " + chiave);
+  const DescrittoreConvertitore* d = TrovaConvertitore(proc->form);
+  if (!d) return Uso("la procedura \"" + caption + "\" (" + proc->form + ") non \xC3\xA8 ancora disponibile");
+  RichiestaLettura richiesta{captionCp, sorgente, {}};
+  try {
+    richiesta.opzioni = CompletaOpzioni(*d, opzioni);
+  } catch (const ErroreOpzione& e) {
+    return Uso(Cp1252ToUtf8(e.what()));
   }
 
   // Every message the run would show is printed; a question is answered as
@@ -85,41 +118,33 @@ int main(int argc, char** argv) {
     return (flags & 0xF) == mb::YESNO || (flags & 0xF) == mb::YESNOCANCEL ? id::YES : id::OK;
   });
 
-  // Paths reach the file system as the command line gave them; messages show
-  // them in the program's code page, as the form does.
-  auto mostrato = [](const std::string& p) { return IsValidUtf8(p) ? Utf8ToCp1252(p) : p; };
   try {
-    // Several files joined by ";" (the procedures that ask for two tables):
-    // each must be readable before anything is written.
-    size_t inizio = 0;
-    while (inizio <= sorgente.size()) {
-      size_t fine = sorgente.find(';', inizio);
-      if (fine == std::string::npos) fine = sorgente.size();
-      const std::string parte = sorgente.substr(inizio, fine - inizio);
-      ControllaFileLeggibile(parte, mostrato(parte));
-      inizio = fine + 1;
-    }
+    ControllaSorgente(*d, sorgente);
   } catch (const TarivoxError& e) {
-    MostraMessaggio(e.TestoCompleto(), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(e);
     return 1;
   }
 
   ProprietarioExportStandard proprietario;
   proprietario.CaricaTabSostituzioni();
-  if (lettura->sostituzioni) proprietario.TabSostituzioni0 = lettura->sostituzioni();
-
-  TExportFormatoXQXE exp(&proprietario);
-  exp.PathRisultato = CartellaConBarra(cartella);
-  exp.NomeRisultato = nome;
-  exp.FileSorgente = sorgente;
-  exp.ContaVociEP = 1;
+  ApplicaSostituzioni(*d, proprietario);
 
   ContestoConversione ctx;
-  EsitoConversione esito = EseguiConversioneExport(
-      exp, 0, 0, [&] { lettura->leggi(opzioni, sorgente, exp, ctx); }, ctx);
+  EsitoConversione esito;
+  std::string scritto = CartellaConBarra(cartella) + nome;
+  if (d->documento == TipoDocumento::XQXE) {
+    TExportFormatoXQXE exp(&proprietario);
+    exp.PathRisultato = CartellaConBarra(cartella);
+    exp.NomeRisultato = nome;
+    exp.FileSorgente = sorgente;
+    exp.ContaVociEP = 1;
+    esito = EseguiConversioneExport(exp, 0, 0, [&] { d->leggi(richiesta, exp, ctx); }, ctx);
+    scritto = exp.PathRisultato + exp.NomeRisultato;
+  } else {
+    esito = d->esegui(richiesta, DestinazioneDocumento{CartellaConBarra(cartella), nome, &proprietario}, ctx);
+  }
   if (esito == EsitoConversione::Riuscita) {
-    std::cout << Cp1252ToUtf8(TestoConversioneRiuscitaXQXE(false, mostrato(exp.PathRisultato + exp.NomeRisultato)))
-              << std::endl;
+    std::cout << Cp1252ToUtf8(TestoRiuscitaConvertitore(*d, false, Mostrato(scritto))) << std::endl;
     return 0;
   }
   if (esito == EsitoConversione::Annullata || esito == EsitoConversione::Rifiutata)

@@ -236,9 +236,11 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
     const char* testo;
   };
   std::vector<Caso> casi = {
-      {"EdilWin: byte senza senso", kEdilWin, spazzatura, "Errore imprevisto durante l'apertura del file MDB"},
+      // The database's own message, once, under its own caption.
+      {"EdilWin: byte senza senso", kEdilWin, spazzatura,
+       "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
       {"EdilWin: cartella di lavoro", kEdilWin, Dato("ferrara2013.xls"),
-       "Errore imprevisto durante l'apertura del file MDB"},
+       "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
       {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
       {"Ferrara: solo intestazioni", kFerrara, Dato("ferrara2013_vuoto.xls"), "nessuna voce"},
       {"Ferrara: prezzo non numerico", kFerrara, Dato("ferrara2013_prezzo_errato.xls"), "\"1.234.50\""},

@@ -1,6 +1,6 @@
 #include "IT/forms/WCCIAACuneo.h"
 
-#include "IT/WCCIAACuneo.h"
+#include "Shared/core/forms/registroform.h"
 
 namespace tarivox {
 
@@ -19,8 +19,6 @@ void TWinCCIAACuneo::FormShow() {
   OpDlg.Filter = QStringLiteral("File di Testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
 }
 
-void TWinCCIAACuneo::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAACuneo(OpzioniCCIAACuneo{}, Sorgente(), exp, ctx);
-}
+TARIVOX_FORM_CONVERTITORE(TWinCCIAACuneo)
 
 }  // namespace tarivox

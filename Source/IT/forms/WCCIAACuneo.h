@@ -12,8 +12,6 @@ class TWinCCIAACuneo : public TWinConvertitore {
   TWinCCIAACuneo(QWidget* owner, const std::string& caption);
   void FormShow() override;
 
- protected:
-  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;
 };
 
 }  // namespace tarivox

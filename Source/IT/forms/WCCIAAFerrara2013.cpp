@@ -1,6 +1,6 @@
 #include "IT/forms/WCCIAAFerrara2013.h"
 
-#include "IT/WCCIAAFerrara2013.h"
+#include "Shared/core/forms/registroform.h"
 
 namespace tarivox {
 
@@ -20,8 +20,6 @@ void TWinCCIAA_Ferrara2013::FormShow() {
   OpDlg.Filter = QStringLiteral("File di MS-Excel(*.xls)|*.xls");
 }
 
-void TWinCCIAA_Ferrara2013::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAAFerrara2013(OpzioniCCIAAFerrara2013{}, Sorgente(), exp, ctx);
-}
+TARIVOX_FORM_CONVERTITORE(TWinCCIAA_Ferrara2013)
 
 }  // namespace tarivox

@@ -12,8 +12,6 @@ class TWinCCIAA_Ferrara2013 : public TWinConvertitore {
   TWinCCIAA_Ferrara2013(QWidget* owner, const std::string& caption);
   void FormShow() override;
 
- protected:
-  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;
 };
 
 }  // namespace tarivox

@@ -1,6 +1,6 @@
 #include "IT/forms/WDEI2000.h"
 
-#include "IT/WDEI2000.h"
+#include "Shared/core/forms/registroform.h"
 
 namespace tarivox {
 
@@ -16,13 +16,6 @@ void TWinDei2000::FormShow() {
   OpDlg.Filter = QStringLiteral("File di Testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
 }
 
-void TWinDei2000::CaricaTabSostituzioni() {
-  TWinConvertitore::CaricaTabSostituzioni();
-  TabSostituzioni0 = TabSostituzioniDei2000();
-}
-
-void TWinDei2000::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioDei2000(OpzioniDei2000{}, Sorgente(), exp, ctx);
-}
+TARIVOX_FORM_CONVERTITORE(TWinDei2000)
 
 }  // namespace tarivox

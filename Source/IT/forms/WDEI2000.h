@@ -11,10 +11,7 @@ class TWinDei2000 : public TWinConvertitore {
  public:
   TWinDei2000(QWidget* owner, const std::string& caption);
   void FormShow() override;
-  void CaricaTabSostituzioni() override;
 
- protected:
-  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;
 };
 
 }  // namespace tarivox

@@ -2,6 +2,7 @@
 
 #include "IT/WEdilWin.h"
 #include "Platform/tables/tablesource.h"
+#include "Shared/core/forms/registroform.h"
 
 namespace tarivox {
 
@@ -28,5 +29,7 @@ void TWinEdilWin::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) 
   std::unique_ptr<TableSource> db = ApriDatabase(Sorgente());
   LeggiPrezzarioEdilWin(OpzioniEdilWin{}, *db, exp, ctx);
 }
+
+TARIVOX_FORM_CONVERTITORE(TWinEdilWin)
 
 }  // namespace tarivox

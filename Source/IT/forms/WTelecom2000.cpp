@@ -10,6 +10,7 @@
 #include "IT/WTelecom2000.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/forms/registroform.h"
 
 namespace tarivox {
 
@@ -58,10 +59,10 @@ void TWinTelecom2000::ControllaSorgente() {
   ControllaFileLeggibile(t.unita);
 }
 
-void TWinTelecom2000::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
-  OpzioniTelecom2000 o;
-  o.SommaDescrizione = ChBoxSommaDes->isChecked();
-  LeggiPrezzarioTelecom2000(o, Sorgente(), exp, ctx);
+OpzioniRiga TWinTelecom2000::OpzioniForm() const {
+  return {{"somma_descrizione", ChBoxSommaDes->isChecked() ? "si" : "no"}};
 }
+
+TARIVOX_FORM_CONVERTITORE(TWinTelecom2000)
 
 }  // namespace tarivox

@@ -21,7 +21,7 @@ class TWinTelecom2000 : public TWinConvertitore {
 
  protected:
   void ControllaSorgente() override;
-  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;
+  OpzioniRiga OpzioniForm() const override;
 };
 
 }  // namespace tarivox

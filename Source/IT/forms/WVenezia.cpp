@@ -1,6 +1,6 @@
 #include "IT/forms/WVenezia.h"
 
-#include "IT/WVenezia.h"
+#include "Shared/core/forms/registroform.h"
 
 namespace tarivox {
 
@@ -15,20 +15,6 @@ void TWinVenezia::FormShow() {
   OpDlg.Filter = QStringLiteral("File DBF (*.DBF)|*.dbf|Tutti i Files (*.*)|*.*");
 }
 
-void TWinVenezia::CaricaTabSostituzioni() {
-  TWinConvertitore::CaricaTabSostituzioni();
-  TabSostituzioni0 = TabSostituzioniVenezia();
-}
-
-std::string TWinVenezia::TestoConversioneRiuscita() {
-  // Started by the estimating product, the user is asked to close the
-  // program instead: the document went where the product said.
-  if (AvviatoDaCalcoraForm) return TWinConvertitore::TestoConversioneRiuscita();
-  return TestoConversioneRiuscitaVenezia(NomeFileRisultato);
-}
-
-void TWinVenezia::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioVenezia(OpzioniVenezia{}, Sorgente(), exp, ctx);
-}
+TARIVOX_FORM_CONVERTITORE(TWinVenezia)
 
 }  // namespace tarivox

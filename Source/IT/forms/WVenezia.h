@@ -11,11 +11,7 @@ class TWinVenezia : public TWinConvertitore {
  public:
   TWinVenezia(QWidget* owner, const std::string& caption);
   void FormShow() override;
-  void CaricaTabSostituzioni() override;
-  std::string TestoConversioneRiuscita() override;
 
- protected:
-  void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;
 };
 
 }  // namespace tarivox

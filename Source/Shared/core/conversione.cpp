@@ -32,6 +32,13 @@ void Scarta(TExportSuper& exp) {
 
 }  // namespace
 
+void MostraErrore(const TarivoxError& e) {
+  if (e.Resa() == Forma::Proprio)
+    MostraMessaggio(e.TestoCompleto(), TestoDidascalia(e.Caption()), e.Flags());
+  else
+    MostraMessaggio(TestoErroreImprevisto(e.TestoCompleto()), TestoDidascalia(e.Caption()), mb::ICONERROR);
+}
+
 std::string TestoErroreImprevisto(const std::string& dettaglio) {
   std::string t = "Errore imprevisto";
   if (!dettaglio.empty()) t += "\r\n" + dettaglio;
@@ -80,7 +87,7 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
     return EsitoConversione::Annullata;
   } catch (const TarivoxError& e) {
     Scarta(exp);
-    MostraErrore(TestoErroreImprevisto(e.TestoCompleto()));
+    MostraErrore(e);
     return EsitoConversione::Errore;
   } catch (const std::exception& e) {
     Scarta(exp);
@@ -94,7 +101,8 @@ void ControllaFileLeggibile(const std::string& path, const std::string& nomeMost
   std::FILE* f = EsisteFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (!f)
     throw TarivoxError("Impossibile aprire il file da convertire \"" + (nomeMostrato.empty() ? path : nomeMostrato) +
-                       "\".");
+                       "\".")
+        .Proprio(mb::ICONERROR);
   std::fclose(f);
 }
 

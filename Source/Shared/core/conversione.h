@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
 
@@ -38,6 +39,11 @@ std::int32_t ScriviVoce(TExportSuper& exp, ContestoConversione& ctx);
 // exporter is closed on every way out.
 EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
                                          const std::function<void()>& leggi, ContestoConversione& ctx);
+
+// Shows an error through the message sink, the one way every operation
+// renders one: a failure under "Errore imprevisto" and a line break, a
+// message of the program's own as it stands; each with its caption.
+void MostraErrore(const TarivoxError& e);
 
 // The message of an error that ends a run: "Errore imprevisto", a line
 // break and the error's own text.

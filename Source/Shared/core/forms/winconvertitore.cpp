@@ -35,6 +35,30 @@ void TWinConvertitore::BtnAvantiClick() {
 
 void TWinConvertitore::CreaExport() { FExport.reset(CreaExportXQXE()); }
 
+const DescrittoreConvertitore* TWinConvertitore::Descrittore() const {
+  std::string classe = metaObject()->className();
+  if (size_t p = classe.rfind("::"); p != std::string::npos) classe.erase(0, p + 2);
+  return TrovaConvertitore(classe);
+}
+
+void TWinConvertitore::CaricaTabSostituzioni() {
+  TWinTarivox::CaricaTabSostituzioni();
+  if (const DescrittoreConvertitore* d = Descrittore()) ApplicaSostituzioni(*d, *this);
+}
+
+std::string TWinConvertitore::TestoConversioneRiuscita() {
+  if (const DescrittoreConvertitore* d = Descrittore())
+    return TestoRiuscitaConvertitore(*d, AvviatoDaCalcoraForm, NomeFileRisultato);
+  return TWinTarivox::TestoConversioneRiuscita();
+}
+
+void TWinConvertitore::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
+  const DescrittoreConvertitore* d = Descrittore();
+  if (!d || !d->leggi) throw std::logic_error("converter form without a reader in the registry");
+  RichiestaLettura r{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*d, OpzioniForm())};
+  d->leggi(r, exp, ctx);
+}
+
 void TWinConvertitore::ControllaSorgente() { ControllaFileLeggibile(Sorgente(), TestoCp1252(EdtFileToConv->text())); }
 
 bool TWinConvertitore::EseguiConversione() {
@@ -43,7 +67,7 @@ bool TWinConvertitore::EseguiConversione() {
     ControllaSorgente();
   } catch (const TarivoxError& e) {
     // Nothing has been asked or opened yet: the user picks another source.
-    MostraMessaggio(e.TestoCompleto(), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(e);
     return false;
   }
   CreaExport();

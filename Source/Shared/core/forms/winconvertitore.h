@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/forms/WTarivox.h"
+#include "Shared/core/registro.h"
 
 namespace tarivox {
 
@@ -33,6 +34,13 @@ class TWinConvertitore : public TWinTarivox {
   void BtnAvantiClick() override;
   bool EseguiConversione() override;
   void CreaExport() override;
+  // The row's substitution pairs and success text.
+  void CaricaTabSostituzioni() override;
+  std::string TestoConversioneRiuscita() override;
+
+  // The registry's row of this form class; nullptr for a form that has
+  // none (a form that runs its own reader).
+  const DescrittoreConvertitore* Descrittore() const;
 
  protected:
   // Where members differ at the ends of a run.
@@ -48,8 +56,10 @@ class TWinConvertitore : public TWinTarivox {
   // Refuses a source that cannot be read before anything is asked or
   // written; the base checks that the source edit names a readable file.
   virtual void ControllaSorgente();
-  // Runs the member's reader on the source of the form.
-  virtual void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) = 0;
+  // The form's choices as the row's key=value options; the base form has none.
+  virtual OpzioniRiga OpzioniForm() const { return {}; }
+  // Runs the row's reader on the source of the form with the form's options.
+  virtual void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx);
 
   // The source named by the edit, as the file system spells it.
   std::string Sorgente() const;

@@ -1,0 +1,76 @@
+#include "Shared/core/registro.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tarivox {
+
+namespace {
+
+std::vector<std::string> Dividi(const std::string& s, char separatore) {
+  std::vector<std::string> parti;
+  if (s.empty()) return parti;
+  size_t inizio = 0;
+  while (true) {
+    size_t fine = s.find(separatore, inizio);
+    parti.push_back(s.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio));
+    if (fine == std::string::npos) break;
+    inizio = fine + 1;
+  }
+  return parti;
+}
+
+std::string Elenco(const std::vector<std::string>& valori) {
+  std::string t;
+  for (const std::string& v : valori) t += (t.empty() ? "" : "|") + v;
+  return t;
+}
+
+}  // namespace
+
+const std::string& RichiestaLettura::Opzione(const std::string& chiave) const {
+  auto it = opzioni.find(chiave);
+  if (it == opzioni.end()) throw std::logic_error("option not in the converter's row: " + chiave);
+  return it->second;
+}
+
+std::vector<std::string> RichiestaLettura::Lista(const std::string& chiave) const {
+  return Dividi(Opzione(chiave), ',');
+}
+
+std::vector<std::string> RichiestaLettura::ParteSorgente() const { return Dividi(sorgente, ';'); }
+
+OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga& date) {
+  OpzioniRiga complete;
+  for (const auto& [chiave, valore] : date) {
+    auto o = std::find_if(d.opzioni.begin(), d.opzioni.end(),
+                          [&](const OpzioneConvertitore& x) { return x.chiave == chiave; });
+    if (o == d.opzioni.end()) {
+      std::vector<std::string> chiavi;
+      for (const OpzioneConvertitore& x : d.opzioni) chiavi.push_back(x.chiave);
+      throw ErroreOpzione("opzione sconosciuta per " + std::string(d.form) + ": " + chiave +
+                          (chiavi.empty() ? " (il form non ha opzioni)" : " (opzioni: " + Elenco(chiavi) + ")"));
+    }
+    if (!o->valori.empty()) {
+      std::vector<std::string> elementi = o->lista ? Dividi(valore, ',') : std::vector<std::string>{valore};
+      for (const std::string& e : elementi)
+        if (std::find(o->valori.begin(), o->valori.end(), e) == o->valori.end())
+          throw ErroreOpzione(chiave + ": valore \"" + e + "\" non ammesso (valori: " + Elenco(o->valori) + ")");
+    }
+    complete[chiave] = valore;
+  }
+  for (const OpzioneConvertitore& o : d.opzioni) complete.emplace(o.chiave, o.predefinito);
+  return complete;
+}
+
+std::string TestoRiuscitaConvertitore(const DescrittoreConvertitore& d, bool avviatoDaCalcora,
+                                      const std::string& nomeFileRisultato) {
+  if (d.testoRiuscita) return d.testoRiuscita(avviatoDaCalcora, nomeFileRisultato);
+  return TestoConversioneRiuscitaXQXE(avviatoDaCalcora, nomeFileRisultato);
+}
+
+void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportStandard& proprietario) {
+  proprietario.TabSostituzioni0.assign(d.sostituzioni.begin(), d.sostituzioni.end());
+}
+
+}  // namespace tarivox

@@ -1,0 +1,124 @@
+// The converter registry: one descriptor per converter form class, read by
+// the form factory, the converter forms, the test driver and the tests. A
+// descriptor holds what the form and the driver must agree on: the kind of
+// source, the options with the values the form can express, the converter's
+// own substitution pairs, its success text and the entry of its reader.
+//
+// The rows are lists included with two meanings (the converters'
+// `convertitori.inc` of each edition): the GUI-free table of descriptors
+// (Source/App/registro.cpp) and the form factory, which builds a form by the
+// row's class name.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+
+namespace tarivox {
+
+// What the form's source edit holds.
+enum class TipoSorgente {
+  File,          // one file
+  Cartella,      // a folder (the reader looks for its files there)
+  FileMultipli,  // several files joined by ";", in the order the form asks for them
+  Server,        // a database server's name, not a path
+};
+
+// The document a converter writes.
+enum class TipoDocumento {
+  XQXE,     // through TExportFormatoXQXE, with the reader entry `leggi`
+  Proprio,  // its own writer (QXE text files, templates), with the entry `esegui`
+};
+
+// An option of the form, as key=value: the key in lower-case Italian after
+// the form's label, the values the form can express and its design-time
+// default.
+struct OpzioneConvertitore {
+  std::string chiave;
+  // The values the form can express; empty: any text (a number, a name read
+  // from the source), which the reader checks itself.
+  std::vector<std::string> valori;
+  std::string predefinito;
+  // A comma-separated list in the order the user ticks or adds; every
+  // element must be one of `valori` (when given). An empty list is allowed.
+  bool lista = false;
+};
+
+// key=value choices, as the form's controls give them.
+using OpzioniRiga = std::map<std::string, std::string>;
+
+// What a reader entry receives: the tree node's caption (some forms choose
+// their edition from it), the source as the form's edit holds it, and every
+// option of the row, given or default.
+struct RichiestaLettura {
+  std::string caption;
+  std::string sorgente;
+  OpzioniRiga opzioni;
+
+  // The value of an option of the row; a key the row does not have is a
+  // programming error (std::logic_error).
+  const std::string& Opzione(const std::string& chiave) const;
+  // A list option split at its commas; empty for an empty value.
+  std::vector<std::string> Lista(const std::string& chiave) const;
+  // The parts of a FileMultipli source, in order.
+  std::vector<std::string> ParteSorgente() const;
+};
+
+// Where a converter with its own writer puts its documents.
+struct DestinazioneDocumento {
+  std::string cartella;  // ends with "/"
+  std::string nome;      // without extension
+  ProprietarioExport* proprietario = nullptr;
+};
+
+using LettoreXQXE = void (*)(const RichiestaLettura&, TExportLivelli&, ContestoConversione&);
+using EsecuzionePropria = EsitoConversione (*)(const RichiestaLettura&, const DestinazioneDocumento&,
+                                               ContestoConversione&);
+// The success text: started by the estimating product or not, and the path
+// of the written document as the user chose it.
+using TestoRiuscita = std::string (*)(bool avviatoDaCalcora, const std::string& nomeFileRisultato);
+
+struct DescrittoreConvertitore {
+  const char* form = "";
+  TipoSorgente sorgente = TipoSorgente::File;
+  TipoDocumento documento = TipoDocumento::XQXE;
+  std::vector<OpzioneConvertitore> opzioni = {};
+  // The converter's own (search, replacement) pairs, applied before the
+  // generic ones to every description the exporter writes.
+  std::vector<std::pair<std::string, std::string>> sostituzioni = {};
+  TestoRiuscita testoRiuscita = nullptr;  // nullptr: the standard text
+  LettoreXQXE leggi = nullptr;
+  EsecuzionePropria esegui = nullptr;
+};
+
+// Every registered converter, in the order of the editions' lists.
+const std::vector<DescrittoreConvertitore>& Convertitori();
+// nullptr when no converter of that form class is registered.
+const DescrittoreConvertitore* TrovaConvertitore(const std::string& form);
+
+// An option the form cannot express: an unknown key or a value outside the
+// row's values. The driver reports it as a usage error.
+class ErroreOpzione : public std::runtime_error {
+ public:
+  explicit ErroreOpzione(const std::string& testo) : std::runtime_error(testo) {}
+};
+
+// The given options checked against the row and completed with the
+// defaults. Throws ErroreOpzione naming the key and the allowed values.
+OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga& date);
+
+// The success text of a run of this converter.
+std::string TestoRiuscitaConvertitore(const DescrittoreConvertitore& d, bool avviatoDaCalcora,
+                                      const std::string& nomeFileRisultato);
+
+// The owner of the exporter gets the row's substitution pairs.
+void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportStandard& proprietario);
+
+}  // namespace tarivox
