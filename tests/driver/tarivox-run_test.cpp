@@ -1,79 +1,22 @@
 // The driver runs a procedure as its form would: the documents it writes for
 // the fixtures, read back item by item, and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
-#include <ranges>
 #include <string>
 #include <vector>
+
+#include "driver_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
 
 const char* const kCuneo = "Prezzario opere edili ed impiantistiche C.C.I.A.A.  CUNEO";
 const char* const kDei = "Prezzari per l'edilizia - DEI - 2000";
-
-std::string Virgolette(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Uscita {
-  int codice = -1;
-  std::string testo;
-};
-
-Uscita Esegui(const std::vector<std::string>& argomenti) {
-  std::string comando = TARIVOX_RUN;
-  for (const std::string& a : argomenti) comando += " " + Virgolette(a);
-  comando += " 2>&1";
-  Uscita u;
-  FILE* p = popen(comando.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) u.testo.append(buf.data(), n);
-  int stato = pclose(p);
-  u.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-  return u;
-}
-
-std::string Cartella(const std::string& nome) {
-  fs::path p = fs::temp_directory_path() / ("tarivox-run-" + std::to_string(getpid()) + "-" + nome);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string();
-}
-
-std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }
-
-// One line per item: ID, code, long text, unit, price and level IDs.
-std::vector<std::string> Voci(const pugi::xml_document& doc) {
-  std::vector<std::string> out;
-  for (pugi::xml_node v : doc.select_nodes("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem")
-                              | std::views::transform([](const pugi::xpath_node& n) { return n.node(); })) {
-    out.push_back(std::string(v.attribute("ID").value()) + "|" + v.child_value("Tariffa") + "|" +
-                  v.child_value("DesEstesa") + "|" + v.child_value("UnMisura") + "|" + v.child_value("Prezzo1") +
-                  "|" + v.child_value("IDSpCap") + "|" + v.child_value("IDCap") + "|" + v.child_value("IDSbCap"));
-  }
-  return out;
-}
-
-// One line per level record of a list: ID and long text.
-std::vector<std::string> Livelli(const pugi::xml_document& doc, const std::string& lista) {
-  std::vector<std::string> out;
-  for (const pugi::xpath_node& n :
-       doc.select_nodes(("/QxeDocumento/QxeDatiGenerali/QxeDGCapitoliCategorie/" + lista + "/*").c_str()))
-    out.push_back(std::string(n.node().attribute("ID").value()) + "|" + n.node().child_value("DesEstesa"));
-  return out;
-}
 
 TEST(TarivoxRun, CuneoScriveVociLivelliEID) {
   std::string out = Cartella("cuneo");
