@@ -1,0 +1,452 @@
+// Analysis rows and prices of the browser's items: a "~D" decomposition, or
+// the "[RIGO_ANALISI]" rows and the "::" price line of a parametric
+// description, with percentage components and components priced from their
+// own decompositions.
+#include <algorithm>
+#include <cmath>
+
+#include "ES/bc3interprete.h"
+#include "ES/bc3pulizia.h"
+#include "ES/bc3testo.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/controls/numberformat.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+using namespace bc3;
+
+namespace {
+
+constexpr std::string_view kFunzioniAnalisi[] = {"ABS",  "INT",  "ROUND", "SIN",  "COS",  "TAN", "ASIN",
+                                                 "ACOS", "ATAN", "ATAN2", "SQRT", "ATOF", "FTOA"};
+constexpr std::string_view kOperatori[] = {"+", "-", "*", "/", "^", "@", "&", "!", "<", ">", ">=", "<=", "=", "<>"};
+// Beyond this many nested components a decomposition is taken as runaway even
+// when no code repeats (instance codes of one family can differ at each level).
+constexpr size_t kAnnidamentoMassimo = 64;
+
+[[noreturn]] void Errore(const std::string& messaggio) { throw TarivoxError(messaggio); }
+
+std::string Formato(int n) { return "0." + std::to_string(n < 0 ? 0 : n) + "|0"; }
+
+// A number of the analysis; a text that is not one is an error of the analysis.
+double Numero(const std::string& s, const std::string& cosa, const std::string& codice) {
+  if (!IsNumeroBC3(s))
+    Errore("Il valore \"" + s + "\" (" + cosa + ") del componente \"" + codice + "\" non \xE8 un numero.");
+  return NumeroDi(s);
+}
+
+struct Componente {
+  std::string unita, descrizione, prezzo;
+};
+
+bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// "%" after the first character: a percentage of the rows of that prefix.
+bool IsPercentualePrefisso(std::string_view c) { return c.find('%', 1) != std::string_view::npos; }
+bool IsPercentuale(std::string_view c) { return !c.empty() && c[0] == '%'; }
+std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find('%', 1))); }
+
+}  // namespace
+
+std::string InterpreteBC3::Fmt(int decimali, double x) { return FormattaNumero(Formato(decimali), x); }
+double InterpreteBC3::Round(int decimali, double x) { return ArrotondaComeFormato(Formato(decimali), x); }
+
+std::vector<std::string> InterpreteBC3::RigheDi(const std::string& codice) const {
+  const Concetto* c = db_.CercaConcetto(codice);
+  if (!c) return {};
+  return RigheConcetto(db_, *c);
+}
+
+// The price of a concept's price line in the scope of the first price column:
+// an item and the components inside it are priced in one scope.
+std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
+  std::string riga = Taglia(c.Prezzo);
+  if (riga.empty()) return "0";
+  if (!Ha(riga, '\\')) return riga;
+  int scope = std::max(db_.IndiciPrezzi[0], 1);
+  std::string p = EstraiCampo(riga + "\\", scope - 1, "\\");
+  for (char& ch : p)
+    if (ch == ',') ch = '.';
+  p = Taglia(p);
+  return p.empty() ? "0" : p;
+}
+
+std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {
+  std::vector<std::string> righe = RigheDi(codice);
+  if (righe.empty()) return {};
+  std::string lettere = Taglia(Copia(codice, 7, 4));
+  if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
+    std::string testo, riassunto;
+    for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
+      if (Ha(*it, "\\TEXTO\\") || Ha(*it, "\\T\\")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
+      if (Ha(*it, "\\RESUMEN\\") || Ha(*it, "\\R\\"))
+        riassunto = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
+    }
+    if (!testo.empty()) return testo;
+    // Neither section: the family's own summary, as the item panel shows it.
+    return riassunto.empty() ? righe[2] : riassunto;
+  }
+  for (const auto& r : righe)
+    if (IniziaCon(r, "~T")) {
+      std::string t = EstraiCampo(r + "|", 2, "|");
+      if (!t.empty()) return t;
+      break;
+    }
+  return righe.size() > 2 ? righe[2] : std::string();
+}
+
+std::optional<std::string> InterpreteBC3::DatiComponente(const std::string& codice, const std::string& quantita,
+                                                         std::string* errore) {
+  try {
+    return DatiComponenteIn(codice, quantita);
+  } catch (const TarivoxError& e) {
+    if (errore) *errore = e.Messaggio();
+    return std::nullopt;
+  }
+}
+
+std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std::string& quantita) {
+  const Concetto* c = db_.CercaConcetto(codice);
+  if (!c) {
+    // A percentage without a concept of its own is priced by its rule alone.
+    if (Ha(codice, '%')) return "||0";
+    Errore("Il componente \"" + codice + "\" non esiste nella banca dati.");
+  }
+  const std::string testo = db_.TestoConcetto(*c);
+  const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
+                         c->IndiceD >= 0 || !c->Parametrica.empty();
+  Componente k;
+  k.unita = std::string(c->Unita);
+  if (calcolato) {
+    k.descrizione = DescrizioneConcetto(codice);
+    k.prezzo = Fmt(db_.DecimaliPrezzo, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
+  } else {
+    k.descrizione = std::string(c->Riassunto);
+    if (c->Registro('T')) k.descrizione = std::string(c->TestoEsteso());
+    k.prezzo = Fmt(db_.DecimaliPrezzo, Numero(PrezzoDiRiga(*c), "prezzo", codice));
+  }
+  return k.unita + "|" + k.descrizione + "|" + k.prezzo;
+}
+
+std::string InterpreteBC3::PrezzoCalcolato(const std::string& codice, const std::string& quantita) {
+  const bool memorizzabile = !IsPercentuale(codice);
+  if (memorizzabile) {
+    auto it = memo_.find(codice);
+    if (it != memo_.end()) return it->second;
+  }
+  if (std::find(inCorso_.begin(), inCorso_.end(), codice) != inCorso_.end()) Errore(MessaggioScomposizioneCiclica(codice));
+  if (inCorso_.size() >= kAnnidamentoMassimo) Errore(MessaggioScomposizioneCiclica(codice));
+  inCorso_.push_back(codice);
+  std::string p;
+  try {
+    p = PrezzoConcetto(codice, quantita, "0");
+  } catch (...) {
+    inCorso_.pop_back();
+    throw;
+  }
+  inCorso_.pop_back();
+  if (memorizzabile) memo_[codice] = p;
+  return p;
+}
+
+std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::string& quantita,
+                                          const std::string& base) {
+  const Concetto* c = db_.CercaConcetto(codice);
+  if (!c) Errore("Il componente \"" + codice + "\" non esiste nella banca dati.");
+  const bool famiglia = c->IsPar() || !c->Parametrica.empty();
+  if (!famiglia && c->IndiceD < 0) {
+    if (IsPercentuale(codice)) return Reale(NumeroDi(quantita) * NumeroDi(base) / 100);
+    return PrezzoDiRiga(*c);
+  }
+  const std::vector<std::string> righe = RigheConcetto(db_, *c);
+  const std::string lettere = Taglia(Copia(codice, 7, 4));
+  std::vector<std::string> numeri;
+  DividiStringa(LettereInElenco(lettere), ",", numeri);
+  const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
+  std::string T = "0";
+  double B = 0;
+  // The base of a prefix percentage is this concept's own rows.
+  struct Riga {
+    std::string tariffa;
+    double q, p;
+  };
+  std::vector<Riga> proprie;
+  auto somma = [&](const std::string& prefisso) {
+    double s = 0;
+    for (const auto& r : proprie)
+      if (IniziaCon(r.tariffa, prefisso)) s += Round(DI, r.q * r.p);
+    return s;
+  };
+  bool marcato = false;
+  for (const auto& riga : righe) {
+    if (Fermo()) throw OperazioneAnnullata();
+    const bool haMarca = Ha(riga, kRigoAnalisi);
+    if (marcato && !haMarca) return T;
+    if (IniziaCon(riga, "::")) {
+      std::string t = riga.substr(2);
+      static constexpr std::string_view kSeg[] = {"%A", "%B", "%C", "%D", "%a", "%b", "%c", "%d"};
+      for (size_t i = 0; i < 8; ++i) {
+        size_t k = i % 4;
+        if (k < numeri.size() && !numeri[k].empty()) t = Sostituisci(t, kSeg[i], numeri[k]);
+      }
+      t = RisolviVariabili(righe, t, false, lettere);
+      double v = 0;
+      if (!Valuta(t, v)) Errore("La formula del prezzo di \"" + codice + "\" non si pu\xF2 calcolare: " + t);
+      return Fmt(DP, v);
+    }
+    if (haMarca) {
+      marcato = true;
+      std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
+      size_t dp = resto.find(':');
+      std::string C = IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, righe);
+      std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
+      std::string Q = ValutaQuantita(codice, E, true, righe);
+      if (Q == "0.000") continue;
+      double q = Numero(Q, "quantit\xE0", C), p = 0;
+      if (IsPercentualePrefisso(C)) {
+        B += somma(Prefisso(C));
+        p = q;
+        q = B / 100;
+      } else if (IsPercentuale(C)) {
+        p = q;
+        q = NumeroDi(T) / 100;
+      } else {
+        std::vector<std::string> k;
+        DividiStringa(DatiComponenteIn(C, Q), "|", k);
+        p = Numero(k.back(), "prezzo", C);
+      }
+      T = Fmt(DP, q * p + NumeroDi(T));
+      proprie.push_back({C, q, p});
+      continue;
+    }
+    if (IniziaCon(riga, "~D")) {
+      std::vector<std::string> campi;
+      DividiStringa(EstraiCampo(riga + "|", 2, "|"), "\\", campi);
+      for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+        if (Fermo()) throw OperazioneAnnullata();
+        std::string C = Taglia(campi[i]);
+        if (C.empty()) continue;
+        std::string Qt = Taglia(campi[i + 2]);
+        if (Qt.empty()) Errore("Manca la quantit\xE0 del componente \"" + C + "\" nella scomposizione di \"" + codice + "\".");
+        double q = Numero(Qt, "quantit\xE0", C), p = 0;
+        if (IsPercentualePrefisso(C)) {
+          B = somma(Prefisso(C));
+          p = q * 100;
+          q = B / 100;
+        } else if (IsPercentuale(C)) {
+          p = q * 100;
+          q = NumeroDi(T) / 100;
+        } else {
+          std::vector<std::string> k;
+          DividiStringa(DatiComponenteIn(C, Reale(q)), "|", k);
+          p = NumeroDi(Fmt(DP, Numero(k.back(), "prezzo", C)));
+        }
+        T = Fmt(DP, NumeroDi(T) + ArrotondaDecimali(2, q * p));
+        proprie.push_back({C, q, p});
+      }
+      return T;
+    }
+  }
+  return T;
+}
+
+std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::string& espressione, bool completa,
+                                          const std::vector<std::string>& righe) {
+  const int DR = db_.DecimaliRendimento;
+  const std::string lettere = Copia(K, 7, static_cast<long>(K.size()));
+  std::string q = Taglia(espressione);
+  auto numero = [&](const std::string& s) { return !Ha(s, '$') && !Ha(s, '%') && IsNumeroBC3(s); };
+  if (numero(q)) return Fmt(DR, NumeroDi(q));
+  for (const auto& riga : righe) {
+    if (Fermo()) throw OperazioneAnnullata();
+    if (numero(q)) return Fmt(DR, NumeroDi(q));
+    size_t u = riga.find('=');
+    if (u == std::string::npos || u == 0) continue;
+    const std::string nome = riga.substr(0, u);
+    if (nome.size() < 2 || (nome[0] != '%' && nome[0] != '$')) continue;
+    const std::string due = nome.substr(0, 2);
+    if (Ha(q, due))
+      for (std::string_view f : kFunzioniAnalisi)
+        if (Ha(riga, f)) {
+          q = RisolviFunzioni(righe, q, completa, lettere);
+          break;
+        }
+    double v = 0;
+    if (completa) {
+      if (HaSegnaposto(q) && !K.empty()) q = RisolviVariabili(righe, q, false, lettere);
+      q = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(q)), false, lettere);
+      q = SceltaCondizionale(q);
+      if (Valuta(q, v)) q = Reale(v);
+    } else {
+      q = SostituisciParametriScelti(LettereInNumeri(q));
+      if (!Ha(q, '%')) {
+        if (Valuta(q, v)) {
+          q = Reale(v);
+        } else {
+          std::string r = RisolviFunzioni(righe, q, false, lettere);
+          if (Valuta(r, v)) q = Reale(v);
+        }
+      } else if (Ha(q, due)) {
+        q = SceltaCondizionale(RisolviVariabili(RigheDi(K), q, false, lettere));
+        if (Valuta(q, v)) q = Reale(v);
+      }
+    }
+  }
+  if (numero(q)) return Fmt(DR, NumeroDi(q));
+  if (HaSegnaposto(q) && !K.empty()) q = SostituisciParametriScelti(LettereInNumeri(q));
+  for (std::string_view op : kOperatori) {
+    if (numero(q)) return Fmt(DR, NumeroDi(q));
+    if (!Ha(q, op)) continue;
+    q = RisolviVariabili(righe, LettereInNumeri(SostituisciParametriScelti(q)), false, lettere);
+    double v = 0;
+    if (Valuta(q, v)) return Reale(v);
+    return q;
+  }
+  return q;
+}
+
+AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const std::vector<std::string>& righe) {
+  AnalisiBC3 a;
+  if (Fermo() || righe.empty()) return a;
+  const int DP = db_.DecimaliPrezzo, DR = db_.DecimaliRendimento, DI = db_.DecimaliImporto;
+  double T = 0, B = 0;
+  a.Prezzo = Fmt(DP, 0);
+  // The item itself is being priced: a component that leads back to it is a
+  // decomposition that contains itself.
+  const std::string chiave = lettere == righe[0] ? righe[0] : Sostituisci(righe[0], "$", lettere);
+  inCorso_.clear();
+  inCorso_.push_back(chiave);
+  std::vector<bool> contati;
+  auto aggiungi = [&](std::string tariffa, std::string descr, double u, double q, std::string um) {
+    RigoAnalisi r{std::move(tariffa), std::move(descr), std::move(um), q, u, Round(DI, q * u)};
+    a.Righe.push_back(std::move(r));
+    contati.push_back(false);
+  };
+  auto componente = [&](const std::string& C, const std::string& Q) {
+    std::vector<std::string> k;
+    DividiStringa(DatiComponenteIn(C, Q), "|", k);
+    while (k.size() < 3) k.push_back({});
+    return Componente{k[0], k[1], k[2]};
+  };
+  bool marcato = false;
+  try {
+    for (const auto& riga : righe) {
+      if (Fermo()) throw OperazioneAnnullata();
+      const bool haMarca = Ha(riga, kRigoAnalisi);
+      if (marcato && !haMarca) {
+        a.Prezzo = Fmt(DP, T);
+        break;
+      }
+      if (IniziaCon(riga, "::")) {
+        std::string t = riga.substr(2);
+        auto risolvi = [&](std::string s) {
+          return RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(std::move(s))), false, lettere);
+        };
+        t = risolvi(t);
+        for (std::string_view f : kFunzioniAnalisi) {
+          size_t p = t.find(f);
+          if (p == std::string::npos) continue;
+          std::string chiamata = EstraiChiamata(p + 1, t);
+          if (chiamata.size() < 2) continue;
+          std::string arg = risolvi(chiamata.substr(1, chiamata.size() - 2));
+          // Only the call is replaced by its value, wherever it stands in the formula.
+          t.replace(p, f.size() + chiamata.size(), CalcolaFunzione(std::string(f) + "(" + arg + ")"));
+        }
+        t = risolvi(t);
+        double v = 0;
+        if (!Valuta(t, v)) Errore("La formula del prezzo \"" + riga.substr(2) + "\" non si pu\xF2 calcolare.");
+        a.Prezzo = Reale(Round(DP, v));
+        break;
+      }
+      if (IniziaCon(riga, "~D")) {
+        std::vector<std::string> campi;
+        DividiStringa(EstraiCampo(riga + "|", 2, "|"), "\\", campi);
+        for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+          if (Fermo()) throw OperazioneAnnullata();
+          std::string C = Taglia(campi[i]);
+          if (C.empty()) continue;
+          std::string Qt = Taglia(campi[i + 2]);
+          if (Qt.empty()) Errore("Manca la quantit\xE0 del componente \"" + C + "\".");
+          double q = Round(DR, Numero(Qt, "quantit\xE0", C));
+          std::string Q = Reale(q);
+          double U = 0;
+          std::string descr, um;
+          if (Ha(C, '$')) {
+            C = IstanziaCodice(C, lettere, righe);
+            std::vector<std::string> proprie = RigheDi(C);
+            if (proprie.size() <= 4) break;
+          }
+          if (IsPercentualePrefisso(C)) {
+            descr = DescrizioneConcetto(C);
+            B = 0;
+            std::string pre = Prefisso(C);
+            for (const auto& r : a.Righe)
+              if (IniziaCon(r.Tariffa, pre)) B += Round(DI, r.Quantita * r.PrezzoUN);
+            U = Round(DP, q * 100);
+            q = Round(DR, B / 100);
+          } else if (IsPercentuale(C)) {
+            descr = componente(C, Q).descrizione;
+            C = (q > 9 ? "%" : "%0") + Reale(q * 10000);
+            U = Round(DP, q * 100);
+            q = Round(DR, T / 100);
+          } else {
+            Componente k = componente(C, Q);
+            descr = k.descrizione;
+            um = k.unita;
+            U = Round(DP, Numero(k.prezzo, "prezzo", C));
+          }
+          T += Round(DP, q * U);
+          aggiungi(C, descr, U, q, um);
+        }
+        a.Prezzo = Fmt(DP, T);
+        continue;
+      }
+      if (haMarca) {
+        marcato = true;
+        std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
+        size_t dp = resto.find(':');
+        std::string C = IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, righe);
+        std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
+        std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
+        std::string Q = ValutaQuantita(K, E, false, righe);
+        if (Q == "0.000") continue;
+        double q = Numero(Q, "quantit\xE0", C), U = 0;
+        std::string descr, um;
+        if (IsPercentualePrefisso(C)) {
+          descr = DescrizioneConcetto(C);
+          std::string pre = Prefisso(C);
+          for (size_t i = 0; i < a.Righe.size(); ++i)
+            if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
+              B += Round(DP, a.Righe[i].Quantita * a.Righe[i].PrezzoUN);
+              contati[i] = true;
+            }
+          U = q;
+          q = B / 100;
+        } else if (IsPercentuale(C)) {
+          descr = componente(C, Q).descrizione;
+          C = (q > 9 ? "%" : "%0") + Reale(q * 100);
+          U = q;
+          q = T / 100;
+        } else {
+          Componente k = componente(C, Q);
+          um = k.unita;
+          descr = DescrizioneConcetto(C);
+          U = Round(DP, Numero(k.prezzo, "prezzo", C));
+        }
+        T += Round(DP, q * U);
+        if (q != 0) aggiungi(C, descr, U, q, um);
+        continue;
+      }
+      a.Prezzo = Fmt(DP, T);
+    }
+  } catch (const TarivoxError& e) {
+    a.Errore = e.Messaggio();
+  } catch (const OperazioneAnnullata&) {
+    a.Errore = "Calcolo interrotto.";
+  }
+  inCorso_.clear();
+  return a;
+}
+
+}  // namespace tarivox

@@ -1,0 +1,934 @@
+#include "ES/bc3interprete.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ES/FormuleUnit_CombLogic.h"
+#include "ES/bc3testo.h"
+#include "Platform/messagesink.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+using namespace bc3;
+
+namespace {
+
+constexpr std::string_view kAlfabeto = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kFunzioni[] = {"ABS",  "INT",  "ROUND", "SIN",   "COS",  "TAN",  "ASIN",
+                                          "ACOS", "ATAN", "ATAN2", "SQRT",  "ATOF", "FTOA"};
+// Nested resolutions and rewriting rounds: far beyond any real statement, and
+// what stops a definition that refers to itself.
+constexpr int kProfonditaMassima = 24;
+constexpr int kGiriMassimi = 200;
+
+// The internal mark of a "%" or "$" that stays text (a literal percent sign,
+// an undefined reference); it becomes the character again at the end.
+constexpr char kPercentoFermo = '\x01';
+constexpr char kDollaroFermo = '\x02';
+
+std::string Ripristina(std::string s) {
+  for (char& c : s) {
+    if (c == kPercentoFermo) c = '%';
+    if (c == kDollaroFermo) c = '$';
+  }
+  return s;
+}
+
+std::string Campo(std::string_view s, int n, std::string_view sep) { return EstraiCampo(s, n, sep); }
+
+// The text of a line before its first "="; the whole line when it has none.
+std::string PrimaDiUguale(std::string_view riga) {
+  size_t p = riga.find('=');
+  return std::string(p == std::string_view::npos ? riga : riga.substr(0, p));
+}
+std::string DopoUguale(std::string_view riga) {
+  size_t p = riga.find('=');
+  return p == std::string_view::npos ? std::string() : std::string(riga.substr(p + 1));
+}
+
+// Indexes of a reference or definition name: 0 for a scalar, else the commas
+// up to the first ")" plus one.
+int NumeroIndici(std::string_view s) {
+  if (s.size() < 3 || s[2] != '(') return 0;
+  size_t chiusa = s.find(')');
+  std::string_view dentro = s.substr(0, chiusa);
+  return static_cast<int>(std::count(dentro.begin(), dentro.end(), ',')) + 1;
+}
+
+// The reference starting at position p (0-based) of s: the name, or the name
+// with its index list up to the first ")".
+std::string Riferimento(std::string_view s, size_t p) {
+  if (p + 2 < s.size() && s[p + 2] == '(') {
+    size_t c = s.find(')', p);
+    if (c != std::string_view::npos) return std::string(s.substr(p, c - p + 1));
+  }
+  return std::string(s.substr(p, 2));
+}
+
+// The line defining a reference: same name, same number of indexes.
+const std::string* Definizione(const std::vector<std::string>& righe, std::string_view rif) {
+  int n = NumeroIndici(rif);
+  for (const auto& r : righe) {
+    if (r.size() < 3 || r.compare(0, 2, rif.substr(0, 2)) != 0) continue;
+    if (r[2] != '=' && r[2] != '(') continue;
+    if (NumeroIndici(r) == n) return &r;
+  }
+  return nullptr;
+}
+
+std::string Lettera(int n) { return (n >= 1 && n <= 26) ? std::string(1, kAlfabeto[n - 1]) : std::to_string(n); }
+int NumeroLettera(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 1 : ((c >= 'A' && c <= 'Z') ? c - 'A' + 1 : 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Concept lines
+
+std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c) {
+  std::vector<std::string> righe;
+  DividiStringa(db.TestoConcetto(c), "\r\n", righe);
+  return righe;
+}
+
+InterpreteBC3::InterpreteBC3(const DatabaseBC3& db) : db_(db) {}
+
+int ParametriBC3::Numero() const {
+  int n = 0;
+  while (n < 4 && !Opzioni[n].empty()) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Parameters, options and exclusion
+
+ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righe) {
+  ParametriBC3 p;
+  for (int i = 0; i < 4; ++i) {
+    size_t r = 3 + static_cast<size_t>(i);
+    if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\') break;
+    const std::string& riga = righe[r];
+    p.Righe[i] = riga;
+    p.Titoli[i] = Taglia(Campo(riga, 1, "\\"));
+    int n = static_cast<int>(std::count(riga.begin(), riga.end(), '\\'));
+    for (int k = 2; k <= n - 1 && k - 2 < 26; ++k) p.Opzioni[i].push_back(Taglia(Campo(riga, k, "\\")));
+  }
+  return p;
+}
+
+std::string InterpreteBC3::LeggiEsclusione(const std::vector<std::string>& righe) {
+  for (auto it = righe.rbegin(); it != righe.rend(); ++it)
+    if (Ha(*it, "%E")) return *it;
+  return "0";
+}
+
+std::string InterpreteBC3::LettereInNumeri(std::string t) {
+  if (!Ha(t, '=') && !Ha(t, '<') && !Ha(t, '>')) return t;
+  static constexpr std::string_view kOp[] = {"=", "<", ">", ">=", "<=", "+", "-", "*", "/"};
+  for (int i = 0; i < 26; ++i) {
+    std::string l(1, kAlfabeto[i]), n = std::to_string(i + 1);
+    for (std::string_view op : kOp) {
+      t = Sostituisci(std::move(t), std::string(op) + l, std::string(op) + n);
+      t = Sostituisci(std::move(t), l + std::string(op), n + std::string(op));
+    }
+  }
+  return t;
+}
+
+std::string InterpreteBC3::LettereInElenco(std::string t) {
+  for (int i = 0; i < 26; ++i) t = Sostituisci(std::move(t), std::string(1, kAlfabeto[i]), std::to_string(i + 1) + ",");
+  return t;
+}
+
+bool InterpreteBC3::IsVariabileParametro(std::string_view t, size_t p) {
+  return p >= 1 && p + 1 <= t.size() && t[p - 1] == '%' && t[p] >= 'A' && t[p] <= 'Z';
+}
+
+bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
+                                        const std::vector<int>& opzioni) const {
+  std::string cond = LeggiEsclusione(righe);
+  static constexpr std::string_view kSeg[] = {"%A", "%B", "%C", "%D"};
+  std::string lettere;
+  for (size_t i = 0; i < opzioni.size() && i < 4; ++i) {
+    cond = Sostituisci(std::move(cond), kSeg[i], std::to_string(opzioni[i]));
+    lettere += Lettera(opzioni[i]);
+  }
+  cond = LettereInNumeri(std::move(cond));
+  cond = RisolviVariabili(righe, cond, true, lettere);
+  double v = 0;
+  // An evaluation that fails allows the combination, as an absent condition does.
+  if (!Valuta(cond, v)) return true;
+  (void)p;
+  return v == 0;
+}
+
+bool InterpreteBC3::EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
+                                             std::vector<int> fissate) const {
+  // Nested loops over the free parameters, the last innermost; a parameter
+  // without options adds no loop.
+  const size_t k = fissate.size();
+  if (k >= 4 || p.Opzioni[k].empty()) return CombinazioneAmmessa(righe, p, fissate);
+  for (size_t o = 1; o <= p.Opzioni[k].size(); ++o) {
+    if (Fermo()) return false;
+    fissate.push_back(static_cast<int>(o));
+    if (EsisteCombinazioneValida(righe, p, fissate)) return true;
+    fissate.pop_back();
+  }
+  return false;
+}
+
+void InterpreteBC3::SvuotaAlbero() {
+  radici_.clear();
+  selezionato_ = nullptr;
+  parametri_ = {};
+  righeFamiglia_.clear();
+  codiceFamiglia_.clear();
+}
+
+std::vector<int> InterpreteBC3::Percorso(const NodoParametro* nodo) const {
+  std::vector<int> v;
+  for (; nodo; nodo = nodo->Padre) v.insert(v.begin(), nodo->Opzione);
+  return v;
+}
+
+void InterpreteBC3::AggiungiFiglie(NodoParametro* padre, std::vector<std::unique_ptr<NodoParametro>>& dove,
+                                   const std::vector<int>& sopra) {
+  const size_t q = sopra.size();
+  if (q >= 4 || parametri_.Opzioni[q].empty()) return;
+  for (size_t k = 1; k <= parametri_.Opzioni[q].size(); ++k) {
+    if (Fermo()) return;
+    std::vector<int> comb = sopra;
+    comb.push_back(static_cast<int>(k));
+    bool ammessa = (q + 1 < 4 && !parametri_.Opzioni[q + 1].empty())
+                       ? EsisteCombinazioneValida(righeFamiglia_, parametri_, comb)
+                       : CombinazioneAmmessa(righeFamiglia_, parametri_, comb);
+    if (!ammessa) continue;
+    auto n = std::make_unique<NodoParametro>();
+    n->Livello = static_cast<int>(q);
+    n->Opzione = static_cast<int>(k);
+    n->Padre = padre;
+    n->Testo = Lettera(static_cast<int>(k)) + " - [" + parametri_.Titoli[q] + "] " +
+               Taglia(Campo(parametri_.Righe[q], static_cast<int>(k) + 1, "\\"));
+    dove.push_back(std::move(n));
+  }
+}
+
+void InterpreteBC3::AggiungiOpzioniFiglie(NodoParametro& nodo) {
+  if (nodo.FigliCaricati) return;
+  nodo.FigliCaricati = true;
+  AggiungiFiglie(&nodo, nodo.Figli, Percorso(&nodo));
+}
+
+void InterpreteBC3::CostruisciAlberoParametri(std::string_view codice) {
+  SvuotaAlbero();
+  const Concetto* c = db_.CercaCodice(codice);
+  if (!c) return;
+  codiceFamiglia_ = std::string(c->Codice);
+  righeFamiglia_ = RigheConcetto(db_, *c);
+  parametri_ = CaricaParametri(righeFamiglia_);
+  if (parametri_.Opzioni[0].empty()) return;
+  AggiungiFiglie(nullptr, radici_, {});
+  // The first allowed complete combination; when a level has no allowed
+  // option the selection stays on the level above (an empty tree selects nothing).
+  if (radici_.empty()) return;
+  NodoParametro* n = radici_.front().get();
+  while (true) {
+    AggiungiOpzioniFiglie(*n);
+    if (n->Figli.empty()) break;
+    n = n->Figli.front().get();
+  }
+  selezionato_ = n;
+}
+
+void InterpreteBC3::Seleziona(NodoParametro* nodo) {
+  selezionato_ = nodo;
+  if (nodo) AggiungiOpzioniFiglie(*nodo);
+  memo_.clear();
+}
+
+bool InterpreteBC3::SelezionaLettere(std::string_view lettere) {
+  std::vector<std::unique_ptr<NodoParametro>>* livello = &radici_;
+  NodoParametro* n = nullptr;
+  for (char l : lettere) {
+    int k = NumeroLettera(l);
+    auto it = std::find_if(livello->begin(), livello->end(), [&](const auto& x) { return x->Opzione == k; });
+    if (it == livello->end()) return false;
+    n = it->get();
+    AggiungiOpzioniFiglie(*n);
+    livello = &n->Figli;
+  }
+  if (!n) return false;
+  Seleziona(n);
+  return true;
+}
+
+std::string InterpreteBC3::LettereSelezione() const {
+  std::string s;
+  for (int o : Percorso(selezionato_)) s += Lettera(o);
+  return s;
+}
+
+std::string InterpreteBC3::SelezioneParametri() const {
+  std::string s;
+  std::vector<int> p = Percorso(selezionato_);
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (i) s += "|";
+    s += parametri_.Opzioni[i][static_cast<size_t>(p[i] - 1)];
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Placeholders
+
+std::string InterpreteBC3::SostituisciParametriScelti(std::string t) const {
+  if (!selezionato_) return t;
+  std::vector<int> p = Percorso(selezionato_);
+  static constexpr std::string_view kX = "ABCD";
+  for (size_t i = 0; i < p.size() && i < 4; ++i) {
+    const auto& opz = parametri_.Opzioni[i];
+    // The first option of the same text, as the tree's texts name it.
+    const std::string& scelta = opz[static_cast<size_t>(p[i] - 1)];
+    size_t n = static_cast<size_t>(std::find(opz.begin(), opz.end(), scelta) - opz.begin()) + 1;
+    std::string up = std::string("%") + kX[i], lo = std::string("%") + static_cast<char>(kX[i] + 32);
+    t = Sostituisci(std::move(t), up, std::to_string(n));
+    t = Sostituisci(std::move(t), lo, std::to_string(n));
+    t = Sostituisci(std::move(t), std::string("$") + kX[i], scelta);
+    t = Sostituisci(std::move(t), std::string("$") + static_cast<char>(kX[i] + 32), scelta);
+  }
+  return t;
+}
+
+std::string InterpreteBC3::SostituisciLettere(const std::string& testo, std::string_view lettere) const {
+  std::string t = testo;
+  static constexpr std::string_view kX = "ABCD";
+  for (size_t i = 0; i < lettere.size() && i < 4; ++i) {
+    char l = lettere[i];
+    int n = NumeroLettera(l);
+    auto indice = [&](std::string_view nome) {
+      size_t p = testo.find(nome);
+      return p != std::string::npos && p > 0 && (testo[p - 1] == ',' || testo[p - 1] == '(');
+    };
+    std::string X(1, kX[i]), x(1, static_cast<char>(kX[i] + 32));
+    std::string valore = (indice("%" + X) || indice("$" + X)) ? std::to_string(n) : std::string(1, l);
+    for (const std::string& nome : {"%" + X, "%" + x, "$" + X, "$" + x}) t = Sostituisci(std::move(t), nome, valore);
+  }
+  return t;
+}
+
+std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_view lettere,
+                                                     const std::vector<std::string>* righe) const {
+  if (!righe || lettere.empty()) return t;
+  static constexpr std::string_view kX = "ABCD";
+  if (Ha(Taglia(t), "(\"")) {
+    t = Sostituisci(std::move(t), "(\"", "\"");
+    for (char X : kX) t = Sostituisci(std::move(t), std::string("\"+$") + X + ")*", std::string("\"+$") + X + "*");
+  }
+  // The parameter lines of the family these lines describe.
+  ParametriBC3 p = CaricaParametri(*righe);
+  for (size_t i = 0; i < lettere.size() && i < 4; ++i) {
+    int n = NumeroLettera(lettere[i]);
+    char X = kX[i], x = static_cast<char>(X + 32);
+    t = Sostituisci(std::move(t), std::string("%") + X, std::to_string(n));
+    t = Sostituisci(std::move(t), std::string("%") + x, std::to_string(n));
+    std::string opzione = Campo(p.Righe[i], n + 1, "\\");
+    t = Sostituisci(std::move(t), std::string("\"+$") + X + "+\"", opzione);
+    t = Sostituisci(std::move(t), std::string("\"+$") + x + "+\"", opzione);
+    t = Sostituisci(std::move(t), std::string("$") + X, opzione);
+    t = Sostituisci(std::move(t), std::string("$") + x, opzione);
+  }
+  return t;
+}
+
+std::string InterpreteBC3::SostituisciLettereCodice(std::string t, std::string_view lettere) {
+  if (lettere.empty()) return t;
+  static constexpr std::string_view kX = "ABCD";
+  for (size_t k = 0; k < 4; ++k) {
+    std::string lettera(1, lettere[std::min(k + 1, lettere.size()) - 1]);
+    for (char X : {kX[k], static_cast<char>(kX[k] + 32)}) {
+      std::string nome = std::string("%") + X;
+      size_t da = 0;
+      while (true) {
+        size_t p = t.find(nome, da);
+        if (p == std::string::npos) break;
+        size_t aperta = t.find('('), chiusa = t.find(')');
+        // Placeholders inside the first parenthesised group stay for a later
+        // numeric substitution (an index or argument list).
+        bool fuori = aperta == std::string::npos || p < aperta || (chiusa != std::string::npos && p > chiusa);
+        if (fuori) {
+          t.replace(p, 2, lettera);
+          da = p + 1;
+        } else {
+          da = p + 2;
+        }
+      }
+    }
+  }
+  return t;
+}
+
+std::string InterpreteBC3::NumeriDaLettere(std::string t, std::string_view lettere) {
+  static constexpr std::string_view kX = "ABCD";
+  for (size_t i = 0; i < lettere.size() && i < 4; ++i)
+    t = Sostituisci(std::move(t), std::string("%") + kX[i], std::to_string(static_cast<int>(lettere[i]) - 96));
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Variables and vectors
+
+std::string InterpreteBC3::RisolviVariabili(const std::vector<std::string>& righe, const std::string& testo,
+                                            bool valuta, std::string_view lettere) const {
+  return RisolviVariabiliIn(righe, testo, valuta, lettere, 0);
+}
+
+std::string InterpreteBC3::ValoreVariabile(const std::vector<std::string>& righe, const std::string& rif, bool valuta,
+                                           std::string_view lettere, int prof) const {
+  std::string r = RisolviVariabiliIn(righe, rif, valuta, lettere, prof + 1);
+  return Ripristina(r);
+}
+
+std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& righe, const std::string& testo,
+                                              bool valuta, std::string_view lettere, int prof) const {
+  if (Taglia(testo).empty()) return "0";
+  if (prof > kProfonditaMassima) return testo;
+  std::string E = testo;
+  if (Pos("=", E) == 3 && Pos("(", E) != 1) E = DopoUguale(E);
+  bool finito = false;
+  for (int giro = 0; !finito && (Ha(E, '%') || Ha(E, '$')); ++giro) {
+    if (giro > kGiriMassimi || Fermo()) break;
+    if (!lettere.empty() && !valuta) E = SostituisciParametriTesto(SostituisciLettere(E, lettere), lettere, &righe);
+    size_t p = E.find('%');
+    if (p == std::string::npos) p = E.find('$');
+    if (p == std::string::npos) break;
+    if (E[p] == '%' && (p + 1 >= E.size() || E[p + 1] == ' ')) {
+      E[p] = kPercentoFermo;  // a literal percent sign
+      continue;
+    }
+    std::string rif = Riferimento(E, p);
+    const std::string* def = Definizione(righe, rif);
+    if (!def || def->size() < 3) {
+      // No line defines it: it stays as text.
+      E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
+      continue;
+    }
+    const std::string nome = rif.substr(0, 2);
+    if (std::find(nomiInCorso_.begin(), nomiInCorso_.end(), rif) != nomiInCorso_.end()) {
+      // A definition that refers to itself: the reference stays as text.
+      E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
+      continue;
+    }
+    struct InCorso {
+      std::vector<std::string>& v;
+      InCorso(std::vector<std::string>& x, const std::string& n) : v(x) { v.push_back(n); }
+      ~InCorso() { v.pop_back(); }
+    } inCorso(nomiInCorso_, rif);
+    auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
+    if (NumeroIndici(rif) == 0) {
+      std::string destra = DopoUguale(*def);
+      std::string valore;
+      if (valuta) {
+        double v = 0;
+        std::string t = NumeriDaLettere(LettereInNumeri(destra), lettere);
+        if (Ha(t, '%') || Ha(t, '$')) t = RisolviVariabiliIn(righe, t, valuta, lettere, prof + 1);
+        if (irrisolto(t)) {
+          E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
+          continue;
+        }
+        valore = Valuta(t, v) ? Reale(v) : "0";
+      } else if (nome[0] == '$') {
+        std::string riga = LettereInNumeri(SostituisciParametriTesto(*def, lettere, &righe));
+        std::string d = DopoUguale(riga);
+        if (Ha(d, '%') || Ha(d, '$')) d = ValoreVariabile(righe, d, false, lettere, prof);
+        std::string scelta = SceltaCondizionale(nome + "=" + d);
+        // A definition without a condition is its own text.
+        valore = scelta == nome + "=" + d ? d : scelta;
+        E = Sostituisci(std::move(E), rif, valore);
+        finito = true;
+        break;
+      } else {
+        std::string d = LettereInNumeri(SostituisciParametriTesto(destra, lettere, &righe));
+        if (Ha(d, '%') || Ha(d, '$')) d = RisolviVariabiliIn(righe, d, false, lettere, prof + 1);
+        if (irrisolto(d)) {
+          E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
+          continue;
+        }
+        double v = 0;
+        valore = Valuta(d, v) ? Reale(v) : d;
+      }
+      E = Sostituisci(std::move(E), rif, valore);
+      if (Ha(E, '=')) E = LettereInNumeri(E);
+      if (Ha(E, '%')) E = Ripristina(RisolviVariabiliIn(righe, E, valuta, lettere, prof + 1));
+      double v = 0;
+      if (!Ha(E, '%') && !Ha(E, '$') && Valuta(E, v)) return Reale(v);
+      E = RisolviFunzioniIn(righe, E, valuta, lettere, prof + 1);
+      continue;
+    }
+    // A vector reference: its indexes resolved first, then its element.
+    std::string indici = rif.substr(3, rif.size() - 4);
+    if (lettere.empty() && !valuta) indici = SostituisciParametriScelti(indici);
+    if (Ha(indici, '%') || Ha(indici, '$')) {
+      std::vector<std::string> parti;
+      DividiStringa(indici, ",", parti);
+      for (auto& x : parti)
+        if (Ha(x, '%') || Ha(x, '$')) {
+          x = ValoreVariabile(righe, x, true, lettere, prof);
+          double v = 0;
+          if (Valuta(x, v)) x = Reale(v);
+        }
+      indici = UnisciListaAncheVuota(parti, ",");
+    }
+    std::string definizione = *def;
+    std::string elementi = DopoUguale(definizione);
+    if (Ha(elementi, '%') || Ha(elementi, '$')) {
+      std::vector<std::string> parti;
+      DividiStringa(elementi, ",", parti);
+      for (auto& x : parti)
+        if (Ha(x, '%') || Ha(x, '$')) x = ValoreVariabile(righe, x, valuta, lettere, prof);
+      definizione = PrimaDiUguale(definizione) + "=" + UnisciListaAncheVuota(parti, ",");
+    }
+    std::string el = Sostituisci(LeggiVettore(definizione, indici), "\"", "");
+    if (el.empty()) el = "0";
+    E = Sostituisci(std::move(E), rif, el);
+  }
+  E = Ripristina(std::move(E));
+  if (!finito && (testo.empty() || testo[0] != '$')) E = RisolviFunzioniIn(righe, E, valuta, lettere, prof + 1);
+  return E;
+}
+
+std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view indici) const {
+  std::vector<std::string> parti;
+  DividiStringa(indici, ",", parti);
+  std::vector<long> idx;
+  for (const auto& x : parti) {
+    double v = 0;
+    if (!Valuta(x, v) || v != std::floor(v)) return {};  // an index that is not a whole number names no element
+    idx.push_back(static_cast<long>(v));
+  }
+  if (def.size() < 3 || ((def[0] != '%' && def[0] != '$') && def[2] != '(' && def[2] != '=')) {
+    if (!avvisoVettore_) {
+      avvisoVettore_ = true;
+      MostraMessaggio("La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese", "ATTENZIONE!!!",
+                      mb::ICONWARNING);
+    }
+    return {};
+  }
+  if (def[0] == '%' && def[2] == '=') {
+    double v = 0;
+    return Valuta(def.substr(3), v) ? Reale(v) : std::string();
+  }
+  std::string elementi = DopoUguale(def);
+  if (idx.size() == 1) {
+    if (idx[0] < 1) return {};
+    if (Ha(elementi, "\",")) return Campo(elementi + "\",", static_cast<int>(idx[0] - 1), "\",");
+    return Campo(elementi + ",", static_cast<int>(idx[0] - 1), ",");
+  }
+  if (idx.empty() || idx.size() > 4) return "0";
+  size_t chiusa = def.find(')');
+  std::vector<std::string> dim;
+  DividiStringa(def.substr(3, chiusa == std::string_view::npos ? 0 : chiusa - 3), ",", dim);
+  auto d = [&](size_t k) { return k < dim.size() ? static_cast<long>(StrToIntZero(Taglia(dim[k]))) : 0L; };
+  long p = idx[0] - 1;
+  for (size_t k = 1; k < idx.size(); ++k) p = p * d(k) + (idx[k] - 1);
+  if (p < 0) return "0";
+  return Campo(elementi + ",", static_cast<int>(p), ",");
+}
+
+std::string InterpreteBC3::SceltaCondizionale(const std::string& t) {
+  size_t stella = Pos("*", t);
+  if (!stella) return t;
+  size_t chiusa = Pos(")", t);
+  bool testoPrima = chiusa == 0 || stella < chiusa;
+  size_t piu = static_cast<size_t>(std::count(t.begin(), t.end(), '+'));
+  size_t uguale = Pos("=", t);
+  if (piu == 0) {
+    size_t aperta = Pos("(", t);
+    double v = 0;
+    if (aperta && Valuta(t.substr(aperta - 1), v) && v != 0)
+      return Copia(t, static_cast<long>(uguale) + 2, static_cast<long>(stella) - static_cast<long>(uguale) - 3);
+    return t;
+  }
+  std::string dopo = uguale ? t.substr(uguale) : t;
+  std::vector<std::string> parti;
+  DividiStringa(dopo, "+", parti);
+  std::string out;
+  for (const auto& parte : parti) {
+    double v = 0;
+    if (testoPrima) {
+      size_t a = Pos("(", parte);
+      if (!a) continue;
+      if (Valuta(parte.substr(a - 1), v) && v != 0) out += Copia(parte, 2, static_cast<long>(a) - 4);
+    } else {
+      size_t c = Pos(")", parte);
+      if (!c) continue;
+      if (Valuta(parte.substr(0, c), v) && v != 0) out += parte.substr(std::min(parte.size(), c + 2));
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+
+std::string InterpreteBC3::EstraiChiamata(size_t da, std::string_view t) {
+  if (da == 0) return std::string(t);
+  if (da > t.size()) return {};
+  size_t a = t.find('(', da - 1);
+  if (a == std::string_view::npos) return {};
+  int livello = 0;
+  for (size_t i = a; i < t.size(); ++i) {
+    if (t[i] == '(') ++livello;
+    if (t[i] == ')' && --livello == 0) return std::string(t.substr(a, i - a + 1));
+  }
+  return std::string(t.substr(a));
+}
+
+std::string InterpreteBC3::ValoreATOF(std::string_view t) {
+  double v = 0;
+  if (!Ha(t, ',') && Valuta(t, v)) return Reale(v);
+  std::string cifre;
+  for (char c : t)
+    if (c >= '0' && c <= '9') cifre += c;
+  return cifre.empty() ? "0" : cifre;
+}
+
+std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
+  size_t a = chiamata.find('('), c = chiamata.find(')');
+  std::string arg = (a == std::string::npos) ? std::string()
+                                              : chiamata.substr(a + 1, c == std::string::npos || c < a ? std::string::npos : c - a - 1);
+  double v = 0;
+  if (Ha(chiamata, "ABS")) return (!arg.empty() && arg[0] == '-') ? arg.substr(1) : arg;
+  if (Ha(chiamata, "INT")) return Valuta(arg, v) ? Reale(std::trunc(v)) : chiamata;
+  if (Ha(chiamata, "ROUND")) {
+    std::string lista = EstraiChiamata(1, chiamata);
+    std::string primo = Campo(lista + ",", 0, ",");
+    for (int i = 0; i < 64 && std::count(primo.begin(), primo.end(), '(') > std::count(primo.begin(), primo.end(), ')'); ++i)
+      primo += ")";
+    std::string secondo = Campo(lista + ",", 1, ",");
+    for (int i = 0; i < 64 && std::count(secondo.begin(), secondo.end(), ')') > std::count(secondo.begin(), secondo.end(), '('); ++i)
+      secondo = "(" + secondo;
+    double x = 0, n = 0;
+    if (!Valuta(primo, x)) {
+      primo = RisolviFunzioni({}, primo, true, "");
+      if (!Valuta(primo, x)) return chiamata;
+    }
+    if (!Valuta(secondo, n)) return chiamata;
+    return Reale(ArrotondaDecimali(static_cast<int>(std::lround(n)), x));
+  }
+  if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
+  if (Ha(chiamata, "ATOF")) return ValoreATOF(arg);
+  if (Ha(chiamata, "FTOA")) return arg;
+  // The trigonometric names are known but not computed: the call stays.
+  return chiamata;
+}
+
+std::string InterpreteBC3::RisolviFunzioni(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
+                                           std::string_view lettere) const {
+  return RisolviFunzioniIn(righe, testo, valuta, lettere, 0);
+}
+
+std::string InterpreteBC3::RisolviFunzioniIn(const std::vector<std::string>& righe, const std::string& testo,
+                                             bool valuta, std::string_view lettere, int prof) const {
+  std::string t = testo;
+  if (prof > kProfonditaMassima) return t;
+  for (std::string_view nome : kFunzioni) {
+    for (int giro = 0; Ha(t, nome) && giro < kGiriMassimi; ++giro) {
+      if (Fermo()) return t;
+      size_t p = t.find(nome);
+      // The call: from the name to the ")" that closes its first "(".
+      size_t a = t.find('(', p);
+      if (a == std::string::npos) break;
+      std::string chiamata = t.substr(p, a - p) + EstraiChiamata(a + 1, t);
+      if (std::count(chiamata.begin(), chiamata.end(), '(') != std::count(chiamata.begin(), chiamata.end(), ')'))
+        break;  // a call that is never closed stays as written
+      std::string prima = t;
+      std::string risultato = CalcolaFunzione(chiamata);
+      double v = 0;
+      bool ok = Valuta(risultato, v);
+      if ((Ha(chiamata, ',') && chiamata != t) || !ok) {
+        std::string lista = chiamata.substr(a - p + 1);
+        if (!lista.empty() && lista.back() == ')') lista.pop_back();
+        int livello = 0;
+        size_t virgola = std::string::npos;
+        for (size_t i = 0; i < lista.size(); ++i) {
+          if (lista[i] == '(') ++livello;
+          if (lista[i] == ')') --livello;
+          if (lista[i] == ',' && livello == 0) {
+            virgola = i;
+            break;
+          }
+        }
+        std::string primo = lista.substr(0, virgola);
+        double x = 0;
+        if (Valuta(primo, x)) lista = Reale(x) + (virgola == std::string::npos ? std::string() : lista.substr(virgola));
+        t = SostituisciPrimo(t, chiamata, CalcolaFunzione(std::string(nome) + "(" + lista + ")"));
+      } else {
+        t = Sostituisci(t, chiamata, Reale(v));
+      }
+      // A call that does not change (a name that is not computed) stays.
+      if (t == prima) break;
+    }
+    double v = 0;
+    bool ok = !Ha(t, ',') && Valuta(t, v);
+    if (ok) t = Reale(v);
+    if (ok && IsNumeroBC3(t)) return t;
+  }
+  (void)righe;
+  (void)valuta;
+  (void)lettere;
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Text sections and instantiation
+
+std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
+  const std::string M = "\xA7";
+  t = Sostituisci(std::move(t), "(\"", "\"");
+  t = Sostituisci(std::move(t), "\")", "\"");
+  size_t parti = static_cast<size_t>(std::count(t.begin(), t.end(), '+')) + 1;
+  if (!Ha(t, '+')) {
+    size_t n = static_cast<size_t>(ContaOccorrenze("\"*(", t));
+    if (n == 0) n = static_cast<size_t>(ContaOccorrenze(")*\"", t));
+    parti = std::max<size_t>(n, 1);
+  }
+  for (size_t i = 0; i < parti && i < 256; ++i) {
+    std::string parte = Campo(t + "+", static_cast<int>(i), "+");
+    if (parte.empty()) continue;
+    std::string cond, testo;
+    bool testoPrima;
+    if (Ha(t, ")+") || Ha(t, "\"*")) {
+      testoPrima = true;
+      size_t a = Pos("(", parte);
+      if (!a) {
+        cond = "1";
+        testo = parte;
+      } else {
+        cond = parte[0] == '"' ? parte.substr(Pos("*", parte)) : parte.substr(0, Pos("\"", parte) ? Pos("\"", parte) - 1 : 0);
+        testo = Copia(parte, 1, static_cast<long>(a) - 2);
+        if (Ha(t, ")+")) testo = Taglia(testo);
+      }
+    } else if (Ha(t, "\"+") || Ha(t, ")*")) {
+      testoPrima = false;
+      size_t a = Pos("(", parte), c = Pos(")", parte);
+      if (!a || !c || c < a) {
+        cond = "1";
+        testo = parte;
+      } else {
+        cond = parte.substr(a, c - a - 1);
+        size_t pc = Pos(")*", parte);
+        testo = pc ? parte.substr(pc + 1) : std::string();
+      }
+    } else {
+      continue;
+    }
+    cond = LettereInNumeri(cond);
+    double v = 0;
+    bool tiene = Valuta(cond, v) && v == 1;
+    bool conCondizione = cond != "1";
+    auto virgolettato = [](const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; };
+    auto senzaVirgolette = [&](const std::string& s) { return virgolettato(s) ? s.substr(1, s.size() - 2) : s; };
+    if (testoPrima) {
+      if (!tiene) {
+        t = SostituisciPrimo(t, parte, "_");
+      } else if (conCondizione) {
+        std::string c = parte[0] == '"' ? parte.substr(Pos("*", parte)) : cond;
+        if (virgolettato(testo) || (!testo.empty() && testo[0] == '"'))
+          t = SostituisciPrimo(t, testo + "*" + c, testo + M);
+        else
+          t = SostituisciPrimo(t, testo + "*(" + c + ")", testo + M);
+      } else {
+        t = SostituisciPrimo(t, testo + "+", senzaVirgolette(testo) + M + "+");
+      }
+    } else {
+      std::string forma = "(" + cond + ")*" + testo;
+      if (!tiene) {
+        t = SostituisciI(t, forma, "_");
+      } else if (conCondizione) {
+        t = SostituisciI(t, forma, senzaVirgolette(testo) + M);
+      } else {
+        t = SostituisciI(t, testo + "+", testo + M + "+");
+      }
+    }
+  }
+  for (std::string_view x : {std::string_view("_+"), std::string_view("+_"), std::string_view("+\"")})
+    t = Sostituisci(std::move(t), x, "");
+  t = Sostituisci(std::move(t), M + "+", "");
+  t = Sostituisci(std::move(t), M, "");
+  if (t == "_") return {};
+  return t;
+}
+
+std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
+                                        std::string corpo) const {
+  corpo = !lettere.empty() ? SostituisciParametriTesto(corpo, lettere, &righe) : SostituisciParametriScelti(corpo);
+  auto haRiferimento = [](const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] == '$' && !(i + 1 < s.size() && (s[i + 1] == ' ' || s[i + 1] == '('))) return true;
+    return false;
+  };
+  const std::string selezione = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  for (int giro = 0; haRiferimento(corpo) && giro < kGiriMassimi; ++giro) {
+    if (Fermo()) break;
+    const std::string prima = corpo;
+    // The first defined name that the body uses.
+    const std::string* def = nullptr;
+    std::string rif;
+    for (const auto& r : righe) {
+      std::string nomeRiga = PrimaDiUguale(r);
+      if (nomeRiga.size() < 2 || !Ha(r, '=') || (nomeRiga[0] != '$' && nomeRiga[0] != '%')) continue;
+      std::string nome = r.substr(0, 2);
+      size_t p = corpo.find(nome);
+      if (p == std::string::npos) {
+        std::string altro = nome;
+        altro[1] = static_cast<char>((altro[1] >= 'A' && altro[1] <= 'Z') ? altro[1] + 32 : altro[1]);
+        p = corpo.find(altro);
+        if (p == std::string::npos || altro == nome) continue;
+        corpo[p + 1] = nome[1];
+      }
+      rif = Riferimento(corpo, p);
+      def = &r;
+      break;
+    }
+    if (!def) {
+      corpo = SostituisciParametriScelti(corpo);
+      if (corpo == prima) break;  // an undefined reference stays as text
+      continue;
+    }
+    std::string valore;
+    bool funzione = false;
+    for (std::string_view f : kFunzioni) {
+      size_t p = def->find(f);
+      if (p == std::string::npos) continue;
+      funzione = true;
+      std::string arg = EstraiChiamata(p + 1, *def);
+      arg = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(arg)), false, lettere);
+      double v = 0;
+      if (!Ha(arg, '$') && !Ha(arg, '%') && Valuta(arg, v)) arg = "(" + Reale(v) + ")";
+      valore = CalcolaFunzione(std::string(f) + arg);
+      break;
+    }
+    if (!funzione) {
+      int n = NumeroIndici(rif);
+      if (n == 0) {
+        valore = ValutaTestoCondizionale(SostituisciParametriTesto(LettereInNumeri(DopoUguale(*def)), selezione, &righe));
+      } else {
+        std::string indici = rif.substr(3, rif.size() - 4);
+        indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);
+        valore = LeggiVettore(*def, indici);
+      }
+    }
+    corpo = Sostituisci(std::move(corpo), rif, valore);
+    if (corpo == prima) break;
+  }
+  return Sostituisci(std::move(corpo), "\"", "");
+}
+
+std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_view lettere,
+                                          const std::vector<std::string>& righe) const {
+  size_t dollaro = testo.find('$');
+  if (testo == "%" || (!Ha(testo, '$') && !Ha(testo, '%')) ||
+      (dollaro == testo.size() - 1 && !Ha(testo, '%')))
+    return testo;
+  const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  std::vector<std::string> ordinate = righe;
+  std::sort(ordinate.begin(), ordinate.end());
+  std::string T = testo;
+  if (HaSegnaposto(T)) {
+    for (const auto& r : ordinate) {
+      if (r.size() < 3 || (r[0] != '%' && r[0] != '$') || (r[2] != '=' && r[2] != '(')) continue;
+      size_t p = T.find(r.substr(0, 2));
+      if (p == std::string::npos) continue;
+      std::string rif = r[2] == '(' ? Riferimento(T, p) : r.substr(0, 2);
+      std::string v = RisolviVariabili(righe, rif, false, scelte);
+      double n = 0;
+      if (rif[0] == '%' && Valuta(v, n) && n == std::floor(n) && n >= 1 && n <= 26)
+        T = Sostituisci(T, rif, Lettera(static_cast<int>(n)));
+      else if (v != rif)
+        T = Sostituisci(T, rif, v);
+      break;
+    }
+    T = SostituisciLettereCodice(T, scelte);
+  }
+  for (int giro = 0; giro < kGiriMassimi; ++giro) {
+    std::string S = lettere.empty() ? SostituisciParametriScelti(T) : SostituisciLettere(T, lettere);
+    if (!Ha(S, '$') && !Ha(S, '%')) {
+      T = S;
+      break;
+    }
+    const std::string prima = T;
+    size_t p = Ha(S, '%') ? S.find('%') : S.find('$');
+    std::string rif = Riferimento(S, p);
+    const std::string* def = Definizione(righe, rif);
+    if (!def) break;  // no line defines it: it stays as text
+    if (S[p] == '$') {
+      if (def->size() < 3 || (*def)[2] != '=') {
+        T = EspandiTesto(lettere, righe, S);
+      } else {
+        std::string d = LettereInNumeri(DopoUguale(*def));
+        d = lettere.empty() ? SostituisciParametriScelti(d) : NumeriDaLettere(d, lettere);
+        std::string v = SceltaCondizionale(rif + "=" + d);
+        if (v == rif + "=" + d) v = d;
+        T = Sostituisci(testo, rif, Sostituisci(v, "\"", ""));
+      }
+    } else {
+      std::string d = NumeriDaLettere(*def, scelte);
+      if (d.size() >= 3 && d[2] == '=') {
+        std::string v = SceltaCondizionale(
+            RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(d)), false, scelte));
+        double n = 0;
+        T = Sostituisci(S, rif, Valuta(v, n) ? Lettera(static_cast<int>(std::lround(n))) : v);
+      } else {
+        std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
+        T = Sostituisci(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));
+      }
+    }
+    if (T == prima) break;
+  }
+  if (HaSegnaposto(T)) T = SostituisciParametriScelti(LettereInNumeri(T));
+  return T;
+}
+
+VoceParametrica InterpreteBC3::MostraVoceParametrica() {
+  VoceParametrica v;
+  if (Fermo() || righeFamiglia_.empty()) return v;
+  std::string lettere = LettereSelezione();
+  const std::vector<std::string>& righe = righeFamiglia_;
+  if (lettere.empty()) lettere = righe[0];
+  std::string testo, riassunto;
+  for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
+    const std::string& r = *it;
+    if (Ha(r, "~T")) {
+      testo = Campo(r + "|", 2, "|");
+      riassunto = righe.size() > 2 ? righe[2] : std::string();
+      break;
+    }
+    if (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\")) testo = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
+    if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\"))
+      riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
+  }
+  const std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
+  if (testo.empty()) {
+    if (!riassunto.empty()) {
+      testo = riassunto;
+    } else {
+      riassunto = testo = riga2;
+    }
+  } else if (riassunto.empty()) {
+    riassunto = testo;
+  }
+  v.Riassunto = riassunto;
+  v.Testo = testo;
+  v.Codice = Sostituisci(codiceFamiglia_, "$", LettereSelezione());
+  v.Analisi = CaricaRighiAnalisi(lettere, righe);
+  v.Prezzo = v.Analisi.Prezzo;
+  if (IsNumeroBC3(v.Prezzo)) v.Prezzo = Fmt(db_.DecimaliPrezzo, NumeroDi(v.Prezzo));
+  v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
+  return v;
+}
+
+std::string MessaggioScomposizioneCiclica(std::string_view codice) {
+  return "La scomposizione di \"" + std::string(codice) + "\" contiene se stessa: il prezzo non si pu\xF2 calcolare.";
+}
+
+}  // namespace tarivox

@@ -1,0 +1,198 @@
+// The browser's reading of a processed FIEBDC-3 database, without any window:
+// the parametric interpreter (parameters, options and their exclusion,
+// variables, vectors, functions, text sections, instantiation of codes) and
+// the analysis rows and prices of items. Every rule works on plain text the
+// way the database's statements are written; each loop that rewrites a text
+// is bounded, so a statement that never reduces ends with its reference left
+// as text.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ES/bc3database.h"
+
+namespace tarivox {
+
+// The lines of a concept as the browser reads them: code, unit, summary, then
+// for an ordinary concept price, date, type and an empty line before its
+// records; for a parametric family the pieces of its description.
+std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c);
+
+// One row of an analysis.
+struct RigoAnalisi {
+  std::string Tariffa;
+  std::string Descrizione;
+  std::string UnMisura;
+  double Quantita = 0;
+  double PrezzoUN = 0;
+  double Prezzo = 0;  // the amount, Quantita x PrezzoUN rounded to the amount decimals
+};
+
+// The analysis of one item: its rows, its price text and, when it could not
+// be completed, why (the rows then hold what was computed before the error).
+struct AnalisiBC3 {
+  std::vector<RigoAnalisi> Righe;
+  std::string Prezzo;
+  std::string Errore;
+  bool Completa() const { return Errore.empty(); }
+};
+
+// A parametric family's parameters A to D.
+struct ParametriBC3 {
+  std::array<std::vector<std::string>, 4> Opzioni;  // trimmed, in file order
+  std::array<std::string, 4> Titoli;
+  std::array<std::string, 4> Righe;  // the parameter lines as written
+  int Numero() const;                // parameters with at least one option, from A on
+};
+
+// A node of the parameter tree: an allowed option of the parameter of its level.
+struct NodoParametro {
+  int Livello = 0;  // 0 = A ... 3 = D
+  int Opzione = 0;  // 1-based
+  std::string Testo;
+  NodoParametro* Padre = nullptr;
+  std::vector<std::unique_ptr<NodoParametro>> Figli;
+  bool FigliCaricati = false;
+};
+
+// The item panel of a parametric combination (or of the family itself).
+struct VoceParametrica {
+  std::string Codice;
+  std::string Riassunto;
+  std::string Testo;
+  std::string Prezzo;
+  std::string UnMisura;
+  AnalisiBC3 Analisi;
+};
+
+class InterpreteBC3 {
+ public:
+  explicit InterpreteBC3(const DatabaseBC3& db);
+
+  const DatabaseBC3& Database() const { return db_; }
+  // The stop flag of the window: every loop ends at its next element when set.
+  void ImpostaInterrompi(const std::atomic<bool>* flag) { interrompi_ = flag; }
+
+  // ---- Parameters, options and exclusion ----
+  static ParametriBC3 CaricaParametri(const std::vector<std::string>& righe);
+  static std::string LeggiEsclusione(const std::vector<std::string>& righe);
+  static std::string LettereInNumeri(std::string testo);
+  static std::string LettereInElenco(std::string testo);
+  static bool IsVariabileParametro(std::string_view testo, size_t posizione1);
+  // Whether the combination of option numbers (1-based, one per parameter
+  // taking part, from A on) passes the family's exclusion condition.
+  bool CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
+                           const std::vector<int>& opzioni) const;
+  // Whether some completion of the fixed options passes it.
+  bool EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
+                                std::vector<int> fissate) const;
+
+  // The parameter tree of the current family: built by CostruisciAlberoParametri
+  // (which selects the first allowed complete combination), grown by Seleziona.
+  void CostruisciAlberoParametri(std::string_view codice);
+  void AggiungiOpzioniFiglie(NodoParametro& nodo);
+  // Selects a node (its children are added the first time).
+  void Seleziona(NodoParametro* nodo);
+  // Selects the combination of these letters ("ba": option b of A, a of B);
+  // false when a letter names no allowed node.
+  bool SelezionaLettere(std::string_view lettere);
+  const std::vector<std::unique_ptr<NodoParametro>>& Radici() const { return radici_; }
+  NodoParametro* Selezionato() const { return selezionato_; }
+  const ParametriBC3& Parametri() const { return parametri_; }
+  const std::vector<std::string>& RigheFamiglia() const { return righeFamiglia_; }
+  std::string LettereSelezione() const;
+  std::string SelezioneParametri() const;
+  // Empties the tree (an item that is not a family became current).
+  void SvuotaAlbero();
+
+  // ---- Variables, vectors and functions ----
+  std::string SostituisciParametriScelti(std::string testo) const;
+  std::string SostituisciLettere(const std::string& testo, std::string_view lettere) const;
+  std::string SostituisciParametriTesto(std::string testo, std::string_view lettere,
+                                        const std::vector<std::string>* righe) const;
+  static std::string SostituisciLettereCodice(std::string testo, std::string_view lettere);
+  static std::string NumeriDaLettere(std::string testo, std::string_view lettere);
+  std::string RisolviVariabili(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
+                               std::string_view lettere) const;
+  std::string LeggiVettore(std::string_view definizione, std::string_view indici) const;
+  static std::string SceltaCondizionale(const std::string& testo);
+  std::string RisolviFunzioni(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
+                              std::string_view lettere) const;
+  std::string CalcolaFunzione(const std::string& chiamata) const;
+  static std::string ValoreATOF(std::string_view testo);
+  static std::string EstraiChiamata(size_t da, std::string_view testo);
+
+  // ---- Text sections and instantiation ----
+  std::string EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe, std::string corpo) const;
+  static std::string ValutaTestoCondizionale(std::string testo);
+  std::string IstanziaCodice(const std::string& testo, std::string_view lettere,
+                             const std::vector<std::string>& righe) const;
+  // The item panel of the selected combination of the current family.
+  VoceParametrica MostraVoceParametrica();
+
+  // ---- Analysis rows and prices ----
+  // The analysis of an item: `lettere` are the chosen combination's letters,
+  // or the item's code when it has none; `righe` its concept lines.
+  AnalisiBC3 CaricaRighiAnalisi(const std::string& lettere, const std::vector<std::string>& righe);
+  // Unit, description and price of a component joined by "|"; nothing when
+  // it cannot be computed (`errore` then says why).
+  std::optional<std::string> DatiComponente(const std::string& codice, const std::string& quantita,
+                                            std::string* errore = nullptr);
+  std::string DescrizioneConcetto(const std::string& codice) const;
+  std::string ValutaQuantita(const std::string& codice, const std::string& espressione, bool completa,
+                             const std::vector<std::string>& righe);
+  // Forgets the computed component prices (the selection or the scope changed).
+  void AzzeraPrezziCalcolati() { memo_.clear(); }
+  size_t PrezziCalcolati() const { return memo_.size(); }
+
+  // fmt(n, x) and round(n, x) of the database's decimal counts.
+  static std::string Fmt(int decimali, double x);
+  static double Round(int decimali, double x);
+
+ private:
+  const std::atomic<bool>* interrompi_ = nullptr;
+  bool Fermo() const { return interrompi_ && interrompi_->load(std::memory_order_relaxed); }
+
+  std::string RisolviVariabiliIn(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
+                                 std::string_view lettere, int profondita) const;
+  std::string RisolviFunzioniIn(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
+                                std::string_view lettere, int profondita) const;
+  std::string ValoreVariabile(const std::vector<std::string>& righe, const std::string& riferimento, bool valuta,
+                              std::string_view lettere, int profondita) const;
+  std::string DatiComponenteIn(const std::string& codice, const std::string& quantita);
+  std::string PrezzoConcetto(const std::string& codice, const std::string& quantita, const std::string& base);
+  std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
+  std::string PrezzoDiRiga(const Concetto& c) const;
+  std::vector<std::string> RigheDi(const std::string& codice) const;
+  void AggiungiFiglie(NodoParametro* padre, std::vector<std::unique_ptr<NodoParametro>>& dove,
+                      const std::vector<int>& sopra);
+  std::vector<int> Percorso(const NodoParametro* nodo) const;
+
+  const DatabaseBC3& db_;
+  ParametriBC3 parametri_;
+  std::vector<std::string> righeFamiglia_;
+  std::string codiceFamiglia_;
+  std::vector<std::unique_ptr<NodoParametro>> radici_;
+  NodoParametro* selezionato_ = nullptr;
+  // Computed prices of components by code: each component is priced once per
+  // selection, so an item's price costs as much as its decomposition's size.
+  std::map<std::string, std::string> memo_;
+  // Codes being priced now: a code met again is a decomposition that contains itself.
+  std::vector<std::string> inCorso_;
+  mutable bool avvisoVettore_ = false;
+  // Names whose definitions are being resolved: one met again refers to itself.
+  mutable std::vector<std::string> nomiInCorso_;
+};
+
+// The error of a decomposition that contains itself.
+std::string MessaggioScomposizioneCiclica(std::string_view codice);
+
+}  // namespace tarivox

@@ -1,0 +1,108 @@
+#include "ES/bc3testo.h"
+
+#include <cmath>
+
+#include "ES/FormuleUnit_CombLogic.h"
+#include "Platform/realtext.h"
+
+namespace tarivox::bc3 {
+
+std::string Sostituisci(std::string s, std::string_view da, std::string_view a) {
+  if (da.empty()) return s;
+  std::string out;
+  size_t i = 0;
+  while (true) {
+    size_t p = s.find(da, i);
+    if (p == std::string::npos) break;
+    out.append(s, i, p - i);
+    out += a;
+    i = p + da.size();
+  }
+  if (i == 0) return s;
+  out.append(s, i, std::string::npos);
+  return out;
+}
+
+namespace {
+char Min(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+size_t TrovaI(std::string_view s, std::string_view sub, size_t da) {
+  if (sub.size() > s.size()) return std::string_view::npos;
+  for (size_t i = da; i + sub.size() <= s.size(); ++i) {
+    size_t k = 0;
+    while (k < sub.size() && Min(s[i + k]) == Min(sub[k])) ++k;
+    if (k == sub.size()) return i;
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
+std::string SostituisciI(std::string s, std::string_view da, std::string_view a) {
+  if (da.empty()) return s;
+  std::string out;
+  size_t i = 0;
+  bool trovato = false;
+  while (true) {
+    size_t p = TrovaI(s, da, i);
+    if (p == std::string::npos) break;
+    trovato = true;
+    out.append(s, i, p - i);
+    out += a;
+    i = p + da.size();
+  }
+  if (!trovato) return s;
+  out.append(s, i, std::string::npos);
+  return out;
+}
+
+std::string SostituisciPrimo(std::string s, std::string_view da, std::string_view a) {
+  size_t p = da.empty() ? std::string::npos : s.find(da);
+  if (p != std::string::npos) s.replace(p, da.size(), a);
+  return s;
+}
+
+std::string Taglia(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string Maiuscolo(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+bool IsNumeroBC3(std::string_view s) {
+  std::string t(s);
+  for (char& c : t)
+    if (c == ',') c = '.';
+  long double v;
+  return !Taglia(t).empty() && TextToReal(t, v) && std::isfinite(static_cast<double>(v));
+}
+
+double NumeroDi(std::string_view s) {
+  std::string t(s);
+  for (char& c : t)
+    if (c == ',') c = '.';
+  long double v = 0;
+  if (!TextToReal(t, v)) return 0;
+  return static_cast<double>(v);
+}
+
+bool Valuta(std::string_view s, double& v) {
+  if (Taglia(s).empty()) return false;
+  uint8_t errore = 0;
+  v = CalcolaEspressione(s, errore);
+  return errore == 0 && std::isfinite(v);
+}
+
+bool HaSegnaposto(std::string_view s) {
+  for (std::string_view x : {"%A", "%B", "%C", "%D", "%a", "%b", "%c", "%d"})
+    if (Ha(s, x)) return true;
+  return false;
+}
+
+std::string Reale(double v) { return RealToText(v); }
+
+}  // namespace tarivox::bc3

@@ -1,0 +1,178 @@
+// Analysis rows and prices of items on small hand-made databases.
+#include <gtest/gtest.h>
+
+#include "ES/bc3interprete.h"
+#include "ES/bc3loader.h"
+
+using namespace tarivox;
+
+namespace {
+
+const char* const kV = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n";
+
+DatabaseBC3 Elabora(const std::string& testo, const SceltaAmbiti& scelta = {}) {
+  return ElaboraBC3(std::string(kV) + testo, scelta, ControlloCaricamento{});
+}
+
+AnalisiBC3 Analisi(InterpreteBC3& in, const DatabaseBC3& db, const std::string& codice) {
+  const Concetto* c = db.CercaCodice(codice);
+  EXPECT_NE(c, nullptr) << codice;
+  if (!c) return {};
+  return in.CaricaRighiAnalisi(codice, RigheConcetto(db, *c));
+}
+
+std::string Righe(const AnalisiBC3& a) {
+  std::string s;
+  for (const auto& r : a.Righe)
+    s += r.Tariffa + "|" + r.Descrizione + "|" + r.UnMisura + "|" + InterpreteBC3::Fmt(3, r.Quantita) + "|" +
+         InterpreteBC3::Fmt(2, r.PrezzoUN) + "|" + InterpreteBC3::Fmt(2, r.Prezzo) + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(AnalisiBC3, DecompositionsAndPercentages) {
+  struct Caso {
+    const char* nome;
+    const char* database;
+    const char* righe;
+    const char* prezzo;
+  } casi[] = {
+      {"two components",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\2\\C\\1\\0.5\\|\r\n~C|B|kg|Cemento|10|\r\n~C|C|h|Oficial|4|\r\n",
+       "B|Cemento|kg|2.000|10.00|20.00\nC|Oficial|h|0.500|4.00|2.00\n", "22.00"},
+      {"bare percentage of the running total",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\20\\%\\1\\0.05\\|\r\n~C|B|kg|Cemento|10|\r\n~C|%|%|Costes indirectos|0|\r\n",
+       "B|Cemento|kg|20.000|10.00|200.00\n%0500|Costes indirectos||2.000|5.00|10.00\n", "210.00"},
+      {"prefix percentage of the rows of that prefix",
+       "~C|A|m2|Partida|0|\r\n~D|A|MO1\\1\\2\\MT1\\1\\1\\MO%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|50|\r\n"
+       "~C|MT1|kg|Cemento|7|\r\n~C|MO%|%|Medios auxiliares|0|\r\n",
+       "MO1|Oficial|h|2.000|50.00|100.00\nMT1|Cemento|kg|1.000|7.00|7.00\nMO%|Medios auxiliares||1.000|10.00|10.00\n",
+       "117.00"},
+      {"a component priced from its own decomposition",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\2\\|\r\n~C|B|u|Auxiliar|999|\r\n~D|B|C\\1\\3\\|\r\n~C|C|kg|Arena|1.111|\r\n",
+       "B|Auxiliar|u|2.000|3.33|6.66\n", "6.66"},
+      {"a component two levels down",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|Aux|0|\r\n~D|B|C\\1\\2\\|\r\n~C|C|u|Aux2|0|\r\n"
+       "~D|C|E\\1\\3\\|\r\n~C|E|kg|Arena|1.5|\r\n",
+       "B|Aux|u|1.000|9.00|9.00\n", "9.00"},
+  };
+  for (const auto& c : casi) {
+    DatabaseBC3 db = Elabora(c.database);
+    InterpreteBC3 in(db);
+    AnalisiBC3 a = Analisi(in, db, "A");
+    EXPECT_TRUE(a.Completa()) << c.nome << ": " << a.Errore;
+    EXPECT_EQ(Righe(a), c.righe) << c.nome;
+    EXPECT_EQ(a.Prezzo, c.prezzo) << c.nome;
+  }
+}
+
+TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
+  struct Caso {
+    const char* nome;
+    const char* database;
+    const char* errore;
+    size_t righe;
+  } casi[] = {
+      {"contains itself", "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\A\\1\\1\\|\r\n~C|B|u|B|2|\r\n",
+       "La scomposizione di \"A\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 1},
+      {"contains itself through a component",
+       "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
+       "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
+      {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" non esiste nella banca dati.", 0},
+      {"missing quantity", "~C|A|u|A|0|\r\n~D|A|B\\1\\\\|\r\n~C|B|u|B|2|\r\n",
+       "Manca la quantit\xE0 del componente \"B\".", 0},
+  };
+  for (const auto& c : casi) {
+    DatabaseBC3 db = Elabora(c.database);
+    InterpreteBC3 in(db);
+    AnalisiBC3 a = Analisi(in, db, "A");
+    EXPECT_EQ(a.Errore, c.errore) << c.nome;
+    EXPECT_EQ(a.Righe.size(), c.righe) << c.nome;
+  }
+}
+
+TEST(AnalisiBC3, ComponentsArePricedInTheItemsScope) {
+  // Two scopes; the user shows the second in the first column: the item's
+  // components and the components nested in them take the second price.
+  const char* dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\|ANSI|\r\n"
+      "~C|A|u|A|0\\0|\r\n~D|A|B\\1\\1\\C\\1\\2\\|\r\n~C|B|u|B|10\\20|\r\n"
+      "~C|C|u|C|0\\0|\r\n~D|C|B\\1\\1\\|\r\n";
+  DatabaseBC3 db = ElaboraBC3(std::string(dati), [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{2}); },
+                              ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  AnalisiBC3 a = Analisi(in, db, "A");
+  EXPECT_TRUE(a.Completa()) << a.Errore;
+  EXPECT_EQ(Righe(a), "B|B|u|1.000|20.00|20.00\nC|C|u|2.000|20.00|40.00\n");
+  EXPECT_EQ(a.Prezzo, "60.00");
+  // One scope only and no choice: the single price.
+  DatabaseBC3 uno = Elabora("~C|A|u|A|0|\r\n~D|A|B\\1\\3\\|\r\n~C|B|u|B|1.5|\r\n");
+  InterpreteBC3 i1(uno);
+  EXPECT_EQ(Analisi(i1, uno, "A").Prezzo, "4.50");
+}
+
+TEST(AnalisiBC3, DecimalsOfTheKRecord) {
+  // Prices with 3 decimals, quantities with 1, amounts with 2.
+  DatabaseBC3 db = Elabora("~K|\\1\\2\\1\\2\\2\\3\\EUR\\|\r\n~C|A|u|A|0|\r\n~D|A|B\\1\\1.26\\|\r\n~C|B|u|B|1.2345|\r\n");
+  InterpreteBC3 in(db);
+  AnalisiBC3 a = Analisi(in, db, "A");
+  ASSERT_EQ(a.Righe.size(), 1u);
+  EXPECT_DOUBLE_EQ(a.Righe[0].Quantita, 1.3);
+  EXPECT_DOUBLE_EQ(a.Righe[0].PrezzoUN, 1.235);
+  EXPECT_DOUBLE_EQ(a.Righe[0].Prezzo, 1.61);
+  EXPECT_EQ(a.Prezzo, "1.606");
+}
+
+TEST(AnalisiBC3, ParametricRows) {
+  const std::string famiglia =
+      "~C|ABCDEF$|m2|Muro|\r\n"
+      "~P|ABCDEF$|\\Espesor\\fino\\grueso\\\r\n"
+      "%Z=1\r\n"
+      "MAT01:%A*2\r\n"
+      "MAT02:(%A-1)*3\r\n"
+      "%:10\r\n"
+      "|\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n"
+      "~C|MAT02|h|Oficial|4|\r\n";
+  DatabaseBC3 db = Elabora(famiglia);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  // Option a: the second row's quantity is 0 and adds no row; the bare
+  // percentage takes 10 % of the total.
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(Righe(v.Analisi), "MAT01|Cemento|kg|2.000|10.00|20.00\n%1000|||0.200|10.00|2.00\n");
+  EXPECT_EQ(v.Prezzo, "22.00");
+  in.SelezionaLettere("b");
+  v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Prezzo, "57.20");  // 2 x 2 x 10 + 1 x 3 x 4 = 52, and 10 %
+}
+
+TEST(AnalisiBC3, PriceLineOfAFamilyAndNestedInstances) {
+  const std::string dati =
+      "~C|A|u|Partida|0|\r\n~D|A|ABCDEFb\\1\\2\\|\r\n"
+      "~C|ABCDEF$|m2|Muro|\r\n"
+      "~P|ABCDEF$|\\Espesor\\fino\\grueso\\\r\n"
+      "%Z=1\r\n"
+      "::%A*10+ROUND(1.234,1)\r\n"
+      "|\r\n";
+  DatabaseBC3 db = Elabora(dati);
+  InterpreteBC3 in(db);
+  AnalisiBC3 a = Analisi(in, db, "A");
+  EXPECT_TRUE(a.Completa()) << a.Errore;
+  EXPECT_EQ(Righe(a), "ABCDEFb|Muro|m2|2.000|21.20|42.40\n");
+  in.CostruisciAlberoParametri("ABCDEF$");
+  in.SelezionaLettere("b");
+  EXPECT_EQ(in.MostraVoceParametrica().Prezzo, "21.20");
+}
+
+TEST(AnalisiBC3, MemoisedPricesAreForgottenOnANewSelection) {
+  DatabaseBC3 db = Elabora("~C|A|u|A|0|\r\n~D|A|B\\1\\1\\B\\1\\2\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|5|\r\n");
+  InterpreteBC3 in(db);
+  AnalisiBC3 a = Analisi(in, db, "A");
+  EXPECT_EQ(a.Prezzo, "15.00");
+  EXPECT_EQ(in.PrezziCalcolati(), 1u);  // B priced once for both rows
+  in.AzzeraPrezziCalcolati();
+  EXPECT_EQ(in.PrezziCalcolati(), 0u);
+}

@@ -1,0 +1,309 @@
+// The parametric interpreter, rule by rule, on texts and small families.
+#include "ES/bc3interprete.h"
+
+#include <gtest/gtest.h>
+
+#include "ES/bc3loader.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+
+using namespace tarivox;
+
+namespace {
+
+const char* const kV = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n";
+
+DatabaseBC3 Elabora(const std::string& testo) { return ElaboraBC3(std::string(kV) + testo, {}, ControlloCaricamento{}); }
+
+// A family of two parameters whose combination (b, a) is excluded, with a
+// text variable, both sections and an analysis.
+const char* const kFamiglia =
+    "~C|ABCDEF$|m2|Muro|\r\n"
+    "~P|ABCDEF$|\\Espesor\\1/2 pie\\1 pie\\\\Tipo\\macizo\\hueco\\\r\n"
+    "$T=\"hueco\"*(%B=2)+\"macizo\"*(%B=1)\r\n"
+    "\\RESUMEN\\\"Ladrillo \"+$B+\" de barro\"\\\r\n"
+    "\\TEXTO\\$T\\\r\n"
+    "%E=(%A=2)&(%B=1)\r\n"
+    "MAT01:%A*2\r\n"
+    "MAT02:1.5\r\n"
+    "|\r\n"
+    "~C|MAT01|kg|Cemento|10|\r\n"
+    "~C|MAT02|h|Oficial|4|\r\n";
+
+struct Silenzio {
+  Silenzio() {
+    SetMessageSink([this](const std::string& t, const std::string& c, unsigned) {
+      messaggi.push_back(c + ": " + t);
+      return 1;
+    });
+  }
+  ~Silenzio() { SetMessageSink({}); }
+  std::vector<std::string> messaggi;
+};
+
+}  // namespace
+
+TEST(ParametriBC3, LettersNextToOperatorsBecomeNumbers) {
+  struct Caso {
+    const char* testo;
+    const char* atteso;
+  } casi[] = {
+      {"%E=b", "%E=2"},
+      {"%L=b*2", "%L=2*2"},
+      {"a+b", "a+b"},          // no "=", "<" or ">": unchanged
+      {"c>=z", "3>=26"},
+      {"(a<>b)", "(1<>2)"},
+      {"Abc=1", "Ab3=1"},      // lower case only; a letter before "=" too
+  };
+  for (const auto& c : casi) EXPECT_EQ(InterpreteBC3::LettereInNumeri(c.testo), c.atteso) << c.testo;
+  EXPECT_EQ(InterpreteBC3::LettereInElenco("ba"), "2,1,");
+  EXPECT_EQ(InterpreteBC3::LettereInElenco("z"), "26,");
+}
+
+TEST(ParametriBC3, ParameterLinesTitlesAndOptions) {
+  std::vector<std::string> righe = {"F$", "u", "r", "\\Espesor\\1/2 pie\\ 1 pie \\", "\\Tipo\\", "\\Nada\\x\\", "%A=1"};
+  ParametriBC3 p = InterpreteBC3::CaricaParametri(righe);
+  EXPECT_EQ(p.Titoli[0], "Espesor");
+  EXPECT_EQ(p.Opzioni[0], (std::vector<std::string>{"1/2 pie", "1 pie"}));
+  EXPECT_EQ(p.Titoli[1], "Tipo");
+  EXPECT_TRUE(p.Opzioni[1].empty());  // a title without options
+  EXPECT_EQ(p.Opzioni[2], (std::vector<std::string>{"x"}));
+  EXPECT_EQ(p.Numero(), 1);
+  // Line 3 not beginning with "\": no parameters at all.
+  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "%A=1", "\\X\\a\\"}).Numero(), 0);
+  EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"%E=1", "x", "%E=(%A=2)"}), "%E=(%A=2)");
+  EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"x"}), "0");
+}
+
+TEST(ParametriBC3, ExclusionShapesTheTree) {
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  ASSERT_EQ(in.Radici().size(), 2u);
+  EXPECT_EQ(in.Radici()[0]->Testo, "a - [Espesor] 1/2 pie");
+  EXPECT_EQ(in.Radici()[1]->Testo, "b - [Espesor] 1 pie");
+  // The first allowed complete combination is selected.
+  EXPECT_EQ(in.LettereSelezione(), "aa");
+  EXPECT_EQ(in.SelezioneParametri(), "1/2 pie|macizo");
+  ASSERT_EQ(in.Radici()[0]->Figli.size(), 2u);
+  // Under option b of A only option b of B is left.
+  in.Seleziona(in.Radici()[1].get());
+  ASSERT_EQ(in.Radici()[1]->Figli.size(), 1u);
+  EXPECT_EQ(in.Radici()[1]->Figli[0]->Testo, "b - [Tipo] hueco");
+  EXPECT_FALSE(in.SelezionaLettere("ba"));
+  EXPECT_TRUE(in.SelezionaLettere("bb"));
+  EXPECT_EQ(in.LettereSelezione(), "bb");
+}
+
+TEST(ParametriBC3, TreesOfFamiliesWithoutChoices) {
+  // No "%E": every option. All completions of A=a excluded: A=a is not shown.
+  // Nothing allowed at all: an empty tree, nothing selected.
+  struct Caso {
+    const char* esclusione;
+    std::vector<std::string> radici;
+  } casi[] = {
+      {"", {"a - [A] x", "b - [A] y"}},
+      {"%E=(%A=1)\r\n", {"b - [A] y"}},
+      {"%E=1\r\n", {}},
+  };
+  for (const auto& c : casi) {
+    DatabaseBC3 db = Elabora(std::string("~C|ABCDEF$|u|F|\r\n~P|ABCDEF$|\\A\\x\\y\\\\B\\p\\q\\\r\n") + c.esclusione +
+                             "X:1\r\n|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("ABCDEF$");
+    std::vector<std::string> radici;
+    for (const auto& r : in.Radici()) radici.push_back(r->Testo);
+    EXPECT_EQ(radici, c.radici) << c.esclusione;
+    if (c.radici.empty()) {
+      EXPECT_EQ(in.Selezionato(), nullptr);
+      EXPECT_EQ(in.LettereSelezione(), "");
+    } else {
+      EXPECT_EQ(in.LettereSelezione().size(), 2u);
+    }
+  }
+  // A family without parameters (line 3 is no parameter line).
+  DatabaseBC3 db = Elabora("~C|ABCDEF$|u|F|\r\n~P|ABCDEF$|\r\n%A=1\r\nX:1\r\n|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  EXPECT_TRUE(in.Radici().empty());
+}
+
+TEST(VariabiliBC3, PlaceholdersFromLettersAndSelection) {
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  std::vector<std::string> righe = {"ABCDEF$", "m2", "Muro", "\\Espesor\\1/2 pie\\1 pie\\", "\\Tipo\\macizo\\hueco\\"};
+  EXPECT_EQ(in.SostituisciLettere("%A*2", "ba"), "b*2");
+  EXPECT_EQ(in.SostituisciLettere("%P(%A,1)", "ba"), "%P(2,1)");
+  EXPECT_EQ(InterpreteBC3::LettereInNumeri("%L=" + in.SostituisciLettere("%A*2", "ba")), "%L=2*2");
+  EXPECT_EQ(in.SostituisciParametriTesto("\"Ladrillo \"+$B+\" de barro\"", "ab", &righe), "\"Ladrillo hueco de barro\"");
+  EXPECT_EQ(in.SostituisciParametriTesto("%a+%B", "ba", &righe), "2+1");
+  EXPECT_EQ(in.SostituisciParametriTesto("%A", "", &righe), "%A");  // no letters: unchanged
+  EXPECT_EQ(InterpreteBC3::SostituisciLettereCodice("ABC%A", "b"), "ABCb");
+  EXPECT_EQ(InterpreteBC3::SostituisciLettereCodice("X%A(%B)%b", "ab"), "Xa(%B)b");
+  EXPECT_EQ(InterpreteBC3::NumeriDaLettere("%A+%B", "cb"), "3+2");
+  // Without a selection nothing changes; with one, numbers and option texts.
+  EXPECT_EQ(in.SostituisciParametriScelti("%A $B"), "%A $B");
+  in.CostruisciAlberoParametri("ABCDEF$");
+  in.SelezionaLettere("ab");
+  EXPECT_EQ(in.SostituisciParametriScelti("%A/%b $A-$b"), "1/2 1/2 pie-hueco");
+}
+
+TEST(VariabiliBC3, VariablesVectorsAndConditions) {
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  std::vector<std::string> righe = {"F$", "u", "r", "%P(2,3)=1,2,3,4,5,6", "%L=%M*10", "%M=2+1", "$T(1)=\"uno\",\"dos\"",
+                                    "%Q(2,2,2)=1,2,3,4,5,6,7,8", "%S=%S+1", "%U=%Z*2"};
+  struct Caso {
+    const char* testo;
+    bool valuta;
+    const char* atteso;
+  } casi[] = {
+      {"%P(2,1)", true, "4"},
+      {"%P(1,3)", true, "3"},
+      {"%Q(2,1,2)", true, "6"},
+      {"%L", true, "30"},
+      {"%L+%M", false, "33"},
+      {"$T(2)", false, "dos"},
+      {"   ", false, "0"},
+      {"% de 5", false, "% de 5"},   // a "%" before a blank is a percent sign
+      {"%S", true, "%S"},            // refers to itself: ends, the reference stays
+      {"%U", false, "%U"},           // refers to an undefined name: ends
+      {"%Z+1", false, "%Z+1"},       // undefined: stays as text
+  };
+  for (const auto& c : casi) {
+    std::string r = in.RisolviVariabili(righe, c.testo, c.valuta, "");
+    if (std::string(c.atteso) == "%S" || std::string(c.atteso) == "%U")
+      EXPECT_NE(r.find('%'), std::string::npos) << c.testo << " -> " << r;
+    else
+      EXPECT_EQ(r, c.atteso) << c.testo;
+  }
+  EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,1"), "4");
+  EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,9"), "");  // beyond the list
+  EXPECT_EQ(in.LeggiVettore("$T(1)=\"uno\",\"dos\"", "2"), "\"dos\"");
+  EXPECT_EQ(in.LeggiVettore("%K=2*3", "1"), "6");
+  {
+    Silenzio s;
+    EXPECT_EQ(in.LeggiVettore("Pxx", "1"), "");
+    EXPECT_EQ(in.LeggiVettore("Pxx", "2"), "");
+    ASSERT_EQ(s.messaggi.size(), 1u);  // the warning once
+    EXPECT_EQ(s.messaggi[0],
+              "ATTENZIONE!!!: La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese");
+  }
+  struct Scelta {
+    const char* testo;
+    const char* atteso;
+  } scelte[] = {
+      {"$X=\"testo\"*(1=1)", "testo"},
+      {"$X=\"testo\"*(1=2)", "$X=\"testo\"*(1=2)"},
+      {"$T=\"hueco\"*(1=2)+\"macizo\"*(2=2)", "macizo"},
+      {"$T=(1=1)*\"hueco\"+(2=1)*\"macizo\"", "hueco\""},
+      {"sin estrella", "sin estrella"},
+  };
+  for (const auto& c : scelte) EXPECT_EQ(InterpreteBC3::SceltaCondizionale(c.testo), c.atteso) << c.testo;
+}
+
+TEST(VariabiliBC3, Functions) {
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  struct Caso {
+    const char* testo;
+    const char* atteso;
+  } casi[] = {
+      {"ROUND(2.345,2)", "2.35"}, {"INT(-2.7)", "-2"},      {"ABS(-3)", "3"},
+      {"SQRT(9)", "3"},           {"FTOA(12)", "12"},       {"ATOF(7.5)", "7.5"},
+      {"2*SQRT(16)+1", "9"},      {"ROUND(SQRT(2),3)", "1.414"},
+      {"SIN(30)", "SIN(30)"},     // known but not computed: the call stays, the work ends
+      {"ABS(", "ABS("},
+  };
+  for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
+  EXPECT_EQ(InterpreteBC3::ValoreATOF("12,5x"), "125");
+  EXPECT_EQ(InterpreteBC3::ValoreATOF("abc"), "0");
+  EXPECT_EQ(InterpreteBC3::EstraiChiamata(0, "X(1)"), "X(1)");
+  EXPECT_EQ(InterpreteBC3::EstraiChiamata(1, "ROUND((1+2),2)+3"), "((1+2),2)");
+}
+
+TEST(TestiBC3, ConditionalTextsAndSections) {
+  struct Caso {
+    const char* testo;
+    const char* atteso;
+  } casi[] = {
+      {"\"hueco\"*(2=1)+\"macizo\"*(2=2)", "\"macizo\""},
+      {"\"hueco\"*(3=1)+\"macizo\"*(3=2)", ""},
+      {"(1=1)*\"uno\"+(1=2)*\"dos\"", "uno"},
+      {"\"solo\"", "\"solo\""},
+  };
+  for (const auto& c : casi) EXPECT_EQ(InterpreteBC3::ValutaTestoCondizionale(c.testo), c.atteso) << c.testo;
+
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  const auto& righe = in.RigheFamiglia();
+  EXPECT_EQ(in.EspandiTesto("ab", righe, "\"Ladrillo \"+$B+\" de barro\""), "Ladrillo hueco de barro");
+  EXPECT_EQ(in.EspandiTesto("aa", righe, "\"Ladrillo \"+$B"), "Ladrillo +macizo");  // the plus stays
+  EXPECT_EQ(in.EspandiTesto("ab", righe, "$T"), "hueco");
+  EXPECT_EQ(in.EspandiTesto("aa", righe, "$T"), "macizo");
+  EXPECT_EQ(in.EspandiTesto("ac", righe, "$T"), "");   // option 3: neither text
+  EXPECT_EQ(in.EspandiTesto("aa", righe, "$Q y $T"), "$Q y macizo");  // undefined: stays
+}
+
+TEST(TestiBC3, InstantiatedCodes) {
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  std::vector<std::string> righe = {"ABCDEF$", "m2", "F", "\\A\\x\\y\\z\\", "%N=%A+1", "$C=\"K\"*(%A=2)+\"J\"*(%A=1)",
+                                    "%V(3)=3,1,2"};
+  struct Caso {
+    const char* testo;
+    const char* lettere;
+    const char* atteso;
+  } casi[] = {
+      {"ABC%A", "b", "ABCb"},
+      {"MAT01", "b", "MAT01"},    // no "$" nor "%"
+      {"%", "b", "%"},
+      {"XYZABC$", "b", "XYZABC$"},  // a family code
+      {"ABC%N", "a", "ABCb"},      // a variable's value as a letter
+      {"ABC%V(%A)", "a", "ABCc"},  // a vector element
+      {"ABC$C", "b", "ABCK"},
+      {"ABC%W", "a", "ABC%W"},     // undefined: stays
+  };
+  for (const auto& c : casi) EXPECT_EQ(in.IstanziaCodice(c.testo, c.lettere, righe), c.atteso) << c.testo;
+}
+
+TEST(TestiBC3, ParametricItemPanel) {
+  DatabaseBC3 db = Elabora(kFamiglia);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  in.SelezionaLettere("ab");
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Codice, "ABCDEFab");
+  EXPECT_EQ(v.Riassunto, "Ladrillo hueco de barro");
+  EXPECT_EQ(v.Testo, "hueco");
+  EXPECT_EQ(v.UnMisura, "m2");
+  EXPECT_EQ(v.Prezzo, "26.00");  // 2 x 10 + 1.5 x 4
+  ASSERT_EQ(v.Analisi.Righe.size(), 2u);
+  EXPECT_EQ(v.Analisi.Righe[0].Tariffa, "MAT01");
+  EXPECT_EQ(v.Analisi.Righe[0].Quantita, 2);
+  in.SelezionaLettere("bb");
+  v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Prezzo, "46.00");  // 4 x 10 + 1.5 x 4
+
+  // Only a summary: it fills both; neither section: line 2 of the concept.
+  struct Caso {
+    const char* sezioni;
+    const char* riassunto;
+    const char* testo;
+  } casi[] = {
+      {"\\RESUMEN\\\"Solo\"\\\r\n", "Solo", "Solo"},
+      {"", "Fam", "Fam"},
+      {"\\TEXTO\\\"Largo\"\\\r\n", "Largo", "Largo"},
+  };
+  for (const auto& c : casi) {
+    DatabaseBC3 d2 = Elabora(std::string("~C|ABCDEF$|u|Fam|\r\n~P|ABCDEF$|\\A\\x\\y\\\r\n%Z=1\r\n") + c.sezioni +
+                             "X:1\r\n|\r\n~C|X|u|x|3|\r\n");
+    InterpreteBC3 i2(d2);
+    i2.CostruisciAlberoParametri("ABCDEF$");
+    VoceParametrica w = i2.MostraVoceParametrica();
+    EXPECT_EQ(w.Riassunto, c.riassunto) << c.sezioni;
+    EXPECT_EQ(w.Testo, c.testo) << c.sezioni;
+    EXPECT_EQ(w.Prezzo, "3.00");
+  }
+}
