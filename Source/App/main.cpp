@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "App/formfactory.h"
+#include "ES/forms/WES_BC3.h"
 #include "Platform/messagesink.h"
 #include "Platform/qt/qtmessagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -48,6 +49,8 @@ int Avvia(QApplication& app, int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tarivox"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tarivox"));
   TWinMain::ImpostaCreaForm(&CreaFormConvertitore);
+  TWinMain::ImpostaBrowserBC3({[](QWidget* owner) -> QDialog* { return new TWinES_BC3(owner); },
+                               [](QDialog* d) { static_cast<TWinES_BC3*>(d)->LiberaKVDropSource(); }});
   TWinMain winMain;
   if (!risorse) return 0;
   winMain.show();

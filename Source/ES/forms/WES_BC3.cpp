@@ -1,0 +1,572 @@
+#include "ES/forms/WES_BC3.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "ES/bc3loader.h"
+#include "ES/forms/DlgBC3VoceEP.h"
+#include "ES/forms/DlgSceltaPrezzi.h"
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/shell/qtesto.h"
+
+namespace tarivox {
+
+namespace {
+
+std::string& CartellaCache() {
+  static std::string c;
+  return c;
+}
+
+const char* const kGuida =
+    "   Che fare: \r\n\r\n"
+    "1. Selezionare singolarmente i tre Capitoli di livello pi\xF9 alto e trascinarli nella sezione \"Capitoli e "
+    "Categorie\" dei \"Dati Generali\" del Documento di Calcora.\r\n"
+    "2. Selezionare la voce di Elenco Prezzi che si vuole importare e trasconarla sul Documento di Calcora.\r\n"
+    "3. Nel caso di voci parametrizzate, selezionare il parametro della voce che si vuole importare e trasconarlo sul "
+    "Documento di Calcora.";
+
+const char* const kNessunConcetto = "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.";
+
+enum ColonneEP { kTariffa, kDesRidotta, kUnMisura, kPrezzo1, kColonne = kPrezzo1 + 5 };
+
+}  // namespace
+
+// The item table as the price grid shows it: read from the database's rows
+// on demand, so that 100 000 items cost no widget per cell.
+class ModelloVociEP : public QAbstractTableModel {
+ public:
+  explicit ModelloVociEP(QObject* padre) : QAbstractTableModel(padre) {}
+  void Imposta(const DatabaseBC3* db) {
+    beginResetModel();
+    db_ = db;
+    intestazioni_.clear();
+    if (db_)
+      for (size_t k = 0; k < 5; ++k) {
+        std::string etichetta;
+        int scope = db_->IndiciPrezzi[k];
+        for (const auto& a : db_->AmbitiPrezzo)
+          if (a.Indice == scope) etichetta = a.Nome;
+        intestazioni_.push_back("Precio" + std::to_string(k + 1) + (etichetta.empty() ? "" : "\r\n" + etichetta));
+      }
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& p) const override {
+    return (p.isValid() || !db_) ? 0 : static_cast<int>(db_->Cds_EP.size());
+  }
+  int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : kColonne; }
+  QVariant data(const QModelIndex& i, int ruolo) const override {
+    if (!db_ || !i.isValid() || i.row() >= rowCount({})) return {};
+    const VoceEP& v = db_->Cds_EP[static_cast<size_t>(i.row())];
+    if (ruolo == Qt::TextAlignmentRole && i.column() >= kPrezzo1) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (ruolo != Qt::DisplayRole) return {};
+    switch (i.column()) {
+      case kTariffa: return QS(std::string(v.Tariffa()));
+      case kDesRidotta: return QS(std::string(v.DesRidotta()));
+      case kUnMisura: return QS(std::string(v.UnMisura()));
+      default:
+        return QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[static_cast<size_t>(i.column() - kPrezzo1)]));
+    }
+  }
+  QVariant headerData(int s, Qt::Orientation o, int ruolo) const override {
+    if (o != Qt::Horizontal || ruolo != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, ruolo);
+    static const char* const nomi[] = {"Codice", "Descrizione", "U.M."};
+    if (s < kPrezzo1) return QString::fromLatin1(nomi[s]);
+    size_t k = static_cast<size_t>(s - kPrezzo1);
+    return k < intestazioni_.size() ? QS(intestazioni_[k]) : QString();
+  }
+
+ private:
+  const DatabaseBC3* db_ = nullptr;
+  std::vector<std::string> intestazioni_;
+};
+
+void TWinES_BC3::ImpostaCartellaCache(const std::string& cartella) { CartellaCache() = cartella; }
+
+TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("WinES_BC3"));
+  setMinimumSize(800, 600);
+  resize(800, 700);
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+  auto* principale = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  BtnApriBC3 = new QPushButton(QStringLiteral("&Abrir"), this);
+  BtnApriBC3->setObjectName(QStringLiteral("BtnApriBC3"));
+  BtnBC3VoceEp = new QPushButton(QStringLiteral("Parametri BC3 della Voce EP"), this);
+  BtnBC3VoceEp->setObjectName(QStringLiteral("BtnBC3VoceEp"));
+  BtnBC3VoceEp->setFlat(true);
+  barra->addWidget(BtnApriBC3);
+  barra->addStretch();
+  barra->addWidget(BtnBC3VoceEp);
+  principale->addLayout(barra);
+
+  Pgc = new QStackedWidget(this);
+  TbSheetInizio = new QWidget(Pgc);
+  auto* inizio = new QVBoxLayout(TbSheetInizio);
+  LblInfo = new QLabel(QS("Programma di importazione di voci di elenco prezzi dallo Standard FIEBDC-3 parametrico."),
+                       TbSheetInizio);
+  LblInfo->setAlignment(Qt::AlignCenter);
+  LblInfo->setWordWrap(true);
+  LblAttendereCarDati = new QLabel(QStringLiteral("Lettura dati in corso, attendere..."), TbSheetInizio);
+  LblAttendereCarDati->setStyleSheet(QStringLiteral("color: red"));
+  LblAttendereCarDati->setAlignment(Qt::AlignCenter);
+  inizio->addStretch();
+  inizio->addWidget(LblInfo);
+  inizio->addWidget(LblAttendereCarDati);
+  inizio->addStretch();
+  Pgc->addWidget(TbSheetInizio);
+
+  TbSheetDati = new QWidget(Pgc);
+  auto* dati = new QVBoxLayout(TbSheetDati);
+  auto* verticale = new QSplitter(Qt::Vertical, TbSheetDati);
+  auto* alto = new QSplitter(Qt::Horizontal, verticale);
+  DBTL_CAPITOLI = new QTreeWidget(alto);
+  DBTL_CAPITOLI->setObjectName(QStringLiteral("DBTL_CAPITOLI"));
+  DBTL_CAPITOLI->setHeaderLabels({QStringLiteral("Capitoli")});
+  GrdEP = new QTableView(alto);
+  GrdEP->setObjectName(QStringLiteral("GrdEP"));
+  GrdEP->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GrdEP->setSelectionMode(QAbstractItemView::SingleSelection);
+  GrdEP->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GrdEP->verticalHeader()->setDefaultSectionSize(20);
+  GrdEP->verticalHeader()->hide();
+  modello_ = new ModelloVociEP(this);
+  GrdEP->setModel(modello_);
+  alto->setStretchFactor(0, 3);
+  alto->setStretchFactor(1, 7);
+  auto* basso = new QSplitter(Qt::Horizontal, verticale);
+  TV_Parametri = new QTreeWidget(basso);
+  TV_Parametri->setObjectName(QStringLiteral("TV_Parametri"));
+  TV_Parametri->setHeaderLabels({QStringLiteral("Parametri")});
+  auto* dettaglio = new QWidget(basso);
+  auto* d = new QVBoxLayout(dettaglio);
+  auto riga = [&](const char* etichetta, QWidget* w) {
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(QString::fromLatin1(etichetta), dettaglio));
+    h->addWidget(w, 1);
+    d->addLayout(h);
+  };
+  EdtCodTariffa = new QLineEdit(dettaglio);
+  EdtCodTariffa->setReadOnly(true);
+  MmResumen = new QPlainTextEdit(dettaglio);
+  MmResumen->setReadOnly(true);
+  MmResumen->setMaximumHeight(48);
+  MmTexto = new QPlainTextEdit(dettaglio);
+  MmTexto->setReadOnly(true);
+  EdtUM = new QLineEdit(dettaglio);
+  EdtUM->setReadOnly(true);
+  EdtPrezzo = new QLineEdit(dettaglio);
+  EdtPrezzo->setReadOnly(true);
+  EdtPrezzo->setAlignment(Qt::AlignRight);
+  riga("Tariffa", EdtCodTariffa);
+  riga("Sintetica", MmResumen);
+  riga("Estesa", MmTexto);
+  auto* h = new QHBoxLayout;
+  h->addWidget(new QLabel(QStringLiteral("U.M."), dettaglio));
+  h->addWidget(EdtUM);
+  LblPrezzo = new QLabel(QStringLiteral("Prezzo"), dettaglio);
+  h->addWidget(LblPrezzo);
+  h->addWidget(EdtPrezzo);
+  d->addLayout(h);
+  LblErroreAnalisi = new QLabel(dettaglio);
+  LblErroreAnalisi->setObjectName(QStringLiteral("LblErroreAnalisi"));
+  LblErroreAnalisi->setStyleSheet(QStringLiteral("color: red"));
+  LblErroreAnalisi->setWordWrap(true);
+  LblErroreAnalisi->hide();
+  d->addWidget(LblErroreAnalisi);
+  GrdRighi = new QTableWidget(0, 6, dettaglio);
+  GrdRighi->setObjectName(QStringLiteral("GrdRighi"));
+  GrdRighi->setHorizontalHeaderLabels({QStringLiteral("Tariffa"), QStringLiteral("Descrizione"), QStringLiteral("U.M."),
+                                       QStringLiteral("Quantit\u00E0"), QStringLiteral("Prezzo U."),
+                                       QStringLiteral("Importo")});
+  GrdRighi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GrdRighi->verticalHeader()->hide();
+  d->addWidget(new QLabel(QStringLiteral("Righi di Analisi"), dettaglio));
+  d->addWidget(GrdRighi, 1);
+  MmInformazione = new QPlainTextEdit(basso);
+  MmInformazione->setObjectName(QStringLiteral("MmInformazione"));
+  MmInformazione->setReadOnly(true);
+  basso->setStretchFactor(0, 3);
+  basso->setStretchFactor(1, 7);
+  dati->addWidget(verticale);
+  Pgc->addWidget(TbSheetDati);
+  principale->addWidget(Pgc, 1);
+
+  StatusBar1 = new QStatusBar(this);
+  LblNomeFile = new QLabel(StatusBar1);
+  PrgB = new QProgressBar(StatusBar1);
+  PrgB->setObjectName(QStringLiteral("PrgB"));
+  PrgB->setRange(0, 100);
+  PrgB->hide();
+  StatusBar1->addWidget(LblNomeFile, 1);
+  StatusBar1->addPermanentWidget(PrgB);
+  principale->addWidget(StatusBar1);
+
+  DlgSceltaPrezzi = new TWDlgSceltaPrezzi(this);
+  DlgBC3VoceEP = new TWDLgBC3VoceEP(this);
+
+  // FormCreate.
+  BtnBC3VoceEp->hide();
+  LblAttendereCarDati->hide();
+  connect(BtnApriBC3, &QPushButton::clicked, this, &TWinES_BC3::BtnSfoglia_Click);
+  connect(BtnBC3VoceEp, &QPushButton::clicked, this, [this] {
+    DlgBC3VoceEP->show();
+    DlgBC3VoceEP->raise();
+  });
+  connect(GrdEP->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) { MostraVoce(i.row()); });
+  connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
+  connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
+    if (n) TV_ParametriClick(n);
+  });
+}
+
+TWinES_BC3::~TWinES_BC3() {
+  interrompi_ = true;
+  interrompiCalcolo_ = true;
+  if (caricamento_.joinable()) caricamento_.join();
+}
+
+void TWinES_BC3::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!DatiCaricati && !StaCaricando()) Pgc->setCurrentWidget(TbSheetInizio);
+  BtnApriBC3->setFocus();
+}
+
+void TWinES_BC3::closeEvent(QCloseEvent* e) {
+  // A close during a load stops it; the window closes once the loading
+  // thread has ended.
+  interrompi_ = true;
+  interrompiCalcolo_ = true;
+  if (StaCaricando()) {
+    chiusuraRichiesta_ = true;
+    e->ignore();
+    return;
+  }
+  DlgBC3VoceEP->close();
+  QDialog::closeEvent(e);
+}
+
+void TWinES_BC3::reject() {
+  if (StaCaricando()) {
+    interrompi_ = true;
+    chiusuraRichiesta_ = true;
+    return;
+  }
+  QDialog::reject();
+}
+
+void TWinES_BC3::BtnSfoglia_Click() {
+  if (StaCaricando()) return;
+  DlgBC3VoceEP->close();
+  const QString percorso = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("FIEBDC 3 (BC3) (*.bc3)"));
+  if (percorso.isEmpty()) return;
+  ApriFile(CP(percorso));
+}
+
+void TWinES_BC3::ApriFile(const std::string& percorso) {
+  if (StaCaricando()) return;
+  NomeFileBC3 = percorso;
+  LblNomeFile->setText(QS(percorso));
+  // No second load can start while one runs.
+  BtnApriBC3->hide();
+  Pgc->setCurrentWidget(TbSheetInizio);
+  AzzeraBrowser();
+  CaricaFileBC3();
+}
+
+void TWinES_BC3::AzzeraBrowser() {
+  interrompi_ = false;
+  interrompiCalcolo_ = false;
+  BtnBC3VoceEp->hide();
+  modello_->Imposta(nullptr);
+  DBTL_CAPITOLI->clear();
+  TV_Parametri->clear();
+  GrdRighi->setRowCount(0);
+  for (QLineEdit* e : {EdtCodTariffa, EdtUM, EdtPrezzo}) e->clear();
+  MmResumen->clear();
+  MmTexto->clear();
+  LblErroreAnalisi->hide();
+  DlgBC3VoceEP->MmBC3VoceEP->clear();
+  interprete_.reset();
+  db_.reset();
+  DatiCaricati = false;
+}
+
+std::optional<std::vector<int>> TWinES_BC3::SceltaAmbiti(const std::vector<std::string>& etichette,
+                                                          const std::vector<int>& scelti) {
+  DlgSceltaPrezzi->LsbAmbiti->clear();
+  DlgSceltaPrezzi->LsbAmbitiSelected->clear();
+  for (const auto& e : etichette) DlgSceltaPrezzi->LsbAmbiti->addItem(QS(" " + e));
+  for (int k : scelti)
+    if (k >= 1 && static_cast<size_t>(k) <= etichette.size())
+      DlgSceltaPrezzi->LsbAmbitiSelected->addItem(QS("  " + etichette[static_cast<size_t>(k - 1)]));
+  DlgSceltaPrezzi->exec();
+  std::optional<std::vector<int>> esito;
+  if (!DlgSceltaPrezzi->Annullato) {
+    std::vector<int> v;
+    for (int i = 0; i < DlgSceltaPrezzi->LsbAmbitiSelected->count(); ++i) {
+      const std::string nome = CP(DlgSceltaPrezzi->LsbAmbitiSelected->item(i)->text().trimmed());
+      for (size_t k = 0; k < etichette.size(); ++k)
+        if (CP(QS(etichette[k]).trimmed()) == nome) {
+          v.push_back(static_cast<int>(k + 1));
+          break;
+        }
+    }
+    esito = v;
+  }
+  DlgSceltaPrezzi->LsbAmbiti->clear();
+  DlgSceltaPrezzi->LsbAmbitiSelected->clear();
+  return esito;
+}
+
+void TWinES_BC3::CaricaFileBC3() {
+  LblAttendereCarDati->show();
+  MmInformazione->setPlainText(QS(kGuida));
+  PrgB->setValue(0);
+  PrgB->show();
+  OpzioniCaricamentoBC3 opzioni;
+  opzioni.cartellaCache = CartellaCache();
+  opzioni.scelta = [this](const std::vector<std::string>& etichette, const std::vector<int>& scelti) {
+    std::optional<std::vector<int>> esito;
+    if (interrompi_) return esito;
+    // The dialog runs on the window's thread; the load waits for its answer.
+    QMetaObject::invokeMethod(
+        this, [&] { esito = SceltaAmbiti(etichette, scelti); }, Qt::BlockingQueuedConnection);
+    return esito;
+  };
+  opzioni.progresso = [this](std::string_view, size_t fatto, size_t totale) {
+    const int valore = totale ? static_cast<int>(fatto * 100 / totale) : 0;
+    QMetaObject::invokeMethod(PrgB, [this, valore] { PrgB->setValue(valore); }, Qt::QueuedConnection);
+  };
+  const std::string percorso = NomeFileBC3;
+  caricamento_ = std::thread([this, opzioni = std::move(opzioni), percorso]() mutable {
+    CaricatoreBC3 caricatore(std::move(opzioni));
+    std::unique_ptr<DatabaseBC3> db;
+    std::string errore;
+    bool annullato = false;
+    // The window's stop flag reaches the loader from this thread's watch.
+    std::atomic<bool> finito{false};
+    std::thread sentinella([&] {
+      while (!finito) {
+        if (interrompi_) {
+          caricatore.Interrompi();
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    try {
+      db = std::make_unique<DatabaseBC3>(caricatore.Carica(percorso));
+    } catch (const TarivoxError& e) {
+      errore = e.TestoCompleto();
+    } catch (const OperazioneAnnullata&) {
+      annullato = true;
+    } catch (const std::exception& e) {
+      errore = std::string("Errore imprevisto\r\n") + e.what();
+    }
+    finito = true;
+    sentinella.join();
+    auto* p = db.release();
+    QMetaObject::invokeMethod(
+        this, [this, p, errore, annullato] { FineCaricamento(std::unique_ptr<DatabaseBC3>(p), errore, annullato); },
+        Qt::QueuedConnection);
+  });
+}
+
+void TWinES_BC3::FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string errore, bool annullato) {
+  if (caricamento_.joinable()) caricamento_.join();
+  PrgB->hide();
+  LblAttendereCarDati->hide();
+  BtnApriBC3->show();
+  if (chiusuraRichiesta_) {
+    emit CaricamentoFinito();
+    chiusuraRichiesta_ = false;
+    QDialog::reject();
+    return;
+  }
+  if (!annullato && errore.empty() && db && db->Concetti.empty()) errore = kNessunConcetto;
+  if (annullato || !errore.empty() || !db) {
+    Pgc->setCurrentWidget(TbSheetInizio);
+    if (!errore.empty()) MostraMessaggio(errore, "ERRORE", mb::ICONERROR);
+    emit CaricamentoFinito();
+    return;
+  }
+  db_ = std::move(db);
+  interprete_ = std::make_unique<InterpreteBC3>(*db_);
+  interprete_->ImpostaInterrompi(&interrompiCalcolo_);
+  modello_->Imposta(db_.get());
+  MostraColonnePrezzi();
+  RiempiCapitoli();
+  try {
+    DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(LeggiFile(NomeFileBC3)));
+  } catch (const TarivoxError&) {
+    DlgBC3VoceEP->MmBC3VoceEP->clear();
+  }
+  Pgc->setCurrentWidget(TbSheetDati);
+  BtnBC3VoceEp->show();
+  DatiCaricati = true;
+  if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
+  emit CaricamentoFinito();
+}
+
+void TWinES_BC3::MostraColonnePrezzi() {
+  // Column 1 always shows; columns 2 to 5 while a scope is chosen for them.
+  for (int k = 1; k < 5; ++k) GrdEP->setColumnHidden(kPrezzo1 + k, db_->IndiciPrezzi[static_cast<size_t>(k)] == 0);
+}
+
+void TWinES_BC3::RiempiCapitoli() {
+  DBTL_CAPITOLI->clear();
+  std::vector<QTreeWidgetItem*> voci;
+  std::map<std::string, QTreeWidgetItem*> perId;
+  for (const auto& c : db_->CDS_Capitoli) {
+    auto* it = new QTreeWidgetItem({QS(c.Descrizione)});
+    it->setData(0, Qt::UserRole, QS(c.ID));
+    voci.push_back(it);
+    perId.emplace(c.ID, it);
+  }
+  for (size_t i = 0; i < voci.size(); ++i) {
+    const auto& c = db_->CDS_Capitoli[i];
+    auto p = perId.find(c.ID_Parent);
+    QTreeWidgetItem* padre = (c.ID_Parent == "-1" || p == perId.end()) ? nullptr : p->second;
+    // A chapter that contains itself, directly or not, is not hung below itself.
+    for (QTreeWidgetItem* a = padre; a; a = a->parent())
+      if (a == voci[i]) {
+        padre = nullptr;
+        break;
+      }
+    if (padre == voci[i]) padre = nullptr;
+    if (padre)
+      padre->addChild(voci[i]);
+    else if (c.ID_Parent == "-1")
+      DBTL_CAPITOLI->addTopLevelItem(voci[i]);
+    else
+      delete voci[i];
+  }
+  DBTL_CAPITOLI->expandAll();
+  if (DBTL_CAPITOLI->topLevelItemCount() > 0) DBTL_CAPITOLI->setCurrentItem(DBTL_CAPITOLI->topLevelItem(0));
+}
+
+void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
+  GrdRighi->setRowCount(static_cast<int>(a.Righe.size()));
+  const int DP = db_->DecimaliPrezzo, DR = db_->DecimaliRendimento, DI = db_->DecimaliImporto;
+  for (size_t i = 0; i < a.Righe.size(); ++i) {
+    const auto& r = a.Righe[i];
+    const std::string celle[] = {r.Tariffa,
+                                 r.Descrizione,
+                                 r.UnMisura,
+                                 InterpreteBC3::Fmt(DR, r.Quantita),
+                                 InterpreteBC3::Fmt(DP, r.PrezzoUN),
+                                 InterpreteBC3::Fmt(DI, r.Prezzo)};
+    for (int c = 0; c < 6; ++c) {
+      auto* it = new QTableWidgetItem(QS(celle[c]));
+      if (c >= 3) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      GrdRighi->setItem(static_cast<int>(i), c, it);
+    }
+  }
+  if (!a.Completa()) {
+    // An analysis that stopped on an error is never shown as a price.
+    LblErroreAnalisi->setText(QS(a.Errore));
+    LblErroreAnalisi->show();
+    EdtPrezzo->clear();
+  } else {
+    LblErroreAnalisi->hide();
+  }
+}
+
+void TWinES_BC3::MostraVoce(int riga) {
+  if (!db_ || riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) return;
+  const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
+  const Concetto& c = *v.Origine;
+  interprete_->AzzeraPrezziCalcolati();
+  std::string testo = db_->TestoConcetto(c);
+  for (size_t p; (p = testo.find(kRigoAnalisi)) != std::string::npos;) testo.erase(p, kRigoAnalisi.size());
+  DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(testo));
+  TV_Parametri->clear();
+  GrdRighi->setRowCount(0);
+  LblErroreAnalisi->hide();
+  if (c.IsPar()) {
+    interprete_->CostruisciAlberoParametri(c.Codice);
+    TV_Parametri->setEnabled(true);
+    for (const auto& n : interprete_->Radici()) {
+      auto* it = new QTreeWidgetItem({QS(n->Testo)});
+      it->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(n.get())));
+      TV_Parametri->addTopLevelItem(it);
+      RiempiNodi(it, *n);
+    }
+    MostraVoceParametrica();
+    return;
+  }
+  interprete_->SvuotaAlbero();
+  EdtCodTariffa->setText(QS(std::string(c.Codice)));
+  MmResumen->setPlainText(QS(std::string(c.Riassunto)));
+  const std::string esteso(c.TestoEsteso());
+  MmTexto->setPlainText(QS(esteso.empty() ? std::string(c.Riassunto) : esteso));
+  EdtUM->setText(QS(std::string(c.Unita)));
+  EdtPrezzo->setText(QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[0])));
+  if (c.IndiceD >= 0) {
+    AnalisiBC3 a = interprete_->CaricaRighiAnalisi(std::string(c.Codice), RigheConcetto(*db_, c));
+    if (a.Completa()) EdtPrezzo->setText(QS(a.Prezzo));
+    MostraAnalisi(a);
+  }
+}
+
+void TWinES_BC3::RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo) {
+  if (item->childCount() == 0)
+    for (const auto& f : nodo.Figli) {
+      auto* it = new QTreeWidgetItem({QS(f->Testo)});
+      it->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(f.get())));
+      item->addChild(it);
+      RiempiNodi(it, *f);
+    }
+  if (interprete_->Selezionato() == &nodo) {
+    for (QTreeWidgetItem* a = item->parent(); a; a = a->parent()) a->setExpanded(true);
+    QSignalBlocker blocco(TV_Parametri);
+    TV_Parametri->setCurrentItem(item);
+  }
+}
+
+void TWinES_BC3::TV_ParametriClick(QTreeWidgetItem* item) {
+  if (!interprete_ || !item) return;
+  auto* nodo = reinterpret_cast<NodoParametro*>(item->data(0, Qt::UserRole).value<quintptr>());
+  if (!nodo) return;
+  interprete_->Seleziona(nodo);
+  RiempiNodi(item, *nodo);
+  item->setExpanded(true);
+  MostraVoceParametrica();
+}
+
+void TWinES_BC3::MostraVoceParametrica() {
+  CursoreAttesa();
+  VoceParametrica v = interprete_->MostraVoceParametrica();
+  RipristinaCursore();
+  EdtCodTariffa->setText(QS(v.Codice));
+  MmResumen->setPlainText(QS(v.Riassunto));
+  MmTexto->setPlainText(QS(v.Testo));
+  EdtUM->setText(QS(v.UnMisura));
+  EdtPrezzo->setText(QS(v.Prezzo));
+  MostraAnalisi(v.Analisi);
+}
+
+}  // namespace tarivox

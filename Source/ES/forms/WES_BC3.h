@@ -1,0 +1,123 @@
+// The browser of FIEBDC-3 price databases of the Spanish edition: opens a
+// ".bc3" file, loads it off the user-interface thread (progress bar, stop on
+// close), lets the user choose the price scopes and shows the chapter tree,
+// the items with their prices, and for the focused item its analysis, or for
+// a parametric family its parameter tree and the chosen combination.
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ES/bc3database.h"
+#include "ES/bc3interprete.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QTableView;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QModelIndex;
+
+namespace tarivox {
+
+class TWDlgSceltaPrezzi;
+class TWDLgBC3VoceEP;
+class ModelloVociEP;
+
+class TWinES_BC3 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TWinES_BC3(QWidget* owner);
+  ~TWinES_BC3() override;
+
+  // Where the processed databases are cached; empty: the user's cache folder.
+  static void ImpostaCartellaCache(const std::string& cartella);
+
+  // Loads a database as the open button does after the file dialog; the
+  // load runs on a thread of its own and this returns at once.
+  void ApriFile(const std::string& percorso);
+  bool StaCaricando() const { return caricamento_.joinable(); }
+  void LiberaKVDropSource() {}
+
+  // Controls.
+  QStackedWidget* Pgc;
+  QWidget* TbSheetInizio;
+  QWidget* TbSheetDati;
+  QLabel* LblInfo;
+  QLabel* LblAttendereCarDati;
+  QPushButton* BtnApriBC3;
+  QPushButton* BtnBC3VoceEp;
+  QStatusBar* StatusBar1;
+  QLabel* LblNomeFile;
+  QProgressBar* PrgB;
+  QTreeWidget* DBTL_CAPITOLI;
+  QTableView* GrdEP;
+  QTreeWidget* TV_Parametri;
+  QLineEdit* EdtCodTariffa;
+  QPlainTextEdit* MmResumen;
+  QPlainTextEdit* MmTexto;
+  QLineEdit* EdtUM;
+  QLineEdit* EdtPrezzo;
+  QLabel* LblPrezzo;
+  QLabel* LblErroreAnalisi;
+  QTableWidget* GrdRighi;
+  QPlainTextEdit* MmInformazione;
+  TWDlgSceltaPrezzi* DlgSceltaPrezzi;
+  TWDLgBC3VoceEP* DlgBC3VoceEP;
+
+  // State.
+  std::string NomeFileBC3;
+  bool DatiCaricati = false;
+  const DatabaseBC3* Database() const { return db_.get(); }
+  InterpreteBC3* Interprete() { return interprete_.get(); }
+
+  void BtnSfoglia_Click();
+  // The item of the grid's row becomes the one shown.
+  void MostraVoce(int riga);
+  // A node of the parameter tree is clicked.
+  void TV_ParametriClick(QTreeWidgetItem* nodo);
+
+ signals:
+  // The load ended (shown, cancelled or failed).
+  void CaricamentoFinito();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void reject() override;
+
+ private:
+  void AzzeraBrowser();
+  void CaricaFileBC3();
+  void FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string errore, bool annullato);
+  std::optional<std::vector<int>> SceltaAmbiti(const std::vector<std::string>& etichette,
+                                               const std::vector<int>& scelti);
+  void RiempiCapitoli();
+  void MostraColonnePrezzi();
+  void MostraAnalisi(const AnalisiBC3& a);
+  void RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo);
+  void MostraVoceParametrica();
+
+  std::unique_ptr<DatabaseBC3> db_;
+  std::unique_ptr<InterpreteBC3> interprete_;
+  ModelloVociEP* modello_ = nullptr;
+  std::thread caricamento_;
+  std::atomic<bool> interrompi_{false};
+  std::atomic<bool> chiusuraRichiesta_{false};
+  // The stop flag the interpreter watches while an item is shown.
+  std::atomic<bool> interrompiCalcolo_{false};
+};
+
+}  // namespace tarivox
