@@ -22,8 +22,9 @@ constexpr std::string_view kFunzioniAnalisi[] = {"ABS",  "INT",  "ROUND", "SIN",
                                                  "ACOS", "ATAN", "ATAN2", "SQRT", "ATOF", "FTOA"};
 constexpr std::string_view kOperatori[] = {"+", "-", "*", "/", "^", "@", "&", "!", "<", ">", ">=", "<=", "=", "<>"};
 // Beyond this many nested components a decomposition is taken as runaway even
-// when no code repeats (instance codes of one family can differ at each level).
-constexpr size_t kAnnidamentoMassimo = 64;
+// when no code repeats (instance codes of one family can differ at each
+// level); it also keeps the recursion well inside a thread's stack.
+constexpr size_t kAnnidamentoMassimo = 500;
 
 [[noreturn]] void Errore(const std::string& messaggio) { throw TarivoxError(messaggio); }
 
@@ -135,16 +136,21 @@ std::string InterpreteBC3::PrezzoCalcolato(const std::string& codice, const std:
     auto it = memo_.find(codice);
     if (it != memo_.end()) return it->second;
   }
-  if (std::find(inCorso_.begin(), inCorso_.end(), codice) != inCorso_.end()) Errore(MessaggioScomposizioneCiclica(codice));
-  if (inCorso_.size() >= kAnnidamentoMassimo) Errore(MessaggioScomposizioneCiclica(codice));
+  if (inCorsoSet_.count(codice)) Errore(MessaggioScomposizioneCiclica(codice));
+  if (inCorso_.size() >= kAnnidamentoMassimo)
+    Errore("La scomposizione di \"" + codice + "\" \xE8 annidata oltre " + std::to_string(kAnnidamentoMassimo) +
+           " livelli: il prezzo non si pu\xF2 calcolare.");
   inCorso_.push_back(codice);
+  inCorsoSet_.insert(codice);
   std::string p;
   try {
     p = PrezzoConcetto(codice, quantita, "0");
   } catch (...) {
+    inCorsoSet_.erase(codice);
     inCorso_.pop_back();
     throw;
   }
+  inCorsoSet_.erase(codice);
   inCorso_.pop_back();
   if (memorizzabile) memo_[codice] = p;
   return p;
@@ -316,7 +322,9 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
   // decomposition that contains itself.
   const std::string chiave = lettere == righe[0] ? righe[0] : Sostituisci(righe[0], "$", lettere);
   inCorso_.clear();
+  inCorsoSet_.clear();
   inCorso_.push_back(chiave);
+  inCorsoSet_.insert(chiave);
   std::vector<bool> contati;
   auto aggiungi = [&](std::string tariffa, std::string descr, double u, double q, std::string um) {
     RigoAnalisi r{std::move(tariffa), std::move(descr), std::move(um), q, u, Round(DI, q * u)};
@@ -446,6 +454,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     a.Errore = "Calcolo interrotto.";
   }
   inCorso_.clear();
+  inCorsoSet_.clear();
   return a;
 }
 

@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ES/bc3database.h"
@@ -184,9 +186,10 @@ class InterpreteBC3 {
   NodoParametro* selezionato_ = nullptr;
   // Computed prices of components by code: each component is priced once per
   // selection, so an item's price costs as much as its decomposition's size.
-  std::map<std::string, std::string> memo_;
+  std::unordered_map<std::string, std::string> memo_;
   // Codes being priced now: a code met again is a decomposition that contains itself.
   std::vector<std::string> inCorso_;
+  std::unordered_set<std::string> inCorsoSet_;
   mutable bool avvisoVettore_ = false;
   // Names whose definitions are being resolved: one met again refers to itself.
   mutable std::vector<std::string> nomiInCorso_;
