@@ -153,6 +153,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   GrdEP->verticalHeader()->hide();
   modello_ = new ModelloVociEP(this);
   GrdEP->setModel(modello_);
+  GrdEP->horizontalHeader()->setSectionResizeMode(kDesRidotta, QHeaderView::Stretch);
   alto->setStretchFactor(0, 3);
   alto->setStretchFactor(1, 7);
   auto* basso = new QSplitter(Qt::Horizontal, verticale);
@@ -202,6 +203,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
                                        QStringLiteral("Importo")});
   GrdRighi->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrdRighi->verticalHeader()->hide();
+  GrdRighi->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   d->addWidget(new QLabel(QStringLiteral("Righi di Analisi"), dettaglio));
   d->addWidget(GrdRighi, 1);
   MmInformazione = new QPlainTextEdit(basso);
