@@ -72,7 +72,11 @@ void ControllaSorgente(const DescrittoreConvertitore& d, const std::string& sorg
 
 }  // namespace
 
+// The BC3 browser's fragments (modobc3.cpp); -1 when not asked for.
+int ModoBC3(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  if (const int bc3 = ModoBC3(argc, argv); bc3 >= 0) return bc3;
   std::string caption, sorgente, cartella, nome;
   bool haCaption = false, haSorgente = false, haCartella = false, haNome = false;
   OpzioniRiga opzioni;

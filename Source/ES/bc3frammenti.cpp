@@ -1,0 +1,491 @@
+#include "ES/bc3frammenti.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ES/bc3pulizia.h"
+#include "ES/bc3testo.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/xmltext.h"
+
+namespace tarivox {
+
+using namespace bc3;
+
+namespace {
+
+constexpr const char* kElementiCapitolo[3] = {"DGSuperCapitoliItem", "DGCapitoliItem", "DGSubCapitoliItem"};
+constexpr const char* kListeCapitolo[3] = {"QxeDGSuperCapitoli", "QxeDGCapitoli", "QxeDGSubCapitoli"};
+// Far beyond any real decomposition; a walk deeper than this is runaway.
+constexpr int kProfonditaMassima = 500;
+
+std::string Tag(const std::string& nome, const std::string& valore) { return "<" + nome + ">" + valore + "</" + nome + ">"; }
+
+std::string CodaCapitolo() { return "<IncSIC>0</IncSIC><IncMDO>0</IncMDO><ImpSIC>0</ImpSIC><ImpMDO>0</ImpMDO>"; }
+
+// The none item (ID 0) and the overflow item of a chapter list.
+std::string VoceVuota(int livello, int id, const std::string& sintesi) {
+  const std::string e = kElementiCapitolo[livello];
+  return "<" + e + " ID=\"" + std::to_string(id) + "\">" + Tag("DesSintetica", sintesi) +
+         "<DesEstesa/><DataInit></DataInit><Durata></Durata><CodFase/><Percentuale></Percentuale><Codice></Codice>" +
+         CodaCapitolo() + "</" + e + ">";
+}
+std::string VoceNessuna(int livello) { return VoceVuota(livello, 0, "&lt;nessuna&gt;"); }
+std::string VoceOverflow(int livello, int id) { return VoceVuota(livello, id, "overflow"); }
+std::string VoceCapitolo(int livello, int id, const std::string& sintesi, const std::string& codice) {
+  const std::string e = kElementiCapitolo[livello];
+  return "<" + e + " ID=\"" + std::to_string(id) + "\">" + Tag("DesSintetica", EscapeXML(sintesi)) +
+         "<DesEstesa/><DataInit>30/12/1899</DataInit><Durata>0</Durata><CodFase/><Percentuale>0</Percentuale>" +
+         Tag("Codice", EscapeXML(codice)) + CodaCapitolo() + "</" + e + ">";
+}
+
+// Code and summary back from a chapter caption "[code] summary".
+void DaDidascalia(const std::string& d, std::string& codice, std::string& sintesi) {
+  size_t p = d.find("] ");
+  codice = p == std::string::npos || p == 0 ? std::string() : d.substr(1, p - 1);
+  sintesi = p == std::string::npos ? (d.empty() ? d : d.substr(1)) : d.substr(p + 2);
+}
+
+char Min(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+bool FrammentiBC3::Minore::operator()(const std::string& a, const std::string& b) const {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (Min(a[i]) != Min(b[i])) return static_cast<unsigned char>(Min(a[i])) < static_cast<unsigned char>(Min(b[i]));
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db) {
+  const auto& righe = db.CDS_Capitoli;
+  std::map<std::string, size_t> primo;
+  for (size_t i = 0; i < righe.size(); ++i) primo.emplace(righe[i].ID, i);
+  std::vector<std::vector<size_t>> figli(righe.size());
+  std::vector<size_t> radici;
+  std::vector<long> padre(righe.size(), -1);
+  for (size_t i = 0; i < righe.size(); ++i) {
+    if (righe[i].ID_Parent == "-1") {
+      radici.push_back(i);
+      continue;
+    }
+    auto p = primo.find(righe[i].ID_Parent);
+    if (p == primo.end()) continue;
+    // Not below itself, directly or not.
+    bool ciclo = false;
+    for (long a = static_cast<long>(p->second); a >= 0; a = padre[static_cast<size_t>(a)])
+      if (static_cast<size_t>(a) == i) {
+        ciclo = true;
+        break;
+      }
+    if (ciclo) continue;
+    padre[i] = static_cast<long>(p->second);
+    figli[p->second].push_back(i);
+  }
+  std::vector<NodoCapitolo> out;
+  std::vector<NodoCapitolo> pila;
+  for (auto it = radici.rbegin(); it != radici.rend(); ++it) pila.push_back({*it, 0});
+  std::vector<bool> visto(righe.size(), false);
+  while (!pila.empty()) {
+    NodoCapitolo n = pila.back();
+    pila.pop_back();
+    if (visto[n.riga]) continue;
+    visto[n.riga] = true;
+    out.push_back(n);
+    for (auto it = figli[n.riga].rbegin(); it != figli[n.riga].rend(); ++it) pila.push_back({*it, n.livello + 1});
+  }
+  return out;
+}
+
+FrammentiBC3::FrammentiBC3(const DatabaseBC3& db, InterpreteBC3& interprete) : db_(db), in_(interprete) {}
+
+void FrammentiBC3::Azzera() {
+  voci_.clear();
+  analisi_.clear();
+  for (auto& l : capitoli_) l.clear();
+  evidenziato_.clear();
+}
+
+std::string FrammentiBC3::FrammentoCapitoli(int livello) {
+  if (livello < 0 || livello > 2)
+    throw TarivoxError("Si possono trascinare solo i capitoli dei primi tre livelli.");
+  std::string voci;
+  int n = 0;
+  for (const NodoCapitolo& nodo : AlberoCapitoli(db_)) {
+    if (nodo.livello != livello) continue;
+    std::string codice, sintesi;
+    DaDidascalia(db_.CDS_Capitoli[nodo.riga].Descrizione, codice, sintesi);
+    voci += VoceCapitolo(livello, ++n, sintesi, codice);
+  }
+  const std::string lista = kListeCapitolo[livello];
+  const std::string blocco = "<" + lista + ">" + VoceNessuna(livello) + voci + VoceOverflow(livello, n + 1) + "</" + lista + ">";
+  switch (livello) {
+    case 0:
+      return "<QxeDocumento><QxeDatiGenerali><QxeDGCapitoliCategorie>" + blocco +
+             "</QxeDGCapitoliCategorie><QxeDGModuli><QxeDGAnalisi><SpeseUtili>-1</SpeseUtili><SpeseGenerali>0</"
+             "SpeseGenerali><UtiliImpresa>0</UtiliImpresa><OneriAccessoriSc>0</OneriAccessoriSc><ConfQuantita>11.3|1</"
+             "ConfQuantita></QxeDGAnalisi></QxeDGModuli></QxeDatiGenerali></QxeDocumento>";
+    case 1:
+      return "<QxeDocumento><QxeDatiGenerali><QxeDGCapitoliCategorie><QxeDGSuperCapitoli>" + VoceNessuna(0) +
+             VoceOverflow(0, 1) + "</QxeDGSuperCapitoli>" + blocco +
+             "</QxeDGCapitoliCategorie></QxeDatiGenerali></QxeDocumento>";
+    default:
+      return "<QxeDocumento><QxeDatiGenerali><QxeDGCapitoliCategorie><QxeDGSuperCapitoli/><QxeDGCapitoli/>" + blocco +
+             "</QxeDGCapitoliCategorie></QxeDatiGenerali></QxeDocumento>";
+  }
+}
+
+std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& righe) {
+  Azzera();
+  for (const VoceEP* v : righe) {
+    if (!v || v->IsPar) continue;
+    // The last visible price column is kept: each price is closed by "\".
+    std::string prezzo = Reale(v->Prezzo[0]);
+    if (db_.IndiciPrezzi[1] != 0) {
+      prezzo += "\\" + Reale(v->Prezzo[1]);
+      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + Reale(v->Prezzo[k]);
+    }
+    Voce x;
+    x.codice = std::string(v->Tariffa());
+    x.desRidotta = std::string(v->DesRidotta());
+    x.desEstesa = std::string(v->DesEstesa());  // the whole text, not the grid's cut
+    x.um = std::string(v->UnMisura());
+    x.prezzo = prezzo;
+    if (evidenziato_.empty()) evidenziato_ = x.codice;
+    voci_.emplace(x.codice, x);
+  }
+  return Documento();
+}
+
+PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
+  const Concetto& c = *voce.Origine;
+  PannelloVoce p;
+  p.Codice = std::string(c.Codice);
+  p.Riassunto = std::string(c.Riassunto);
+  p.Testo = std::string(c.TestoEsteso());
+  if (p.Testo.empty()) p.Testo = p.Riassunto;
+  p.UnMisura = std::string(c.Unita);
+  p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzo, voce.Prezzo[0]);
+  if (c.IndiceD >= 0) {
+    in_.AzzeraPrezziCalcolati();
+    AnalisiBC3 a = in_.CaricaRighiAnalisi(p.Codice, RigheConcetto(db_, c));
+    if (!a.Completa()) throw TarivoxError(a.Errore);
+    p.Prezzo = a.Prezzo;
+    p.Righe = a.Righe;
+  }
+  return p;
+}
+
+PannelloVoce FrammentiBC3::PannelloParametrico() {
+  VoceParametrica v = in_.MostraVoceParametrica();
+  if (!v.Analisi.Completa()) throw TarivoxError(v.Analisi.Errore);
+  PannelloVoce p;
+  p.Codice = v.Codice;
+  p.Riassunto = v.Riassunto;
+  p.Testo = v.Testo;
+  p.UnMisura = v.UnMisura;
+  p.Prezzo = v.Prezzo;
+  p.Righe = v.Analisi.Righe;
+  return p;
+}
+
+std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
+  Azzera();
+  evidenziato_ = p.Codice;
+  Voce x;
+  x.codice = p.Codice;
+  x.desRidotta = p.Riassunto;
+  x.desEstesa = p.Testo;
+  x.um = p.UnMisura;
+  x.prezzo = p.Prezzo;
+  voci_.emplace(x.codice, x);
+  for (const RigoAnalisi& r : p.Righe) {
+    const std::string q = Reale(r.Quantita);
+    EsplodiAnalisi(r.Tariffa, q, 0);
+    analisi_[p.Codice].push_back({r.Tariffa, q});
+  }
+  return Documento();
+}
+
+void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita) {
+  if (profondita > kProfonditaMassima)
+    throw TarivoxError("La scomposizione di \"" + codice + "\" \xE8 annidata troppo: il frammento non si pu\xF2 scrivere.");
+  if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
+  // A component walked before (also one that leads back to itself) is not walked again.
+  if (analisi_.count(codice)) return;
+  const Concetto* c = db_.CercaConcetto(codice);
+  if (!c && !Ha(codice, '%')) throw TarivoxError("Il componente \"" + codice + "\" non esiste nella banca dati.");
+  const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
+  if (!decomposto) {
+    if (voci_.count(codice)) return;
+    Voce x;
+    if (c && c->IsPar()) {
+      std::vector<std::string> righe = RigheConcetto(db_, *c);
+      x.codice = in_.IstanziaCodice(codice, in_.LettereSelezione(), righe);
+      std::string errore;
+      auto d = in_.DatiComponente(x.codice, quantita, &errore);
+      if (!d) throw TarivoxError(errore);
+      std::vector<std::string> k;
+      DividiStringa(*d, "|", k);
+      x.um = k[0];
+      x.desRidotta = x.desEstesa = k[1];
+      x.prezzo = k[2];
+    } else {
+      x.codice = c ? std::string(c->Codice) : codice;
+      x.desRidotta = c ? std::string(c->Riassunto) : std::string();
+      x.um = c ? std::string(c->Unita) : std::string();
+      x.prezzo = c ? Taglia(c->Prezzo) : std::string();
+      x.desEstesa = c ? std::string(c->TestoEsteso()) : std::string();
+      // A percentage row is the percentage its code names.
+      if (x.codice == "%" || x.prezzo.empty()) {
+        x.codice = codice;
+        x.prezzo = Reale(NumeroDi(codice.substr(1)) / 100);
+      }
+      if (x.codice.size() > 1 && x.codice[0] == '%' && Ha(x.codice, '.') && x.prezzo == "0")
+        x.prezzo = Reale(NumeroDi(x.codice.substr(1)) * 1000);
+      if (x.desEstesa.empty()) x.desEstesa = Taglia(x.desRidotta);
+    }
+    voci_.emplace(x.codice, x);
+    return;
+  }
+  std::string errore;
+  auto d = in_.DatiComponente(codice, quantita, &errore);
+  if (!d) throw TarivoxError(errore);
+  std::vector<std::string> k;
+  DividiStringa(*d, "|", k);
+  Voce x;
+  x.codice = codice;
+  x.desRidotta = x.desEstesa = k[1];
+  x.um = k[0];
+  x.scomposta = true;
+  x.prezzoCalcolato = k[2];
+  voci_.emplace(codice, x);
+  auto& righe = analisi_[codice];
+  const std::vector<std::string> linee = RigheConcetto(db_, *c);
+  for (const std::string& linea : linee) {
+    if (linea.rfind("~D", 0) == 0) {
+      std::vector<std::string> campi;
+      DividiStringa(EstraiCampo(linea + "|", 2, "|"), "\\", campi);
+      for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+        std::string comp = Taglia(campi[i]);
+        if (comp.empty()) continue;
+        std::string q = Taglia(campi[i + 2]);
+        if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
+        if (comp == "%")
+          comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
+        EsplodiAnalisi(comp, q, profondita + 1);
+        analisi_[codice].push_back({comp, q});
+      }
+      break;
+    }
+  }
+  (void)righe;
+  if (!Ha(c->Parametrica, kRigoAnalisi)) return;
+  double totale = 0;
+  const std::string lettere = Copia(codice, 7, static_cast<long>(codice.size()));
+  for (const std::string& linea : linee) {
+    size_t m = linea.find(kRigoAnalisi);
+    if (m == std::string::npos) continue;
+    std::string resto = linea.substr(m + kRigoAnalisi.size());
+    size_t dp = resto.find(':');
+    std::string comp = in_.IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, linee);
+    std::string q = in_.ValutaQuantita(codice, dp == std::string::npos ? std::string() : resto.substr(dp + 1), true, linee);
+    if (q.empty() || (IsNumeroBC3(q) && NumeroDi(q) == 0)) continue;
+    if (comp == "%")
+      comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
+    EsplodiAnalisi(comp, q, profondita + 1);
+    if (Ha(comp, '%')) {
+      q = Reale(totale / 100);
+    } else {
+      std::string e;
+      auto dc = in_.DatiComponente(comp, q, &e);
+      if (!dc) throw TarivoxError(e);
+      std::vector<std::string> kk;
+      DividiStringa(*dc, "|", kk);
+      totale += NumeroDi(q) * NumeroDi(kk.back());
+    }
+    if (q != "0") analisi_[codice].push_back({comp, q});
+  }
+}
+
+const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
+  if (!padriPronti_) {
+    // Every child code of every decomposition record, in record order.
+    for (const RegistroD& d : db_.RegD) {
+      std::vector<std::string> campi;
+      DividiStringa(EstraiCampo(std::string(d.Testo) + "|", 2, "|"), "\\", campi);
+      for (size_t i = 0; i < campi.size(); i += 3) {
+        std::string f = Taglia(campi[i]);
+        if (!f.empty()) padri_[f].push_back(&d);
+      }
+    }
+    padriPronti_ = true;
+  }
+  for (const std::string& chiave : {codice, Copia(codice, 1, 6) + "$"}) {
+    auto it = padri_.find(chiave);
+    if (it == padri_.end()) continue;
+    for (const RegistroD* d : it->second) {
+      std::string padre = Taglia(d->Chiave);
+      if (Ha(padre, '#') || db_.CercaCodice(padre + "#")) return d;
+    }
+  }
+  return nullptr;
+}
+
+std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
+  const RegistroD* d = CapitoloDellaVoce(codice);
+  if (!d) return "0|0|0";
+  std::string cap = Taglia(d->Chiave);
+  if (cap.empty() || cap.back() != '#') cap += "#";
+  const auto& righe = db_.CDS_Capitoli;
+  auto trova = [&](const std::string& id) -> const CapitoloBC3* {
+    for (const auto& r : righe)
+      if (r.ID == id) return &r;
+    return nullptr;
+  };
+  const CapitoloBC3* r = trova(cap);
+  if (!r) return "0|0|0";
+  std::vector<const CapitoloBC3*> percorso{r};
+  for (size_t giri = 0; percorso.back()->ID_Parent != "-1" && giri < righe.size(); ++giri) {
+    const CapitoloBC3* p = trova(percorso.back()->ID_Parent);
+    if (!p || std::find(percorso.begin(), percorso.end(), p) != percorso.end()) break;
+    percorso.push_back(p);
+  }
+  std::reverse(percorso.begin(), percorso.end());
+  std::string id[3] = {"0", "0", "0"};
+  for (size_t l = 0; l < 3 && l < percorso.size(); ++l) {
+    const CapitoloBC3* x = percorso[l];
+    const Concetto* c = db_.CercaCodice(x->ID);
+    if (!c) c = db_.CercaCodice(x->ID + "#");
+    if (!c) continue;
+    id[l] = std::to_string(x->IdxCap);
+    RigaCap riga{x->ID, std::string(c->Riassunto), x->IdxCap};
+    auto& lista = capitoli_[l];
+    if (std::none_of(lista.begin(), lista.end(), [&](const RigaCap& y) {
+          return y.codice == riga.codice && y.sintesi == riga.sintesi && y.idx == riga.idx;
+        }))
+      lista.push_back(riga);
+  }
+  return id[0] + "|" + id[1] + "|" + id[2];
+}
+
+int FrammentiBC3::Posizione(const std::string& codice) const {
+  auto it = voci_.find(codice);
+  if (it == voci_.end()) return -1;
+  return static_cast<int>(std::distance(voci_.begin(), it));
+}
+
+std::string FrammentiBC3::ScriviEPItem(const std::string& codice, const std::string& desRidotta,
+                                       const std::string& desEstesa, const std::string& um,
+                                       const std::string prezzi[5], bool conAnalisi) {
+  std::vector<std::string> id;
+  DividiStringa(IDCapitoliVoce(codice), "|", id);
+  std::string s = "<EPItem ID=\"" + std::to_string(Posizione(codice) + 2) + "\">" +
+                  Tag("IsEvidenziato", codice == evidenziato_ ? "-1" : "26") + Tag("TipoEP", "0") +
+                  Tag("Tariffa", EscapeXML(codice)) + Tag("DesRidotta", EscapeXML(desRidotta)) +
+                  Tag("DesEstesa", EscapeXML(desEstesa)) + "<DesBreve/>" + Tag("UnMisura", EscapeXML(um));
+  for (int k = 0; k < 5; ++k) s += Tag("Prezzo" + std::to_string(k + 1), prezzi[k]);
+  s += Tag("IDSpCap", id[0]) + Tag("IDCap", id[1]) + Tag("IDSbCap", id[2]);
+  s += conAnalisi ? "<Flags>131072</Flags><AdrInternet/>" : "<Flags>0</Flags></EPItem>";
+  return s;
+}
+
+std::string FrammentiBC3::VociSenzaAnalisi() {
+  std::string out;
+  for (const auto& [codice, v] : voci_) {
+    if (analisi_.count(codice)) continue;
+    std::string prezzi[5];
+    std::string t = v.scomposta ? v.prezzoCalcolato : v.prezzo;
+    if (!Ha(t, '\\')) {
+      prezzi[0] = t;
+      for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0 && db_.IndiciPrezzi[0] != 0; ++k) prezzi[k] = t;
+    } else {
+      for (int k = 0; k < 5; ++k) prezzi[k] = Sostituisci(EstraiCampo(t + "\\", k, "\\"), ",", ".");
+    }
+    if (t.empty()) t = "0";
+    if (prezzi[0].empty()) prezzi[0] = t;
+    out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, false);
+  }
+  return out;
+}
+
+std::string FrammentiBC3::VociConAnalisi() {
+  std::string out;
+  for (const auto& [codice, v] : voci_) {
+    auto a = analisi_.find(codice);
+    if (a == analisi_.end()) continue;
+    std::string prezzi[5] = {"", "0", "0", "0", "0"};
+    std::string t = v.scomposta ? std::string() : v.prezzo;
+    if (Ha(t, '\\')) t = Sostituisci(EstraiCampo(t + "\\", std::max(db_.IndiciPrezzi[0], 1) - 1, "\\"), ",", ".");
+    if (t.empty()) t = "0";
+    // A decomposed component carries the price its decomposition gave.
+    if (t == "0" && v.scomposta && !v.prezzoCalcolato.empty()) t = v.prezzoCalcolato;
+    prezzi[0] = t;
+    out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
+    const auto& righe = a->second;
+    bool aperto = false;
+    for (size_t k = 0; k < righe.size(); ++k) {
+      const auto& [comp, q] = righe[k];
+      int p = Posizione(comp);
+      if (p < 0) continue;
+      if (!aperto) {
+        out += "<QxeEPAnalisi><QxeEPAR>";
+        aperto = true;
+      }
+      std::string qt = q;
+      size_t perc = comp.find('%');
+      if (perc != std::string::npos) {
+        const std::string prefisso = comp.substr(0, perc);
+        std::string rif;
+        for (size_t j = 0; j < k; ++j) {
+          if (righe[j].first == comp) continue;
+          if (perc != 0 && righe[j].first.rfind(prefisso, 0) != 0) continue;
+          rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
+        }
+        qt = "(" + rif + ")/100";
+      }
+      out += "<EPARItem ID=\"" + std::to_string(k + 1) + "\">" + Tag("Tipo", "1") + Tag("IDEP", std::to_string(p + 2)) +
+             "<Descrizione/><Misura/>" + Tag("Qt", qt) + "<Prezzo/><FieldCTL>0</FieldCTL></EPARItem>";
+    }
+    out += aperto ? "</QxeEPAR></QxeEPAnalisi></EPItem>" : "</EPItem>";
+  }
+  return out;
+}
+
+std::string FrammentiBC3::TestataFrammentoVoci() {
+  std::string s;
+  if (!capitoli_[0].empty()) {
+    s += "<QxeDGCapitoliCategorie>";
+    for (int l = 0; l < 3; ++l) {
+      const std::string lista = kListeCapitolo[l];
+      if (capitoli_[l].empty()) {
+        s += "<" + lista + "/>";
+        continue;
+      }
+      s += "<" + lista + ">" + VoceNessuna(l);
+      int massimo = 0;
+      for (const auto& r : capitoli_[l]) {
+        s += VoceCapitolo(l, r.idx, r.sintesi, r.codice);
+        massimo = std::max(massimo, r.idx);
+      }
+      s += VoceOverflow(l, massimo + 2) + "</" + lista + ">";
+    }
+    s += "</QxeDGCapitoliCategorie>";
+  }
+  return s +
+         "<QxeDGModuli><QxeDGAnalisi><SpeseUtili/><SpeseGenerali/><UtiliImpresa/><OneriAccessoriSc/><ConfQuantita/></"
+         "QxeDGAnalisi></QxeDGModuli><QxeDGConfigurazione/></QxeDatiGenerali><QxeMisurazioni><QxeElencoPrezzi>";
+}
+
+std::string FrammentiBC3::Documento() {
+  // The items first: writing them gathers the chapters the header lists.
+  std::string senza = VociSenzaAnalisi();
+  std::string con = VociConAnalisi();
+  std::string testata = TestataFrammentoVoci();
+  return "<QxeDocumento><QxeDatiGenerali><QxeDGProgetto><QxeDGDatiGenerali/></QxeDGProgetto>" + testata + senza + con +
+         "</QxeElencoPrezzi></QxeMisurazioni></QxeDocumento>";
+}
+
+}  // namespace tarivox

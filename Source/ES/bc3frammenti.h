@@ -1,0 +1,91 @@
+// The XQXE fragments that the browser hands to the estimating product when
+// the user drags a chapter level, a plain item, an item with its analysis or
+// a parametric combination. They are written from fixed text templates, in
+// Windows-1252 bytes, without line breaks; a fragment that cannot be built
+// throws TarivoxError and is never handed over empty.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ES/bc3database.h"
+#include "ES/bc3interprete.h"
+
+namespace tarivox {
+
+// The registered format names under which the fragments are offered.
+inline constexpr const char* kFormatoVoce = "XMLQxe_EP";
+inline constexpr const char* kFormatiCapitoli[3] = {"XMLSuperCapitoli", "XMLCapitoli", "XMLSubCapitoli"};
+
+// A chapter row with its level in the tree (0 = top), in tree order.
+struct NodoCapitolo {
+  size_t riga;  // index in DatabaseBC3::CDS_Capitoli
+  int livello;
+};
+// The chapter tree walked depth first (children before the next sibling);
+// a chapter is hung under the first row of its parent's code and a chapter
+// that would contain itself is left out, so the walk always ends.
+std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db);
+
+// What the item panel shows: the item dragged with its analysis.
+struct PannelloVoce {
+  std::string Codice, Riassunto, Testo, UnMisura, Prezzo;
+  std::vector<RigoAnalisi> Righe;
+};
+
+class FrammentiBC3 {
+ public:
+  FrammentiBC3(const DatabaseBC3& db, InterpreteBC3& interprete);
+
+  // Every chapter of tree level 0, 1 or 2; another level is an error.
+  std::string FrammentoCapitoli(int livello);
+  // Plain items of the price grid (parametric rows are skipped), without analysis.
+  std::string FrammentoGriglia(const std::vector<const VoceEP*>& righe);
+  // The item of the panel with its analysis and every component below it.
+  std::string FrammentoVoce(const PannelloVoce& p);
+
+  // The panel of an item as the browser shows it (plain or decomposed), and
+  // of the selected combination of the interpreter's current family.
+  PannelloVoce Pannello(const VoceEP& voce);
+  PannelloVoce PannelloParametrico();
+
+ private:
+  struct Voce {
+    std::string codice, desRidotta, desEstesa, um, prezzo;
+    bool scomposta = false;  // a decomposed component: its price is the computed one
+    std::string prezzoCalcolato;
+  };
+  struct RigaCap {
+    std::string codice, sintesi;
+    int idx;
+  };
+  struct Minore {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+
+  void Azzera();
+  void EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita);
+  std::string IDCapitoliVoce(const std::string& codice);
+  const RegistroD* CapitoloDellaVoce(const std::string& codice);
+  std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,
+                           const std::string& um, const std::string prezzi[5], bool conAnalisi);
+  std::string VociSenzaAnalisi();
+  std::string VociConAnalisi();
+  std::string TestataFrammentoVoci();
+  std::string Documento();
+  int Posizione(const std::string& codice) const;
+
+  const DatabaseBC3& db_;
+  InterpreteBC3& in_;
+  std::map<std::string, Voce, Minore> voci_;
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>, Minore> analisi_;
+  std::vector<RigaCap> capitoli_[3];
+  std::string evidenziato_;
+  // The parent record of each child code, built once.
+  std::map<std::string, std::vector<const RegistroD*>> padri_;
+  bool padriPronti_ = false;
+};
+
+}  // namespace tarivox

@@ -1,0 +1,160 @@
+// tarivox-run --bc3 <file> [--prezzi <n>[,<n>...]] --frammento <code> [--parametri A=b,B=a,...]
+// tarivox-run --bc3 <file> [--prezzi <n>[,<n>...]] --frammento-capitolo <code>
+//
+// The BC3 browser's drag fragments without a drag loop: the database is
+// loaded afresh (no cache), the scopes are those the scope dialog would get,
+// and the fragment that dragging the concept hands over is printed in UTF-8,
+// its format name on stderr. Exit 0 when it was built, 1 on an error (with a
+// message and nothing on stdout), 2 on a usage error.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ES/bc3frammenti.h"
+#include "ES/bc3interprete.h"
+#include "ES/bc3loader.h"
+#include "ES/bc3testo.h"
+#include "Platform/codepage.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
+
+using namespace tarivox;
+
+namespace {
+
+int Errore(const std::string& messaggio) {
+  std::cerr << Cp1252ToUtf8(messaggio) << std::endl;
+  return 1;
+}
+
+int UsoBC3(const std::string& perche) {
+  std::cerr << "tarivox-run: " << perche << "\n"
+            << "uso: tarivox-run --bc3 <file> [--prezzi <n>[,<n>...]] (--frammento <codice> [--parametri A=b,...] | "
+               "--frammento-capitolo <codice>)\n";
+  return 2;
+}
+
+}  // namespace
+
+int ModoBC3(int argc, char** argv) {
+  bool bc3 = false;
+  for (int i = 1; i < argc; ++i) bc3 = bc3 || std::string(argv[i]) == "--bc3";
+  if (!bc3) return -1;
+  std::string file, prezzi, codice, parametri, capitolo;
+  bool haFile = false, haPrezzi = false, haCodice = false, haParametri = false, haCapitolo = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto valore = [&](std::string& dove, bool& visto) {
+      if (i + 1 >= argc) return false;
+      dove = argv[++i];
+      visto = true;
+      return true;
+    };
+    bool ok = true;
+    if (a == "--bc3") ok = valore(file, haFile);
+    else if (a == "--prezzi") ok = valore(prezzi, haPrezzi);
+    else if (a == "--frammento") ok = valore(codice, haCodice);
+    else if (a == "--parametri") ok = valore(parametri, haParametri);
+    else if (a == "--frammento-capitolo") ok = valore(capitolo, haCapitolo);
+    else return UsoBC3("argomento non riconosciuto: " + a);
+    if (!ok) return UsoBC3("manca il valore di " + a);
+  }
+  if (haCodice == haCapitolo) return UsoBC3("serve --frammento oppure --frammento-capitolo");
+  if (haParametri && !haCodice) return UsoBC3("--parametri vale solo con --frammento");
+  if (IsValidUtf8(codice)) codice = Utf8ToCp1252(codice);
+  if (IsValidUtf8(capitolo)) capitolo = Utf8ToCp1252(capitolo);
+
+  // The scopes in column order, numbered as the "~V" labels.
+  std::vector<int> scelti{1};
+  if (haPrezzi) {
+    scelti.clear();
+    std::vector<std::string> parti;
+    DividiStringa(prezzi, ",", parti);
+    for (const auto& p : parti) {
+      int n = StrToIntZero(p);
+      if (n <= 0 || std::to_string(n) != p) return UsoBC3("--prezzi: \"" + p + "\" non \xC3\xA8 un numero di ambito");
+      scelti.push_back(n);
+    }
+    if (scelti.size() > 5) return Errore("Si possono scegliere al massimo 5 ambiti di prezzo.");
+  }
+  try {
+    OpzioniCaricamentoBC3 o;
+    o.usaCache = false;
+    std::string fuoriScala;
+    o.scelta = [&](const std::vector<std::string>& etichette, const std::vector<int>&) -> std::optional<std::vector<int>> {
+      for (int n : scelti)
+        if (static_cast<size_t>(n) > etichette.size())
+          fuoriScala = "L'ambito di prezzo " + std::to_string(n) + " non esiste: la banca dati ne ha " +
+                       std::to_string(etichette.size()) + ".";
+      if (!fuoriScala.empty()) return std::nullopt;
+      return scelti;
+    };
+    CaricatoreBC3 caricatore(o);
+    DatabaseBC3 db;
+    try {
+      db = caricatore.Carica(file);
+    } catch (const OperazioneAnnullata&) {
+      return Errore(fuoriScala.empty() ? "Caricamento interrotto." : fuoriScala);
+    }
+    if (db.Concetti.empty()) return Errore("Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    std::string testo, formato;
+    if (haCapitolo) {
+      int livello = -1;
+      for (const NodoCapitolo& n : AlberoCapitoli(db))
+        if (db.CDS_Capitoli[n.riga].ID == capitolo) {
+          livello = n.livello;
+          break;
+        }
+      if (livello < 0) return Errore("Il capitolo \"" + capitolo + "\" non \xE8 nell'albero dei capitoli.");
+      if (livello > 2) return Errore("Si possono trascinare solo i capitoli dei primi tre livelli.");
+      testo = f.FrammentoCapitoli(livello);
+      formato = kFormatiCapitoli[livello];
+    } else {
+      const VoceEP* voce = nullptr;
+      for (const auto& v : db.Cds_EP)
+        if (v.Tariffa() == codice) voce = &v;
+      if (!voce)
+        for (const auto& v : db.Cds_EP)
+          if (!voce && bc3::Maiuscolo(std::string(v.Tariffa())) == bc3::Maiuscolo(codice)) voce = &v;
+      if (!voce) return Errore("Il codice \"" + codice + "\" non \xE8 una voce della banca dati.");
+      formato = kFormatoVoce;
+      if (voce->IsPar) {
+        in.CostruisciAlberoParametri(voce->Tariffa());
+        const ParametriBC3& p = in.Parametri();
+        if (haParametri) {
+          std::string lettere;
+          std::vector<std::string> parti;
+          DividiStringa(parametri, ",", parti);
+          for (int k = 0; k < p.Numero(); ++k) {
+            const std::string nome(1, static_cast<char>('A' + k));
+            std::string lettera;
+            for (const auto& x : parti)
+              if (x.size() == 3 && x.substr(0, 2) == nome + "=") lettera = x.substr(2);
+            if (lettera.empty()) return Errore("Manca l'opzione del parametro " + nome + ".");
+            const int n = lettera[0] - 'a' + 1;
+            if (n < 1 || static_cast<size_t>(n) > p.Opzioni[static_cast<size_t>(k)].size())
+              return Errore("Il parametro " + nome + " non ha l'opzione \"" + lettera + "\".");
+            lettere += lettera;
+          }
+          if (!in.SelezionaLettere(lettere))
+            return Errore("La combinazione \"" + lettere + "\" \xE8 esclusa dalla famiglia.");
+        } else if (!in.Selezionato() && p.Numero() > 0) {
+          return Errore("La famiglia \"" + codice + "\" non ha alcuna combinazione ammessa.");
+        }
+        testo = f.FrammentoVoce(f.PannelloParametrico());
+      } else if (voce->Origine->IndiceD >= 0) {
+        testo = f.FrammentoVoce(f.Pannello(*voce));
+      } else {
+        testo = f.FrammentoGriglia({voce});
+      }
+    }
+    std::cout << Cp1252ToUtf8(testo);
+    std::cerr << "formato: " << formato << std::endl;
+    return 0;
+  } catch (const TarivoxError& e) {
+    return Errore(e.TestoCompleto());
+  }
+}
