@@ -237,6 +237,15 @@ void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantit
       x.desRidotta = c ? std::string(c->Riassunto) : std::string();
       x.um = c ? std::string(c->Unita) : std::string();
       x.prezzo = c ? Taglia(c->Prezzo) : std::string();
+      // A price per scope: the scopes of the price columns, in column order,
+      // as the item's own analysis priced it.
+      if (Ha(x.prezzo, '\\')) {
+        std::string scelti;
+        for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k)
+          scelti += (k ? "\\" : "") + EstraiCampo(x.prezzo + "\\", db_.IndiciPrezzi[k] - 1, "\\");
+        x.prezzo = scelti.empty() ? EstraiCampo(x.prezzo + "\\", 0, "\\") : scelti;
+      }
+      x.prezzo = Sostituisci(x.prezzo, ",", ".");
       x.desEstesa = c ? std::string(c->TestoEsteso()) : std::string();
       // A percentage row is the percentage its code names.
       if (x.codice == "%" || x.prezzo.empty()) {

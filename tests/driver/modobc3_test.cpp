@@ -1,0 +1,154 @@
+// The driver's BC3 mode: the fragments of each kind of drag compared byte for
+// byte with golden files (UPDATE_GOLDEN=1 rewrites them), its refusals, and
+// the real public databases whose items and chapters all build.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "ES/bc3frammenti.h"
+#include "ES/bc3loader.h"
+#include "Platform/codepage.h"
+
+namespace {
+
+std::string Virgolette(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Uscita {
+  int codice = -1;
+  std::string out, err;
+};
+
+std::string Leggi(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// stdout and stderr apart; stderr goes through a file under the build tree.
+Uscita Esegui(const std::vector<std::string>& argomenti) {
+  const std::string errori = std::string(TARIVOX_BUILD_DIR) + "/modobc3-stderr.txt";
+  std::string comando = TARIVOX_RUN;
+  for (const std::string& a : argomenti) comando += " " + Virgolette(a);
+  comando += " 2>" + Virgolette(errori);
+  Uscita u;
+  FILE* p = popen(comando.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) u.out.append(buf.data(), n);
+  int stato = pclose(p);
+  u.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  u.err = Leggi(errori);
+  std::remove(errori.c_str());
+  return u;
+}
+
+std::string Dato(const std::string& nome) { return std::string(TARIVOX_ES_DATA) + "/" + nome; }
+
+std::string Fixture(const char* nome) {
+  const char* altrove = std::getenv("TARIVOX_SHARED_FIXTURES");
+  return std::string(altrove && *altrove ? altrove : TARIVOX_SHARED_FIXTURES) + "/bc3/" + nome;
+}
+
+}  // namespace
+
+TEST(ModoBC3, FragmentsOfEachKindOfDrag) {
+  struct Caso {
+    const char* golden;
+    std::vector<std::string> argomenti;
+    const char* formato;
+  } casi[] = {
+      {"griglia_due_ambiti", {"--prezzi", "1,2", "--frammento", "S"}, "XMLQxe_EP"},
+      {"voce_con_analisi", {"--prezzi", "2", "--frammento", "A"}, "XMLQxe_EP"},
+      {"componente_scomposto", {"--frammento", "AUX"}, "XMLQxe_EP"},
+      {"combinazione_bb", {"--frammento", "ABCDEF$", "--parametri", "A=b,B=b"}, "XMLQxe_EP"},
+      {"combinazione_propria", {"--frammento", "ABCDEF$"}, "XMLQxe_EP"},
+      {"supercapitoli", {"--frammento-capitolo", "R##"}, "XMLSuperCapitoli"},
+      {"capitoli", {"--frammento-capitolo", "C2#"}, "XMLCapitoli"},
+      {"subcapitoli", {"--frammento-capitolo", "C11#"}, "XMLSubCapitoli"},
+  };
+  for (const auto& c : casi) {
+    std::vector<std::string> a{"--bc3", Dato("frammenti.bc3")};
+    a.insert(a.end(), c.argomenti.begin(), c.argomenti.end());
+    Uscita u = Esegui(a);
+    EXPECT_EQ(u.codice, 0) << c.golden << ": " << u.err;
+    EXPECT_EQ(u.err, std::string("formato: ") + c.formato + "\n") << c.golden;
+    const std::string file = Dato(std::string("frammenti/") + c.golden + ".xml");
+    if (std::getenv("UPDATE_GOLDEN")) std::ofstream(file, std::ios::binary) << u.out;
+    EXPECT_EQ(u.out, Leggi(file)) << c.golden;
+  }
+}
+
+TEST(ModoBC3, RefusalsPrintNothing) {
+  struct Caso {
+    std::vector<std::string> argomenti;
+    int codice;
+    const char* messaggio;
+  } casi[] = {
+      {{"--frammento", "NOHAY"}, 1, "Il codice \"NOHAY\" non \xC3\xA8 una voce della banca dati.\n"},
+      {{"--frammento", "BUCLE"}, 1, "La scomposizione di \"BUCLE\" contiene se stessa: il prezzo non si pu\xC3\xB2 calcolare.\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=b,B=a"}, 1, "La combinazione \"ba\" \xC3\xA8 esclusa dalla famiglia.\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=c,B=a"}, 1, "Il parametro A non ha l'opzione \"c\".\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=a"}, 1, "Manca l'opzione del parametro B.\n"},
+      {{"--frammento-capitolo", "C111#"}, 1, "Si possono trascinare solo i capitoli dei primi tre livelli.\n"},
+      {{"--frammento-capitolo", "C9#"}, 1, "Il capitolo \"C9#\" non \xC3\xA8 nell'albero dei capitoli.\n"},
+      {{"--prezzi", "3", "--frammento", "S"}, 1, "L'ambito di prezzo 3 non esiste: la banca dati ne ha 2.\n"},
+      {{"--prezzi", "1,2,1,2,1,2", "--frammento", "S"}, 1, "Si possono scegliere al massimo 5 ambiti di prezzo.\n"},
+      {{"--frammento", "S", "--frammento-capitolo", "R##"}, 2, nullptr},
+      {{"--prezzi", "x", "--frammento", "S"}, 2, nullptr},
+  };
+  for (const auto& c : casi) {
+    std::vector<std::string> a{"--bc3", Dato("frammenti.bc3")};
+    a.insert(a.end(), c.argomenti.begin(), c.argomenti.end());
+    Uscita u = Esegui(a);
+    EXPECT_EQ(u.codice, c.codice) << c.argomenti[1];
+    EXPECT_EQ(u.out, "") << c.argomenti[1];
+    if (c.messaggio) EXPECT_EQ(u.err, c.messaggio);
+  }
+}
+
+// For each real public database, through the driver: its first plain item,
+// its first decomposed item and the first chapter of each of the first three
+// levels build their fragments.
+TEST(ModoBC3, RealPublicDatabasesBuildTheirFragments) {
+  for (const char* nome : {"disid_testfull.bc3", "pycost_puebla-oc.bc3", "pycost_test_file_05.bc3",
+                           "pycost_test_file_06.bc3", "pycost_test_file_11.bc3"}) {
+    tarivox::OpzioniCaricamentoBC3 o;
+    o.usaCache = false;
+    tarivox::DatabaseBC3 db = tarivox::CaricatoreBC3(o).Carica(Fixture(nome));
+    std::vector<std::vector<std::string>> richieste;
+    std::string semplice, scomposta;
+    for (const auto& v : db.Cds_EP) {
+      if (v.IsPar) continue;
+      std::string& dove = v.Origine->IndiceD >= 0 ? scomposta : semplice;
+      if (dove.empty()) dove = std::string(v.Tariffa());
+    }
+    for (const std::string& c : {semplice, scomposta})
+      if (!c.empty()) richieste.push_back({"--frammento", tarivox::Cp1252ToUtf8(c)});
+    bool livello[3] = {false, false, false};
+    for (const auto& n : tarivox::AlberoCapitoli(db))
+      if (n.livello < 3 && !livello[n.livello]) {
+        livello[n.livello] = true;
+        richieste.push_back({"--frammento-capitolo", tarivox::Cp1252ToUtf8(db.CDS_Capitoli[n.riga].ID)});
+      }
+    EXPECT_GE(richieste.size(), 2u) << nome;
+    for (const auto& r : richieste) {
+      std::vector<std::string> a{"--bc3", Fixture(nome)};
+      a.insert(a.end(), r.begin(), r.end());
+      Uscita u = Esegui(a);
+      EXPECT_EQ(u.codice, 0) << nome << " " << r[1] << ": " << u.err;
+      EXPECT_EQ(u.out.rfind("<QxeDocumento>", 0), 0u) << nome << " " << r[1];
+    }
+  }
+}
