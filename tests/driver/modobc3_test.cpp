@@ -73,7 +73,7 @@ TEST(ModoBC3, FragmentsOfEachKindOfDrag) {
       {"voce_con_analisi", {"--prezzi", "2", "--frammento", "A"}, "XMLQxe_EP"},
       {"componente_scomposto", {"--frammento", "AUX"}, "XMLQxe_EP"},
       {"combinazione_bb", {"--frammento", "ABCDEF$", "--parametri", "A=b,B=b"}, "XMLQxe_EP"},
-      {"combinazione_propria", {"--frammento", "ABCDEF$"}, "XMLQxe_EP"},
+      {"combinazione_propria", {"--prezzi", "1,2", "--frammento", "ABCDEF$"}, "XMLQxe_EP"},
       {"supercapitoli", {"--frammento-capitolo", "R##"}, "XMLSuperCapitoli"},
       {"capitoli", {"--frammento-capitolo", "C2#"}, "XMLCapitoli"},
       {"subcapitoli", {"--frammento-capitolo", "C11#"}, "XMLSubCapitoli"},

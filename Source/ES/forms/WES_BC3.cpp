@@ -1,6 +1,10 @@
 #include "ES/forms/WES_BC3.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,6 +25,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "ES/forms/DlgBC3VoceEP.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
@@ -103,6 +108,91 @@ class ModelloVociEP : public QAbstractTableModel {
 };
 
 void TWinES_BC3::ImpostaCartellaCache(const std::string& cartella) { CartellaCache() = cartella; }
+
+namespace {
+std::function<void(QDrag&)>& AvvioDrag() {
+  static std::function<void(QDrag&)> f;
+  return f;
+}
+}  // namespace
+
+void TWinES_BC3::ImpostaAvvioDrag(std::function<void(QDrag&)> avvio) { AvvioDrag() = std::move(avvio); }
+
+QMimeData* TWinES_BC3::DatiTrascinamento(QWidget* sorgente) {
+  if (!db_) throw TarivoxError("Nessuna banca dati aperta.");
+  FrammentiBC3 f(*db_, *interprete_);
+  std::string testo, formato;
+  if (sorgente == DBTL_CAPITOLI || sorgente == DBTL_CAPITOLI->viewport()) {
+    QTreeWidgetItem* n = DBTL_CAPITOLI->currentItem();
+    if (!n) throw TarivoxError("Nessun capitolo selezionato.");
+    int livello = 0;
+    for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) ++livello;
+    testo = f.FrammentoCapitoli(livello);
+    formato = kFormatiCapitoli[livello];
+  } else {
+    const int riga = GrdEP->currentIndex().row();
+    if (riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) throw TarivoxError("Nessuna voce selezionata.");
+    const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
+    formato = kFormatoVoce;
+    if (v.IsPar) {
+      if (!interprete_->Selezionato() && interprete_->Parametri().Numero() > 0)
+        throw TarivoxError("La famiglia non ha alcuna combinazione ammessa.");
+      testo = f.FrammentoVoce(f.PannelloParametrico());
+    } else if (v.Origine->IndiceD >= 0) {
+      testo = f.FrammentoVoce(f.Pannello(v));
+    } else {
+      testo = f.FrammentoGriglia({&v});
+    }
+  }
+  auto* dati = new QMimeData;
+  // The fragment as ANSI text under its registered format name.
+  dati->setData(QString::fromLatin1(formato.c_str()), QByteArray(testo.data(), static_cast<qsizetype>(testo.size())));
+  return dati;
+}
+
+void TWinES_BC3::Trascina(QWidget* sorgente) {
+  QMimeData* dati = nullptr;
+  try {
+    dati = DatiTrascinamento(sorgente);
+  } catch (const TarivoxError& e) {
+    MostraMessaggio(e.TestoCompleto(), "ERRORE", mb::ICONERROR);
+    return;
+  }
+  QDrag drag(this);
+  drag.setMimeData(dati);
+  if (AvvioDrag())
+    AvvioDrag()(drag);
+  else
+    drag.exec(Qt::CopyAction);
+}
+
+bool TWinES_BC3::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(o);
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() == Qt::LeftButton) {
+      delete inizioDrag_;
+      inizioDrag_ = new QPoint(m->position().toPoint());
+      sorgenteDrag_ = w;
+    }
+  } else if (e->type() == QEvent::MouseButtonRelease) {
+    delete inizioDrag_;
+    inizioDrag_ = nullptr;
+  } else if (e->type() == QEvent::MouseMove && inizioDrag_ && sorgenteDrag_ == w) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if ((m->buttons() & Qt::LeftButton) &&
+        (m->position().toPoint() - *inizioDrag_).manhattanLength() >= QApplication::startDragDistance()) {
+      delete inizioDrag_;
+      inizioDrag_ = nullptr;
+      QWidget* controllo = w == DBTL_CAPITOLI->viewport() ? static_cast<QWidget*>(DBTL_CAPITOLI)
+                           : w == TV_Parametri->viewport() ? static_cast<QWidget*>(TV_Parametri)
+                                                           : static_cast<QWidget*>(GrdEP);
+      Trascina(controllo);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
 
 TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("WinES_BC3"));
@@ -238,6 +328,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   });
   connect(GrdEP->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { MostraVoce(i.row()); });
+  for (QWidget* v : {DBTL_CAPITOLI->viewport(), TV_Parametri->viewport(), GrdEP->viewport()}) v->installEventFilter(this);
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
     if (n) TV_ParametriClick(n);
@@ -245,6 +336,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
 }
 
 TWinES_BC3::~TWinES_BC3() {
+  delete inizioDrag_;
   interrompi_ = true;
   interrompiCalcolo_ = true;
   if (caricamento_.joinable()) caricamento_.join();

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QModelIndex;
+class QDrag;
+class QMimeData;
 
 namespace tarivox {
 
@@ -44,6 +47,15 @@ class TWinES_BC3 : public QDialog {
 
   // Where the processed databases are cached; empty: the user's cache folder.
   static void ImpostaCartellaCache(const std::string& cartella);
+  // Runs a started drag instead of QDrag::exec (tests); none: exec.
+  static void ImpostaAvvioDrag(std::function<void(QDrag&)> avvio);
+
+  // The data a drag from this control hands over: the fragment under its
+  // registered format name. Throws TarivoxError when it cannot be built.
+  QMimeData* DatiTrascinamento(QWidget* sorgente);
+  // Starts a drag from a control; a fragment that cannot be built starts no
+  // drag and its error is shown.
+  void Trascina(QWidget* sorgente);
 
   // Loads a database as the open button does after the file dialog; the
   // load runs on a thread of its own and this returns at once.
@@ -97,6 +109,7 @@ class TWinES_BC3 : public QDialog {
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void reject() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void AzzeraBrowser();
@@ -110,6 +123,8 @@ class TWinES_BC3 : public QDialog {
   void RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo);
   void MostraVoceParametrica();
 
+  QPoint* inizioDrag_ = nullptr;
+  QWidget* sorgenteDrag_ = nullptr;
   std::unique_ptr<DatabaseBC3> db_;
   std::unique_ptr<InterpreteBC3> interprete_;
   ModelloVociEP* modello_ = nullptr;

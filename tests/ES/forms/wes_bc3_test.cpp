@@ -19,8 +19,14 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include "ES/forms/DlgBC3VoceEP.h"
+#include "Platform/codepage.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "Platform/messagesink.h"
 #include "Shared/core/shell/qtesto.h"
@@ -241,4 +247,72 @@ TEST_F(BrowserBC3, ClosingDuringALoadStopsIt) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(w.StaCaricando());
   EXPECT_TRUE(messaggi.empty());
+}
+
+namespace {
+
+std::string Golden(const char* nome) {
+  std::ifstream f(std::string(TARIVOX_TEST_DATA) + "/../data/frammenti/" + nome + ".xml", std::ios::binary);
+  std::stringstream t;
+  t << f.rdbuf();
+  return Utf8ToCp1252(t.str());
+}
+
+// A press and a move past the drag distance with the left button held.
+void TrascinaDa(QWidget* viewport, QPoint da) {
+  QPoint a = da + QPoint(QApplication::startDragDistance() + 5, 0);
+  QMouseEvent premi(QEvent::MouseButtonPress, da, viewport->mapToGlobal(da), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &premi);
+  QMouseEvent muovi(QEvent::MouseMove, a, viewport->mapToGlobal(a), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &muovi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, a, viewport->mapToGlobal(a), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &lascia);
+}
+
+}  // namespace
+
+TEST_F(BrowserBC3, DragsHandOverTheFragmentUnderItsFormat) {
+  std::vector<std::pair<QStringList, QByteArray>> drag;
+  TWinES_BC3::ImpostaAvvioDrag([&](QDrag& d) { drag.push_back({d.mimeData()->formats(), d.mimeData()->data(d.mimeData()->formats().value(0))}); });
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3", {0, 1});
+  ASSERT_TRUE(w.DatiCaricati);
+  const DatabaseBC3* db = w.Database();
+  auto riga = [&](const char* codice) {
+    for (size_t i = 0; i < db->Cds_EP.size(); ++i)
+      if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
+    return -1;
+  };
+  auto dragVoce = [&](const char* codice) {
+    QModelIndex i = w.GrdEP->model()->index(riga(codice), 0);
+    w.GrdEP->setCurrentIndex(i);
+    w.GrdEP->scrollTo(i);
+    TrascinaDa(w.GrdEP->viewport(), w.GrdEP->visualRect(i).center());
+  };
+  // A plain item from the price grid, both scopes.
+  dragVoce("S");
+  ASSERT_EQ(drag.size(), 1u);
+  EXPECT_EQ(drag[0].first, QStringList{QStringLiteral("XMLQxe_EP")});
+  EXPECT_EQ(drag[0].second.toStdString(), Golden("griglia_due_ambiti"));
+  // A level-2 chapter from the chapter tree: the whole level.
+  QTreeWidgetItem* sub = w.DBTL_CAPITOLI->topLevelItem(0)->child(0)->child(0);
+  ASSERT_NE(sub, nullptr);
+  w.DBTL_CAPITOLI->setCurrentItem(sub);
+  TrascinaDa(w.DBTL_CAPITOLI->viewport(), w.DBTL_CAPITOLI->visualItemRect(sub).center());
+  ASSERT_EQ(drag.size(), 2u);
+  EXPECT_EQ(drag[1].first, QStringList{QStringLiteral("XMLSubCapitoli")});
+  EXPECT_EQ(drag[1].second.toStdString(), Golden("subcapitoli"));
+  // A parametric combination from the parameter tree.
+  dragVoce("ABCDEF$");
+  ASSERT_EQ(drag.size(), 3u);
+  EXPECT_EQ(drag[2].second.toStdString(), Golden("combinazione_propria"));
+  // A fragment that cannot be built starts no drag and says why.
+  messaggi.clear();
+  dragVoce("BUCLE");
+  EXPECT_EQ(drag.size(), 3u);
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].testo, MessaggioScomposizioneCiclica("BUCLE"));
+  TWinES_BC3::ImpostaAvvioDrag({});
 }
