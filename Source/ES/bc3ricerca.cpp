@@ -1,0 +1,99 @@
+#include "ES/bc3ricerca.h"
+
+#include "ES/bc3testo.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+using namespace bc3;
+
+namespace {
+
+void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_set<std::string>& visti,
+              std::unordered_set<std::string>& messi, std::vector<std::string>& out) {
+  const std::string t = Taglia(codice);
+  const Concetto* cap = nullptr;
+  const RegistroD* d = nullptr;
+  for (const std::string& prova : {t, t + "#", Copia(t, 1, static_cast<long>(t.size()) - 1),
+                                   Copia(t, 1, static_cast<long>(t.size()) - 2)}) {
+    if (prova.empty()) continue;
+    cap = db.Esatto(prova);
+    if (cap && (d = db.Decomposizione(*cap))) break;
+  }
+  if (!d || !visti.insert(std::string(cap->Codice)).second) return;
+  std::vector<std::string> campi;
+  DividiStringa(EstraiCampo(std::string(d->Testo) + "|", 2, "|"), "\\", campi);
+  for (size_t i = 0; i < campi.size(); i += 3) {
+    const std::string figlio = Taglia(campi[i]);
+    if (figlio.empty()) continue;
+    const Concetto* c = db.Esatto(figlio);
+    const Concetto* cc = db.Esatto(figlio + "#");
+    if (!c && !cc) continue;
+    if (!Ha(figlio, '#') && !cc) {
+      if (messi.insert(figlio).second) out.push_back(figlio);
+    } else {
+      Raccogli(db, figlio, visti, messi, out);
+    }
+  }
+}
+
+bool Contiene(const std::string& s, const std::string& x) { return !x.empty() && s.find(x) != std::string::npos; }
+
+}  // namespace
+
+std::vector<std::string> VociDelCapitolo(const DatabaseBC3& db, const std::string& codice) {
+  std::unordered_set<std::string> visti, messi;
+  std::vector<std::string> out;
+  Raccogli(db, codice, visti, messi, out);
+  return out;
+}
+
+void FiltroCapitolo::Imposta(const DatabaseBC3& db, const std::string& capitolo) {
+  capitolo_ = capitolo;
+  codici_.clear();
+  for (auto& c : VociDelCapitolo(db, capitolo)) codici_.insert(std::move(c));
+}
+
+std::vector<RisultatoRicerca> CercaVoci(const DatabaseBC3& db, const std::vector<size_t>& righe,
+                                        const std::string& testoCodice, ModoCodice modoCodice,
+                                        const std::string& testoDescrizione, ModoDescrizione modoDescrizione) {
+  std::vector<RisultatoRicerca> out;
+  const bool conCodice = !Taglia(testoCodice).empty(), conDescrizione = !Taglia(testoDescrizione).empty();
+  if (!conCodice && !conDescrizione) return out;
+  // With the code alone both sides are trimmed; with both texts neither is.
+  const std::string cercaCodice = Maiuscolo(conDescrizione ? testoCodice : Taglia(testoCodice));
+  const std::string cercaDes = Maiuscolo(testoDescrizione);
+  std::vector<std::string> parole;
+  const bool frase = modoDescrizione == ModoDescrizione::InteraFrase || !Ha(Taglia(testoDescrizione), ' ');
+  if (!frase) DividiStringa(Maiuscolo(Taglia(testoDescrizione)), " ", parole);
+  for (size_t r : righe) {
+    const VoceEP& v = db.Cds_EP[r];
+    if (conCodice) {
+      const std::string t = Maiuscolo(conDescrizione ? std::string(v.Tariffa()) : Taglia(v.Tariffa()));
+      bool ok = modoCodice == ModoCodice::Uguale      ? t == cercaCodice
+                : modoCodice == ModoCodice::IniziaCon ? t.rfind(cercaCodice, 0) == 0
+                                                      : Contiene(t, cercaCodice);
+      if (!ok) continue;
+    }
+    if (conDescrizione) {
+      const std::string r1 = Maiuscolo(std::string(v.DesRidotta())), r2 = Maiuscolo(std::string(v.DesEstesa()));
+      auto trova = [&](const std::string& x) { return Contiene(r1, x) || Contiene(r2, x); };
+      bool ok;
+      if (frase) {
+        ok = trova(cercaDes);
+      } else if (modoDescrizione == ModoDescrizione::TutteLeParole) {
+        ok = true;
+        for (const auto& p : parole) ok = ok && trova(p);
+      } else {
+        ok = false;
+        for (const auto& p : parole) ok = ok || trova(p);
+      }
+      if (!ok) continue;
+    }
+    out.push_back({r, v.IsPar, std::string(v.Tariffa()),
+                   Taglia(v.DesRidotta()).empty() ? std::string(v.DesEstesa()) : std::string(v.DesRidotta())});
+  }
+  return out;
+}
+
+}  // namespace tarivox

@@ -1,0 +1,79 @@
+// The browser's item search and chapter filter.
+#include "ES/bc3ricerca.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ES/bc3loader.h"
+
+using namespace tarivox;
+
+namespace {
+
+DatabaseBC3 Elabora(const std::string& testo) {
+  return ElaboraBC3("~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n" + testo, {}, ControlloCaricamento{});
+}
+
+const char* const kVoci =
+    "~C|E01AB010|m2|Muro|1|\r\n~T|E01AB010|Muro de ladrillo|\r\n"
+    "~C|XE01|m2|Muro de bloque|1|\r\n"
+    "~C|E02|u|Puerta \xE1spera|1|\r\n"
+    "~C|E03|u|Ventana|1|\r\n";
+
+std::vector<std::string> Trova(const DatabaseBC3& db, const std::string& codice, ModoCodice mc, const std::string& des,
+                               ModoDescrizione md) {
+  std::vector<size_t> righe(db.Cds_EP.size());
+  std::iota(righe.begin(), righe.end(), 0);
+  std::vector<std::string> out;
+  for (const auto& r : CercaVoci(db, righe, codice, mc, des, md)) out.push_back(r.Tariffa);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(RicercaBC3, CodeAndDescriptionModes) {
+  DatabaseBC3 db = Elabora(kVoci);
+  using C = ModoCodice;
+  using D = ModoDescrizione;
+  struct Caso {
+    const char* codice;
+    C mc;
+    const char* des;
+    D md;
+    std::vector<std::string> attese;
+  } casi[] = {
+      {"e01", C::IniziaCon, "", D::InteraFrase, {"E01AB010"}},
+      {"e01", C::Contiene, "", D::InteraFrase, {"E01AB010", "XE01"}},
+      {" xe01 ", C::Uguale, "", D::InteraFrase, {"XE01"}},  // trimmed when the description is empty
+      {"", C::Contiene, "muro ladrillo", D::TutteLeParole, {"E01AB010"}},
+      {"", C::Contiene, "muro ladrillo", D::AlmenoUnaParola, {"E01AB010", "XE01"}},
+      {"", C::Contiene, "muro ladrillo", D::InteraFrase, {}},
+      {"", C::Contiene, "bloque", D::AlmenoUnaParola, {"XE01"}},  // one word: the phrase test
+      {"", C::Contiene, "\xE1spera", D::InteraFrase, {"E02"}},
+      {"", C::Contiene, "\xC1SPERA", D::InteraFrase, {}},  // accents compared exactly
+      {"x", C::IniziaCon, "muro", D::InteraFrase, {"XE01"}},  // both tests
+      {"  ", C::Contiene, " ", D::InteraFrase, {}},          // nothing typed: nothing found
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(Trova(db, c.codice, c.mc, c.des, c.md), c.attese) << c.codice << "/" << c.des;
+}
+
+TEST(RicercaBC3, ChapterFilterByExactCodeThroughSubChapters) {
+  DatabaseBC3 db = Elabora(std::string(kVoci) +
+                           "~C|R##||Obra|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n~C|C21#||Dos.uno|\r\n"
+                           "~C|E0|u|Prefijo de E01AB010|1|\r\n"
+                           "~D|R|C1#\\1\\1\\C2#\\1\\1\\|\r\n"  // stored without the trailing "##"
+                           "~D|C1#|E0\\1\\1\\C1#\\1\\1\\|\r\n"  // a chapter that contains itself
+                           "~D|C2#|C21#\\1\\1\\E03\\1\\1\\|\r\n"
+                           "~D|C21#|XE01\\1\\1\\C2#\\1\\1\\|\r\n");  // and a loop through a sub-chapter
+  EXPECT_EQ(VociDelCapitolo(db, "R##"), (std::vector<std::string>{"E0", "XE01", "E03"}));
+  EXPECT_EQ(VociDelCapitolo(db, "C2#"), (std::vector<std::string>{"XE01", "E03"}));
+  EXPECT_TRUE(VociDelCapitolo(db, "NOHAY#").empty());
+  FiltroCapitolo f;
+  f.Imposta(db, "C1#");
+  EXPECT_TRUE(f.Accetta("E0"));
+  EXPECT_FALSE(f.Accetta("E01AB010"));  // a code merely beginning with a listed one
+  EXPECT_EQ(f.Capitolo(), "C1#");
+}
