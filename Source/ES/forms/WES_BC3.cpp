@@ -23,10 +23,14 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QAction>
+#include <QComboBox>
+#include <algorithm>
 #include <map>
 
 #include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
+#include "ES/bc3ricerca.h"
 #include "ES/forms/DlgBC3VoceEP.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "Platform/fileutil.h"
@@ -63,9 +67,31 @@ enum ColonneEP { kTariffa, kDesRidotta, kUnMisura, kPrezzo1, kColonne = kPrezzo1
 class ModelloVociEP : public QAbstractTableModel {
  public:
   explicit ModelloVociEP(QObject* padre) : QAbstractTableModel(padre) {}
+  // Shows the rows of the item table listed (all: every row).
+  void Righe(std::vector<size_t> righe) {
+    beginResetModel();
+    righe_ = std::move(righe);
+    endResetModel();
+  }
+  void Tutte() {
+    std::vector<size_t> r(db_ ? db_->Cds_EP.size() : 0);
+    for (size_t i = 0; i < r.size(); ++i) r[i] = i;
+    Righe(std::move(r));
+  }
+  int Riga(int vista) const {
+    return (vista >= 0 && static_cast<size_t>(vista) < righe_.size()) ? static_cast<int>(righe_[static_cast<size_t>(vista)]) : -1;
+  }
+  int Vista(size_t riga) const {
+    auto it = std::find(righe_.begin(), righe_.end(), riga);
+    return it == righe_.end() ? -1 : static_cast<int>(it - righe_.begin());
+  }
+  const std::vector<size_t>& RigheMostrate() const { return righe_; }
   void Imposta(const DatabaseBC3* db) {
     beginResetModel();
     db_ = db;
+    righe_.clear();
+    if (db_)
+      for (size_t i = 0; i < db_->Cds_EP.size(); ++i) righe_.push_back(i);
     intestazioni_.clear();
     if (db_)
       for (size_t k = 0; k < 5; ++k) {
@@ -78,12 +104,12 @@ class ModelloVociEP : public QAbstractTableModel {
     endResetModel();
   }
   int rowCount(const QModelIndex& p) const override {
-    return (p.isValid() || !db_) ? 0 : static_cast<int>(db_->Cds_EP.size());
+    return (p.isValid() || !db_) ? 0 : static_cast<int>(righe_.size());
   }
   int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : kColonne; }
   QVariant data(const QModelIndex& i, int ruolo) const override {
     if (!db_ || !i.isValid() || i.row() >= rowCount({})) return {};
-    const VoceEP& v = db_->Cds_EP[static_cast<size_t>(i.row())];
+    const VoceEP& v = db_->Cds_EP[righe_[static_cast<size_t>(i.row())]];
     if (ruolo == Qt::TextAlignmentRole && i.column() >= kPrezzo1) return int(Qt::AlignRight | Qt::AlignVCenter);
     if (ruolo != Qt::DisplayRole) return {};
     switch (i.column()) {
@@ -104,6 +130,7 @@ class ModelloVociEP : public QAbstractTableModel {
 
  private:
   const DatabaseBC3* db_ = nullptr;
+  std::vector<size_t> righe_;
   std::vector<std::string> intestazioni_;
 };
 
@@ -130,7 +157,7 @@ QMimeData* TWinES_BC3::DatiTrascinamento(QWidget* sorgente) {
     testo = f.FrammentoCapitoli(livello);
     formato = kFormatiCapitoli[livello];
   } else {
-    const int riga = GrdEP->currentIndex().row();
+    const int riga = RigaVoce(GrdEP->currentIndex().row());
     if (riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) throw TarivoxError("Nessuna voce selezionata.");
     const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
     formato = kFormatoVoce;
@@ -301,7 +328,65 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   MmInformazione->setReadOnly(true);
   basso->setStretchFactor(0, 3);
   basso->setStretchFactor(1, 7);
-  dati->addWidget(verticale);
+  // Above the grid: the button that ends the chapter filter and the one
+  // that shows the search panel.
+  auto* sopraGriglia = new QHBoxLayout;
+  VsBtnChiudiFiltro = new QPushButton(QStringLiteral(" Disattiva Filtro"), TbSheetDati);
+  VsBtnChiudiFiltro->setObjectName(QStringLiteral("VsBtnChiudiFiltro"));
+  VsBtnChiudiFiltro->hide();
+  BtnMostraCerca = new QPushButton(QStringLiteral("Cerca"), TbSheetDati);
+  sopraGriglia->addWidget(VsBtnChiudiFiltro);
+  sopraGriglia->addStretch();
+  sopraGriglia->addWidget(BtnMostraCerca);
+  dati->addLayout(sopraGriglia);
+  auto* corpo = new QHBoxLayout;
+  corpo->addWidget(verticale, 1);
+  PnlCerca = new QWidget(TbSheetDati);
+  PnlCerca->setObjectName(QStringLiteral("PnlCerca"));
+  PnlCerca->setMaximumWidth(300);
+  auto* cerca = new QVBoxLayout(PnlCerca);
+  EdtTariffaCerca = new QLineEdit(PnlCerca);
+  EdtTariffaCerca->setPlaceholderText(QS("Buscar por C\xF3\x64ico"));
+  CmbRicercaTar = new QComboBox(PnlCerca);
+  CmbRicercaTar->addItems({QStringLiteral("Uguale"), QStringLiteral("Inizia Con"), QStringLiteral("Contiene")});
+  EdtDescrCerca = new QLineEdit(PnlCerca);
+  EdtDescrCerca->setPlaceholderText(QS("Buscar por Descripci\xF3n"));
+  CmbRicercaDes = new QComboBox(PnlCerca);
+  CmbRicercaDes->addItems({QStringLiteral("Contiene tutte le parole"), QStringLiteral("Contiene almeno una delle parola"),
+                           QStringLiteral("Contiene l'intera frase")});
+  CmbRicercaTar->setCurrentIndex(2);
+  CmbRicercaDes->setCurrentIndex(2);
+  auto* pulsanti = new QHBoxLayout;
+  BtnNascondi = new QPushButton(QStringLiteral("Nascondi"), PnlCerca);
+  BtnCerca = new QPushButton(QStringLiteral("Cerca"), PnlCerca);
+  BtnElimina = new QPushButton(QStringLiteral("Elimina"), PnlCerca);
+  BtnResetta = new QPushButton(QStringLiteral("Resetta"), PnlCerca);
+  BtnElimina->setEnabled(false);
+  BtnResetta->setEnabled(false);
+  for (QPushButton* b : {BtnNascondi, BtnCerca, BtnElimina, BtnResetta}) pulsanti->addWidget(b);
+  cerca->addLayout(pulsanti);
+  cerca->addWidget(EdtTariffaCerca);
+  cerca->addWidget(CmbRicercaTar);
+  cerca->addWidget(EdtDescrCerca);
+  cerca->addWidget(CmbRicercaDes);
+  cerca->addWidget(new QLabel(QStringLiteral("Risultato della ricerca"), PnlCerca));
+  GrdRicerca = new QTableWidget(0, 2, PnlCerca);
+  GrdRicerca->setObjectName(QStringLiteral("GrdRicerca"));
+  GrdRicerca->setHorizontalHeaderLabels({QStringLiteral("Tariffa"), QStringLiteral("Descrizione")});
+  GrdRicerca->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GrdRicerca->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GrdRicerca->verticalHeader()->hide();
+  GrdRicerca->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  cerca->addWidget(GrdRicerca, 1);
+  PnlCerca->hide();
+  corpo->addWidget(PnlCerca);
+  dati->addLayout(corpo, 1);
+  MenuFiltro = new QAction(QStringLiteral("Attiva Filtro"), this);
+  MenuFiltro->setCheckable(true);
+  MenuFiltro->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+  DBTL_CAPITOLI->setContextMenuPolicy(Qt::ActionsContextMenu);
+  DBTL_CAPITOLI->addAction(MenuFiltro);
+  addAction(MenuFiltro);
   Pgc->addWidget(TbSheetDati);
   principale->addWidget(Pgc, 1);
 
@@ -329,6 +414,17 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   connect(GrdEP->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { MostraVoce(i.row()); });
   for (QWidget* v : {DBTL_CAPITOLI->viewport(), TV_Parametri->viewport(), GrdEP->viewport()}) v->installEventFilter(this);
+  connect(MenuFiltro, &QAction::triggered, this, &TWinES_BC3::MenuFiltroClick);
+  connect(VsBtnChiudiFiltro, &QPushButton::clicked, this, &TWinES_BC3::VsBtnChiudiFiltroClick);
+  connect(DBTL_CAPITOLI, &QTreeWidget::currentItemChanged, this, [this] {
+    if (MenuFiltro->isChecked()) MenuFiltroClick();
+  });
+  connect(BtnMostraCerca, &QPushButton::clicked, this, [this] { PnlCerca->show(); });
+  connect(BtnNascondi, &QPushButton::clicked, this, [this] { PnlCerca->hide(); });
+  connect(BtnCerca, &QPushButton::clicked, this, &TWinES_BC3::BtnRicercaClick);
+  connect(BtnElimina, &QPushButton::clicked, this, &TWinES_BC3::BtnEliminaClick);
+  connect(BtnResetta, &QPushButton::clicked, this, &TWinES_BC3::BtnResettaClick);
+  connect(GrdRicerca, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { VaiARisultato(r); });
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
     if (n) TV_ParametriClick(n);
@@ -395,7 +491,17 @@ void TWinES_BC3::AzzeraBrowser() {
   interrompiCalcolo_ = false;
   BtnBC3VoceEp->hide();
   modello_->Imposta(nullptr);
-  DBTL_CAPITOLI->clear();
+  {
+    QSignalBlocker blocco(DBTL_CAPITOLI);
+    DBTL_CAPITOLI->clear();
+  }
+  {
+    QSignalBlocker blocco(MenuFiltro);
+    MenuFiltro->setChecked(false);
+  }
+  VsBtnChiudiFiltro->hide();
+  capitoloFiltro_.clear();
+  BtnEliminaClick();
   TV_Parametri->clear();
   GrdRighi->setRowCount(0);
   for (QLineEdit* e : {EdtCodTariffa, EdtUM, EdtPrezzo}) e->clear();
@@ -520,6 +626,12 @@ void TWinES_BC3::FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string er
   }
   Pgc->setCurrentWidget(TbSheetDati);
   BtnBC3VoceEp->show();
+  capitoloFiltro_.clear();
+  {
+    QSignalBlocker blocco(MenuFiltro);
+    MenuFiltro->setChecked(true);
+  }
+  VsBtnChiudiFiltro->show();
   DatiCaricati = true;
   if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
   emit CaricamentoFinito();
@@ -531,6 +643,7 @@ void TWinES_BC3::MostraColonnePrezzi() {
 }
 
 void TWinES_BC3::RiempiCapitoli() {
+  QSignalBlocker blocco(DBTL_CAPITOLI);
   DBTL_CAPITOLI->clear();
   std::vector<QTreeWidgetItem*> voci;
   std::map<std::string, QTreeWidgetItem*> perId;
@@ -589,10 +702,14 @@ void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
   }
 }
 
-void TWinES_BC3::MostraVoce(int riga) {
+int TWinES_BC3::RigaVoce(int rigaGriglia) const { return modello_->Riga(rigaGriglia); }
+
+void TWinES_BC3::MostraVoce(int rigaGriglia) {
+  const int riga = RigaVoce(rigaGriglia);
   if (!db_ || riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) return;
   const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
   const Concetto& c = *v.Origine;
+  codiceMostrato_ = std::string(c.Codice);
   interprete_->AzzeraPrezziCalcolati();
   std::string testo = db_->TestoConcetto(c);
   for (size_t p; (p = testo.find(kRigoAnalisi)) != std::string::npos;) testo.erase(p, kRigoAnalisi.size());
@@ -661,6 +778,107 @@ void TWinES_BC3::MostraVoceParametrica() {
   EdtUM->setText(QS(v.UnMisura));
   EdtPrezzo->setText(QS(v.Prezzo));
   MostraAnalisi(v.Analisi);
+}
+
+}  // namespace tarivox
+
+namespace tarivox {
+
+void TWinES_BC3::MenuFiltroClick() {
+  if (!db_) return;
+  if (!MenuFiltro->isChecked()) {
+    VsBtnChiudiFiltroClick();
+    return;
+  }
+  QTreeWidgetItem* n = DBTL_CAPITOLI->currentItem();
+  if (!n) return;
+  const std::string id = CP(n->data(0, Qt::UserRole).toString());
+  if (id.empty() || id == capitoloFiltro_) return;
+  capitoloFiltro_ = id;
+  if (!n->parent()) {
+    // A top chapter shows every item.
+    modello_->Tutte();
+  } else {
+    FiltroCapitolo f;
+    f.Imposta(*db_, id);
+    std::vector<size_t> righe;
+    for (size_t i = 0; i < db_->Cds_EP.size(); ++i)
+      if (f.Accetta(db_->Cds_EP[i].Tariffa())) righe.push_back(i);
+    modello_->Righe(std::move(righe));
+  }
+  VsBtnChiudiFiltro->show();
+  if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
+}
+
+void TWinES_BC3::VsBtnChiudiFiltroClick() {
+  {
+    QSignalBlocker blocco(MenuFiltro);
+    MenuFiltro->setChecked(false);
+  }
+  capitoloFiltro_.clear();
+  VsBtnChiudiFiltro->hide();
+  if (!db_) return;
+  modello_->Tutte();
+  // Back to the item shown.
+  for (size_t i = 0; i < db_->Cds_EP.size(); ++i)
+    if (db_->Cds_EP[i].Tariffa() == codiceMostrato_) {
+      const int v = modello_->Vista(i);
+      if (v >= 0) {
+        QSignalBlocker blocco(GrdEP->selectionModel());
+        GrdEP->setCurrentIndex(modello_->index(v, 0));
+        GrdEP->scrollTo(modello_->index(v, 0));
+      }
+      break;
+    }
+}
+
+void TWinES_BC3::BtnRicercaClick() {
+  if (!db_) return;
+  const std::string codice = CP(EdtTariffaCerca->text()), descrizione = CP(EdtDescrCerca->text());
+  if (QS(codice).trimmed().isEmpty() && QS(descrizione).trimmed().isEmpty()) return;
+  static const ModoCodice modiCodice[] = {ModoCodice::Uguale, ModoCodice::IniziaCon, ModoCodice::Contiene};
+  static const ModoDescrizione modiDes[] = {ModoDescrizione::TutteLeParole, ModoDescrizione::AlmenoUnaParola,
+                                            ModoDescrizione::InteraFrase};
+  const auto risultati = CercaVoci(*db_, modello_->RigheMostrate(), codice, modiCodice[CmbRicercaTar->currentIndex()],
+                                   descrizione, modiDes[CmbRicercaDes->currentIndex()]);
+  risultati_.clear();
+  GrdRicerca->setRowCount(static_cast<int>(risultati.size()));
+  for (size_t i = 0; i < risultati.size(); ++i) {
+    risultati_.push_back(risultati[i].riga);
+    GrdRicerca->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QS(risultati[i].Tariffa)));
+    GrdRicerca->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QS(risultati[i].Descrizione)));
+  }
+  if (!risultati.empty()) {
+    GrdRicerca->setCurrentCell(0, 0);
+    GrdRicerca->scrollToTop();
+  }
+  BtnElimina->setEnabled(true);
+  BtnResetta->setEnabled(true);
+}
+
+void TWinES_BC3::BtnEliminaClick() {
+  GrdRicerca->setRowCount(0);
+  risultati_.clear();
+  BtnElimina->setEnabled(false);
+  if (CmbRicercaTar->currentIndex() == 2 && CmbRicercaDes->currentIndex() == 2) BtnResetta->setEnabled(false);
+}
+
+void TWinES_BC3::BtnResettaClick() {
+  EdtTariffaCerca->clear();
+  EdtDescrCerca->clear();
+  CmbRicercaTar->setCurrentIndex(2);
+  CmbRicercaDes->setCurrentIndex(2);
+  BtnEliminaClick();
+  BtnResetta->setEnabled(false);
+}
+
+void TWinES_BC3::VaiARisultato(int riga) {
+  if (riga < 0 || static_cast<size_t>(riga) >= risultati_.size()) return;
+  // A result hidden by the chapter filter leaves the grid where it is.
+  const int v = modello_->Vista(risultati_[static_cast<size_t>(riga)]);
+  if (v < 0) return;
+  GrdEP->setCurrentIndex(modello_->index(v, 0));
+  GrdEP->scrollTo(modello_->index(v, 0));
 }
 
 }  // namespace tarivox

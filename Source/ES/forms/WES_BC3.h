@@ -29,6 +29,8 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QModelIndex;
+class QAction;
+class QComboBox;
 class QDrag;
 class QMimeData;
 
@@ -86,6 +88,20 @@ class TWinES_BC3 : public QDialog {
   QLabel* LblErroreAnalisi;
   QTableWidget* GrdRighi;
   QPlainTextEdit* MmInformazione;
+  // Chapter filter and search panel.
+  QAction* MenuFiltro;
+  QPushButton* VsBtnChiudiFiltro;
+  QPushButton* BtnMostraCerca;
+  QWidget* PnlCerca;
+  QLineEdit* EdtTariffaCerca;
+  QComboBox* CmbRicercaTar;
+  QLineEdit* EdtDescrCerca;
+  QComboBox* CmbRicercaDes;
+  QPushButton* BtnCerca;
+  QPushButton* BtnElimina;
+  QPushButton* BtnResetta;
+  QPushButton* BtnNascondi;
+  QTableWidget* GrdRicerca;
   TWDlgSceltaPrezzi* DlgSceltaPrezzi;
   TWDLgBC3VoceEP* DlgBC3VoceEP;
 
@@ -100,6 +116,16 @@ class TWinES_BC3 : public QDialog {
   void MostraVoce(int riga);
   // A node of the parameter tree is clicked.
   void TV_ParametriClick(QTreeWidgetItem* nodo);
+  // The chapter filter follows the focused chapter while MenuFiltro is checked.
+  void MenuFiltroClick();
+  void VsBtnChiudiFiltroClick();
+  void BtnRicercaClick();
+  void BtnEliminaClick();
+  void BtnResettaClick();
+  // Goes to the item of a result row.
+  void VaiARisultato(int riga);
+  // The row of the item table shown at a row of the price grid; -1 for none.
+  int RigaVoce(int rigaGriglia) const;
 
  signals:
   // The load ended (shown, cancelled or failed).
@@ -125,6 +151,9 @@ class TWinES_BC3 : public QDialog {
 
   QPoint* inizioDrag_ = nullptr;
   QWidget* sorgenteDrag_ = nullptr;
+  std::string capitoloFiltro_;
+  std::string codiceMostrato_;
+  std::vector<size_t> risultati_;
   std::unique_ptr<DatabaseBC3> db_;
   std::unique_ptr<InterpreteBC3> interprete_;
   ModelloVociEP* modello_ = nullptr;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,6 +306,7 @@ TEST_F(BrowserBC3, DragsHandOverTheFragmentUnderItsFormat) {
   ASSERT_EQ(drag.size(), 2u);
   EXPECT_EQ(drag[1].first, QStringList{QStringLiteral("XMLSubCapitoli")});
   EXPECT_EQ(drag[1].second.toStdString(), Golden("subcapitoli"));
+  w.VsBtnChiudiFiltroClick();  // the focused chapter filtered the grid: every item again
   // A parametric combination from the parameter tree.
   dragVoce("ABCDEF$");
   ASSERT_EQ(drag.size(), 3u);
@@ -315,4 +318,57 @@ TEST_F(BrowserBC3, DragsHandOverTheFragmentUnderItsFormat) {
   ASSERT_EQ(messaggi.size(), 1u);
   EXPECT_EQ(messaggi[0].testo, MessaggioScomposizioneCiclica("BUCLE"));
   TWinES_BC3::ImpostaAvvioDrag({});
+}
+
+TEST_F(BrowserBC3, ChapterFilterAndSearch) {
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ASSERT_TRUE(w.DatiCaricati);
+  auto codici = [&] {
+    std::vector<std::string> v;
+    auto* m = w.GrdEP->model();
+    for (int r = 0; r < m->rowCount(); ++r) v.push_back(CP(m->data(m->index(r, 0)).toString()));
+    return v;
+  };
+  const size_t tutte = codici().size();
+  EXPECT_TRUE(w.MenuFiltro->isChecked());
+  // The second level-1 chapter: its family and the loop, nothing else.
+  QTreeWidgetItem* c2 = w.DBTL_CAPITOLI->topLevelItem(0)->child(1);
+  w.DBTL_CAPITOLI->setCurrentItem(c2);
+  EXPECT_EQ(codici(), (std::vector<std::string>{"ABCDEF$", "BUCLE"}));
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFaa"));
+  // The first chapter: its own item and those of its sub-chapter.
+  w.DBTL_CAPITOLI->setCurrentItem(w.DBTL_CAPITOLI->topLevelItem(0)->child(0));
+  EXPECT_EQ(codici(), (std::vector<std::string>{"A", "S"}));
+  // A top chapter shows every item.
+  w.DBTL_CAPITOLI->setCurrentItem(w.DBTL_CAPITOLI->topLevelItem(0));
+  EXPECT_EQ(codici().size(), tutte);
+  EXPECT_TRUE(w.VsBtnChiudiFiltro->isVisible());
+  w.DBTL_CAPITOLI->setCurrentItem(c2);
+  w.VsBtnChiudiFiltro->click();
+  EXPECT_EQ(codici().size(), tutte);
+  EXPECT_FALSE(w.VsBtnChiudiFiltro->isVisible());
+  EXPECT_FALSE(w.MenuFiltro->isChecked());
+
+  // Search: codes beginning with "a" that say "muro".
+  w.BtnMostraCerca->click();
+  w.EdtTariffaCerca->setText(QStringLiteral("a"));
+  w.CmbRicercaTar->setCurrentIndex(1);
+  w.BtnCerca->click();
+  ASSERT_EQ(w.GrdRicerca->rowCount(), 3);
+  EXPECT_EQ(w.GrdRicerca->item(0, 0)->text(), QStringLiteral("A"));
+  EXPECT_TRUE(w.BtnElimina->isEnabled());
+  w.EdtDescrCerca->setText(QStringLiteral("muro"));
+  w.BtnCerca->click();
+  ASSERT_EQ(w.GrdRicerca->rowCount(), 1);
+  EXPECT_EQ(w.GrdRicerca->item(0, 0)->text(), QStringLiteral("ABCDEF$"));
+  w.VaiARisultato(0);
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFaa"));
+  w.BtnResetta->click();
+  EXPECT_EQ(w.GrdRicerca->rowCount(), 0);
+  EXPECT_TRUE(w.EdtTariffaCerca->text().isEmpty());
+  EXPECT_EQ(w.CmbRicercaTar->currentIndex(), 2);
+  EXPECT_FALSE(w.BtnResetta->isEnabled());
 }
