@@ -176,3 +176,20 @@ TEST(AnalisiBC3, MemoisedPricesAreForgottenOnANewSelection) {
   in.AzzeraPrezziCalcolati();
   EXPECT_EQ(in.PrezziCalcolati(), 0u);
 }
+
+TEST(AnalisiBC3, NestingBeyondFiveHundredLevelsIsReported) {
+  // A chain of 600 distinct decomposed concepts: no code repeats, yet the
+  // pricing stops with its own message instead of exhausting the stack.
+  std::string t = "~C|L0|u|Hoja|2|\r\n";
+  for (int k = 1; k <= 600; ++k) {
+    t += "~C|L" + std::to_string(k) + "|u|Nivel|0|\r\n";
+    t += "~D|L" + std::to_string(k) + "|L" + std::to_string(k - 1) + "\\1\\1\\|\r\n";
+  }
+  DatabaseBC3 db = Elabora(t);
+  InterpreteBC3 in(db);
+  AnalisiBC3 a = Analisi(in, db, "L600");
+  EXPECT_NE(a.Errore.find("annidata oltre 500 livelli"), std::string::npos) << a.Errore;
+  // 400 levels are priced.
+  in.AzzeraPrezziCalcolati();
+  EXPECT_EQ(Analisi(in, db, "L400").Prezzo, "2.00");
+}

@@ -224,7 +224,7 @@ bool TWinES_BC3::eventFilter(QObject* o, QEvent* e) {
 TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("WinES_BC3"));
   setMinimumSize(800, 600);
-  resize(800, 700);
+  resize(810, 700);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   auto* principale = new QVBoxLayout(this);
   auto* barra = new QHBoxLayout;
