@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ES/bc3frammenti.h"
@@ -38,7 +39,8 @@ std::string Leggi(const std::string& p) {
 
 // stdout and stderr apart; stderr goes through a file under the build tree.
 Uscita Esegui(const std::vector<std::string>& argomenti) {
-  const std::string errori = std::string(TARIVOX_BUILD_DIR) + "/modobc3-stderr.txt";
+  // One file per test process: ctest runs the tests side by side.
+  const std::string errori = std::string(TARIVOX_BUILD_DIR) + "/modobc3-stderr-" + std::to_string(getpid()) + ".txt";
   std::string comando = TARIVOX_RUN;
   for (const std::string& a : argomenti) comando += " " + Virgolette(a);
   comando += " 2>" + Virgolette(errori);
