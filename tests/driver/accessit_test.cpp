@@ -1,0 +1,72 @@
+// The Access price lists of the Italian edition through the driver, on the
+// shared sample databases read through the Access layer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+
+std::string Campione(const std::string& nome) {
+  return std::string(TARIVOX_TESTS_DIR) + "/../../shared/fixtures/access/" + nome;
+}
+
+TEST(TarivoxRunAccess, ReggioEmilia2010) {
+  const std::string mdb = Campione("reggio2010/LISRE10_PROVA.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  std::string out = Cartella("reggio2010");
+  Uscita u = Esegui({"--caption", "Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", "--source", mdb,
+                     "--output-dir", out, "--output-name", "reggio"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/reggio.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|D.01.01.01.a|Muratura di mattoni pieni spessore 12 cm|m2|45.5|1|1|1",
+                           "3|D.01.01.01.b|Muratura di mattoni pieni spessore 25 cm|m2|78|1|1|1",
+                           "4|D.01.01.02|Tramezzo in laterizio forato|m2|22.4|1|1|1",
+                       }));
+  fs::remove_all(out);
+}
+
+// Garbage and a database of another shape: exit 1, a message, no document.
+TEST(TarivoxRunAccess, SorgentiSbagliate) {
+  std::string out = Cartella("access-errori");
+  std::string spazzatura = out + "-spazzatura.mdb";
+  {
+    std::ofstream f(spazzatura, std::ios::binary);
+    for (int i = 0; i < 8192; ++i) f.put(static_cast<char>((i * 7919) % 251));
+  }
+  struct Caso {
+    const char* caption;
+    std::string sorgente;
+    const char* testo;
+  };
+  std::vector<Caso> casi = {
+      {"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", spazzatura,
+       "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
+  };
+  const std::string nwind = std::string(TARIVOX_TESTS_DIR) + "/../../shared/fixtures/mdb/nwind.mdb";
+  if (fs::exists(nwind))
+    casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", nwind, "LISTINO_LISRE10"});
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.sorgente);
+    Uscita u = Esegui({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
+                       "x" + std::to_string(n++)});
+    EXPECT_EQ(u.codice, 1) << u.testo;
+    EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
+  }
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+  fs::remove(spazzatura);
+}
+
+}  // namespace
