@@ -36,6 +36,20 @@ TEST(TarivoxRunAccess, ReggioEmilia2010) {
   fs::remove_all(out);
 }
 
+TEST(TarivoxRunAccess, Marche2002) {
+  const std::string mdb = Campione("marche2002/elprezzi.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  std::string out = Cartella("marche2002");
+  Uscita u = Esegui({"--caption", "Prezzario OO.PP. Regione MARCHE", "--source", mdb, "--output-dir", out,
+                     "--output-name", "marche"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/marche.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc).size(), 4u);
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (std::vector<std::string>{"1|OPERE MURARIE"}));
+  fs::remove_all(out);
+}
+
 // Garbage and a database of another shape: exit 1, a message, no document.
 TEST(TarivoxRunAccess, SorgentiSbagliate) {
   std::string out = Cartella("access-errori");
@@ -54,8 +68,10 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
        "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
   };
   const std::string nwind = std::string(TARIVOX_TESTS_DIR) + "/../../shared/fixtures/mdb/nwind.mdb";
-  if (fs::exists(nwind))
+  if (fs::exists(nwind)) {
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", nwind, "LISTINO_LISRE10"});
+    casi.push_back({"Prezzario OO.PP. Regione MARCHE", nwind, "ELPREZZI"});
+  }
   int n = 0;
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.sorgente);
