@@ -50,6 +50,27 @@ TEST(TarivoxRunAccess, Marche2002) {
   fs::remove_all(out);
 }
 
+// The levels are items of the list as well.
+TEST(TarivoxRunAccess, Parma2002) {
+  const std::string mdb = Campione("parma2002/parma.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  std::string out = Cartella("parma2002");
+  Uscita u = Esegui({"--caption", "Prezzi informativi opere edili C.C.I.A.A. PARMA", "--source", mdb, "--output-dir",
+                     out, "--output-name", "parma"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/parma.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|C|Opere di finitura in genere||0|1|0|0",
+                           "3|C01|Intonaci interni ed esterni||0|1|1|0",
+                           "4|C01.01|Intonaci civili a tre strati||0|1|1|1",
+                           "5|C.01.001.a|Intonaco civile per interni su pareti verticali|m2|18.5|1|1|1",
+                           "6|C.01.001.b|Intonaco civile per interni su soffitti piani|m2|21|1|1|1",
+                           "7|C.01.002.a|Rasatura a gesso|m2|9.9|1|1|1",
+                       }));
+  fs::remove_all(out);
+}
+
 // Garbage and a database of another shape: exit 1, a message, no document.
 TEST(TarivoxRunAccess, SorgentiSbagliate) {
   std::string out = Cartella("access-errori");
@@ -71,6 +92,7 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
   if (fs::exists(nwind)) {
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", nwind, "LISTINO_LISRE10"});
     casi.push_back({"Prezzario OO.PP. Regione MARCHE", nwind, "ELPREZZI"});
+    casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. PARMA", nwind, "Listini"});
   }
   int n = 0;
   for (const Caso& c : casi) {
