@@ -71,6 +71,26 @@ TEST(TarivoxRunAccess, Parma2002) {
   fs::remove_all(out);
 }
 
+TEST(TarivoxRunAccess, UnionCamereLiguri) {
+  const std::string mdb = Campione("liguria/PREZZARI_LIGURI.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  const char* caption = "Prezzari dell'UNIONCAMERE LIGURI";
+  std::string out = Cartella("liguria");
+  Uscita u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "liguria",
+                     "tabelle=Listino_Savona"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/liguria.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{"2|06.01.0004|Idropittura lavabile|m2|4.2|1|1|0",
+                                                 "3|06.01.0005|Smalto su opere in ferro|m2|9.8|1|1|0"}));
+  // Nothing ticked: the form's message, no document.
+  u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "nessuna"});
+  EXPECT_EQ(u.codice, 1);
+  EXPECT_NE(u.testo.find("ATTENZIONE!!!: Nessun Listino selezionato"), std::string::npos) << u.testo;
+  EXPECT_FALSE(fs::exists(out + "/nessuna.XQXE"));
+  fs::remove_all(out);
+}
+
 // Garbage and a database of another shape: exit 1, a message, no document.
 TEST(TarivoxRunAccess, SorgentiSbagliate) {
   std::string out = Cartella("access-errori");
