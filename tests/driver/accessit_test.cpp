@@ -91,6 +91,23 @@ TEST(TarivoxRunAccess, UnionCamereLiguri) {
   fs::remove_all(out);
 }
 
+TEST(TarivoxRunAccess, Forli2002) {
+  const std::string mdb = Campione("forli2002/FORLI.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  std::string out = Cartella("forli");
+  Uscita u = Esegui({"--caption", "Prezzi informativi opere edili C.C.I.A.A.  FORLI' - CESENA", "--source", mdb,
+                     "--output-dir", out, "--output-name", "forli", "tabelle=Listino_Forli"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/forli.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|30.2.001.001.a|Intonaco civile su pareti interne|m2|14.5|1|2|2",
+                           "3|30.2.001.001.b|Intonaco civile su pareti esterne|m2|16.8|1|2|2",
+                           "4|30.2.001.002.a|Rasatura a gesso su soffitti|m2|8.9|1|2|2",
+                       }));
+  fs::remove_all(out);
+}
+
 // Garbage and a database of another shape: exit 1, a message, no document.
 TEST(TarivoxRunAccess, SorgentiSbagliate) {
   std::string out = Cartella("access-errori");
