@@ -108,6 +108,32 @@ TEST(TarivoxRunAccess, Forli2002) {
   fs::remove_all(out);
 }
 
+TEST(TarivoxRunAccess, Bolzano2002) {
+  const std::string mdb = Campione("bolzano2002/elenco.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  const char* caption = "Elenco prezzi prov. di BOLZANO in formato MDB";
+  std::string out = Cartella("bolzano2002");
+  Uscita u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "bz",
+                     "estesa=tedesco/italiano", "ridotta=tedesco", "breve=12"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/bz.XQXE").c_str()));
+  pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='B.01']").node();
+  EXPECT_STREQ(voce.child_value("DesEstesa"), "Aussaat von Landschaftsrasen\xC2\xA7Semina di prato rustico");
+  EXPECT_STREQ(voce.child_value("DesRidotta"), "Rasensaat");
+  EXPECT_STREQ(voce.child_value("DesBreve"), "Auss ... sen\xC2\xA7Semi ... ico");
+  EXPECT_STREQ(voce.child_value("UnMisura"), "kg\xC2\xA7kg");
+  // A value the form cannot hold: the form's refusal, no document; a
+  // choice the combo box does not offer: a usage error.
+  u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "x", "breve=dieci"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "x", "ridotta=francese"});
+  EXPECT_EQ(u.codice, 2) << u.testo;
+  EXPECT_NE(u.testo.find("italiano|tedesco|entrambe"), std::string::npos) << u.testo;
+  EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
+  fs::remove_all(out);
+}
+
 // Garbage and a database of another shape: exit 1, a message, no document.
 TEST(TarivoxRunAccess, SorgentiSbagliate) {
   std::string out = Cartella("access-errori");
@@ -130,6 +156,7 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", nwind, "LISTINO_LISRE10"});
     casi.push_back({"Prezzario OO.PP. Regione MARCHE", nwind, "ELPREZZI"});
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. PARMA", nwind, "Listini"});
+    casi.push_back({"Elenco prezzi prov. di BOLZANO in formato MDB", nwind, "NOTES"});
   }
   int n = 0;
   for (const Caso& c : casi) {
