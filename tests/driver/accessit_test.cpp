@@ -134,6 +134,24 @@ TEST(TarivoxRunAccess, Bolzano2002) {
   fs::remove_all(out);
 }
 
+// Opened from the node of the 2007 edition.
+TEST(TarivoxRunAccess, DEI2005) {
+  const std::string mdb = Campione("dei2005/dei.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  std::string out = Cartella("dei2005");
+  Uscita u = Esegui({"--caption", "Prezzari per l'edilizia - DEI - 2007", "--source", mdb, "--output-dir", out,
+                     "--output-name", "dei"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/dei.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|C01001a|Intonaco civile su pareti interne|m2|18.4|1|1|0",
+                           "3|C01001b|Intonaco civile su soffitti|m2|21.1|1|1|0",
+                           "4|C01002|Rasatura a gesso|m2|9.9|1|1|0",
+                       }));
+  fs::remove_all(out);
+}
+
 // Garbage and a database of another shape: exit 1, a message, no document.
 TEST(TarivoxRunAccess, SorgentiSbagliate) {
   std::string out = Cartella("access-errori");
@@ -157,6 +175,7 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
     casi.push_back({"Prezzario OO.PP. Regione MARCHE", nwind, "ELPREZZI"});
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. PARMA", nwind, "Listini"});
     casi.push_back({"Elenco prezzi prov. di BOLZANO in formato MDB", nwind, "NOTES"});
+    casi.push_back({"Prezzari per l'edilizia - DEI - 2007", nwind, "\"PROG\""});
   }
   int n = 0;
   for (const Caso& c : casi) {
