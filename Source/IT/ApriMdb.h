@@ -1,0 +1,27 @@
+// The opening of an Access database that every Access price list of the
+// Italian edition shares: the file must be an Access database that no other
+// program holds.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarivox {
+
+class Table;
+class TableSource;
+
+// Opens the database for reading. A file held by another program, one that
+// is not an Access database or one that cannot be read gives the family's
+// message "Errore imprevisto durante l'apertura del file MDB", a line break
+// and the reason, under "ATTENZIONE!!!" and shown as it stands.
+std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente);
+
+// A price of the current row: a number column by its value; a text as the
+// lists write prices, thousands with points and decimals after a comma
+// ("1.234,50" is 1234.5), or with a decimal point when it has no comma; 0
+// for an empty or unreadable text.
+double PrezzoCampo(const Table& tabella, std::string_view colonna);
+
+}  // namespace tarivox

@@ -1,0 +1,222 @@
+#include "IT/WCCIAAForli02.h"
+
+#include <algorithm>
+
+#include "IT/ApriMdb.h"
+#include "Platform/messagesink.h"
+#include "Platform/realtext.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+// The columns of one table, found by the words their names hold.
+struct Colonne {
+  std::string riga, codice, descrizione, misura, euro;
+};
+
+Colonne TrovaColonne(const Table& t) {
+  Colonne c;
+  for (int i = 0; i < t.ColumnCount(); ++i) {
+    const std::string& nome = t.ColumnAt(i).name;
+    const std::string n = MaiuscoloCp1252(nome);
+    if (n.find("ROW") != std::string::npos)
+      c.riga = nome;
+    else if (n.find("COD") != std::string::npos)
+      c.codice = nome;
+    else if (n.find("DES") != std::string::npos && c.descrizione.empty())
+      c.descrizione = nome;
+    else if (n.find("MIS") != std::string::npos)
+      c.misura = nome;
+    else if (n.find("EURO") != std::string::npos)
+      c.euro = nome;
+  }
+  std::string mancanti;
+  for (auto [campo, nome] : {std::pair{&c.codice, "COD"}, std::pair{&c.descrizione, "DES"},
+                             std::pair{&c.misura, "MIS"}, std::pair{&c.euro, "EURO"}})
+    if (campo->empty()) mancanti += std::string(mancanti.empty() ? "" : ", ") + "\"" + nome + "\"";
+  if (!mancanti.empty())
+    throw TarivoxError("La tabella \"" + t.Name() + "\" non ha una colonna il cui nome contenga " + mancanti + ".",
+                       Didascalia::Errore, Luogo{t.File(), t.Name(), 0, ""});
+  return c;
+}
+
+size_t Punti(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '.')); }
+
+bool Contiene(const std::string& in, const std::string& cosa) {
+  return !cosa.empty() && in.find(cosa) != std::string::npos;
+}
+
+// One record as the reading needs it.
+struct Riga {
+  std::string codice, descrizione, misura;
+  bool prezzoVuoto = true;
+  std::string testoPrezzo;  // "." removed and "," made "." for a text column
+  double prezzo = 0;
+};
+
+std::string SenzaPuntoFinale(std::string s) {
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource& db, TExportLivelli& exp,
+                                ContestoConversione& ctx) {
+  if (opzioni.tabelle.empty())
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+
+  TRecEP& rec = exp.RecEP;
+  // Kept across the tables.
+  std::string padre, testoPadre, ultimoCodice, testoRiservato;
+  const std::string kRiservato = "10.4.004.002.";
+
+  for (const std::string& nome : opzioni.tabelle) {
+    std::unique_ptr<Table> t = db.OpenTable(nome);
+    const Colonne col = TrovaColonne(*t);
+    t->Sort(col.riga.empty() ? col.codice : col.riga);
+
+    std::vector<Riga> righe;
+    righe.reserve(static_cast<size_t>(t->RecordCount()));
+    for (t->First(); !t->Eof(); t->Next()) {
+      Riga r;
+      r.codice = t->AsText(col.codice);
+      r.descrizione = t->AsText(col.descrizione);
+      r.misura = t->AsText(col.misura);
+      Value v = t->Field(col.euro);
+      if (v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Real) {
+        // A number column is read by its value.
+        r.prezzoVuoto = false;
+        r.prezzo = t->AsReal(col.euro);
+        r.testoPrezzo = RealToText(r.prezzo);
+      } else {
+        std::string testo = TrimTesto(t->AsText(col.euro));
+        r.prezzoVuoto = testo.empty();
+        if (!r.prezzoVuoto) {
+          SostituisciTutto(".", "", testo);
+          SostituisciTutto(",", ".", testo);
+          r.prezzo = static_cast<double>(StrToFloatZero(testo));
+        }
+        r.testoPrezzo = testo;
+      }
+      righe.push_back(std::move(r));
+    }
+    ctx.ImpostaMassimo(static_cast<long>(righe.size()));
+
+    // A parent left without items is written as an item of its own.
+    auto scriviPadre = [&] {
+      rec.Tariffa = SenzaPuntoFinale(padre);
+      rec.DesEstesa = testoPadre;
+      rec.UnMisura.clear();
+      rec.Prezzo1 = rec.Prezzo2 = 0;
+      ScriviVoce(exp, ctx);
+      rec.Tariffa.clear();
+      rec.DesEstesa.clear();
+    };
+
+    size_t i = 0;
+    // A level looks one record ahead for a continuation of its title: a
+    // record without a code whose description is not blank.
+    auto livello = [&](auto aggiungi) {
+      if (i + 1 < righe.size() && TrimTesto(righe[i + 1].codice).empty() &&
+          !TrimTesto(righe[i + 1].descrizione).empty()) {
+        ++i;
+        rec.DesEstesa = TrimTesto(righe[i].descrizione);
+      }
+      return (exp.*aggiungi)(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
+    };
+
+    for (; i < righe.size(); ++i) {
+      ctx.ControllaAnnullamento();
+      const Riga& r = righe[i];
+      const std::string codice = TrimTesto(r.codice);
+      const std::string descrizione = TrimTesto(r.descrizione);
+      if (!codice.empty() && descrizione.empty()) continue;
+      const std::string& c = r.codice;
+
+      if (c.find("..") != std::string::npos) {
+        testoPadre.clear();
+        rec.Tariffa = c;
+        rec.DesEstesa = r.descrizione;
+        rec.DesRidotta = r.descrizione;
+        if (c.find("....") != std::string::npos) {
+          rec.IDSpCap = livello(&TExportLivelli::AggiungiSuperCapitolo);
+          rec.IDCap = 0;
+          rec.IDSbCap = 0;
+        }
+        if (c.find("...") != std::string::npos) {
+          rec.IDCap = livello(&TExportLivelli::AggiungiCapitolo);
+          rec.IDSbCap = 0;
+        }
+        rec.IDSbCap = livello(&TExportLivelli::AggiungiSubCapitolo);
+        rec.Tariffa.clear();
+        rec.DesEstesa.clear();
+        rec.DesRidotta.clear();
+        continue;
+      }
+
+      if (Punti(c) == 4 && c.back() == '.' && r.misura.empty() && r.prezzoVuoto) {
+        if (!padre.empty() && !Contiene(ultimoCodice, padre)) scriviPadre();
+        padre = codice;
+        testoPadre = descrizione;
+        if (padre == kRiservato) {
+          // Its text leads the items of the two parents after it.
+          testoRiservato = testoPadre;
+          padre.clear();
+        }
+        continue;
+      }
+
+      if (Punti(c) > 3) {
+        rec.Tariffa = c;
+        if (!padre.empty() && codice.rfind(padre, 0) == 0 && !Contiene(descrizione, testoPadre)) {
+          rec.DesEstesa = TrimTesto(testoPadre + " " + descrizione);
+        } else {
+          rec.DesEstesa = descrizione;
+          padre.clear();
+          testoPadre.clear();
+        }
+        rec.UnMisura = r.misura;
+        if (!r.prezzoVuoto) rec.Prezzo1 = r.prezzo;
+        if (rec.UnMisura == "%") {
+          rec.DesEstesa += " (Percentuale " + r.testoPrezzo + "%)";
+          rec.UnMisura.clear();
+          rec.Prezzo1 = rec.Prezzo2 = 0;
+        }
+        if (padre == "10.4.004.003." || padre == "10.4.004.004.") rec.DesEstesa = testoRiservato + " " + rec.DesEstesa;
+        rec.Tariffa = SenzaPuntoFinale(rec.Tariffa);
+        ScriviVoce(exp, ctx);
+        ultimoCodice = rec.Tariffa;
+        rec.Tariffa.clear();
+        rec.DesEstesa.clear();
+        rec.Prezzo1 = rec.Prezzo2 = 0;
+      }
+    }
+    // The last parent of a table, left without items, is not lost.
+    if (!padre.empty() && !Contiene(ultimoCodice, padre)) {
+      scriviPadre();
+      padre.clear();
+      testoPadre.clear();
+    }
+  }
+
+  ChiudiLettura(exp, ctx, "Prezzario C.C.I.A.A. Forl\xEC-Cesena");
+}
+
+void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, const std::string& sorgente, TExportLivelli& exp,
+                                ContestoConversione& ctx) {
+  if (opzioni.tabelle.empty())
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+  std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
+  LeggiPrezzarioCCIAAForli02(opzioni, *db, exp, ctx);
+}
+
+}  // namespace tarivox

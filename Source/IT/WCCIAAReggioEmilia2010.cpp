@@ -1,0 +1,133 @@
+#include "IT/WCCIAAReggioEmilia2010.h"
+
+#include <algorithm>
+
+#include "IT/ApriMdb.h"
+#include "Platform/realtext.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+const char* const kTabella = "LISTINO_LISRE10";
+
+size_t Punti(const std::string& codice) { return static_cast<size_t>(std::count(codice.begin(), codice.end(), '.')); }
+
+// "P occurs in C": a parent code that is part of the row's code.
+bool Contiene(const std::string& codice, const std::string& padre) {
+  return !padre.empty() && codice.find(padre) != std::string::npos;
+}
+
+bool IsLetteraAscii(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A row with neither unit nor price only carries text for the rows below it.
+bool SenzaUnitaEPrezzo(const std::string& unita, double prezzo) {
+  return TogliSpazi(unita).empty() && prezzo == 0;
+}
+
+}  // namespace
+
+void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource& db, TExportLivelli& exp,
+                                    ContestoConversione& ctx) {
+  std::unique_ptr<Table> t = db.OpenTable(kTabella);
+  RichiediCampi(*t, {"CODICE", "ESTESA", "UM", "PREZZO"});
+  t->Sort("CODICE");
+  ctx.ImpostaMassimo(t->RecordCount());
+
+  // The codes of the rows, in order, for the look at the row that follows
+  // a possible sub-chapter.
+  std::vector<std::string> codici;
+  codici.reserve(static_cast<size_t>(t->RecordCount()));
+  for (t->First(); !t->Eof(); t->Next()) codici.push_back(TrimTesto(t->AsText("CODICE")));
+
+  std::string padre, testoPadre, testoSottoPadre;
+  TRecEP& rec = exp.RecEP;
+  size_t n = 0;
+  for (t->First(); !t->Eof(); t->Next(), ++n) {
+    ctx.ControllaAnnullamento();
+    const std::string c = t->AsText("CODICE");
+    std::string d = t->AsText("ESTESA");
+    std::string u = t->AsText("UM");
+    double x = t->AsReal("PREZZO");
+
+    // A row without a code belongs to no case of the list.
+    if (c.empty()) continue;
+
+    if (c.find('.') == std::string::npos) {
+      // The short text runs up to the first blank of the first double blank.
+      size_t doppio = d.find("  ");
+      std::string breve = doppio == std::string::npos ? "" : d.substr(0, doppio + 1);
+      rec.IDSpCap = exp.AggiungiSuperCapitolo(c, breve, d);
+      rec.IDCap = 0;
+      rec.IDSbCap = 0;
+      continue;
+    }
+    if (Punti(c) == 1) {
+      rec.IDCap = exp.AggiungiCapitolo(c, d, "");
+      rec.IDSbCap = 0;
+      testoSottoPadre.clear();
+      continue;
+    }
+    if (c == "C.02.01") continue;  // a heading of the list that is no level
+
+    const std::string dt = TrimTesto(d);
+    if (Punti(c) == 2 && (dt.empty() || dt.back() != ':')) {
+      // A sub-chapter, unless the code after it ends with a letter and two
+      // more characters: then it is a parent of lettered items.
+      const std::string& seguente = n + 1 < codici.size() ? codici[n + 1] : std::string();
+      bool lettera = seguente.size() >= 3 && IsLetteraAscii(seguente[seguente.size() - 3]);
+      if (!lettera) {
+        rec.IDSbCap = exp.AggiungiSubCapitolo(c, d, "");
+        testoSottoPadre.clear();
+        continue;
+      }
+    }
+
+    // Nor does a row without a description: it is passed over.
+    if (d.empty()) continue;
+    bool descrizione = !dt.empty();
+    if (descrizione && Contiene(c, padre) && SenzaUnitaEPrezzo(u, x)) {
+      testoSottoPadre = d;
+      continue;
+    }
+    if (descrizione && SenzaUnitaEPrezzo(u, x)) {
+      padre = c;
+      testoPadre = d;
+      testoSottoPadre.clear();
+      continue;
+    }
+
+    if (u == "%") {
+      d += " ( Percentuale " + RealToText(x) + " " + u + " )";
+      u.clear();
+      x = 0;
+    }
+    rec.Tariffa = c;
+    if (Contiene(c, padre))
+      rec.DesEstesa = testoPadre + (testoSottoPadre.empty() ? "" : " " + testoSottoPadre) + " " + d;
+    else
+      rec.DesEstesa = d;
+    rec.UnMisura = u;
+    rec.Prezzo1 = x;
+    ScriviVoce(exp, ctx);
+  }
+
+  exp.RecDG.Comune = "-";
+  exp.RecDG.Provincia = "-";
+  ChiudiLettura(exp, ctx, "Prezzario C.C.I.A.A. Reggio Emilia");
+}
+
+void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010& opzioni, const std::string& sorgente,
+                                    TExportLivelli& exp, ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
+  LeggiPrezzarioReggioEmilia2010(opzioni, *db, exp, ctx);
+}
+
+}  // namespace tarivox

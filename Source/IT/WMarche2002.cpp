@@ -1,0 +1,140 @@
+#include "IT/WMarche2002.h"
+
+#include "IT/ApriMdb.h"
+#include "Platform/realtext.h"
+#include "Platform/tables/tablesource.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+enum class Tipo { SuperCapitolo, Capitolo, SubCapitolo, VoceLivello, VocePrimoLivello, VoceSecondoLivello, Altro };
+
+// The part of a code before its first ".", when a "." follows it.
+std::string Sezione(const std::string& codice) {
+  size_t punto = codice.find('.');
+  return punto == std::string::npos ? "" : codice.substr(0, punto);
+}
+
+bool SezioneSpeciale(const std::string& codice) {
+  std::string s = Sezione(codice);
+  return s == "1914" || s == "1916" || s == "1925";
+}
+
+// The kinds, tested in this order; "25" codes sit one level lower.
+Tipo TipoRiga(const std::string& t, double prezzo) {
+  const size_t l = t.size();
+  const bool f25 = t.compare(0, 2, "25") == 0;
+  const bool speciale = SezioneSpeciale(t);
+  if (l == 2) return Tipo::SuperCapitolo;
+  if (l == 4 && !f25) return prezzo == 0 ? Tipo::Capitolo : Tipo::VoceLivello;
+  if (l == 8 && speciale) return prezzo == 0 ? Tipo::SubCapitolo : Tipo::VoceLivello;
+  if ((l == 8 && !f25) || (l == 11 && speciale) || (l == 4 && f25)) return Tipo::VocePrimoLivello;
+  if (l == 11 || (l == 14 && speciale) || (l == 8 && f25)) return Tipo::VoceSecondoLivello;
+  return Tipo::Altro;
+}
+
+void RegolaPercentuale(TRecEP& rec) {
+  if (rec.UnMisura != "%") return;
+  rec.DesEstesa += " (Percentuale " + RealToText(rec.Prezzo1) + "%)";
+  rec.UnMisura.clear();
+  rec.Prezzo1 = 0;
+}
+
+}  // namespace
+
+std::string PulisciDescrizioneMarche(std::string testo) {
+  for (int n = 9; n >= 2; --n) SostituisciTutto(std::string(static_cast<size_t>(n), '\xA0'), " ", testo);
+  SostituisciTutto("\r\n", " ", testo);
+  return testo;
+}
+
+void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExportLivelli& exp,
+                              ContestoConversione& ctx) {
+  std::unique_ptr<Table> t = db.OpenTable("ELPREZZI");
+  RichiediCampi(*t, {"COD", "DESCRIZIONE", "UNM", "PREZZO"});
+  t->Sort("COD");
+  ctx.ImpostaMassimo(t->RecordCount());
+
+  // The codes in reading order, for the look at the next row that tells a
+  // parent from a plain first-level item.
+  std::vector<std::string> codici;
+  codici.reserve(static_cast<size_t>(t->RecordCount()));
+  for (t->First(); !t->Eof(); t->Next()) codici.push_back(TrimTesto(t->AsText("COD")));
+
+  std::string testoPadre;
+  TRecEP& rec = exp.RecEP;
+  auto livello = [&](auto aggiungi) {
+    rec.UnMisura.clear();
+    rec.Prezzo1 = 0;
+    std::int32_t id = (exp.*aggiungi)(rec.Tariffa, "", rec.DesEstesa);
+    ctx.Avanza();
+    return id;
+  };
+  size_t n = 0;
+  for (t->First(); !t->Eof(); t->Next(), ++n) {
+    ctx.ControllaAnnullamento();
+    const std::string& codice = codici[n];
+    rec.Tariffa = codice;
+    rec.DesEstesa = PulisciDescrizioneMarche(t->AsText("DESCRIZIONE"));
+    rec.DesRidotta.clear();
+    rec.UnMisura = TrimTesto(t->AsText("UNM"));
+    rec.Prezzo1 = t->AsReal("PREZZO");
+
+    switch (TipoRiga(codice, rec.Prezzo1)) {
+      case Tipo::SuperCapitolo:
+        rec.IDSpCap = livello(&TExportLivelli::AggiungiSuperCapitolo);
+        rec.IDCap = 0;
+        rec.IDSbCap = 0;
+        // The heading "00" is an item of the list as well.
+        if (codice == "00") ScriviVoce(exp, ctx);
+        break;
+      case Tipo::Capitolo:
+        rec.IDCap = livello(&TExportLivelli::AggiungiCapitolo);
+        rec.IDSbCap = 0;
+        break;
+      case Tipo::SubCapitolo:
+        rec.IDSbCap = livello(&TExportLivelli::AggiungiSubCapitolo);
+        break;
+      case Tipo::VoceLivello:
+        rec.IDCap = 0;
+        ScriviVoce(exp, ctx);
+        break;
+      case Tipo::VocePrimoLivello: {
+        // A parent when its code is part of the next row's code: its text
+        // leads the items below it and it is not written itself.
+        bool gruppo = n + 1 < codici.size() && codici[n + 1].find(codice) != std::string::npos;
+        if (gruppo) {
+          testoPadre = rec.DesEstesa;
+        } else {
+          testoPadre.clear();
+          RegolaPercentuale(rec);
+          ScriviVoce(exp, ctx);
+        }
+        break;
+      }
+      case Tipo::VoceSecondoLivello:
+        rec.DesEstesa = testoPadre + " " + rec.DesEstesa;
+        RegolaPercentuale(rec);
+        ScriviVoce(exp, ctx);
+        break;
+      case Tipo::Altro:
+        break;
+    }
+  }
+
+  ChiudiLettura(exp, ctx, "Prezzario OO.PP. Regione MARCHE");
+}
+
+void LeggiPrezzarioMarche2002(const OpzioniMarche2002& opzioni, const std::string& sorgente, TExportLivelli& exp,
+                              ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
+  LeggiPrezzarioMarche2002(opzioni, *db, exp, ctx);
+}
+
+}  // namespace tarivox

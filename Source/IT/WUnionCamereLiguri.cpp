@@ -1,0 +1,217 @@
+#include "IT/WUnionCamereLiguri.h"
+
+#include "IT/ApriMdb.h"
+#include "Platform/messagesink.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+// The fields of the two layouts, told apart by the name of the first field.
+struct Tracciato {
+  const char* parti[5];
+  const char* descrizione;
+  const char* unita;
+  const char* prezzi[4];
+  const char* ordine;
+};
+constexpr Tracciato kNumerato{{"Campo2", "Campo3", "Campo4", "Campo5", "Campo6"},
+                              "Campo8",
+                              "Campo9",
+                              {"Campo10", "Campo11", "Campo12", "Campo13"},
+                              "Campo2;Campo3;Campo4;Campo5;Campo6"};
+constexpr Tracciato kNominato{{"Capitolo", "Paragrafo", "Sottoparagrafo", "Voce", "Variante1"},
+                              "Descrizione",
+                              "Prezzario",
+                              {"GE", "IM", "SA", "SP"},
+                              "Capitolo;Paragrafo;Sottoparagrafo;Voce;Variante1"};
+
+bool FinisceConLettera(const std::string& s) { return !s.empty() && IsLettera(s.back()); }
+
+// One record as the reading needs it.
+struct Riga {
+  std::string parti[5];
+  std::string codice;  // the five parts through FormattaCodiceLiguri
+  std::string descrizione;
+  std::string unita;
+  std::string primoPrezzo;  // as read
+  double prezzi[4] = {0, 0, 0, 0};
+};
+
+std::string SenzaPunti(std::string s) {
+  SostituisciTutto(".", "", s);
+  return s;
+}
+
+// A code "occurs" in another only when it is not empty.
+bool Contiene(const std::string& in, const std::string& cosa) {
+  return !cosa.empty() && in.find(cosa) != std::string::npos;
+}
+
+}  // namespace
+
+std::string FormattaCodiceLiguri(const std::string& codice) {
+  std::vector<std::string> parti;
+  DividiStringa(codice, ".", parti);
+  std::string risultato;
+  for (size_t i = 0; i < parti.size(); ++i) {
+    const std::string& p = parti[i];
+    if (p.empty()) continue;
+    int larghezza = i == 0 ? 2 : i == 1 ? 2 : i == 2 ? (FinisceConLettera(p) ? 5 : 4) : 3;
+    std::string allineata = AllineaDestra2(p, larghezza, '0');
+    if (i == 0)
+      risultato = allineata;
+    else
+      risultato += "." + allineata;
+  }
+  return risultato;
+}
+
+void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, TableSource& db, TExportLivelli& exp,
+                                     ContestoConversione& ctx) {
+  if (opzioni.tabelle.empty())
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+
+  TRecEP& rec = exp.RecEP;
+  // Kept from record to record, across the tables too.
+  std::string codicePadre, testoPadre, testoSecondo, testoComposto;
+  std::string ultimaTabella;
+  for (const std::string& nome : opzioni.tabelle) {
+    std::unique_ptr<Table> t = db.OpenTable(nome);
+    const Tracciato& tr = t->ColumnCount() > 0 && MinuscoloCp1252(t->ColumnAt(0).name) == "codice" ? kNominato : kNumerato;
+    t->Sort(tr.ordine);
+    ultimaTabella = t->Name();
+
+    std::vector<Riga> righe;
+    righe.reserve(static_cast<size_t>(t->RecordCount()));
+    for (t->First(); !t->Eof(); t->Next()) {
+      Riga r;
+      for (int i = 0; i < 5; ++i) r.parti[i] = TrimTesto(t->AsText(tr.parti[i]));
+      r.codice = FormattaCodiceLiguri(r.parti[0] + "." + r.parti[1] + "." + r.parti[2] + "." + r.parti[3] + "." +
+                                      r.parti[4]);
+      r.descrizione = TrimTesto(t->AsText(tr.descrizione));
+      r.unita = TrimTesto(t->AsText(tr.unita));
+      r.primoPrezzo = t->AsText(tr.prezzi[0]);
+      for (int i = 0; i < 4; ++i) r.prezzi[i] = PrezzoCampo(*t, tr.prezzi[i]);
+      righe.push_back(std::move(r));
+    }
+    ctx.ImpostaMassimo(static_cast<long>(righe.size()));
+
+    // Whether the record after `i` continues the code: the next code holds
+    // it (points dropped from both when the next third part is lettered).
+    auto continua = [&](size_t i, std::string codice) {
+      SostituisciTutto("..", ".", codice);
+      if (i + 1 >= righe.size()) return false;
+      std::string prossimo = righe[i + 1].codice;
+      if (FinisceConLettera(righe[i + 1].parti[2])) {
+        codice = SenzaPunti(codice);
+        prossimo = SenzaPunti(prossimo);
+      }
+      return Contiene(prossimo, codice);
+    };
+    auto delPadre = [&](size_t i, std::string codice, std::string padre) {
+      if (FinisceConLettera(righe[i].parti[2])) {
+        codice = SenzaPunti(codice);
+        padre = SenzaPunti(padre);
+      }
+      return Contiene(codice, padre);
+    };
+    auto prezzi = [&](const Riga& r) {
+      rec.UnMisura = r.unita;
+      if (TrimTesto(r.primoPrezzo).find('%') != std::string::npos) {
+        rec.DesEstesa += " (" + r.primoPrezzo + ")";
+        return;
+      }
+      rec.Prezzo1 = r.prezzi[0];
+      rec.Prezzo2 = r.prezzi[1];
+      rec.Prezzo3 = r.prezzi[2];
+      rec.Prezzo4 = r.prezzi[3];
+    };
+    auto scrivi = [&] {
+      ScriviVoce(exp, ctx);
+      rec.Tariffa.clear();
+      rec.Articolo.clear();
+      rec.DesRidotta.clear();
+      rec.DesEstesa.clear();
+      rec.UnMisura.clear();
+      rec.Prezzo1 = rec.Prezzo2 = rec.Prezzo3 = rec.Prezzo4 = rec.Prezzo5 = 0;
+      rec.IncMDO = 0;
+    };
+
+    for (size_t i = 0; i < righe.size(); ++i) {
+      ctx.ControllaAnnullamento();
+      const Riga* r = &righe[i];
+      bool vuote[5];
+      for (int k = 0; k < 5; ++k) vuote[k] = r->parti[k].empty();
+      if (!vuote[0] && vuote[1] && vuote[2] && vuote[3] && vuote[4]) {
+        rec.Tariffa = FormattaCodiceLiguri(r->parti[0]);
+        rec.DesEstesa = r->descrizione;
+        rec.IDSpCap = exp.AggiungiSuperCapitolo(rec.Tariffa, "", rec.DesEstesa);
+        rec.IDCap = 0;
+        rec.IDSbCap = 0;
+        ctx.Avanza();
+        continue;
+      }
+      if (!vuote[0] && !vuote[1] && vuote[2] && vuote[3] && vuote[4]) {
+        rec.Tariffa = FormattaCodiceLiguri(r->parti[0] + "." + r->parti[1]);
+        rec.DesEstesa = r->descrizione;
+        rec.IDCap = exp.AggiungiCapitolo(rec.Tariffa, "", rec.DesEstesa);
+        rec.IDSbCap = 0;
+        ctx.Avanza();
+        continue;
+      }
+      rec.Tariffa = r->codice;
+      rec.DesEstesa = r->descrizione;
+      if (continua(i, rec.Tariffa) || delPadre(i, rec.Tariffa, codicePadre)) {
+        if (continua(i, rec.Tariffa) && !Contiene(rec.Tariffa, codicePadre)) {
+          // A new top parent; its text leads the items below it.
+          codicePadre = rec.Tariffa;
+          SostituisciTutto("..", ".", codicePadre);
+          testoPadre = rec.DesEstesa;
+          testoComposto = testoPadre;
+          r = &righe[++i];
+          rec.Tariffa = r->codice;
+          rec.DesEstesa = r->descrizione;
+        }
+        if (continua(i, rec.Tariffa)) {
+          // A parent of the second level.
+          testoSecondo = rec.DesEstesa;
+          testoComposto = testoPadre + " " + testoSecondo;
+          r = &righe[++i];
+          rec.Tariffa = r->codice;
+        }
+        if (continua(i, rec.Tariffa)) {
+          // A parent of the third level.
+          testoComposto = testoPadre + " " + testoSecondo + " " + r->descrizione;
+          r = &righe[++i];
+        }
+        rec.Tariffa = r->codice;
+        rec.DesEstesa = TrimTesto(testoComposto + " " + r->descrizione);
+      }
+      prezzi(*r);
+      scrivi();
+    }
+  }
+
+  // The title names the last table read.
+  std::string titolo = ultimaTabella;
+  SostituisciTutto("_", " ", titolo);
+  ChiudiLettura(exp, ctx, "Prezzario Union Camere Liguri - " + titolo);
+}
+
+void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, const std::string& sorgente,
+                                     TExportLivelli& exp, ContestoConversione& ctx) {
+  if (opzioni.tabelle.empty())
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+  std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
+  LeggiPrezzarioUnionCamereLiguri(opzioni, *db, exp, ctx);
+}
+
+}  // namespace tarivox

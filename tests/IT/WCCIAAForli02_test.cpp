@@ -1,0 +1,117 @@
+#include "IT/WCCIAAForli02.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/fileutil.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+Righe Leggi(const std::vector<std::string>& tabelle, const std::string& script = test::Dato("forli2002.sql")) {
+  return test::Traccia(
+      [&](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+        std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(s));
+        LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{tabelle}, *db, exp, ctx);
+      },
+      script);
+}
+
+// data/forli2002.sql lists the rule each record exercises.
+TEST(Forli2002, LivelliPadriEVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"10....\" DesSintetica=\"OPERE\" DesEstesa=\"EDILI\"",
+      "Capitolo 1 Codice=\"10....\" DesSintetica=\"OPERE\" DesEstesa=\"EDILI\"",
+      "SubCapitolo 1 Codice=\"10....\" DesSintetica=\"OPERE\" DesEstesa=\"EDILI\"",
+      "Capitolo 2 Codice=\"10.4...\" DesSintetica=\"Murature\" DesEstesa=\"Murature\"",
+      "SubCapitolo 2 Codice=\"10.4...\" DesSintetica=\"Murature\" DesEstesa=\"Murature\"",
+      "VoceEP 2 Tariffa=\"10.4.001.001.a\" DesEstesa=\"Muratura di mattoni spessore 12 cm\" UnMisura=\"m2\" "
+      "Prezzo1=1234.56 IDSpCap=1 IDCap=2 IDSbCap=2",
+      "VoceEP 3 Tariffa=\"10.4.001.001.b\" DesEstesa=\"Muratura di mattoni sovrapprezzo (Percentuale 3.5%)\" "
+      "IDSpCap=1 IDCap=2 IDSbCap=2",
+      "VoceEP 4 Tariffa=\"10.4.001.002\" DesEstesa=\"Tramezzo\" IDSpCap=1 IDCap=2 IDSbCap=2",
+      "VoceEP 5 Tariffa=\"10.4.004.003.a\" DesEstesa=\"Blocchi in cls da 20 cm\" UnMisura=\"m2\" Prezzo1=30 "
+      "IDSpCap=1 IDCap=2 IDSbCap=2",
+      "VoceEP 6 Tariffa=\"10.4.004.003.b\" DesEstesa=\"Blocchi in cls maggiorazione (Percentuale %)\" IDSpCap=1 "
+      "IDCap=2 IDSbCap=2",
+      "VoceEP 7 Tariffa=\"10.4.009.001\" DesEstesa=\"Ultimo padre\" IDSpCap=1 IDCap=2 IDSbCap=2",
+      // The second table's columns are found afresh.
+      "VoceEP 8 Tariffa=\"20.1.001.001.a\" DesEstesa=\"Voce di un'altra tabella\" UnMisura=\"kg\" Prezzo1=12.5 "
+      "IDSpCap=1 IDCap=2 IDSbCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Forl\\xEC-Cesena\"",
+  };
+  EXPECT_EQ(Leggi({"Sezione_A", "Sezione_B"}), attese);
+}
+
+TEST(Forli2002, ErroriDellaSorgente) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> tabelle;
+    const char* testo;
+  } casi[] = {
+      {"nessuna tabella", {}, "Nessun Listino selezionato"},
+      {"tabella assente", {"Sezione_Z"}, "Sezione_Z"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("forli2002.sql")));
+    ProprietarioExportStandard proprietario;
+    TExportTraccia exp(&proprietario);
+    exp.ApriDocumento(0, 0);
+    ContestoConversione ctx;
+    try {
+      LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{c.tabelle}, *db, exp, ctx);
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_NE(e.TestoCompleto().find(c.testo), std::string::npos) << e.TestoCompleto();
+    }
+  }
+  std::unique_ptr<TableSource> db = OpenSqliteScript("CREATE TABLE T (CODICE TEXT, DESCRIZIONE TEXT);");
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  try {
+    LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"T"}}, *db, exp, ctx);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "La tabella \"T\" non ha una colonna il cui nome contenga \"MIS\", \"EURO\".");
+  }
+}
+
+TEST(Forli2002, DatabaseAccessReale) {
+  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/forli2002/FORLI.mdb";
+  if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
+  Righe traccia = test::Traccia(
+      [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+        LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"Listino_Forli"}}, s, exp, ctx);
+      },
+      mdb);
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"30....\" DesSintetica=\"OPERE DI FINITURA\" DesEstesa=\"OPERE DI FINITURA\"",
+      "Capitolo 1 Codice=\"30....\" DesSintetica=\"OPERE DI FINITURA\" DesEstesa=\"OPERE DI FINITURA\"",
+      "SubCapitolo 1 Codice=\"30....\" DesSintetica=\"OPERE DI FINITURA\" DesEstesa=\"OPERE DI FINITURA\"",
+      "Capitolo 2 Codice=\"30.2...\" DesSintetica=\"Intonaci\" DesEstesa=\"Intonaci\"",
+      "SubCapitolo 2 Codice=\"30.2...\" DesSintetica=\"Intonaci\" DesEstesa=\"Intonaci\"",
+      "VoceEP 2 Tariffa=\"30.2.001.001.a\" DesEstesa=\"Intonaco civile su pareti interne\" UnMisura=\"m2\" "
+      "Prezzo1=14.5 IDSpCap=1 IDCap=2 IDSbCap=2",
+      "VoceEP 3 Tariffa=\"30.2.001.001.b\" DesEstesa=\"Intonaco civile su pareti esterne\" UnMisura=\"m2\" "
+      "Prezzo1=16.8 IDSpCap=1 IDCap=2 IDSbCap=2",
+      "VoceEP 4 Tariffa=\"30.2.001.002.a\" DesEstesa=\"Rasatura a gesso su soffitti\" UnMisura=\"m2\" Prezzo1=8.9 "
+      "IDSpCap=1 IDCap=2 IDSbCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Forl\\xEC-Cesena\"",
+  };
+  EXPECT_EQ(traccia, attese);
+}
+
+}  // namespace
+}  // namespace tarivox

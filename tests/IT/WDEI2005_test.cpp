@@ -1,0 +1,85 @@
+#include "IT/WDEI2005.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/fileutil.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void LeggiScript(const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(script));
+  LeggiPrezzarioDEI2005(OpzioniDEI2005{}, *db, exp, ctx);
+}
+
+// data/dei2005.sql lists the rule each row exercises.
+TEST(DEI2005, LivelliTitoliPadriEVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
+      "Capitolo 1 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"\"",
+      "VoceEP 2 Tariffa=\"A01001a\" DesEstesa=\"Scavi a mano in terreni sciolti profondit\\xE0 fino a 2 m\\xB3\" "
+      "UnMisura=\"m3\" Prezzo1=12.5 IDSpCap=1 IDCap=1 IncMDO=40",
+      "VoceEP 3 Tariffa=\"A01001b\" DesEstesa=\"Scavi a mano in terreni sciolti sovrapprezzo (Percentuale 4.5%)\" "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"SOT0101\" DesEstesa=\"Scavi a mano in terreni sciolti VOCE SOT\" UnMisura=\"m\" Prezzo1=2 "
+      "IDSpCap=1 IDCap=1",
+      // A reference the list does not name stays as written.
+      "VoceEP 5 Tariffa=\"A01002\" DesEstesa=\"Rinterro &#x00D8;\" UnMisura=\"m3\" Prezzo1=3 IDSpCap=1 IDCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario DEI\"",
+  };
+  EXPECT_EQ(test::Traccia(LeggiScript, test::Dato("dei2005.sql")), attese);
+}
+
+TEST(DEI2005, RiferimentiHTML) {
+  EXPECT_EQ(ConvertiEntitaHTML("2&#x00D7;3 &#x2264; &#x03BB;&#x0394;&#x03A9; &#x215C; m<S>2</S> &#x00BD; &#x03BC;m"),
+            "2x3 <= -lambda--delta--omega- 3/8 m\xB2 \xBD \xB5m");
+}
+
+TEST(DEI2005, NessunaTabellaDelPrezzario) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript("CREATE TABLE Altro (CODICE TEXT, DESCRIZIONE TEXT);");
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  try {
+    LeggiPrezzarioDEI2005(OpzioniDEI2005{}, *db, exp, ctx);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_NE(e.Messaggio().find("\"PROG\""), std::string::npos) << e.Messaggio();
+  }
+}
+
+TEST(DEI2005, DatabaseAccessReale) {
+  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/dei2005/dei.mdb";
+  if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"INTONACI E RASATURE\" DesEstesa=\"\"",
+      "Capitolo 1 Codice=\"\" DesSintetica=\"INTONACI\" DesEstesa=\"\"",
+      "VoceEP 2 Tariffa=\"C01001a\" DesEstesa=\"Intonaco civile su pareti interne\" UnMisura=\"m2\" Prezzo1=18.4 "
+      "IDSpCap=1 IDCap=1 IncMDO=60",
+      "VoceEP 3 Tariffa=\"C01001b\" DesEstesa=\"Intonaco civile su soffitti\" UnMisura=\"m2\" Prezzo1=21.1 IDSpCap=1 "
+      "IDCap=1 IncMDO=62",
+      "VoceEP 4 Tariffa=\"C01002\" DesEstesa=\"Rasatura a gesso\" UnMisura=\"m2\" Prezzo1=9.9 IDSpCap=1 IDCap=1 "
+      "IncMDO=70",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario DEI\"",
+  };
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  LeggiPrezzarioDEI2005(OpzioniDEI2005{}, s, exp, ctx);
+                },
+                mdb),
+            attese);
+}
+
+}  // namespace
+}  // namespace tarivox

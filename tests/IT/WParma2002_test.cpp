@@ -1,0 +1,87 @@
+#include "IT/WParma2002.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/fileutil.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void LeggiScript(const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(script));
+  LeggiPrezzarioParma2002(OpzioniParma2002{}, *db, exp, ctx);
+}
+
+// data/parma2002.sql lists the rule each record exercises.
+TEST(Parma2002, LivelliEVociPerSottovoce) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"Opere edili in genere\"",
+      "VoceEP 2 Tariffa=\"A\" DesRidotta=\"OPERE EDILI\" DesEstesa=\"Opere edili in genere\" IDSpCap=1 IsCapitolo=1",
+      "Capitolo 1 Codice=\"A01\" DesSintetica=\"SCAVI\" DesEstesa=\"Scavi e rinterri\"",
+      "VoceEP 3 Tariffa=\"A01\" DesRidotta=\"SCAVI\" DesEstesa=\"Scavi e rinterri\" IDSpCap=1 IDCap=1 IsCapitolo=1",
+      "SubCapitolo 1 Codice=\"A01.02\" DesSintetica=\"A MANO\" DesEstesa=\"Scavi a mano \"",
+      "VoceEP 4 Tariffa=\"A01.02\" DesRidotta=\"A MANO\" DesEstesa=\"Scavi a mano \" IDSpCap=1 IDCap=1 "
+      "IDSbCap=1 IsCapitolo=1",
+      "VoceEP 5 Tariffa=\"A.01.001.a\" DesRidotta=\"Scavo in terra\" DesEstesa=\"Scavo a sezione obbligata fino a 2 "
+      "m, profondit\\x85\" UnMisura=\"m3\" Prezzo1=10.5 IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
+      "VoceEP 6 Tariffa=\"A.01.001.b\" DesRidotta=\" Scavo \" DesEstesa=\"Scavo a sezione obbligata fino a 4 m\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
+      "VoceEP 7 Tariffa=\"A.01.003.a\" DesRidotta=\"Scavo in roccia con martello\" DesEstesa=\"Scavo in roccia "
+      "compatta con martello demolitore\" UnMisura=\"m3\" Prezzo1=40 IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzi informativi opere edili C.C.I.A.A. PARMA\"",
+  };
+  EXPECT_EQ(test::Traccia(LeggiScript, test::Dato("parma2002.sql")), attese);
+}
+
+TEST(Parma2002, PulizieESostituzioni) {
+  EXPECT_EQ(PulisciCaratteriParma("a\r\nb"), "a b");
+  EXPECT_EQ(PulisciCaratteriParma("a\x05\x16" "b\x05\x0F" "c\x0F\x05" "d\x16\x0E\x0F" "e\x05"), "abcde\x05");
+  ProprietarioExportStandard p;
+  p.TabSostituzioni0 = TabSostituzioniParma2002();
+  EXPECT_EQ(p.ApplicaTabSostituzioni(0, "citt\x85 \xF8 \x9D \x97 a\x05" "b\x06"), "citt\xE0 \xB0 \xD8 \xF9 a\rb");
+}
+
+TEST(Parma2002, TabellaMancanteEUnErrore) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript("CREATE TABLE Listini (Id_Listino TEXT);");
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  EXPECT_THROW(LeggiPrezzarioParma2002(OpzioniParma2002{}, *db, exp, ctx), TarivoxError);
+}
+
+TEST(Parma2002, DatabaseAccessReale) {
+  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/parma2002/parma.mdb";
+  if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
+  Righe traccia = test::Traccia(
+      [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+        LeggiPrezzarioParma2002(OpzioniParma2002{}, s, exp, ctx);
+      },
+      mdb);
+  Righe voci;
+  for (const std::string& r : traccia)
+    if (r.rfind("VoceEP", 0) == 0 && r.find("IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1") != std::string::npos &&
+        r.find("Prezzo1") != std::string::npos)
+      voci.push_back(r);
+  EXPECT_EQ(voci, (Righe{
+                      "VoceEP 5 Tariffa=\"C.01.001.a\" DesRidotta=\"Intonaco civile su pareti\" DesEstesa=\"Intonaco "
+                      "civile per interni su pareti verticali\" UnMisura=\"m2\" Prezzo1=18.5 IDSpCap=1 "
+                      "IDCap=1 IDSbCap=1 IsCapitolo=1",
+                      "VoceEP 6 Tariffa=\"C.01.001.b\" DesRidotta=\"Intonaco civile su soffitti\" "
+                      "DesEstesa=\"Intonaco civile per interni su soffitti piani\" UnMisura=\"m2\" Prezzo1=21 "
+                      "IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
+                      "VoceEP 7 Tariffa=\"C.01.002.a\" DesRidotta=\"Rasatura\" DesEstesa=\"Rasatura a gesso\" "
+                      "UnMisura=\"m2\" Prezzo1=9.9 IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
+                  }));
+}
+
+}  // namespace
+}  // namespace tarivox

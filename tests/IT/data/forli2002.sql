@@ -1,0 +1,31 @@
+-- The Forlì-Cesena price list in its Access layout: one table per section.
+-- Columns are found by the words their names hold; a column holding ROW
+-- gives the order.
+CREATE TABLE Sezione_A (NROW INTEGER, CODICE TEXT, DESCRIZIONE TEXT, MISURA TEXT, EURO TEXT);
+INSERT INTO Sezione_A VALUES
+  -- stored out of order: read in the order of NROW
+  (2, '10.4...', 'Murature', NULL, NULL),
+  -- "....": super-chapter, chapter and sub-chapter; the record after it
+  -- without a code continues the title of all three
+  (0, '10....', 'OPERE', NULL, NULL),
+  (1, '', 'EDILI', NULL, NULL),
+  -- a code with a blank description is passed over
+  (3, '10.4.001.001.', '  ', NULL, NULL),
+  -- a parent, then its items: its text, a blank, their own
+  (4, '10.4.001.001.', 'Muratura di mattoni', '', ''),
+  (5, '10.4.001.001.a', 'spessore 12 cm', 'm2', '1.234,56'),
+  (6, '10.4.001.001.b', 'sovrapprezzo', '%', '3,5'),
+  -- a parent followed by another parent: written as an item of its own
+  (7, '10.4.001.002.', 'Tramezzo', '', ''),
+  (8, '10.4.004.002.', 'Blocchi', '', ''),
+  -- the items of the parents 003 and 004 get the text of 002 in front
+  (9, '10.4.004.003.', 'in cls', '', ''),
+  (10, '10.4.004.003.a', 'da 20 cm', 'm2', '30'),
+  -- a unit "%" with a blank price
+  (11, '10.4.004.003.b', 'maggiorazione', '%', ''),
+  -- a parent left without items at the end of the table is written
+  (12, '10.4.009.001.', 'Ultimo padre', '', '');
+CREATE TABLE Sezione_B (ROW INTEGER, COD_VOCE TEXT, DESCR TEXT, UNITA_MIS TEXT, PREZZO_EURO REAL);
+INSERT INTO Sezione_B VALUES
+  -- other column names; a number column is read by its value
+  (1, '20.1.001.001.a', 'Voce di un''altra tabella', 'kg', 12.5);
