@@ -1,0 +1,98 @@
+// The price lists of the chambers of commerce and regions run through the
+// driver as their forms run them: one source each, read back from the
+// written document, and a source of the wrong shape giving an error and no
+// document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+using Righe = std::vector<std::string>;
+
+const char* const kFerrara2011 = "Prezzi dei materiali e delle opere edili in Ferrara 2011";
+const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara";
+
+struct Documento {
+  Uscita uscita;
+  pugi::xml_document doc;
+};
+
+// Runs a procedure into a fresh folder and loads the document it wrote.
+void Converti(Documento& d, const std::string& nome, const std::vector<std::string>& argomenti) {
+  std::string out = Cartella(nome);
+  std::vector<std::string> a = argomenti;
+  for (const std::string& s : {std::string("--output-dir"), out, std::string("--output-name"), nome}) a.push_back(s);
+  d.uscita = Esegui(a);
+  ASSERT_EQ(d.uscita.codice, 0) << d.uscita.testo;
+  ASSERT_TRUE(d.doc.load_file((out + "/" + nome + ".XQXE").c_str()));
+  fs::remove_all(out);
+}
+
+TEST(CamereRegioni, Ferrara2011) {
+  Documento d;
+  Converti(d, "ferrara2011", {"--caption", kFerrara2011, "--source", Dato("ferrara2011.xls")});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 7u);
+  EXPECT_EQ(voci.front(), "2|A.01.02.03.01|Scavo di sbancamento: fino a 2 m|m3|12.5|1|1|1");
+  EXPECT_EQ(voci.back(), "8|A.02.01.01.01|dopo nove righe vuote|m|1|1|1|1");
+  EXPECT_STREQ(d.doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
+               "Prezzario C.C.I.A.A. Ferrara");
+}
+
+TEST(CamereRegioni, Ferrara2008E2009) {
+  Documento d8, d9;
+  Converti(d8, "ferrara2008", {"--caption", kFerrara, "--source", Dato("ferrara2008.xls")});
+  Converti(d9, "ferrara2009", {"--caption", kFerrara, "--source", Dato("ferrara2009.xls")});
+  // The last sheet's name tells the edition: "D.07.02" is a sub-chapter in
+  // 2008 only.
+  EXPECT_EQ(Livelli(d8.doc, "QxeDGSubCapitoli").size(), 3u);
+  EXPECT_EQ(Livelli(d9.doc, "QxeDGSubCapitoli").size(), 2u);
+  EXPECT_EQ(Voci(d8.doc)[5], "7|A.01.04.12.03.01|Noli a caldo autocarro|ora|40|1|1|3");
+  EXPECT_EQ(Voci(d9.doc)[5], "7|A.01.04.12.03.01|Noli autocarro|ora|40|1|1|2");
+}
+
+// Sources of the wrong shape: exit 1, the program's message, no document.
+TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
+  std::string out = Cartella("camere-errori");
+  std::string sorgenti = Cartella("camere-sorgenti");
+  std::string spazzatura = sorgenti + "/spazzatura.xls";
+  {
+    std::ofstream f(spazzatura, std::ios::binary);
+    for (int i = 0; i < 8192; ++i) f.put(static_cast<char>((i * 7919) % 251));
+  }
+  struct Caso {
+    const char* nome;
+    const char* caption;
+    std::string sorgente;
+    const char* testo;
+  };
+  const std::vector<Caso> casi = {
+      {"Ferrara 2011: byte senza senso", kFerrara2011, spazzatura, "ERRORE"},
+      {"Ferrara 2011: dieci descrizioni vuote in testa", kFerrara2011, Dato("ferrara2011_vuoto.xls"),
+       "nessuna voce"},
+      {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
+      {"Ferrara: prezzo con la virgola", kFerrara, Dato("ferrara2008_prezzo_virgola.xls"), "\"3,20\""},
+  };
+  int n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Uscita u = Esegui({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
+                       "x" + std::to_string(n++)});
+    EXPECT_EQ(u.codice, 1) << u.testo;
+    EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
+  }
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+  fs::remove_all(sorgenti);
+}
+
+}  // namespace
