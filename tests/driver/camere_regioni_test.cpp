@@ -20,6 +20,7 @@ using Righe = std::vector<std::string>;
 
 const char* const kFerrara2011 = "Prezzi dei materiali e delle opere edili in Ferrara 2011";
 const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara";
+const char* const kSardegna = "Prezzario OO.PP. Regione SARDEGNA Secondo Aggiornamento";
 
 struct Documento {
   Uscita uscita;
@@ -60,6 +61,21 @@ TEST(CamereRegioni, Ferrara2008E2009) {
   EXPECT_EQ(Voci(d9.doc)[5], "7|A.01.04.12.03.01|Noli autocarro|ora|40|1|1|2");
 }
 
+// The Sardinia folder: items, then analyses whose rows refer to them.
+TEST(CamereRegioni, Sardegna2000) {
+  Documento d;
+  Converti(d, "sardegna", {"--caption", kSardegna, "--source", Dato("sardegna")});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 15u);
+  EXPECT_EQ(voci[10], "12|B.02.1|Malta cementizia dosata a 300 kg|m3|75000|2|3|0");
+  EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"),
+            (Righe{"1|COSTI ELEMENTARI", "2|SEMILAVORATI", "3|LAVORAZIONI FINITE"}));
+  // The reference row of the last analysis points at the B item's ID.
+  pugi::xpath_node rigo = d.doc.select_node("//EPItem[@ID='16']//*[IDEP='12']");
+  EXPECT_TRUE(rigo) << "no analysis row referring to item 12";
+  EXPECT_STREQ(d.doc.select_node("//QxeDGAnalisi/SpeseGenerali").node().child_value(), "15");
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("camere-errori");
@@ -75,7 +91,9 @@ TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
     std::string sorgente;
     const char* testo;
   };
+  std::string vuota = Cartella("camere-vuota");
   const std::vector<Caso> casi = {
+      {"Sardegna: cartella senza file di testo", kSardegna, vuota, "Non sono presenti tutti i files necesari"},
       {"Ferrara 2011: byte senza senso", kFerrara2011, spazzatura, "ERRORE"},
       {"Ferrara 2011: dieci descrizioni vuote in testa", kFerrara2011, Dato("ferrara2011_vuoto.xls"),
        "nessuna voce"},
@@ -93,6 +111,7 @@ TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
   EXPECT_TRUE(fs::is_empty(out));
   fs::remove_all(out);
   fs::remove_all(sorgenti);
+  fs::remove_all(vuota);
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// The Sardinia 2000 folder: elementary costs, then analyses whose rows refer
+// to the items written before them (data/genera_sardegna.py lists the rule
+// each line exercises).
+#include "IT/WSardegna2000.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+using Righe = std::vector<std::string>;
+
+void Scrivi(const std::string& path, const Righe& righe) {
+  std::ofstream f(path, std::ios::binary);
+  for (const std::string& r : righe) f << r << "\r\n";
+}
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioSardegna2000(OpzioniSardegna2000{}, sorgente, exp, ctx);
+}
+
+TEST(Sardegna2000, CostiElementariEAnalisi) {
+  test::SinkRegistrato sink;
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // Each file is a chapter named after it, written as an item too.
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"\" DesEstesa=\"COSTI ELEMENTARI\"",
+      "Capitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"NOLI\"",
+      "VoceEP 2 Tariffa=\"A0101\" DesEstesa=\"NOLI\" IDSpCap=1 IDCap=1",
+      "VoceEP 3 Tariffa=\"A.0101\" DesEstesa=\"Operaio specializzato\" UnMisura=\"ora\" Prezzo1=25000 IDSpCap=1 IDCap=1",
+      // The parent is not written; its sub-rows carry its code and text.
+      "VoceEP 4 Tariffa=\"A.0200.01\" DesEstesa=\"Noli di autocarri portata 10 t\" UnMisura=\"ora\" Prezzo1=40000 "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 5 Tariffa=\"A.0200.02\" DesEstesa=\"Noli di autocarri portata 20 t\" UnMisura=\"ora\" Prezzo1=50000 "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 6 Tariffa=\"A.0300\" DesEstesa=\"Oneri di sicurezza (Percentuale 5)\" IDSpCap=1 IDCap=1",
+      // The record with too few fields is left out; "§§" joins a continued text with a blank.
+      "VoceEP 7 Tariffa=\"A.0500\" DesEstesa=\"Sabbia lavata di fiume\" UnMisura=\"m3\" Prezzo1=30000 IDSpCap=1 "
+      "IDCap=1",
+      // The last record of a file, once and on its own.
+      "VoceEP 8 Tariffa=\"A.0400\" DesEstesa=\"Ultimo record\" UnMisura=\"m\" Prezzo1=1500 IDSpCap=1 IDCap=1",
+      "Capitolo 2 Codice=\"A0102\" DesSintetica=\"\" DesEstesa=\"TRASPORTI\"",
+      "VoceEP 9 Tariffa=\"A0102\" DesEstesa=\"TRASPORTI\" IDSpCap=1 IDCap=2",
+      "VoceEP 10 Tariffa=\"A.0700\" DesEstesa=\"Trasporto a discarica\" UnMisura=\"t\" Prezzo1=8000 IDSpCap=1 IDCap=2",
+      "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"\" DesEstesa=\"SEMILAVORATI\"",
+      "Capitolo 3 Codice=\"B0201\" DesSintetica=\"\" DesEstesa=\"MALTE\"",
+      "VoceEP 11 Tariffa=\"B0201\" DesEstesa=\"MALTE\" IDSpCap=2 IDCap=3",
+      // A written component refers to its item and carries its quantity;
+      // another one is a row of its own; a keyword has the empty code.
+      "RigoAnalisi Tipo=1 IDEP=3 Qt=\"2,5\"",
+      "RigoAnalisi IDEP=-2 Descrizione=\"[X.9999] Cemento\" Misura=\"q\" Qt=\"3\" Prezzo=\"12000\"",
+      "RigoAnalisi IDEP=-2 Descrizione=\"[]TRASPORTO\"",
+      "VoceEP 12 Tariffa=\"B.02.1\" DesEstesa=\"Malta cementizia dosata a 300 kg\" UnMisura=\"m3\" Prezzo1=75000 "
+      "IDSpCap=2 IDCap=3 Analisi=1",
+      // No rows: no analysis; no price line: price 0, not the block's before.
+      "VoceEP 13 Tariffa=\"B.02.2\" DesEstesa=\"Malta bastarda\" UnMisura=\"kg\" IDSpCap=2 IDCap=3",
+      // The unit line that ends the file is read.
+      "VoceEP 14 Tariffa=\"B.02.3\" DesEstesa=\"Oneri (Percentuale 3)\" IDSpCap=2 IDCap=3",
+      "SuperCapitolo 3 Codice=\"D\" DesSintetica=\"\" DesEstesa=\"LAVORAZIONI FINITE\"",
+      "Capitolo 4 Codice=\"D0301\" DesSintetica=\"\" DesEstesa=\"SCAVI\"",
+      "VoceEP 15 Tariffa=\"D0301\" DesEstesa=\"SCAVI\" IDSpCap=3 IDCap=4",
+      "RigoAnalisi Tipo=1 IDEP=12 Qt=\"0,1\"",
+      "VoceEP 16 Tariffa=\"D.03.0001\" DesEstesa=\"Scavo a sezione aperta in terreno di qualsiasi natura\" "
+      "UnMisura=\"m3\" Prezzo1=30000 IDSpCap=3 IDCap=4 Analisi=1",
+      // The file C01.txt is passed over.
+      "ValoreDG DGAnalisi SpeseGenerali=\"15\"",
+      "ValoreDG DGAnalisi UtiliImpresa=\"10\"",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario regione Sardegna\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("sardegna")), attese);
+  ASSERT_EQ(sink.Messaggi().size(), 1u);
+  EXPECT_EQ(sink.Messaggi()[0].titolo, "ERRORE");
+  EXPECT_NE(sink.Messaggi()[0].testo.find("Il record \"A.0350\xA7Record senza prezzo\xA7m\" ha meno campi di quelli "
+                                          "attesi."),
+            std::string::npos)
+      << sink.Messaggi()[0].testo;
+}
+
+// Analyses whose rows must not stray: a bad price leaves the analysis out
+// with its rows, and the next one gets only its own.
+TEST(Sardegna2000, AnalisiScartataNonLasciaRighi) {
+  std::string dir = test::CartellaTemporanea("sardegna-prezzo");
+  Scrivi(dir + "B0101 PROVA.txt",
+         {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7" "10",
+                        "\xA7PREZZO DA APPLICARE\xA7\xA7" "12,5\xA7", "\xA7unit\xE0 di misura dell'analisi: m3",
+                        "2)\xA7Seconda", "\xA7 -", "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7",
+                        "\xA7unit\xE0 di misura dell'analisi: t"});
+  test::SinkRegistrato sink;
+  EXPECT_EQ(test::Traccia(Leggi, dir, "RigoAnalisi"), Righe{});
+  EXPECT_EQ(test::Traccia(Leggi, dir, "VoceEP").back(),
+            "VoceEP 3 Tariffa=\"B.01.2\" DesEstesa=\"Seconda\" UnMisura=\"t\" Prezzo1=7 IDSpCap=1 IDCap=1");
+  ASSERT_FALSE(sink.Messaggi().empty());
+  EXPECT_NE(sink.Messaggi()[0].testo.find("Il prezzo \"12,5\" dell'analisi \"B.01.1\""), std::string::npos)
+      << sink.Messaggi()[0].testo;
+  fs::remove_all(dir);
+}
+
+TEST(Sardegna2000, CartellaSenzaFileDiTesto) {
+  std::string dir = test::CartellaTemporanea("sardegna-vuota");
+  try {
+    test::Traccia(Leggi, dir);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Non sono presenti tutti i files necesari alla conversione");
+    EXPECT_EQ(e.Caption(), Didascalia::Informazione);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarivox
