@@ -21,6 +21,7 @@ using Righe = std::vector<std::string>;
 const char* const kFerrara2011 = "Prezzi dei materiali e delle opere edili in Ferrara 2011";
 const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara";
 const char* const kSardegna = "Prezzario OO.PP. Regione SARDEGNA Secondo Aggiornamento";
+const char* const kPiemonte = "Prezzario Regione Piemonte seconda Edizione";
 
 struct Documento {
   Uscita uscita;
@@ -76,6 +77,22 @@ TEST(CamereRegioni, Sardegna2000) {
   EXPECT_STREQ(d.doc.select_node("//QxeDGAnalisi/SpeseGenerali").node().child_value(), "15");
 }
 
+// The Piedmont folder in euro: the list's "Ý" written as "Ø".
+TEST(CamereRegioni, Piemonte2001InEuro) {
+  Documento d;
+  Converti(d, "piemonte", {"--caption", kPiemonte, "--source", Dato("piemonte"), "valuta=euro"});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 19u);
+  EXPECT_EQ(voci[3], "5|03.01.001.001.001|Muratura in mattoni pieni spessore 12 cm|m2|23.24|1|1|1");
+  EXPECT_EQ(voci[13], "15|15.01.001.001.001|Tubi in PVC diametro 110 con giunto \u00d8 110|m|4.65|2|2|0");
+  EXPECT_STREQ(d.doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario Regione Piemonte");
+  // A currency the form cannot express is a usage error.
+  Uscita u = Esegui({"--caption", kPiemonte, "--source", Dato("piemonte"), "--output-dir", Cartella("piemonte-uso"),
+                     "--output-name", "x", "valuta=dollari"});
+  EXPECT_EQ(u.codice, 2) << u.testo;
+  fs::remove_all(Cartella("piemonte-uso"));
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("camere-errori");
@@ -94,6 +111,8 @@ TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
   std::string vuota = Cartella("camere-vuota");
   const std::vector<Caso> casi = {
       {"Sardegna: cartella senza file di testo", kSardegna, vuota, "Non sono presenti tutti i files necesari"},
+      {"Piemonte: cartella senza file di testo", kPiemonte, vuota, "nessuna voce"},
+      {"Piemonte: un file al posto della cartella", kPiemonte, Dato("ferrara2011.xls"), "non esiste"},
       {"Ferrara 2011: byte senza senso", kFerrara2011, spazzatura, "ERRORE"},
       {"Ferrara 2011: dieci descrizioni vuote in testa", kFerrara2011, Dato("ferrara2011_vuoto.xls"),
        "nessuna voce"},

@@ -1,0 +1,355 @@
+#include "IT/WPiemonte2001.h"
+
+#include <algorithm>
+
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// Chapters whose one-dot rows are headings rather than sub-chapters.
+constexpr std::string_view kCapitoliEccezione[] = {"09", "11", "10", "05", "20", "02", "01", "21", "14", "12"};
+// Codes whose heading text goes on in the next line.
+constexpr std::string_view kVociEccezione[] = {"15 1.1", "17 7.3", "17 7.4", "24 2.1", "24 2.2", "24 2.3"};
+// Chapter 22's two-dot rows that are items with their description only.
+constexpr std::string_view kDuePunti22[] = {"22 2.1.12", "22 2.1.13", "22 2.1.14", "22 2.1.15"};
+
+template <size_t N>
+bool InLista(const std::string_view (&lista)[N], std::string_view s) {
+  return std::find(std::begin(lista), std::end(lista), s) != std::end(lista);
+}
+
+bool Vuoto(const std::string& s) { return TrimTesto(s).empty(); }
+
+bool SoloCifre(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string NomeFile(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class Lettore {
+ public:
+  Lettore(const OpzioniPiemonte2001& o, TExportLivelli& exp, ContestoConversione& ctx)
+      : o_(o), exp_(exp), ctx_(ctx) {}
+
+  void LeggiCapitolo(const std::string& path) {
+    file_ = path;
+    // The chapter's name: the file name in lower case with a capital
+    // initial, up to its first ".".
+    std::string nome = MinuscoloCp1252(Utf8ToCp1252(NomeFile(path)));
+    nome = nome.substr(0, nome.find('.'));
+    if (!nome.empty()) nome[0] = MaiuscolaCp1252(nome[0]);
+    nomeCapitolo_ = nome;
+
+    ctx_.ImpostaMassimo(ContaRighe(path));
+    TextFileReader f(path);
+    capitoloScritto_ = false;
+    codiceGruppo_.clear();
+    desGruppo_.clear();
+    testoGruppo_.clear();
+    sospesa_ = {};
+    duePunti_ = false;
+    riga_ = 0;
+    while (!f.AtEnd()) {
+      ctx_.ControllaAnnullamento();
+      LeggiRigaCampi(f, '\t', campi_);
+      ++riga_;
+      if (campi_.size() < 4 || MinuscoloCp1252(campi_[1]) == "codice" ||
+          MinuscoloCp1252(campi_[0]).find("riferimento codice originario:") != std::string::npos)
+        continue;
+      GestisciRiga(f);
+    }
+  }
+
+ private:
+  // A field the line lacks reads as empty.
+  std::string Campo(size_t n) const { return n < campi_.size() ? campi_[n] : std::string(); }
+  std::string PrezzoScelto() const { return TrimTesto(Campo(o_.Euro ? 5 : 4)); }
+
+  void GestisciRiga(TextFileReader& f) {
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = TrimTesto(Campo(0));
+    rec.Articolo = TrimTesto(Campo(1));
+    SeparaCodice();
+
+    if (!capitoloScritto_) {
+      capitoloScritto_ = true;
+      rec.IDSpCap = exp_.AggiungiSuperCapitolo(rec.Tariffa, nomeCapitolo_, nomeCapitolo_);
+      rec.IDCap = 0;
+      rec.IDSbCap = 0;
+      codCapitolo_ = rec.Tariffa.substr(0, 2);
+      // The file's own heading item; it is no work of the progress bar.
+      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
+      rec.Tariffa = codCapitolo_;
+      rec.Articolo.clear();
+      rec.DesEstesa = nomeCapitolo_;
+      rec.DesBreve.clear();
+      rec.UnMisura.clear();
+      rec.Prezzo1 = rec.Prezzo2 = 0;
+      exp_.ScriviVoceEP(rec);
+      ctx_.VoceScritta();
+      rec.Tariffa = tariffa;
+      rec.Articolo = articolo;
+    }
+
+    const int g = ContaCarattere('.', rec.Tariffa);
+    const std::string& k = codCapitolo_;
+    const bool ce = InLista(kCapitoliEccezione, TrimTesto(k));
+    const bool ve = VoceEccezione();
+
+    if (g == 0) {
+      Livello(false);
+      return;
+    }
+    if (k == "07" && g == 1) {
+      std::string c = TogliSpazi(rec.Tariffa);
+      SostituisciTutto(".", "", c);
+      duePunti_ = StrToIntZero(c.size() > 1 ? c.substr(1) : std::string()) <= 713;
+    } else if (k == "22") {
+      duePunti_ = InLista(kDuePunti22, rec.Tariffa);
+    }
+
+    if (g == 1 && !ce && !ve) {
+      Livello(true);
+    } else if ((g == 2 && (k == "06" || k == "16")) || ((k == "07" || k == "22") && duePunti_)) {
+      rec.DesEstesa = TrimTesto(Campo(2));
+      rec.DesBreve.clear();
+      rec.UnMisura.clear();
+      ScriviVoce("0", true);
+    } else if (g == 2 && !codiceGruppo_.empty() && rec.Tariffa.find(codiceGruppo_) != std::string::npos) {
+      testoGruppo_ = desGruppo_ + " " + Campo(2);
+    } else if (k != "19" && ((g == 2 && !ce && !ve) || (g == 1 && ce) || (ve && g <= 1) ||
+                             (k == "06" && g == 3 && Vuoto(Campo(4))))) {
+      Intestazione(f, ve);
+    } else {
+      Voce();
+    }
+  }
+
+  // A chapter (g = 0) or a sub-chapter, written as an item too.
+  void Livello(bool sub) {
+    TRecEP& rec = exp_.RecEP;
+    rec.DesEstesa = Campo(2);
+    const std::string testo = TrimTesto(rec.DesEstesa);
+    if (sub) {
+      rec.IDSbCap = exp_.AggiungiSubCapitolo(rec.Tariffa, testo, testo);
+    } else {
+      rec.IDCap = exp_.AggiungiCapitolo(rec.Tariffa, testo, testo);
+      rec.IDSbCap = 0;
+    }
+    rec.DesBreve = Vuoto(Campo(6)) ? std::string() : Campo(6);
+    rec.UnMisura.clear();
+    ScriviVoce("0", true);
+  }
+
+  void Intestazione(TextFileReader& f, bool ve) {
+    TRecEP& rec = exp_.RecEP;
+    if (ve) {
+      // The heading's text goes on in the next line, read at once.
+      codiceGruppo_ = rec.Tariffa;
+      desGruppo_ = TrimTesto(Campo(2));
+      if (!f.AtEnd()) {
+        LeggiRigaCampi(f, '\t', campi_);
+        ++riga_;
+      } else {
+        campi_.clear();
+      }
+      testoGruppo_ = desGruppo_ + " " + TrimTesto(Campo(2));
+    } else {
+      testoGruppo_ = TrimTesto(Campo(2));
+    }
+    // A heading is written only when another heading follows it, outside
+    // its code.
+    if (sospesa_.attiva && sospesa_.tariffa.find(rec.Tariffa) == std::string::npos) {
+      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
+      rec.Tariffa = sospesa_.tariffa;
+      rec.Articolo = sospesa_.articolo;
+      rec.DesEstesa = sospesa_.descrizione;
+      rec.UnMisura = sospesa_.unita;
+      ScriviVoce(sospesa_.prezzo, false);
+      rec.Tariffa = tariffa;
+      rec.Articolo = articolo;
+      rec.DesEstesa = Campo(2);
+      rec.UnMisura.clear();
+    }
+    sospesa_ = {true, rec.Tariffa, rec.Articolo, Campo(2), campi_.size() > 4 ? PrezzoScelto() : std::string(),
+                Campo(3)};
+  }
+
+  void Voce() {
+    TRecEP& rec = exp_.RecEP;
+    sospesa_ = {};
+    std::string testo = TrimTesto(Campo(2));
+    // A trailing "+ 20%" is a percentage of the item: "(Percentuale 20%)".
+    const std::string coda = AllineaDestra2(TogliSpazi(testo), 10, ' ');
+    const size_t piu = coda.rfind('+');
+    if (!coda.empty() && coda.back() == '%' && piu != std::string::npos &&
+        SoloCifre(coda.substr(piu + 1, coda.size() - piu - 2))) {
+      const size_t p = testo.rfind('+');
+      std::string nota = testo.substr(p);
+      testo.erase(p);
+      SostituisciTutto("+", "Percentuale", nota);
+      testo += " (" + nota + ")";
+    }
+    if (testo == "...") testo.clear();
+    const int n = static_cast<int>(testoGruppo_.size()) - 1;
+    const std::string a = n < 1 ? std::string() : MinuscoloCp1252(testoGruppo_.substr(0, n));
+    const std::string b = n < 1 ? std::string() : MinuscoloCp1252(testo.substr(0, std::min<size_t>(n, testo.size())));
+    rec.DesEstesa = a != b ? testoGruppo_ + " " + testo : testo;
+    if (rec.DesEstesa.empty()) rec.DesEstesa = Campo(6);
+    rec.UnMisura = TrimTesto(Campo(3));
+    std::string prezzo = "0";
+    rec.DesBreve.clear();
+    if (campi_.size() > 4) {
+      prezzo = PrezzoScelto();
+      // A percentage is printed in one column only.
+      if (rec.UnMisura == "%") prezzo = Vuoto(Campo(4)) ? TrimTesto(Campo(5)) : TrimTesto(Campo(4));
+      if (!Vuoto(Campo(6))) rec.DesBreve = Campo(6);
+    }
+    ScriviVoce(prezzo, true);
+    rec.UnMisura.clear();
+    rec.Prezzo1 = rec.Prezzo2 = 0;
+  }
+
+  void ScriviVoce(std::string prezzo, bool avanza) {
+    TRecEP& rec = exp_.RecEP;
+    SostituisciTutto(" ", ".", rec.Tariffa);
+    rec.Tariffa = CodiceConZeri(rec.Tariffa);
+    if (rec.UnMisura == "%") {
+      if (rec.DesEstesa.find("(Percentuale") == std::string::npos)
+        rec.DesEstesa += " (percentuale " + prezzo + rec.UnMisura + ")";
+      prezzo.clear();
+      rec.UnMisura.clear();
+    }
+    SostituisciTutto("...", ".", rec.DesEstesa);
+    SostituisciTutto("  ", " ", rec.DesEstesa);
+    SostituisciTutto("\x85", "", rec.DesEstesa);
+    if (!rec.DesEstesa.empty()) rec.DesEstesa[0] = MaiuscolaCp1252(rec.DesEstesa[0]);
+
+    const std::string letto = prezzo;
+    if (Vuoto(prezzo)) prezzo = "0";
+    SostituisciTutto(".", "", prezzo);
+    SostituisciTutto(",", ".", prezzo);
+    // A range of prices: "1.500 a Lit 2.000".
+    if (prezzo.find('a') != std::string::npos) {
+      SostituisciTutto("a Lit", "|", prezzo);
+      SostituisciTutto("a", "|", prezzo);
+    }
+    const size_t barra = prezzo.find('|');
+    if (barra == std::string::npos) {
+      rec.Prezzo1 = Numero(prezzo, letto);
+      rec.Prezzo2 = 0;
+    } else {
+      rec.Prezzo1 = Numero(prezzo.substr(0, barra), letto);
+      rec.Prezzo2 = Numero(prezzo.substr(barra + 1), letto);
+    }
+    if (TrimTesto(rec.UnMisura) == "g") rec.UnMisura = "gg";
+    if (avanza) {
+      tarivox::ScriviVoce(exp_, ctx_);
+    } else {
+      exp_.ScriviVoceEP(rec);
+      ctx_.VoceScritta();
+    }
+  }
+
+  double Numero(const std::string& testo, const std::string& letto) const {
+    const std::string t = TrimTesto(testo);
+    if (t.empty() || !IsNumero(t) || t.find(',') != std::string::npos)
+      throw TarivoxError("Il prezzo \"" + TrimTesto(letto) + "\" della voce \"" + exp_.RecEP.Tariffa +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{file_, "", riga_, ""});
+    return static_cast<double>(StrToFloatZero(t));
+  }
+
+  // Each part of the code right-aligned with zeros: two digits for the
+  // first parts, three for the rest (chapter 06 has one more short part).
+  std::string CodiceConZeri(const std::string& codice) const {
+    std::vector<std::string> parti;
+    DividiStringa(codice, ".", parti);
+    const size_t corte = codCapitolo_ == "06" ? 3 : 2;
+    std::string out;
+    for (size_t i = 0; i < parti.size(); ++i) {
+      if (i) out += ".";
+      out += AllineaDestra(parti[i], i < corte ? 2 : 3, '0');
+    }
+    return out;
+  }
+
+  // The code is cut at its first character that is not a digit, a blank or
+  // a dot: that part is the second code.
+  void SeparaCodice() {
+    TRecEP& rec = exp_.RecEP;
+    std::string c = TogliSpazi(rec.Tariffa);
+    SostituisciTutto(".", "", c);
+    auto x = std::find_if(c.begin(), c.end(), [](char ch) { return ch < '0' || ch > '9'; });
+    if (x == c.end()) return;
+    const size_t p = rec.Tariffa.find(*x);
+    rec.Articolo = rec.Tariffa.substr(p);
+    rec.Tariffa = TrimTesto(rec.Tariffa.substr(0, p));
+  }
+
+  bool VoceEccezione() {
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = TrimTesto(rec.Tariffa);
+    if (codCapitolo_ == "24") {
+      std::string c = TogliSpazi(rec.Tariffa);
+      const int n = StrToIntZero(c.substr(0, c.find('.')));
+      return (n >= 242 && n <= 245) || n == 248 || n > 2414;
+    }
+    if (codCapitolo_ == "15") return true;
+    return InLista(kVociEccezione, rec.Tariffa);
+  }
+
+  struct Sospesa {
+    bool attiva = false;
+    std::string tariffa, articolo, descrizione, prezzo, unita;
+  };
+
+  const OpzioniPiemonte2001& o_;
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  std::string file_;
+  long riga_ = 0;
+  std::vector<std::string> campi_;
+  std::string nomeCapitolo_, codCapitolo_;
+  bool capitoloScritto_ = false;
+  std::string codiceGruppo_, desGruppo_, testoGruppo_;
+  Sospesa sospesa_;
+  bool duePunti_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> FilePiemonte2001(const std::string& cartella) {
+  // In name order, letters compared ignoring case, as the folder's list shows them.
+  std::vector<std::string> file = ElencaFile(cartella, "*.txt");
+  std::stable_sort(file.begin(), file.end(), [](const std::string& a, const std::string& b) {
+    return MinuscoloCp1252(NomeFile(a)) < MinuscoloCp1252(NomeFile(b));
+  });
+  return file;
+}
+
+std::vector<std::pair<std::string, std::string>> TabSostituzioniPiemonte2001() { return {{"\xDD", "\xD8"}}; }
+
+void LeggiPrezzarioPiemonte2001(const OpzioniPiemonte2001& opzioni, const std::string& cartella, TExportLivelli& exp,
+                                ContestoConversione& ctx) {
+  if (!EsisteCartella(cartella))
+    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  Lettore lettore(opzioni, exp, ctx);
+  for (const std::string& path : FilePiemonte2001(cartella)) lettore.LeggiCapitolo(path);
+  ChiudiLettura(exp, ctx, "Prezzario Regione Piemonte");
+}
+
+}  // namespace tarivox

@@ -1,0 +1,116 @@
+// The Piedmont 2001 folder: one chapter per file, headings whose text heads
+// the items below them, chapter by chapter exceptions (data/genera_piemonte.py
+// lists the rule each line exercises).
+#include "IT/WPiemonte2001.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/fileutil.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void LeggiLire(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioPiemonte2001(OpzioniPiemonte2001{}, sorgente, exp, ctx);
+}
+
+TEST(Piemonte2001, CapitoliIntestazioniEVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // Each file is a super-chapter named after it, with a heading item.
+      "SuperCapitolo 1 Codice=\"03\" DesSintetica=\"03_murature\" DesEstesa=\"03_murature\"",
+      "VoceEP 2 Tariffa=\"03\" DesEstesa=\"03_murature\" IDSpCap=1",
+      "Capitolo 1 Codice=\"03\" DesSintetica=\"MURATURE\" DesEstesa=\"MURATURE\"",
+      "VoceEP 3 Tariffa=\"03\" DesEstesa=\"MURATURE\" IDSpCap=1 IDCap=1",
+      "SubCapitolo 1 Codice=\"03 1.1\" DesSintetica=\"Murature portanti\" DesEstesa=\"Murature portanti\"",
+      "VoceEP 4 Tariffa=\"03.01.001\" DesEstesa=\"Murature portanti\" IDSpCap=1 IDCap=1 IDSbCap=1 DesBreve=\"breve\"",
+      // The heading's text heads its items; codes padded with zeros.
+      "VoceEP 5 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura in mattoni pieni spessore 12 cm\" UnMisura=\"m2\" "
+      "Prezzo1=45000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"03.01.001.001.002\" DesEstesa=\"Muratura in mattoni pieni spessore 25 cm (Percentuale 20%)\" "
+      "UnMisura=\"m2\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 7 Tariffa=\"03.01.001.001.003\" DesEstesa=\"Muratura in mattoni pieni con malta + 20,5%\" "
+      "UnMisura=\"m2\" Prezzo1=50000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      // A heading followed by another heading is written, with its range of prices.
+      "VoceEP 8 Tariffa=\"03.01.001.002\" DesEstesa=\"Tramezzi\" Prezzo1=1500 Prezzo2=2000 IDSpCap=1 IDCap=1 "
+      "IDSbCap=1",
+      "VoceEP 9 Tariffa=\"03.01.001.003.001\" DesEstesa=\"Intonaci civile\" UnMisura=\"gg\" Prezzo1=3000 IDSpCap=1 "
+      "IDCap=1 IDSbCap=1",
+      "VoceEP 10 Tariffa=\"03.01.001.003.002\" DesEstesa=\"Intonaci Oneri (percentuale 5%)\" IDSpCap=1 IDCap=1 "
+      "IDSbCap=1",
+      // Short lines: four fields give price 0, six leave the brief text empty.
+      "VoceEP 11 Tariffa=\"03.01.001.003.004\" Articolo=\"X\" DesEstesa=\"Intonaci quattro campi\" UnMisura=\"m\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 12 Tariffa=\"03.01.001.003.005\" DesEstesa=\"Intonaci senza breve\" UnMisura=\"m\" Prezzo1=100 "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      // Chapter 15: the heading's text goes on in the next line, and a two-dot row below it adds to it.
+      "SuperCapitolo 2 Codice=\"15 1\" DesSintetica=\"15_fognature\" DesEstesa=\"15_fognature\"",
+      "VoceEP 13 Tariffa=\"15\" DesEstesa=\"15_fognature\" IDSpCap=2",
+      "Capitolo 2 Codice=\"15 1\" DesSintetica=\"FOGNATURE\" DesEstesa=\"FOGNATURE\"",
+      "VoceEP 14 Tariffa=\"15.01\" DesEstesa=\"FOGNATURE\" IDSpCap=2 IDCap=2",
+      "VoceEP 15 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC diametro 110 con giunto \\xDD 110\" "
+      "UnMisura=\"m\" Prezzo1=9000 IDSpCap=2 IDCap=2",
+      "SuperCapitolo 3 Codice=\"22 1\" DesSintetica=\"22_strade\" DesEstesa=\"22_strade\"",
+      "VoceEP 16 Tariffa=\"22\" DesEstesa=\"22_strade\" IDSpCap=3",
+      "Capitolo 3 Codice=\"22 1\" DesSintetica=\"OPERE STRADALI\" DesEstesa=\"OPERE STRADALI\"",
+      "VoceEP 17 Tariffa=\"22.01\" DesEstesa=\"OPERE STRADALI\" IDSpCap=3 IDCap=3",
+      "SubCapitolo 2 Codice=\"22 2.1\" DesSintetica=\"Pavimentazioni\" DesEstesa=\"Pavimentazioni\"",
+      "VoceEP 18 Tariffa=\"22.02.001\" DesEstesa=\"Pavimentazioni\" IDSpCap=3 IDCap=3 IDSbCap=2",
+      // "22 2.1.12": an item with its description only; "22 2.1.16" a heading.
+      "VoceEP 19 Tariffa=\"22.02.001.012\" DesEstesa=\"Conglomerato bituminoso\" IDSpCap=3 IDCap=3 IDSbCap=2",
+      "VoceEP 20 Tariffa=\"22.02.001.016.001\" DesEstesa=\"Binder spessore 5 cm\" UnMisura=\"m2\" Prezzo1=12000 "
+      "IDSpCap=3 IDCap=3 IDSbCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario Regione Piemonte\"",
+  };
+  // The sources are only read: no file of the folder changes.
+  const std::string prima = LeggiFile(test::Dato("piemonte/15_fognature.txt"));
+  EXPECT_EQ(test::Traccia(LeggiLire, test::Dato("piemonte")), attese);
+  EXPECT_EQ(LeggiFile(test::Dato("piemonte/15_fognature.txt")), prima);
+}
+
+// A first code cut at its letter, the euro column, and a price that is not
+// a number, in a folder written here.
+TEST(Piemonte2001, CodiceConLetteraEuroEPrezzoErrato) {
+  std::string dir = test::CartellaTemporanea("piemonte");
+  {
+    std::ofstream f(dir + "01_Scavi.txt", std::ios::binary);
+    f << "01 A01.005\t\tScavi\t\t\t\t\r\n"
+         "01 1.1\t\tScavi a mano\t\t\t\t\r\n"
+         "01 1.1.1\t\tin terra\tm3\t20.000\t10,33\t\r\n";
+  }
+  auto euro = [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+    OpzioniPiemonte2001 o;
+    o.Euro = true;
+    LeggiPrezzarioPiemonte2001(o, s, exp, ctx);
+  };
+  // Chapter 01 is an exception: its one-dot rows are headings.
+  EXPECT_EQ(test::Traccia(euro, dir, "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"01\" DesEstesa=\"01_scavi\" IDSpCap=1",
+                   "VoceEP 3 Tariffa=\"01\" Articolo=\"A01.005\" DesEstesa=\"Scavi\" IDSpCap=1 IDCap=1",
+                   "VoceEP 4 Tariffa=\"01.01.001.001\" DesEstesa=\"Scavi a mano in terra\" UnMisura=\"m3\" "
+                   "Prezzo1=10.33 IDSpCap=1 IDCap=1"}));
+  {
+    std::ofstream f(dir + "01_Scavi.txt", std::ios::binary);
+    f << "01 1.1.1\t\tin terra\tm3\t1.2.3,4,5\t\t\r\n";
+  }
+  try {
+    test::Traccia(LeggiLire, dir);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1.2.3,4,5\" della voce \"01.01.001.001\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarivox
