@@ -22,6 +22,7 @@ const char* const kFerrara2011 = "Prezzi dei materiali e delle opere edili in Fe
 const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara";
 const char* const kSardegna = "Prezzario OO.PP. Regione SARDEGNA Secondo Aggiornamento";
 const char* const kPiemonte = "Prezzario Regione Piemonte seconda Edizione";
+const char* const kMilano = "Prezzi informativi opere edili C.C.I.A.A. MILANO";
 
 struct Documento {
   Uscita uscita;
@@ -93,6 +94,51 @@ TEST(CamereRegioni, Piemonte2001InEuro) {
   fs::remove_all(Cartella("piemonte-uso"));
 }
 
+// The Milan folder with every chapter and two price columns.
+TEST(CamereRegioni, Milano2004) {
+  Documento d;
+  Converti(d, "milano",
+           {"--caption", kMilano, "--source", Dato("milano"), "capitoli=tutti", "prezzi=PMIN_1,PMAX_1"});
+  Righe voci = Voci(d.doc);
+  // "tutti" takes the third chapter too.
+  ASSERT_EQ(voci.size(), 7u);
+  EXPECT_EQ(voci[0], "2|A010101A|Scavo a sezione aperta: fino a 2 m|m\u00b2|12.5|1|1|1");
+  EXPECT_EQ(voci[3], "5|C0101001|Altro capitolo Voce di un capitolo non scelto||0|3|4|0");
+  EXPECT_EQ(voci[6], "8|B010101C|Tubi in metallo: Ultima voce|cad|0|2|3|2");
+  EXPECT_EQ(Livelli(d.doc, "QxeDGSubCapitoli"), (Righe{"1|SCAVI e movimenti di terra", "2|TUBAZIONI"}));
+  EXPECT_STREQ(d.doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
+               "Prezzario  C.C.I.A.A. Milano");
+}
+
+// The choices of the Milan form: refused ones exit 1 with its message, a
+// column it does not have is a usage error.
+TEST(CamereRegioni, Milano2004Scelte) {
+  std::string out = Cartella("milano-scelte");
+  struct Caso {
+    std::vector<std::string> opzioni;
+    int codice;
+    const char* testo;
+  };
+  const std::vector<Caso> casi = {
+      {{"capitoli=tutti"}, 1, "Selezionare almeno un PREZZO da convertire"},
+      {{"prezzi=PMIN_1"}, 1, "Selezionare almeno un CAPITOLO da convertire"},
+      {{"capitoli=A01", "prezzi=PMIN_1,PMAX_1,PMIN_2,PMAX_2,PMIN_3,PMAX_3"}, 1, "Sono stati gi\u00e0 indicati 5 prezzi"},
+      {{"capitoli=A01", "prezzi=PREZZO"}, 2, "PREZZO"},
+  };
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo);
+    std::vector<std::string> a = {"--caption", kMilano, "--source", Dato("milano"), "--output-dir", out,
+                                  "--output-name", "m" + std::to_string(n++)};
+    a.insert(a.end(), c.opzioni.begin(), c.opzioni.end());
+    Uscita u = Esegui(a);
+    EXPECT_EQ(u.codice, c.codice) << u.testo;
+    EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
+  }
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("camere-errori");
@@ -113,6 +159,8 @@ TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
       {"Sardegna: cartella senza file di testo", kSardegna, vuota, "Non sono presenti tutti i files necesari"},
       {"Piemonte: cartella senza file di testo", kPiemonte, vuota, "nessuna voce"},
       {"Piemonte: un file al posto della cartella", kPiemonte, Dato("ferrara2011.xls"), "non esiste"},
+      {"Milano: cartella senza le quattro tabelle", kMilano, Dato("piemonte"),
+       "Non sono presenti tutti i files necesari alla conversione"},
       {"Ferrara 2011: byte senza senso", kFerrara2011, spazzatura, "ERRORE"},
       {"Ferrara 2011: dieci descrizioni vuote in testa", kFerrara2011, Dato("ferrara2011_vuoto.xls"),
        "nessuna voce"},

@@ -14,6 +14,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -113,6 +114,57 @@ void TabelleVenezia(const std::string& dir) {
   ScriviDbf(dir + "/venezia_vuota.dbf", kCampiVenezia, {});
 }
 
+// The four tables of the Milan list, in a folder of their own; the names
+// only need to contain CAPI, RIFE, VOCI and PREZ. Every column is text, as
+// the reader takes them.
+const std::vector<CampoDbf> kCapiMilano = {{"COD_CAP", 'C', 3}, {"DESC_CAP", 'C', 40}};
+const std::vector<CampoDbf> kRifeMilano = {{"COD_CAP", 'C', 3}, {"COD_RIF", 'C', 2}, {"DESC_RIF", 'C', 40}};
+const std::vector<CampoDbf> kVociMilano = {{"COD_VOCE", 'C', 10}, {"DESC_VOCE", 'C', 80}, {"TIPO", 'C', 1}};
+const std::vector<CampoDbf> kPrezMilano = {{"COD_VOCE", 'C', 10}, {"UNI_MIS", 'C', 16}, {"PMIN_1", 'C', 10},
+                                           {"PMAX_1", 'C', 10},   {"PMIN_2", 'C', 10},  {"PMAX_2", 'C', 10},
+                                           {"PMIN_3", 'C', 10},   {"PMAX_3", 'C', 10}};
+
+void TabelleMilano(const std::string& dir) {
+  const std::string m = dir + "/milano/";
+  std::filesystem::create_directories(m);
+  ScriviDbf(m + "MICAPI.DBF", kCapiMilano, {{"A01", "OPERE EDILI"}, {"B01", "IMPIANTI"}, {"C01", "NON SCELTO"}});
+  ScriviDbf(m + "MIRIFE.DBF", kRifeMilano,
+            {{"A01", "01", "Scavi"}, {"A01", "02", "Murature"}, {"B01", "01", "Tubazioni"}, {"C01", "01", "Altro"}});
+  ScriviDbf(m + "mivoci.dbf", kVociMilano,  // the names' letter case does not matter
+            {
+                {"A0101", "<b>SCAVI</b> e movimenti di terra", "P"},  // bold capitals: a sub-chapter
+                {"A010101", "Scavo a sezione aperta:", "P"},            // a paragraph ...
+                {"A010101A", "a) fino a 2 m", "V"},                     // ... whose items take its text
+                {"A010101B", "b) oltre 2 m", "V"},                      // first price not a number
+                {"A0104040", "Record fuori paragrafo", "P"},            // passed over
+                {"A0102", "Muratura in mattoni", "P"},                  // a paragraph
+                {"A0102001", "di spessore 12 cm a 20\x41\xF8", "V"},    // repaired: "20\xB0"
+                {"C0101", "Altro capitolo", "P"},                       // a chapter not chosen ...
+                {"C0101001", "Voce di un capitolo non scelto", "V"},    // ... passed over
+                {"B0101", "TUBAZIONI", "P"},                            // capitals: a sub-chapter
+                {"B010101", "Tubi in metallo:", "P"},                   // a paragraph
+                {"B010101A", "Oneri di sicurezza", "V"},                // unit "%"
+                {"B010101B", "Tubo in ferro", "V"},                     // decimal comma
+                {"B010101C", "Ultima voce", "V"},                       // the last two records are converted
+            });
+  ScriviDbf(m + "MIPREZ.DBF", kPrezMilano,
+            {
+                {"A010101A", "m\xFD", "12.50", "15.00", "11", "14", "10", "13"},
+                {"A010101B", "m\xFD", "n.d.", "", "", "", "", ""},
+                {"A0102001", "m<sup>3</sup>", "80", "-", "", "", "", ""},
+                {"B010101A", "%", "2.5", "", "", "", "", ""},
+                {"B010101B", "m", "3,20", "4", "", "", "", ""},
+                {"B010101C", "cad", "", "", "", "", "", ""},
+            });
+  // Two item records: the paragraph and its item.
+  const std::string d = dir + "/milano_due/";
+  std::filesystem::create_directories(d);
+  ScriviDbf(d + "MICAPI.DBF", kCapiMilano, {{"A01", "OPERE EDILI"}});
+  ScriviDbf(d + "MIRIFE.DBF", kRifeMilano, {{"A01", "01", "Scavi"}});
+  ScriviDbf(d + "MIVOCI.DBF", kVociMilano, {{"A0101", "Scavi in genere", "P"}, {"A0101001", "Scavo a mano", "V"}});
+  ScriviDbf(d + "MIPREZ.DBF", kPrezMilano, {{"A0101001", "m3", "9", "", "", "", "", ""}});
+}
+
 // ------------------------------------------------------------------ Paradox
 
 struct ColonnaPx {
@@ -202,6 +254,7 @@ int main(int argc, char** argv) {
   PX_boot();
   TabelleVenezia(argv[1]);
   TabelleTelecom(argv[1]);
+  TabelleMilano(argv[1]);
   PX_shutdown();
   return 0;
 }

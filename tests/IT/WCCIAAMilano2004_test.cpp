@@ -1,0 +1,128 @@
+// The Milan folder of four dBASE tables (data/genera_tabelle.cpp lists the
+// rule each record exercises).
+#include "IT/WCCIAAMilano2004.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+test::Lettore Con(OpzioniCCIAAMilano2004 o) {
+  return [o](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+    LeggiPrezzarioCCIAAMilano2004(o, s, exp, ctx);
+  };
+}
+
+TEST(CCIAAMilano2004, CapitoliParagrafiEVoci) {
+  OpzioniCCIAAMilano2004 o;
+  o.Capitoli = {"A01", "B01"};
+  o.Prezzi = {"PMAX_1", "PMIN_1"};
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // The chosen chapters and their references, before any item.
+      "SuperCapitolo 1 Codice=\"A01\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"OPERE EDILI\"",
+      "SuperCapitolo 2 Codice=\"B01\" DesSintetica=\"IMPIANTI\" DesEstesa=\"IMPIANTI\"",
+      "Capitolo 1 Codice=\"01\" DesSintetica=\"Scavi\" DesEstesa=\"Scavi\"",
+      "Capitolo 2 Codice=\"02\" DesSintetica=\"Murature\" DesEstesa=\"Murature\"",
+      "Capitolo 3 Codice=\"01\" DesSintetica=\"Tubazioni\" DesEstesa=\"Tubazioni\"",
+      // A bold part in capitals heads a sub-chapter; the markup is removed.
+      "SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI e movimenti di terra\"",
+      // Items take the paragraph's text and their own after the first ")";
+      // prices in the fixed order Min 1, Max 1 whatever the order chosen.
+      "VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo a sezione aperta:  fino a 2 m\" UnMisura=\"m\\xB2\" "
+      "Prezzo1=12.5 Prezzo2=15 IDSpCap=1 IDCap=1 IDSbCap=1",
+      // A first price that is not a number: prices 0, the value in brackets.
+      "VoceEP 3 Tariffa=\"A010101B\" DesEstesa=\"Scavo a sezione aperta:  oltre 2 m ( n.d. )\" UnMisura=\"m\\xB2\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      // "A0104040" is passed over; the text is repaired; "-" reads as 0 and
+      // only "<sup>" leaves the unit.
+      "VoceEP 4 Tariffa=\"A0102001\" DesEstesa=\"Muratura in mattoni di spessore 12 cm a 20\\xB0\" "
+      "UnMisura=\"m3</sup>\" Prezzo1=80 IDSpCap=1 IDCap=2",
+      // The chapter not chosen is passed over; a paragraph in capitals is a sub-chapter.
+      "SubCapitolo 2 Codice=\"B0101\" DesSintetica=\"\" DesEstesa=\"TUBAZIONI\"",
+      "VoceEP 5 Tariffa=\"B010101A\" DesEstesa=\"Tubi in metallo: Oneri di sicurezza ( percentuale del 2.5 %)\" "
+      "IDSpCap=2 IDCap=3 IDSbCap=2",
+      // A decimal comma is read, and the last two records are converted.
+      "VoceEP 6 Tariffa=\"B010101B\" DesEstesa=\"Tubi in metallo: Tubo in ferro\" UnMisura=\"m\" Prezzo1=3.2 "
+      "Prezzo2=4 IDSpCap=2 IDCap=3 IDSbCap=2",
+      "VoceEP 7 Tariffa=\"B010101C\" DesEstesa=\"Tubi in metallo: Ultima voce\" UnMisura=\"cad\" IDSpCap=2 IDCap=3 "
+      "IDSbCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario  C.C.I.A.A. Milano\"",
+  };
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano")), attese);
+}
+
+TEST(CCIAAMilano2004, DueRecordDannoLaLoroVoce) {
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano_due"), "VoceEP"),
+            Righe{"VoceEP 2 Tariffa=\"A0101001\" DesEstesa=\"Scavi in genere Scavo a mano\" UnMisura=\"m3\" "
+                  "Prezzo1=9 IDSpCap=1 IDCap=1"});
+}
+
+TEST(CCIAAMilano2004, SoloICapitoliScelti) {
+  OpzioniCCIAAMilano2004 o;
+  o.Capitoli = {"B01"};
+  o.Prezzi = {"PMIN_1"};
+  Righe voci = test::Traccia(Con(o), test::Dato("milano"), "VoceEP");
+  ASSERT_EQ(voci.size(), 3u);
+  EXPECT_EQ(voci[0].substr(0, 27), "VoceEP 2 Tariffa=\"B010101A\"");
+}
+
+// The choices the form refuses, a folder without the four tables and a
+// chapter the list does not have: the form's own message, no document.
+TEST(CCIAAMilano2004, SceltePrezziECartelleRifiutate) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> capitoli, prezzi;
+    std::string cartella, messaggio;
+  };
+  const Caso casi[] = {
+      {"nessun prezzo", {"A01"}, {}, test::Dato("milano"), "Selezionare almeno un PREZZO da convertire"},
+      {"sei prezzi", {"A01"}, {"PMIN_1", "PMAX_1", "PMIN_2", "PMAX_2", "PMIN_3", "PMAX_3"}, test::Dato("milano"),
+       "Sono stati gi\xE0 indicati 5 prezzi"},
+      {"nessun capitolo", {}, {"PMIN_1"}, test::Dato("milano"), "Selezionare almeno un CAPITOLO da convertire"},
+      {"capitolo assente", {"Z99"}, {"PMIN_1"}, test::Dato("milano"),
+       "Il capitolo \"Z99\" non \xE8 nella tabella dei capitoli."},
+      {"tabelle mancanti", {"A01"}, {"PMIN_1"}, test::Dato("piemonte"),
+       "Non sono presenti tutti i files necesari alla conversione"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    OpzioniCCIAAMilano2004 o;
+    o.Capitoli = c.capitoli;
+    o.Prezzi = c.prezzi;
+    try {
+      test::Traccia(Con(o), c.cartella);
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
+    }
+  }
+}
+
+// The repairs run in their order: an earlier pair can make a later one's text.
+TEST(CCIAAMilano2004, RiparazioniInOrdine) {
+  const std::pair<std::string, std::string> casi[] = {
+      {"\xE2?\"", "-"},                 // the first pair
+      {"A\xF8 e \xF8", "\xB0 e \xB0"},  // "A\xF8" before "\xF8"
+      {"mA3", "m\xB3"},                 // "mA3" made "m\xB3"
+      {"<b>TITOLO</b><br>", "TITOLO"},  // markup removed
+      {"&agrave", "\xE0"},
+      {"a ~ b", "a - b"},
+      {"I>>", "?"},                     // the last pair
+      {"  \x07testo\x07  ", "-testo-"},  // control bytes repaired before the trim
+  };
+  for (const auto& [da, atteso] : casi) EXPECT_EQ(RiparaTestoMilano2004(da), atteso) << da;
+}
+
+}  // namespace
+}  // namespace tarivox
