@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/fileutil.h"
+
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
@@ -122,6 +127,34 @@ TEST(CCIAAMilano2004, RiparazioniInOrdine) {
       {"  \x07testo\x07  ", "-testo-"},  // control bytes repaired before the trim
   };
   for (const auto& [da, atteso] : casi) EXPECT_EQ(RiparaTestoMilano2004(da), atteso) << da;
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+// Cut-short tables: an error or a document, never a crash or an endless walk.
+TEST(CCIAAMilano2004, TabelleTroncate) {
+  namespace fs = std::filesystem;
+  const std::string dir = test::CartellaTemporanea("milano-troncate");
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  for (const char* tabella : {"mivoci.dbf", "MIPREZ.DBF", "MICAPI.DBF"}) {
+    for (const auto& e : fs::directory_iterator(test::Dato("milano")))
+      fs::copy_file(e.path(), dir + e.path().filename().string(), fs::copy_options::overwrite_existing);
+    const std::string intero = LeggiFile(test::Dato(std::string("milano/") + tabella));
+    for (size_t n = 0; n < intero.size(); n += 37) {
+      std::ofstream(dir + tabella, std::ios::binary | std::ios::trunc) << intero.substr(0, n);
+      try {
+        test::Traccia(Con(o), dir);
+      } catch (const TarivoxError&) {
+      }
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <filesystem>
 
 #include "IT/forms/WPiemonte2001.h"
 #include "IT/forms/WSardegna2000.h"
@@ -68,6 +69,7 @@ TEST_F(CartelleTest, CartellaSenzaFileDiTesto) {
   // With the list's folder the forward button is enabled.
   Prepara(f, Dato("sardegna"));
   EXPECT_TRUE(f.BtnAvanti->isEnabled());
+  std::filesystem::remove_all(vuota);
 }
 
 }  // namespace
