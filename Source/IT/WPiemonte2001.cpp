@@ -48,7 +48,9 @@ class Lettore {
     file_ = path;
     // The chapter's name: the file name in lower case with a capital
     // initial, up to its first ".".
-    std::string nome = MinuscoloCp1252(Utf8ToCp1252(NomeFile(path)));
+    // The file system names files in UTF-8; a name in the code page's own bytes stays.
+    const std::string grezzo = NomeFile(path);
+    std::string nome = MinuscoloCp1252(IsValidUtf8(grezzo) ? Utf8ToCp1252(grezzo) : grezzo);
     nome = nome.substr(0, nome.find('.'));
     if (!nome.empty()) nome[0] = MaiuscolaCp1252(nome[0]);
     nomeCapitolo_ = nome;
@@ -177,6 +179,7 @@ class Lettore {
       rec.Tariffa = sospesa_.tariffa;
       rec.Articolo = sospesa_.articolo;
       rec.DesEstesa = sospesa_.descrizione;
+      rec.DesBreve.clear();
       rec.UnMisura = sospesa_.unita;
       ScriviVoce(sospesa_.prezzo, false);
       rec.Tariffa = tariffa;

@@ -130,7 +130,8 @@ class Lettore {
   // A file is a chapter: its code is the first six characters of its name,
   // its title the rest. The chapter is written as an item too.
   void CapitoloDaFile(const std::string& nomeFile) {
-    std::string n = Utf8ToCp1252(nomeFile);
+    // The file system names files in UTF-8; a name in the code page's own bytes stays.
+    std::string n = IsValidUtf8(nomeFile) ? Utf8ToCp1252(nomeFile) : nomeFile;
     const size_t punto = n.size() >= 4 ? n.size() - 4 : std::string::npos;
     if (punto != std::string::npos && MinuscoloCp1252(n.substr(punto)) == ".txt") n.erase(punto);
     const std::string c = TrimTesto(n.substr(0, 6));
