@@ -1,5 +1,7 @@
 #include "Shared/core/WTarivox.h"
 
+#include <algorithm>
+
 #include "Platform/fileutil.h"
 #include "Shared/core/routines.h"
 
@@ -26,8 +28,35 @@ void ProprietarioExportStandard::TabelleBase() {
 
 void ProprietarioExportStandard::CaricaTabSostituzioni() { TabelleBase(); }
 
+namespace {
+
+// Whether any pattern of the table occurs in s. Most texts hold none, and one
+// pass over the text tells so, where looking for each pattern in turn takes a
+// pass per pattern; every text an exporter writes goes through here.
+bool QualcheOccorrenza(const ProprietarioExportStandard::TabellaSostituzioni& t, const std::string& s) {
+  bool primo[256] = {};
+  bool qualcuno = false;
+  for (const auto& voce : t)
+    if (!voce.first.empty()) primo[static_cast<unsigned char>(voce.first[0])] = qualcuno = true;
+  if (!qualcuno) return false;
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!primo[static_cast<unsigned char>(s[i])]) continue;
+    for (const auto& voce : t) {
+      const std::string& c = voce.first;
+      if (!c.empty() && c[0] == s[i] && n - i >= c.size() && std::equal(c.begin() + 1, c.end(), s.begin() + i + 1))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string ProprietarioExportStandard::ApplicaTabSostituzioni(int tabella, const std::string& s) const {
   const TabellaSostituzioni& t = tabella == 0 ? TabSostituzioni0 : TabSostituzioni1;
+  // No pattern anywhere: nothing to replace, and no replacement can make one.
+  if (!QualcheOccorrenza(t, s)) return s;
   std::string r = s;
   for (const auto& [cerca, nuovo] : t) {
     if (cerca.empty() || r.find(cerca) == std::string::npos) continue;

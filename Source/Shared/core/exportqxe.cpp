@@ -1,6 +1,8 @@
 #include "Shared/core/exportqxe.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
@@ -17,11 +19,9 @@ constexpr const char* kScriviSubVoce = "scrivi_sub_voce";
 // taken off both ends.
 bool NonVuoto(const std::string& s) { return !TrimTesto(s).empty(); }
 
-std::string Intero(long long n) { return std::to_string(n); }
-
-std::string Reale(double x) { return FloatToStrXML(x); }
-
-std::string Data(double d) { return DataXML(d); }
+// Lines gather in the buffer and go to the file in blocks of this size or a
+// little more: few large writes instead of one per line.
+constexpr std::size_t kBlocco = 256 * 1024;
 
 }  // namespace
 
@@ -47,39 +47,74 @@ std::int32_t TExportQXE::AggiungiCapitolo(const std::string& Descrizione) {
   return static_cast<std::int32_t>(ListaCapitoli.size());
 }
 
-void TExportQXE::Scrivi(std::string_view byte) {
-  if (!file_ || !file_->IsOpen())
-    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+void TExportQXE::Svuota() {
+  if (buffer_.empty()) return;
   try {
-    file_->Write(byte);
+    file_->Write(buffer_);
   } catch (const TarivoxError& e) {
     // The temporary is already gone; the target keeps what it held.
     file_.reset();
+    buffer_.clear();
     throw TarivoxError("Salvataggio del file \"" + FileRisultato() + "\" non riuscito.\r\n" + e.Messaggio());
   }
+  buffer_.clear();
 }
 
-void TExportQXE::ScriviRiga(std::string_view tag, const std::string& valore) {
-  std::string riga;
-  riga.reserve(valore.size() + tag.size() + 3);
-  riga += '@';
-  riga += tag;
-  for (size_t i = 0; i < valore.size(); ++i) {
-    char c = valore[i];
-    if (c == '\r' && i + 1 < valore.size() && valore[i + 1] == '\n') {
-      ++i;  // a CR LF pair is one line break, one blank
-      c = ' ';
-    } else if (c == '\r' || c == '\n') {
-      c = ' ';
-    }
-    riga += c;
+void TExportQXE::Inizia(std::string_view tag) {
+  if (!file_ || !file_->IsOpen())
+    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  buffer_ += '@';
+  buffer_ += tag;
+}
+
+// A value never breaks the line structure: a CR LF pair, a lone CR or a
+// lone LF becomes one blank. The value is copied whole and mended in place
+// only when it holds a line break, which few do.
+void TExportQXE::Campo(std::string_view valore) {
+  const std::size_t inizio = buffer_.size();
+  buffer_.append(valore);
+  char* const fine = buffer_.data() + buffer_.size();
+  char* p = buffer_.data() + inizio;
+  char* primo = fine;
+  for (char c : {'\r', '\n'})
+    if (auto* q = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(primo - p)))) primo = q;
+  if (primo == fine) return;
+  char* w = primo;
+  for (p = primo; p != fine; ++p) {
+    if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
+    *w++ = (*p == '\r' || *p == '\n') ? ' ' : *p;
   }
-  riga += "\r\n";
-  Scrivi(riga);
+  buffer_.resize(static_cast<std::size_t>(w - buffer_.data()));
+}
+
+void TExportQXE::Intero(long long n) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  buffer_.append(buf, r.ptr);
+}
+
+void TExportQXE::Reale(double x) {
+  if (x == 0)
+    buffer_ += '0';
+  else
+    buffer_ += FloatToStrXML(x);
+}
+
+void TExportQXE::Termina() {
+  buffer_ += "\r\n";
+  if (buffer_.size() >= kBlocco) Svuota();
+}
+
+void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
+  Inizia(tag);
+  Campo(valore);
+  Termina();
 }
 
 void TExportQXE::ScriviIntestazione() {
-  Scrivi("QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n");
+  if (!file_ || !file_->IsOpen())
+    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  buffer_ += "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
 }
 
 bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
@@ -87,6 +122,8 @@ bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
   try {
     completato_ = false;
     ContaVoci = 0;
+    buffer_.clear();
+    buffer_.reserve(kBlocco + 4096);
     file_ = std::make_unique<AtomicFile>(FileRisultato());
     file_->Open();
     ScriviIntestazione();
@@ -135,19 +172,28 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   }
   if (!r.DesEstesa.empty()) ScriviRiga("D", FormConv ? FormConv->PulisciTesto(r.DesEstesa) : r.DesEstesa);
   ScriviRiga("U", r.UnMisura);
-  ScriviRiga("P", Reale(r.Prezzo1) + "|" + Reale(r.Prezzo2) + "|" + Reale(r.Prezzo3) + "|" + Reale(r.Prezzo4) + "|" +
-                      Reale(r.Prezzo5));
-  ScriviRiga("I", Intero(ContaVoci));
+  Inizia("P");
+  Reale(r.Prezzo1);
+  Sep();
+  Reale(r.Prezzo2);
+  Sep();
+  Reale(r.Prezzo3);
+  Sep();
+  Reale(r.Prezzo4);
+  Sep();
+  Reale(r.Prezzo5);
+  Termina();
+  NumeroRiga("I", ContaVoci);
   if (r.FlagBit12) ScriviRiga("F", "1");
-  if (r.IDSpCap > 0) ScriviRiga("H", Intero(r.IDSpCap));
-  if (r.IDCap > 0) ScriviRiga("J", Intero(r.IDCap));
-  if (r.IDSbCap > 0) ScriviRiga("K", Intero(r.IDSbCap));
+  if (r.IDSpCap > 0) NumeroRiga("H", r.IDSpCap);
+  if (r.IDCap > 0) NumeroRiga("J", r.IDCap);
+  if (r.IDSbCap > 0) NumeroRiga("K", r.IDSbCap);
   if (r.Analisi) ScriviRiga("N", "1");
   if (r.IsCapitolo) {
     ScriviRiga("O", "1");
     r.IsCapitolo = false;
   }
-  if (r.Data != 0) ScriviRiga("Y", Data(r.Data));
+  if (r.Data != 0) ScriviRiga("Y", DataXML(r.Data));
   r.DesBreve = TrimTesto(r.DesBreve);
   if (!r.DesBreve.empty()) ScriviRiga("0B", FormConv ? FormConv->PulisciTesto(r.DesBreve) : r.DesBreve);
   r.Campo0U = TrimTesto(r.Campo0U);
@@ -158,15 +204,44 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
 void TExportQXE::ScriviDatiGeneraliAnalisi() {
   const TRecDGAN& g = RecDGAN;
   if (RecAN.IDAnalisi == 0 && g.Spese == "0" && g.Utili == "0" && g.Oneri == 0 && !NonVuoto(g.CnfQT)) return;
-  ScriviRiga("0L", Intero(RecAN.IDAnalisi) + "|" + g.Spese + "|" + g.Utili + "|" + Intero(g.Oneri) + "|" + g.CnfQT);
+  Inizia("0L");
+  Intero(RecAN.IDAnalisi);
+  Sep();
+  Campo(g.Spese);
+  Sep();
+  Campo(g.Utili);
+  Sep();
+  Intero(g.Oneri);
+  Sep();
+  Campo(g.CnfQT);
+  Termina();
 }
 
 void TExportQXE::ScriviRigoAnalisi() {
   const TRecAN& a = RecAN;
-  ScriviRiga("L", Intero(a.IDVoce) + "|" + Intero(a.Tipo) + "|" + Intero(a.IDEP) + "|" +
-                      (FormConv ? FormConv->PulisciTesto(a.Descrizione) : a.Descrizione) + "|" + a.Misura + "|" +
-                      a.Qt + "|" + a.Prezzo + "|" + Intero(a.FieldCTL ? 1 : 0) + Intero(a.Flag1) + Intero(a.Flag2) +
-                      Intero(a.Flag3) + Intero(a.Flag4));
+  const std::string descrizione = FormConv ? FormConv->PulisciTesto(a.Descrizione) : a.Descrizione;
+  Inizia("L");
+  Intero(a.IDVoce);
+  Sep();
+  Intero(a.Tipo);
+  Sep();
+  Intero(a.IDEP);
+  Sep();
+  Campo(descrizione);
+  Sep();
+  Campo(a.Misura);
+  Sep();
+  Campo(a.Qt);
+  Sep();
+  Campo(a.Prezzo);
+  Sep();
+  // The five flags are digits side by side, with no separator between them.
+  Intero(a.FieldCTL ? 1 : 0);
+  Intero(a.Flag1);
+  Intero(a.Flag2);
+  Intero(a.Flag3);
+  Intero(a.Flag4);
+  Termina();
 }
 
 void TExportQXE::ScriviDatiGenerali() {
@@ -188,8 +263,18 @@ void TExportQXE::ScriviDatiGenerali() {
   d.Capitoli = UnisciListaAncheVuota(ListaCapitoli, "|");
   if (NonVuoto(d.SuperCapitoli)) ScriviRiga("i", d.SuperCapitoli);
   if (NonVuoto(d.Capitoli)) ScriviRiga("k", d.Capitoli);
-  ScriviRiga("m", Intero(d.ParametroM1) + "|" + Intero(d.ParametroM2) + "|" + Reale(d.ParametroM3));
-  if (d.PercPrezzi != 0) ScriviRiga("n", Reale(d.PercPrezzi));
+  Inizia("m");
+  Intero(d.ParametroM1);
+  Sep();
+  Intero(d.ParametroM2);
+  Sep();
+  Reale(d.ParametroM3);
+  Termina();
+  if (d.PercPrezzi != 0) {
+    Inizia("n");
+    Reale(d.PercPrezzi);
+    Termina();
+  }
   const std::pair<const char*, const std::string*> finali[] = {
       {"9a", &d.PartiUguali}, {"9b", &d.Lunghezza}, {"9c", &d.Larghezza}, {"9d", &d.HPeso},
       {"9e", &d.Campo9e},     {"9f", &d.Campo9f},   {"9g", &d.Campo9g},   {"9h", &d.Campo9h},
@@ -200,6 +285,7 @@ void TExportQXE::ScriviDatiGenerali() {
 
   if (!file_ || !file_->IsOpen())
     throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  Svuota();
   try {
     file_->Commit();
   } catch (const TarivoxError& e) {
@@ -213,15 +299,36 @@ void TExportQXE::ScriviDatiGenerali() {
 void TExportQXE::ScriviVoceComputo() {
   const TRecVC& v = RecVC;
   const TRigoMis& m = v.RigoMis;
-  if (v.IDSpCat > 0) ScriviRiga("W", Intero(v.IDSpCat));
-  if (v.IDCat > 0) ScriviRiga("B", Intero(v.IDCat));
-  if (v.IDSbCat > 0) ScriviRiga("E", Intero(v.IDSbCat));
-  ScriviRiga("M", m.Descrizione + "|" + m.PartiUguali + "|" + m.Lunghezza + "|" + m.Larghezza + "|" + m.HPeso + "|" +
-                      Intero(m.Tipo) + Intero(m.FlagVC) + Intero(m.Flag1) + Intero(m.Flag2) + Intero(m.Flag3) + "|" +
-                      Reale(m.Quantita));
-  if (v.Quantita != 0) ScriviRiga("Q", Reale(v.Quantita));
-  if (v.DataMis != 0) ScriviRiga("T", Data(v.DataMis));
-  if (v.ID != 0) ScriviRiga("0I", Intero(v.ID));
+  if (v.IDSpCat > 0) NumeroRiga("W", v.IDSpCat);
+  if (v.IDCat > 0) NumeroRiga("B", v.IDCat);
+  if (v.IDSbCat > 0) NumeroRiga("E", v.IDSbCat);
+  Inizia("M");
+  Campo(m.Descrizione);
+  Sep();
+  Campo(m.PartiUguali);
+  Sep();
+  Campo(m.Lunghezza);
+  Sep();
+  Campo(m.Larghezza);
+  Sep();
+  Campo(m.HPeso);
+  Sep();
+  // Tipo, FlagVC and three flags as digits side by side.
+  Intero(m.Tipo);
+  Intero(m.FlagVC);
+  Intero(m.Flag1);
+  Intero(m.Flag2);
+  Intero(m.Flag3);
+  Sep();
+  Reale(m.Quantita);
+  Termina();
+  if (v.Quantita != 0) {
+    Inizia("Q");
+    Reale(v.Quantita);
+    Termina();
+  }
+  if (v.DataMis != 0) ScriviRiga("T", DataXML(v.DataMis));
+  if (v.ID != 0) NumeroRiga("0I", v.ID);
 }
 
 void TExportQXE::AnnullaDocumento() {
@@ -230,6 +337,7 @@ void TExportQXE::AnnullaDocumento() {
   AzzeraRecord(2);
   AzzeraRecord(3);
   ContaVoci = 0;
+  buffer_.clear();
   if (file_) {
     file_->Abort();  // the temporary goes; the target was never touched
     file_.reset();
@@ -244,6 +352,7 @@ void TExportQXE::AnnullaDocumento() {
 void TExportQXE::ChiudiDocumento() {
   try {
     ContaVoci = 0;
+    buffer_.clear();
     if (file_) {
       // Closed before the general data: the document is incomplete and the
       // target keeps what it held.
