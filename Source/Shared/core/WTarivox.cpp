@@ -1,7 +1,5 @@
 #include "Shared/core/WTarivox.h"
 
-#include <algorithm>
-
 #include "Platform/fileutil.h"
 #include "Shared/core/routines.h"
 
@@ -44,8 +42,11 @@ bool QualcheOccorrenza(const ProprietarioExportStandard::TabellaSostituzioni& t,
     if (!primo[static_cast<unsigned char>(s[i])]) continue;
     for (const auto& voce : t) {
       const std::string& c = voce.first;
-      if (!c.empty() && c[0] == s[i] && n - i >= c.size() && std::equal(c.begin() + 1, c.end(), s.begin() + i + 1))
-        return true;
+      if (c.empty() || c[0] != s[i] || n - i < c.size()) continue;
+      // Patterns are a few bytes long: compared here, not through a call.
+      std::size_t k = 1;
+      while (k < c.size() && c[k] == s[i + k]) ++k;
+      if (k == c.size()) return true;
     }
   }
   return false;
@@ -66,6 +67,8 @@ std::string ProprietarioExportStandard::ApplicaTabSostituzioni(int tabella, cons
 }
 
 std::string ProprietarioExportStandard::PulisciTesto(const std::string& s) const {
+  // Table 0 is empty for most converters: one copy of the text, not two.
+  if (!QualcheOccorrenza(TabSostituzioni0, s)) return ApplicaTabSostituzioni(1, s);
   return ApplicaTabSostituzioni(1, ApplicaTabSostituzioni(0, s));
 }
 

@@ -210,6 +210,23 @@ std::size_t Cp1252InUtf8(std::string_view s, std::string& out) {
   return static_cast<std::size_t>(w - out.data());
 }
 
+// Only bytes from blank to "~" and DEL: nothing to convert or clean.
+bool AsciiStampabile(std::string_view s) {
+  const char* p = s.data();
+  const char* const e = p + s.size();
+  for (; e - p >= 8; p += 8) {
+    const std::uint64_t x = [p] {
+      std::uint64_t v;
+      std::memcpy(&v, p, 8);
+      return v;
+    }();
+    if (((x - 0x2020202020202020ull) | x) & 0x8080808080808080ull) return false;
+  }
+  for (; p != e; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
 constexpr int kBitPresenti = 64;
 
 void Segna(Elemento* e, int i) {
@@ -295,21 +312,32 @@ void ImpostaID(DocumentState& d, Elemento* e, std::string_view utf8) {
 
 // ---------------------------------------------------------------- writing
 
+// Eight bytes at a time: most texts are plain ASCII with nothing to escape,
+// and one test on a word tells so for eight of their bytes.
+constexpr std::uint64_t kUni = 0x0101010101010101ull;
+inline std::uint64_t Parola(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+// Non-zero when some byte of x is below n (n at most 128).
+constexpr std::uint64_t MinoreDi(std::uint64_t x, unsigned n) { return (x - kUni * n) & ~x & (kUni * 0x80); }
+// Non-zero when some byte of x is b.
+constexpr std::uint64_t Contiene(std::uint64_t x, unsigned char b) { return MinoreDi(x ^ (kUni * b), 1); }
+
 // Markup goes out through a buffer of this size: large enough to keep the
 // calls to the file few, small enough that even a modest document takes
 // several of them.
 constexpr std::size_t kBufferUscita = 16 * 1024;
+// Tag markup is copied as a block of this size, whatever its length: the
+// buffer keeps that much room beyond what it holds.
+constexpr std::size_t kPezzo = 48;
 
 class Uscita {
  public:
   virtual ~Uscita() = default;
 
   void Put(const char* p, std::size_t n) {
-    if (n <= kBufferUscita - pos_) {
-      std::memcpy(buf_ + pos_, p, n);
-      pos_ += n;
-      return;
-    }
     while (n > 0) {
       if (pos_ == kBufferUscita) Svuota();
       const std::size_t k = std::min(n, kBufferUscita - pos_);
@@ -324,6 +352,14 @@ class Uscita {
     if (pos_ == kBufferUscita) Svuota();
     buf_[pos_++] = c;
   }
+  // Room for n bytes written straight into the buffer (n at most the
+  // buffer's size), or nullptr; Fatto tells where the writing ended.
+  char* Riserva(std::size_t n) {
+    if (n > kBufferUscita) return nullptr;
+    if (kBufferUscita - pos_ < n) Svuota();
+    return buf_ + pos_;
+  }
+  void Fatto(const char* fine) { pos_ = static_cast<std::size_t>(fine - buf_); }
   void Svuota() {
     if (pos_ == 0) return;
     Scarica(std::string_view(buf_, pos_));
@@ -334,7 +370,7 @@ class Uscita {
   virtual void Scarica(std::string_view byte) = 0;
 
  private:
-  char buf_[kBufferUscita];
+  char buf_[kBufferUscita + kPezzo];
   std::size_t pos_ = 0;
 };
 
@@ -369,28 +405,89 @@ struct Speciali {
   }
 };
 constexpr Speciali kSpeciali;
+// The longest form of one byte: "&quot;".
+constexpr std::size_t kMassimoPerByte = 6;
 
-void ScriviEscape(Uscita& o, const char* s, std::size_t n, const bool* speciale) {
-  const char* const e = s + n;
-  while (s < e) {
-    const char* q = s;
-    while (q < e && !speciale[static_cast<unsigned char>(*q)]) ++q;
-    o.Put(s, static_cast<std::size_t>(q - s));
-    if (q == e) break;
-    switch (*q) {
-      case '&': o.Put("&amp;"); break;
-      case '<': o.Put("&lt;"); break;
-      case '>': o.Put("&gt;"); break;
-      case '"': o.Put("&quot;"); break;
-      default: {
-        const unsigned ch = static_cast<unsigned char>(*q);
-        const char ref[5] = {'&', '#', static_cast<char>('0' + ch / 10), static_cast<char>('0' + ch % 10), ';'};
-        o.Put(ref, 5);
-      }
-    }
-    s = q + 1;
+char* Entita(char* w, unsigned char c) {
+  switch (c) {
+    case '&': std::memcpy(w, "&amp;", 5); return w + 5;
+    case '<': std::memcpy(w, "&lt;", 4); return w + 4;
+    case '>': std::memcpy(w, "&gt;", 4); return w + 4;
+    case '"': std::memcpy(w, "&quot;", 6); return w + 6;
+    default:
+      w[0] = '&';
+      w[1] = '#';
+      w[2] = static_cast<char>('0' + c / 10);
+      w[3] = static_cast<char>('0' + c % 10);
+      w[4] = ';';
+      return w + 5;
   }
 }
+
+// Writes s escaped at w, which has room for kMassimoPerByte bytes per byte
+// of s; gives the end.
+char* EscapeIn(char* w, const char* s, std::size_t n, const bool* speciale, bool testo) {
+  const char* const e = s + n;
+  while (e - s >= 8) {
+    const std::uint64_t x = Parola(s);
+    const std::uint64_t dubbi = MinoreDi(x, 0x20) | Contiene(x, '&') | Contiene(x, '<') |
+                                (testo ? Contiene(x, '>') : Contiene(x, '"'));
+    if (!dubbi) {
+      std::memcpy(w, s, 8);
+      w += 8;
+      s += 8;
+      continue;
+    }
+    for (const char* f = s + 8; s != f; ++s) {
+      const auto c = static_cast<unsigned char>(*s);
+      if (speciale[c])
+        w = Entita(w, c);
+      else
+        *w++ = static_cast<char>(c);
+    }
+  }
+  for (; s != e; ++s) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (speciale[c])
+      w = Entita(w, c);
+    else
+      *w++ = static_cast<char>(c);
+  }
+  return w;
+}
+
+void ScriviEscape(Uscita& o, const char* s, std::size_t n, const bool* speciale, bool testo) {
+  // In pieces that fit the buffer even when every byte must be escaped.
+  constexpr std::size_t kTratto = kBufferUscita / kMassimoPerByte;
+  while (n > 0) {
+    const std::size_t k = std::min(n, kTratto);
+    char* w = o.Riserva(k * kMassimoPerByte);
+    o.Fatto(EscapeIn(w, s, k, speciale, testo));
+    s += k;
+    n -= k;
+  }
+}
+
+// A piece of tag markup ("<Tag>", "</Tag>", "<Tag/>"), copied as one block.
+struct Pezzo {
+  char b[kPezzo] = {};
+  std::size_t n = 0;
+  std::string lungo;  // when the markup does not fit the block
+  explicit Pezzo(const std::string& s) {
+    n = s.size();
+    if (n <= kPezzo)
+      std::memcpy(b, s.data(), n);
+    else
+      lungo = s;
+  }
+  char* Copia(char* w) const {
+    if (n <= kPezzo)
+      std::memcpy(w, b, kPezzo);
+    else
+      std::memcpy(w, lungo.data(), n);
+    return w + n;
+  }
+};
 
 // Writes elements as markup. The tags of a class (its own and those of its
 // text children) are turned into ready markup once per class, not per
@@ -404,7 +501,7 @@ class Serializzatore {
     o_.Put(m.apri);
     if (e->id) {
       o_.Put(" ID=\"");
-      ScriviEscape(o_, e->id, e->idLen, kSpeciali.attributo);
+      ScriviEscape(o_, e->id, e->idLen, kSpeciali.attributo, false);
       o_.Put('"');
     }
     if (!e->first) {
@@ -419,12 +516,21 @@ class Serializzatore {
       }
       const auto* f = static_cast<const Foglia*>(c);
       const Marcature::Figlio& t = m.figli[static_cast<std::size_t>(f->decl)];
-      if (f->len == 0) {
-        o_.Put(t.vuoto);
+      // The whole text child at once, straight into the buffer, when it fits.
+      const std::size_t massimo = t.apri.n + t.chiudi.n + kPezzo + kMassimoPerByte * f->len;
+      if (char* w = o_.Riserva(massimo)) {
+        if (f->len == 0) {
+          w = t.vuoto.Copia(w);
+        } else {
+          w = t.apri.Copia(w);
+          w = EscapeIn(w, f->Testo(), f->len, kSpeciali.testo, true);
+          w = t.chiudi.Copia(w);
+        }
+        o_.Fatto(w);
       } else {
-        o_.Put(t.apri);
-        ScriviEscape(o_, f->Testo(), f->len, kSpeciali.testo);
-        o_.Put(t.chiudi);
+        ScriviPezzo(t.apri);
+        ScriviEscape(o_, f->Testo(), f->len, kSpeciali.testo, true);
+        ScriviPezzo(t.chiudi);
       }
     }
     o_.Put(m.chiudi);
@@ -434,10 +540,18 @@ class Serializzatore {
   struct Marcature {
     std::string apri, chiudi;  // "<Tag" and "</Tag>"
     struct Figlio {
-      std::string apri, chiudi, vuoto;  // "<Tag>", "</Tag>", "<Tag/>"
+      Pezzo apri, chiudi, vuoto;  // "<Tag>", "</Tag>", "<Tag/>"
     };
     std::vector<Figlio> figli;  // by declared position
   };
+
+  void ScriviPezzo(const Pezzo& p) {
+    char* w = o_.Riserva(p.n + kPezzo);
+    if (w)
+      o_.Fatto(p.Copia(w));
+    else
+      o_.Put(p.n <= kPezzo ? std::string_view(p.b, p.n) : std::string_view(p.lungo));
+  }
 
   const Marcature& Di(const SchemaClass* cls) {
     if (cls == ultimaClasse_) return *ultime_;
@@ -446,9 +560,10 @@ class Serializzatore {
     if (nuovo) {
       m.apri = std::string("<") + cls->tag;
       m.chiudi = std::string("</") + cls->tag + ">";
+      m.figli.reserve(cls->children.size());
       for (const SchemaChild& c : cls->children)
-        m.figli.push_back({std::string("<") + c.tag + ">", std::string("</") + c.tag + ">",
-                           std::string("<") + c.tag + "/>"});
+        m.figli.push_back({Pezzo(std::string("<") + c.tag + ">"), Pezzo(std::string("</") + c.tag + ">"),
+                           Pezzo(std::string("<") + c.tag + "/>")});
     }
     ultimaClasse_ = cls;
     ultime_ = &m;
@@ -517,12 +632,46 @@ std::string TXMLNode::TextUtf8At(int index) const {
 
 std::string TXMLNode::TextAt(int index) const { return Utf8ToCp1252(TextUtf8At(index)); }
 
+namespace {
+
+// Stores a value already checked and cleaned into the declared child c
+// (position index) of e.
+void Memorizza(DocumentState& d, Elemento* e, const SchemaClass& cls, const SchemaChild& c, int index,
+               std::string_view utf8) {
+  if (c.kind == ChildKind::Attribute) {
+    ImpostaID(d, e, utf8);
+    return;
+  }
+  if (c.kind != ChildKind::Text) ErroreInterno(std::string("\"") + c.tag + "\" non e' un testo in " + cls.name);
+  if (Testa* t = TrovaDichiarato(e, index)) {
+    auto* f = static_cast<Foglia*>(t);
+    if (utf8.size() <= f->len) {
+      // The new text fits where the old one was.
+      if (!utf8.empty()) std::memmove(f->Testo(), utf8.data(), utf8.size());
+      f->len = static_cast<std::uint32_t>(utf8.size());
+    } else {
+      Collega(e, f, NuovaFoglia(d, index, utf8), true);
+    }
+    return;
+  }
+  Appendi(e, NuovaFoglia(d, index, utf8));
+  Segna(e, index);
+}
+
+}  // namespace
+
 void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
-  Dichiarato(Class(), index);
+  const SchemaChild& c = Dichiarato(Class(), index);
+  // Printable ASCII, what most texts are, is the same in UTF-8 and needs no
+  // cleaning: stored as it comes.
+  if (AsciiStampabile(cp1252)) {
+    Memorizza(*doc_, node_, *cls_, c, index, cp1252);
+    return;
+  }
   // Any Windows-1252 text converts to well-formed UTF-8: no check needed.
   std::string& appoggio = doc_->appoggio;
   const std::size_t n = Cp1252InUtf8(cp1252, appoggio);
-  StoreAt(index, std::string_view(appoggio.data(), n));
+  Memorizza(*doc_, node_, *cls_, c, index, std::string_view(appoggio.data(), n));
 }
 
 void TXMLNode::SetTextUtf8At(int index, std::string_view utf8) const {
@@ -536,26 +685,7 @@ void TXMLNode::SetTextUtf8At(int index, std::string_view utf8) const {
 }
 
 void TXMLNode::StoreAt(int index, std::string_view utf8) const {
-  const SchemaChild& c = Dichiarato(Class(), index);
-  if (c.kind == ChildKind::Attribute) {
-    ImpostaID(*doc_, node_, utf8);
-    return;
-  }
-  if (c.kind != ChildKind::Text) ErroreInterno(std::string("\"") + c.tag + "\" non e' un testo in " + cls_->name);
-  DocumentState& d = *doc_;
-  if (Testa* t = TrovaDichiarato(node_, index)) {
-    auto* f = static_cast<Foglia*>(t);
-    if (utf8.size() <= f->len) {
-      // The new text fits where the old one was.
-      if (!utf8.empty()) std::memmove(f->Testo(), utf8.data(), utf8.size());
-      f->len = static_cast<std::uint32_t>(utf8.size());
-    } else {
-      Collega(node_, f, NuovaFoglia(d, index, utf8), true);
-    }
-    return;
-  }
-  Appendi(node_, NuovaFoglia(d, index, utf8));
-  Segna(node_, index);
+  Memorizza(*doc_, node_, *cls_, Dichiarato(Class(), index), index, utf8);
 }
 
 TXMLNode TXMLNode::ElementAt(int index) const {
