@@ -1,5 +1,8 @@
 #include "Shared/core/WTarivox.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "Platform/fileutil.h"
 #include "Shared/core/routines.h"
 
@@ -28,27 +31,59 @@ void ProprietarioExportStandard::CaricaTabSostituzioni() { TabelleBase(); }
 
 namespace {
 
-// Whether any pattern of the table occurs in s. Most texts hold none, and one
-// pass over the text tells so, where looking for each pattern in turn takes a
-// pass per pattern; every text an exporter writes goes through here.
-bool QualcheOccorrenza(const ProprietarioExportStandard::TabellaSostituzioni& t, const std::string& s) {
-  bool primo[256] = {};
-  bool qualcuno = false;
-  for (const auto& voce : t)
-    if (!voce.first.empty()) primo[static_cast<unsigned char>(voce.first[0])] = qualcuno = true;
-  if (!qualcuno) return false;
-  const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!primo[static_cast<unsigned char>(s[i])]) continue;
-    for (const auto& voce : t) {
-      const std::string& c = voce.first;
-      if (c.empty() || c[0] != s[i] || n - i < c.size()) continue;
-      // Patterns are a few bytes long: compared here, not through a call.
-      std::size_t k = 1;
-      while (k < c.size() && c[k] == s[i + k]) ++k;
-      if (k == c.size()) return true;
+// Whether some pattern of the table may occur in s: false only when none
+// does. Most texts hold none, and one pass over the text tells so, where
+// looking for each pattern in turn takes a pass per pattern; every text an
+// exporter writes goes through here. Patterns of two bytes or more are
+// sought by their first two bytes, eight positions at a time.
+bool ForseOccorre(const ProprietarioExportStandard::TabellaSostituzioni& t, const std::string& s) {
+  constexpr std::uint64_t kUni = 0x0101010101010101ull;
+  constexpr std::uint64_t kAlti = 0x8080808080808080ull;
+  // Bytes that are zero in v (and maybe some above them: only a false alarm).
+  auto zeri = [](std::uint64_t v) { return (v - kUni) & ~v & kAlti; };
+  std::uint64_t primi[8], secondi[8];
+  int coppie = 0;
+  bool unBytePerVolta = false;
+  for (const auto& voce : t) {
+    const std::string& c = voce.first;
+    if (c.empty()) continue;
+    if (c.size() == 1 || coppie == 8) {
+      unBytePerVolta = true;
+      break;
+    }
+    const std::uint64_t a = kUni * static_cast<unsigned char>(c[0]);
+    const std::uint64_t b = kUni * static_cast<unsigned char>(c[1]);
+    bool nuova = true;
+    for (int k = 0; k < coppie; ++k) nuova = nuova && !(primi[k] == a && secondi[k] == b);
+    if (nuova) {
+      primi[coppie] = a;
+      secondi[coppie] = b;
+      ++coppie;
     }
   }
+  const std::size_t n = s.size();
+  if (unBytePerVolta) {
+    bool primo[256] = {};
+    for (const auto& voce : t)
+      if (!voce.first.empty()) primo[static_cast<unsigned char>(voce.first[0])] = true;
+    for (std::size_t i = 0; i < n; ++i)
+      if (primo[static_cast<unsigned char>(s[i])]) return true;
+    return false;
+  }
+  if (coppie == 0) return false;
+  const char* p = s.data();
+  std::size_t i = 0;
+  for (; i + 9 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, p + i + 1, 8);
+    for (int k = 0; k < coppie; ++k)
+      if (zeri(x ^ primi[k]) & zeri(y ^ secondi[k])) return true;
+  }
+  for (; i + 1 < n; ++i)
+    for (int k = 0; k < coppie; ++k)
+      if (static_cast<unsigned char>(p[i]) == (primi[k] & 0xFF) && static_cast<unsigned char>(p[i + 1]) == (secondi[k] & 0xFF))
+        return true;
   return false;
 }
 
@@ -57,7 +92,7 @@ bool QualcheOccorrenza(const ProprietarioExportStandard::TabellaSostituzioni& t,
 std::string ProprietarioExportStandard::ApplicaTabSostituzioni(int tabella, const std::string& s) const {
   const TabellaSostituzioni& t = tabella == 0 ? TabSostituzioni0 : TabSostituzioni1;
   // No pattern anywhere: nothing to replace, and no replacement can make one.
-  if (!QualcheOccorrenza(t, s)) return s;
+  if (!ForseOccorre(t, s)) return s;
   std::string r = s;
   for (const auto& [cerca, nuovo] : t) {
     if (cerca.empty() || r.find(cerca) == std::string::npos) continue;
@@ -68,7 +103,7 @@ std::string ProprietarioExportStandard::ApplicaTabSostituzioni(int tabella, cons
 
 std::string ProprietarioExportStandard::PulisciTesto(const std::string& s) const {
   // Table 0 is empty for most converters: one copy of the text, not two.
-  if (!QualcheOccorrenza(TabSostituzioni0, s)) return ApplicaTabSostituzioni(1, s);
+  if (!ForseOccorre(TabSostituzioni0, s)) return ApplicaTabSostituzioni(1, s);
   return ApplicaTabSostituzioni(1, ApplicaTabSostituzioni(0, s));
 }
 

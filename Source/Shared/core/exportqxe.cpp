@@ -1,6 +1,8 @@
 #include "Shared/core/exportqxe.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +20,32 @@ constexpr const char* kScriviSubVoce = "scrivi_sub_voce";
 // "Not blank": something is left once blanks and control characters are
 // taken off both ends.
 bool NonVuoto(const std::string& s) { return !TrimTesto(s).empty(); }
+
+// Trims in place what TrimTesto trims (blanks and control characters at both
+// ends), without copying the text.
+void Spunta(std::string& s) {
+  std::size_t b = s.size();
+  while (b > 0 && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  s.resize(b);
+  std::size_t a = 0;
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  if (a > 0) s.erase(0, a);
+}
+
+// The first byte from p on that a value cannot carry as it is (see Campo),
+// or fine. Eight bytes at a time: one test on a word clears them all.
+char* DaCambiare(char* p, char* const fine) {
+  constexpr std::uint64_t kUni = 0x0101010101010101ull;
+  for (; fine - p >= 8; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    // Some byte below CR (LF among them)?
+    if (((x - kUni * 0x0E) & ~x & (kUni * 0x80)) != 0) break;
+  }
+  for (; p != fine; ++p)
+    if (*p == '\r' || *p == '\n') return p;
+  return fine;
+}
 
 // Lines gather in the buffer and go to the file in blocks of this size or a
 // little more: few large writes instead of one per line.
@@ -47,62 +75,68 @@ std::int32_t TExportQXE::AggiungiCapitolo(const std::string& Descrizione) {
   return static_cast<std::int32_t>(ListaCapitoli.size());
 }
 
+void TExportQXE::Allarga(std::size_t n) {
+  buffer_.resize(std::max({buffer_.size() * 2, pos_ + n, kBlocco + 4096}));
+}
+
 void TExportQXE::Svuota() {
-  if (buffer_.empty()) return;
+  if (pos_ == 0) return;
   try {
-    file_->Write(buffer_);
+    file_->Write(std::string_view(buffer_.data(), pos_));
   } catch (const TarivoxError& e) {
     // The temporary is already gone; the target keeps what it held.
     file_.reset();
-    buffer_.clear();
+    pos_ = 0;
     throw TarivoxError("Salvataggio del file \"" + FileRisultato() + "\" non riuscito.\r\n" + e.Messaggio());
   }
-  buffer_.clear();
+  pos_ = 0;
 }
 
 void TExportQXE::Inizia(std::string_view tag) {
   if (!file_ || !file_->IsOpen())
     throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
-  buffer_ += '@';
-  buffer_ += tag;
+  char* w = Spazio(1 + tag.size());
+  *w = '@';
+  std::memcpy(w + 1, tag.data(), tag.size());
+  pos_ += 1 + tag.size();
 }
 
 // A value never breaks the line structure: a CR LF pair, a lone CR or a
 // lone LF becomes one blank. The value is copied whole and mended in place
-// only when it holds a line break, which few do.
+// only when it needs it, which few do.
 void TExportQXE::Campo(std::string_view valore) {
-  const std::size_t inizio = buffer_.size();
-  buffer_.append(valore);
-  char* const fine = buffer_.data() + buffer_.size();
-  char* p = buffer_.data() + inizio;
-  char* primo = fine;
-  for (char c : {'\r', '\n'})
-    if (auto* q = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(primo - p)))) primo = q;
-  if (primo == fine) return;
-  char* w = primo;
-  for (p = primo; p != fine; ++p) {
+  char* const inizio = Spazio(valore.size());
+  if (!valore.empty()) std::memcpy(inizio, valore.data(), valore.size());
+  char* const fine = inizio + valore.size();
+  char* p = DaCambiare(inizio, fine);
+  char* w = p;
+  for (; p != fine; ++p) {
     if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
     *w++ = (*p == '\r' || *p == '\n') ? ' ' : *p;
   }
-  buffer_.resize(static_cast<std::size_t>(w - buffer_.data()));
+  pos_ = static_cast<std::size_t>(w - buffer_.data());
 }
 
 void TExportQXE::Intero(long long n) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  buffer_.append(buf, r.ptr);
+  char* w = Spazio(24);
+  pos_ = static_cast<std::size_t>(std::to_chars(w, w + 24, n).ptr - buffer_.data());
 }
 
 void TExportQXE::Reale(double x) {
-  if (x == 0)
-    buffer_ += '0';
-  else
-    buffer_ += FloatToStrXML(x);
+  if (x == 0) {
+    *Spazio(1) = '0';
+    ++pos_;
+    return;
+  }
+  const std::string t = FloatToStrXML(x);
+  std::memcpy(Spazio(t.size()), t.data(), t.size());
+  pos_ += t.size();
 }
 
 void TExportQXE::Termina() {
-  buffer_ += "\r\n";
-  if (buffer_.size() >= kBlocco) Svuota();
+  std::memcpy(Spazio(2), "\r\n", 2);
+  pos_ += 2;
+  if (pos_ >= kBlocco) Svuota();
 }
 
 void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
@@ -114,7 +148,9 @@ void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
 void TExportQXE::ScriviIntestazione() {
   if (!file_ || !file_->IsOpen())
     throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
-  buffer_ += "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
+  constexpr std::string_view kIntestazione = "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
+  std::memcpy(Spazio(kIntestazione.size()), kIntestazione.data(), kIntestazione.size());
+  pos_ += kIntestazione.size();
 }
 
 bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
@@ -122,8 +158,7 @@ bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
   try {
     completato_ = false;
     ContaVoci = 0;
-    buffer_.clear();
-    buffer_.reserve(kBlocco + 4096);
+    pos_ = 0;
     file_ = std::make_unique<AtomicFile>(FileRisultato());
     file_->Open();
     ScriviIntestazione();
@@ -153,19 +188,19 @@ bool TExportQXE::SalvaDocumento() {
 std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   ++ContaVoci;
   TRecEP& r = RecEP;
-  r.Tariffa = TrimTesto(r.Tariffa);
+  Spunta(r.Tariffa);
   if (!r.Tariffa.empty()) ScriviRiga("V", r.Tariffa);
-  r.Gruppo = TrimTesto(r.Gruppo);
+  Spunta(r.Gruppo);
   if (!r.Gruppo.empty()) ScriviRiga("G", r.Gruppo);
-  r.SubVoce = TrimTesto(r.SubVoce);
+  Spunta(r.SubVoce);
   if (!r.SubVoce.empty()) {
     if (r.SubVoce == kScriviSubVoce) r.SubVoce.clear();
     ScriviRiga("S", r.SubVoce);
   }
-  r.Articolo = TrimTesto(r.Articolo);
+  Spunta(r.Articolo);
   if (!r.Articolo.empty()) ScriviRiga("A", r.Articolo);
-  r.DesRidotta = TrimTesto(r.DesRidotta);
-  r.DesEstesa = TrimTesto(r.DesEstesa);
+  Spunta(r.DesRidotta);
+  Spunta(r.DesEstesa);
   if (r.DesRidotta != kSenzaRidotta && (!r.DesRidotta.empty() || !r.DesEstesa.empty())) {
     const std::string& breve = r.DesRidotta.empty() ? r.DesEstesa : r.DesRidotta;
     ScriviRiga("R", FormConv ? FormConv->PulisciDesRidotta(breve) : breve);
@@ -194,9 +229,9 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
     r.IsCapitolo = false;
   }
   if (r.Data != 0) ScriviRiga("Y", DataXML(r.Data));
-  r.DesBreve = TrimTesto(r.DesBreve);
+  Spunta(r.DesBreve);
   if (!r.DesBreve.empty()) ScriviRiga("0B", FormConv ? FormConv->PulisciTesto(r.DesBreve) : r.DesBreve);
-  r.Campo0U = TrimTesto(r.Campo0U);
+  Spunta(r.Campo0U);
   if (!r.Campo0U.empty()) ScriviRiga("0U", r.Campo0U);
   return ContaVoci;
 }
@@ -337,7 +372,7 @@ void TExportQXE::AnnullaDocumento() {
   AzzeraRecord(2);
   AzzeraRecord(3);
   ContaVoci = 0;
-  buffer_.clear();
+  pos_ = 0;
   if (file_) {
     file_->Abort();  // the temporary goes; the target was never touched
     file_.reset();
@@ -352,7 +387,7 @@ void TExportQXE::AnnullaDocumento() {
 void TExportQXE::ChiudiDocumento() {
   try {
     ContaVoci = 0;
-    buffer_.clear();
+    pos_ = 0;
     if (file_) {
       // Closed before the general data: the document is incomplete and the
       // target keeps what it held.

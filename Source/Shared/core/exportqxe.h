@@ -70,7 +70,10 @@ class TExportQXE : public TExportSuper {
   void Campo(std::string_view valore);
   void Intero(long long n);
   void Reale(double x);
-  void Sep() { buffer_ += '|'; }
+  void Sep() {
+    *Spazio(1) = '|';
+    ++pos_;
+  }
   void Termina();
   // One record line holding one text value, or one integer.
   void ScriviRiga(std::string_view tag, std::string_view valore);
@@ -81,9 +84,17 @@ class TExportQXE : public TExportSuper {
   }
   // Hands the buffered bytes to the temporary file.
   void Svuota();
+  // Room for n more bytes at the end of the buffer (which grows for a value
+  // longer than a block).
+  char* Spazio(std::size_t n) {
+    if (buffer_.size() - pos_ < n) Allarga(n);
+    return buffer_.data() + pos_;
+  }
+  void Allarga(std::size_t n);
 
   std::unique_ptr<AtomicFile> file_;
-  std::string buffer_;
+  std::vector<char> buffer_;  // bytes not yet written: the first pos_
+  std::size_t pos_ = 0;
   bool completato_ = false;
 };
 
