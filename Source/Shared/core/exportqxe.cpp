@@ -32,19 +32,34 @@ void Spunta(std::string& s) {
   if (a > 0) s.erase(0, a);
 }
 
+// The field separator, and what a "|" inside a value becomes: the broken
+// bar, Windows-1252 byte A6.
+constexpr char kSeparatore = '|';
+constexpr char kBarraInterrotta = '\xA6';
+
 // The first byte from p on that a value cannot carry as it is (see Campo),
 // or fine. Eight bytes at a time: one test on a word clears them all.
 char* DaCambiare(char* p, char* const fine) {
   constexpr std::uint64_t kUni = 0x0101010101010101ull;
+  constexpr std::uint64_t kAlti = kUni * 0x80;
   for (; fine - p >= 8; p += 8) {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
-    // Some byte below CR (LF among them)?
-    if (((x - kUni * 0x0E) & ~x & (kUni * 0x80)) != 0) break;
+    const std::uint64_t barre = x ^ (kUni * static_cast<unsigned char>(kSeparatore));
+    // Some byte below CR (LF among them), or a "|"?
+    if ((((x - kUni * 0x0E) & ~x) | ((barre - kUni) & ~barre)) & kAlti) break;
   }
   for (; p != fine; ++p)
-    if (*p == '\r' || *p == '\n') return p;
+    if (*p == '\r' || *p == '\n' || *p == kSeparatore) return p;
   return fine;
+}
+
+// The items of a list as they stand in its line: a "|" inside one is a
+// broken bar, so that the line keeps one field per item.
+std::vector<std::string> VociDellaRiga(const std::vector<std::string>& lista) {
+  std::vector<std::string> voci = lista;
+  for (std::string& v : voci) std::replace(v.begin(), v.end(), kSeparatore, kBarraInterrotta);
+  return voci;
 }
 
 // Lines gather in the buffer and go to the file in blocks of this size or a
@@ -102,8 +117,10 @@ void TExportQXE::Inizia(std::string_view tag) {
 }
 
 // A value never breaks the line structure: a CR LF pair, a lone CR or a
-// lone LF becomes one blank. The value is copied whole and mended in place
-// only when it needs it, which few do.
+// lone LF becomes one blank, and a "|" the broken bar, so that every line
+// keeps its number of fields (the reader splits at every "|") and every
+// reference to a list item points to its own item. The value is copied whole
+// and mended in place only when it needs it, which few do.
 void TExportQXE::Campo(std::string_view valore) {
   char* const inizio = Spazio(valore.size());
   if (!valore.empty()) std::memcpy(inizio, valore.data(), valore.size());
@@ -112,7 +129,7 @@ void TExportQXE::Campo(std::string_view valore) {
   char* w = p;
   for (; p != fine; ++p) {
     if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
-    *w++ = (*p == '\r' || *p == '\n') ? ' ' : *p;
+    *w++ = (*p == '\r' || *p == '\n') ? ' ' : (*p == kSeparatore ? kBarraInterrotta : *p);
   }
   pos_ = static_cast<std::size_t>(w - buffer_.data());
 }
@@ -142,6 +159,15 @@ void TExportQXE::Termina() {
 void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
   Inizia(tag);
   Campo(valore);
+  Termina();
+}
+
+void TExportQXE::ScriviLista(std::string_view tag, const std::vector<std::string>& voci) {
+  Inizia(tag);
+  for (std::size_t i = 0; i < voci.size(); ++i) {
+    if (i > 0) Sep();
+    Campo(voci[i]);
+  }
   Termina();
 }
 
@@ -294,10 +320,12 @@ void TExportQXE::ScriviDatiGenerali() {
   d.ElencoH.clear();
   d.ElencoJ.clear();
   d.ElencoL.clear();
-  d.SuperCapitoli = UnisciListaAncheVuota(ListaSuperCapitoli, "|");
-  d.Capitoli = UnisciListaAncheVuota(ListaCapitoli, "|");
-  if (NonVuoto(d.SuperCapitoli)) ScriviRiga("i", d.SuperCapitoli);
-  if (NonVuoto(d.Capitoli)) ScriviRiga("k", d.Capitoli);
+  const std::vector<std::string> superCapitoli = VociDellaRiga(ListaSuperCapitoli);
+  const std::vector<std::string> capitoli = VociDellaRiga(ListaCapitoli);
+  d.SuperCapitoli = UnisciListaAncheVuota(superCapitoli, "|");
+  d.Capitoli = UnisciListaAncheVuota(capitoli, "|");
+  if (NonVuoto(d.SuperCapitoli)) ScriviLista("i", superCapitoli);
+  if (NonVuoto(d.Capitoli)) ScriviLista("k", capitoli);
   Inizia("m");
   Intero(d.ParametroM1);
   Sep();

@@ -64,8 +64,9 @@ class TExportQXE : public TExportSuper {
 
  private:
   // A record line is built in place in the buffer: Inizia puts "@" and the
-  // tag, Campo a text value (see Campo), Intero and Reale a number, Sep the
-  // field separator "|", Termina the CR LF.
+  // tag, Campo a text value (CR and LF inside it become a blank, "|" the
+  // broken bar, so that it never breaks the line or splits a field), Intero
+  // and Reale a number, Sep the field separator "|", Termina the CR LF.
   void Inizia(std::string_view tag);
   void Campo(std::string_view valore);
   void Intero(long long n);
@@ -75,6 +76,8 @@ class TExportQXE : public TExportSuper {
     ++pos_;
   }
   void Termina();
+  // One record line holding the items of a list, one field each.
+  void ScriviLista(std::string_view tag, const std::vector<std::string>& voci);
   // One record line holding one text value, or one integer.
   void ScriviRiga(std::string_view tag, std::string_view valore);
   void NumeroRiga(std::string_view tag, long long n) {
