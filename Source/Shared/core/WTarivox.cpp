@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/fileutil.h"
 #include "Shared/core/routines.h"
 
@@ -35,7 +39,7 @@ namespace {
 // does. Most texts hold none, and one pass over the text tells so, where
 // looking for each pattern in turn takes a pass per pattern; every text an
 // exporter writes goes through here. Patterns of two bytes or more are
-// sought by their first two bytes, eight positions at a time.
+// sought by their first two bytes, many positions at a time.
 bool ForseOccorre(const ProprietarioExportStandard::TabellaSostituzioni& t, const std::string& s) {
   constexpr std::uint64_t kUni = 0x0101010101010101ull;
   constexpr std::uint64_t kAlti = 0x8080808080808080ull;
@@ -73,18 +77,43 @@ bool ForseOccorre(const ProprietarioExportStandard::TabellaSostituzioni& t, cons
   if (coppie == 0) return false;
   const char* p = s.data();
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen positions at a time: bytes equal to the first of a pair, with the
+  // next byte equal to its second.
+  if (n >= 17) {
+    __m128i pa[8], pb[8];
+    for (int k = 0; k < coppie; ++k) {
+      pa[k] = _mm_set1_epi8(static_cast<char>(primi[k]));
+      pb[k] = _mm_set1_epi8(static_cast<char>(secondi[k]));
+    }
+    for (; i + 17 <= n; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+      __m128i uguali = _mm_setzero_si128();
+      for (int k = 0; k < coppie; ++k)
+        uguali = _mm_or_si128(uguali, _mm_and_si128(_mm_cmpeq_epi8(x, pa[k]), _mm_cmpeq_epi8(y, pb[k])));
+      if (_mm_movemask_epi8(uguali) != 0) return true;
+    }
+  }
+#endif
+  auto trovata = [&](std::uint64_t x, std::uint64_t y) {
+    for (int k = 0; k < coppie; ++k)
+      if (zeri(x ^ primi[k]) & zeri(y ^ secondi[k])) return true;
+    return false;
+  };
   for (; i + 9 <= n; i += 8) {
     std::uint64_t x, y;
     std::memcpy(&x, p + i, 8);
     std::memcpy(&y, p + i + 1, 8);
-    for (int k = 0; k < coppie; ++k)
-      if (zeri(x ^ primi[k]) & zeri(y ^ secondi[k])) return true;
+    if (trovata(x, y)) return true;
   }
-  for (; i + 1 < n; ++i)
-    for (int k = 0; k < coppie; ++k)
-      if (static_cast<unsigned char>(p[i]) == (primi[k] & 0xFF) && static_cast<unsigned char>(p[i + 1]) == (secondi[k] & 0xFF))
-        return true;
-  return false;
+  if (i + 1 >= n) return false;
+  // The last pairs, the words completed with zero bytes: at worst a false
+  // alarm, and a false alarm only costs the exact search.
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, p + i, n - i);
+  std::memcpy(&y, p + i + 1, n - i - 1);
+  return trovata(x, y);
 }
 
 }  // namespace

@@ -42,16 +42,28 @@ constexpr char kBarraInterrotta = '\xA6';
 char* DaCambiare(char* p, char* const fine) {
   constexpr std::uint64_t kUni = 0x0101010101010101ull;
   constexpr std::uint64_t kAlti = kUni * 0x80;
+  // Some byte below CR (LF among them), or a "|"? (A TAB or another control
+  // byte also answers yes: then the bytes are looked at one by one.)
+  auto dubbio = [](std::uint64_t x) {
+    const std::uint64_t barre = x ^ (kUni * static_cast<unsigned char>(kSeparatore));
+    return ((((x - kUni * 0x0E) & ~x) | ((barre - kUni) & ~barre)) & kAlti) != 0;
+  };
+  auto esatto = [](char* q, char* f) {
+    for (; q != f; ++q)
+      if (*q == '\r' || *q == '\n' || *q == kSeparatore) return q;
+    return f;
+  };
   for (; fine - p >= 8; p += 8) {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
-    const std::uint64_t barre = x ^ (kUni * static_cast<unsigned char>(kSeparatore));
-    // Some byte below CR (LF among them), or a "|"?
-    if ((((x - kUni * 0x0E) & ~x) | ((barre - kUni) & ~barre)) & kAlti) break;
+    if (dubbio(x))
+      if (char* q = esatto(p, p + 8); q != p + 8) return q;
   }
-  for (; p != fine; ++p)
-    if (*p == '\r' || *p == '\n' || *p == kSeparatore) return p;
-  return fine;
+  if (p == fine) return fine;
+  // The last bytes, completed with blanks to a word.
+  std::uint64_t x = kUni * ' ';
+  std::memcpy(&x, p, static_cast<std::size_t>(fine - p));
+  return dubbio(x) ? esatto(p, fine) : fine;
 }
 
 // The items of a list as they stand in its line: a "|" inside one is a
