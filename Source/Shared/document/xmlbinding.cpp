@@ -83,6 +83,7 @@ struct DocumentState {
     constexpr std::size_t kPiccolo = std::size_t{64} << 10;
     constexpr std::size_t kGrande = std::size_t{8} << 20;
     constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+    blocchi.reserve(blocchi.size() + 1);  // so that keeping the block cannot fail once it is had
     std::size_t size = blocchi.empty() ? kPiccolo : std::min(kGrande, blocchi.back().size * 2);
     size = std::max(size, n);
     Blocco b{nullptr, size, false};
@@ -104,7 +105,6 @@ struct DocumentState {
       b.base = static_cast<char*>(std::malloc(size));
       if (!b.base) throw std::bad_alloc();
     }
-    blocchi.reserve(blocchi.size() + 1);
     blocchi.push_back(b);
     totale += b.size;
     cur = b.base;
