@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +218,13 @@ std::size_t Cp1252InUtf8(std::string_view s, std::string& out) {
 bool AsciiStampabile(std::string_view s) {
   const char* p = s.data();
   const char* const e = p + s.size();
+#if defined(__SSE2__)
+  // As signed bytes, both the control bytes and those from 80 hex on are
+  // below a blank.
+  for (const __m128i blank = _mm_set1_epi8(' '); e - p >= 16; p += 16)
+    if (_mm_movemask_epi8(_mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blank)) != 0)
+      return false;
+#endif
   for (; e - p >= 8; p += 8) {
     const std::uint64_t x = [p] {
       std::uint64_t v;
@@ -325,53 +336,70 @@ constexpr std::uint64_t MinoreDi(std::uint64_t x, unsigned n) { return (x - kUni
 // Non-zero when some byte of x is b.
 constexpr std::uint64_t Contiene(std::uint64_t x, unsigned char b) { return MinoreDi(x ^ (kUni * b), 1); }
 
-// Markup goes out through a buffer of this size: large enough to keep the
-// calls to the file few, small enough that even a modest document takes
-// several of them.
-constexpr std::size_t kBufferUscita = 16 * 1024;
+// Markup goes out through a buffer of this size. The first block handed to
+// the file is small and each next one twice the one before, up to the whole
+// buffer: a large document takes few calls to the file, and even a modest
+// one several.
+constexpr std::size_t kBufferUscita = std::size_t{1} << 20;
+constexpr std::size_t kPrimoBlocco = 16 * 1024;
 // Tag markup is copied as a block of this size, whatever its length: the
 // buffer keeps that much room beyond what it holds.
 constexpr std::size_t kPezzo = 48;
 
 class Uscita {
  public:
+  Uscita() : buf_(new char[kBufferUscita + kPezzo]) {}
   virtual ~Uscita() = default;
+  Uscita(const Uscita&) = delete;
+  Uscita& operator=(const Uscita&) = delete;
 
   void Put(const char* p, std::size_t n) {
     while (n > 0) {
       if (pos_ == kBufferUscita) Svuota();
       const std::size_t k = std::min(n, kBufferUscita - pos_);
-      std::memcpy(buf_ + pos_, p, k);
+      std::memcpy(buf_.get() + pos_, p, k);
       pos_ += k;
       p += k;
       n -= k;
+      Controlla();
     }
   }
   void Put(std::string_view s) { Put(s.data(), s.size()); }
   void Put(char c) {
     if (pos_ == kBufferUscita) Svuota();
     buf_[pos_++] = c;
+    Controlla();
   }
   // Room for n bytes written straight into the buffer (n at most the
   // buffer's size), or nullptr; Fatto tells where the writing ended.
   char* Riserva(std::size_t n) {
     if (n > kBufferUscita) return nullptr;
     if (kBufferUscita - pos_ < n) Svuota();
-    return buf_ + pos_;
+    return buf_.get() + pos_;
   }
-  void Fatto(const char* fine) { pos_ = static_cast<std::size_t>(fine - buf_); }
+  void Fatto(const char* fine) {
+    pos_ = static_cast<std::size_t>(fine - buf_.get());
+    Controlla();
+  }
   void Svuota() {
     if (pos_ == 0) return;
-    Scarica(std::string_view(buf_, pos_));
+    Scarica(std::string_view(buf_.get(), pos_));
     pos_ = 0;
+    blocco_ = std::min(blocco_ * 2, kBufferUscita);
   }
 
  protected:
   virtual void Scarica(std::string_view byte) = 0;
 
  private:
-  char buf_[kBufferUscita + kPezzo];
+  // A full block goes to the file.
+  void Controlla() {
+    if (pos_ >= blocco_) Svuota();
+  }
+
+  std::unique_ptr<char[]> buf_;
   std::size_t pos_ = 0;
+  std::size_t blocco_ = kPrimoBlocco;
 };
 
 class UscitaFile : public Uscita {
@@ -428,6 +456,35 @@ char* Entita(char* w, unsigned char c) {
 // of s; gives the end.
 char* EscapeIn(char* w, const char* s, std::size_t n, const bool* speciale, bool testo) {
   const char* const e = s + n;
+#if defined(__SSE2__)
+  {
+    // Sixteen bytes at a time: a control byte (at most 1F hex, unsigned),
+    // "&", "<", or ">" in a text, the double quote in an attribute.
+    const __m128i controllo = _mm_set1_epi8(0x1F);
+    const __m128i e1 = _mm_set1_epi8('&');
+    const __m128i e2 = _mm_set1_epi8('<');
+    const __m128i e3 = _mm_set1_epi8(testo ? '>' : '"');
+    while (e - s >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      const __m128i dubbi = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, controllo), v), _mm_cmpeq_epi8(v, e1)),
+          _mm_or_si128(_mm_cmpeq_epi8(v, e2), _mm_cmpeq_epi8(v, e3)));
+      if (_mm_movemask_epi8(dubbi) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+        w += 16;
+        s += 16;
+        continue;
+      }
+      for (const char* f = s + 16; s != f; ++s) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (speciale[c])
+          w = Entita(w, c);
+        else
+          *w++ = static_cast<char>(c);
+      }
+    }
+  }
+#endif
   while (e - s >= 8) {
     const std::uint64_t x = Parola(s);
     const std::uint64_t dubbi = MinoreDi(x, 0x20) | Contiene(x, '&') | Contiene(x, '<') |
