@@ -63,19 +63,11 @@ long DecimalMagnitude(std::string_view clean) {
   return exponent - static_cast<long>(lead == std::string_view::npos ? frac.size() : lead);
 }
 
-}  // namespace
-
-std::string RealToText(double x) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-  if (x == 0) return "0";
-  const bool negative = std::signbit(x);
-  const double a = std::fabs(x);
-
+// a (> 0) rounded to 15 significant digits, halfway cases away from zero:
+// its digits (trailing zeros allowed) and decimal exponent.
+void RoundToGeneralDigits(double a, std::string& digits, int& exponent) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, kGeneralDigits - 1);
-  std::string digits;
-  int exponent = 0;
   SplitScientific(buf, r.ptr, digits, exponent);
 
   // to_chars rounds exact ties to even; the program rounds them away from zero.
@@ -97,6 +89,34 @@ std::string RealToText(double x) {
       ++exponent;
     }
   }
+}
+
+}  // namespace
+
+std::string RealToText(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  if (x == 0) return "0";
+  const bool negative = std::signbit(x);
+  const double a = std::fabs(x);
+
+  char buf[64];
+  std::string digits;
+  int exponent = 0;
+  // Most values are short decimals (prices, quantities). When the shortest
+  // text that reads back as a has at most 14 digits, it is a's rounding to
+  // 15 digits, and a cannot lie halfway between two 15-digit decimals: a
+  // differs from it by less than half a unit in its last place, at most
+  // 1.2E-16 times a, far less than half a step of 15 digits. The longer
+  // conversions are needed only for the others, and for subnormal values,
+  // whose last place is coarser than that.
+  bool corta = false;
+  if (std::isnormal(a)) {
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    SplitScientific(buf, r.ptr, digits, exponent);
+    corta = digits.size() < kGeneralDigits;
+  }
+  if (!corta) RoundToGeneralDigits(a, digits, exponent);
 
   size_t last = digits.find_last_not_of('0');
   digits.resize(last + 1);

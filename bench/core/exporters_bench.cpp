@@ -1,11 +1,17 @@
 // Writing large price lists: every item with a two-row analysis, a chapter
 // every hundred items, then the general data and the save. Reports the bytes
-// written and the peak resident memory of the run, which must stay within
-// five times the file's size, and a time that grows linearly with the items.
+// written, the peak resident memory of the run (at most three times the
+// file's size), the time against the smallest size (for ten times the items
+// at most twelve times the time), and the time against a plain write of the
+// same number of bytes to a file, timed in the same iteration, so that the
+// figure holds on a busy machine (the XQXE writer within five times it for
+// 100 000 items).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -40,12 +46,40 @@ long DimensioneFile(const std::string& path) {
   return f ? static_cast<long>(f.tellg()) : 0;
 }
 
-std::string Cartella() {
-  static std::string dir = [] {
+// The run's own folder, emptied and removed when the program ends.
+class CartellaBench {
+ public:
+  CartellaBench() {
     char tmpl[] = "/tmp/tarivox-bench-XXXXXX";
-    return std::string(::mkdtemp(tmpl)) + "/";
-  }();
-  return dir;
+    if (::mkdtemp(tmpl)) path_ = std::string(tmpl) + "/";
+  }
+  ~CartellaBench() {
+    for (const char* f : {"Bench.XQXE", "Bench.qxe", "Piano.bin"}) std::remove((path_ + f).c_str());
+    ::rmdir(path_.c_str());
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string Cartella() {
+  static CartellaBench dir;
+  return dir.Path();
+}
+
+// The reference: the same number of bytes written to a file in large blocks
+// and put in place as the exporters put theirs (temporary file, sync,
+// rename). Seconds taken.
+double ScritturaPiana(long byte) {
+  static const std::string blocco(1 << 20, 'x');
+  const auto inizio = std::chrono::steady_clock::now();
+  AtomicFile f(Cartella() + "Piano.bin");
+  f.Open();
+  for (long resto = byte; resto > 0; resto -= static_cast<long>(blocco.size()))
+    f.Write(std::string_view(blocco).substr(0, static_cast<std::size_t>(std::min<long>(resto, blocco.size()))));
+  f.Commit();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
 }
 
 template <class Export>
@@ -76,24 +110,58 @@ void RighiAnalisi(Export& e, long i) {
   e.ScriviRigoAnalisi();
 }
 
-// Counters of a run: bytes written, peak memory against the file's size
-// (over five times is an error), and the time per run against the smallest
-// size of the same benchmark (time_ratio; for ten times the items it must
-// stay at most 12).
-void Riporta(benchmark::State& state, const std::string& nome, const std::string& file, long picco, double secondi) {
+// The times of the iterations of a run: the writer's and the plain write's.
+// The fastest iteration of each is the one least disturbed by whatever else
+// the machine runs, and the figures below are taken from it.
+struct Tempi {
+  double totale = 0;
+  double minimo = 1e300;
+  double pianoMinimo = 1e300;
+  void Aggiungi(double scrittore, double piano) {
+    totale += scrittore;
+    minimo = std::min(minimo, scrittore);
+    pianoMinimo = std::min(pianoMinimo, piano);
+  }
+};
+
+// Counters of a run: bytes written and MB/s; peak memory against the file's
+// size (over three times is an error); the time against the smallest size of
+// the same benchmark (time_ratio; over 1.2 times the size ratio is an error,
+// so 12 for ten times the items); the time against the plain write of the
+// same bytes (over_plain_write; over massimoSuPiano is an error, when given,
+// for the large runs).
+void Riporta(benchmark::State& state, const std::string& nome, const std::string& file, long picco, const Tempi& t,
+             double massimoSuPiano) {
   static std::map<std::string, std::pair<long, double>> primo;
   const long byte = DimensioneFile(file);
-  const double medio = secondi / static_cast<double>(state.iterations());
-  auto [it, nuovo] = primo.try_emplace(nome, state.range(0), medio);
+  auto [it, nuovo] = primo.try_emplace(nome, state.range(0), t.minimo);
   state.counters["bytes"] = static_cast<double>(byte);
+  state.counters["MB_per_s"] = static_cast<double>(byte) / t.minimo / 1e6;
+  state.counters["plain_MB_per_s"] = static_cast<double>(byte) / t.pianoMinimo / 1e6;
   state.counters["peak_rss_MB"] = static_cast<double>(picco) / (1024.0 * 1024.0);
   const double suFile = byte > 0 ? static_cast<double>(picco) / static_cast<double>(byte) : 0;
   state.counters["peak_over_file"] = suFile;
-  state.counters["time_ratio"] = medio / it->second.second;
-  state.counters["size_ratio"] = static_cast<double>(state.range(0)) / static_cast<double>(it->second.first);
+  const double tempi = t.minimo / it->second.second;
+  const double dimensioni = static_cast<double>(state.range(0)) / static_cast<double>(it->second.first);
+  state.counters["time_ratio"] = tempi;
+  state.counters["size_ratio"] = dimensioni;
+  const double suPiano = t.minimo / t.pianoMinimo;
+  state.counters["over_plain_write"] = suPiano;
   state.SetBytesProcessed(state.iterations() * byte);
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  if (suFile > 5) state.SkipWithError("peak memory over five times the written file");
+  // The error hides the counters: its text carries the figure.
+  std::string errore;
+  if (suFile > 3) errore = "peak memory " + std::to_string(suFile) + " times the written file (at most 3)";
+  if (dimensioni > 1 && tempi > 1.2 * dimensioni)
+    errore = "time " + std::to_string(tempi) + " times the smallest size's for " + std::to_string(dimensioni) +
+             " times the items";
+  // Against the plain write only from 100 000 items on: on smaller files the
+  // fixed costs of both (the sync above all) swing too much on a busy
+  // machine for a limit to mean anything; the figure is still reported.
+  if (massimoSuPiano > 0 && state.range(0) >= 100000 && suPiano > massimoSuPiano)
+    errore = "time " + std::to_string(suPiano) + " times a plain write of the same bytes (at most " +
+             std::to_string(massimoSuPiano) + ")";
+  if (!errore.empty()) state.SkipWithError(errore.c_str());
 }
 
 void BM_ExportXQXE(benchmark::State& state) {
@@ -101,7 +169,7 @@ void BM_ExportXQXE(benchmark::State& state) {
   ProprietarioExportStandard form;
   const std::string file = Cartella() + "Bench.XQXE";
   long picco = 0;
-  double secondi = 0;
+  Tempi tempi;
   for (auto _ : state) {
     std::remove(file.c_str());
     AzzeraPicco();
@@ -120,19 +188,22 @@ void BM_ExportXQXE(benchmark::State& state) {
     if (!e->SalvaDocumento()) state.SkipWithError("save failed");
     e->ChiudiDocumento();
     e.reset();
-    secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     picco = std::max(picco, PiccoMemoria());
+    state.PauseTiming();
+    tempi.Aggiungi(secondi, ScritturaPiana(DimensioneFile(file)));
+    state.ResumeTiming();
   }
-  Riporta(state, "XQXE", file, picco, secondi);
+  Riporta(state, "XQXE", file, picco, tempi, 5);
 }
-BENCHMARK(BM_ExportXQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportXQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ExportQXE(benchmark::State& state) {
   const long voci = state.range(0);
   ProprietarioExportStandard form;
   const std::string file = Cartella() + "Bench.qxe";
   long picco = 0;
-  double secondi = 0;
+  Tempi tempi;
   for (auto _ : state) {
     std::remove(file.c_str());
     AzzeraPicco();
@@ -149,12 +220,15 @@ void BM_ExportQXE(benchmark::State& state) {
     }
     e.ScriviDatiGenerali();
     e.ChiudiDocumento();
-    secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     picco = std::max(picco, PiccoMemoria());
+    state.PauseTiming();
+    tempi.Aggiungi(secondi, ScritturaPiana(DimensioneFile(file)));
+    state.ResumeTiming();
   }
-  Riporta(state, "QXE", file, picco, secondi);
+  Riporta(state, "QXE", file, picco, tempi, 0);
 }
-BENCHMARK(BM_ExportQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace tarivox

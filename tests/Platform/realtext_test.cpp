@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +50,33 @@ TEST(RealToText, GeneralForm) {
       {-std::numeric_limits<double>::infinity(), "-INF"},
   };
   for (const Case& c : cases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
+}
+
+// Short decimals (prices, quantities, most of what is written) take a shorter
+// way to their digits: it must give what rounding to 15 digits gives, which
+// for them to_chars's general form with 15 digits also gives (no halfway
+// cases among them).
+TEST(RealToText, ShortDecimalsAsFifteenDigitRounding) {
+  auto riferimento = [](double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    std::string t(buf, r.ptr);
+    const auto e = t.find('e');
+    if (e == std::string::npos) return t;
+    std::string esp = t.substr(e + 1);
+    const bool meno = esp[0] == '-';
+    esp = esp.substr(1);
+    esp.erase(0, std::min(esp.find_first_not_of('0'), esp.size() - 1));
+    return t.substr(0, e) + "E" + (meno ? "-" : "") + esp;
+  };
+  std::uint64_t seme = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seme = seme * 6364136223846793005ull + 1442695040888963407ull;
+    const long long k = static_cast<long long>((seme >> 20) % 2000000000ull) - 1000000000;
+    const int d = static_cast<int>((seme >> 8) % 25) - 12;
+    const double x = static_cast<double>(k) * std::pow(10.0, d);
+    ASSERT_EQ(RealToText(x), riferimento(x)) << k << "E" << d;
+  }
 }
 
 TEST(TextToReal, AcceptsTheProgramsSyntaxOnly) {

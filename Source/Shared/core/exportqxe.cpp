@@ -1,6 +1,10 @@
 #include "Shared/core/exportqxe.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
@@ -17,11 +21,62 @@ constexpr const char* kScriviSubVoce = "scrivi_sub_voce";
 // taken off both ends.
 bool NonVuoto(const std::string& s) { return !TrimTesto(s).empty(); }
 
-std::string Intero(long long n) { return std::to_string(n); }
+// Trims in place what TrimTesto trims (blanks and control characters at both
+// ends), without copying the text.
+void Spunta(std::string& s) {
+  std::size_t b = s.size();
+  while (b > 0 && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  s.resize(b);
+  std::size_t a = 0;
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  if (a > 0) s.erase(0, a);
+}
 
-std::string Reale(double x) { return FloatToStrXML(x); }
+// The field separator, and what a "|" inside a value becomes: the broken
+// bar, Windows-1252 byte A6.
+constexpr char kSeparatore = '|';
+constexpr char kBarraInterrotta = '\xA6';
 
-std::string Data(double d) { return DataXML(d); }
+// The first byte from p on that a value cannot carry as it is (see Campo),
+// or fine. Eight bytes at a time: one test on a word clears them all.
+char* DaCambiare(char* p, char* const fine) {
+  constexpr std::uint64_t kUni = 0x0101010101010101ull;
+  constexpr std::uint64_t kAlti = kUni * 0x80;
+  // Some byte below CR (LF among them), or a "|"? (A TAB or another control
+  // byte also answers yes: then the bytes are looked at one by one.)
+  auto dubbio = [](std::uint64_t x) {
+    const std::uint64_t barre = x ^ (kUni * static_cast<unsigned char>(kSeparatore));
+    return ((((x - kUni * 0x0E) & ~x) | ((barre - kUni) & ~barre)) & kAlti) != 0;
+  };
+  auto esatto = [](char* q, char* f) {
+    for (; q != f; ++q)
+      if (*q == '\r' || *q == '\n' || *q == kSeparatore) return q;
+    return f;
+  };
+  for (; fine - p >= 8; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (dubbio(x))
+      if (char* q = esatto(p, p + 8); q != p + 8) return q;
+  }
+  if (p == fine) return fine;
+  // The last bytes, completed with blanks to a word.
+  std::uint64_t x = kUni * ' ';
+  std::memcpy(&x, p, static_cast<std::size_t>(fine - p));
+  return dubbio(x) ? esatto(p, fine) : fine;
+}
+
+// The items of a list as they stand in its line: a "|" inside one is a
+// broken bar, so that the line keeps one field per item.
+std::vector<std::string> VociDellaRiga(const std::vector<std::string>& lista) {
+  std::vector<std::string> voci = lista;
+  for (std::string& v : voci) std::replace(v.begin(), v.end(), kSeparatore, kBarraInterrotta);
+  return voci;
+}
+
+// Lines gather in the buffer and go to the file in blocks of this size or a
+// little more: few large writes instead of one per line.
+constexpr std::size_t kBlocco = 256 * 1024;
 
 }  // namespace
 
@@ -47,39 +102,93 @@ std::int32_t TExportQXE::AggiungiCapitolo(const std::string& Descrizione) {
   return static_cast<std::int32_t>(ListaCapitoli.size());
 }
 
-void TExportQXE::Scrivi(std::string_view byte) {
-  if (!file_ || !file_->IsOpen())
-    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+void TExportQXE::Allarga(std::size_t n) {
+  buffer_.resize(std::max({buffer_.size() * 2, pos_ + n, kBlocco + 4096}));
+}
+
+void TExportQXE::Svuota() {
+  if (pos_ == 0) return;
   try {
-    file_->Write(byte);
+    file_->Write(std::string_view(buffer_.data(), pos_));
   } catch (const TarivoxError& e) {
     // The temporary is already gone; the target keeps what it held.
     file_.reset();
+    pos_ = 0;
     throw TarivoxError("Salvataggio del file \"" + FileRisultato() + "\" non riuscito.\r\n" + e.Messaggio());
   }
+  pos_ = 0;
 }
 
-void TExportQXE::ScriviRiga(std::string_view tag, const std::string& valore) {
-  std::string riga;
-  riga.reserve(valore.size() + tag.size() + 3);
-  riga += '@';
-  riga += tag;
-  for (size_t i = 0; i < valore.size(); ++i) {
-    char c = valore[i];
-    if (c == '\r' && i + 1 < valore.size() && valore[i + 1] == '\n') {
-      ++i;  // a CR LF pair is one line break, one blank
-      c = ' ';
-    } else if (c == '\r' || c == '\n') {
-      c = ' ';
-    }
-    riga += c;
+void TExportQXE::Inizia(std::string_view tag) {
+  if (!file_ || !file_->IsOpen())
+    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  char* w = Spazio(1 + tag.size());
+  *w = '@';
+  std::memcpy(w + 1, tag.data(), tag.size());
+  pos_ += 1 + tag.size();
+}
+
+// A value never breaks the line structure: a CR LF pair, a lone CR or a
+// lone LF becomes one blank, and a "|" the broken bar, so that every line
+// keeps its number of fields (the reader splits at every "|") and every
+// reference to a list item points to its own item. The value is copied whole
+// and mended in place only when it needs it, which few do.
+void TExportQXE::Campo(std::string_view valore) {
+  char* const inizio = Spazio(valore.size());
+  if (!valore.empty()) std::memcpy(inizio, valore.data(), valore.size());
+  char* const fine = inizio + valore.size();
+  char* p = DaCambiare(inizio, fine);
+  char* w = p;
+  for (; p != fine; ++p) {
+    if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
+    *w++ = (*p == '\r' || *p == '\n') ? ' ' : (*p == kSeparatore ? kBarraInterrotta : *p);
   }
-  riga += "\r\n";
-  Scrivi(riga);
+  pos_ = static_cast<std::size_t>(w - buffer_.data());
+}
+
+void TExportQXE::Intero(long long n) {
+  char* w = Spazio(24);
+  pos_ = static_cast<std::size_t>(std::to_chars(w, w + 24, n).ptr - buffer_.data());
+}
+
+void TExportQXE::Reale(double x) {
+  if (x == 0) {
+    *Spazio(1) = '0';
+    ++pos_;
+    return;
+  }
+  const std::string t = FloatToStrXML(x);
+  std::memcpy(Spazio(t.size()), t.data(), t.size());
+  pos_ += t.size();
+}
+
+void TExportQXE::Termina() {
+  std::memcpy(Spazio(2), "\r\n", 2);
+  pos_ += 2;
+  if (pos_ >= kBlocco) Svuota();
+}
+
+void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
+  Inizia(tag);
+  Campo(valore);
+  Termina();
+}
+
+void TExportQXE::ScriviLista(std::string_view tag, const std::vector<std::string>& voci) {
+  Inizia(tag);
+  for (std::size_t i = 0; i < voci.size(); ++i) {
+    if (i > 0) Sep();
+    Campo(voci[i]);
+  }
+  Termina();
 }
 
 void TExportQXE::ScriviIntestazione() {
-  Scrivi("QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n");
+  if (!file_ || !file_->IsOpen())
+    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  constexpr std::string_view kIntestazione = "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
+  std::memcpy(Spazio(kIntestazione.size()), kIntestazione.data(), kIntestazione.size());
+  pos_ += kIntestazione.size();
 }
 
 bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
@@ -87,6 +196,7 @@ bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
   try {
     completato_ = false;
     ContaVoci = 0;
+    pos_ = 0;
     file_ = std::make_unique<AtomicFile>(FileRisultato());
     file_->Open();
     ScriviIntestazione();
@@ -116,41 +226,50 @@ bool TExportQXE::SalvaDocumento() {
 std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   ++ContaVoci;
   TRecEP& r = RecEP;
-  r.Tariffa = TrimTesto(r.Tariffa);
+  Spunta(r.Tariffa);
   if (!r.Tariffa.empty()) ScriviRiga("V", r.Tariffa);
-  r.Gruppo = TrimTesto(r.Gruppo);
+  Spunta(r.Gruppo);
   if (!r.Gruppo.empty()) ScriviRiga("G", r.Gruppo);
-  r.SubVoce = TrimTesto(r.SubVoce);
+  Spunta(r.SubVoce);
   if (!r.SubVoce.empty()) {
     if (r.SubVoce == kScriviSubVoce) r.SubVoce.clear();
     ScriviRiga("S", r.SubVoce);
   }
-  r.Articolo = TrimTesto(r.Articolo);
+  Spunta(r.Articolo);
   if (!r.Articolo.empty()) ScriviRiga("A", r.Articolo);
-  r.DesRidotta = TrimTesto(r.DesRidotta);
-  r.DesEstesa = TrimTesto(r.DesEstesa);
+  Spunta(r.DesRidotta);
+  Spunta(r.DesEstesa);
   if (r.DesRidotta != kSenzaRidotta && (!r.DesRidotta.empty() || !r.DesEstesa.empty())) {
     const std::string& breve = r.DesRidotta.empty() ? r.DesEstesa : r.DesRidotta;
     ScriviRiga("R", FormConv ? FormConv->PulisciDesRidotta(breve) : breve);
   }
   if (!r.DesEstesa.empty()) ScriviRiga("D", FormConv ? FormConv->PulisciTesto(r.DesEstesa) : r.DesEstesa);
   ScriviRiga("U", r.UnMisura);
-  ScriviRiga("P", Reale(r.Prezzo1) + "|" + Reale(r.Prezzo2) + "|" + Reale(r.Prezzo3) + "|" + Reale(r.Prezzo4) + "|" +
-                      Reale(r.Prezzo5));
-  ScriviRiga("I", Intero(ContaVoci));
+  Inizia("P");
+  Reale(r.Prezzo1);
+  Sep();
+  Reale(r.Prezzo2);
+  Sep();
+  Reale(r.Prezzo3);
+  Sep();
+  Reale(r.Prezzo4);
+  Sep();
+  Reale(r.Prezzo5);
+  Termina();
+  NumeroRiga("I", ContaVoci);
   if (r.FlagBit12) ScriviRiga("F", "1");
-  if (r.IDSpCap > 0) ScriviRiga("H", Intero(r.IDSpCap));
-  if (r.IDCap > 0) ScriviRiga("J", Intero(r.IDCap));
-  if (r.IDSbCap > 0) ScriviRiga("K", Intero(r.IDSbCap));
+  if (r.IDSpCap > 0) NumeroRiga("H", r.IDSpCap);
+  if (r.IDCap > 0) NumeroRiga("J", r.IDCap);
+  if (r.IDSbCap > 0) NumeroRiga("K", r.IDSbCap);
   if (r.Analisi) ScriviRiga("N", "1");
   if (r.IsCapitolo) {
     ScriviRiga("O", "1");
     r.IsCapitolo = false;
   }
-  if (r.Data != 0) ScriviRiga("Y", Data(r.Data));
-  r.DesBreve = TrimTesto(r.DesBreve);
+  if (r.Data != 0) ScriviRiga("Y", DataXML(r.Data));
+  Spunta(r.DesBreve);
   if (!r.DesBreve.empty()) ScriviRiga("0B", FormConv ? FormConv->PulisciTesto(r.DesBreve) : r.DesBreve);
-  r.Campo0U = TrimTesto(r.Campo0U);
+  Spunta(r.Campo0U);
   if (!r.Campo0U.empty()) ScriviRiga("0U", r.Campo0U);
   return ContaVoci;
 }
@@ -158,15 +277,44 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
 void TExportQXE::ScriviDatiGeneraliAnalisi() {
   const TRecDGAN& g = RecDGAN;
   if (RecAN.IDAnalisi == 0 && g.Spese == "0" && g.Utili == "0" && g.Oneri == 0 && !NonVuoto(g.CnfQT)) return;
-  ScriviRiga("0L", Intero(RecAN.IDAnalisi) + "|" + g.Spese + "|" + g.Utili + "|" + Intero(g.Oneri) + "|" + g.CnfQT);
+  Inizia("0L");
+  Intero(RecAN.IDAnalisi);
+  Sep();
+  Campo(g.Spese);
+  Sep();
+  Campo(g.Utili);
+  Sep();
+  Intero(g.Oneri);
+  Sep();
+  Campo(g.CnfQT);
+  Termina();
 }
 
 void TExportQXE::ScriviRigoAnalisi() {
   const TRecAN& a = RecAN;
-  ScriviRiga("L", Intero(a.IDVoce) + "|" + Intero(a.Tipo) + "|" + Intero(a.IDEP) + "|" +
-                      (FormConv ? FormConv->PulisciTesto(a.Descrizione) : a.Descrizione) + "|" + a.Misura + "|" +
-                      a.Qt + "|" + a.Prezzo + "|" + Intero(a.FieldCTL ? 1 : 0) + Intero(a.Flag1) + Intero(a.Flag2) +
-                      Intero(a.Flag3) + Intero(a.Flag4));
+  const std::string descrizione = FormConv ? FormConv->PulisciTesto(a.Descrizione) : a.Descrizione;
+  Inizia("L");
+  Intero(a.IDVoce);
+  Sep();
+  Intero(a.Tipo);
+  Sep();
+  Intero(a.IDEP);
+  Sep();
+  Campo(descrizione);
+  Sep();
+  Campo(a.Misura);
+  Sep();
+  Campo(a.Qt);
+  Sep();
+  Campo(a.Prezzo);
+  Sep();
+  // The five flags are digits side by side, with no separator between them.
+  Intero(a.FieldCTL ? 1 : 0);
+  Intero(a.Flag1);
+  Intero(a.Flag2);
+  Intero(a.Flag3);
+  Intero(a.Flag4);
+  Termina();
 }
 
 void TExportQXE::ScriviDatiGenerali() {
@@ -184,12 +332,24 @@ void TExportQXE::ScriviDatiGenerali() {
   d.ElencoH.clear();
   d.ElencoJ.clear();
   d.ElencoL.clear();
-  d.SuperCapitoli = UnisciListaAncheVuota(ListaSuperCapitoli, "|");
-  d.Capitoli = UnisciListaAncheVuota(ListaCapitoli, "|");
-  if (NonVuoto(d.SuperCapitoli)) ScriviRiga("i", d.SuperCapitoli);
-  if (NonVuoto(d.Capitoli)) ScriviRiga("k", d.Capitoli);
-  ScriviRiga("m", Intero(d.ParametroM1) + "|" + Intero(d.ParametroM2) + "|" + Reale(d.ParametroM3));
-  if (d.PercPrezzi != 0) ScriviRiga("n", Reale(d.PercPrezzi));
+  const std::vector<std::string> superCapitoli = VociDellaRiga(ListaSuperCapitoli);
+  const std::vector<std::string> capitoli = VociDellaRiga(ListaCapitoli);
+  d.SuperCapitoli = UnisciListaAncheVuota(superCapitoli, "|");
+  d.Capitoli = UnisciListaAncheVuota(capitoli, "|");
+  if (NonVuoto(d.SuperCapitoli)) ScriviLista("i", superCapitoli);
+  if (NonVuoto(d.Capitoli)) ScriviLista("k", capitoli);
+  Inizia("m");
+  Intero(d.ParametroM1);
+  Sep();
+  Intero(d.ParametroM2);
+  Sep();
+  Reale(d.ParametroM3);
+  Termina();
+  if (d.PercPrezzi != 0) {
+    Inizia("n");
+    Reale(d.PercPrezzi);
+    Termina();
+  }
   const std::pair<const char*, const std::string*> finali[] = {
       {"9a", &d.PartiUguali}, {"9b", &d.Lunghezza}, {"9c", &d.Larghezza}, {"9d", &d.HPeso},
       {"9e", &d.Campo9e},     {"9f", &d.Campo9f},   {"9g", &d.Campo9g},   {"9h", &d.Campo9h},
@@ -200,6 +360,7 @@ void TExportQXE::ScriviDatiGenerali() {
 
   if (!file_ || !file_->IsOpen())
     throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  Svuota();
   try {
     file_->Commit();
   } catch (const TarivoxError& e) {
@@ -213,15 +374,36 @@ void TExportQXE::ScriviDatiGenerali() {
 void TExportQXE::ScriviVoceComputo() {
   const TRecVC& v = RecVC;
   const TRigoMis& m = v.RigoMis;
-  if (v.IDSpCat > 0) ScriviRiga("W", Intero(v.IDSpCat));
-  if (v.IDCat > 0) ScriviRiga("B", Intero(v.IDCat));
-  if (v.IDSbCat > 0) ScriviRiga("E", Intero(v.IDSbCat));
-  ScriviRiga("M", m.Descrizione + "|" + m.PartiUguali + "|" + m.Lunghezza + "|" + m.Larghezza + "|" + m.HPeso + "|" +
-                      Intero(m.Tipo) + Intero(m.FlagVC) + Intero(m.Flag1) + Intero(m.Flag2) + Intero(m.Flag3) + "|" +
-                      Reale(m.Quantita));
-  if (v.Quantita != 0) ScriviRiga("Q", Reale(v.Quantita));
-  if (v.DataMis != 0) ScriviRiga("T", Data(v.DataMis));
-  if (v.ID != 0) ScriviRiga("0I", Intero(v.ID));
+  if (v.IDSpCat > 0) NumeroRiga("W", v.IDSpCat);
+  if (v.IDCat > 0) NumeroRiga("B", v.IDCat);
+  if (v.IDSbCat > 0) NumeroRiga("E", v.IDSbCat);
+  Inizia("M");
+  Campo(m.Descrizione);
+  Sep();
+  Campo(m.PartiUguali);
+  Sep();
+  Campo(m.Lunghezza);
+  Sep();
+  Campo(m.Larghezza);
+  Sep();
+  Campo(m.HPeso);
+  Sep();
+  // Tipo, FlagVC and three flags as digits side by side.
+  Intero(m.Tipo);
+  Intero(m.FlagVC);
+  Intero(m.Flag1);
+  Intero(m.Flag2);
+  Intero(m.Flag3);
+  Sep();
+  Reale(m.Quantita);
+  Termina();
+  if (v.Quantita != 0) {
+    Inizia("Q");
+    Reale(v.Quantita);
+    Termina();
+  }
+  if (v.DataMis != 0) ScriviRiga("T", DataXML(v.DataMis));
+  if (v.ID != 0) NumeroRiga("0I", v.ID);
 }
 
 void TExportQXE::AnnullaDocumento() {
@@ -230,6 +412,7 @@ void TExportQXE::AnnullaDocumento() {
   AzzeraRecord(2);
   AzzeraRecord(3);
   ContaVoci = 0;
+  pos_ = 0;
   if (file_) {
     file_->Abort();  // the temporary goes; the target was never touched
     file_.reset();
@@ -244,6 +427,7 @@ void TExportQXE::AnnullaDocumento() {
 void TExportQXE::ChiudiDocumento() {
   try {
     ContaVoci = 0;
+    pos_ = 0;
     if (file_) {
       // Closed before the general data: the document is incomplete and the
       // target keeps what it held.

@@ -4,8 +4,9 @@
 // arrives; the super-chapter and chapter lists are written with the general
 // data at the end.
 //
-// The bytes go to a temporary file beside the target, which replaces the
-// target when ScriviDatiGenerali has written the last line. A cancel, a
+// Lines are assembled in one buffer and reach a temporary file beside the
+// target in large blocks; the temporary replaces the target when
+// ScriviDatiGenerali has written the last line. A cancel, a
 // failed write or a close before the general data leave the target as it was
 // and no temporary behind.
 #pragma once
@@ -62,12 +63,41 @@ class TExportQXE : public TExportSuper {
   std::string FileRisultato() const;
 
  private:
-  // One record line: "@", the tag, the value (CR and LF inside it become a
-  // blank so that a value never breaks the line structure), CR LF.
-  void ScriviRiga(std::string_view tag, const std::string& valore);
-  void Scrivi(std::string_view byte);
+  // A record line is built in place in the buffer: Inizia puts "@" and the
+  // tag, Campo a text value (CR and LF inside it become a blank, "|" the
+  // broken bar, so that it never breaks the line or splits a field), Intero
+  // and Reale a number, Sep the field separator "|", Termina the CR LF.
+  void Inizia(std::string_view tag);
+  void Campo(std::string_view valore);
+  void Intero(long long n);
+  void Reale(double x);
+  void Sep() {
+    *Spazio(1) = '|';
+    ++pos_;
+  }
+  void Termina();
+  // One record line holding the items of a list, one field each.
+  void ScriviLista(std::string_view tag, const std::vector<std::string>& voci);
+  // One record line holding one text value, or one integer.
+  void ScriviRiga(std::string_view tag, std::string_view valore);
+  void NumeroRiga(std::string_view tag, long long n) {
+    Inizia(tag);
+    Intero(n);
+    Termina();
+  }
+  // Hands the buffered bytes to the temporary file.
+  void Svuota();
+  // Room for n more bytes at the end of the buffer (which grows for a value
+  // longer than a block).
+  char* Spazio(std::size_t n) {
+    if (buffer_.size() - pos_ < n) Allarga(n);
+    return buffer_.data() + pos_;
+  }
+  void Allarga(std::size_t n);
 
   std::unique_ptr<AtomicFile> file_;
+  std::vector<char> buffer_;  // bytes not yet written: the first pos_
+  std::size_t pos_ = 0;
   bool completato_ = false;
 };
 

@@ -1,9 +1,14 @@
 #include "Shared/document/xmlbinding.h"
 
-#include <pugixml.hpp>
+#include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -16,31 +21,129 @@ namespace tarivox {
 
 namespace xmlbinding_detail {
 
+// The tree. A document holds millions of nodes for a large price list, so a
+// node is small and knows only what building and saving need:
+// - a text child (Foglia) keeps its text right after its header and no tag:
+//   its tag is the declared child `decl` of its parent's class;
+// - an element (Elemento) keeps its class, which gives its tag (in the schema
+//   an element's tag is always its class's tag), its children, the ID
+//   attribute and which declared children it already has.
+// Nodes never move and are never freed one by one: the document gives them
+// out of large blocks and returns the blocks when it goes.
+enum class TipoNodo : std::uint8_t { Foglia, Elemento };
+
+constexpr std::int16_t kVoce = -1;  // an item of a list, not a declared child
+
+struct Testa {
+  Testa* next = nullptr;
+  std::int16_t decl = kVoce;  // position among the declared children of the parent's class
+  TipoNodo tipo;
+  std::uint32_t len = 0;      // Foglia: bytes of the text
+};
+
+struct Foglia : Testa {
+  std::uint32_t cap = 0;  // bytes available after the header
+  char* Testo() { return reinterpret_cast<char*>(this) + sizeof(Foglia); }
+  const char* Testo() const { return reinterpret_cast<const char*>(this) + sizeof(Foglia); }
+};
+
+struct Elemento : Testa {
+  const SchemaClass* cls = nullptr;
+  Testa* first = nullptr;
+  Testa* last = nullptr;
+  char* id = nullptr;  // the ID attribute; nullptr while it is absent
+  std::uint32_t idLen = 0;
+  std::uint32_t idCap = 0;
+  // Bit i set: the declared child i (i < 64) exists. Creating a child then
+  // needs no walk over the ones already there.
+  std::uint64_t presenti = 0;
+};
+
 struct DocumentState {
-  pugi::xml_document doc;
-  // Prototypes of the elements and of the ID attribute, copied to make new
-  // ones (see NuovoElemento); kept beside the document element, never saved.
-  pugi::xml_node modelli;
-  pugi::xml_attribute modelloID;
-  std::unordered_map<const char*, pugi::xml_node_struct*> modelliPerTag;
+  DocumentState() = default;
+  DocumentState(const DocumentState&) = delete;
+  DocumentState& operator=(const DocumentState&) = delete;
+  ~DocumentState() {
+    for (const Blocco& b : blocchi) {
+      if (b.mappato)
+        ::munmap(b.base, b.size);
+      else
+        std::free(b.base);
+    }
+  }
+
+  // Memory in blocks that double from 64 KiB up to 8 MiB; the large ones are
+  // asked of the system directly and marked for huge pages, so that a large
+  // document is not built one fresh 4 KiB page fault at a time.
+  void* Alloca(std::size_t n) {
+    n = (n + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(fine - cur) < n) NuovoBlocco(n);
+    void* p = cur;
+    cur += n;
+    return p;
+  }
+
+  void NuovoBlocco(std::size_t n) {
+    constexpr std::size_t kPiccolo = std::size_t{64} << 10;
+    constexpr std::size_t kGrande = std::size_t{8} << 20;
+    constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+    blocchi.reserve(blocchi.size() + 1);  // so that keeping the block cannot fail once it is had
+    std::size_t size = blocchi.empty() ? kPiccolo : std::min(kGrande, blocchi.back().size * 2);
+    size = std::max(size, n);
+    Blocco b{nullptr, size, false};
+    if (size >= kPaginaGrande) {
+      size = (size + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+      // Over-ask by one huge page to align the block on one.
+      void* m = ::mmap(nullptr, size + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (m == MAP_FAILED) throw std::bad_alloc();
+      auto inizio = reinterpret_cast<std::uintptr_t>(m);
+      auto allineato = (inizio + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+      if (allineato > inizio) ::munmap(m, allineato - inizio);
+      const std::size_t coda = (inizio + size + kPaginaGrande) - (allineato + size);
+      if (coda > 0) ::munmap(reinterpret_cast<void*>(allineato + size), coda);
+      b = Blocco{reinterpret_cast<char*>(allineato), size, true};
+#ifdef MADV_HUGEPAGE
+      ::madvise(b.base, size, MADV_HUGEPAGE);
+#endif
+    } else {
+      b.base = static_cast<char*>(std::malloc(size));
+      if (!b.base) throw std::bad_alloc();
+    }
+    blocchi.push_back(b);
+    totale += b.size;
+    cur = b.base;
+    fine = b.base + b.size;
+  }
+
+  struct Blocco {
+    char* base;
+    std::size_t size;
+    bool mappato;
+  };
+  std::vector<Blocco> blocchi;
+  char* cur = nullptr;
+  char* fine = nullptr;
+  std::size_t totale = 0;
+
+  Elemento* radice = nullptr;
   // Items of the collections whose Count or Items was asked for, in document
   // order, so that walking a long list by index stays linear. Collections
   // that are only appended to never get an entry.
-  std::unordered_map<pugi::xml_node_struct*, std::vector<pugi::xml_node_struct*>> items;
+  std::unordered_map<Elemento*, std::vector<Elemento*>> items;
+  // Where a Windows-1252 text is turned into the UTF-8 the tree holds.
+  std::string appoggio;
 };
 
 }  // namespace xmlbinding_detail
 
 using xmlbinding_detail::DocumentState;
+using xmlbinding_detail::Elemento;
+using xmlbinding_detail::Foglia;
+using xmlbinding_detail::kVoce;
+using xmlbinding_detail::Testa;
+using xmlbinding_detail::TipoNodo;
 
 namespace {
-
-// The serializer never writes indentation or line breaks between elements, nor
-// a declaration: only the element's own markup. Values reach the tree already
-// cleaned of the control bytes XML cannot carry, so the serializer must not
-// drop any more: a TAB or LF inside an attribute is written as a character
-// reference and reads back as it was.
-constexpr unsigned kFormato = pugi::format_raw;
 
 [[noreturn]] void ErroreInterno(const std::string& testo) { throw TarivoxError(testo); }
 
@@ -80,103 +183,454 @@ std::string Pulisci(std::string_view s, bool utf8) {
   return out;
 }
 
-void Controlla(bool ok) {
-  if (!ok) throw std::bad_alloc();
-}
-
-pugi::xml_node Nodo(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
-
-pugi::xml_node TrovaFiglio(pugi::xml_node el, const char* tag) {
-  for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && std::strcmp(c.name(), tag) == 0) return c;
-  return {};
-}
-
-// A new element with that tag, appended to parent or placed before another
-// child. Elements are copies of a prototype parsed once per tag with its text
-// embedded in the element itself: a copy shares the prototype's tag string and
-// needs no separate text node, which halves the memory of a text element (a
-// large price list holds millions of them). The copy comes with the
-// prototype's placeholder text, replaced at once by the element's own text or
-// cleared.
-pugi::xml_node NuovoElemento(DocumentState& d, pugi::xml_node parent, const char* tag, pugi::xml_node prima = {},
-                             std::string_view testo = {}) {
-  pugi::xml_node_struct*& m = d.modelliPerTag[tag];
-  if (!m) {
-    std::string xml = std::string("<") + tag + ">x</" + tag + ">";
-    pugi::xml_parse_result r =
-        d.modelli.append_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
-    if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
-    if (!r) ErroreInterno(std::string("Nome di elemento non valido: ") + tag);
-    m = d.modelli.last_child().internal_object();
-  }
-  pugi::xml_node n = prima ? parent.insert_copy_before(Nodo(m), prima) : parent.append_copy(Nodo(m));
-  Controlla(bool(n));
-  Controlla(n.text().set(testo.data(), testo.size()));
-  return n;
-}
-
-pugi::xml_node TrovaOCreaFiglio(DocumentState& d, pugi::xml_node el, const char* tag) {
-  pugi::xml_node c = TrovaFiglio(el, tag);
-  return c ? c : NuovoElemento(d, el, tag);
-}
-
-pugi::xml_attribute TrovaOCreaID(DocumentState& d, pugi::xml_node el, const char* nome) {
-  pugi::xml_attribute a = el.attribute(nome);
-  if (a) return a;
-  // Copying the prototype shares its name string, as for elements.
-  a = std::strcmp(nome, "ID") == 0 ? el.append_copy(d.modelloID) : el.append_attribute(nome);
-  Controlla(a && a.set_value(""));
-  return a;
-}
-
-// Replaces the content of a text element with one text; an empty text leaves
-// the element empty, so that it is saved as <Tag/>. The text lives in the
-// element itself (embedded) or, after the element was once emptied, in one
-// text child.
-void ImpostaContenuto(pugi::xml_node el, std::string_view utf8) {
-  pugi::xml_node f = el.first_child();
-  if (f && (f.type() != pugi::node_pcdata || f.next_sibling())) {
-    while (pugi::xml_node c = el.first_child()) el.remove_child(c);
-    f = {};
-  }
-  if (utf8.empty()) {
-    if (f) el.remove_child(f);
-    if (*el.value()) Controlla(el.text().set(""));
-    return;
-  }
-  if (f)
-    Controlla(f.set_value(utf8.data(), utf8.size()));
-  else
-    Controlla(el.text().set(utf8.data(), utf8.size()));
-}
-
-class ScrittoreFile : public pugi::xml_writer {
- public:
-  explicit ScrittoreFile(AtomicFile& f) : f_(f) {}
-  // The serializer cannot stop half-way: the first failure is kept, later
-  // chunks are ignored and the failure is raised once the walk is over.
-  void write(const void* data, std::size_t size) override {
-    if (errore_) return;
-    try {
-      f_.Write(std::string_view(static_cast<const char*>(data), size));
-    } catch (...) {
-      errore_ = std::current_exception();
+// A Windows-1252 text as the UTF-8 that the tree holds, cleaned as Pulisci
+// does, in one pass; out is kept between calls and only grows. Gives the
+// length written.
+std::size_t Cp1252InUtf8(std::string_view s, std::string& out) {
+  if (out.size() < 3 * s.size()) out.resize(3 * s.size());
+  char* w = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const e = p + s.size();
+  while (p != e) {
+    const unsigned char c = *p++;
+    if (c >= 0x20 && c < 0x80) {
+      *w++ = static_cast<char>(c);
+    } else if (c >= 0x80) {
+      const char32_t u = Cp1252ToUnicode(c);
+      if (u < 0x800) {
+        *w++ = static_cast<char>(0xC0 | (u >> 6));
+      } else {
+        *w++ = static_cast<char>(0xE0 | (u >> 12));
+        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      }
+      *w++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (c == '\r') {
+      *w++ = '\n';
+      if (p != e && *p == '\n') ++p;
+    } else if (c == '\t' || c == '\n') {
+      *w++ = static_cast<char>(c);
     }
   }
-  void Verifica() const {
-    if (errore_) std::rethrow_exception(errore_);
+  return static_cast<std::size_t>(w - out.data());
+}
+
+// Only bytes from blank to "~" and DEL: nothing to convert or clean.
+bool AsciiStampabile(std::string_view s) {
+  const char* p = s.data();
+  const char* const e = p + s.size();
+#if defined(__SSE2__)
+  // As signed bytes, both the control bytes and those from 80 hex on are
+  // below a blank.
+  for (const __m128i blank = _mm_set1_epi8(' '); e - p >= 16; p += 16)
+    if (_mm_movemask_epi8(_mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blank)) != 0)
+      return false;
+#endif
+  for (; e - p >= 8; p += 8) {
+    const std::uint64_t x = [p] {
+      std::uint64_t v;
+      std::memcpy(&v, p, 8);
+      return v;
+    }();
+    if (((x - 0x2020202020202020ull) | x) & 0x8080808080808080ull) return false;
+  }
+  for (; p != e; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+constexpr int kBitPresenti = 64;
+
+void Segna(Elemento* e, int i) {
+  if (i < kBitPresenti) e->presenti |= std::uint64_t{1} << i;
+}
+
+Testa* TrovaDichiarato(const Elemento* e, int i) {
+  if (i < kBitPresenti && !((e->presenti >> i) & 1)) return nullptr;
+  for (Testa* c = e->first; c; c = c->next)
+    if (c->decl == i) return c;
+  return nullptr;
+}
+
+void Appendi(Elemento* e, Testa* n) {
+  n->next = nullptr;
+  if (e->last)
+    e->last->next = n;
+  else
+    e->first = n;
+  e->last = n;
+}
+
+// The child before c, or nullptr when c is the first.
+Testa* Precedente(const Elemento* e, const Testa* c) {
+  Testa* prima = nullptr;
+  for (Testa* x = e->first; x && x != c; x = x->next) prima = x;
+  return prima;
+}
+
+// Puts n where c stands (replace) or before it (insert).
+void Collega(Elemento* e, Testa* c, Testa* n, bool sostituisci) {
+  Testa* prima = Precedente(e, c);
+  (prima ? prima->next : e->first) = n;
+  if (sostituisci) {
+    n->next = c->next;
+    if (e->last == c) e->last = n;
+  } else {
+    n->next = c;
+  }
+}
+
+void Stacca(Elemento* e, Testa* c) {
+  Testa* prima = Precedente(e, c);
+  (prima ? prima->next : e->first) = c->next;
+  if (e->last == c) e->last = prima;
+  c->next = nullptr;
+}
+
+Foglia* NuovaFoglia(DocumentState& d, int decl, std::string_view testo) {
+  auto* f = new (d.Alloca(sizeof(Foglia) + testo.size())) Foglia();
+  f->tipo = TipoNodo::Foglia;
+  f->decl = static_cast<std::int16_t>(decl);
+  f->len = static_cast<std::uint32_t>(testo.size());
+  if (!testo.empty()) std::memcpy(f->Testo(), testo.data(), testo.size());
+  return f;
+}
+
+Elemento* NuovoElemento(DocumentState& d, const SchemaClass* cls, int decl) {
+  auto* e = new (d.Alloca(sizeof(Elemento))) Elemento();
+  e->tipo = TipoNodo::Elemento;
+  e->decl = static_cast<std::int16_t>(decl);
+  e->cls = cls;
+  return e;
+}
+
+Foglia* TrovaOCreaFoglia(DocumentState& d, Elemento* e, int i) {
+  if (Testa* c = TrovaDichiarato(e, i)) return static_cast<Foglia*>(c);
+  Foglia* f = NuovaFoglia(d, i, {});
+  Appendi(e, f);
+  Segna(e, i);
+  return f;
+}
+
+void ImpostaID(DocumentState& d, Elemento* e, std::string_view utf8) {
+  if (!e->id || e->idCap < utf8.size()) {
+    // Even an empty ID needs a place: a null pointer means "no attribute".
+    e->id = static_cast<char*>(d.Alloca(std::max<std::size_t>(utf8.size(), 1)));
+    e->idCap = static_cast<std::uint32_t>(utf8.size());
+  }
+  if (!utf8.empty()) std::memcpy(e->id, utf8.data(), utf8.size());
+  e->idLen = static_cast<std::uint32_t>(utf8.size());
+}
+
+// ---------------------------------------------------------------- writing
+
+// Eight bytes at a time: most texts are plain ASCII with nothing to escape,
+// and one test on a word tells so for eight of their bytes.
+constexpr std::uint64_t kUni = 0x0101010101010101ull;
+inline std::uint64_t Parola(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+// Non-zero when some byte of x is below n (n at most 128).
+constexpr std::uint64_t MinoreDi(std::uint64_t x, unsigned n) { return (x - kUni * n) & ~x & (kUni * 0x80); }
+// Non-zero when some byte of x is b.
+constexpr std::uint64_t Contiene(std::uint64_t x, unsigned char b) { return MinoreDi(x ^ (kUni * b), 1); }
+
+// Markup goes out through a buffer of this size. The first block handed to
+// the file is small and each next one twice the one before, up to the whole
+// buffer: a large document takes few calls to the file, and even a modest
+// one several.
+constexpr std::size_t kBufferUscita = std::size_t{1} << 20;
+constexpr std::size_t kPrimoBlocco = 16 * 1024;
+// Tag markup is copied as a block of this size, whatever its length: the
+// buffer keeps that much room beyond what it holds.
+constexpr std::size_t kPezzo = 48;
+
+class Uscita {
+ public:
+  Uscita() : buf_(new char[kBufferUscita + kPezzo]) {}
+  virtual ~Uscita() = default;
+  Uscita(const Uscita&) = delete;
+  Uscita& operator=(const Uscita&) = delete;
+
+  void Put(const char* p, std::size_t n) {
+    while (n > 0) {
+      if (pos_ == kBufferUscita) Svuota();
+      const std::size_t k = std::min(n, kBufferUscita - pos_);
+      std::memcpy(buf_.get() + pos_, p, k);
+      pos_ += k;
+      p += k;
+      n -= k;
+      Controlla();
+    }
+  }
+  void Put(std::string_view s) { Put(s.data(), s.size()); }
+  void Put(char c) {
+    if (pos_ == kBufferUscita) Svuota();
+    buf_[pos_++] = c;
+    Controlla();
+  }
+  // Room for n bytes written straight into the buffer (n at most the
+  // buffer's size), or nullptr; Fatto tells where the writing ended.
+  char* Riserva(std::size_t n) {
+    if (n > kBufferUscita) return nullptr;
+    if (kBufferUscita - pos_ < n) Svuota();
+    return buf_.get() + pos_;
+  }
+  void Fatto(const char* fine) {
+    pos_ = static_cast<std::size_t>(fine - buf_.get());
+    Controlla();
+  }
+  void Svuota() {
+    if (pos_ == 0) return;
+    Scarica(std::string_view(buf_.get(), pos_));
+    pos_ = 0;
+    blocco_ = std::min(blocco_ * 2, kBufferUscita);
+  }
+
+ protected:
+  virtual void Scarica(std::string_view byte) = 0;
+
+ private:
+  // A full block goes to the file.
+  void Controlla() {
+    if (pos_ >= blocco_) Svuota();
+  }
+
+  std::unique_ptr<char[]> buf_;
+  std::size_t pos_ = 0;
+  std::size_t blocco_ = kPrimoBlocco;
+};
+
+class UscitaFile : public Uscita {
+ public:
+  explicit UscitaFile(AtomicFile& f) : f_(f) {}
+
+ private:
+  void Scarica(std::string_view byte) override { f_.Write(byte); }
+  AtomicFile& f_;
+};
+
+class UscitaTesto : public Uscita {
+ public:
+  std::string testo;
+
+ private:
+  void Scarica(std::string_view byte) override { testo.append(byte); }
+};
+
+// Which bytes the markup cannot carry as they are: in a text &, < and >, in
+// an attribute &, < and the double quote; in both the control bytes (TAB, LF
+// and CR are fine in a text), written as character references.
+struct Speciali {
+  bool testo[256] = {};
+  bool attributo[256] = {};
+  constexpr Speciali() {
+    for (int c = 0; c < 0x20; ++c) testo[c] = attributo[c] = true;
+    testo['\t'] = testo['\n'] = testo['\r'] = false;
+    for (unsigned char c : {'&', '<', '>'}) testo[c] = true;
+    for (unsigned char c : {'&', '<', '"'}) attributo[c] = true;
+  }
+};
+constexpr Speciali kSpeciali;
+// The longest form of one byte: "&quot;".
+constexpr std::size_t kMassimoPerByte = 6;
+
+char* Entita(char* w, unsigned char c) {
+  switch (c) {
+    case '&': std::memcpy(w, "&amp;", 5); return w + 5;
+    case '<': std::memcpy(w, "&lt;", 4); return w + 4;
+    case '>': std::memcpy(w, "&gt;", 4); return w + 4;
+    case '"': std::memcpy(w, "&quot;", 6); return w + 6;
+    default:
+      w[0] = '&';
+      w[1] = '#';
+      w[2] = static_cast<char>('0' + c / 10);
+      w[3] = static_cast<char>('0' + c % 10);
+      w[4] = ';';
+      return w + 5;
+  }
+}
+
+// Writes s escaped at w, which has room for kMassimoPerByte bytes per byte
+// of s; gives the end.
+char* EscapeIn(char* w, const char* s, std::size_t n, const bool* speciale, bool testo) {
+  const char* const e = s + n;
+#if defined(__SSE2__)
+  {
+    // Sixteen bytes at a time: a control byte (at most 1F hex, unsigned),
+    // "&", "<", or ">" in a text, the double quote in an attribute.
+    const __m128i controllo = _mm_set1_epi8(0x1F);
+    const __m128i e1 = _mm_set1_epi8('&');
+    const __m128i e2 = _mm_set1_epi8('<');
+    const __m128i e3 = _mm_set1_epi8(testo ? '>' : '"');
+    while (e - s >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      const __m128i dubbi = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, controllo), v), _mm_cmpeq_epi8(v, e1)),
+          _mm_or_si128(_mm_cmpeq_epi8(v, e2), _mm_cmpeq_epi8(v, e3)));
+      if (_mm_movemask_epi8(dubbi) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+        w += 16;
+        s += 16;
+        continue;
+      }
+      for (const char* f = s + 16; s != f; ++s) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (speciale[c])
+          w = Entita(w, c);
+        else
+          *w++ = static_cast<char>(c);
+      }
+    }
+  }
+#endif
+  while (e - s >= 8) {
+    const std::uint64_t x = Parola(s);
+    const std::uint64_t dubbi = MinoreDi(x, 0x20) | Contiene(x, '&') | Contiene(x, '<') |
+                                (testo ? Contiene(x, '>') : Contiene(x, '"'));
+    if (!dubbi) {
+      std::memcpy(w, s, 8);
+      w += 8;
+      s += 8;
+      continue;
+    }
+    for (const char* f = s + 8; s != f; ++s) {
+      const auto c = static_cast<unsigned char>(*s);
+      if (speciale[c])
+        w = Entita(w, c);
+      else
+        *w++ = static_cast<char>(c);
+    }
+  }
+  for (; s != e; ++s) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (speciale[c])
+      w = Entita(w, c);
+    else
+      *w++ = static_cast<char>(c);
+  }
+  return w;
+}
+
+void ScriviEscape(Uscita& o, const char* s, std::size_t n, const bool* speciale, bool testo) {
+  // In pieces that fit the buffer even when every byte must be escaped.
+  constexpr std::size_t kTratto = kBufferUscita / kMassimoPerByte;
+  while (n > 0) {
+    const std::size_t k = std::min(n, kTratto);
+    char* w = o.Riserva(k * kMassimoPerByte);
+    o.Fatto(EscapeIn(w, s, k, speciale, testo));
+    s += k;
+    n -= k;
+  }
+}
+
+// A piece of tag markup ("<Tag>", "</Tag>", "<Tag/>"), copied as one block.
+struct Pezzo {
+  char b[kPezzo] = {};
+  std::size_t n = 0;
+  std::string lungo;  // when the markup does not fit the block
+  explicit Pezzo(const std::string& s) {
+    n = s.size();
+    if (n <= kPezzo)
+      std::memcpy(b, s.data(), n);
+    else
+      lungo = s;
+  }
+  char* Copia(char* w) const {
+    if (n <= kPezzo)
+      std::memcpy(w, b, kPezzo);
+    else
+      std::memcpy(w, lungo.data(), n);
+    return w + n;
+  }
+};
+
+// Writes elements as markup. The tags of a class (its own and those of its
+// text children) are turned into ready markup once per class, not per
+// element.
+class Serializzatore {
+ public:
+  explicit Serializzatore(Uscita& o) : o_(o) {}
+
+  void Scrivi(const Elemento* e) {
+    const Marcature& m = Di(e->cls);
+    o_.Put(m.apri);
+    if (e->id) {
+      o_.Put(" ID=\"");
+      ScriviEscape(o_, e->id, e->idLen, kSpeciali.attributo, false);
+      o_.Put('"');
+    }
+    if (!e->first) {
+      o_.Put("/>");
+      return;
+    }
+    o_.Put('>');
+    for (const Testa* c = e->first; c; c = c->next) {
+      if (c->tipo == TipoNodo::Elemento) {
+        Scrivi(static_cast<const Elemento*>(c));
+        continue;
+      }
+      const auto* f = static_cast<const Foglia*>(c);
+      const Marcature::Figlio& t = m.figli[static_cast<std::size_t>(f->decl)];
+      // The whole text child at once, straight into the buffer, when it fits.
+      const std::size_t massimo = t.apri.n + t.chiudi.n + kPezzo + kMassimoPerByte * f->len;
+      if (char* w = o_.Riserva(massimo)) {
+        if (f->len == 0) {
+          w = t.vuoto.Copia(w);
+        } else {
+          w = t.apri.Copia(w);
+          w = EscapeIn(w, f->Testo(), f->len, kSpeciali.testo, true);
+          w = t.chiudi.Copia(w);
+        }
+        o_.Fatto(w);
+      } else {
+        ScriviPezzo(t.apri);
+        ScriviEscape(o_, f->Testo(), f->len, kSpeciali.testo, true);
+        ScriviPezzo(t.chiudi);
+      }
+    }
+    o_.Put(m.chiudi);
   }
 
  private:
-  AtomicFile& f_;
-  std::exception_ptr errore_;
-};
+  struct Marcature {
+    std::string apri, chiudi;  // "<Tag" and "</Tag>"
+    struct Figlio {
+      Pezzo apri, chiudi, vuoto;  // "<Tag>", "</Tag>", "<Tag/>"
+    };
+    std::vector<Figlio> figli;  // by declared position
+  };
 
-class ScrittoreTesto : public pugi::xml_writer {
- public:
-  void write(const void* data, std::size_t size) override { testo.append(static_cast<const char*>(data), size); }
-  std::string testo;
+  void ScriviPezzo(const Pezzo& p) {
+    char* w = o_.Riserva(p.n + kPezzo);
+    if (w)
+      o_.Fatto(p.Copia(w));
+    else
+      o_.Put(p.n <= kPezzo ? std::string_view(p.b, p.n) : std::string_view(p.lungo));
+  }
+
+  const Marcature& Di(const SchemaClass* cls) {
+    if (cls == ultimaClasse_) return *ultime_;
+    auto [it, nuovo] = cache_.try_emplace(cls);
+    Marcature& m = it->second;
+    if (nuovo) {
+      m.apri = std::string("<") + cls->tag;
+      m.chiudi = std::string("</") + cls->tag + ">";
+      m.figli.reserve(cls->children.size());
+      for (const SchemaChild& c : cls->children)
+        m.figli.push_back({Pezzo(std::string("<") + c.tag + ">"), Pezzo(std::string("</") + c.tag + ">"),
+                           Pezzo(std::string("<") + c.tag + "/>")});
+    }
+    ultimaClasse_ = cls;
+    ultime_ = &m;
+    return m;
+  }
+
+  Uscita& o_;
+  std::unordered_map<const SchemaClass*, Marcature> cache_;
+  const SchemaClass* ultimaClasse_ = nullptr;
+  const Marcature* ultime_ = nullptr;
 };
 
 std::string Indice(int i) { return std::to_string(i); }
@@ -203,12 +657,12 @@ const SchemaClass& TXMLNode::Class() const {
 
 std::string TXMLNode::Tag() const {
   if (!node_) ErroreInterno("Elemento del documento non valido");
-  return Nodo(node_).name();
+  return node_->cls->tag;
 }
 
 namespace {
 
-const SchemaChild& Dichiarato(const TXMLNode& n, const SchemaClass& cls, int index) {
+const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= cls.children.size())
     ErroreInterno(std::string("Elemento non previsto in ") + cls.name);
   return cls.children[static_cast<std::size_t>(index)];
@@ -223,16 +677,63 @@ int IndiceDichiarato(const SchemaClass& cls, std::string_view tag) {
 }  // namespace
 
 std::string TXMLNode::TextUtf8At(int index) const {
-  const SchemaChild& c = Dichiarato(*this, Class(), index);
-  pugi::xml_node el = Nodo(node_);
-  if (c.kind == ChildKind::Attribute) return TrovaOCreaID(*doc_, el, c.tag).value();
+  const SchemaChild& c = Dichiarato(Class(), index);
+  if (c.kind == ChildKind::Attribute) {
+    if (!node_->id) ImpostaID(*doc_, node_, {});
+    return std::string(node_->id, node_->idLen);
+  }
   if (c.kind != ChildKind::Text) ErroreInterno(std::string("\"") + c.tag + "\" non e' un testo in " + cls_->name);
-  return TrovaOCreaFiglio(*doc_, el, c.tag).child_value();
+  const Foglia* f = TrovaOCreaFoglia(*doc_, node_, index);
+  return std::string(f->Testo(), f->len);
+}
+
+std::string TXMLNode::TextAt(int index) const { return Utf8ToCp1252(TextUtf8At(index)); }
+
+namespace {
+
+// Stores a value already checked and cleaned into the declared child c
+// (position index) of e.
+void Memorizza(DocumentState& d, Elemento* e, const SchemaClass& cls, const SchemaChild& c, int index,
+               std::string_view utf8) {
+  if (c.kind == ChildKind::Attribute) {
+    ImpostaID(d, e, utf8);
+    return;
+  }
+  if (c.kind != ChildKind::Text) ErroreInterno(std::string("\"") + c.tag + "\" non e' un testo in " + cls.name);
+  if (Testa* t = TrovaDichiarato(e, index)) {
+    auto* f = static_cast<Foglia*>(t);
+    if (utf8.size() <= f->len) {
+      // The new text fits where the old one was.
+      if (!utf8.empty()) std::memmove(f->Testo(), utf8.data(), utf8.size());
+      f->len = static_cast<std::uint32_t>(utf8.size());
+    } else {
+      Collega(e, f, NuovaFoglia(d, index, utf8), true);
+    }
+    return;
+  }
+  Appendi(e, NuovaFoglia(d, index, utf8));
+  Segna(e, index);
+}
+
+}  // namespace
+
+void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
+  const SchemaChild& c = Dichiarato(Class(), index);
+  // Printable ASCII, what most texts are, is the same in UTF-8 and needs no
+  // cleaning: stored as it comes.
+  if (AsciiStampabile(cp1252)) {
+    Memorizza(*doc_, node_, *cls_, c, index, cp1252);
+    return;
+  }
+  // Any Windows-1252 text converts to well-formed UTF-8: no check needed.
+  std::string& appoggio = doc_->appoggio;
+  const std::size_t n = Cp1252InUtf8(cp1252, appoggio);
+  Memorizza(*doc_, node_, *cls_, c, index, std::string_view(appoggio.data(), n));
 }
 
 void TXMLNode::SetTextUtf8At(int index, std::string_view utf8) const {
   if (!IsValidUtf8(utf8))
-    ErroreInterno(std::string("Testo non valido per l'elemento \"") + Dichiarato(*this, Class(), index).tag +
+    ErroreInterno(std::string("Testo non valido per l'elemento \"") + Dichiarato(Class(), index).tag +
                   "\": non e' UTF-8");
   if (DaPulire(utf8, true))
     StoreAt(index, Pulisci(utf8, true));
@@ -241,34 +742,21 @@ void TXMLNode::SetTextUtf8At(int index, std::string_view utf8) const {
 }
 
 void TXMLNode::StoreAt(int index, std::string_view utf8) const {
-  const SchemaChild& c = Dichiarato(*this, Class(), index);
-  pugi::xml_node el = Nodo(node_);
-  if (c.kind == ChildKind::Attribute) {
-    Controlla(TrovaOCreaID(*doc_, el, c.tag).set_value(utf8.data(), utf8.size()));
-    return;
-  }
-  if (c.kind != ChildKind::Text) ErroreInterno(std::string("\"") + c.tag + "\" non e' un testo in " + cls_->name);
-  if (pugi::xml_node f = TrovaFiglio(el, c.tag))
-    ImpostaContenuto(f, utf8);
-  else
-    NuovoElemento(*doc_, el, c.tag, {}, utf8);
-}
-
-std::string TXMLNode::TextAt(int index) const { return Utf8ToCp1252(TextUtf8At(index)); }
-
-void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
-  // Any Windows-1252 text converts to well-formed UTF-8: no check needed.
-  if (DaPulire(cp1252, false))
-    StoreAt(index, Cp1252ToUtf8(Pulisci(cp1252, false)));
-  else
-    StoreAt(index, Cp1252ToUtf8(cp1252));
+  Memorizza(*doc_, node_, *cls_, Dichiarato(Class(), index), index, utf8);
 }
 
 TXMLNode TXMLNode::ElementAt(int index) const {
-  const SchemaChild& c = Dichiarato(*this, Class(), index);
+  const SchemaChild& c = Dichiarato(Class(), index);
   switch (c.kind) {
-    case ChildKind::Element:
-      return TXMLNode(doc_, TrovaOCreaFiglio(*doc_, Nodo(node_), c.tag).internal_object(), c.cls);
+    case ChildKind::Element: {
+      auto* e = static_cast<Elemento*>(TrovaDichiarato(node_, index));
+      if (!e) {
+        e = NuovoElemento(*doc_, c.cls, index);
+        Appendi(node_, e);
+        Segna(node_, index);
+      }
+      return TXMLNode(doc_, e, c.cls);
+    }
     case ChildKind::HostedList:
       // The list works on this element's own children: nothing is created.
       return TXMLNode(doc_, node_, c.cls);
@@ -287,34 +775,33 @@ TXMLNode TXMLNode::Child(std::string_view tag) const { return ElementAt(IndiceDi
 
 std::string TXMLNode::Xml() const {
   if (!node_) ErroreInterno("Elemento del documento non valido");
-  ScrittoreTesto w;
-  Nodo(node_).print(w, "", kFormato, pugi::encoding_utf8);
-  return std::move(w.testo);
+  UscitaTesto o;
+  Serializzatore(o).Scrivi(node_);
+  o.Svuota();
+  return std::move(o.testo);
 }
 
 void TXMLNode::SaveToFile(const std::string& path) const {
   if (!node_) ErroreInterno("Elemento del documento non valido");
   AtomicFile f(path);
   f.Open();
-  ScrittoreFile w(f);
-  // The serializer streams the tree in chunks straight to the temporary file:
-  // no copy of the whole markup is ever held in memory.
-  Nodo(node_).print(w, "", kFormato, pugi::encoding_utf8);
-  w.Verifica();
+  // The markup streams straight from the tree to the temporary file: no copy
+  // of the whole markup is ever held in memory. A failed write throws at
+  // once, and the temporary goes with f.
+  UscitaFile o(f);
+  Serializzatore(o).Scrivi(node_);
+  o.Svuota();
   f.Commit();
 }
 
 TXMLNode NewBoundDocument(const SchemaClass& root) {
   if (root.kind != ClassKind::Node) ErroreInterno(std::string(root.name) + " non puo' essere la radice di un documento");
   auto doc = std::make_shared<DocumentState>();
-  pugi::xml_node el = doc->doc.append_child(root.tag);
-  Controlla(bool(el));
-  doc->modelli = doc->doc.append_child("modelli");
-  Controlla(bool(doc->modelli));
-  doc->modelloID = doc->modelli.append_attribute("ID");
-  Controlla(doc->modelloID && doc->modelloID.set_value("x"));
-  return TXMLNode(doc, el.internal_object(), &root);
+  doc->radice = NuovoElemento(*doc, &root, kVoce);
+  return TXMLNode(doc, doc->radice, &root);
 }
+
+std::size_t MemoriaDocumento(const TXMLNode& n) { return n.doc_ ? n.doc_->totale : 0; }
 
 // ---------------------------------------------------------------- TXMLNodeCollection
 
@@ -327,18 +814,19 @@ TXMLNodeCollection::TXMLNodeCollection(const TXMLNode& n, const SchemaClass& exp
 
 namespace {
 
-bool EVoce(pugi::xml_node n, const char* itemTag) {
-  return n.type() == pugi::node_element && std::strcmp(n.name(), itemTag) == 0;
+// An item of the list: an element of the list's item class that no class
+// declares as a child of its own.
+bool EVoce(const Testa* n, const SchemaClass& lista) {
+  return n->tipo == TipoNodo::Elemento && n->decl == kVoce && static_cast<const Elemento*>(n)->cls == lista.itemClass;
 }
 
 // Items of an ordinary collection, built once and kept up to date by Add and
-// Insert; any removal drops every kept list, because removed subtrees may hold
-// collections of their own whose nodes the tree will reuse.
-std::vector<pugi::xml_node_struct*>& Voci(DocumentState& d, pugi::xml_node el, const char* itemTag) {
-  auto [it, nuovo] = d.items.try_emplace(el.internal_object());
+// Insert; any removal drops every kept list.
+std::vector<Elemento*>& Voci(DocumentState& d, Elemento* el, const SchemaClass& lista) {
+  auto [it, nuovo] = d.items.try_emplace(el);
   if (nuovo)
-    for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-      if (EVoce(c, itemTag)) it->second.push_back(c.internal_object());
+    for (Testa* c = el->first; c; c = c->next)
+      if (EVoce(c, lista)) it->second.push_back(static_cast<Elemento*>(c));
   return it->second;
 }
 
@@ -346,27 +834,25 @@ std::vector<pugi::xml_node_struct*>& Voci(DocumentState& d, pugi::xml_node el, c
 
 int TXMLNodeCollection::Count() const {
   const SchemaClass& cls = Class();
-  pugi::xml_node el = Nodo(node_);
   if (cls.kind == ClassKind::HostedList) {
     int n = 0;
-    for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-      if (EVoce(c, cls.itemTag)) ++n;
+    for (const Testa* c = node_->first; c; c = c->next)
+      if (EVoce(c, cls)) ++n;
     return n;
   }
-  return static_cast<int>(Voci(*doc_, el, cls.itemTag).size());
+  return static_cast<int>(Voci(*doc_, node_, cls).size());
 }
 
 TXMLNode TXMLNodeCollection::ItemNode(int index) const {
   const SchemaClass& cls = Class();
-  pugi::xml_node el = Nodo(node_);
   if (cls.kind == ClassKind::HostedList) {
     int n = 0;
     if (index >= 0)
-      for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-        if (EVoce(c, cls.itemTag) && n++ == index) return TXMLNode(doc_, c.internal_object(), cls.itemClass);
+      for (Testa* c = node_->first; c; c = c->next)
+        if (EVoce(c, cls) && n++ == index) return TXMLNode(doc_, static_cast<Elemento*>(c), cls.itemClass);
     ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
   }
-  auto& v = Voci(*doc_, el, cls.itemTag);
+  auto& v = Voci(*doc_, node_, cls);
   if (index < 0 || static_cast<std::size_t>(index) >= v.size())
     ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
   return TXMLNode(doc_, v[static_cast<std::size_t>(index)], cls.itemClass);
@@ -374,25 +860,23 @@ TXMLNode TXMLNodeCollection::ItemNode(int index) const {
 
 TXMLNode TXMLNodeCollection::AddNode() const {
   const SchemaClass& cls = Class();
-  pugi::xml_node el = Nodo(node_);
-  pugi::xml_node n = NuovoElemento(*doc_, el, cls.itemTag);
+  Elemento* n = NuovoElemento(*doc_, cls.itemClass, kVoce);
+  Appendi(node_, n);
   if (cls.kind == ClassKind::Collection) {
     auto it = doc_->items.find(node_);
-    if (it != doc_->items.end()) it->second.push_back(n.internal_object());
+    if (it != doc_->items.end()) it->second.push_back(n);
   }
-  return TXMLNode(doc_, n.internal_object(), cls.itemClass);
+  return TXMLNode(doc_, n, cls.itemClass);
 }
 
 TXMLNode TXMLNodeCollection::InsertNode(int index) const {
   const SchemaClass& cls = Class();
-  pugi::xml_node el = Nodo(node_);
   if (cls.kind == ClassKind::HostedList) {
     // The index counts every child element of the host, as the host's own
     // child list does.
     int n = 0;
-    pugi::xml_node prima;
-    for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
+    Testa* prima = nullptr;
+    for (Testa* c = node_->first; c; c = c->next) {
       if (n++ == index) {
         prima = c;
         break;
@@ -400,41 +884,51 @@ TXMLNode TXMLNodeCollection::InsertNode(int index) const {
     }
     if (index < 0 || (!prima && index != n)) ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
     if (!prima) return AddNode();
-    pugi::xml_node nuovo = NuovoElemento(*doc_, el, cls.itemTag, prima);
-    return TXMLNode(doc_, nuovo.internal_object(), cls.itemClass);
+    Elemento* nuovo = NuovoElemento(*doc_, cls.itemClass, kVoce);
+    Collega(node_, prima, nuovo, false);
+    return TXMLNode(doc_, nuovo, cls.itemClass);
   }
-  auto& v = Voci(*doc_, el, cls.itemTag);
+  auto& v = Voci(*doc_, node_, cls);
   if (index < 0 || static_cast<std::size_t>(index) > v.size())
     ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
   if (static_cast<std::size_t>(index) == v.size()) return AddNode();
-  pugi::xml_node nuovo = NuovoElemento(*doc_, el, cls.itemTag, Nodo(v[static_cast<std::size_t>(index)]));
-  v.insert(v.begin() + index, nuovo.internal_object());
-  return TXMLNode(doc_, nuovo.internal_object(), cls.itemClass);
+  Elemento* nuovo = NuovoElemento(*doc_, cls.itemClass, kVoce);
+  Collega(node_, v[static_cast<std::size_t>(index)], nuovo, false);
+  v.insert(v.begin() + index, nuovo);
+  return TXMLNode(doc_, nuovo, cls.itemClass);
 }
 
 void TXMLNodeCollection::Delete(int index) const {
   TXMLNode item = ItemNode(index);
-  Nodo(node_).remove_child(Nodo(item.node_));
+  Stacca(node_, item.node_);
   doc_->items.clear();
 }
 
 void TXMLNodeCollection::Remove(const TXMLNode& item) const {
   const SchemaClass& cls = Class();
-  if (!item.node_ || item.doc_ != doc_) return;
-  pugi::xml_node n = Nodo(item.node_);
-  if (n.parent() != Nodo(node_) || !EVoce(n, cls.itemTag)) return;
-  Nodo(node_).remove_child(n);
-  doc_->items.clear();
+  if (!item.node_ || item.doc_ != doc_ || !EVoce(item.node_, cls)) return;
+  for (Testa* c = node_->first; c; c = c->next) {
+    if (c != item.node_) continue;
+    Stacca(node_, c);
+    doc_->items.clear();
+    return;
+  }
 }
 
 void TXMLNodeCollection::Clear() const {
   const SchemaClass& cls = Class();
-  pugi::xml_node el = Nodo(node_);
-  for (pugi::xml_node c = el.first_child(); c;) {
-    pugi::xml_node dopo = c.next_sibling();
-    if (EVoce(c, cls.itemTag)) el.remove_child(c);
+  Testa* ultimo = nullptr;
+  for (Testa* c = node_->first; c;) {
+    Testa* dopo = c->next;
+    if (EVoce(c, cls)) {
+      (ultimo ? ultimo->next : node_->first) = dopo;
+      c->next = nullptr;
+    } else {
+      ultimo = c;
+    }
     c = dopo;
   }
+  node_->last = ultimo;
   doc_->items.clear();
 }
 

@@ -1,6 +1,7 @@
 // Generic layer of the XML data binding: schema descriptions, element handles
-// and collections over a pugixml tree. The typed classes of the XQXE document
-// (XMLQxe.h) are thin views over these handles.
+// and collections over a compact tree of our own, kept in large memory blocks
+// of its document and written straight to the file. The typed classes of the
+// XQXE document (XMLQxe.h) are thin views over these handles.
 //
 // Rules every binding class follows:
 // - the first access to a declared child, read or write, creates it as the last
@@ -25,10 +26,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-namespace pugi {
-struct xml_node_struct;
-}
 
 namespace tarivox {
 
@@ -67,6 +64,7 @@ struct SchemaClass {
 
 namespace xmlbinding_detail {
 struct DocumentState;
+struct Elemento;
 }
 
 class TXMLNodeCollection;
@@ -108,7 +106,7 @@ class TXMLNode {
   void SaveToFile(const std::string& path) const;
 
  protected:
-  TXMLNode(std::shared_ptr<xmlbinding_detail::DocumentState> doc, pugi::xml_node_struct* node,
+  TXMLNode(std::shared_ptr<xmlbinding_detail::DocumentState> doc, xmlbinding_detail::Elemento* node,
            const SchemaClass* cls)
       : doc_(std::move(doc)), node_(node), cls_(cls) {}
   // Turns a generic handle into a typed one; throws when its class differs.
@@ -122,7 +120,7 @@ class TXMLNode {
   TXMLNode ElementAt(int index) const;
 
   std::shared_ptr<xmlbinding_detail::DocumentState> doc_;
-  pugi::xml_node_struct* node_ = nullptr;
+  xmlbinding_detail::Elemento* node_ = nullptr;
   const SchemaClass* cls_ = nullptr;
 
  private:
@@ -131,6 +129,7 @@ class TXMLNode {
 
   friend class TXMLNodeCollection;
   friend TXMLNode NewBoundDocument(const SchemaClass& root);
+  friend std::size_t MemoriaDocumento(const TXMLNode& n);
 };
 
 // Handle of a collection: an element holding items of one tag, or a hosted
@@ -177,5 +176,9 @@ class TXMLCollection : public TXMLNodeCollection {
 
 // A new document whose document element is bound to root (a node class).
 TXMLNode NewBoundDocument(const SchemaClass& root);
+
+// The bytes that the document of n has taken for its tree (0 for a null
+// handle): what a large price list costs in memory before it is saved.
+std::size_t MemoriaDocumento(const TXMLNode& n);
 
 }  // namespace tarivox

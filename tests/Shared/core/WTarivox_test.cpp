@@ -110,6 +110,22 @@ TEST(ProprietarioExportStandard, GenericPairsFoldBlanksAndPoints) {
   for (const auto& c : casi) EXPECT_EQ(f.PulisciTesto(c.in), c.out) << "[" << c.in << "]";
 }
 
+// The texts are searched several bytes at a time: a pair of blanks or a run
+// of points is found wherever it stands, across those steps and at the end.
+TEST(ProprietarioExportStandard, PatternsAreFoundAtEveryPosition) {
+  ProprietarioExportStandard f;
+  for (std::size_t k = 0; k <= 18; ++k) {
+    const std::string prima(k, 'x'), dopo(18 - k, 'y');
+    EXPECT_EQ(f.PulisciTesto(prima + "  " + dopo), prima + " " + dopo) << k;
+    EXPECT_EQ(f.PulisciTesto(prima + "...." + dopo), prima + "." + dopo) << k;
+    EXPECT_EQ(f.PulisciTesto(prima + ". ." + dopo), prima + ". ." + dopo) << k;
+  }
+  // More pairs than are sought at once: still each replaced.
+  f.TabSostituzioni0 = {{"ab", "1"}, {"cd", "2"}, {"ef", "3"}, {"gh", "4"}, {"ij", "5"},
+                        {"kl", "6"}, {"mn", "7"}, {"op", "8"}, {"qr", "9"}};
+  EXPECT_EQ(f.PulisciTesto("zzzzzzzzzzqr"), "zzzzzzzzzz9");
+}
+
 TEST(ProprietarioExportStandard, ConverterPairsComeFirstEachOnce) {
   ProprietarioExportStandard f;
   f.TabSostituzioni0 = {{"a", "aa"}, {"", "x"}, {"\xE0", "a'"}};

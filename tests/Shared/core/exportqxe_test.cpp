@@ -96,13 +96,14 @@ TEST(ExportQXE, ItemLines) {
        },
        "@VA\r\n@GG1\r\n@Aart\r\n@U\r\n@P12.5|0|1E-5|0|0\r\n@I1\r\n@F1\r\n@H1\r\n@J2\r\n@K3\r\n@N1\r\n@O1\r\n"
        "@Y09/12/2025\r\n@0Bbreve testo\r\n@0Uu\r\n"},
-      {"line breaks inside a value become blanks, | stays",
+      {"line breaks inside a value become blanks, a | the broken bar",
        [](TRecEP& r) {
+         r.Tariffa = "A|1";
          r.DesRidotta = "a|b";
-         r.DesEstesa = "riga uno\r\nriga\rdue\nfine";
+         r.DesEstesa = "riga uno\r\nriga\rdue\nfine|";
          r.UnMisura = "m\r\n";
        },
-       "@Ra|b\r\n@Driga uno riga due fine\r\n@Um \r\n@P0|0|0|0|0\r\n@I1\r\n"},
+       "@VA\xA6" "1\r\n@Ra\xA6" "b\r\n@Driga uno riga due fine\xA6\r\n@Um \r\n@P0|0|0|0|0\r\n@I1\r\n"},
   };
   for (const auto& c : casi) EXPECT_EQ(RigheVoce(c.riempi), c.righe) << c.nome;
 }
@@ -162,6 +163,48 @@ TEST(ExportQXE, GeneralDataAndLists) {
                                                      "@9a0.2\r\n@9jj\r\n@9klire\r\n");
   EXPECT_EQ(d.ElencoG, "");
   EXPECT_EQ(d.SuperCapitoli, "A|B b");
+}
+
+// A "|" inside a value never splits a field: every line keeps the number of
+// fields of its tag, and the H reference of an item points to its own
+// super-chapter in the i line.
+TEST(ExportQXE, BarInsideAValueNeverSplitsAField) {
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  EXPECT_EQ(q.e.AggiungiSuperCapitolo("OPERE | EDILI"), 1);
+  const std::int32_t impianti = q.e.AggiungiSuperCapitolo("IMPIANTI");
+  q.e.AggiungiCapitolo("SCAVI|RINTERRI");
+  q.e.RecEP.Tariffa = "02.001";
+  q.e.RecEP.IDSpCap = impianti;
+  q.e.RecEP.Analisi = true;
+  q.e.ScriviVoceEP(q.e.RecEP);
+  q.e.RecAN.IDAnalisi = 3;
+  q.e.RecDGAN.Spese = "13|1";
+  q.e.ScriviDatiGeneraliAnalisi();
+  q.e.RecAN.IDVoce = 1;
+  q.e.RecAN.Descrizione = "Tubo PVC | diametro 110";
+  q.e.RecAN.Misura = "m|l";
+  q.e.RecAN.Qt = "2";
+  q.e.RecAN.Prezzo = "4.5";
+  q.e.ScriviRigoAnalisi();
+  q.e.RecVC.RigoMis.Descrizione = "Parete | nord";
+  q.e.ScriviVoceComputo();
+  q.e.RecDG.Comune = "Cuneo | CN";
+  FinisciEChiudi(q.e);
+  const std::string file = LeggiFile(dir.Path() + "Prova.qxe");
+  EXPECT_EQ(file, kIntestazione +
+                      "@V02.001\r\n@U\r\n@P0|0|0|0|0\r\n@I1\r\n@H2\r\n@N1\r\n"
+                      "@0L3|13\xA6" "1|0|0|\r\n"
+                      "@L1|0|0|Tubo PVC \xA6 diametro 110|m\xA6l|2|4.5|00000\r\n"
+                      "@MParete \xA6 nord|||||00000|0\r\n"
+                      "@aCuneo \xA6 CN\r\n"
+                      "@iOPERE \xA6 EDILI|IMPIANTI\r\n@kSCAVI\xA6RINTERRI\r\n@m13|10|0\r\n@9keuro\r\n");
+  // The reader splits at every "|": the second super-chapter is IMPIANTI.
+  const std::size_t i = file.find("@i");
+  const std::string riga = file.substr(i + 2, file.find('\r', i) - i - 2);
+  EXPECT_EQ(riga.substr(riga.find('|') + 1), "IMPIANTI");
+  EXPECT_EQ(q.e.RecDG.SuperCapitoli, "OPERE \xA6 EDILI|IMPIANTI");
 }
 
 TEST(ExportQXE, BillItem) {

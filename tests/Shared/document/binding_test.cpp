@@ -327,6 +327,56 @@ TEST(BindingXQXE, ReservedCharactersAreEscapedAndReadBackUnchanged) {
   EXPECT_EQ(std::string(ep.child_value("DesEstesa")), testo);
 }
 
+// A text written again keeps its place whether the new one is longer or
+// shorter, and so does an ID; the file holds the last of each.
+TEST(BindingXQXE, RewrittenTextsKeepTheirPlace) {
+  auto doc = NewQxeDocumento();
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  item.SetTariffa("A");
+  item.SetUnMisura("m");
+  item.SetID("7");
+  item.SetTariffa("una tariffa molto piu' lunga");
+  item.SetID("12345");
+  item.SetPrezzo1("1");
+  EXPECT_EQ(item.Xml(),
+            "<EPItem ID=\"12345\"><Tariffa>una tariffa molto piu' lunga</Tariffa><UnMisura>m</UnMisura>"
+            "<Prezzo1>1</Prezzo1></EPItem>");
+  item.SetTariffa("B");
+  item.SetID("");
+  item.SetUnMisura("");
+  EXPECT_EQ(item.Xml(), "<EPItem ID=\"\"><Tariffa>B</Tariffa><UnMisura/><Prezzo1>1</Prezzo1></EPItem>");
+  EXPECT_EQ(item.Tariffa(), "B");
+}
+
+// Every Windows-1252 byte, in a text and in the ID, reaches the file as
+// well-formed UTF-8 markup that reads back as the cleaned text.
+TEST(BindingXQXE, EveryByteReadsBackFromTheMarkup) {
+  std::string tutti;
+  for (int b = 1; b < 256; ++b) tutti += static_cast<char>(b);
+  tutti += "\r\nfine\r";
+  std::string atteso;  // control bytes dropped, CR LF and CR made LF
+  for (std::size_t i = 0; i < tutti.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(tutti[i]);
+    if (c == '\r') {
+      atteso += '\n';
+      if (i + 1 < tutti.size() && tutti[i + 1] == '\n') ++i;
+    } else if (c >= 0x20 || c == '\t' || c == '\n') {
+      atteso += static_cast<char>(c);
+    }
+  }
+  auto doc = NewQxeDocumento();
+  auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
+  item.SetDesEstesa(tutti);
+  item.SetID(tutti);
+  EXPECT_EQ(item.DesEstesaUtf8(), Cp1252ToUtf8(atteso));
+  EXPECT_EQ(item.DesEstesa(), atteso);
+  pugi::xml_document letto;
+  ASSERT_TRUE(letto.load_string(doc.Xml().c_str()));
+  pugi::xml_node ep = letto.child("QxeDocumento").child("QxeMisurazioni").child("QxeElencoPrezzi").child("EPItem");
+  EXPECT_EQ(Utf8ToCp1252(ep.child_value("DesEstesa")), atteso);
+  EXPECT_EQ(Utf8ToCp1252(ep.attribute("ID").value()), atteso);
+}
+
 TEST(BindingXQXE, DocumentsAreIndependentAndLiveWhileAnyHandleDoes) {
   TXMLQxeDGAnalisiType analisi;
   {
