@@ -1,0 +1,132 @@
+#include "IT/WArchCuneo2000.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/realtext.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+const char* const kTitolo = "Prezzario Ordine degli Arch. Provincia di Cuneo";
+const char* const kInUso = "Il database potrebbe essere in uso!";
+
+// A table the reader needs, with its fields; a failure names the database
+// as possibly in use, as the list's own program did.
+std::unique_ptr<Table> ApriTabella(TableSource& db, const char* nome, std::initializer_list<std::string_view> campi) {
+  try {
+    std::unique_ptr<Table> t = db.OpenTable(nome);
+    RichiediCampi(*t, campi);
+    return t;
+  } catch (const TarivoxError& e) {
+    throw TarivoxError(e.Messaggio() + "\r\n" + kInUso, e.Caption(), e.Dove());
+  }
+}
+
+// The texts of a column in the order of "n_ord"; a table without that field
+// keeps its stored order.
+std::vector<std::string> Testi(Table& t, const char* campo) {
+  if (t.HasColumn("n_ord")) t.Sort("n_ord");
+  std::vector<std::string> out;
+  for (t.First(); !t.Eof(); t.Next()) out.push_back(t.AsText(campo));
+  return out;
+}
+
+}  // namespace
+
+std::string FiltroArchCuneo2000(const std::string& caption) {
+  if (caption.find("PIACENZA") == std::string::npos) return "File Cuneo(*.ele)|*.ele|Tutti i Files (*.*)|*.*";
+  return "File Piacenza(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*";
+}
+
+void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& o, TableSource& db, TExportLivelli& exp,
+                                 ContestoConversione& ctx) {
+  std::unique_ptr<Table> capitoli = ApriTabella(db, "Capitoli", {"titolo"});
+  std::unique_ptr<Table> unita = ApriTabella(db, "Unita", {"um"});
+  std::unique_ptr<Table> prezzario =
+      ApriTabella(db, "Prezzario", {"Capitolo", "Livello", "Codice1", "Estesa", "UM", "Prezzo1", "PrezzoEuro1"});
+  const std::vector<std::string> titoli = Testi(*capitoli, "titolo");
+  const std::vector<std::string> testiUnita = Testi(*unita, "um");
+  prezzario->Sort("Codice1");
+  ctx.ImpostaMassimo(prezzario->RecordCount());
+
+  // One super-chapter per chapter number, whatever numbers are missing in
+  // between: its ID by the number.
+  std::unordered_map<std::int64_t, std::int32_t> superCapitoli;
+  std::string intestazione;
+  TRecEP& rec = exp.RecEP;
+  for (prezzario->First(); !prezzario->Eof(); prezzario->Next()) {
+    ctx.ControllaAnnullamento();
+    const Luogo dove{prezzario->File(), prezzario->Name(), prezzario->RecNo(), ""};
+    rec.Tariffa = prezzario->AsText("Codice1");
+    rec.DesEstesa = prezzario->AsText("Estesa");
+    rec.UnMisura = prezzario->AsText("UM");
+    double lire = prezzario->AsReal("Prezzo1");
+    double euro = prezzario->AsReal("PrezzoEuro1");
+
+    // The unit is a number into the unit table; other numbers stay as read.
+    if (!rec.UnMisura.empty()) {
+      std::string t = TrimTesto(rec.UnMisura);
+      std::size_t inizio = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+      if (t.size() == inizio || t.find_first_not_of("0123456789", inizio) != std::string::npos)
+        throw TarivoxError("L'unit\xE0 di misura \"" + rec.UnMisura + "\" della voce \"" + rec.Tariffa +
+                               "\" non \xE8 il numero di una riga della tabella Unita.",
+                           Didascalia::Errore, Luogo{dove.file, dove.tabella, dove.riga, "UM"});
+      long long k = StrToIntZero(t);
+      if (k >= 1 && k <= static_cast<long long>(testiUnita.size())) rec.UnMisura = testiUnita[k - 1];
+    }
+
+    const std::int64_t livello = prezzario->AsInteger("Livello");
+    if (livello == 1 && lire == 0 && euro == 0) {
+      // A heading: its text goes in front of the items after it.
+      intestazione = rec.DesEstesa;
+      continue;
+    }
+
+    const std::int64_t capitolo = prezzario->AsInteger("Capitolo");
+    if (capitolo < 1) {
+      rec.IDSpCap = 0;
+    } else if (auto it = superCapitoli.find(capitolo); it != superCapitoli.end()) {
+      rec.IDSpCap = it->second;
+    } else {
+      if (capitolo > static_cast<std::int64_t>(titoli.size()))
+        throw TarivoxError("Il capitolo " + std::to_string(capitolo) + " della voce \"" + rec.Tariffa +
+                               "\" non \xE8 nella tabella Capitoli.",
+                           Didascalia::Errore, Luogo{dove.file, dove.tabella, dove.riga, "Capitolo"});
+      rec.IDSpCap = exp.AggiungiSuperCapitolo("", titoli[capitolo - 1], "");
+      superCapitoli.emplace(capitolo, rec.IDSpCap);
+    }
+    rec.IDCap = rec.IDSbCap = 0;
+    if (livello == 1) intestazione.clear();
+    rec.DesEstesa = intestazione + " " + rec.DesEstesa;
+    if (rec.UnMisura == "%") {
+      rec.DesEstesa += " (percentuale del" + RealToText(lire) + "%)";
+      rec.UnMisura.clear();
+      lire = euro = 0;
+    }
+    rec.Prezzo1 = o.Euro ? euro : lire;
+    rec.Prezzo2 = 0;
+    ScriviVoce(exp, ctx);
+  }
+  ChiudiLettura(exp, ctx, kTitolo);
+}
+
+void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& opzioni, const std::string& sorgente,
+                                 TExportLivelli& exp, ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db;
+  try {
+    db = OpenAccessDatabase(sorgente);
+  } catch (const TarivoxError& e) {
+    throw TarivoxError(e.Messaggio() + "\r\n" + kInUso, e.Caption(), e.Dove());
+  }
+  LeggiPrezzarioArchCuneo2000(opzioni, *db, exp, ctx);
+}
+
+}  // namespace tarivox

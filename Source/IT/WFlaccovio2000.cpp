@@ -1,0 +1,116 @@
+#include "IT/WFlaccovio2000.h"
+
+#include <vector>
+
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+const char* const kTitolo = "Prezzario informativo Ed. FLACCOVIO";
+
+// A price field in lire: "L. 12.500", with points as thousands separators.
+// A decimal comma is read as such ("12,50" is 12.5).
+double PrezzoFlaccovio(std::string s, const Luogo& dove) {
+  s = TrimTesto(s);
+  if (s.empty()) return 0;
+  std::string t = s;
+  SostituisciTutto("L.", "", t);
+  SostituisciTutto("L", "", t);
+  SostituisciTutto(".", "", t);
+  SostituisciTutto(",", ".", t);
+  long double v = 0;
+  if (!TextToReal(TrimTesto(t), v))
+    throw TarivoxError("Il prezzo \"" + s + "\" non \xE8 un numero valido.", Didascalia::Errore, dove);
+  return static_cast<double>(v);
+}
+
+// The first word of a text, up to and including its first blank, lower-cased
+// and trimmed; the text itself (already lower-cased) when it has no blank.
+std::string PrimaParola(const std::string& originale, const std::string& minuscolo) {
+  size_t b = originale.find(' ');
+  if (b == std::string::npos) return minuscolo;
+  return TrimTesto(MinuscoloCp1252(originale.substr(0, b + 1)));
+}
+
+}  // namespace
+
+std::string UnisciIntestazioneFlaccovio(const std::string& H, const std::string& T) {
+  std::string h = MinuscoloCp1252(H);
+  SostituisciTutto(":", "", h);
+  std::string t = MinuscoloCp1252(T);
+  if (t.compare(0, h.size(), h) == 0) {
+    // The item's text repeats the heading: the rest keeps the item's own
+    // capitals.
+    return H + " " + T.substr(h.size());
+  }
+  h = PrimaParola(H, h);
+  t = PrimaParola(T, t);
+  if (h != t) return H + " " + TrimTesto(T);
+  size_t b = T.find(' ');
+  return H + " " + (b == std::string::npos ? T : T.substr(b));
+}
+
+void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string& sorgente, TExportLivelli& exp,
+                                 ContestoConversione& ctx) {
+  TextFileReader file(sorgente);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+  std::vector<std::string> campi;
+  std::string intestazione;
+  TRecEP& rec = exp.RecEP;
+  long riga = 0;
+
+  while (!file.AtEnd()) {
+    ctx.ControllaAnnullamento();
+    LeggiRigaCampi(file, '\t', campi);
+    ++riga;
+    const Luogo dove{sorgente, "", riga, ""};
+    // A blank line separates nothing in this list: it is passed over.
+    bool vuota = true;
+    for (const std::string& c : campi) vuota = vuota && TrimTesto(c).empty();
+    if (vuota) continue;
+
+    if (TrimTesto(campi[0]).empty()) {
+      // Not blank, so it has a text field.
+      intestazione = TrimTesto(campi[1]);
+      continue;
+    }
+
+    if (campi.size() < 3)
+      throw TarivoxError("La riga della voce \"" + campi[0] + "\" non ha tutti i campi (codice, testo, unit\xE0, prezzi).",
+                         Didascalia::Errore, dove);
+    const bool percentuale = campi[2] == "%";
+    if (campi.size() < (percentuale ? 4u : 6u))
+      throw TarivoxError("La riga della voce \"" + campi[0] + "\" non ha tutti i campi dei prezzi.", Didascalia::Errore,
+                         dove);
+
+    rec.Tariffa = campi[0];
+    std::string testo = campi[1];
+    // "12 - fornitura e posa": the number before the dash is dropped.
+    if (size_t d = testo.find('-'); d != std::string::npos) testo = TrimTesto(testo.substr(d + 1));
+    rec.DesEstesa = UnisciIntestazioneFlaccovio(intestazione, testo);
+    if (!rec.DesEstesa.empty() && rec.DesEstesa[0] == '-') rec.DesEstesa = TrimTesto(rec.DesEstesa.substr(1));
+    rec.UnMisura = campi[2];
+    if (!percentuale) {
+      rec.Prezzo1 = PrezzoFlaccovio(campi[3], dove);
+      rec.Prezzo2 = PrezzoFlaccovio(campi[4], dove);
+      rec.Prezzo3 = PrezzoFlaccovio(campi[5], dove);
+    } else {
+      // The list keeps the unit "%" on percentage items; the rate goes into
+      // the text and the prices stay 0.
+      rec.DesEstesa += " (in percentuale " + campi[3] + "%)";
+    }
+    ScriviVoce(exp, ctx);
+    exp.AzzeraRecord(0);
+  }
+  ChiudiLettura(exp, ctx, kTitolo);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,244 @@
+#include "IT/WIngToscana.h"
+
+#include <algorithm>
+
+#include "Platform/fileutil.h"
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+const char* const kTitolo = "Prezzario Bollettino Ingegneri della TOSCANA";
+const char* const kMsgFileMancanti = "Non sono presenti tutti i files necesari alla conversione";
+const char* const kMsgCinquePrezzi = "Sono stati gi\xE0 indicati 5 prezzi";
+// A quoted text field ends with a double quote followed by ";".
+const std::string kFineCampo = "\";";
+
+// Field N (from 1) of S, fields ending at each occurrence of Sep (every
+// position tried). The first field starts at position Length(Sep), so with
+// the two-character end mark it skips the line's opening quote while the
+// later fields keep theirs. `fineTerzo`, when given, gets the position (from
+// 1) of the ";" that ends the third field.
+std::string EstraiCampoRiga(int n, std::string s, const std::string& sep, size_t* fineTerzo = nullptr) {
+  if (n <= 0) return "";
+  if (s.size() < sep.size() || s.compare(s.size() - sep.size(), sep.size(), sep) != 0) s += sep;
+  size_t inizio = sep.size() - 1;  // 0-based
+  int trovate = 0;
+  for (size_t p = 0; p + sep.size() <= s.size(); ++p) {
+    if (s.compare(p, sep.size(), sep) != 0) continue;
+    if (++trovate == n) {
+      if (fineTerzo && n == 3 && sep == kFineCampo) *fineTerzo = p + 2;
+      return p >= inizio ? s.substr(inizio, p - inizio) : "";
+    }
+    inizio = p + sep.size();
+  }
+  return "";
+}
+
+std::string SenzaVirgolette(std::string s) {
+  SostituisciTutto("\"", "", s);
+  return s;
+}
+
+// A text line of a record: a word split over two lines ends with "-" and
+// joins the next line without a blank.
+std::string UnisciRigoTesto(std::string s) {
+  if (!s.empty() && s.front() == '"') s.erase(0, 1);
+  if (!s.empty() && s.back() == '"') s.pop_back();
+  if (!s.empty() && s.back() == '-') {
+    s.pop_back();
+  } else {
+    s += " ";
+  }
+  return s;
+}
+
+std::string TestoPercentuale(const std::string& unita, const std::string& prezzo) {
+  if (TrimTesto(unita) == "%") return " (Percentuale " + prezzo + "%)";
+  return "";
+}
+
+bool InteroPositivo(const std::string& s, const Luogo& dove) {
+  std::string t = TrimTesto(s);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos)
+    throw TarivoxError("La parte di codice \"" + s + "\" non \xE8 un numero.", Didascalia::Errore, dove);
+  return StrToIntZero(t) > 0;
+}
+
+double PulisciPrezzo(const std::string& s, const Luogo& dove) {
+  if (TrimTesto(s).empty()) return 0;
+  std::string t = s;
+  SostituisciTutto(".", "", t);
+  SostituisciTutto(",", ".", t);
+  long double v = 0;
+  if (!TextToReal(t, v))
+    throw TarivoxError("Il prezzo \"" + s + "\" non \xE8 un numero valido.", Didascalia::Errore, dove);
+  return static_cast<double>(v);
+}
+
+class LettoreIngToscana {
+ public:
+  LettoreIngToscana(std::vector<int> colonne, TExportLivelli& exp, ContestoConversione& ctx)
+      : colonne_(std::move(colonne)), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {
+    colonne_.resize(5, 0);
+  }
+
+  void LeggiFile(const std::string& path) {
+    TextFileReader f(path);
+    ctx_.ImpostaMassimo(ContaRighe(path));
+    std::string riga;
+    f.ReadLine(riga);  // the header
+    long numero = 1;
+    testo_.clear();
+    unita_.clear();
+    primoPrezzo_.clear();
+    stato_ = 0;
+    // A group prefix never reaches the items of another file.
+    std::string radiceGruppo = "VUOTO";
+    while (f.ReadLine(riga)) {
+      ++numero;
+      ctx_.ControllaAnnullamento();
+      // The format has no empty lines; one would only blank the prices of
+      // the record in progress.
+      if (TrimTesto(riga).empty()) continue;
+      const Luogo dove{path, "", numero, ""};
+      if (riga.back() != ';') riga += ";";
+      size_t posPrezzi = riga.size();
+      const std::string codice = EstraiCampoRiga(1, riga, kFineCampo);
+      const std::string parte1 = SenzaVirgolette(EstraiCampoRiga(1, codice, "."));
+      const std::string parte2 = EstraiCampoRiga(2, codice, ".");
+      const std::string parte3 = EstraiCampoRiga(3, codice, ".");
+      const std::string parte4 = SenzaVirgolette(EstraiCampoRiga(4, codice, "."));
+      const std::string radice = parte1 + "." + parte2 + "." + parte3 + ".";
+      const std::string testo2 = EstraiCampoRiga(2, riga, kFineCampo);
+      const std::string testo3 = EstraiCampoRiga(3, riga, kFineCampo, &posPrezzi);
+
+      if (!codice.empty()) ChiudiRecord();
+      bool nuovoLivello = false;
+      if (parte3 == "000" && parte4 == "000") {
+        rec_.Tariffa = SenzaVirgolette(codice);
+        nuovoLivello = true;
+        ctx_.Avanza();
+        testo_.clear();
+        stato_ = 1;
+      } else if (parte3 != "000" && parte4 == "000") {
+        testo_.clear();
+        radiceGruppo = radice;
+        stato_ = 2;
+      } else if (radice == radiceGruppo) {
+        rec_.Tariffa = radiceGruppo + parte4;
+        testo_ = testoGruppo_;
+        primoPrezzo_.clear();
+        stato_ = 3;
+      } else if (!parte3.empty() && !parte4.empty() && InteroPositivo(parte3, dove) && InteroPositivo(parte4, dove)) {
+        rec_.Tariffa = SenzaVirgolette(codice);
+        testo_.clear();
+        stato_ = 3;
+      }
+      testo_ += UnisciRigoTesto(testo2);
+
+      if (nuovoLivello) {
+        // The level takes the heading's first line; its later lines still
+        // reach the heading's own item.
+        const std::string c = SenzaVirgolette(codice);
+        // The joined lines leave a blank after the text.
+        const std::string t = TrimTesto(testo_);
+        size_t punto = c.find('.');
+        if (punto != std::string::npos && c.compare(punto + 1, 2, "00") == 0) {
+          idSuperCapitolo_ = exp_.AggiungiSuperCapitolo(c, t, t);
+          idCapitolo_ = 0;
+        } else {
+          idCapitolo_ = exp_.AggiungiCapitolo(c, t, t);
+        }
+      }
+      if (!testo3.empty() && testo3[0] == '"') unita_ = testo3.substr(1);
+
+      const std::string prezzi = posPrezzi < riga.size() ? riga.substr(posPrezzi) : "";
+      double* campi[] = {&rec_.Prezzo1, &rec_.Prezzo2, &rec_.Prezzo3, &rec_.Prezzo4, &rec_.Prezzo5};
+      for (size_t k = 0; k < 5; ++k) *campi[k] = PulisciPrezzo(EstraiCampoRiga(colonne_[k], prezzi, ";"), dove);
+      primoPrezzo_ = RealToText(rec_.Prezzo1);
+    }
+    ChiudiRecord();
+  }
+
+ private:
+  void ScriviRecord() {
+    rec_.IDSpCap = idSuperCapitolo_;
+    rec_.IDCap = idCapitolo_;
+    rec_.IDSbCap = 0;
+    ScriviVoce(exp_, ctx_);
+    exp_.AzzeraRecord(0);
+  }
+
+  // The record in progress is complete: a code line came, or the file ended.
+  void ChiudiRecord() {
+    if (stato_ == 1) {
+      // A heading is also an item: its code, its whole text, no unit.
+      rec_.DesEstesa = testo_;
+      rec_.UnMisura.clear();
+      ScriviRecord();
+    } else if (stato_ == 2) {
+      testoGruppo_ = testo_;
+    } else if (stato_ == 3) {
+      std::string suffisso = TestoPercentuale(unita_, primoPrezzo_);
+      if (TrimTesto(suffisso).empty()) {
+        rec_.DesEstesa = testo_;
+        rec_.UnMisura = unita_;
+      } else {
+        rec_.DesEstesa = testo_ + suffisso;
+        rec_.UnMisura.clear();
+        rec_.Prezzo1 = rec_.Prezzo2 = rec_.Prezzo3 = rec_.Prezzo4 = rec_.Prezzo5 = 0;
+      }
+      ScriviRecord();
+      primoPrezzo_.clear();
+    }
+    stato_ = 0;
+    testo_.clear();
+  }
+
+  std::vector<int> colonne_;
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  TRecEP& rec_;
+  std::string testo_, unita_, primoPrezzo_, testoGruppo_;
+  int stato_ = 0;  // 0 nothing pending, 1 heading, 2 group heading, 3 item
+  int idSuperCapitolo_ = 0, idCapitolo_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> FileIngToscana(const std::string& cartella) {
+  std::vector<std::string> file = ElencaFile(cartella, "Bi_*.txt");
+  if (file.empty())
+    throw TarivoxError(kMsgFileMancanti, Didascalia::Attenzione, Luogo{cartella, "", 0, ""}).Proprio(64);
+  return file;
+}
+
+void LeggiPrezzarioIngToscana(const OpzioniIngToscana& opzioni, const std::string& cartella, TExportLivelli& exp,
+                              ContestoConversione& ctx) {
+  std::vector<int> colonne = opzioni.Prezzi;
+  std::sort(colonne.begin(), colonne.end());
+  colonne.erase(std::unique(colonne.begin(), colonne.end()), colonne.end());
+  if (colonne.size() > 5) throw TarivoxError(kMsgCinquePrezzi, Didascalia::Attenzione).Proprio(64);
+  for (int c : colonne)
+    if (c < 1 || c > 11) throw std::invalid_argument("price column outside 1..11");
+  std::vector<std::string> file = FileIngToscana(cartella);
+  LettoreIngToscana lettore(colonne, exp, ctx);
+  long totale = 0;
+  for (const std::string& f : file) {
+    ctx.ControllaAnnullamento();
+    lettore.LeggiFile(f);
+    totale += ctx.Massimo();
+  }
+  ctx.ImpostaMassimo(totale);
+  ChiudiLettura(exp, ctx, kTitolo);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,137 @@
+#include "IT/WUdine2000.h"
+
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+const char* const kTitolo = "Prezzario opere edili della Provincia di UDINE";
+
+// One line of the list, with its number for the messages.
+struct RigaUdine {
+  std::vector<std::string> campi;
+  long numero = 0;
+};
+
+class LettoreUdine {
+ public:
+  LettoreUdine(const OpzioniUdine2000& o, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
+      : o_(o), sorgente_(sorgente), file_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {}
+
+  void Leggi() {
+    RigaUdine riga;
+    bool inAttesa = false;
+    for (;;) {
+      if (!inAttesa && !Prossima(riga)) break;
+      inAttesa = false;
+      Imposta(riga);
+      if (ContaCarattere('.', rec_.Tariffa) != 3) {
+        ScriviVoce(exp_, ctx_);
+      } else {
+        // A parent: written itself only when no item of its own follows,
+        // also when it stands on the last line.
+        const std::string codicePadre = rec_.Tariffa;
+        const std::string testoPadre = rec_.DesEstesa;
+        if (!Prossima(riga)) {
+          ScriviVoce(exp_, ctx_);
+          break;
+        }
+        inAttesa = true;
+        if (riga.campi[0].find(codicePadre) == std::string::npos) {
+          ScriviVoce(exp_, ctx_);
+        } else {
+          while (inAttesa && riga.campi[0].find(codicePadre) != std::string::npos) {
+            ctx_.ControllaAnnullamento();
+            Imposta(riga);
+            rec_.DesRidotta = testoPadre + " " + riga.campi[1];
+            rec_.DesEstesa = testoPadre + " " + riga.campi[2];
+            if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
+            ScriviVoce(exp_, ctx_);
+            inAttesa = Prossima(riga);
+          }
+        }
+      }
+      ctx_.ControllaAnnullamento();
+    }
+  }
+
+ private:
+  // The next line that holds an article: header lines ("CODICE") and blank
+  // lines are passed over wherever they stand. False at the end.
+  bool Prossima(RigaUdine& riga) {
+    while (!file_.AtEnd()) {
+      LeggiRigaCampi(file_, '\t', riga.campi);
+      riga.numero = ++numero_;
+      bool vuota = true;
+      for (const std::string& c : riga.campi) vuota = vuota && TrimTesto(c).empty();
+      if (vuota || riga.campi[0] == "CODICE") continue;
+      if (riga.campi.size() < 6)
+        throw TarivoxError("La riga dell'articolo \"" + riga.campi[0] +
+                               "\" non ha tutti i campi (codice, descrizioni, unit\xE0, prezzi in lire e in euro).",
+                           Didascalia::Errore, Luogo{sorgente_, "", riga.numero, ""});
+      return true;
+    }
+    return false;
+  }
+
+  double Prezzo(std::string s, long numero) {
+    const std::string letto = s;
+    SostituisciTutto(".", "", s);
+    SostituisciTutto(",", ".", s);
+    SostituisciTutto(" ", "", s);
+    if (s.empty()) return 0;
+    long double v = 0;
+    if (!TextToReal(s, v))
+      throw TarivoxError("Il prezzo \"" + letto + "\" non \xE8 un numero valido.", Didascalia::Errore,
+                         Luogo{sorgente_, "", numero, ""});
+    return static_cast<double>(v);
+  }
+
+  void Imposta(const RigaUdine& riga) {
+    const std::vector<std::string>& c = riga.campi;
+    rec_.Tariffa = c[0];
+    rec_.DesRidotta = c[1];
+    rec_.DesEstesa = c[2];
+    rec_.UnMisura = c[3];
+    if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
+    double lire = Prezzo(c[4], riga.numero);
+    double euro = Prezzo(c[5], riga.numero);
+    rec_.Prezzo1 = o_.Lire ? lire : euro;
+    rec_.Prezzo2 = 0;
+  }
+
+  const OpzioniUdine2000& o_;
+  std::string sorgente_;
+  TextFileReader file_;
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  TRecEP& rec_;
+  long numero_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> TabSostituzioniUdine2000() {
+  // The search characters are the Mac OS Roman codes of the replacements.
+  return {
+      {"\xD5", "'"},   {"\xA1", "\xB0"}, {"\x88", "\xE0"},   {"\xD6", "\xF7"}, {"\x9D", "\xF9"},
+      {"\xB3", ">="},  {"\xAF", "\xD8"}, {"\xB2", "<="},     {"\x0B", "\r\n"},
+  };
+}
+
+void LeggiPrezzarioUdine2000(const OpzioniUdine2000& opzioni, const std::string& sorgente, TExportLivelli& exp,
+                             ContestoConversione& ctx) {
+  LettoreUdine lettore(opzioni, sorgente, exp, ctx);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+  lettore.Leggi();
+  ChiudiLettura(exp, ctx, kTitolo);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,113 @@
+#include "IT/WArchCuneo2000.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/fileutil.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+const std::string kPrezzario = std::string(TARIVOX_SHARED_FIXTURES) + "/access/archcuneo/prezzario.mdb";
+
+test::Lettore Script(bool euro) {
+  return [euro](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+    std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+    OpzioniArchCuneo2000 o;
+    o.Euro = euro;
+    LeggiPrezzarioArchCuneo2000(o, *db, exp, ctx);
+  };
+}
+
+// data/archcuneo.sql lists the rule each record exercises.
+TEST(ArchCuneo2000, IntestazioniUnitaECapitoliInLire) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"DEMOLIZIONI\" DesEstesa=\"\"",
+      "VoceEP 2 Tariffa=\"01.001.a\" DesEstesa=\"Demolizione di tramezzi in laterizio\" UnMisura=\"cad\" "
+      "Prezzo1=15000 IDSpCap=1",
+      "VoceEP 3 Tariffa=\"01.001.b\" DesEstesa=\"Demolizione di tramezzi in mattoni\" UnMisura=\"0\" Prezzo1=60000 "
+      "IDSpCap=1",
+      "VoceEP 4 Tariffa=\"01.001.c\" DesEstesa=\"Demolizione di tramezzi in pietra\" UnMisura=\"6\" Prezzo1=70000 "
+      "IDSpCap=1",
+      "VoceEP 5 Tariffa=\"01.002\" DesEstesa=\" Rimozione di infissi\" UnMisura=\"m2\" Prezzo1=20000 IDSpCap=1",
+      "VoceEP 6 Tariffa=\"01.002.a\" DesEstesa=\" in legno\" UnMisura=\"m2\" Prezzo1=21000 IDSpCap=1",
+      "VoceEP 7 Tariffa=\"01.003\" DesEstesa=\" Sgombero\" IDSpCap=1",
+      "SuperCapitolo 2 Codice=\"\" DesSintetica=\"PAVIMENTI\" DesEstesa=\"\"",
+      "VoceEP 8 Tariffa=\"03.001.a\" DesEstesa=\" in gres\" UnMisura=\"m2\" Prezzo1=40000 IDSpCap=2",
+      "VoceEP 9 Tariffa=\"03.001.b\" DesEstesa=\" maggiorazione (percentuale del12%)\" IDSpCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario Ordine degli Arch. Provincia di Cuneo\"",
+  };
+  EXPECT_EQ(test::Traccia(Script(false), LeggiFile(test::Dato("archcuneo.sql"))), attese);
+}
+
+TEST(ArchCuneo2000, InEuroIlPrezzoInEuro) {
+  Righe voci = test::Traccia(Script(true), LeggiFile(test::Dato("archcuneo.sql")), "VoceEP");
+  ASSERT_EQ(voci.size(), 8u);
+  EXPECT_NE(voci[0].find(" Prezzo1=7.75 "), std::string::npos) << voci[0];
+  // The percentage is 0 in either currency.
+  EXPECT_EQ(voci[7], "VoceEP 9 Tariffa=\"03.001.b\" DesEstesa=\" maggiorazione (percentuale del12%)\" IDSpCap=2");
+}
+
+TEST(ArchCuneo2000, IlDatabaseAccessVero) {
+  Righe attese = {
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"DEMOLIZIONI\" DesEstesa=\"\"",
+      "VoceEP 2 Tariffa=\"01.001.a\" DesEstesa=\"Demolizione di tramezzi in laterizio forato\" UnMisura=\"m2\" "
+      "Prezzo1=15000 IDSpCap=1",
+      "VoceEP 3 Tariffa=\"01.001.b\" DesEstesa=\"Demolizione di tramezzi in mattoni pieni\" UnMisura=\"m3\" "
+      "Prezzo1=60000 IDSpCap=1",
+      "SuperCapitolo 2 Codice=\"\" DesSintetica=\"INTONACI\" DesEstesa=\"\"",
+      "VoceEP 4 Tariffa=\"02.001.a\" DesEstesa=\"Intonaco civile su pareti interne\" UnMisura=\"m2\" Prezzo1=36000 "
+      "IDSpCap=2",
+      "VoceEP 5 Tariffa=\"02.001.b\" DesEstesa=\"Intonaco civile su soffitti\" UnMisura=\"m2\" Prezzo1=40000 "
+      "IDSpCap=2",
+  };
+  auto leggi = [](const std::string& path, TExportLivelli& exp, ContestoConversione& ctx) {
+    LeggiPrezzarioArchCuneo2000(OpzioniArchCuneo2000{}, path, exp, ctx);
+  };
+  Righe livelliEVoci;
+  for (const std::string& r : test::Traccia(leggi, kPrezzario))
+    if (r.rfind("VoceEP", 0) == 0 || r.rfind("SuperCapitolo", 0) == 0) livelliEVoci.push_back(r);
+  EXPECT_EQ(livelliEVoci, attese);
+}
+
+TEST(ArchCuneo2000, ErroriDelDatabase) {
+  struct Caso {
+    const char* nome;
+    std::string script;
+    const char* inizio;
+  } casi[] = {
+      {"tabella mancante", "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT);", ""},
+      {"capitolo senza titolo",
+       "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); CREATE TABLE Unita (n_ord INTEGER, um TEXT);"
+       "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 "
+       "DOUBLE, PrezzoEuro1 DOUBLE); INSERT INTO Prezzario VALUES (2, 2, 'A', 'x', NULL, 1, 1);",
+       "Il capitolo 2 della voce \"A\" non \xE8 nella tabella Capitoli."},
+      {"unita' non numerica",
+       "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); CREATE TABLE Unita (n_ord INTEGER, um TEXT);"
+       "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 "
+       "DOUBLE, PrezzoEuro1 DOUBLE); INSERT INTO Prezzario VALUES (1, 2, 'A', 'x', 'm2', 1, 1);",
+       "L'unit\xE0 di misura \"m2\" della voce \"A\" non \xE8 il numero di una riga della tabella Unita."},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    try {
+      test::Traccia(Script(false), c.script);
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio().rfind(c.inizio, 0), 0u) << e.Messaggio();
+      if (std::string(c.nome) == "tabella mancante") {
+        EXPECT_NE(e.Messaggio().find("\r\nIl database potrebbe essere in uso!"), std::string::npos);
+      }
+    }
+  }
+  EXPECT_THROW(test::Traccia(Script(false), ""), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox

@@ -1,0 +1,138 @@
+#include "IT/WCCIAABergamo95.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+test::Lettore Lettore(const std::string& citta) {
+  return [citta](const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+    LeggiPrezzarioCCIAABergamo95(OpzioniCCIAABergamo95{citta}, sorgente, exp, ctx);
+  };
+}
+
+// A folder of ".dat" files written on the fly: name, lines.
+std::string Cartella(const std::vector<std::pair<std::string, Righe>>& file) {
+  std::string c = test::CartellaTemporanea("dat");
+  for (const auto& [nome, righe] : file) {
+    std::ofstream f(c + nome, std::ios::binary);
+    for (const std::string& r : righe) f << r << "\r\n";
+  }
+  return c;
+}
+
+// The fixture walks the files' rules (see data/genera_listini_gruppo1.py).
+TEST(CCIAABergamo95, LeggeLivelliPrezziEVociPerBergamo) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // CODI 2, 2, 3, 0, 46: raw codes are cut into 2, 2 and 3 digits joined by ".".
+      "SuperCapitolo 1 Codice=\"01\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"OPERE EDILI\"",
+      "Capitolo 1 Codice=\"01.02\" DesSintetica=\"Scavi\" DesEstesa=\"Scavi\"",
+      "SubCapitolo 1 Codice=\"01.02.003\" DesSintetica=\"Scavi a mano\" DesEstesa=\"Scavi a mano\"",
+      // Below the heading: its text in front; one price, the maximum.
+      "VoceEP 2 Tariffa=\"01.02.003\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavi in terra \\xD8 20\" "
+      "UnMisura=\"m\\xB3\" Prezzo1=15000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 3 Tariffa=\"01.02.004\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Oneri (Percentuale 8%)\" IDSpCap=1 "
+      "IDCap=1",
+      "VoceEP 4 Tariffa=\"01.02.005\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Rinterro 10\\xB0\" UnMisura=\"m\" "
+      "Prezzo1=12000 IDSpCap=1 IDCap=1",
+      // No price record: no unit and no price, nothing of the item before.
+      "VoceEP 5 Tariffa=\"01.02.006\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Senza prezzo\" IDSpCap=1 IDCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario informativo Opere Edili C.C.I.A.A. Bergamo\"",
+  };
+  EXPECT_EQ(test::Traccia(Lettore("bergamo"), test::Dato("bergamo95")), attese);
+}
+
+TEST(CCIAABergamo95, LeAltreCittaScrivonoDuePrezziEIlLoroTitolo) {
+  struct Caso {
+    const char* citta;
+    const char* primaVoce;
+    const char* titolo;
+  } casi[] = {
+      {"verona", "VoceEP 2 Tariffa=\"01.02.003.003\"", "Prezzario informativo Opere Edili C.C.I.A.A. Verona"},
+      {"mantova", "VoceEP 2 Tariffa=\"01.02.003.003\"", "Prezzario informativo Opere Edili C.C.I.A.A. Mantova"},
+      {"", "VoceEP 2 Tariffa=\"01.02.003\"", "Prezzario informativo Opere Edili Treviso"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.citta);
+    Righe t = test::Traccia(Lettore(c.citta), test::Dato("bergamo95"));
+    Righe voci;
+    for (const std::string& r : t)
+      if (r.rfind("VoceEP", 0) == 0) voci.push_back(r);
+    ASSERT_EQ(voci.size(), 4u);
+    EXPECT_EQ(voci[0].rfind(c.primaVoce, 0), 0u) << voci[0];
+    EXPECT_NE(voci[0].find("Prezzo1=12000 Prezzo2=15000"), std::string::npos) << voci[0];
+    // "12000|": the missing maximum takes the minimum.
+    EXPECT_NE(voci[2].find("Prezzo1=12000 Prezzo2=12000"), std::string::npos) << voci[2];
+    EXPECT_EQ(t.back(), std::string("DatiGenerali DesTarif=\"") + c.titolo + "\"");
+  }
+}
+
+TEST(CCIAABergamo95, CodiciSottoIlTitoloPerCitta) {
+  // Dotted codes (no layout file); price codes found ignoring case.
+  std::string c = Cartella({{"voci.dat", {"'01.02.003','P','Scavi'", "'01.02.003a','V','in terra'",
+                                          "'01.02.003.1','V','in roccia'"}},
+                            {"prez.dat", {"'01.02.003A','m3',,,'12000','15000'"}}});
+  struct Caso {
+    const char* citta;
+    Righe codici;
+  } casi[] = {
+      {"bergamo", {"01.02.003.03a", "01.02.003"}},
+      {"verona", {"01.02.003.003a", "01.02.003.003.1"}},
+      {"mantova", {"01.02.003.03a", "01.02.003.3.1"}},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.citta);
+    Righe codici;
+    for (const std::string& r : test::Traccia(Lettore(k.citta), c, "VoceEP")) {
+      size_t a = r.find("Tariffa=\"") + 9;
+      codici.push_back(r.substr(a, r.find('"', a) - a));
+    }
+    EXPECT_EQ(codici, k.codici);
+  }
+  Righe voci = test::Traccia(Lettore("bergamo"), c, "VoceEP");
+  EXPECT_NE(voci[0].find("DesEstesa=\"Scavi in terra\" UnMisura=\"m3\" Prezzo1=15000"), std::string::npos) << voci[0];
+}
+
+TEST(CCIAABergamo95, CartelleEFileErrati) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<std::string, Righe>> file;
+    const char* messaggio;
+  } casi[] = {
+      {"senza VOCI", {{"prez.dat", {"'a','m',,,'1','2'"}}},
+       "Non sono presenti tutti i files necesari alla conversione"},
+      {"CAPI senza CODI", {{"voci.dat", {"'1','V','x'"}}, {"capi.dat", {"'1','Opere'"}}},
+       "Il file dei capitoli richiede il file CODI con la struttura dei codici."},
+      {"CODI non numerico", {{"voci.dat", {"'1','V','x'"}}, {"codi.dat", {"2", "x"}}},
+       "La struttura dei codici contiene \"x\", che non \xE8 un numero intero."},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    try {
+      test::Traccia(Lettore("bergamo"), Cartella(k.file));
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), k.messaggio);
+    }
+  }
+}
+
+TEST(CCIAABergamo95, CittaDallaDidascalia) {
+  EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. MANTOVA"), "mantova");
+  EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. VERONA"), "verona");
+  EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. BERGAMO"), "bergamo");
+  EXPECT_EQ(CittaCCIAABergamo95("Prezzi delle opere edili ed affini TREVISO"), "");
+}
+
+}  // namespace
+}  // namespace tarivox

@@ -1,0 +1,145 @@
+#include "IT/WCCIAAComo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAComo(OpzioniCCIAAComo{}, sorgente, exp, ctx);
+}
+
+// A folder with one file "B01.txt" of these lines.
+std::string Cartella(const Righe& righe) {
+  std::string c = test::CartellaTemporanea("como");
+  std::ofstream f(c + "B01.txt", std::ios::binary);
+  for (const std::string& r : righe) f << r << "\r\n";
+  return c;
+}
+
+Righe LivelliEVoci(const Righe& traccia) {
+  Righe out;
+  for (const std::string& r : traccia)
+    if (r.rfind("VoceEP", 0) == 0 || r.find("Capitolo ") != std::string::npos) out.push_back(r);
+  return out;
+}
+
+// The fixture walks the list's rules (see data/genera_listini_gruppo1.py).
+TEST(CCIAAComo, LeggeSezioniCapitoliGruppiEVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // A1.txt: the section title gives the super-chapter A.1.
+      "SuperCapitolo 1 Codice=\"A.1\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"OPERE EDILI\"",
+      "Capitolo 1 Codice=\"A.1.1\" DesSintetica=\"Scavi e movimenti terra\" DesEstesa=\"Scavi e movimenti terra\"",
+      // Six-field items under the group "1": the label keeps its ")".
+      "VoceEP 2 Tariffa=\"A.01.001.0001.01)\" DesEstesa=\"Scavo generale  - sbancamento\" UnMisura=\"m\\xB3\" "
+      "Prezzo1=12.5 IDSpCap=1 IDCap=1",
+      // "da" leaves the unit, trimmed; a minus sign is kept; the "a" row gives price 2.
+      "VoceEP 3 Tariffa=\"A.01.001.0001.02)\" DesEstesa=\"Scavo generale  - a mano\" UnMisura=\"m\\xB3\" Prezzo1=-5 "
+      "Prezzo2=15 IDSpCap=1 IDCap=1",
+      // A price range over two rows.
+      "VoceEP 4 Tariffa=\"A.01.001.0001\" DesEstesa=\"Scavo generale Trasporto\" UnMisura=\"da - a\" Prezzo1=12.5 "
+      "Prezzo2=15 IDSpCap=1 IDCap=1",
+      "VoceEP 5 Tariffa=\"A.01.001.0001.03)\" DesEstesa=\"Scavo generale  - oneri ( Percentuale 10,5 % )\" IDSpCap=1 "
+      "IDCap=1",
+      // A lone dash is no price.
+      "VoceEP 6 Tariffa=\"A.01.001.0001.04)\" DesEstesa=\"Scavo generale  - smaltimento\" UnMisura=\"t\" IDSpCap=1 "
+      "IDCap=1",
+      // A2.txt is read before A10.txt; its last row is written.
+      "SuperCapitolo 2 Codice=\"A.2\" DesSintetica=\"ELENCO TITOLI\" DesEstesa=\"ELENCO TITOLI\"",
+      "VoceEP 7 Tariffa=\"A.02.002.001)\" DesEstesa=\"Demolizioni  - di muri\" UnMisura=\"m\\xB3\" Prezzo1=30 IDSpCap=2",
+      "SuperCapitolo 3 Codice=\"A.10\" DesSintetica=\"RIFINITURE\" DesEstesa=\"RIFINITURE\"",
+      // A five-field item.
+      "VoceEP 8 Tariffa=\"A.10.007\" DesEstesa=\"Intonaco civile\" UnMisura=\"m\\xB2\" Prezzo1=18 IDSpCap=3",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Como\"",
+      // The one-field lines after the title and after the chapter's text
+      // extend their long texts.
+      "SuperCapitolo 1 DesEstesa=\"OPERE EDILI E AFFINI\" (modificato)",
+      "Capitolo 1 DesEstesa=\"Scavi e movimenti terra eseguiti a macchina\" (modificato)",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("como")), attese);
+}
+
+TEST(CCIAAComo, RigheDelleTabelleEDeiTitoli) {
+  const std::string T = "\t";
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe attese;
+  } casi[] = {
+      {"titolo di riga saltato con le righe di un campo dopo; una nota passata",
+       {"B.1.2", "Scavi", "TITOLO DI RIGA", "B.1.3", "altro", "5" + T + "Voce" + T + "m" + T + "\x80" + T + "1,00",
+        "Tubo (d. 20) - vari", "B.1.4", "Rinterri", "6" + T + "Voce due" + T + "m" + T + "\x80" + T + "2,00"},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Scavi\" DesEstesa=\"Scavi\"",
+        "VoceEP 2 Tariffa=\"B.01.002.0005\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDCap=1",
+        "Capitolo 2 Codice=\"B.1.4\" DesSintetica=\"Rinterri\" DesEstesa=\"Rinterri\"",
+        "VoceEP 3 Tariffa=\"B.01.004.0006\" DesEstesa=\"Voce due\" UnMisura=\"m\" Prezzo1=2 IDCap=2"}},
+      {"riga di tabella: una voce ogni tre campi",
+       {"B.1.2", "Tubi", "3" + T + "Tubo" + T + T, T + "a) d. 20" + T + T + T + "b) d. 25" + T + T + T + "c) d. 32" + T + T + T},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Tubi\" DesEstesa=\"Tubi\"",
+        "VoceEP 2 Tariffa=\"B.01.002.0003.0a)\" DesEstesa=\"Tubo - d. 20\" IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0003.0b)\" DesEstesa=\"Tubo - d. 25\" IDCap=1",
+        "VoceEP 4 Tariffa=\"B.01.002.0003.0c)\" DesEstesa=\"Tubo - d. 32\" IDCap=1"}},
+      {"nove campi e percentuale",
+       {"B.1.2", "Oneri", "4" + T + "Oneri" + T + T,
+        T + "x) vari" + T + T + T + "1) sicurezza" + T + "%" + T + "\x80" + T + "3,5" + T},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Oneri\" DesEstesa=\"Oneri\"",
+        "VoceEP 2 Tariffa=\"B.01.002.0004.01)\" DesEstesa=\"Oneri vari - sicurezza ( Percentuale del 3,5 % )\" IDCap=1"}},
+      {"sottogruppo e gruppo in sette campi",
+       {"B.1.2", "Opere", "6" + T + "Pavimenti" + T + T, "6a" + T + "in legno" + T + T,
+        T + "1) parquet" + T + "m2" + T + "\x80" + T + "40,00" + T,
+        T + "Gruppo" + T + T + "9" + T + "Rivestimenti" + T + T,
+        T + "1) piastrelle" + T + "m2" + T + "\x80" + T + "20,00" + T},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Opere\" DesEstesa=\"Opere\"",
+        "VoceEP 2 Tariffa=\"B.01.002.006a.01)\" DesEstesa=\"Pavimenti in legno - parquet\" UnMisura=\"m2\" Prezzo1=40 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0009.01)\" DesEstesa=\"Rivestimenti in legno - piastrelle\" UnMisura=\"m2\" "
+        "Prezzo1=20 IDCap=1"}},
+      {"due intervalli di prezzo e riparazione dei testi",
+       {"B.1.2", "Noli", "7" + T + "Nolo gru" + T + T,
+        T + "fino a 10 m" + T + "da" + T + "\x80" + T + "100,00" + T, T + T + "a" + T + "\x80" + T + "150,00" + T,
+        T + "oltre 10 m" + T + "da" + T + "\x80" + T + "200,00" + T, T + T + "a" + T + "\x80" + T + "250,00" + T,
+        "8" + T + "Tubo \xC3\xB9 m\xC2\xB2" + T + "m\xC2\xB2" + T + "\x80" + T + "1.200,00"},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Noli\" DesEstesa=\"Noli\"",
+        "VoceEP 2 Tariffa=\"B.01.002.0007\" DesEstesa=\"Nolo gru fino a 10 m\" UnMisura=\"da - a\" Prezzo1=100 "
+        "Prezzo2=150 Prezzo3=200 Prezzo4=250 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0008\" DesEstesa=\"Tubo \\xF9 m\\xB2\" UnMisura=\"m\\xB2\" Prezzo1=1200 IDCap=1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(LivelliEVoci(test::Traccia(Leggi, Cartella(c.righe))), c.attese);
+  }
+}
+
+TEST(CCIAAComo, CodiciNormalizzati) {
+  EXPECT_EQ(NormalizzaCodiceComo("A.1.2.15B"), "A.01.002.0015B");
+  EXPECT_EQ(NormalizzaCodiceComo("A.1.2.3.4"), "A.01.002.0003.004");
+  EXPECT_EQ(NormalizzaCodiceComo("A.1.2.3.4.5.6"), "A.01.002.0003.004.05");
+  EXPECT_EQ(NormalizzaCodiceComo(" A.1 "), "A.01");
+}
+
+TEST(CCIAAComo, CartellaVuotaEPrezzoErrato) {
+  try {
+    test::Traccia(Leggi, test::CartellaTemporanea("vuota"));
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il file indicato non esiste");
+  }
+  try {
+    test::Traccia(Leggi, Cartella({"TITOLO", "5\tVoce\tm\t\x80\t1,0x"}));
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1,0x\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarivox
