@@ -297,7 +297,7 @@ FileCCIAABergamo95 TrovaFileCCIAABergamo95(const std::string& cartella) {
       }
   }
   if (f.voci.empty())
-    throw TarivoxError(kMsgFileMancanti, Didascalia::Attenzione, Luogo{cartella, "", 0, ""}).Proprio(64);
+    throw TarivoxError(kMsgFileMancanti, Didascalia::Attenzione).Proprio(64);
   return f;
 }
 

@@ -356,7 +356,7 @@ std::vector<std::string> FileCCIAAComo(const std::string& cartella) {
     chiavi.emplace_back(MaiuscoloCp1252(nome), path);
   }
   if (chiavi.empty())
-    throw TarivoxError(kMsgNessunFile, Didascalia::Attenzione, Luogo{cartella, "", 0, ""}).Proprio(64);
+    throw TarivoxError(kMsgNessunFile, Didascalia::Attenzione).Proprio(64);
   std::stable_sort(chiavi.begin(), chiavi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
   for (auto& [chiave, path] : chiavi) out.push_back(path);

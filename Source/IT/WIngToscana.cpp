@@ -217,7 +217,7 @@ class LettoreIngToscana {
 std::vector<std::string> FileIngToscana(const std::string& cartella) {
   std::vector<std::string> file = ElencaFile(cartella, "Bi_*.txt");
   if (file.empty())
-    throw TarivoxError(kMsgFileMancanti, Didascalia::Attenzione, Luogo{cartella, "", 0, ""}).Proprio(64);
+    throw TarivoxError(kMsgFileMancanti, Didascalia::Attenzione).Proprio(64);
   return file;
 }
 
