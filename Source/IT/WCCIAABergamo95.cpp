@@ -77,6 +77,11 @@ class LettoreBergamo {
       if (t.find_first_not_of("0123456789") != std::string::npos)
         throw TarivoxError("La struttura dei codici contiene \"" + t + "\", che non \xE8 un numero intero.",
                            Didascalia::Errore, Luogo{path, "", n, ""});
+      // A segment is a few characters and the last entry a character code:
+      // a larger number is no layout of codes.
+      if (t.size() > 3 || StrToIntZero(t) > 255)
+        throw TarivoxError("La struttura dei codici contiene \"" + t + "\", che non \xE8 una larghezza valida.",
+                           Didascalia::Errore, Luogo{path, "", n, ""});
       larghezze_.push_back(StrToIntZero(t));
       ctx_.Avanza();
     }

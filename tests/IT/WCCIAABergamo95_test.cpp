@@ -115,6 +115,8 @@ TEST(CCIAABergamo95, CartelleEFileErrati) {
        "Il file dei capitoli richiede il file CODI con la struttura dei codici."},
       {"CODI non numerico", {{"voci.dat", {"'1','V','x'"}}, {"codi.dat", {"2", "x"}}},
        "La struttura dei codici contiene \"x\", che non \xE8 un numero intero."},
+      {"CODI con una larghezza enorme", {{"voci.dat", {"'1','V','x'"}}, {"codi.dat", {"2000000000", "2", "0", "46"}}},
+       "La struttura dei codici contiene \"2000000000\", che non \xE8 una larghezza valida."},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.nome);
