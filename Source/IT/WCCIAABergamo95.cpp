@@ -29,7 +29,13 @@ bool LeggiRecordDat(TextFileReader& f, std::vector<std::string>& campi) {
   if (!f.ReadLine(r)) return false;
   // Every empty field gets its apostrophes, also where several follow each
   // other (",,," is two empty fields).
-  while (r.find(",,") != std::string::npos) SostituisciTutto(",,", ",'',", r);
+  std::string pieno;
+  pieno.reserve(r.size() + 8);
+  for (size_t i = 0; i < r.size(); ++i) {
+    pieno += r[i];
+    if (r[i] == ',' && i + 1 < r.size() && r[i + 1] == ',') pieno += "''";
+  }
+  r.swap(pieno);
   if (r.size() >= 2) {
     r = r.substr(1, r.size() - 2);
   } else {

@@ -129,6 +129,14 @@ TEST(CCIAABergamo95, CartelleEFileErrati) {
   }
 }
 
+TEST(CCIAABergamo95, CampiVuotiDopoUnByteNul) {
+  // Empty fields are filled in one pass, whatever bytes come before them.
+  std::string c = Cartella({{"voci.dat", {"'A','V','x'"}},
+                            {"prez.dat", {std::string("'A\0','m',,,'1','2'", 18), "'A','m',,,'3','4'"}}});
+  EXPECT_EQ(test::Traccia(Lettore("bergamo"), c, "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"A\" DesRidotta=\"senza_ridotta\" DesEstesa=\"x\" UnMisura=\"m\" Prezzo1=4"}));
+}
+
 TEST(CCIAABergamo95, CittaDallaDidascalia) {
   EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. MANTOVA"), "mantova");
   EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. VERONA"), "verona");
