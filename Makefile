@@ -6,9 +6,9 @@ JOBS ?= $(shell nproc)
 export QT_QPA_PLATFORM ?= offscreen
 empty :=
 space := $(empty) $(empty)
-# The binary readers are also run under AddressSanitizer and UBSan on cut-short
-# and damaged files.
-SANITIZED_TESTS ?= tables_robustness_tests xls_tests
+# The binary readers, and every registered converter, are also run under
+# AddressSanitizer and UBSan on cut-short and damaged files.
+SANITIZED_TESTS ?= tables_robustness_tests xls_tests registro_tests
 
 .PHONY: deps configure build run test test-sanitize bench clean
 

@@ -235,6 +235,10 @@ TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
   ASSERT_TRUE(dv.load_file((venezia + "/venezia.XQXE").c_str()));
   EXPECT_FALSE(Voci(dv).empty());
   EXPECT_STREQ(dv.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario Venezia - Mestre");
+  // The list's own pairs of its registry row turn the DOS letters into the
+  // Windows ones: "qualit\x85" is "qualit\xE0".
+  EXPECT_STREQ(dv.select_node("//EPItem[Tariffa='V01b']/DesEstesa").node().child_value(),
+               "Intonaco civile su pareti esterne, qualit\xC3\xA0 alta");
 }
 
 // Folders with accented names: the source is found and the document written

@@ -1,0 +1,147 @@
+// The registry checked row by row once for every converter: each row is
+// coherent, has a sample source for the robustness tests, and every converter
+// node of the procedure trees is either registered or listed as not built yet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "Platform/codepage.h"
+#include "Shared/core/lettura.h"
+#include "registro/registrotest.h"
+
+namespace tarivox::test::registro {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Dividi(const std::string& s, char sep) {
+  std::vector<std::string> parti;
+  std::stringstream in(s);
+  for (std::string p; std::getline(in, p, sep);)
+    if (!p.empty()) parti.push_back(p);
+  return parti;
+}
+
+OpzioniRiga OpzioniCampione(const Campione& c) {
+  OpzioniRiga o;
+  for (const std::string& kv : Dividi(c.opzioni, ' ')) {
+    size_t uguale = kv.find('=');
+    o[kv.substr(0, uguale)] = uguale == std::string::npos ? "" : kv.substr(uguale + 1);
+  }
+  return o;
+}
+
+std::string PercorsoCampione(const std::string& parte) {
+  if (!parte.empty() && parte[0] == '@') return std::string(TARIVOX_SHARED_FIXTURES) + "/" + parte.substr(1);
+  return std::string(TARIVOX_TESTS_DIR) + "/" + parte;
+}
+
+// The procedures that open a form no converter registers yet: one form class
+// a line. The list only shrinks as converters land.
+std::vector<std::string> NonCostruiti() {
+  std::ifstream f(std::string(TARIVOX_TESTS_DIR) + "/registro/non_costruiti.txt");
+  EXPECT_TRUE(f.good()) << "registro/non_costruiti.txt missing";
+  std::vector<std::string> forms;
+  for (std::string riga; std::getline(f, riga);) {
+    riga.erase(std::remove_if(riga.begin(), riga.end(), [](char c) { return c == ' ' || c == '\r'; }), riga.end());
+    if (!riga.empty() && riga[0] != '#') forms.push_back(riga);
+  }
+  return forms;
+}
+
+TEST(Registro, OgniFormUnaRigaColLettoreDelSuoTipo) {
+  ASSERT_FALSE(Convertitori().empty());
+  std::set<std::string> visti;
+  for (const DescrittoreConvertitore& d : Convertitori()) {
+    SCOPED_TRACE(d.form);
+    EXPECT_TRUE(visti.insert(d.form).second) << "two rows for one form class";
+    EXPECT_EQ(TrovaConvertitore(d.form), &d);
+    if (d.documento == TipoDocumento::XQXE) {
+      EXPECT_NE(d.leggi, nullptr) << "an XQXE row needs its reader entry `leggi`";
+      EXPECT_EQ(d.esegui, nullptr) << "an XQXE row runs through the shared exporter, not its own writer";
+    } else {
+      EXPECT_NE(d.esegui, nullptr) << "a row with its own writer needs the entry `esegui`";
+      EXPECT_EQ(d.leggi, nullptr);
+    }
+    for (const auto& [cerca, nuovo] : d.sostituzioni) EXPECT_FALSE(cerca.empty()) << "a pair with nothing to search";
+  }
+  EXPECT_EQ(TrovaConvertitore("TWinNessuno"), nullptr);
+}
+
+// Every option's default is one the form can show, and every allowed value
+// passes the check the driver and the form make before a run.
+TEST(Registro, OpzioniConPredefinitoTraIValori) {
+  for (const DescrittoreConvertitore& d : Convertitori()) {
+    std::set<std::string> chiavi;
+    for (const OpzioneConvertitore& o : d.opzioni) {
+      SCOPED_TRACE(std::string(d.form) + " " + o.chiave);
+      EXPECT_FALSE(o.chiave.empty());
+      EXPECT_TRUE(chiavi.insert(o.chiave).second) << "key given twice";
+      EXPECT_EQ(o.chiave, MinuscoloCp1252(o.chiave)) << "keys are lower case";
+      if (o.valori.empty()) continue;
+      std::vector<std::string> predefiniti = o.lista ? Dividi(o.predefinito, ',') : std::vector{o.predefinito};
+      for (const std::string& p : predefiniti)
+        EXPECT_NE(std::find(o.valori.begin(), o.valori.end(), p), o.valori.end())
+            << "default \"" << p << "\" is not among the values";
+      for (const std::string& v : o.valori) EXPECT_NO_THROW(CompletaOpzioni(d, {{o.chiave, v}})) << v;
+      EXPECT_THROW(CompletaOpzioni(d, {{o.chiave, "\x01valore-inesistente"}}), ErroreOpzione);
+    }
+    OpzioniRiga complete = CompletaOpzioni(d, {});
+    EXPECT_EQ(complete.size(), d.opzioni.size()) << d.form;
+    EXPECT_THROW(CompletaOpzioni(d, {{"chiave_inesistente", "x"}}), ErroreOpzione) << d.form;
+  }
+}
+
+// The robustness tests take each converter's sample: one per row, naming a
+// node that opens that form, with options the row accepts and files that
+// exist.
+TEST(Registro, UnCampionePerOgniRiga) {
+  std::map<std::string, int> perForm;
+  for (const Campione& c : Campioni()) {
+    SCOPED_TRACE(c.form);
+    ++perForm[c.form];
+    const DescrittoreConvertitore* d = TrovaConvertitore(c.form);
+    EXPECT_NE(d, nullptr) << "a sample of a form that is not registered";
+    const std::string caption = Utf8ToCp1252(c.caption);
+    bool trovata = false;
+    for (const Procedura* p : ProcedureConvertitore()) trovata |= p->caption == caption && p->form == c.form;
+    EXPECT_TRUE(trovata) << "no tree node \"" << c.caption << "\" opens " << c.form;
+    if (d) {
+      EXPECT_NO_THROW(CompletaOpzioni(*d, OpzioniCampione(c))) << c.opzioni;
+    }
+    for (const std::string& parte : Dividi(c.sorgente, ';'))
+      EXPECT_TRUE(fs::exists(PercorsoCampione(parte))) << PercorsoCampione(parte);
+  }
+  for (const DescrittoreConvertitore& d : Convertitori())
+    EXPECT_EQ(perForm[d.form], 1) << d.form << ": one CAMPIONE row in tests/registro/campioni.inc";
+}
+
+// Every converter node of the trees opens a registered form or one of the
+// list of procedures not yet built; the list names only forms of the trees
+// that are still missing, so it shrinks as converters land.
+TEST(Registro, OgniProceduraRegistrataONonAncoraCostruita) {
+  std::set<std::string> nellAlbero;
+  for (const Procedura* p : ProcedureConvertitore()) nellAlbero.insert(p->form);
+  const std::vector<std::string> elenco = NonCostruiti();
+  const std::set<std::string> nonCostruiti(elenco.begin(), elenco.end());
+  EXPECT_EQ(nonCostruiti.size(), elenco.size()) << "a form listed twice in non_costruiti.txt";
+
+  for (const std::string& form : nellAlbero) {
+    const bool registrata = TrovaConvertitore(form) != nullptr;
+    const bool elencata = nonCostruiti.count(form) > 0;
+    EXPECT_TRUE(registrata || elencata) << form << " is neither registered nor in non_costruiti.txt";
+    EXPECT_FALSE(registrata && elencata) << form << " is registered: remove it from non_costruiti.txt";
+  }
+  for (const std::string& form : nonCostruiti)
+    EXPECT_TRUE(nellAlbero.count(form)) << form << " in non_costruiti.txt opens no node of the trees";
+  for (const DescrittoreConvertitore& d : Convertitori())
+    EXPECT_TRUE(nellAlbero.count(d.form)) << d.form << " is registered but no node of the trees opens it";
+}
+
+}  // namespace
+}  // namespace tarivox::test::registro

@@ -1,0 +1,63 @@
+#include "support/testsupport.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace tarivox::test {
+
+namespace fs = std::filesystem;
+
+SinkRegistrato::SinkRegistrato(std::vector<int> risposte, int altrimenti)
+    : risposte_(std::move(risposte)), altrimenti_(altrimenti) {
+  precedente_ = SetMessageSink([this](const std::string& testo, const std::string& titolo, unsigned flags) {
+    messaggi.push_back({testo, titolo, flags});
+    if (risposte_.empty()) return altrimenti_;
+    int r = risposte_.front();
+    risposte_.erase(risposte_.begin());
+    return r;
+  });
+}
+
+SinkRegistrato::~SinkRegistrato() { SetMessageSink(precedente_); }
+
+namespace {
+
+// Removed at exit, after every test of the process: a test's output can be
+// looked at while the process runs, and nothing stays behind afterwards.
+class CartellaProcesso {
+ public:
+  CartellaProcesso() {
+    percorso_ = fs::temp_directory_path() / ("tarivox-test-" + std::to_string(::getpid()));
+    fs::remove_all(percorso_);
+    fs::create_directories(percorso_);
+  }
+  ~CartellaProcesso() {
+    std::error_code ec;
+    fs::remove_all(percorso_, ec);
+  }
+  const fs::path& Percorso() const { return percorso_; }
+
+ private:
+  fs::path percorso_;
+};
+
+const fs::path& Radice() {
+  static CartellaProcesso cartella;
+  return cartella.Percorso();
+}
+
+}  // namespace
+
+std::string CartellaDelProcesso() { return Radice().string() + "/"; }
+
+std::string CartellaTemporanea(const std::string& nome) {
+  static std::atomic<int> n{0};
+  fs::path p = Radice() / (std::to_string(n++) + "-" + nome);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string() + "/";
+}
+
+}  // namespace tarivox::test
