@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/testsupport.h"
+
 namespace tarivox::test::driver {
 
 namespace fs = std::filesystem;
@@ -43,11 +45,11 @@ inline Uscita Esegui(const std::vector<std::string>& argomenti) {
   return u;
 }
 
+// A fresh folder (without the trailing "/"), removed when the test process ends.
 inline std::string Cartella(const std::string& nome) {
-  fs::path p = fs::temp_directory_path() / ("tarivox-run-" + std::to_string(getpid()) + "-" + nome);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string();
+  std::string p = CartellaDiTest(nome);
+  p.pop_back();
+  return p;
 }
 
 inline std::string Dato(const std::string& nome) { return std::string(TARIVOX_IT_DATA) + "/" + nome; }

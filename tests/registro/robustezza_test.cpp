@@ -116,8 +116,8 @@ class Robustezza : public ::testing::TestWithParam<Campione> {
       date[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
     richiesta_.opzioni = CompletaOpzioni(*d_, date);
     for (const std::string& p : Dividi(GetParam().sorgente, ';')) campione_.push_back(PercorsoCampione(p));
-    lavoro_ = CartellaTemporanea(GetParam().form);
-    uscita_ = CartellaTemporanea(GetParam().form + "-uscita");
+    lavoro_ = CartellaDiTest(GetParam().form);
+    uscita_ = CartellaDiTest(GetParam().form + "-uscita");
   }
 
   // The source with part `i` replaced by `sostituto`; a source of one part
@@ -178,8 +178,8 @@ TEST_P(Robustezza, SorgenteMancanteVuotaOSpazzatura) {
     // A folder that is not there, an empty one, and one whose files (named
     // as the sample's) hold garbage.
     Verifica(lavoro_ + "mancante/", true, "missing folder");
-    Verifica(CartellaTemporanea("vuota"), true, "empty folder");
-    const std::string spazzatura = CartellaTemporanea("spazzatura");
+    Verifica(CartellaDiTest("vuota"), true, "empty folder");
+    const std::string spazzatura = CartellaDiTest("spazzatura");
     if (campione_.empty()) Scrivi(spazzatura + "sorgente.dat", Spazzatura(4096));
     for (const std::string& c : campione_)
       for (const fs::directory_entry& f : fs::directory_iterator(c))

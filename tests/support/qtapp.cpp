@@ -5,14 +5,15 @@
 namespace tarivox::test {
 
 QApplication& App() {
-  // Forms are tested offscreen, also when the runner's environment does not say so.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nome[] = "tarivox_tests";
   static char* argv[] = {nome, nullptr};
   // Never destroyed: a QApplication torn down among the exit-time destructors
   // of the other statics can crash after the test has passed.
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
   return *app;
 }
 

@@ -5,8 +5,8 @@ class QApplication;
 
 namespace tarivox::test {
 
-// The one QApplication of the test process, made on first use; the platform
-// is "offscreen" unless the environment chose another.
+// The one QApplication of the test process, made on first use, on the
+// "offscreen" platform: no test window is ever on a screen.
 QApplication& App();
 
 }  // namespace tarivox::test

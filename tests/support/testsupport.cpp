@@ -9,13 +9,13 @@ namespace tarivox::test {
 
 namespace fs = std::filesystem;
 
-SinkRegistrato::SinkRegistrato(std::vector<int> risposte, int altrimenti)
-    : risposte_(std::move(risposte)), altrimenti_(altrimenti) {
+SinkRegistrato::SinkRegistrato(std::vector<int> script, int altrimenti)
+    : risposte(script.begin(), script.end()), risposta(altrimenti) {
   precedente_ = SetMessageSink([this](const std::string& testo, const std::string& titolo, unsigned flags) {
     messaggi.push_back({testo, titolo, flags});
-    if (risposte_.empty()) return altrimenti_;
-    int r = risposte_.front();
-    risposte_.erase(risposte_.begin());
+    if (risposte.empty()) return risposta;
+    int r = risposte.front();
+    risposte.pop_front();
     return r;
   });
 }
@@ -52,7 +52,7 @@ const fs::path& Radice() {
 
 std::string CartellaDelProcesso() { return Radice().string() + "/"; }
 
-std::string CartellaTemporanea(const std::string& nome) {
+std::string CartellaDiTest(const std::string& nome) {
   static std::atomic<int> n{0};
   fs::path p = Radice() / (std::to_string(n++) + "-" + nome);
   fs::remove_all(p);

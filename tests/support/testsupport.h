@@ -3,6 +3,7 @@
 // own that are removed when the test process ends.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,25 +11,26 @@
 
 namespace tarivox::test {
 
-// Records every message box shown while it lives; answers from the script,
-// then `altrimenti` (OK unless said otherwise).
+// Records every message box shown while it lives and answers it: from the
+// script `risposte` while it lasts, then with `risposta` (OK unless said
+// otherwise). Both may be changed while it lives.
 class SinkRegistrato {
  public:
   struct Messaggio {
     std::string testo, titolo;
     unsigned flags;
   };
-  explicit SinkRegistrato(std::vector<int> risposte = {}, int altrimenti = id::OK);
+  explicit SinkRegistrato(std::vector<int> script = {}, int altrimenti = id::OK);
   ~SinkRegistrato();
   SinkRegistrato(const SinkRegistrato&) = delete;
   SinkRegistrato& operator=(const SinkRegistrato&) = delete;
 
   const std::vector<Messaggio>& Messaggi() const { return messaggi; }
   std::vector<Messaggio> messaggi;
+  std::deque<int> risposte;
+  int risposta;
 
  private:
-  std::vector<int> risposte_;
-  int altrimenti_;
   MessageSink precedente_;
 };
 
@@ -36,7 +38,7 @@ class SinkRegistrato {
 // test process, which is removed with everything in it when the process ends.
 // The process folder lives in the system's temporary folder ($TMPDIR, which
 // ctest points into the build tree).
-std::string CartellaTemporanea(const std::string& nome);
+std::string CartellaDiTest(const std::string& nome);
 
 // The folder of this test process itself (ends with "/").
 std::string CartellaDelProcesso();

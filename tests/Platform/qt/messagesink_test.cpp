@@ -8,6 +8,7 @@
 
 #include "Platform/messagesink.h"
 #include "Platform/qt/qtmessagesink.h"
+#include "support/qtapp.h"
 
 namespace tarivox {
 namespace {
@@ -22,13 +23,7 @@ struct Esito {
 };
 
 Esito Mostra(const std::string& testo, unsigned flags, QMessageBox::StandardButton pulsante) {
-  static int argc = 1;
-  static char nome[] = "platform_qt_tests";
-  static char* argv[] = {nome, nullptr};
-  if (!qApp) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");  // never on a screen
-    new QApplication(argc, argv);
-  }
+  tarivox::test::App();
   Esito e;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -7,20 +7,12 @@
 #include <future>
 
 #include "Platform/qt/singleinstance.h"
+#include "support/qtapp.h"
 
 namespace tarivox {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char nome[] = "platform_qt_tests";
-  static char* argv[] = {nome, nullptr};
-  if (!qApp) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");  // never on a screen
-    new QApplication(argc, argv);
-  }
-  return *qApp;
-}
+QCoreApplication& App() { return test::App(); }
 
 QString Nome(const char* prova) {
   return QStringLiteral("MSG_Tarivox_%1_%2").arg(QLatin1String(prova)).arg(getpid());

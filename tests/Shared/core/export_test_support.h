@@ -1,4 +1,4 @@
-// Helpers shared by the exporter tests: a scripted message sink, a scratch
+// Helpers shared by the exporter tests: the scripted message sink, a scratch
 // folder, golden-file comparison and the owner form the exporters ask.
 #pragma once
 
@@ -10,52 +10,30 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Platform/fileutil.h"
-#include "Platform/messagesink.h"
+#include "support/testsupport.h"
 
 namespace tarivox::test {
 
-struct Messaggio {
-  std::string testo;
-  std::string titolo;
-  unsigned flags;
-};
-
-// Records every message box and answers from a script (OK when it runs out).
-class SinkScriptato {
- public:
-  SinkScriptato() {
-    previous_ = SetMessageSink([this](const std::string& t, const std::string& c, unsigned f) {
-      messaggi.push_back({t, c, f});
-      if (risposte.empty()) return id::OK;
-      int r = risposte.front();
-      risposte.pop_front();
-      return r;
-    });
-  }
-  ~SinkScriptato() { SetMessageSink(previous_); }
-  std::vector<Messaggio> messaggi;
-  std::deque<int> risposte;
-
- private:
-  MessageSink previous_;
-};
+using Messaggio = SinkRegistrato::Messaggio;
+// Records every message box and answers from the script `risposte` (OK when
+// it runs out).
+using SinkScriptato = SinkRegistrato;
 
 // A scratch folder removed with everything in it at the end of the test.
 class CartellaTemporanea {
  public:
-  CartellaTemporanea() {
-    char tmpl[] = "/tmp/tarivox-export-XXXXXX";
-    char* p = ::mkdtemp(tmpl);
-    if (!p) throw std::runtime_error("mkdtemp");
-    path_ = std::string(p) + "/";
+  CartellaTemporanea() : path_(CartellaDiTest("export")) {}
+  ~CartellaTemporanea() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
   }
-  ~CartellaTemporanea() { std::system(("rm -rf '" + path_ + "'").c_str()); }
   // With a trailing "/".
   const std::string& Path() const { return path_; }
 

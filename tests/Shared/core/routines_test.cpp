@@ -13,6 +13,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/dateserial.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 namespace fs = std::filesystem;
@@ -31,25 +32,9 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
   f << bytes;
 }
 
-struct SinkCall {
-  std::string testo, titolo;
-  unsigned flags;
-};
-
 // Records each message box and answers with a fixed button.
-class ScriptedSink {
- public:
-  explicit ScriptedSink(int answer) {
-    old_ = SetMessageSink([this, answer](const std::string& t, const std::string& c, unsigned f) {
-      calls.push_back({t, c, f});
-      return answer;
-    });
-  }
-  ~ScriptedSink() { SetMessageSink(old_); }
-  std::vector<SinkCall> calls;
-
- private:
-  MessageSink old_;
+struct ScriptedSink : test::SinkRegistrato {
+  explicit ScriptedSink(int answer) : SinkRegistrato({}, answer) {}
 };
 
 std::vector<std::string> Split(std::string_view s, std::string_view sep) {
@@ -66,11 +51,11 @@ TEST(MostraMessaggio, AddsTheTaskModalFlagAndReturnsTheButton) {
   ScriptedSink sink(id::CANCEL);
   EXPECT_EQ(MostraMessaggio("Testo", "ERRORE", 16), id::CANCEL);
   EXPECT_EQ(MostraMessaggio("Domanda", "ATTENZIONE!!!", 65), id::CANCEL);
-  ASSERT_EQ(sink.calls.size(), 2u);
-  EXPECT_EQ(sink.calls[0].testo, "Testo");
-  EXPECT_EQ(sink.calls[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.calls[0].flags, 0x2010u);
-  EXPECT_EQ(sink.calls[1].flags, 0x2041u);
+  ASSERT_EQ(sink.messaggi.size(), 2u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Testo");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.messaggi[0].flags, 0x2010u);
+  EXPECT_EQ(sink.messaggi[1].flags, 0x2041u);
 }
 
 TEST(Cursore, CallsTheInstalledHooksAndNothingWithoutThem) {
@@ -419,9 +404,9 @@ TEST(ConfermaSovrascrittura, CreatesAMissingFolderAndAsksBeforeOverwriting) {
     const std::string nuova = (d / "nuova").string() + "/";
     EXPECT_TRUE(ConfermaSovrascrittura(nuova, "doc.XQXE"));
     EXPECT_TRUE(fs::is_directory(nuova));
-    EXPECT_TRUE(sink.calls.empty());
+    EXPECT_TRUE(sink.messaggi.empty());
     EXPECT_TRUE(ConfermaSovrascrittura(nuova, "doc.XQXE"));  // no file yet: no question
-    EXPECT_TRUE(sink.calls.empty());
+    EXPECT_TRUE(sink.messaggi.empty());
     // Only one level is created; the writer reports the failure later.
     EXPECT_TRUE(ConfermaSovrascrittura((d / "x" / "y").string() + "/", "doc.XQXE"));
     EXPECT_FALSE(fs::exists(d / "x"));
@@ -431,10 +416,10 @@ TEST(ConfermaSovrascrittura, CreatesAMissingFolderAndAsksBeforeOverwriting) {
   for (int answer : {id::OK, id::CANCEL}) {
     ScriptedSink sink(answer);
     EXPECT_EQ(ConfermaSovrascrittura(cartella, "doc.XQXE"), answer == id::OK);
-    ASSERT_EQ(sink.calls.size(), 1u);
-    EXPECT_EQ(sink.calls[0].testo, "Il File \"" + cartella + "doc.XQXE\" gia esiste \r\ncancello e riscrivo?");
-    EXPECT_EQ(sink.calls[0].titolo, "ATTENZIONE!!!");
-    EXPECT_EQ(sink.calls[0].flags, 0x2041u);
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, "Il File \"" + cartella + "doc.XQXE\" gia esiste \r\ncancello e riscrivo?");
+    EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+    EXPECT_EQ(sink.messaggi[0].flags, 0x2041u);
   }
   EXPECT_TRUE(fs::exists(d / "doc.XQXE"));  // never deleted here
 }

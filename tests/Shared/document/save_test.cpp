@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace {
 class CartellaTemporanea {
  public:
   CartellaTemporanea() {
-    std::string modello = "/tmp/document_test.XXXXXX";
+    std::string modello = std::filesystem::temp_directory_path().string() + "/document_test.XXXXXX";
     std::vector<char> buf(modello.begin(), modello.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) std::abort();

@@ -18,24 +18,14 @@
 #include "Platform/messagesink.h"
 #include "Shared/controls/widgets/DlgOpenSave.h"
 #include "Shared/controls/widgets/ListFileThread.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 
 namespace {
 
-// Records every message box and answers from a script (OK by default).
-struct Messaggi {
-  std::vector<std::pair<std::string, std::string>> visti;
-  int risposta = id::OK;
-  MessageSink vecchio;
-  Messaggi() {
-    vecchio = SetMessageSink([this](const std::string& t, const std::string& c, unsigned) {
-      visti.emplace_back(t, c);
-      return risposta;
-    });
-  }
-  ~Messaggi() { SetMessageSink(vecchio); }
-};
+// Records every message box and answers with `risposta` (OK by default).
+using Messaggi = tarivox::test::SinkRegistrato;
 
 void Tocca(const QString& path) {
   QFile f(path);
@@ -63,19 +53,19 @@ TEST(DlgOpenSave, NameCheck) {
       {"citt\xC3\xA0", false},     {"a&b", false},             {"..", false}, {".", false},
   };
   for (const auto& c : casi) {
-    m.visti.clear();
+    m.messaggi.clear();
     EXPECT_EQ(CtrlFileName(QString::fromUtf8(c.nome)), c.ok) << c.nome;
-    EXPECT_EQ(m.visti.size(), c.ok ? 0u : 1u) << c.nome;
+    EXPECT_EQ(m.messaggi.size(), c.ok ? 0u : 1u) << c.nome;
     if (!c.ok) {
-      EXPECT_EQ(m.visti[0].second, "Messaggio");
+      EXPECT_EQ(m.messaggi[0].titolo, "Messaggio");
     }
   }
-  m.visti.clear();
+  m.messaggi.clear();
   EXPECT_FALSE(CtrlFileName(QString()));
-  EXPECT_TRUE(m.visti.empty()) << "an empty name is refused without a message";
+  EXPECT_TRUE(m.messaggi.empty()) << "an empty name is refused without a message";
 
   EXPECT_FALSE(CtrlFileName(QStringLiteral("a*b")));
-  EXPECT_EQ(m.visti.back().first,
+  EXPECT_EQ(m.messaggi.back().testo,
             "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
             "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].");
 }
@@ -84,13 +74,13 @@ TEST(DlgOpenSave, CtrlFileExistAsksBeforeReplacing) {
   Messaggi m;
   QTemporaryDir d;
   EXPECT_EQ(TDlgOpenSave::CtrlFileExist(d.filePath("x.XQXE"), "x"), 1);
-  EXPECT_TRUE(m.visti.empty());
+  EXPECT_TRUE(m.messaggi.empty());
   Tocca(d.filePath("x.XQXE"));
   m.risposta = id::CANCEL;
   EXPECT_EQ(TDlgOpenSave::CtrlFileExist(d.filePath("x.XQXE"), "x"), 2);
-  ASSERT_EQ(m.visti.size(), 1u);
-  EXPECT_EQ(m.visti[0].first, "x\r\nDOCUMENTO gi\xE0 esistente.\r\n\r\nSostituire il DOCUMENTO?");
-  EXPECT_EQ(m.visti[0].second, "ATTENZIONE");
+  ASSERT_EQ(m.messaggi.size(), 1u);
+  EXPECT_EQ(m.messaggi[0].testo, "x\r\nDOCUMENTO gi\xE0 esistente.\r\n\r\nSostituire il DOCUMENTO?");
+  EXPECT_EQ(m.messaggi[0].titolo, "ATTENZIONE");
 }
 
 TEST(DlgOpenSave, SaveModeResultsAndRefusedNames) {
@@ -107,7 +97,7 @@ TEST(DlgOpenSave, SaveModeResultsAndRefusedNames) {
     f->EdtNome()->setText(QString::fromUtf8("città"));
     f->PremiOK();
     EXPECT_TRUE(f->isVisible()) << "a refused name keeps the dialog open";
-    EXPECT_EQ(m.visti.size(), 1u);
+    EXPECT_EQ(m.messaggi.size(), 1u);
     f->EdtNome()->setText(QStringLiteral(" prezzi 2013 (v.2) "));
     f->PremiOK();
   };
@@ -267,7 +257,7 @@ TEST(DlgOpenSave, NewFolder) {
     EXPECT_TRUE(f->CreaCartella("Nuova 1"));
     EXPECT_TRUE(QDir(d.filePath("Nuova 1")).exists());
     EXPECT_FALSE(f->CreaCartella("Nuova 1")) << "an existing folder cannot be created again";
-    EXPECT_EQ(m.visti.back().second, "ERRORE");
+    EXPECT_EQ(m.messaggi.back().titolo, "ERRORE");
     EXPECT_FALSE(f->CreaCartella(".."));
     f->reject();
   };

@@ -1,11 +1,10 @@
 // The widgets need one QApplication for the whole run.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "support/qtapp.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  tarivox::test::App();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,59 +1,24 @@
-// Helpers of the offscreen form tests: the application object, a message
-// sink that records and answers from a script, the dialogs replaced by
-// scripted answers, and fresh folders.
+// Helpers of the offscreen form tests: the dialogs replaced by scripted
+// answers and small file helpers. The application object, the recording
+// message sink and the self-cleaning folders are the shared test support's,
+// under the names these tests know them by.
 #pragma once
 
 #include <QApplication>
 #include <QString>
-#include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
-#include "Platform/messagesink.h"
 #include "Shared/core/argomentoavvio.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
+#include "support/qtapp.h"
+#include "support/testsupport.h"
 
 namespace tarivox::test {
 
-inline QApplication& App() {
-  // Forms are tested offscreen, also when the runner's environment does not say so.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nome[] = "form_tests";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: a QApplication torn down among the exit-time destructors
-  // of the other statics can crash after the test has passed.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-struct MessaggioRegistrato {
-  std::string testo, titolo;
-  unsigned flags;
-};
-
-// Records every message box; answers from the script, then OK.
-class Sink {
- public:
-  explicit Sink(std::vector<int> risposte = {}) : risposte_(std::move(risposte)) {
-    precedente_ = SetMessageSink([this](const std::string& testo, const std::string& titolo, unsigned flags) {
-      messaggi.push_back({testo, titolo, flags});
-      if (risposte_.empty()) return id::OK;
-      int r = risposte_.front();
-      risposte_.erase(risposte_.begin());
-      return r;
-    });
-  }
-  ~Sink() { SetMessageSink(precedente_); }
-  std::vector<MessaggioRegistrato> messaggi;
-
- private:
-  std::vector<int> risposte_;
-  MessageSink precedente_;
-};
+using MessaggioRegistrato = SinkRegistrato::Messaggio;
+using Sink = SinkRegistrato;
 
 // The dialogs of the forms, answered by the test; the result boxes recorded.
 class DialoghiFinti {
@@ -102,15 +67,8 @@ class Argomento {
   std::string prima_;
 };
 
-inline std::string CartellaNuova(const std::string& nome) {
-  static std::atomic<int> n{0};
-  namespace fs = std::filesystem;
-  fs::path p = fs::temp_directory_path() /
-               ("tarivox-form-" + std::to_string(getpid()) + "-" + std::to_string(n++) + "-" + nome);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string() + "/";
-}
+// A fresh folder of the test process, removed when the process ends.
+inline std::string CartellaNuova(const std::string& nome) { return CartellaDiTest(nome); }
 
 inline void ScriviFile(const std::string& path, const std::string& contenuto) {
   std::ofstream f(path, std::ios::binary);

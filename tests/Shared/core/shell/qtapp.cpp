@@ -14,6 +14,7 @@
 #include "Shared/core/argomentoavvio.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/startup.h"
+#include "support/qtapp.h"
 
 namespace tarivox::test {
 
@@ -21,27 +22,17 @@ namespace {
 class AmbienteQt : public ::testing::Environment {
  public:
   void SetUp() override {
-    static int argc = 1;
-    static char nome[] = "shell_tests";
-    static char* argv[] = {nome, nullptr};
     // The windows of these tests are never on a screen, and their settings
     // are their own: each test empties them, and ctest runs tests in parallel.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    char modello[] = "/tmp/tarivox-shell-config-XXXXXX";
-    configurazione_ = mkdtemp(modello);
+    configurazione_ = CartellaDiTest("config");
     setenv("TARIVOX_CONFIG_DIR", configurazione_.c_str(), 1);
-    app_ = new QApplication(argc, argv);
+    App();
     // The handshake of these tests never reaches a running program.
     ImpostaMessaggioIstanza("MSG_Tarivox_test_" + std::to_string(getpid()));
   }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    std::filesystem::remove_all(configurazione_);
-  }
+  void TearDown() override { std::filesystem::remove_all(configurazione_); }
 
  private:
-  QApplication* app_ = nullptr;
   std::string configurazione_;
 };
 
@@ -54,20 +45,10 @@ void SvuotaImpostazioni() {
 }
 }  // namespace
 
-SinkRegistrato::SinkRegistrato(int risposta) : risposta_(risposta) {
-  vecchio_ = SetMessageSink([this](const std::string& t, const std::string& c, unsigned f) {
-    messaggi.push_back({t, c, f});
-    return risposta_;
-  });
-}
-
-SinkRegistrato::~SinkRegistrato() { SetMessageSink(vecchio_); }
-
 std::string Risorse() { return TARIVOX_RESOURCES; }
 
 CartellaProgramma::CartellaProgramma(bool conRisorse) {
-  char modello[] = "/tmp/tarivox-shell-XXXXXX";
-  cartella_ = std::string(mkdtemp(modello)) + "/";
+  cartella_ = CartellaDiTest("programma");
   if (conRisorse) std::filesystem::create_directory_symlink(Risorse(), cartella_ + "Resources");
   ImpostaPercorsoProgramma(cartella_ + "tarivox");
   AzzeraValoriAvvio();

@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Platform/messagesink.h"
+#include "support/testsupport.h"
 
 namespace tarivox::test {
 
-struct Messaggio {
-  std::string testo, titolo;
-  unsigned flags;
-};
-
-// Records every message box; answers with `risposta`.
-class SinkRegistrato {
- public:
-  explicit SinkRegistrato(int risposta = id::OK);
-  ~SinkRegistrato();
-  std::vector<Messaggio> messaggi;
-
- private:
-  MessageSink vecchio_;
-  int risposta_;
-};
+// The recording message sink is the shared test support's.
+using Messaggio = SinkRegistrato::Messaggio;
 
 // A program folder in a fresh temporary folder: the program file
 // "<folder>/tarivox" (not created) and, when asked, the repository's
