@@ -97,7 +97,9 @@ class MdbSession {
     CLocale c;
     // Opened without MDB_WRITABLE, libmdb only reads the buffer.
     mdb_ = mdb_open_buffer(const_cast<char*>(bytes_.data()), bytes_.size(), MDB_NOFLAGS);
-    if (!mdb_) Throw(NonAccess(path), path);
+    // The header was an Access one (CheckHeader): what libmdb cannot open
+    // past it is a damaged database, not a file of another kind.
+    if (!mdb_) Throw("Il database " + Quoted(path) + " \xE8 danneggiato e non pu\xF2 essere letto.", path);
     mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
     mdb_set_boolean_fmt_numbers(mdb_);
     mdb_set_bind_size(mdb_, kBindSize);
@@ -592,10 +594,14 @@ void CheckAccessExclusive(const std::string& path) {
     int fd;
     ~Close() { ::close(fd); }
   } guard{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    Throw("Impossibile leggere il file " + Quoted(path) + ": " + std::strerror(errno) + ".", path);
+  if (!S_ISREG(st.st_mode)) Throw(NonAccess(path), path);
   char head[0x20] = {};
   const ssize_t n = ::read(fd, head, sizeof head);
-  struct stat st {};
-  if (n < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Throw(NonAccess(path), path);
+  // A file that cannot be read is not therefore of another kind.
+  if (n < 0) Throw("Impossibile leggere il file " + Quoted(path) + ": " + std::strerror(errno) + ".", path);
   CheckHeader(std::string_view(head, static_cast<size_t>(n)), static_cast<size_t>(st.st_size), path);
   const std::string lock = FileDiBloccoAccess(path);
   if (!lock.empty())

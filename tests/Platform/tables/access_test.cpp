@@ -225,6 +225,48 @@ TEST(AccessSource, ReportsMissingTablesAndNonAccessFiles) {
   EXPECT_THROW(OpenAccessDatabase(kAccess + "dei2005/assente.mdb"), TarivoxError);
 }
 
+// A file whose header is an Access one is a database: what fails to read
+// past the header is reported as a damaged database, naming the file, never
+// as a file of another kind.
+TEST(AccessSource, DamagedDatabaseIsNotCalledAnotherFormat) {
+  const std::string dir = ::testing::TempDir() + "tables_damaged/";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string intero = LeggiFile(kAccess + "dei2005/dei.mdb");
+  const size_t pagina = intero[0x14] == 0 ? 2048 : 4096;
+  struct Caso {
+    const char* nome;
+    std::string byte;
+  };
+  std::string spazzatura(intero.substr(0, pagina));
+  for (size_t i = 0; spazzatura.size() < 3 * pagina; ++i) spazzatura += static_cast<char>((i * 37 + 11) & 0xFF);
+  std::string catalogoAzzerato = intero;
+  std::fill(catalogoAzzerato.begin() + static_cast<std::ptrdiff_t>(pagina), catalogoAzzerato.end(), '\0');
+  std::string testataRovinata = intero;
+  std::fill(testataRovinata.begin() + 0x20, testataRovinata.begin() + static_cast<std::ptrdiff_t>(pagina), '\xFF');
+  // A version number libmdb does not know: the file is refused past the
+  // header check, when libmdb opens it.
+  std::string versioneIgnota = intero;
+  versioneIgnota.resize(3 * 4096);
+  versioneIgnota[0x14] = '\x7F';
+  for (const Caso& c : {Caso{"garbage after the header", spazzatura}, Caso{"catalog zeroed", catalogoAzzerato},
+                        Caso{"header page damaged", testataRovinata}, Caso{"unknown version", versioneIgnota}}) {
+    SCOPED_TRACE(c.nome);
+    const std::string path = dir + "danneggiato.mdb";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.byte;
+    try {
+      auto db = OpenAccessDatabase(path);
+      for (const std::string& t : db->TableNames()) db->OpenTable(t);
+      FAIL() << "a damaged database was read";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio().find("Formato di database non riconosciuto"), std::string::npos) << e.Messaggio();
+      EXPECT_NE(e.Messaggio().find("\"" + path + "\""), std::string::npos) << e.Messaggio();
+      EXPECT_EQ(e.Dove().file, path);
+    }
+  }
+  fs::remove_all(dir);
+}
+
 class ExclusiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
