@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   } catch (const TarivoxError& e) {
     MostraMessaggio(e.TestoCompleto(), TestoDidascalia(e.Caption()), mb::ICONERROR);
   } catch (const std::exception& e) {
-    MostraMessaggio(std::string("Errore imprevisto\r\n") + e.what(), "ERRORE", mb::ICONERROR);
+    MostraMessaggio(std::string("Errore imprevisto\r\n") + e.what(), TestoDidascalia(Didascalia::Errore),
+                    mb::ICONERROR);
   }
   return 1;
 }

@@ -8,6 +8,8 @@
 #endif
 
 #include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -202,7 +204,8 @@ bool TExportSuper::ControllaUscita(const std::string& estensione) {
     // The whole missing path is created; a folder that cannot be made is
     // reported here rather than as a failed save at the end of the run.
     if (!CreaCartelle(cartella)) {
-      MostraMessaggio("Impossibile creare la cartella \"" + cartella + "\"", "ERRORE", 16);
+      MostraMessaggio("Impossibile creare la cartella \"" + cartella + "\"", TestoDidascalia(Didascalia::Errore),
+                      mb::ICONERROR);
       return false;
     }
     return true;

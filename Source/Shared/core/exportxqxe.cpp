@@ -1,5 +1,6 @@
 #include "Shared/core/exportxqxe.h"
 
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
@@ -93,7 +94,7 @@ bool TExportXQXE::ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) {
     return true;
   } catch (const std::exception&) {
     RilasciaDocumento();
-    MostraMessaggio("Errore imprevisto", "ERRORE", 16);
+    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     return false;
   }
 }
@@ -289,7 +290,8 @@ bool TExportXQXE::SalvaDocumento() {
   } catch (const TarivoxError& e) {
     // The save is atomic: the file at the target keeps what it held. The
     // message says that saving failed, then the reason, which names the file.
-    MostraMessaggio("Errore durante il salvataggio del documento\r\n" + e.Messaggio(), "ERRORE", 16);
+    MostraMessaggio("Errore durante il salvataggio del documento\r\n" + e.Messaggio(),
+                    TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     return false;
   }
 }
@@ -333,7 +335,7 @@ void TExportXQXE::ChiudiDocumento() {
     LiberaListeCapitoli();
     LiberaRighiAnalisi();
   } catch (const std::exception&) {
-    MostraMessaggio("Errore imprevisto", "ERRORE", 16);
+    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
   }
 }
 
@@ -452,7 +454,7 @@ std::unique_ptr<TExportFormatoXQXE> NuovoExportFormatoXQXE(ProprietarioExport* o
     exp->ContaVociEP = 1;
     return exp;
   } catch (const std::exception&) {
-    MostraMessaggio("Errore imprevisto", "ERRORE", 16);
+    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     return nullptr;
   }
 }

@@ -84,8 +84,8 @@ bool ConfermaSovrascrittura(const std::string& Cartella, const std::string& Nome
   }
   const std::string path = Cartella + NomeFile;
   if (!EsisteFile(path)) return true;
-  return MostraMessaggio("Il File \"" + path + "\" gia esiste \r\ncancello e riscrivo?", "ATTENZIONE!!!",
-                         mb::ICONINFORMATION | mb::OKCANCEL) == id::OK;
+  return MostraMessaggio("Il File \"" + path + "\" gia esiste \r\ncancello e riscrivo?",
+                         TestoDidascalia(Didascalia::Attenzione), mb::ICONINFORMATION | mb::OKCANCEL) == id::OK;
 }
 
 std::string NomeEseguibile() {

@@ -31,6 +31,7 @@
 
 #include "Platform/codepage.h"
 #include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/controls/widgets/ListFileThread.h"
 #include "Shared/core/routines.h"
 
@@ -490,7 +491,8 @@ void TFormOpenSave::Su() {
 bool TFormOpenSave::CreaCartella(const QString& nome) {
   if (cartella_.isEmpty() || !CtrlFileName(nome)) return false;
   if (!QDir(cartella_).mkdir(nome)) {
-    MostraMessaggio("Impossibile creare la cartella \"" + Cp(cartella_ + nome) + "\".", "ERRORE", mb::ICONERROR);
+    MostraMessaggio("Impossibile creare la cartella \"" + Cp(cartella_ + nome) + "\".",
+                    TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     return false;
   }
   tree_->expand(tree_->currentIndex());

@@ -255,7 +255,7 @@ void TWinMain::CaricaAlberoEHelp() {
     try {
       Aiuto.Carica(LeggiFile(percorso));
     } catch (const TarivoxError& e) {
-      MostraMessaggio(e.Messaggio(), "ERRORE", mb::ICONERROR);
+      MostraMessaggio(e.Messaggio(), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     }
   }
   PnlBottom->hide();
@@ -438,7 +438,7 @@ void TWinMain::BtnEseguiClick() {
     return;
   }
   if (!ApriUrl(QUrl(QString::fromStdString(UrlEsegui)))) {
-    MostraMessaggio(KVL10n().Testo(ris::NoBrowser), "ERRORE", mb::ICONERROR);
+    MostraMessaggio(KVL10n().Testo(ris::NoBrowser), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
   }
 }
 
@@ -451,7 +451,7 @@ void TWinMain::MANUALETarivox1Click() {
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
   const bool aperto = !percorso.empty() && EsisteFile(percorso) && ApriDocumento(QString::fromStdString(percorso));
   RipristinaCursore();
-  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoManuale), "ERRORE", mb::ICONERROR);
+  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoManuale), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
 }
 
 void TWinMain::AggiornamentidaInternet1Click() {
@@ -459,7 +459,7 @@ void TWinMain::AggiornamentidaInternet1Click() {
   const std::string url = UrlAggiornamenti(KVL10n().Codice, VersioneProgramma(), VersioneStr(), DirProgramma());
   const bool aperto = ApriUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
   RipristinaCursore();
-  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoBrowser), "ERRORE", mb::ICONERROR);
+  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoBrowser), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
 }
 
 void TWinMain::Stampa1Click() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 
@@ -84,7 +85,7 @@ bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const 
   QPainter pittore;
   if (!pittore.begin(&stampante)) {
     // The printer (or the file it prints to) cannot be opened.
-    MostraMessaggio(KVL10n().Testo(ris::NoStampa), "ERRORE", mb::ICONERROR);
+    MostraMessaggio(KVL10n().Testo(ris::NoStampa), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
     return false;
   }
   // The document is laid out again for the printer's resolution, in pages of

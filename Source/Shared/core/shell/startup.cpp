@@ -204,7 +204,8 @@ void LeggiCambioLiraEuro() {
   if (LeggiRegistro(Radice::User, "\\Software\\Kavro\\euro", "CambioLiraEuro", cambio) && NumeroDecimale(cambio))
     return;
   if (!ScriviRegistro(Radice::User, "\\Software\\Kavro\\euro", "CambioLiraEuro", "1936.27")) {
-    MostraMessaggio("Problemi nella registrazione del EURO nel Registry.", "ERRORE", mb::ICONERROR);
+    MostraMessaggio("Problemi nella registrazione del EURO nel Registry.", TestoDidascalia(Didascalia::Errore),
+                    mb::ICONERROR);
   }
 }
 
