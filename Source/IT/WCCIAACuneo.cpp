@@ -5,6 +5,7 @@
 
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -139,10 +140,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     if (f4.empty()) descrizioneCorrente = rec.DesEstesa;
   }
 
-  exp.RecDG.DesTarif = "Prezzario  C.C.I.A.A. Cuneo";
-  exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
-  exp.ScriviDatiGenerali();
-  ctx.Completa();
+  ChiudiLettura(exp, ctx, "Prezzario  C.C.I.A.A. Cuneo");
 }
 
 }  // namespace tarivox

@@ -4,6 +4,7 @@
 
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -97,10 +98,7 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     ScriviVoce(exp, ctx);
   }
 
-  exp.RecDG.DesTarif = "Prezzario DEI";
-  exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
-  exp.ScriviDatiGenerali();
-  ctx.Completa();
+  ChiudiLettura(exp, ctx, "Prezzario DEI");
 }
 
 }  // namespace tarivox

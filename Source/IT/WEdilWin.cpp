@@ -8,6 +8,7 @@
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -38,14 +39,6 @@ void ScriviSuperCapitolo(TExportLivelli& exp, ContestoConversione& ctx) {
   ctx.Avanza();
 }
 
-void RichiediCampi(const Table& t, std::initializer_list<const char*> campi) {
-  for (const char* c : campi)
-    if (!t.HasColumn(c))
-      throw TarivoxError(
-          "La tabella \"" + t.Name() + "\" non ha il campo \"" + c + "\": il file non \xE8 un listino EdilWin.",
-          Didascalia::Errore, Luogo{t.File(), t.Name(), 0, c});
-}
-
 }  // namespace
 
 std::unique_ptr<TableSource> ApriDatabaseEdilWin(const std::string& sorgente) {
@@ -67,9 +60,10 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
   std::unique_ptr<Table> unita = db.OpenTable("UdM");
   std::unique_ptr<Table> prezzi = db.OpenTable("PrezzoVoceFin");
   // A database of another shape is refused before anything is written.
-  RichiediCampi(*voci, {"lIDVoce", "sSiglaTot", "sDesRidotta", "sDesEstesa", "lIDUdM"});
-  RichiediCampi(*unita, {"lIDUdM", "sSigla"});
-  RichiediCampi(*prezzi, {"lIDVoce", "cPrezzo"});
+  const std::string nonEdilWin = "il file non \xE8 un listino EdilWin.";
+  RichiediCampi(*voci, {"lIDVoce", "sSiglaTot", "sDesRidotta", "sDesEstesa", "lIDUdM"}, nonEdilWin);
+  RichiediCampi(*unita, {"lIDUdM", "sSigla"}, nonEdilWin);
+  RichiediCampi(*prezzi, {"lIDVoce", "cPrezzo"}, nonEdilWin);
 
   voci->Sort("sSiglaTot");
 

@@ -9,6 +9,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -55,15 +56,6 @@ bool Radice(const std::string& testo, std::string& radice) {
   if (blank == std::string::npos) return false;
   radice = t.substr(0, blank == 0 ? 0 : blank - 1);
   return true;
-}
-
-void RichiediCampi(const Table& tab, std::initializer_list<const char*> campi) {
-  std::string mancanti;
-  for (const char* c : campi)
-    if (!tab.HasColumn(c)) mancanti += std::string(mancanti.empty() ? "" : ", ") + c;
-  if (!mancanti.empty())
-    throw TarivoxError("Nella tabella mancano i campi " + mancanti + ".", Didascalia::Errore,
-                       Luogo{tab.File(), tab.Name(), 0, ""});
 }
 
 std::unique_ptr<Table> ApriTabella(const std::string& path) {
@@ -204,10 +196,7 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
     ScriviVoce(exp, ctx);
   }
 
-  exp.RecDG.DesTarif = "Prezzario TELECOM  R15 edizione 2000";
-  exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
-  exp.ScriviDatiGenerali();
-  ctx.Completa();
+  ChiudiLettura(exp, ctx, "Prezzario TELECOM  R15 edizione 2000");
 }
 
 }  // namespace tarivox

@@ -6,6 +6,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -149,10 +150,7 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
     exp.AzzeraRecord(0);
   }
 
-  exp.RecDG.DesTarif = "Prezzario Venezia - Mestre";
-  exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
-  exp.ScriviDatiGenerali();
-  ctx.Completa();
+  ChiudiLettura(exp, ctx, "Prezzario Venezia - Mestre");
 }
 
 }  // namespace tarivox

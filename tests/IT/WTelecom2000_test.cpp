@@ -118,7 +118,8 @@ TEST(Telecom2000, TabelleMancantiOIllegibiliSonoUnErrore) {
       {"dati non Paradox", cartella + "spazzatura.db;" + unita, ""},
       {"unita' non Paradox", test::Dato("telecom.db") + ";" + cartella + "spazzatura.db", ""},
       {"tabella dei dati sbagliata", unita + ";" + unita,
-       "Nella tabella mancano i campi CODICEPAD, LIVELLO, SUCCINTA, BREVE, ESTESA, PREZZO, UM."},
+       "La tabella \"unita.db\" non ha i campi \"CODICEPAD\", \"LIVELLO\", \"SUCCINTA\", \"BREVE\", \"ESTESA\", "
+       "\"PREZZO\", \"UM\"."},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -56,16 +56,19 @@ void ChiudiLettura(TExportLivelli& exp, ContestoConversione& ctx, const std::str
 void RichiediCampi(const Table& tabella, std::initializer_list<std::string_view> campi,
                    const std::string& spiegazione) {
   std::string mancanti;
+  std::string unico;
   int quanti = 0;
   for (std::string_view c : campi) {
     if (tabella.HasColumn(c)) continue;
     mancanti += (mancanti.empty() ? "\"" : ", \"") + std::string(c) + "\"";
+    unico = c;
     ++quanti;
   }
   if (quanti == 0) return;
   std::string testo = "La tabella \"" + tabella.Name() + "\" non ha " + (quanti == 1 ? "il campo " : "i campi ") +
                       mancanti + (spiegazione.empty() ? "." : ": " + spiegazione);
-  throw TarivoxError(testo, Didascalia::Errore, Luogo{tabella.File(), tabella.Name(), 0, ""});
+  // One missing field is also the place of the error.
+  throw TarivoxError(testo, Didascalia::Errore, Luogo{tabella.File(), tabella.Name(), 0, quanti == 1 ? unico : ""});
 }
 
 }  // namespace tarivox
