@@ -16,20 +16,6 @@ namespace tarivox {
 
 namespace {
 
-// Small letters of the Windows code page, accented capitals too.
-std::string Minuscolo(std::string s) {
-  for (char& c : s) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
-      c = static_cast<char>(b + 0x20);
-    else if (b == 0x8A || b == 0x8C || b == 0x8E)
-      c = static_cast<char>(b + 0x10);
-    else if (b == 0x9F)
-      c = static_cast<char>(0xFF);
-  }
-  return s;
-}
-
 std::string SenzaSpaziFinali(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -104,7 +90,7 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
 
   auto UnitaMisura = [&](const std::string& chiave) -> std::string {
     if (chiave.empty() || !um->Locate(chiaveUm, chiave)) return "";
-    std::string u = Minuscolo(um->AsText("DESCR"));
+    std::string u = MinuscoloCp1252(um->AsText("DESCR"));
     for (char& c : u)
       if (c == '#') c = ' ';
     u = TrimTesto(u);

@@ -22,7 +22,7 @@ Tipo TipoRecord(const std::string& campo) {
   std::string t;
   for (char c : campo) {
     if (c == ' ') continue;
-    t.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    t.push_back(MinuscolaCp1252(c));
   }
   if (t == "capitolo") return Tipo::Capitolo;
   if (t == "sottotipo") return Tipo::Sottotipo;
@@ -31,20 +31,6 @@ Tipo TipoRecord(const std::string& campo) {
   if (t == "voce/tipo") return Tipo::VoceTipo;
   if (t == "segue") return Tipo::Segue;
   return Tipo::Altro;
-}
-
-// Capitals of the Windows code page, accented letters too.
-std::string Maiuscolo(std::string s) {
-  for (char& c : s) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
-      c = static_cast<char>(b - 0x20);
-    else if (b == 0x9A || b == 0x9C || b == 0x9E)
-      c = static_cast<char>(b - 0x10);
-    else if (b == 0xFF)
-      c = static_cast<char>(0x9F);
-  }
-  return s;
 }
 
 }  // namespace
@@ -59,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniVenezia() {
 }
 
 std::string TestoConversioneRiuscitaVenezia(const std::string& nomeFileRisultato) {
-  return std::string("Ho creato il file") + " " + Maiuscolo(nomeFileRisultato) + " " +
+  return std::string("Ho creato il file") + " " + MaiuscoloCp1252(nomeFileRisultato) + " " +
          "che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
 }
 

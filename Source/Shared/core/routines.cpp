@@ -10,6 +10,7 @@
 #include "Shared/controls/processformats.h"
 #include "Shared/controls/realtext.h"
 #include "Shared/core/dateserial.h"
+#include "Shared/core/lettura.h"
 
 namespace tarivox {
 
@@ -270,24 +271,6 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 }
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
-// Windows-1252 lower-casing: ASCII, the accented capitals C0-DE (but the
-// multiplication sign D7), and the four capitals of the 80-9F range. Fixed,
-// so that a checksum never depends on the locale.
-constexpr std::array<unsigned char, 256> MakeLowerTable() {
-  std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int i = 'A'; i <= 'Z'; ++i) t[i] = static_cast<unsigned char>(i + 32);
-  for (int i = 0xC0; i <= 0xDE; ++i) {
-    if (i != 0xD7) t[i] = static_cast<unsigned char>(i + 32);
-  }
-  t[0x8A] = 0x9A;  // S caron
-  t[0x8C] = 0x9C;  // OE
-  t[0x8E] = 0x9E;  // Z caron
-  t[0x9F] = 0xFF;  // Y diaeresis
-  return t;
-}
-constexpr std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
-
 uint32_t CrcUpdate(uint32_t crc, unsigned char b) { return kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8); }
 
 }  // namespace
@@ -306,7 +289,8 @@ uint32_t CrcStringa(std::string_view S, bool Minuscolo, bool SenzaSpazi) {
   for (char ch : S) {
     unsigned char b = static_cast<unsigned char>(ch);
     if (SenzaSpazi && (b == ' ' || b == '\t')) continue;
-    if (Minuscolo) b = kLowerTable[b];
+    // The code page's own lower case, fixed: a checksum never depends on the locale.
+    if (Minuscolo) b = static_cast<unsigned char>(MinuscolaCp1252(static_cast<char>(b)));
     crc = CrcUpdate(crc, b);
     any = true;
   }
