@@ -17,7 +17,6 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/conversione.h"
-#include "Shared/core/exportxqxe.h"
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
@@ -130,23 +129,10 @@ int main(int argc, char** argv) {
   }
 
   ProprietarioExportStandard proprietario;
-  proprietario.CaricaTabSostituzioni();
-  ApplicaSostituzioni(*d, proprietario);
-
   ContestoConversione ctx;
-  EsitoConversione esito;
-  std::string scritto = CartellaConBarra(cartella) + nome;
-  if (d->documento == TipoDocumento::XQXE) {
-    TExportFormatoXQXE exp(&proprietario);
-    exp.PathRisultato = CartellaConBarra(cartella);
-    exp.NomeRisultato = nome;
-    exp.FileSorgente = sorgente;
-    exp.ContaVociEP = 1;
-    esito = EseguiConversioneExport(exp, 0, 0, [&] { d->leggi(richiesta, exp, ctx); }, ctx);
-    scritto = exp.PathRisultato + exp.NomeRisultato;
-  } else {
-    esito = d->esegui(richiesta, DestinazioneDocumento{CartellaConBarra(cartella), nome, &proprietario}, ctx);
-  }
+  std::string scritto;
+  EsitoConversione esito =
+      EseguiConvertitoreSenzaForm(*d, richiesta, CartellaConBarra(cartella), nome, proprietario, ctx, &scritto);
   if (esito == EsitoConversione::Riuscita) {
     std::cout << Cp1252ToUtf8(TestoRiuscitaConvertitore(*d, false, Mostrato(scritto))) << std::endl;
     return 0;

@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "Platform/codepage.h"
-#include "Shared/core/exportxqxe.h"
 #include "registro/registrotest.h"
 #include "support/testsupport.h"
 
@@ -87,20 +86,9 @@ struct Esito {
 Esito Esegui(const DescrittoreConvertitore& d, const RichiestaLettura& r, const std::string& uscita) {
   SinkRegistrato sink;
   ProprietarioExportStandard proprietario;
-  proprietario.CaricaTabSostituzioni();
-  ApplicaSostituzioni(d, proprietario);
   ContestoConversione ctx;
   Esito e;
-  if (d.documento == TipoDocumento::XQXE) {
-    TExportFormatoXQXE exp(&proprietario);
-    exp.PathRisultato = uscita;
-    exp.NomeRisultato = "prova";
-    exp.FileSorgente = r.sorgente;
-    exp.ContaVociEP = 1;
-    e.esito = EseguiConversioneExport(exp, 0, 0, [&] { d.leggi(r, exp, ctx); }, ctx);
-  } else {
-    e.esito = d.esegui(r, DestinazioneDocumento{uscita, "prova", &proprietario}, ctx);
-  }
+  e.esito = EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx);
   e.messaggi = sink.messaggi;
   return e;
 }

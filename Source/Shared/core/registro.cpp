@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Shared/core/exportxqxe.h"
+
 namespace tarivox {
 
 namespace {
@@ -71,6 +73,25 @@ std::string TestoRiuscitaConvertitore(const DescrittoreConvertitore& d, bool avv
 
 void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportStandard& proprietario) {
   proprietario.TabSostituzioni0.assign(d.sostituzioni.begin(), d.sostituzioni.end());
+}
+
+EsitoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta,
+                                             const std::string& cartella, const std::string& nome,
+                                             ProprietarioExportStandard& proprietario, ContestoConversione& ctx,
+                                             std::string* scritto) {
+  proprietario.CaricaTabSostituzioni();
+  ApplicaSostituzioni(d, proprietario);
+  if (scritto) *scritto = cartella + nome;
+  if (d.documento == TipoDocumento::Proprio)
+    return d.esegui(richiesta, DestinazioneDocumento{cartella, nome, &proprietario}, ctx);
+  TExportFormatoXQXE exp(&proprietario);
+  exp.PathRisultato = cartella;
+  exp.NomeRisultato = nome;
+  exp.FileSorgente = richiesta.sorgente;
+  exp.ContaVociEP = 1;
+  EsitoConversione esito = EseguiConversioneExport(exp, 0, 0, [&] { d.leggi(richiesta, exp, ctx); }, ctx);
+  if (scritto) *scritto = exp.PathRisultato + exp.NomeRisultato;
+  return esito;
 }
 
 }  // namespace tarivox

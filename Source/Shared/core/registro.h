@@ -121,4 +121,14 @@ std::string TestoRiuscitaConvertitore(const DescrittoreConvertitore& d, bool avv
 // The owner of the exporter gets the row's substitution pairs.
 void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportStandard& proprietario);
 
+// A run of the row without its window, as the test driver makes it: the
+// owner gets the base and the row's substitution pairs, an XQXE row is read
+// into an XQXE exporter writing `<cartella><nome>.XQXE`, a row with its own
+// writer runs `esegui`. `cartella` ends with "/". `scritto` receives the
+// path of the document as the exporter names it.
+EsitoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta,
+                                             const std::string& cartella, const std::string& nome,
+                                             ProprietarioExportStandard& proprietario, ContestoConversione& ctx,
+                                             std::string* scritto = nullptr);
+
 }  // namespace tarivox
