@@ -1,0 +1,86 @@
+// Florence bio-architecture and Trento 2012 through the driver: one run on
+// each fixture read back from the document, and wrong-shaped sources that
+// end with exit 1, a message and no document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+
+const char* const kFirenze = "Aggiornamento ecologico Opere Edili Bioarchitettura Prov. Firenze";
+const char* const kTrento = "Prezzi informativi Provincia autonoma di TRENTO 2012";
+
+TEST(TarivoxRunGruppo3, FirenzeScriveVociELivelli) {
+  const std::string out = Cartella("firenze");
+  Uscita u = Esegui({"--caption", kFirenze, "--source", Dato("firenze.txt"), "--output-dir", out, "--output-name",
+                     "firenze"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/firenze.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|01.A.1.01|Scavo - fino a 2 m|m³|1234.5|1|1|1",
+                           "3|01.A.1.02|Scavo - oltre 2 m||0|1|1|1",
+                           "4|01.A.1.03|Reinterro|m³|7.5|1|1|1",
+                           "5|02.01|Opera - senza capitolo|cad|3|2|0|0",
+                       }));
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
+               "Prezzario Opere Edili Bioarchitettura Firenze");
+  EXPECT_STREQ(doc.select_node("//QxeDGAnalisi/SpeseUtili").node().child_value(), "-1");
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, TrentoScriveVociELivelli) {
+  const std::string out = Cartella("trento2012");
+  Uscita u = Esegui({"--caption", kTrento, "--source", Dato("trento2012.txt"), "--output-dir", out,
+                     "--output-name", "trento"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/trento.XQXE").c_str()));
+  const std::vector<std::string> voci = Voci(doc);
+  ASSERT_EQ(voci.size(), 6u);
+  EXPECT_EQ(voci[0], "2|A.01.10.0005.00a|eseguito con mezzi meccanici compreso il carico in terreno sciolto|m³|"
+                     "1234.57|1|1|1");
+  EXPECT_EQ(voci[4], "6|B.72.86.0065.009|Tubazioni diametro 20 lunghezza 6 m|m|3.5|1|1|1");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
+            (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo"}));
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
+  const std::string dati = Cartella("gruppo3-dati");
+  std::ofstream(dati + "/firenze.txt", std::ios::binary) << "01.01\tScavo\ta\tm\t12,x\r\n";
+  std::ofstream(dati + "/trento.txt", std::ios::binary) << "A.01.10.05\tArticolo\r\nA.01.10.05.a\tvoce\tm\tdodici\r\n";
+  std::ofstream(dati + "/vuoto.txt", std::ios::binary) << "solo testo\r\n";
+  struct Caso {
+    const char* caption;
+    std::string file;
+    const char* messaggio;
+  } casi[] = {
+      {kFirenze, "firenze.txt", "Il prezzo \"12,x\" della voce \"01.01\" non è un numero valido."},
+      {kTrento, "trento.txt", "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non è un numero valido."},
+      {kFirenze, "vuoto.txt", ""},
+      {kTrento, "vuoto.txt", ""},
+  };
+  for (const Caso& c : casi) {
+    const std::string out = Cartella("gruppo3-out");
+    Uscita u = Esegui({"--caption", c.caption, "--source", dati + "/" + c.file, "--output-dir", out,
+                       "--output-name", "doc"});
+    EXPECT_EQ(u.codice, 1) << c.file << ": " << u.testo;
+    EXPECT_FALSE(u.testo.empty());
+    EXPECT_NE(u.testo.find(c.messaggio), std::string::npos) << u.testo;
+    EXPECT_TRUE(fs::is_empty(out)) << c.file;
+    fs::remove_all(out);
+  }
+  fs::remove_all(dati);
+}
+
+}  // namespace
