@@ -1,4 +1,4 @@
-// Florence bio-architecture and Trento 2012 through the driver: one run on
+// Florence bio-architecture, Trento 2012 and Trento 1998 through the driver: one run on
 // each fixture read back from the document, and wrong-shaped sources that
 // end with exit 1, a message and no document.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ using namespace tarivox::test::driver;
 
 const char* const kFirenze = "Aggiornamento ecologico Opere Edili Bioarchitettura Prov. Firenze";
 const char* const kTrento = "Prezzi informativi Provincia autonoma di TRENTO 2012";
+const char* const kTrento98 = "Prezzi informativi Provincia autonoma di TRENTO";
 
 TEST(TarivoxRunGruppo3, FirenzeScriveVociELivelli) {
   const std::string out = Cartella("firenze");
@@ -55,11 +56,34 @@ TEST(TarivoxRunGruppo3, TrentoScriveVociELivelli) {
   fs::remove_all(out);
 }
 
+TEST(TarivoxRunGruppo3, Trento98ConLeOpzioniDellaForm) {
+  const std::string out = Cartella("trento98");
+  Uscita u = Esegui({"--caption", kTrento98, "--source", Dato("trento98.txt"), "--output-dir", out,
+                     "--output-name", "trento98", "valuta=euro", "sintetica=si"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/trento98.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc).size(), 7u);
+  pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='B.072.064.00027.001']").node();
+  EXPECT_STREQ(voce.child_value("DesRidotta"), "Muratura di mattoni pieni in malta bastarda");
+  EXPECT_STREQ(voce.child_value("Prezzo1"), "150000");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
+            (std::vector<std::string>{"1|OPERE EDILI Note generali sulle opere", "2|IMPIANTI Impianti tecnologici"}));
+
+  // A currency the form cannot choose is a usage error.
+  u = Esegui({"--caption", kTrento98, "--source", Dato("trento98.txt"), "--output-dir", out, "--output-name", "x",
+              "valuta=dollari"});
+  EXPECT_EQ(u.codice, 2) << u.testo;
+  EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
+  fs::remove_all(out);
+}
+
 TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
   const std::string dati = Cartella("gruppo3-dati");
   std::ofstream(dati + "/firenze.txt", std::ios::binary) << "01.01\tScavo\ta\tm\t12,x\r\n";
   std::ofstream(dati + "/trento.txt", std::ios::binary) << "A.01.10.05\tArticolo\r\nA.01.10.05.a\tvoce\tm\tdodici\r\n";
   std::ofstream(dati + "/vuoto.txt", std::ios::binary) << "solo testo\r\n";
+  std::ofstream(dati + "/trento98.txt", std::ios::binary) << "B.1.2.3.4\ttesto\t-\tm\r\n";
   struct Caso {
     const char* caption;
     std::string file;
@@ -67,6 +91,7 @@ TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
   } casi[] = {
       {kFirenze, "firenze.txt", "Il prezzo \"12,x\" della voce \"01.01\" non è un numero valido."},
       {kTrento, "trento.txt", "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non è un numero valido."},
+      {kTrento98, "trento98.txt", "manca la colonna del prezzo in lire."},
       {kFirenze, "vuoto.txt", ""},
       {kTrento, "vuoto.txt", ""},
   };

@@ -63,3 +63,21 @@ scrivi("trento2012.txt", [
     campi("x", "y", "z", "w"),                                             # ... (four fields add nothing)
     campi("D.5", "Capitolo D.5"),                                          # ... up to D.5, a chapter of its own
 ])
+
+# Trento 1998: headings by their codes, bullet and continuation lines, item
+# lines (code, text, -, unit, lire price, euro price).
+scrivi("trento98.txt", [
+    campi("A", "OPERE EDILI"),                                             # one-letter heading: super-chapter A, its text
+    "Note generali sulle opere",                                           # continuation of its text
+    campi("B.72", "Murature"),                                             # heading: A is written (super-chapter + item)
+    campi("B.72.64", "Murature in mattoni"),                               # heading: B.072 written as a chapter
+    campi("B.72.64.27", "Muratura di mattoni pieni"),                      # heading: B.072.064 written as a sub-chapter
+    campi("\u00b7", "spessore una testa"),                                 # bullet: joins the bullet texts
+    campi(".", "nota dell'articolo"),                                      # note line of B.072.064.00027: skipped
+    campi("B.72.64.27.1", " in malta bastarda", "", "m\u00b3", "150.000", "77,47"),  # item: bullet texts + own text, lire column
+    campi("B.72.64.27.2", "- [vedi nota] a due teste", "", "m\u00b3", "1.000", "0,52"),  # bracket note left out
+    campi("B.72.64.27.3", " oneri", "", "%", "5", "5"),                    # percent: note appended, no unit, price 0
+    "",                                                                    # blank line: skipped
+    campi("C", "IMPIANTI"),                                                # heading still collecting at the end of the file
+    "Impianti tecnologici",                                                # ... its text: written at the end all the same
+])
