@@ -1,10 +1,11 @@
-// Florence bio-architecture, Trento 2012 and Trento 1998 through the driver: one run on
+// Florence bio-architecture, Trento 2012, Trento 1998 and Il Sole 24 Ore through the driver: one run on
 // each fixture read back from the document, and wrong-shaped sources that
 // end with exit 1, a message and no document.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ using namespace tarivox::test::driver;
 const char* const kFirenze = "Aggiornamento ecologico Opere Edili Bioarchitettura Prov. Firenze";
 const char* const kTrento = "Prezzi informativi Provincia autonoma di TRENTO 2012";
 const char* const kTrento98 = "Prezzi informativi Provincia autonoma di TRENTO";
+const char* const kSole24 = "Analisi e Prezzi in Edilizia - Il Sole 24 ORE - ";
+
+std::string TabelleSole24() {
+  return Dato("sole24_compon.dbf") + ";" + Dato("sole24_opfinite.dbf") + ";" + Dato("sole24_compopf.dbf");
+}
 
 TEST(TarivoxRunGruppo3, FirenzeScriveVociELivelli) {
   const std::string out = Cartella("firenze");
@@ -75,6 +81,31 @@ TEST(TarivoxRunGruppo3, Trento98ConLeOpzioniDellaForm) {
               "valuta=dollari"});
   EXPECT_EQ(u.codice, 2) << u.testo;
   EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
+  const std::string out = Cartella("sole24");
+  Uscita u = Esegui({"--caption", kSole24, "--source", TabelleSole24(), "--output-dir", out, "--output-name", "sole"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file "),
+            std::string::npos)
+      << u.testo;
+  std::ifstream scritto(out + "/sole.qxe", std::ios::binary), golden(std::string(TARIVOX_TESTS_DIR) + "/IT/golden/sole24.qxe",
+                                                                    std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(scritto), {}),
+            std::string(std::istreambuf_iterator<char>(golden), {}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator{}), 1);
+
+  // The composition table in place of the works: exit 1, a message, no file.
+  const std::string errata = out + "/errata";
+  fs::create_directories(errata);
+  u = Esegui({"--caption", kSole24, "--source",
+              Dato("sole24_compon.dbf") + ";" + Dato("sole24_compopf.dbf") + ";" + Dato("sole24_compopf.dbf"),
+              "--output-dir", errata, "--output-name", "sole"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("non ha i campi"), std::string::npos) << u.testo;
+  EXPECT_TRUE(fs::is_empty(errata));
   fs::remove_all(out);
 }
 
