@@ -1,4 +1,4 @@
-// Florence bio-architecture, Trento 2012, Trento 1998 and Il Sole 24 Ore through the driver: one run on
+// Florence bio-architecture, Trento 2012 and 1998, Bolzano FXT and Il Sole 24 Ore through the driver: one run on
 // each fixture read back from the document, and wrong-shaped sources that
 // end with exit 1, a message and no document.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ using namespace tarivox::test::driver;
 const char* const kFirenze = "Aggiornamento ecologico Opere Edili Bioarchitettura Prov. Firenze";
 const char* const kTrento = "Prezzi informativi Provincia autonoma di TRENTO 2012";
 const char* const kTrento98 = "Prezzi informativi Provincia autonoma di TRENTO";
+const char* const kBolzano = "Elenco prezzi prov. di BOLZANO in formato FXT";
 const char* const kSole24 = "Analisi e Prezzi in Edilizia - Il Sole 24 ORE - ";
 
 std::string TabelleSole24() {
@@ -84,6 +85,33 @@ TEST(TarivoxRunGruppo3, Trento98ConLeOpzioniDellaForm) {
   fs::remove_all(out);
 }
 
+TEST(TarivoxRunGruppo3, BolzanoConLeOpzioniDellaForm) {
+  const std::string out = Cartella("bolzano");
+  Uscita u = Esegui({"--caption", kBolzano, "--source", Dato("bolzano.fxt"), "--output-dir", out, "--output-name",
+                     "bolzano", "estesa=tedesco/italiano", "ridotta=tedesco", "breve=25"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/bolzano.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|01|ERDARBEITEN§SCAVI||0|1|0|0",
+                           "3|01.01|Aushub mit Maschinen§ Scavo con mezzi meccanici||0|1|1|0",
+                           "4|01.01.01|Offener Aushub§Scavo aperto||0|1|1|1",
+                           "5|01.01.01.01|Beton C25§Calcestruzzo C25 di qualità|m3§m3|1234|1|1|1",
+                           "6|01.01.01.0501|Kies gewaschen(Prozent 5%)§Ghiaia lavata(Percentuale 5%)||0|1|1|1",
+                       }));
+  pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='01.01.01.01']").node();
+  EXPECT_STREQ(voce.child_value("DesRidotta"), "Beton");
+  EXPECT_STREQ(voce.child_value("DesBreve"), "Beton C25§Calcestruz ... di qualità");
+
+  // A length that is no whole number: exit 1 with the form's words, no document.
+  u = Esegui({"--caption", kBolzano, "--source", Dato("bolzano.fxt"), "--output-dir", out, "--output-name", "x",
+              "breve=dieci"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("descrizione breve"), std::string::npos) << u.testo;
+  EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
+  fs::remove_all(out);
+}
+
 TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
   const std::string out = Cartella("sole24");
   Uscita u = Esegui({"--caption", kSole24, "--source", TabelleSole24(), "--output-dir", out, "--output-name", "sole"});
@@ -123,6 +151,7 @@ TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
       {kFirenze, "firenze.txt", "Il prezzo \"12,x\" della voce \"01.01\" non è un numero valido."},
       {kTrento, "trento.txt", "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non è un numero valido."},
       {kTrento98, "trento98.txt", "manca la colonna del prezzo in lire."},
+      {kBolzano, "vuoto.txt", ""},
       {kFirenze, "vuoto.txt", ""},
       {kTrento, "vuoto.txt", ""},
   };
