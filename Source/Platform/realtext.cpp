@@ -205,6 +205,9 @@ bool TextToReal(std::string_view s, long double& value) {
   } else if (r.ec != std::errc()) {
     return false;
   }
+  // Every real of the program ends in a double: a value past its range
+  // would turn into an infinity there, so it is no number here either.
+  if (std::isinf(static_cast<double>(v))) return false;
   value = negative ? -v : v;
   return true;
 }

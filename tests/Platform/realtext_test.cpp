@@ -112,6 +112,12 @@ TEST(TextToReal, AcceptsTheProgramsSyntaxOnly) {
       {"inf", false, 0},
       {"nan", false, 0},
       {"1e99999", false, 0},
+      // Beyond a double, where every real of the program ends, even if an
+      // extended real could hold it.
+      {"1E400", false, 0},
+      {"1e999", false, 0},
+      {"-1E400", false, 0},
+      {"1.7976931348623157E308", true, 1.7976931348623157E308L},
   };
   for (const Case& c : cases) {
     long double v = -123;
