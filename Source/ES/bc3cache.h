@@ -27,7 +27,7 @@
 
 namespace tarivox {
 
-inline constexpr uint32_t kVersioneCacheBC3 = 2;
+inline constexpr uint32_t kVersioneCacheBC3 = 3;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

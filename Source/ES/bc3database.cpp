@@ -414,7 +414,6 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     const std::string_view chiave = Trim(CampoBC3(r, 1));
     switch (tag) {
       case 'P': {
-        if (std::count(r.begin(), r.end(), '|') == 3) break;  // a one-line record carries no description
         Concetto* k = concettoDi(chiave);
         std::string testo(r);
         // Its description runs up to the next line that holds a "~".

@@ -1,6 +1,8 @@
 #include "ES/bc3pulizia.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -100,6 +102,21 @@ std::string_view Trim(std::string_view s) {
   return s.substr(a, b - a);
 }
 
+CodificaBC3 CodificaDichiarata(std::string_view testo) {
+  // The first "~V" record wherever it stands: comment or blank lines, or
+  // other text, may come before it.
+  const size_t v = testo.find("~V");
+  if (v == std::string_view::npos) return CodificaBC3::Oem;
+  size_t fine = testo.find('~', v + 1);
+  std::string_view registro = testo.substr(v, fine == std::string_view::npos ? std::string_view::npos : fine - v);
+  // A record may go on over several lines: its lines are glued.
+  std::string r;
+  r.reserve(registro.size());
+  for (char ch : registro)
+    if (ch != '\r' && ch != '\n') r.push_back(ch);
+  return UgualeIgnorandoMaiuscole(Trim(CampoBC3(r, 5)), "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
+}
+
 CodificaBC3 RilevaCodifica(std::string_view testo) {
   bool nonAscii = false;
   for (unsigned char c : testo)
@@ -108,19 +125,7 @@ CodificaBC3 RilevaCodifica(std::string_view testo) {
       break;
     }
   if (nonAscii && IsValidUtf8(testo)) return CodificaBC3::Utf8;
-  // The first line that is not empty carries the declared character set.
-  size_t i = 0;
-  while (i < testo.size()) {
-    size_t fine = testo.find('\n', i);
-    if (fine == std::string_view::npos) fine = testo.size();
-    std::string_view riga = Trim(testo.substr(i, fine - i));
-    if (!riga.empty()) {
-      std::string_view campo = Trim(CampoBC3(riga, 5));
-      return IniziaCon(riga, "~V") && UgualeIgnorandoMaiuscole(campo, "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
-    }
-    i = fine + 1;
-  }
-  return CodificaBC3::Oem;
+  return CodificaDichiarata(testo);
 }
 
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
@@ -280,19 +285,52 @@ RigheBC3::RigheBC3(std::string testo) {
 
 RigheBC3::RigheBC3(TestoBC3 testo) : testo_(std::move(testo)) { Dividi(); }
 
-void RigheBC3::Dividi() {
-  std::string_view t = testo_.byte;
-  size_t n = static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1;
-  righe_.reserve(n);
-  size_t i = 0;
-  while (i <= t.size()) {
-    const char* nl = static_cast<const char*>(std::memchr(t.data() + i, '\n', t.size() - i));
-    size_t fine = nl ? static_cast<size_t>(nl - t.data()) : t.size();
-    size_t f = fine;
-    if (f > i && t[f - 1] == '\r') --f;
-    if (nl || f > i) righe_.push_back(Riga{t.substr(i, f - i), nullptr});
-    i = fine + 1;
+namespace {
+
+// The first LF, CR or "~" at or after i, or n. Word at a time: lines are
+// long runs of ordinary bytes.
+size_t ProssimaInterruzione(const char* p, size_t i, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t uno = 0x0101010101010101ull, alto = 0x8080808080808080ull;
+    // The lowest byte flagged by this test is exact (only bytes above a
+    // match can be flagged wrongly), and the lowest is the one wanted.
+    auto zero = [](uint64_t x) { return (x - uno) & ~x & alto; };
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const uint64_t m = zero(w ^ (uno * '\n')) | zero(w ^ (uno * '\r')) | zero(w ^ (uno * '~'));
+      if (m) return i + static_cast<size_t>(std::countr_zero(m) >> 3);
+    }
   }
+  while (i < n && p[i] != '\n' && p[i] != '\r' && p[i] != '~') ++i;
+  return i;
+}
+
+}  // namespace
+
+void RigheBC3::Dividi() {
+  const char* p = testo_.byte.data();
+  const size_t n = testo_.byte.size();
+  righe_.reserve(n / 64 + 16);
+  size_t inizio = 0;
+  size_t i = 0;
+  while (i < n) {
+    const size_t j = ProssimaInterruzione(p, i, n);
+    if (j == n) break;
+    if (p[j] == '~') {
+      // A record starts here: what stands before it on the line is a line
+      // of its own (the end of the previous record).
+      if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+      inizio = j;
+      i = j + 1;
+      continue;
+    }
+    righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+    i = j + 1;
+    if (p[j] == '\r' && i < n && p[i] == '\n') ++i;  // CR LF is one line end
+    inizio = i;
+  }
+  if (inizio < n) righe_.push_back(Riga{std::string_view(p + inizio, n - inizio), nullptr});
 }
 
 std::string& RigheBC3::Propria(size_t i) {

@@ -51,9 +51,12 @@ enum class CodificaBC3 { Ansi, Oem, Utf8 };
 
 // Real files from current programs declare "ANSI" but are UTF-8, and old ones
 // declare nothing and are in the DOS page: a text whose non-ASCII bytes form
-// valid UTF-8 is UTF-8, whatever it declares; otherwise field 5 of the first
-// line ("ANSI", any case) means Windows-1252 and anything else the DOS page.
+// valid UTF-8 is UTF-8, whatever it declares; otherwise the declaration holds.
 CodificaBC3 RilevaCodifica(std::string_view testo);
+// The declaration alone: field 5 of the first "~V" record, wherever it
+// stands, "ANSI" (any case) for Windows-1252; anything else, or no "~V"
+// record at all, the DOS page.
+CodificaBC3 CodificaDichiarata(std::string_view testo);
 // The text in Windows-1252.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
 
@@ -95,7 +98,9 @@ inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
 class RigheBC3 {
  public:
   RigheBC3() = default;
-  // Splits at LF; a CR before it is dropped.
+  // Splits into lines at CR LF, LF or a lone CR, and in front of every "~":
+  // the format reserves it for the start of a record, so records that share
+  // one physical line are lines of their own.
   explicit RigheBC3(std::string testo);
   explicit RigheBC3(TestoBC3 testo);
 

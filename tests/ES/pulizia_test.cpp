@@ -140,6 +140,12 @@ TEST(PuliziaBC3, ContinuationLinesAndComments) {
       {"a line ending with an operator swallows the next",
        "~P|ABC$|\r\n%B = 1 +\r\n2\r\n\\C\\ x \\\r\n~C|X|\r\n",
        Righe({"~P|ABC$|", "%B=1+2", "\\C\\x\\", "~C|X|"})},
+      {"records sharing a physical line are lines of their own",
+       "~C|A|m|Uno|1|~C|B|m|Dos|2|~T|B|Texto|\r\n",
+       Righe({"~C|A|m|Uno|1|", "~C|B|m|Dos|2|", "~T|B|Texto|"})},
+      {"a lone CR ends a line, and a text keeps its breaks as CR LF",
+       "~C|A|m|Uno|1|\r~T|A|uno\rdos|\r~C|B|\r",
+       Righe({"~C|A|m|Uno|1|", "~T|A|uno\r\ndos|", "~C|B|"})},
       {"continuation pieces of a parametric header are glued",
        "~P|ABC$|\\C\\ uno\r\n\\ dos \\|\r\n~C|X|\r\n",
        Righe({"~P|ABC$|\\C\\ uno\\ dos \\|", "~C|X|"})},
@@ -165,13 +171,18 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
       {"charset field not closed", "~V|x|FIEBDC-3/2020|p||ANSI\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
       {"UTF-8 declared ANSI", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
       {"UTF-8 declared 850", "\xEF\xBB\xBF~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
+      {"a comment line before the declaration", "# x\r\n\r\n~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n|\r\n",
+       CodificaBC3::Ansi},
+      {"the declaration on a line with other records", "~C|B||x|~V|x|FIEBDC-3/2020|p||ANSI|~C|A||Cami\xF3n|\r\n",
+       CodificaBC3::Ansi},
+      {"the declaration over two lines", "~V|x|FIEBDC-3/2020|p||AN\r\nSI|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     CodificaBC3 k = RilevaCodifica(c.testo);
     EXPECT_EQ(k, c.codifica);
     std::string ansi = ConvertiInAnsi(c.testo, k);
-    EXPECT_EQ(ansi.front(), '~');  // no byte-order mark left
+    EXPECT_NE(ansi.substr(0, 3), "\xEF\xBB\xBF");  // no byte-order mark left
     EXPECT_NE(ansi.find("Cami\xF3n"), std::string::npos);
   }
 }
