@@ -142,7 +142,8 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
   std::fclose(f);
   if (!ok) throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
   std::string_view byte(b->data(), b->size());
-  return TestoBC3{std::move(b), byte};
+  char* scrivibile = b->data();
+  return TestoBC3{std::move(b), byte, scrivibile};
 }
 
 ImprontaBC3 CalcolaImpronta(std::string_view byte) {

@@ -1,5 +1,7 @@
 #include "ES/bc3loader.h"
 
+#include <cstring>
+
 #include "ES/bc3cache.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
@@ -7,10 +9,15 @@
 namespace tarivox {
 
 DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
-  const CodificaBC3 codifica = RilevaCodifica(byte.byte);
-  // A Windows-1252 text is used where it was read; another one is converted.
-  RigheBC3 righe = codifica == CodificaBC3::Ansi ? RigheBC3(std::move(byte))
-                                                 : RigheBC3(ConvertiInAnsi(byte.byte, codifica));
+  if (!byte.scrivibile && !byte.byte.empty()) {
+    // Bytes shared with someone else are converted in a copy of their own.
+    auto copia = std::make_shared<BufferGrande>(byte.byte.size());
+    std::memcpy(copia->data(), byte.byte.data(), byte.byte.size());
+    byte = TestoBC3{copia, std::string_view(copia->data(), copia->size()), copia->data()};
+  }
+  // The text is converted where it was read: one buffer, one pass.
+  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size());
+  RigheBC3 righe(TestoBC3{std::move(byte.proprietario), testo, nullptr});
   byte = {};
   righe.Inizializza(c);
   righe.PulisciFile(c);
@@ -24,7 +31,8 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
 DatabaseBC3 ElaboraBC3(std::string byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
   auto t = std::make_shared<std::string>(std::move(byte));
   std::string_view v = *t;
-  return ElaboraBC3(TestoBC3{std::move(t), v}, scelta, c);
+  char* scrivibile = t->data();
+  return ElaboraBC3(TestoBC3{std::move(t), v, scrivibile}, scelta, c);
 }
 
 CaricatoreBC3::CaricatoreBC3(OpzioniCaricamentoBC3 opzioni) : opzioni_(std::move(opzioni)) {}

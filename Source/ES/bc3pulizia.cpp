@@ -146,6 +146,164 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
   return std::string(testo);
 }
 
+namespace {
+
+constexpr uint64_t kAlti = 0x8080808080808080ull;
+
+// The first byte at or after i that is not ASCII, or n; a word at a time.
+size_t PrimoNonAscii(const char* p, size_t i, size_t n) {
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & kAlti) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+// One UTF-8 sequence at p[i] (a lead byte, not ASCII): its code point and
+// length, 0 when the bytes are not well-formed UTF-8 (overlong forms,
+// surrogates and values past U+10FFFF included).
+size_t SequenzaUtf8(const unsigned char* p, size_t i, size_t n, char32_t& c) {
+  const unsigned char b = p[i];
+  size_t lunghezza;
+  char32_t minimo;
+  if ((b & 0xE0) == 0xC0) {
+    lunghezza = 2, c = b & 0x1F, minimo = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    lunghezza = 3, c = b & 0x0F, minimo = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    lunghezza = 4, c = b & 0x07, minimo = 0x10000;
+  } else {
+    return 0;
+  }
+  if (n - i < lunghezza) return 0;
+  for (size_t k = 1; k < lunghezza; ++k) {
+    if ((p[i + k] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (p[i + k] & 0x3F);
+  }
+  if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return lunghezza;
+}
+
+void ScriviUtf8(unsigned char* fine, char32_t c, size_t lunghezza) {
+  // Written backwards from `fine`, the byte after the sequence.
+  unsigned char* q = fine - lunghezza;
+  switch (lunghezza) {
+    case 2:
+      q[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      q[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      break;
+    case 3:
+      q[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      q[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      q[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      break;
+    default:
+      q[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+      q[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      q[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      q[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      break;
+  }
+}
+
+size_t LunghezzaUtf8(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// A character written as a byte that does not give it back (outside the
+// code page, written "?"): where it was written and what it was.
+struct Sostituito {
+  size_t posizione;
+  char32_t carattere;
+};
+
+// Tries the text as UTF-8 from `inizio` (the first byte that is not ASCII),
+// converting it where it lies. True and the new end on success; otherwise the
+// bytes are put back as they were and the result is false.
+bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
+  size_t r = inizio, w = inizio;
+  std::vector<Sostituito> sostituiti;
+  while (r < n) {
+    // ASCII runs: a word at a time, moved down by what the sequences saved.
+    while (r + 8 <= n) {
+      uint64_t x;
+      std::memcpy(&x, p + r, 8);
+      if (x & kAlti) break;
+      std::memcpy(p + w, &x, 8);
+      r += 8;
+      w += 8;
+    }
+    if (r >= n) break;
+    if (p[r] < 0x80) {
+      p[w++] = p[r++];
+      continue;
+    }
+    char32_t c;
+    const size_t l = SequenzaUtf8(p, r, n, c);
+    if (l == 0) {
+      // Not UTF-8: every character converted so far goes back to its bytes,
+      // from the last one, so that nothing still to be read is overwritten.
+      size_t q = w, o = r;
+      while (q > inizio) {
+        --q;
+        char32_t orig;
+        if (!sostituiti.empty() && sostituiti.back().posizione == q) {
+          orig = sostituiti.back().carattere;
+          sostituiti.pop_back();
+        } else {
+          orig = Cp1252ToUnicode(p[q]);
+        }
+        const size_t lo = LunghezzaUtf8(orig);
+        if (lo == 1) {
+          p[--o] = p[q];
+        } else {
+          ScriviUtf8(p + o, orig, lo);
+          o -= lo;
+        }
+      }
+      return false;
+    }
+    unsigned char b;
+    if (c >= 0xA0 && c <= 0xFF) {
+      b = static_cast<unsigned char>(c);  // Latin-1 letters: the same value in the code page
+    } else if (!UnicodeToCp1252(c, b) || Cp1252ToUnicode(b) != c) {
+      if (!UnicodeToCp1252(c, b)) b = '?';
+      sostituiti.push_back(Sostituito{w, c});
+    }
+    p[w++] = b;
+    r += l;
+  }
+  fine = w;
+  return true;
+}
+
+}  // namespace
+
+std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica) {
+  auto* p = reinterpret_cast<unsigned char*>(testo);
+  // A byte-order mark says UTF-8 and is no part of the text.
+  const size_t bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+  const size_t primo = PrimoNonAscii(testo, bom, n);
+  size_t fine = n;
+  if (primo < n && Utf8InPosto(p, primo, n, fine)) {
+    if (codifica) *codifica = CodificaBC3::Utf8;
+    return std::string_view(testo + bom, fine - bom);
+  }
+  if (primo == n && bom) {
+    // ASCII after the mark: UTF-8 as much as anything, and the same bytes.
+    if (codifica) *codifica = CodificaBC3::Utf8;
+    return std::string_view(testo + bom, n - bom);
+  }
+  const CodificaBC3 k = CodificaDichiarata(std::string_view(testo, n));
+  if (codifica) *codifica = k;
+  // ASCII bytes are the same in both pages: only the rest is converted.
+  if (k == CodificaBC3::Oem) {
+    const size_t da = PrimoNonAscii(testo, 0, n);
+    Cp850ToCp1252InPlace(testo + da, n - da);
+  }
+  return std::string_view(testo, n);
+}
+
 std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente) {
   std::string_view t = Trim(riga);
   // A code ending in "#" whose record goes on in the next line.

@@ -59,6 +59,14 @@ CodificaBC3 RilevaCodifica(std::string_view testo);
 CodificaBC3 CodificaDichiarata(std::string_view testo);
 // The text in Windows-1252.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
+// The whole text of a database converted to Windows-1252 where it lies, in
+// one pass, with the result of RilevaCodifica and ConvertiInAnsi: ASCII runs
+// are crossed a word at a time and UTF-8 sequences decoded as they are met;
+// when a byte proves the text is not UTF-8, what was converted is restored
+// and the text read in its declared code page. The result is a view into
+// the same bytes (never longer: no Windows-1252 character is longer than its
+// UTF-8 form); `codifica`, when given, receives the code page found.
+std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr);
 
 // Blanks, TABs and control bytes off both ends.
 std::string_view Trim(std::string_view s);
@@ -88,6 +96,9 @@ using MemoriaBC3 = std::vector<std::shared_ptr<const void>>;
 struct TestoBC3 {
   std::shared_ptr<const void> proprietario;
   std::string_view byte;
+  // The same bytes when their holder owns them alone and they may be
+  // rewritten where they lie (converted in place); null otherwise.
+  char* scrivibile = nullptr;
 };
 
 // The mark put in front of the decomposition lines of parametric descriptions.

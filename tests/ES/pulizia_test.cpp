@@ -187,6 +187,39 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
   }
 }
 
+// The conversion where the text lies gives what detecting and converting in
+// a copy gives, also when the text proves not to be UTF-8 only after many
+// sequences were converted (those go back to their bytes first).
+TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
+  const std::string lungo(100, 'x');
+  const std::string casi[] = {
+      "",
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||solo ASCII|\r\n",
+      "~C|A||solo ASCII senza dichiarazione|\r\n",
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n " + lungo + " \xE2\x82\xAC \xC5\x82 \xF0\x9F\x98\x80|\r\n",
+      "\xEF\xBB\xBF~C|A||Cami\xC3\xB3n|\r\n",
+      "\xEF\xBB\xBF~C|A||ASCII|\r\n",
+      "\xEF\xBB\xBF~C|A||Cami\xA2n|\r\n",
+      // UTF-8 for a long stretch, characters outside the code page among
+      // them, then a byte that is not: read in the declared page.
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n \xC5\x82\xE2\x82\xAC\xC2\x81 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
+      "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n \xC5\x82\xF0\x9F\x98\x80 " + lungo + "\xC3\xB3\xA2 fin|\r\n",
+      "~C|A||" + lungo + "\xC3\xB3\xC3|",    // a sequence cut by the end
+      "~C|A||\xC0\xAF overlong|\r\n",
+      "~C|A||\xED\xA0\x80 surrogate|\r\n",
+      "~C|A||\xF4\x90\x80\x80 past U+10FFFF|\r\n",
+  };
+  for (const std::string& t : casi) {
+    SCOPED_TRACE(t);
+    std::string buffer = t;
+    CodificaBC3 k{};
+    std::string_view r = ConvertiInPosto(buffer.data(), buffer.size(), &k);
+    EXPECT_EQ(k, RilevaCodifica(t));
+    EXPECT_EQ(r, ConvertiInAnsi(t, RilevaCodifica(t)));
+    EXPECT_EQ(r.data(), buffer.data() + (t.rfind("\xEF\xBB\xBF", 0) == 0 && k == CodificaBC3::Utf8 ? 3 : 0));
+  }
+}
+
 TEST(PuliziaBC3, StopFlagEndsTheCleaning) {
   std::string testo;
   for (int i = 0; i < 1000; ++i) testo += "~C|A" + std::to_string(i) + "|m|x|1|\r\n";
