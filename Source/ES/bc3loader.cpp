@@ -51,7 +51,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
 
   TestoBC3 byte = LeggiFileBC3(percorso);
   c.Verifica();
-  const ImprontaBC3 impronta = CalcolaImpronta(byte.byte);
+  const ImprontaBC3 impronta = opzioni_.usaCache ? CalcolaImpronta(byte.byte) : ImprontaBC3{};
   const std::string fileCache = opzioni_.usaCache ? FileCache(percorso) : std::string();
 
   if (opzioni_.usaCache) {
