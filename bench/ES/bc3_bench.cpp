@@ -1,7 +1,9 @@
-// Loading FIEBDC-3 databases: generated ones of 10 000 and 100 000 concepts
-// (or the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the
-// same file. Peak memory is the peak of live heap bytes, large blocks
-// included, during one load.
+// Loading FIEBDC-3 databases: generated ones of about 15 MB and 150 MB (or
+// the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the same
+// file in the same run (rapporto_scansione: load time / scan time), so that
+// the figures hold on a busy machine; ms_per_MB shows whether the load stays
+// linear. Peak memory is the peak of live heap bytes, large blocks included,
+// during one load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ES/bc3loader.h"
@@ -34,14 +38,28 @@ void Conta(long long n) {
 
 }  // namespace
 
+namespace {
+
 // Every allocation carries its size in front, so that deletes can be counted.
-void* operator new(std::size_t n) {
+void* Alloca(std::size_t n) noexcept {
   void* p = std::malloc(n + 16);
-  if (!p) throw std::bad_alloc();
+  if (!p) return nullptr;
   *static_cast<std::size_t*>(p) = n;
   Conta(static_cast<long long>(n));
   return static_cast<char*>(p) + 16;
 }
+
+}  // namespace
+
+// Every form of the plain operators is replaced, the nothrow ones included:
+// a block from any of them is freed by the delete below (a sanitizer would
+// otherwise pair its own nothrow new with this delete).
+void* operator new(std::size_t n) {
+  void* p = Alloca(n);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
 void operator delete(void* p) noexcept {
   if (!p) return;
   char* b = static_cast<char*>(p) - 16;
@@ -49,9 +67,12 @@ void operator delete(void* p) noexcept {
   std::free(b);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 
@@ -128,34 +149,49 @@ const char* FileDaAmbiente() {
   return e && *e ? e : nullptr;
 }
 
+// Concepts of the generated databases: about 15 MB and 150 MB.
+constexpr int kPiccolo = 51000, kGrande = 510000;
+
 // The sizes generated, or one run on the named file.
 void Dimensioni(benchmark::internal::Benchmark* b) {
   if (FileDaAmbiente()) {
     b->Arg(0);
   } else {
-    b->Arg(10000)->Arg(100000);
+    b->Arg(kPiccolo)->Arg(kGrande);
   }
 }
 
-// The generated files, removed when the run ends.
+// The generated files, each made when first needed and removed when the run ends.
 struct FileGenerati {
-  std::string f10 = Genera(10000), f100 = Genera(100000);
+  std::map<int, std::string> file;
   ~FileGenerati() {
-    std::filesystem::remove(f10);
-    std::filesystem::remove(f100);
+    for (const auto& [n, f] : file) std::filesystem::remove(f);
   }
 };
 
 std::string FileDi(int n) {
   if (const char* e = FileDaAmbiente()) return e;
   static FileGenerati generati;
-  return n <= 10000 ? generati.f10 : generati.f100;
+  auto it = generati.file.find(n);
+  if (it == generati.file.end()) it = generati.file.emplace(n, Genera(n)).first;
+  return it->second;
+}
+
+// Why a named file cannot be measured ("" when it can): only a regular file
+// is read, so that a folder, a FIFO or a device neither aborts the run nor
+// blocks it.
+std::string FileNonMisurabile(const std::string& f) {
+  struct stat st {};
+  if (::stat(f.c_str(), &st) != 0) return "cannot read " + f;
+  if (!S_ISREG(st.st_mode)) return f + " is not a regular file (a folder, a FIFO or a device)";
+  return {};
 }
 
 // Processing a database from its file, the cache left aside: what a first
 // opening costs.
 void BM_CaricaBC3(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   const double dimensione = static_cast<double>(std::filesystem::file_size(f));
   const double scansione = SecondiScansione(f);
   OpzioniCaricamentoBC3 o;
@@ -186,20 +222,25 @@ void BM_CaricaBC3(benchmark::State& state) {
   state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
   state.counters["scansione_ms"] = scansione * 1e3;
   state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  state.counters["ms_per_MB"] = totale / static_cast<double>(state.iterations()) * 1e3 / (dimensione / 1e6);
 }
 BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
 
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   for (auto _ : state) benchmark::DoNotOptimize(Scansione(f));
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(f)) * state.iterations());
 }
 BENCHMARK(BM_ScansioneByte)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reopening an unchanged database: the processed result comes from the cache.
+// Peak memory is measured as for the cold load, to be compared with it.
 void BM_CaricaBC3DaCache(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
+  const double dimensione = static_cast<double>(std::filesystem::file_size(f));
   const std::string cartella = "/tmp/tarivox-bench-bc3-cache-" + std::to_string(::getpid());
   OpzioniCaricamentoBC3 o;
   o.cartellaCache = cartella;
@@ -207,13 +248,24 @@ void BM_CaricaBC3DaCache(benchmark::State& state) {
   c.Carica(f);  // writes the cache
   const double scansione = SecondiScansione(f);
   double totale = 0;
+  long long picco = 0;
   for (auto _ : state) {
+    long long base = InUso();
+    gPicco.store(base);
     auto t0 = std::chrono::steady_clock::now();
-    DatabaseBC3 db = c.Carica(f);
+    {
+      DatabaseBC3 db = c.Carica(f);
+      Conta(0);
+      picco = std::max(picco, gPicco.load() - base);
+    }
     totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!c.DaCache()) state.SkipWithError("cache not used");
+    if (!c.DaCache()) {
+      state.SkipWithError("cache not used");
+      break;
+    }
   }
   state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
   std::filesystem::remove_all(cartella);
 }
 BENCHMARK(BM_CaricaBC3DaCache)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
