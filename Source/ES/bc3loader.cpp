@@ -1,5 +1,7 @@
 #include "ES/bc3loader.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "ES/bc3cache.h"
@@ -49,13 +51,21 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
   c.interrompi = &interrompi_;
   c.progresso = opzioni_.progresso;
 
-  TestoBC3 byte = LeggiFileBC3(percorso);
-  c.Verifica();
-  const ImprontaBC3 impronta = opzioni_.usaCache ? CalcolaImpronta(byte.byte) : ImprontaBC3{};
   const std::string fileCache = opzioni_.usaCache ? FileCache(percorso) : std::string();
-
   if (opzioni_.usaCache) {
-    if (std::optional<DatabaseBC3> db = CaricaCache(fileCache, impronta)) {
+    // A cache names the size and hash of the file it was made from. When the
+    // size matches, the file is read only to hash it, a piece at a time, so
+    // that a hit never holds the source in memory.
+    std::optional<ImprontaBC3> attesa = ImprontaCache(fileCache);
+    struct stat st {};
+    std::optional<ImprontaBC3> letta;
+    if (attesa && ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) == attesa->dimensione)
+      letta = ImprontaFileBC3(percorso);
+    c.Verifica();
+    std::optional<DatabaseBC3> db;
+    if (letta && *letta == *attesa) db = CaricaCache(fileCache, *letta);
+    if (db) {
       daCache_ = true;
       if (!db->AmbitiPrezzo.empty() && opzioni_.scelta) {
         // The user may change the price columns; only the item table depends on them.
@@ -66,7 +76,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
         if (db->SceltaCorrente() != prima) {
           db->CaricaVociEP(c);
           try {
-            SalvaCache(fileCache, impronta, *db);
+            SalvaCache(fileCache, *letta, *db);
           } catch (const TarivoxError& e) {
             avvisoCache_ = e.Messaggio();
           }
@@ -76,6 +86,9 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
     }
   }
 
+  TestoBC3 byte = LeggiFileBC3(percorso);
+  c.Verifica();
+  const ImprontaBC3 impronta = opzioni_.usaCache ? CalcolaImpronta(byte.byte) : ImprontaBC3{};
   DatabaseBC3 db = ElaboraBC3(std::move(byte), opzioni_.scelta, c);
   if (opzioni_.usaCache) {
     // The database is loaded whatever happens to its cache: a cache that
