@@ -419,11 +419,17 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   db.RegD.reserve(nd);
   const std::vector<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
   db.Concetti.reserve(ordine.size());
+  // The concept of each "~C" line, in file order.
+  std::vector<uint32_t> concettoDiC(ordine.size());
   std::string_view precedente;
   for (size_t j = 0; j < ordine.size(); ++j) {
     const std::string_view codice = codiciC[ordine[j].indice];
-    if (j > 0 && codice == precedente) continue;
+    if (j > 0 && codice == precedente) {
+      concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
+      continue;
+    }
     precedente = codice;
+    concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size());
     const auto campi = CampiBC3<6>(righe[righeC[ordine[j].indice]]);
     Concetto& k = db.Concetti.emplace_back();
     k.Codice = codice;
@@ -471,7 +477,12 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     }
     return nullptr;
   };
+  // Most records follow the "~C" line of their concept: its concept answers
+  // without a lookup.
+  Concetto* corrente = nullptr;
+  size_t righeCViste = 0;
   auto concettoDi = [&](std::string_view chiave) -> Concetto* {
+    if (corrente && chiave == corrente->Codice) return corrente;
     if (conUltimo && chiave == ultimaChiave) return ultimo;
     ultimo = cerca(chiave);
     ultimaChiave = chiave;
@@ -486,6 +497,11 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     if (r.size() < 2 || r[0] != '~') continue;  // lines outside records are dropped
     const char tag = r[1];
     const std::string_view chiave = Trim(CampoBC3(r, 1));
+    if (tag == 'C') {
+      // The same rule as when the concepts were made: a "~C" line without a code makes none.
+      if (!Trim(chiave.substr(0, chiave.find('\\'))).empty()) corrente = &db.Concetti[concettoDiC[righeCViste++]];
+      continue;
+    }
     switch (tag) {
       case 'P': {
         Concetto* k = concettoDi(chiave);

@@ -572,25 +572,32 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
 
 void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   const size_t n = righe_.size();
-  auto vuota = [&](size_t i) { return Trim(righe_[i].v).empty(); };
+  // Lines come trimmed out of Inizializza: a line is empty when it was
+  // emptied, or (rarely) when it begins with a blank and holds nothing else.
+  auto vuota = [&](size_t i) {
+    std::string_view v = righe_[i].v;
+    return v.empty() || (static_cast<unsigned char>(v.front()) <= ' ' && Trim(v).empty());
+  };
   auto inizia = [&](size_t i, std::string_view p) { return IniziaCon(righe_[i].v, p); };
   Avanzamento av(c, "Pulisci file", n, 0.035);
   bool flagP = false;
   for (size_t s = 0; s < n; ++s) {
     av.Passo();
     if (vuota(s)) continue;
-    std::string tag(Trim(righe_[s].v).substr(0, 2));
+    // Read before line s changes (its text may move when lines are joined).
+    const std::string_view tag = Trim(righe_[s].v).substr(0, 2);
+    const bool tagP = tag == "~P";
     // Most records are one line followed by the next record: the inner loop
     // below then ends at once and the tests of line s are not needed.
     size_t prossima = s + 1;
     while (prossima < n && vuota(prossima)) ++prossima;
-    const bool servonoTest = prossima < n && !IniziaCon(righe_[prossima].v, "~");
+    const bool servonoTest = prossima < n && righe_[prossima].v.front() != '~';
     const bool scomposizioneS = servonoTest && IsRigoScomposizione(righe_[s].v);
     const bool chiaveS = servonoTest && IniziaConParolaChiave(righe_[s].v);
     if (!flagP) {
-      flagP = tag == "~P";
+      flagP = tagP;
     } else if (Contiene(tag, '~')) {
-      flagP = tag == "~P";
+      flagP = tagP;
     }
     // The lines of a long text keep their breaks; elsewhere a record's lines
     // are glued, since line ends before a separator mean nothing.
@@ -606,8 +613,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       // A line that opens a record is never a continuation.
       if (IniziaCon(ri, "~")) break;
       const bool chiaveI = IniziaConParolaChiave(ri);
-      if ((!scomposizioneS && sTilde && tag != "~P" && !chiaveI && !IsRigoScomposizione(ri)) ||
-          (sTilde && tag == "~P" && IniziaCon(ri, "\\") && righe_[s].v.back() != '\\')) {
+      if ((!scomposizioneS && sTilde && !tagP && !chiaveI && !IsRigoScomposizione(ri)) ||
+          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
         Unisci(s, i, separatore);
         flagP = false;
         continue;
@@ -616,7 +623,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         Unisci(s, i, separatore);
         continue;
       }
-      if (!flagP) flagP = tag == "~P";
+      if (!flagP) flagP = tagP;
       // A record's own line is never an analysis row: marking it would drop
       // the record (a summary or text may well hold "name: 25").
       if (scomposizioneS && (flagP || chiaveS) && !sTilde) {

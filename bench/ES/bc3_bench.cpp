@@ -1,7 +1,8 @@
 // Loading FIEBDC-3 databases: generated ones of about 15 MB and 150 MB (or
 // the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the same
-// file in the same run (rapporto_scansione: load time / scan time), so that
-// the figures hold on a busy machine; ms_per_MB shows whether the load stays
+// file run beside every load (rapporto_scansione: load time / scan time,
+// both summed over the same iterations), so that the figures hold on a busy
+// machine; ms_per_MB shows whether the load stays
 // linear. Peak memory is the peak of live heap bytes, large blocks included,
 // during one load.
 #include <benchmark/benchmark.h>
@@ -49,6 +50,15 @@ void* Alloca(std::size_t n) noexcept {
   return static_cast<char*>(p) + 16;
 }
 
+// Kept out of line: inlined into a container's code, the free() of the
+// block's true start looks to the compiler like a free() of a new'd pointer.
+[[gnu::noinline]] void Libera(void* p) noexcept {
+  if (!p) return;
+  char* b = static_cast<char*>(p) - 16;
+  Conta(-static_cast<long long>(*reinterpret_cast<std::size_t*>(b)));
+  std::free(b);
+}
+
 }  // namespace
 
 // Every form of the plain operators is replaced, the nothrow ones included:
@@ -60,12 +70,7 @@ void* operator new(std::size_t n) {
   return p;
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  char* b = static_cast<char*>(p) - 16;
-  Conta(-static_cast<long long>(*reinterpret_cast<std::size_t*>(b)));
-  std::free(b);
-}
+void operator delete(void* p) noexcept { Libera(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 void* operator new[](std::size_t n) { return operator new(n); }
@@ -135,13 +140,9 @@ size_t Scansione(const std::string& f) {
 }
 
 double SecondiScansione(const std::string& f) {
-  double migliore = 1e9;
-  for (int i = 0; i < 7; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(Scansione(f));
-    migliore = std::min(migliore, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return migliore;
+  auto t0 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(Scansione(f));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 const char* FileDaAmbiente() {
@@ -193,14 +194,20 @@ void BM_CaricaBC3(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
   if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   const double dimensione = static_cast<double>(std::filesystem::file_size(f));
-  const double scansione = SecondiScansione(f);
   OpzioniCaricamentoBC3 o;
   o.usaCache = false;
   CaricatoreBC3 c(o);
   size_t concetti = 0, voci = 0, capitoli = 0;
-  double totale = 0;
+  double totale = 0, scansione = 0, minimoCarica = 1e9, minimoScansione = 1e9;
   long long picco = 0;
   for (auto _ : state) {
+    // A scan beside every load, out of the timing, so that both see the
+    // same machine (a busy machine slows both alike).
+    state.PauseTiming();
+    const double s = SecondiScansione(f);
+    scansione += s;
+    minimoScansione = std::min(minimoScansione, s);
+    state.ResumeTiming();
     long long base = InUso();
     gPicco.store(base);
     auto t0 = std::chrono::steady_clock::now();
@@ -212,7 +219,9 @@ void BM_CaricaBC3(benchmark::State& state) {
       Conta(0);
       picco = std::max(picco, gPicco.load() - base);
     }
-    totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    totale += t;
+    minimoCarica = std::min(minimoCarica, t);
   }
   state.SetBytesProcessed(static_cast<int64_t>(dimensione) * state.iterations());
   state.counters["concetti"] = static_cast<double>(concetti);
@@ -220,8 +229,11 @@ void BM_CaricaBC3(benchmark::State& state) {
   state.counters["capitoli"] = static_cast<double>(capitoli);
   state.counters["MB_file"] = dimensione / 1e6;
   state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
-  state.counters["scansione_ms"] = scansione * 1e3;
-  state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  state.counters["scansione_ms"] = scansione / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["rapporto_scansione"] = totale / scansione;
+  // The best load against the best scan: the same comparison, on the
+  // quietest moments of the run.
+  state.counters["rapporto_minimi"] = minimoCarica / minimoScansione;
   state.counters["ms_per_MB"] = totale / static_cast<double>(state.iterations()) * 1e3 / (dimensione / 1e6);
 }
 BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
@@ -246,10 +258,12 @@ void BM_CaricaBC3DaCache(benchmark::State& state) {
   o.cartellaCache = cartella;
   CaricatoreBC3 c(o);
   c.Carica(f);  // writes the cache
-  const double scansione = SecondiScansione(f);
-  double totale = 0;
+  double totale = 0, scansione = 0;
   long long picco = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    scansione += SecondiScansione(f);
+    state.ResumeTiming();
     long long base = InUso();
     gPicco.store(base);
     auto t0 = std::chrono::steady_clock::now();
@@ -264,7 +278,7 @@ void BM_CaricaBC3DaCache(benchmark::State& state) {
       break;
     }
   }
-  state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  state.counters["rapporto_scansione"] = totale / scansione;
   state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
   std::filesystem::remove_all(cartella);
 }
