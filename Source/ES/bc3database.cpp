@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
@@ -78,9 +77,9 @@ std::vector<ChiaveOrdine> OrdinaCodici(const std::vector<std::string_view>& codi
 template <size_t k>
 std::array<std::string_view, k + 1> CampiBC3(std::string_view r) {
   std::array<std::string_view, k + 1> campi{};
-  size_t inizio = r.find('|');
+  size_t inizio = TrovaBC3(r, '|');
   for (size_t n = 1; n <= k && inizio != std::string_view::npos; ++n) {
-    const size_t fine = r.find('|', inizio + 1);
+    const size_t fine = TrovaBC3(r, '|', inizio + 1);
     if (fine == std::string_view::npos) break;
     campi[n] = r.substr(inizio + 1, fine - inizio - 1);
     inizio = fine;
@@ -88,7 +87,7 @@ std::array<std::string_view, k + 1> CampiBC3(std::string_view r) {
   return campi;
 }
 
-bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+bool Contiene(std::string_view s, char c) { return ContieneBC3(s, c); }
 
 // The "~P" description cut into pieces at every doubled backslash of its
 // first line (from its first "\"), then the record's other lines.
@@ -251,6 +250,36 @@ const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, st
   }
 }
 
+// A set of codes held as views: open addressing, no node per code.
+class InsiemeCodici {
+ public:
+  void Prepara(size_t elementi) {
+    size_t n = 16;
+    while (n < elementi * 2) n <<= 1;
+    posti_.assign(n, std::string_view());
+    maschera_ = n - 1;
+  }
+  void Aggiungi(std::string_view k) {
+    for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
+      if (!posti_[p].data()) {
+        posti_[p] = k.data() ? k : std::string_view("", 0);
+        return;
+      }
+      if (posti_[p] == k) return;
+    }
+  }
+  bool Contiene(std::string_view k) const {
+    for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
+      if (!posti_[p].data()) return false;
+      if (posti_[p] == k) return true;
+    }
+  }
+
+ private:
+  std::vector<std::string_view> posti_;  // a view without data: an empty place
+  size_t maschera_ = 0;
+};
+
 }  // namespace
 
 void DatabaseBC3::Indicizza() {
@@ -405,7 +434,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       case 'C': {
         // The code field may list synonyms after a "\": the first is the code.
         std::string_view campo = CampoBC3(r, 1);
-        std::string_view codice = Trim(campo.substr(0, campo.find('\\')));
+        std::string_view codice = Trim(campo.substr(0, TrovaBC3(campo, '\\')));
         if (!codice.empty()) {  // no code, no concept
           codiciC.push_back(codice);
           righeC.push_back(i);
@@ -499,7 +528,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     const std::string_view chiave = Trim(CampoBC3(r, 1));
     if (tag == 'C') {
       // The same rule as when the concepts were made: a "~C" line without a code makes none.
-      if (!Trim(chiave.substr(0, chiave.find('\\'))).empty()) corrente = &db.Concetti[concettoDiC[righeCViste++]];
+      if (!Trim(chiave.substr(0, TrovaBC3(chiave, '\\'))).empty()) corrente = &db.Concetti[concettoDiC[righeCViste++]];
       continue;
     }
     switch (tag) {
@@ -579,12 +608,15 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
-  std::unordered_set<std::string_view> basiCapitoli;
+  size_t nCapitoli = 0;
+  for (const auto& k : Concetti) nCapitoli += !k.Codice.empty() && k.Codice.back() == '#';
+  InsiemeCodici basiCapitoli;
+  basiCapitoli.Prepara(nCapitoli);
   for (const auto& k : Concetti)
     if (!k.Codice.empty() && k.Codice.back() == '#') {
       std::string_view b = k.Codice;
       while (!b.empty() && b.back() == '#') b.remove_suffix(1);
-      basiCapitoli.insert(b);
+      basiCapitoli.Aggiungi(b);
     }
   Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
   for (const auto& d : RegD) {
@@ -592,7 +624,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     std::string_view chiave = Trim(d.Chiave);
     if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
     const bool senzaCancelletto = !Contiene(chiave, '#');
-    if (senzaCancelletto && !basiCapitoli.count(chiave)) continue;
+    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) continue;
     std::string p(chiave);
     if (senzaCancelletto && !esiste(p + "#") && !esiste(p + "##")) continue;
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
@@ -608,12 +640,12 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     // Walk the children once, taking every third sub-field.
     size_t pos = 0, indice = 0;
     while (pos <= figli.size()) {
-      size_t q = figli.find('\\', pos);
+      size_t q = TrovaBC3(figli, '\\', pos);
       std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
       if (indice % 3 == 0) {
         std::string figlio(Trim(sc));
         if (!figlio.empty() && !Contiene(figlio, '%') && !Contiene(figlio, '$') &&
-            (Contiene(figlio, '#') || (basiCapitoli.count(figlio) && esiste(figlio + "#")))) {
+            (Contiene(figlio, '#') || (basiCapitoli.Contiene(figlio) && esiste(figlio + "#")))) {
           const Concetto* k = esiste(figlio);
           if (!k) k = esiste(figlio + "#");
           if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);

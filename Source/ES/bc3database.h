@@ -39,11 +39,11 @@ struct Concetto {
   std::vector<RegistroBC3> Registri;
 
   // A code holding "$": a parametric family.
-  bool IsFamiglia() const { return Codice.find('$') != std::string_view::npos; }
+  bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
   // Six characters and "$": the item of a parametric family.
-  bool IsPar() const { return Codice.find('$') == 6; }
+  bool IsPar() const { return TrovaBC3(Codice, '$') == 6; }
   // A chapter or root ("#" or "##").
-  bool IsCapitolo() const { return Codice.find('#') != std::string_view::npos; }
+  bool IsCapitolo() const { return ContieneBC3(Codice, '#'); }
   const RegistroBC3* Registro(char tag) const;
   // The text of its "~T" record, whole.
   std::string_view TestoEsteso() const;

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/codepage.h"
 #include "Platform/tarivoxerror.h"
 
@@ -38,8 +42,14 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+// Prefixes here are one or two bytes: compared in place.
+bool IniziaCon(std::string_view s, std::string_view p) {
+  if (s.size() < p.size()) return false;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (s[i] != p[i]) return false;
+  return true;
+}
+bool Contiene(std::string_view s, char c) { return ContieneBC3(s, c); }
 
 size_t ContaCar(std::string_view s, char c) { return static_cast<size_t>(std::count(s.begin(), s.end(), c)); }
 
@@ -75,11 +85,11 @@ bool IsFunzione(std::string_view s) {
 std::string_view CampoBC3(std::string_view riga, size_t k) {
   size_t inizio = 0;
   for (size_t n = 0; n < k; ++n) {
-    size_t p = riga.find('|', inizio);
+    size_t p = TrovaBC3(riga, '|', inizio);
     if (p == std::string_view::npos) return {};
     inizio = p + 1;
   }
-  size_t fine = riga.find('|', inizio);
+  size_t fine = TrovaBC3(riga, '|', inizio);
   if (fine == std::string_view::npos) return {};
   return riga.substr(inizio, fine - inizio);
 }
@@ -87,20 +97,14 @@ std::string_view CampoBC3(std::string_view riga, size_t k) {
 std::string_view SottoCampoBC3(std::string_view campo, size_t k) {
   size_t inizio = 0;
   for (size_t n = 0; n < k; ++n) {
-    size_t p = campo.find('\\', inizio);
+    size_t p = TrovaBC3(campo, '\\', inizio);
     if (p == std::string_view::npos) return {};
     inizio = p + 1;
   }
-  size_t fine = campo.find('\\', inizio);
+  size_t fine = TrovaBC3(campo, '\\', inizio);
   return campo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
 }
 
-std::string_view Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
-}
 
 CodificaBC3 CodificaDichiarata(std::string_view testo) {
   // The first "~V" record wherever it stands: comment or blank lines, or
@@ -363,7 +367,7 @@ bool IsRigoScomposizione(std::string_view riga) {
   while (primo < riga.size() && spazio(riga[primo])) ++primo;
   size_t secondo = primo + 1;
   while (secondo < riga.size() && spazio(riga[secondo])) ++secondo;
-  if (ContaCar(riga, ':') == 1 && primo < riga.size() && riga[primo] == '%' && secondo == p) return true;
+  if (primo < riga.size() && riga[primo] == '%' && secondo == p && ContaCar(riga, ':') == 1) return true;
   // Position of the ":" (from 1) in the text without blanks and TABs.
   size_t posizione = 1;
   for (size_t i = 0; i < p; ++i) posizione += !spazio(riga[i]);
@@ -445,9 +449,17 @@ RigheBC3::RigheBC3(TestoBC3 testo) : testo_(std::move(testo)) { Dividi(); }
 
 namespace {
 
-// The first LF, CR or "~" at or after i, or n. Word at a time: lines are
-// long runs of ordinary bytes.
+// The first LF, CR or "~" at or after i, or n. Sixteen bytes or a word at a
+// time: lines are long runs of ordinary bytes.
 size_t ProssimaInterruzione(const char* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tilde = _mm_set1_epi8('~');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, tilde));
+    if (const unsigned bit = static_cast<unsigned>(_mm_movemask_epi8(m))) return i + static_cast<size_t>(std::countr_zero(bit));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t uno = 0x0101010101010101ull, alto = 0x8080808080808080ull;
     // The lowest byte flagged by this test is exact (only bytes above a

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,7 +70,25 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
 std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr);
 
 // Blanks, TABs and control bytes off both ends.
-std::string_view Trim(std::string_view s);
+inline std::string_view Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+// The first c in s from `da` on, or npos. Fields and codes are short: their
+// first bytes are looked at in place, and only a longer text goes to the
+// library's search (a call costs more than a short field).
+inline size_t TrovaBC3(std::string_view s, char c, size_t da = 0) {
+  const size_t n = s.size();
+  const size_t breve = da + 16 < n ? da + 16 : n;
+  for (size_t i = da; i < breve; ++i)
+    if (s[i] == c) return i;
+  if (breve >= n) return std::string_view::npos;
+  const void* p = std::memchr(s.data() + breve, c, n - breve);
+  return p ? static_cast<size_t>(static_cast<const char*>(p) - s.data()) : std::string_view::npos;
+}
+inline bool ContieneBC3(std::string_view s, char c) { return TrovaBC3(s, c) != std::string_view::npos; }
 // Field k of a record ("|"-separated, field 0 the tag). A field counts only
 // when a separator follows it, as the format requires of every field that
 // holds something.
