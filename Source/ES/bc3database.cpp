@@ -260,6 +260,7 @@ class InsiemeCodici {
     maschera_ = n - 1;
   }
   void Aggiungi(std::string_view k) {
+    lunghezze_ |= Bit(k.size());
     for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
       if (!posti_[p].data()) {
         posti_[p] = k.data() ? k : std::string_view("", 0);
@@ -269,6 +270,8 @@ class InsiemeCodici {
     }
   }
   bool Contiene(std::string_view k) const {
+    // Most codes looked for are items', of lengths no chapter has.
+    if (!(lunghezze_ & Bit(k.size()))) return false;
     for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
       if (!posti_[p].data()) return false;
       if (posti_[p] == k) return true;
@@ -276,25 +279,29 @@ class InsiemeCodici {
   }
 
  private:
+  static uint64_t Bit(size_t lunghezza) { return uint64_t{1} << (lunghezza < 63 ? lunghezza : 63); }
   std::vector<std::string_view> posti_;  // a view without data: an empty place
   size_t maschera_ = 0;
+  uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
 
 }  // namespace
 
 void DatabaseBC3::Indicizza() {
   Prepara(indice_, Concetti.size());
-  Prepara(indiceMaiuscole_, Concetti.size());
-  // Both tables in one walk: each code is read once.
-  for (size_t i = 0; i < Concetti.size(); ++i) {
-    Inserisci<false>(indice_, Concetti, i);
-    Inserisci<true>(indiceMaiuscole_, Concetti, i);
-  }
+  for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<false>(indice_, Concetti, i);
+  indiceMaiuscole_ = Indice();
+  maiuscolePronto_ = std::make_unique<std::once_flag>();
 }
 
 const Concetto* DatabaseBC3::Esatto(std::string_view codice) const { return Trova<false>(indice_, Concetti, codice); }
 
 const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
+  if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
+  std::call_once(*maiuscolePronto_, [this] {
+    Prepara(indiceMaiuscole_, Concetti.size());
+    for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<true>(indiceMaiuscole_, Concetti, i);
+  });
   return Trova<true>(indiceMaiuscole_, Concetti, codice);
 }
 
@@ -409,22 +416,17 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t n = righe.Conta();
   // The "~C" lines in code order (letter case ignored); the first of a code
   // in the file holds. Concepts are then built once, in place, in that order.
-  size_t nc = 0, nd = 0;
-  for (size_t i = 0; i < n; ++i) {
-    std::string_view r = righe[i];
-    if (r.size() < 2 || r[0] != '~') continue;
-    nc += r[1] == 'C';
-    nd += r[1] == 'D';
-  }
+  size_t nd = 0;
   std::vector<std::string_view> codiciC;
   std::vector<size_t> righeC;
-  codiciC.reserve(nc);
-  righeC.reserve(nc);
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
     switch (r[1]) {
+      case 'D':
+        ++nd;
+        break;
       case 'V':
         if (db.RegV.empty()) db.RegV = r;
         break;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,7 +167,11 @@ class DatabaseBC3 {
     VettoreBC3<uint64_t> posti;
     size_t maschera = 0;
   };
-  Indice indice_, indiceMaiuscole_;
+  Indice indice_;
+  // The letter-case-free table serves only lookups that miss the exact one:
+  // it is built at the first of them (from any thread, once), not by the load.
+  mutable Indice indiceMaiuscole_;
+  mutable std::unique_ptr<std::once_flag> maiuscolePronto_ = std::make_unique<std::once_flag>();
 };
 
 // "Riorganizza Dati": the cleaned lines (already in Windows-1252) split by
