@@ -60,8 +60,8 @@ struct ChiaveOrdine {
 // byte order), equal codes in the order given. The prefixes settle almost
 // every comparison; codes that share theirs are compared from the ninth
 // byte on, never again from the start.
-std::vector<ChiaveOrdine> OrdinaCodici(const std::vector<std::string_view>& codici) {
-  std::vector<ChiaveOrdine> chiavi(codici.size());
+VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici) {
+  VettoreBC3<ChiaveOrdine> chiavi(codici.size());
   for (size_t j = 0; j < codici.size(); ++j) chiavi[j] = ChiaveOrdine{Prefisso(codici[j]), j};
   auto prima = [&](const ChiaveOrdine& a, const ChiaveOrdine& b) {
     if (a.prefisso != b.prefisso) return a.prefisso < b.prefisso;
@@ -417,8 +417,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   // The "~C" lines in code order (letter case ignored); the first of a code
   // in the file holds. Concepts are then built once, in place, in that order.
   size_t nd = 0;
-  std::vector<std::string_view> codiciC;
-  std::vector<size_t> righeC;
+  VettoreBC3<std::string_view> codiciC;
+  VettoreBC3<size_t> righeC;
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
@@ -448,10 +448,10 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     }
   }
   db.RegD.reserve(nd);
-  const std::vector<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
+  const VettoreBC3<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
   db.Concetti.reserve(ordine.size());
   // The concept of each "~C" line, in file order.
-  std::vector<uint32_t> concettoDiC(ordine.size());
+  VettoreBC3<uint32_t> concettoDiC(ordine.size());
   std::string_view precedente;
   for (size_t j = 0; j < ordine.size(); ++j) {
     const std::string_view codice = codiciC[ordine[j].indice];
@@ -472,8 +472,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       k.Tipo = campi[6];
     }
   }
-  std::vector<std::string_view>().swap(codiciC);
-  std::vector<size_t>().swap(righeC);
+  VettoreBC3<std::string_view>().swap(codiciC);
+  VettoreBC3<size_t>().swap(righeC);
   db.Indicizza();
 
   db.LeggiDecimali();
@@ -576,10 +576,10 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
 
   // Sorted by parent code; a concept keeps pointing at its own record (a
   // parametric description stands in place of a decomposition).
-  std::vector<std::string_view> chiaviD(db.RegD.size());
+  VettoreBC3<std::string_view> chiaviD(db.RegD.size());
   for (size_t j = 0; j < chiaviD.size(); ++j) chiaviD[j] = db.RegD[j].Chiave;
-  const std::vector<ChiaveOrdine> perm = OrdinaCodici(chiaviD);
-  std::vector<int32_t> nuovaPosizione(perm.size());
+  const VettoreBC3<ChiaveOrdine> perm = OrdinaCodici(chiaviD);
+  VettoreBC3<int32_t> nuovaPosizione(perm.size());
   VettoreBC3<RegistroD> ordinati;
   ordinati.reserve(perm.size());
   for (size_t j = 0; j < perm.size(); ++j) {
