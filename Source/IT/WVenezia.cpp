@@ -32,20 +32,6 @@ Tipo TipoRecord(const std::string& campo) {
   return Tipo::Altro;
 }
 
-// Capitals of the Windows code page, accented letters too.
-std::string Maiuscolo(std::string s) {
-  for (char& c : s) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
-      c = static_cast<char>(b - 0x20);
-    else if (b == 0x9A || b == 0x9C || b == 0x9E)
-      c = static_cast<char>(b - 0x10);
-    else if (b == 0xFF)
-      c = static_cast<char>(0x9F);
-  }
-  return s;
-}
-
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> TabSostituzioniVenezia() {
@@ -58,7 +44,7 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniVenezia() {
 }
 
 std::string TestoConversioneRiuscitaVenezia(const std::string& nomeFileRisultato) {
-  return std::string("Ho creato il file") + " " + Maiuscolo(nomeFileRisultato) + " " +
+  return std::string("Ho creato il file") + " " + NomeDocumentoXQXE(nomeFileRisultato) + " " +
          "che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
 }
 

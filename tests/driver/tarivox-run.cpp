@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   });
 
   try {
+    ControllaNomeRisultato(nome);
     ControllaSorgente(*d, sorgente);
   } catch (const TarivoxError& e) {
     MostraErrore(e);
