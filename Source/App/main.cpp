@@ -1,6 +1,5 @@
 // The program: start-up in its fixed order, then the main window.
 #include <QApplication>
-#include <QLocale>
 #include <exception>
 #include <iostream>
 
@@ -25,38 +24,18 @@ int Avvia(QApplication& app, int argc, char** argv) {
   ImpostaArgomentoAvvio(argc > 1 ? argv[1] : "");
   InstallaSinkMessaggiQt();
   SetCursorHooks({&CursoreAttesaQt, &RipristinaCursoreQt});
-
-  // The settings the program and its database engines rely on.
-  RegistraAppPath();
-  ImpostaBDE();
-  ControllaFileBDE(CartellaPercorsoProgramma());
-  LeggiCambioLiraEuro();
-  // The language edition; without its resources the program ends once
-  // start-up is over.
-  const bool risorse = KVL10n().Inizializza();
-  ImpostaVersioni(KVL10n().Codice);
-  ControllaIstanza();
-  MostraSplash();
-  ImpostaDirProgramma();
-  ImpostaFormatiProgramma();
-  QLocale::setDefault(QLocale::c());
-  LeggiDBProvider();
-
-  // Another instance answered: it has come forward, this one ends.
-  if (AltraIstanzaAttiva()) return 0;
-  MostraSplash();
-  ScriviVersioneSplash();
-  QApplication::setApplicationName(QStringLiteral("Tarivox"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tarivox"));
-  TWinMain::ImpostaCreaForm(&CreaFormConvertitore);
-  TWinMain::ImpostaBrowserBC3({[](QWidget* owner) -> QDialog* { return new TWinES_BC3(owner); },
-                               [](QDialog* d) { static_cast<TWinES_BC3*>(d)->LiberaKVDropSource(); }});
-  TWinMain winMain;
-  if (!risorse) return 0;
-  winMain.show();
-  // The main window takes the focus, which also sends the splash away.
-  winMain.activateWindow();
-  return app.exec();
+  return AvviaProgramma([&app] {
+    QApplication::setApplicationName(QStringLiteral("Tarivox"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarivox"));
+    TWinMain::ImpostaCreaForm(&CreaFormConvertitore);
+    TWinMain::ImpostaBrowserBC3({[](QWidget* owner) -> QDialog* { return new TWinES_BC3(owner); },
+                                 [](QDialog* d) { static_cast<TWinES_BC3*>(d)->LiberaKVDropSource(); }});
+    TWinMain winMain;
+    winMain.show();
+    // The main window takes the focus, which also sends the splash away.
+    winMain.activateWindow();
+    return app.exec();
+  });
 }
 
 }  // namespace

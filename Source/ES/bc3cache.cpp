@@ -1,10 +1,15 @@
 #include "ES/bc3cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
@@ -142,21 +147,90 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
   std::fclose(f);
   if (!ok) throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
   std::string_view byte(b->data(), b->size());
-  return TestoBC3{std::move(b), byte};
+  char* scrivibile = b->data();
+  return TestoBC3{std::move(b), byte, scrivibile};
 }
 
+namespace {
+
+// The hash of ImprontaBC3, fed in pieces: every piece but the last a whole
+// number of 32-byte blocks, so that the value does not depend on how the
+// bytes were split.
+class Impronta {
+ public:
+  void Blocchi(const unsigned char* p, size_t n) {
+    // Four independent lanes keep the multiplications from waiting on each other.
+    constexpr uint64_t k = 0x9FB21C651E98DF25ull;
+    for (size_t i = 0; i + 32 <= n; i += 32)
+      for (int l = 0; l < 4; ++l) h_[l] = ((h_[l] ^ Carica64(p + i + 8 * l)) * k) ^ (h_[l] >> 31);
+    n_ += n - n % 32;
+  }
+  // The last piece: its whole blocks, then its remaining bytes.
+  ImprontaBC3 Fine(const unsigned char* p, size_t n) {
+    Blocchi(p, n);
+    uint64_t r = Mescola(h_[0]) ^ (Mescola(h_[1]) * 3) ^ (Mescola(h_[2]) * 5) ^ (Mescola(h_[3]) * 7);
+    for (size_t i = n - n % 32; i < n; ++i) r = (r ^ p[i]) * 0x100000001B3ull;
+    const uint64_t totale = n_ + n % 32;
+    return ImprontaBC3{totale, Mescola(r ^ totale)};
+  }
+
+ private:
+  uint64_t h_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  uint64_t n_ = 0;
+};
+
+}  // namespace
+
 ImprontaBC3 CalcolaImpronta(std::string_view byte) {
-  const auto* p = reinterpret_cast<const unsigned char*>(byte.data());
-  const size_t n = byte.size();
-  // Four independent lanes keep the multiplications from waiting on each other.
-  uint64_t h[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-  constexpr uint64_t k = 0x9FB21C651E98DF25ull;
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32)
-    for (int l = 0; l < 4; ++l) h[l] = ((h[l] ^ Carica64(p + i + 8 * l)) * k) ^ (h[l] >> 31);
-  uint64_t r = Mescola(h[0]) ^ (Mescola(h[1]) * 3) ^ (Mescola(h[2]) * 5) ^ (Mescola(h[3]) * 7);
-  for (; i < n; ++i) r = (r ^ p[i]) * 0x100000001B3ull;
-  return ImprontaBC3{n, Mescola(r ^ n)};
+  return Impronta().Fine(reinterpret_cast<const unsigned char*>(byte.data()), byte.size());
+}
+
+std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso) {
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // One small buffer, refilled: the file is never held whole.
+  constexpr size_t kPezzo = size_t{1} << 20;
+  std::unique_ptr<unsigned char[]> buf(new unsigned char[kPezzo]);
+  Impronta h;
+  while (true) {
+    size_t pieno = 0;
+    while (pieno < kPezzo) {
+      const ssize_t letti = ::read(fd, buf.get() + pieno, kPezzo - pieno);
+      if (letti < 0 && errno == EINTR) continue;
+      if (letti < 0) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (letti == 0) break;
+      pieno += static_cast<size_t>(letti);
+    }
+    if (pieno < kPezzo) {
+      ::close(fd);
+      return h.Fine(buf.get(), pieno);
+    }
+    h.Blocchi(buf.get(), pieno);
+  }
+}
+
+std::optional<ImprontaBC3> ImprontaCache(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  char testa[kFirma.size() + 4 + 8 + 8];
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, testa, sizeof testa, 0) == sizeof testa;
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  Lettore r(std::string_view(testa, sizeof testa));
+  if (r.Byte(kFirma.size()) != kFirma || r.U32() != kVersioneCacheBC3) return std::nullopt;
+  ImprontaBC3 i;
+  i.dimensione = r.U64();
+  i.hash = r.U64();
+  return i;
 }
 
 std::string NomeFileCache(const std::string& cartella, const std::string& percorsoBC3) {
@@ -166,6 +240,120 @@ std::string NomeFileCache(const std::string& cartella, const std::string& percor
   if (!c.empty() && c.back() != '/') c += '/';
   return c + nome + "QX";
 }
+
+namespace {
+
+// The texts of a database in the order the cache names them.
+template <typename F>
+void OgniTesto(const DatabaseBC3& db, F f) {
+  for (const auto& c : db.Concetti) {
+    for (std::string_view t : {c.Codice, c.Unita, c.Riassunto, c.Prezzo, c.Data, c.Tipo, c.Parametrica}) f(t);
+    for (const auto& r : c.Registri) f(r.Testo);
+  }
+  for (const auto& d : db.RegD) {
+    f(d.Chiave);
+    f(d.Testo);
+  }
+}
+
+// Reads the structure of a cache from its file a piece at a time, after the
+// text block; texts of the text block are handed out in order.
+class LettoreFlusso {
+ public:
+  LettoreFlusso(int fd, uint64_t inizio, uint64_t fine, std::string_view blocco)
+      : fd_(fd), posizione_(inizio), fine_(fine), blocco_(blocco) {
+    buf_.resize(size_t{1} << 20);
+  }
+  bool Rotto() const { return rotto_; }
+  // n bytes, valid until the next read.
+  std::string_view Byte(size_t n) {
+    if (rotto_ || Resto() < n) {
+      rotto_ = true;
+      return {};
+    }
+    if (fine_buf_ - inizio_buf_ < n) Riempi(n);
+    if (rotto_) return {};
+    std::string_view r(buf_.data() + inizio_buf_, n);
+    inizio_buf_ += n;
+    return r;
+  }
+  uint8_t U8() {
+    auto b = Byte(1);
+    return b.empty() ? 0 : static_cast<uint8_t>(b[0]);
+  }
+  uint32_t U32() {
+    auto b = Byte(4);
+    uint32_t v = 0;
+    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
+    return v;
+  }
+  int32_t I32() { return static_cast<int32_t>(U32()); }
+  uint64_t U64() {
+    auto b = Byte(8);
+    uint64_t v = 0;
+    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(b[i])) << (8 * i);
+    return v;
+  }
+  double F64() {
+    uint64_t v = U64();
+    double d;
+    std::memcpy(&d, &v, 8);
+    return d;
+  }
+  // A text stored in the structure itself (copied by the caller).
+  std::string_view Testo() { return Byte(U32()); }
+  // The next text of the text block.
+  std::string_view DalBlocco() {
+    const uint32_t n = U32();
+    if (rotto_ || blocco_.size() - usati_ < n) {
+      rotto_ = true;
+      return {};
+    }
+    std::string_view r = blocco_.substr(usati_, n);
+    usati_ += n;
+    return r;
+  }
+  bool BloccoUsato() const { return usati_ == blocco_.size(); }
+  size_t Conteggio(size_t minimo) {
+    uint32_t n = U32();
+    if (static_cast<uint64_t>(n) * minimo > Resto()) {
+      rotto_ = true;
+      return 0;
+    }
+    return n;
+  }
+  // Bytes of the structure not read yet.
+  uint64_t Resto() const { return fine_ - posizione_ + (fine_buf_ - inizio_buf_); }
+
+ private:
+  void Riempi(size_t n) {
+    std::memmove(buf_.data(), buf_.data() + inizio_buf_, fine_buf_ - inizio_buf_);
+    fine_buf_ -= inizio_buf_;
+    inizio_buf_ = 0;
+    if (buf_.size() < n) buf_.resize(n);
+    while (fine_buf_ < n) {
+      const size_t voglio = static_cast<size_t>(std::min<uint64_t>(buf_.size() - fine_buf_, fine_ - posizione_));
+      const ssize_t letti = ::pread(fd_, buf_.data() + fine_buf_, voglio, static_cast<off_t>(posizione_));
+      if (letti < 0 && errno == EINTR) continue;
+      if (letti <= 0) {
+        rotto_ = true;
+        return;
+      }
+      fine_buf_ += static_cast<size_t>(letti);
+      posizione_ += static_cast<uint64_t>(letti);
+    }
+  }
+
+  int fd_;
+  uint64_t posizione_, fine_;
+  std::string_view blocco_;
+  size_t usati_ = 0;
+  std::vector<char> buf_;
+  size_t inizio_buf_ = 0, fine_buf_ = 0;
+  bool rotto_ = false;
+};
+
+}  // namespace
 
 void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db) {
   size_t barra = file.find_last_of('/');
@@ -177,30 +365,29 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   w.U32(kVersioneCacheBC3);
   w.U64(impronta.dimensione);
   w.U64(impronta.hash);
+  uint64_t blocco = 0;
+  OgniTesto(db, [&](std::string_view t) { blocco += t.size(); });
+  w.U64(blocco);
+  OgniTesto(db, [&](std::string_view t) { w.Byte(t); });
   w.Testo(db.RegV);
   w.U32(static_cast<uint32_t>(db.RegK.size()));
   for (const auto& k : db.RegK) w.Testo(k);
   for (int i : db.IndiciPrezzi) w.I32(i);
   w.U32(static_cast<uint32_t>(db.Concetti.size()));
   for (const auto& c : db.Concetti) {
-    w.Testo(c.Codice);
-    w.Testo(c.Unita);
-    w.Testo(c.Riassunto);
-    w.Testo(c.Prezzo);
-    w.Testo(c.Data);
-    w.Testo(c.Tipo);
-    w.Testo(c.Parametrica);
+    for (std::string_view t : {c.Codice, c.Unita, c.Riassunto, c.Prezzo, c.Data, c.Tipo, c.Parametrica})
+      w.U32(static_cast<uint32_t>(t.size()));
     w.I32(c.IndiceD);
     w.U32(static_cast<uint32_t>(c.Registri.size()));
     for (const auto& r : c.Registri) {
       w.U8(static_cast<uint8_t>(r.Tag));
-      w.Testo(r.Testo);
+      w.U32(static_cast<uint32_t>(r.Testo.size()));
     }
   }
   w.U32(static_cast<uint32_t>(db.RegD.size()));
   for (const auto& d : db.RegD) {
-    w.Testo(d.Chiave);
-    w.Testo(d.Testo);
+    w.U32(static_cast<uint32_t>(d.Chiave.size()));
+    w.U32(static_cast<uint32_t>(d.Testo.size()));
   }
   w.U32(static_cast<uint32_t>(db.Cds_EP.size()));
   for (const auto& v : db.Cds_EP) {
@@ -225,51 +412,68 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
 }
 
 std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta) {
-  if (!EsisteFile(file)) return std::nullopt;
-  TestoBC3 dati;
-  try {
-    dati = LeggiFileBC3(file);
-  } catch (const TarivoxError&) {
-    return std::nullopt;
-  }
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct Chiudi {
+    int fd;
+    ~Chiudi() { ::close(fd); }
+  } chiudi{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const uint64_t dimensione = static_cast<uint64_t>(st.st_size);
+  constexpr size_t kTesta = kFirma.size() + 4 + 8 + 8 + 8;
+  char testa[kTesta];
+  char fine[kFine.size()];
   // A file cut short lacks its closing mark.
-  if (dati.byte.size() < kFirma.size() + kFine.size() || dati.byte.substr(dati.byte.size() - kFine.size()) != kFine)
+  if (dimensione < kTesta + kFine.size() || ::pread(fd, testa, kTesta, 0) != static_cast<ssize_t>(kTesta) ||
+      ::pread(fd, fine, sizeof fine, static_cast<off_t>(dimensione - sizeof fine)) != static_cast<ssize_t>(sizeof fine) ||
+      std::string_view(fine, sizeof fine) != kFine)
     return std::nullopt;
-  Lettore r(dati.byte);
-  if (r.Byte(kFirma.size()) != kFirma || r.U32() != kVersioneCacheBC3) return std::nullopt;
+  Lettore t(std::string_view(testa, kTesta));
+  if (t.Byte(kFirma.size()) != kFirma || t.U32() != kVersioneCacheBC3) return std::nullopt;
   ImprontaBC3 letta;
-  letta.dimensione = r.U64();
-  letta.hash = r.U64();
-  if (r.Rotto() || !(letta == impronta)) return std::nullopt;
+  letta.dimensione = t.U64();
+  letta.hash = t.U64();
+  const uint64_t blocco = t.U64();
+  if (t.Rotto() || !(letta == impronta) || blocco > dimensione - kTesta - kFine.size()) return std::nullopt;
 
   DatabaseBC3 db;
-  // The texts of the restored database are views into the cache's bytes.
-  db.Memoria.push_back(std::move(dati.proprietario));
+  // The texts of the restored database are views into the text block, the
+  // one part of the file kept in memory.
+  auto testi = std::make_shared<BufferGrande>(static_cast<size_t>(blocco));
+  for (size_t letti = 0; letti < blocco;) {
+    const ssize_t n = ::pread(fd, testi->data() + letti, static_cast<size_t>(blocco) - letti, static_cast<off_t>(kTesta + letti));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    letti += static_cast<size_t>(n);
+  }
+  LettoreFlusso r(fd, kTesta + blocco, dimensione - kFine.size(), std::string_view(testi->data(), testi->size()));
+  db.Memoria.push_back(std::move(testi));
   db.RegV = std::string(r.Testo());
   db.RegK.resize(r.Conteggio(4));
   for (auto& k : db.RegK) k = std::string(r.Testo());
   for (int& i : db.IndiciPrezzi) i = r.I32();
   db.Concetti.resize(r.Conteggio(36));
   for (auto& c : db.Concetti) {
-    c.Codice = r.Testo();
-    c.Unita = r.Testo();
-    c.Riassunto = r.Testo();
-    c.Prezzo = r.Testo();
-    c.Data = r.Testo();
-    c.Tipo = r.Testo();
-    c.Parametrica = r.Testo();
+    c.Codice = r.DalBlocco();
+    c.Unita = r.DalBlocco();
+    c.Riassunto = r.DalBlocco();
+    c.Prezzo = r.DalBlocco();
+    c.Data = r.DalBlocco();
+    c.Tipo = r.DalBlocco();
+    c.Parametrica = r.DalBlocco();
     c.IndiceD = r.I32();
     c.Registri.resize(r.Conteggio(5));
     for (auto& reg : c.Registri) {
       reg.Tag = static_cast<char>(r.U8());
-      reg.Testo = r.Testo();
+      reg.Testo = r.DalBlocco();
     }
     if (r.Rotto()) return std::nullopt;
   }
   db.RegD.resize(r.Conteggio(8));
   for (auto& d : db.RegD) {
-    d.Chiave = r.Testo();
-    d.Testo = r.Testo();
+    d.Chiave = r.DalBlocco();
+    d.Testo = r.DalBlocco();
   }
   db.Cds_EP.resize(r.Conteggio(58));
   for (auto& v : db.Cds_EP) {
@@ -292,7 +496,7 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     c.Descrizione = std::string(r.Testo());
     c.IdxCap = r.I32();
   }
-  if (r.Rotto() || r.Byte(kFine.size()) != kFine || r.Resto() != 0) return std::nullopt;
+  if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato()) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;
   db.Indicizza();

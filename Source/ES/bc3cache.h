@@ -5,13 +5,16 @@
 // folder. Layout (integers little-endian, texts as a 32-bit length and the
 // Windows-1252 bytes):
 //   "TARIVOX-BC3-CACHE\n", version (u32), size of the database file (u64),
-//   hash of its bytes (u64);
-//   the first "~V" line; the "~K" lines; the five scope numbers of the price
-//   columns (i32 each);
-//   the concepts (code, unit, summary, price, date, type, parametric
-//   description, index of the "~D" record, then tag and text of each record);
-//   the "~D" records (parent code, text);
-//   the item table (each row naming its concept by position) and the
+//   hash of its bytes (u64), size of the text block (u64);
+//   the text block: the texts of the concepts and of the "~D" records back
+//   to back, in the order the structure below names them (it is read whole
+//   and the database's texts stay views into it);
+//   the structure, read a piece at a time and not kept: the first "~V"
+//   line; the "~K" lines; the five scope numbers of the price columns (i32
+//   each); the concepts (the lengths of code, unit, summary, price, date,
+//   type and parametric description, index of the "~D" record, then tag and
+//   length of each record); the "~D" records (lengths of parent code and
+//   text); the item table (each row naming its concept by position) and the
 //   chapter table, row by row;
 //   "FINE" as the last four bytes.
 // A file with another version, another size or hash, or cut short is not
@@ -27,7 +30,7 @@
 
 namespace tarivox {
 
-inline constexpr uint32_t kVersioneCacheBC3 = 2;
+inline constexpr uint32_t kVersioneCacheBC3 = 4;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.
@@ -40,6 +43,12 @@ struct ImprontaBC3 {
   bool operator==(const ImprontaBC3&) const = default;
 };
 ImprontaBC3 CalcolaImpronta(std::string_view byte);
+// The same check value of a file, read in small pieces (the file is never in
+// memory whole); nothing when it is not a regular file or cannot be read.
+std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso);
+// The check value a cache file was written for, from its first bytes alone;
+// nothing when the file is missing, of another version or too short.
+std::optional<ImprontaBC3> ImprontaCache(const std::string& file);
 
 // The cache file of a database: folder (with its trailing "/") + file name + "QX".
 std::string NomeFileCache(const std::string& cartella, const std::string& percorsoBC3);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
@@ -39,17 +38,56 @@ uint64_t Prefisso(std::string_view s) {
   return k;
 }
 
+// The rest of two codes whose first eight bytes agree, letter case ignored:
+// compared from the ninth byte on, as ConfrontaCodici would.
+int ConfrontaDopoPrefisso(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 8; i < n; ++i) {
+    unsigned char x = Minuscola(static_cast<unsigned char>(a[i])), y = Minuscola(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);  // equal but for letter case: byte order
+}
+
+// A code to sort: its prefix and its position among the codes given.
 struct ChiaveOrdine {
   uint64_t prefisso;
-  std::string_view codice;
   size_t indice;
-  bool operator<(const ChiaveOrdine& o) const {
-    if (prefisso != o.prefisso) return prefisso < o.prefisso;
-    return PrimaDi(codice, o.codice);
-  }
 };
 
-bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+// The positions of `codici` in code order (letter case ignored, ties in
+// byte order), equal codes in the order given. The prefixes settle almost
+// every comparison; codes that share theirs are compared from the ninth
+// byte on, never again from the start.
+VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici) {
+  VettoreBC3<ChiaveOrdine> chiavi(codici.size());
+  for (size_t j = 0; j < codici.size(); ++j) chiavi[j] = ChiaveOrdine{Prefisso(codici[j]), j};
+  auto prima = [&](const ChiaveOrdine& a, const ChiaveOrdine& b) {
+    if (a.prefisso != b.prefisso) return a.prefisso < b.prefisso;
+    if (int c = ConfrontaDopoPrefisso(codici[a.indice], codici[b.indice])) return c < 0;
+    return a.indice < b.indice;
+  };
+  if (!std::is_sorted(chiavi.begin(), chiavi.end(), prima)) std::sort(chiavi.begin(), chiavi.end(), prima);
+  return chiavi;
+}
+
+// Fields 1 to k of a record at once, each as CampoBC3 gives it (a field
+// counts only when a separator follows it; missing ones are empty).
+template <size_t k>
+std::array<std::string_view, k + 1> CampiBC3(std::string_view r) {
+  std::array<std::string_view, k + 1> campi{};
+  size_t inizio = TrovaBC3(r, '|');
+  for (size_t n = 1; n <= k && inizio != std::string_view::npos; ++n) {
+    const size_t fine = TrovaBC3(r, '|', inizio + 1);
+    if (fine == std::string_view::npos) break;
+    campi[n] = r.substr(inizio + 1, fine - inizio - 1);
+    inizio = fine;
+  }
+  return campi;
+}
+
+bool Contiene(std::string_view s, char c) { return ContieneBC3(s, c); }
 
 // The "~P" description cut into pieces at every doubled backslash of its
 // first line (from its first "\"), then the record's other lines.
@@ -113,7 +151,9 @@ std::optional<int> Intero(std::string_view s) {
 }  // namespace
 
 double NumeroBC3(std::string_view s) {
-  std::string t(Trim(s));
+  s = Trim(s);
+  if (s.find(',') == std::string_view::npos) return static_cast<double>(StrToFloatZero(s));
+  std::string t(s);
   std::replace(t.begin(), t.end(), ',', '.');
   return static_cast<double>(StrToFloatZero(t));
 }
@@ -169,28 +209,30 @@ bool Uguali(std::string_view a, std::string_view b) {
   return maiuscole ? UgualeIgnorandoMaiuscole(a, b) : a == b;
 }
 
+template <typename Indice>
+void Prepara(Indice& ix, size_t elementi) {
+  size_t n = 16;
+  while (n < elementi * 2) n <<= 1;
+  ix.posti.assign(n, Indice::Vuoto);
+  ix.maschera = n - 1;
+}
+
 // Each place holds the upper half of the code's hash and the concept's
 // position, so that a miss never reads a concept.
 template <bool maiuscole, typename Indice>
-void Costruisci(Indice& ix, const VettoreBC3<Concetto>& concetti) {
-  size_t n = 16;
-  while (n < concetti.size() * 2) n <<= 1;
-  ix.posti.assign(n, Indice::Vuoto);
-  ix.maschera = n - 1;
-  for (size_t i = 0; i < concetti.size(); ++i) {
-    std::string_view k = concetti[i].Codice;
-    uint64_t h = HashCodice<maiuscole>(k);
-    uint64_t firma = h & 0xFFFFFFFF00000000ull;
-    for (size_t p = h & ix.maschera;; p = (p + 1) & ix.maschera) {
-      uint64_t& posto = ix.posti[p];
-      if (posto == Indice::Vuoto) {
-        posto = firma | i;
-        break;
-      }
-      if ((posto & 0xFFFFFFFF00000000ull) == firma &&
-          Uguali<maiuscole>(concetti[static_cast<size_t>(posto & 0xFFFFFFFFull)].Codice, k))
-        break;
+void Inserisci(Indice& ix, const VettoreBC3<Concetto>& concetti, size_t i) {
+  std::string_view k = concetti[i].Codice;
+  uint64_t h = HashCodice<maiuscole>(k);
+  uint64_t firma = h & 0xFFFFFFFF00000000ull;
+  for (size_t p = h & ix.maschera;; p = (p + 1) & ix.maschera) {
+    uint64_t& posto = ix.posti[p];
+    if (posto == Indice::Vuoto) {
+      posto = firma | i;
+      break;
     }
+    if ((posto & 0xFFFFFFFF00000000ull) == firma &&
+        Uguali<maiuscole>(concetti[static_cast<size_t>(posto & 0xFFFFFFFFull)].Codice, k))
+      break;
   }
 }
 
@@ -208,16 +250,58 @@ const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, st
   }
 }
 
+// A set of codes held as views: open addressing, no node per code.
+class InsiemeCodici {
+ public:
+  void Prepara(size_t elementi) {
+    size_t n = 16;
+    while (n < elementi * 2) n <<= 1;
+    posti_.assign(n, std::string_view());
+    maschera_ = n - 1;
+  }
+  void Aggiungi(std::string_view k) {
+    lunghezze_ |= Bit(k.size());
+    for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
+      if (!posti_[p].data()) {
+        posti_[p] = k.data() ? k : std::string_view("", 0);
+        return;
+      }
+      if (posti_[p] == k) return;
+    }
+  }
+  bool Contiene(std::string_view k) const {
+    // Most codes looked for are items', of lengths no chapter has.
+    if (!(lunghezze_ & Bit(k.size()))) return false;
+    for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
+      if (!posti_[p].data()) return false;
+      if (posti_[p] == k) return true;
+    }
+  }
+
+ private:
+  static uint64_t Bit(size_t lunghezza) { return uint64_t{1} << (lunghezza < 63 ? lunghezza : 63); }
+  std::vector<std::string_view> posti_;  // a view without data: an empty place
+  size_t maschera_ = 0;
+  uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
+};
+
 }  // namespace
 
 void DatabaseBC3::Indicizza() {
-  Costruisci<false>(indice_, Concetti);
-  Costruisci<true>(indiceMaiuscole_, Concetti);
+  Prepara(indice_, Concetti.size());
+  for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<false>(indice_, Concetti, i);
+  indiceMaiuscole_ = Indice();
+  maiuscolePronto_ = std::make_unique<std::once_flag>();
 }
 
 const Concetto* DatabaseBC3::Esatto(std::string_view codice) const { return Trova<false>(indice_, Concetti, codice); }
 
 const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
+  if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
+  std::call_once(*maiuscolePronto_, [this] {
+    Prepara(indiceMaiuscole_, Concetti.size());
+    for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<true>(indiceMaiuscole_, Concetti, i);
+  });
   return Trova<true>(indiceMaiuscole_, Concetti, codice);
 }
 
@@ -332,12 +416,17 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t n = righe.Conta();
   // The "~C" lines in code order (letter case ignored); the first of a code
   // in the file holds. Concepts are then built once, in place, in that order.
-  std::vector<ChiaveOrdine> righeC;
+  size_t nd = 0;
+  VettoreBC3<std::string_view> codiciC;
+  VettoreBC3<size_t> righeC;
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
     switch (r[1]) {
+      case 'D':
+        ++nd;
+        break;
       case 'V':
         if (db.RegV.empty()) db.RegV = r;
         break;
@@ -347,33 +436,44 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       case 'C': {
         // The code field may list synonyms after a "\": the first is the code.
         std::string_view campo = CampoBC3(r, 1);
-        std::string_view codice = Trim(campo.substr(0, campo.find('\\')));
-        if (!codice.empty()) righeC.push_back(ChiaveOrdine{Prefisso(codice), codice, i});  // no code, no concept
+        std::string_view codice = Trim(campo.substr(0, TrovaBC3(campo, '\\')));
+        if (!codice.empty()) {  // no code, no concept
+          codiciC.push_back(codice);
+          righeC.push_back(i);
+        }
         break;
       }
       default:
         break;
     }
   }
-  size_t nd = 0;
-  for (size_t i = 0; i < n; ++i) nd += righe[i].substr(0, 2) == "~D";
   db.RegD.reserve(nd);
-  if (!std::is_sorted(righeC.begin(), righeC.end())) std::stable_sort(righeC.begin(), righeC.end());
-  db.Concetti.reserve(righeC.size());
-  for (size_t j = 0; j < righeC.size(); ++j) {
-    if (j > 0 && righeC[j].codice == righeC[j - 1].codice) continue;
-    std::string_view r = righe[righeC[j].indice];
+  const VettoreBC3<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
+  db.Concetti.reserve(ordine.size());
+  // The concept of each "~C" line, in file order.
+  VettoreBC3<uint32_t> concettoDiC(ordine.size());
+  std::string_view precedente;
+  for (size_t j = 0; j < ordine.size(); ++j) {
+    const std::string_view codice = codiciC[ordine[j].indice];
+    if (j > 0 && codice == precedente) {
+      concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
+      continue;
+    }
+    precedente = codice;
+    concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size());
+    const auto campi = CampiBC3<6>(righe[righeC[ordine[j].indice]]);
     Concetto& k = db.Concetti.emplace_back();
-    k.Codice = righeC[j].codice;
-    k.Unita = CampoBC3(r, 2);
-    k.Riassunto = CampoBC3(r, 3);
+    k.Codice = codice;
+    k.Unita = campi[2];
+    k.Riassunto = campi[3];
     if (!k.IsFamiglia()) {
-      k.Prezzo = CampoBC3(r, 4);
-      k.Data = CampoBC3(r, 5);
-      k.Tipo = CampoBC3(r, 6);
+      k.Prezzo = campi[4];
+      k.Data = campi[5];
+      k.Tipo = campi[6];
     }
   }
-  std::vector<ChiaveOrdine>().swap(righeC);
+  VettoreBC3<std::string_view>().swap(codiciC);
+  VettoreBC3<size_t>().swap(righeC);
   db.Indicizza();
 
   db.LeggiDecimali();
@@ -391,8 +491,12 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   }
 
   // A record finds its concept by its code as written or, when written
-  // without the chapter marks, by the code with "#" or "##".
-  auto concettoDi = [&](std::string_view chiave) -> Concetto* {
+  // without the chapter marks, by the code with "#" or "##". The records of
+  // one concept mostly follow each other: the last answer is kept.
+  std::string_view ultimaChiave;
+  Concetto* ultimo = nullptr;
+  bool conUltimo = false;
+  auto cerca = [&](std::string_view chiave) -> Concetto* {
     auto trova = [&](std::string_view k) -> Concetto* { return const_cast<Concetto*>(db.Esatto(k)); };
     if (Concetto* x = trova(chiave)) return x;
     if (!Contiene(chiave, '#')) {
@@ -404,6 +508,18 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     }
     return nullptr;
   };
+  // Most records follow the "~C" line of their concept: its concept answers
+  // without a lookup.
+  Concetto* corrente = nullptr;
+  size_t righeCViste = 0;
+  auto concettoDi = [&](std::string_view chiave) -> Concetto* {
+    if (corrente && chiave == corrente->Codice) return corrente;
+    if (conUltimo && chiave == ultimaChiave) return ultimo;
+    ultimo = cerca(chiave);
+    ultimaChiave = chiave;
+    conUltimo = true;
+    return ultimo;
+  };
 
   Avanzamento av(c, "Riorganizza Dati", n, 0.04);
   for (size_t i = 0; i < n; ++i) {
@@ -412,9 +528,13 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     if (r.size() < 2 || r[0] != '~') continue;  // lines outside records are dropped
     const char tag = r[1];
     const std::string_view chiave = Trim(CampoBC3(r, 1));
+    if (tag == 'C') {
+      // The same rule as when the concepts were made: a "~C" line without a code makes none.
+      if (!Trim(chiave.substr(0, TrovaBC3(chiave, '\\'))).empty()) corrente = &db.Concetti[concettoDiC[righeCViste++]];
+      continue;
+    }
     switch (tag) {
       case 'P': {
-        if (std::count(r.begin(), r.end(), '|') == 3) break;  // a one-line record carries no description
         Concetto* k = concettoDi(chiave);
         std::string testo(r);
         // Its description runs up to the next line that holds a "~".
@@ -456,10 +576,10 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
 
   // Sorted by parent code; a concept keeps pointing at its own record (a
   // parametric description stands in place of a decomposition).
-  std::vector<ChiaveOrdine> perm(db.RegD.size());
-  for (size_t j = 0; j < perm.size(); ++j) perm[j] = ChiaveOrdine{Prefisso(db.RegD[j].Chiave), db.RegD[j].Chiave, j};
-  if (!std::is_sorted(perm.begin(), perm.end())) std::stable_sort(perm.begin(), perm.end());
-  std::vector<int32_t> nuovaPosizione(perm.size());
+  VettoreBC3<std::string_view> chiaviD(db.RegD.size());
+  for (size_t j = 0; j < chiaviD.size(); ++j) chiaviD[j] = db.RegD[j].Chiave;
+  const VettoreBC3<ChiaveOrdine> perm = OrdinaCodici(chiaviD);
+  VettoreBC3<int32_t> nuovaPosizione(perm.size());
   VettoreBC3<RegistroD> ordinati;
   ordinati.reserve(perm.size());
   for (size_t j = 0; j < perm.size(); ++j) {
@@ -490,12 +610,15 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
-  std::unordered_set<std::string_view> basiCapitoli;
+  size_t nCapitoli = 0;
+  for (const auto& k : Concetti) nCapitoli += !k.Codice.empty() && k.Codice.back() == '#';
+  InsiemeCodici basiCapitoli;
+  basiCapitoli.Prepara(nCapitoli);
   for (const auto& k : Concetti)
     if (!k.Codice.empty() && k.Codice.back() == '#') {
       std::string_view b = k.Codice;
       while (!b.empty() && b.back() == '#') b.remove_suffix(1);
-      basiCapitoli.insert(b);
+      basiCapitoli.Aggiungi(b);
     }
   Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
   for (const auto& d : RegD) {
@@ -503,7 +626,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     std::string_view chiave = Trim(d.Chiave);
     if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
     const bool senzaCancelletto = !Contiene(chiave, '#');
-    if (senzaCancelletto && !basiCapitoli.count(chiave)) continue;
+    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) continue;
     std::string p(chiave);
     if (senzaCancelletto && !esiste(p + "#") && !esiste(p + "##")) continue;
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
@@ -519,12 +642,12 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     // Walk the children once, taking every third sub-field.
     size_t pos = 0, indice = 0;
     while (pos <= figli.size()) {
-      size_t q = figli.find('\\', pos);
+      size_t q = TrovaBC3(figli, '\\', pos);
       std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
       if (indice % 3 == 0) {
         std::string figlio(Trim(sc));
         if (!figlio.empty() && !Contiene(figlio, '%') && !Contiene(figlio, '$') &&
-            (Contiene(figlio, '#') || (basiCapitoli.count(figlio) && esiste(figlio + "#")))) {
+            (Contiene(figlio, '#') || (basiCapitoli.Contiene(figlio) && esiste(figlio + "#")))) {
           const Concetto* k = esiste(figlio);
           if (!k) k = esiste(figlio + "#");
           if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);

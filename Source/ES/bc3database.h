@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +41,11 @@ struct Concetto {
   std::vector<RegistroBC3> Registri;
 
   // A code holding "$": a parametric family.
-  bool IsFamiglia() const { return Codice.find('$') != std::string_view::npos; }
+  bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
   // Six characters and "$": the item of a parametric family.
-  bool IsPar() const { return Codice.find('$') == 6; }
+  bool IsPar() const { return TrovaBC3(Codice, '$') == 6; }
   // A chapter or root ("#" or "##").
-  bool IsCapitolo() const { return Codice.find('#') != std::string_view::npos; }
+  bool IsCapitolo() const { return ContieneBC3(Codice, '#'); }
   const RegistroBC3* Registro(char tag) const;
   // The text of its "~T" record, whole.
   std::string_view TestoEsteso() const;
@@ -165,7 +167,11 @@ class DatabaseBC3 {
     VettoreBC3<uint64_t> posti;
     size_t maschera = 0;
   };
-  Indice indice_, indiceMaiuscole_;
+  Indice indice_;
+  // The letter-case-free table serves only lookups that miss the exact one:
+  // it is built at the first of them (from any thread, once), not by the load.
+  mutable Indice indiceMaiuscole_;
+  mutable std::unique_ptr<std::once_flag> maiuscolePronto_ = std::make_unique<std::once_flag>();
 };
 
 // "Riorganizza Dati": the cleaned lines (already in Windows-1252) split by

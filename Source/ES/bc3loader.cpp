@@ -1,5 +1,9 @@
 #include "ES/bc3loader.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
+
 #include "ES/bc3cache.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
@@ -7,10 +11,15 @@
 namespace tarivox {
 
 DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
-  const CodificaBC3 codifica = RilevaCodifica(byte.byte);
-  // A Windows-1252 text is used where it was read; another one is converted.
-  RigheBC3 righe = codifica == CodificaBC3::Ansi ? RigheBC3(std::move(byte))
-                                                 : RigheBC3(ConvertiInAnsi(byte.byte, codifica));
+  if (!byte.scrivibile && !byte.byte.empty()) {
+    // Bytes shared with someone else are converted in a copy of their own.
+    auto copia = std::make_shared<BufferGrande>(byte.byte.size());
+    std::memcpy(copia->data(), byte.byte.data(), byte.byte.size());
+    byte = TestoBC3{copia, std::string_view(copia->data(), copia->size()), copia->data()};
+  }
+  // The text is converted where it was read: one buffer, one pass.
+  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size());
+  RigheBC3 righe(TestoBC3{std::move(byte.proprietario), testo, nullptr});
   byte = {};
   righe.Inizializza(c);
   righe.PulisciFile(c);
@@ -24,7 +33,8 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
 DatabaseBC3 ElaboraBC3(std::string byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
   auto t = std::make_shared<std::string>(std::move(byte));
   std::string_view v = *t;
-  return ElaboraBC3(TestoBC3{std::move(t), v}, scelta, c);
+  char* scrivibile = t->data();
+  return ElaboraBC3(TestoBC3{std::move(t), v, scrivibile}, scelta, c);
 }
 
 CaricatoreBC3::CaricatoreBC3(OpzioniCaricamentoBC3 opzioni) : opzioni_(std::move(opzioni)) {}
@@ -41,13 +51,21 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
   c.interrompi = &interrompi_;
   c.progresso = opzioni_.progresso;
 
-  TestoBC3 byte = LeggiFileBC3(percorso);
-  c.Verifica();
-  const ImprontaBC3 impronta = CalcolaImpronta(byte.byte);
   const std::string fileCache = opzioni_.usaCache ? FileCache(percorso) : std::string();
-
   if (opzioni_.usaCache) {
-    if (std::optional<DatabaseBC3> db = CaricaCache(fileCache, impronta)) {
+    // A cache names the size and hash of the file it was made from. When the
+    // size matches, the file is read only to hash it, a piece at a time, so
+    // that a hit never holds the source in memory.
+    std::optional<ImprontaBC3> attesa = ImprontaCache(fileCache);
+    struct stat st {};
+    std::optional<ImprontaBC3> letta;
+    if (attesa && ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) == attesa->dimensione)
+      letta = ImprontaFileBC3(percorso);
+    c.Verifica();
+    std::optional<DatabaseBC3> db;
+    if (letta && *letta == *attesa) db = CaricaCache(fileCache, *letta);
+    if (db) {
       daCache_ = true;
       if (!db->AmbitiPrezzo.empty() && opzioni_.scelta) {
         // The user may change the price columns; only the item table depends on them.
@@ -58,7 +76,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
         if (db->SceltaCorrente() != prima) {
           db->CaricaVociEP(c);
           try {
-            SalvaCache(fileCache, impronta, *db);
+            SalvaCache(fileCache, *letta, *db);
           } catch (const TarivoxError& e) {
             avvisoCache_ = e.Messaggio();
           }
@@ -68,6 +86,9 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
     }
   }
 
+  TestoBC3 byte = LeggiFileBC3(percorso);
+  c.Verifica();
+  const ImprontaBC3 impronta = opzioni_.usaCache ? CalcolaImpronta(byte.byte) : ImprontaBC3{};
   DatabaseBC3 db = ElaboraBC3(std::move(byte), opzioni_.scelta, c);
   if (opzioni_.usaCache) {
     // The database is loaded whatever happens to its cache: a cache that

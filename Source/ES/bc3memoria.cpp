@@ -54,6 +54,13 @@ BufferGrande::BufferGrande(size_t n) : n_(n) {
   if (n == 0) return;
   p_ = static_cast<char*>(n >= kSogliaGrande ? AllocaGrande(n) : std::malloc(n));
   if (!p_) throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+  // A buffer is filled whole as soon as it is taken (a file is read into
+  // it): its pages are faulted in by one call rather than one fault at a
+  // time, which on a virtual machine costs many times more. A kernel without
+  // this advice refuses it, and the pages come one fault at a time as before.
+  if (n >= kSogliaGrande) ::madvise(p_, n, MADV_POPULATE_WRITE);
+#endif
 }
 
 BufferGrande::~BufferGrande() {

@@ -12,6 +12,8 @@
 
 namespace tarivox {
 
+// From this size on a buffer is a large block (whole 2 MiB pages, so a
+// quarter more than asked for at worst).
 inline constexpr size_t kSogliaGrande = size_t{8} << 20;
 
 // n bytes, 2 MiB-aligned; throws std::bad_alloc.

@@ -1,8 +1,14 @@
 #include "ES/bc3pulizia.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Platform/codepage.h"
 #include "Platform/tarivoxerror.h"
@@ -36,8 +42,14 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+// Prefixes here are one or two bytes: compared in place.
+bool IniziaCon(std::string_view s, std::string_view p) {
+  if (s.size() < p.size()) return false;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (s[i] != p[i]) return false;
+  return true;
+}
+bool Contiene(std::string_view s, char c) { return ContieneBC3(s, c); }
 
 size_t ContaCar(std::string_view s, char c) { return static_cast<size_t>(std::count(s.begin(), s.end(), c)); }
 
@@ -73,11 +85,11 @@ bool IsFunzione(std::string_view s) {
 std::string_view CampoBC3(std::string_view riga, size_t k) {
   size_t inizio = 0;
   for (size_t n = 0; n < k; ++n) {
-    size_t p = riga.find('|', inizio);
+    size_t p = TrovaBC3(riga, '|', inizio);
     if (p == std::string_view::npos) return {};
     inizio = p + 1;
   }
-  size_t fine = riga.find('|', inizio);
+  size_t fine = TrovaBC3(riga, '|', inizio);
   if (fine == std::string_view::npos) return {};
   return riga.substr(inizio, fine - inizio);
 }
@@ -85,19 +97,28 @@ std::string_view CampoBC3(std::string_view riga, size_t k) {
 std::string_view SottoCampoBC3(std::string_view campo, size_t k) {
   size_t inizio = 0;
   for (size_t n = 0; n < k; ++n) {
-    size_t p = campo.find('\\', inizio);
+    size_t p = TrovaBC3(campo, '\\', inizio);
     if (p == std::string_view::npos) return {};
     inizio = p + 1;
   }
-  size_t fine = campo.find('\\', inizio);
+  size_t fine = TrovaBC3(campo, '\\', inizio);
   return campo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
 }
 
-std::string_view Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
+
+CodificaBC3 CodificaDichiarata(std::string_view testo) {
+  // The first "~V" record wherever it stands: comment or blank lines, or
+  // other text, may come before it.
+  const size_t v = testo.find("~V");
+  if (v == std::string_view::npos) return CodificaBC3::Oem;
+  size_t fine = testo.find('~', v + 1);
+  std::string_view registro = testo.substr(v, fine == std::string_view::npos ? std::string_view::npos : fine - v);
+  // A record may go on over several lines: its lines are glued.
+  std::string r;
+  r.reserve(registro.size());
+  for (char ch : registro)
+    if (ch != '\r' && ch != '\n') r.push_back(ch);
+  return UgualeIgnorandoMaiuscole(Trim(CampoBC3(r, 5)), "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
 }
 
 CodificaBC3 RilevaCodifica(std::string_view testo) {
@@ -108,19 +129,7 @@ CodificaBC3 RilevaCodifica(std::string_view testo) {
       break;
     }
   if (nonAscii && IsValidUtf8(testo)) return CodificaBC3::Utf8;
-  // The first line that is not empty carries the declared character set.
-  size_t i = 0;
-  while (i < testo.size()) {
-    size_t fine = testo.find('\n', i);
-    if (fine == std::string_view::npos) fine = testo.size();
-    std::string_view riga = Trim(testo.substr(i, fine - i));
-    if (!riga.empty()) {
-      std::string_view campo = Trim(CampoBC3(riga, 5));
-      return IniziaCon(riga, "~V") && UgualeIgnorandoMaiuscole(campo, "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
-    }
-    i = fine + 1;
-  }
-  return CodificaBC3::Oem;
+  return CodificaDichiarata(testo);
 }
 
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
@@ -139,6 +148,164 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
     }
   }
   return std::string(testo);
+}
+
+namespace {
+
+constexpr uint64_t kAlti = 0x8080808080808080ull;
+
+// The first byte at or after i that is not ASCII, or n; a word at a time.
+size_t PrimoNonAscii(const char* p, size_t i, size_t n) {
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & kAlti) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+// One UTF-8 sequence at p[i] (a lead byte, not ASCII): its code point and
+// length, 0 when the bytes are not well-formed UTF-8 (overlong forms,
+// surrogates and values past U+10FFFF included).
+size_t SequenzaUtf8(const unsigned char* p, size_t i, size_t n, char32_t& c) {
+  const unsigned char b = p[i];
+  size_t lunghezza;
+  char32_t minimo;
+  if ((b & 0xE0) == 0xC0) {
+    lunghezza = 2, c = b & 0x1F, minimo = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    lunghezza = 3, c = b & 0x0F, minimo = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    lunghezza = 4, c = b & 0x07, minimo = 0x10000;
+  } else {
+    return 0;
+  }
+  if (n - i < lunghezza) return 0;
+  for (size_t k = 1; k < lunghezza; ++k) {
+    if ((p[i + k] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (p[i + k] & 0x3F);
+  }
+  if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return lunghezza;
+}
+
+void ScriviUtf8(unsigned char* fine, char32_t c, size_t lunghezza) {
+  // Written backwards from `fine`, the byte after the sequence.
+  unsigned char* q = fine - lunghezza;
+  switch (lunghezza) {
+    case 2:
+      q[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      q[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      break;
+    case 3:
+      q[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      q[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      q[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      break;
+    default:
+      q[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+      q[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      q[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      q[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      break;
+  }
+}
+
+size_t LunghezzaUtf8(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// A character written as a byte that does not give it back (outside the
+// code page, written "?"): where it was written and what it was.
+struct Sostituito {
+  size_t posizione;
+  char32_t carattere;
+};
+
+// Tries the text as UTF-8 from `inizio` (the first byte that is not ASCII),
+// converting it where it lies. True and the new end on success; otherwise the
+// bytes are put back as they were and the result is false.
+bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
+  size_t r = inizio, w = inizio;
+  std::vector<Sostituito> sostituiti;
+  while (r < n) {
+    // ASCII runs: a word at a time, moved down by what the sequences saved.
+    while (r + 8 <= n) {
+      uint64_t x;
+      std::memcpy(&x, p + r, 8);
+      if (x & kAlti) break;
+      std::memcpy(p + w, &x, 8);
+      r += 8;
+      w += 8;
+    }
+    if (r >= n) break;
+    if (p[r] < 0x80) {
+      p[w++] = p[r++];
+      continue;
+    }
+    char32_t c;
+    const size_t l = SequenzaUtf8(p, r, n, c);
+    if (l == 0) {
+      // Not UTF-8: every character converted so far goes back to its bytes,
+      // from the last one, so that nothing still to be read is overwritten.
+      size_t q = w, o = r;
+      while (q > inizio) {
+        --q;
+        char32_t orig;
+        if (!sostituiti.empty() && sostituiti.back().posizione == q) {
+          orig = sostituiti.back().carattere;
+          sostituiti.pop_back();
+        } else {
+          orig = Cp1252ToUnicode(p[q]);
+        }
+        const size_t lo = LunghezzaUtf8(orig);
+        if (lo == 1) {
+          p[--o] = p[q];
+        } else {
+          ScriviUtf8(p + o, orig, lo);
+          o -= lo;
+        }
+      }
+      return false;
+    }
+    unsigned char b;
+    if (c >= 0xA0 && c <= 0xFF) {
+      b = static_cast<unsigned char>(c);  // Latin-1 letters: the same value in the code page
+    } else if (!UnicodeToCp1252(c, b) || Cp1252ToUnicode(b) != c) {
+      if (!UnicodeToCp1252(c, b)) b = '?';
+      sostituiti.push_back(Sostituito{w, c});
+    }
+    p[w++] = b;
+    r += l;
+  }
+  fine = w;
+  return true;
+}
+
+}  // namespace
+
+std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica) {
+  auto* p = reinterpret_cast<unsigned char*>(testo);
+  // A byte-order mark says UTF-8 and is no part of the text.
+  const size_t bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+  const size_t primo = PrimoNonAscii(testo, bom, n);
+  size_t fine = n;
+  if (primo < n && Utf8InPosto(p, primo, n, fine)) {
+    if (codifica) *codifica = CodificaBC3::Utf8;
+    return std::string_view(testo + bom, fine - bom);
+  }
+  if (primo == n && bom) {
+    // ASCII after the mark: UTF-8 as much as anything, and the same bytes.
+    if (codifica) *codifica = CodificaBC3::Utf8;
+    return std::string_view(testo + bom, n - bom);
+  }
+  const CodificaBC3 k = CodificaDichiarata(std::string_view(testo, n));
+  if (codifica) *codifica = k;
+  // ASCII bytes are the same in both pages: only the rest is converted.
+  if (k == CodificaBC3::Oem) {
+    const size_t da = PrimoNonAscii(testo, 0, n);
+    Cp850ToCp1252InPlace(testo + da, n - da);
+  }
+  return std::string_view(testo, n);
 }
 
 std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente) {
@@ -200,7 +367,7 @@ bool IsRigoScomposizione(std::string_view riga) {
   while (primo < riga.size() && spazio(riga[primo])) ++primo;
   size_t secondo = primo + 1;
   while (secondo < riga.size() && spazio(riga[secondo])) ++secondo;
-  if (ContaCar(riga, ':') == 1 && primo < riga.size() && riga[primo] == '%' && secondo == p) return true;
+  if (primo < riga.size() && riga[primo] == '%' && secondo == p && ContaCar(riga, ':') == 1) return true;
   // Position of the ":" (from 1) in the text without blanks and TABs.
   size_t posizione = 1;
   for (size_t i = 0; i < p; ++i) posizione += !spazio(riga[i]);
@@ -280,19 +447,60 @@ RigheBC3::RigheBC3(std::string testo) {
 
 RigheBC3::RigheBC3(TestoBC3 testo) : testo_(std::move(testo)) { Dividi(); }
 
-void RigheBC3::Dividi() {
-  std::string_view t = testo_.byte;
-  size_t n = static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1;
-  righe_.reserve(n);
-  size_t i = 0;
-  while (i <= t.size()) {
-    const char* nl = static_cast<const char*>(std::memchr(t.data() + i, '\n', t.size() - i));
-    size_t fine = nl ? static_cast<size_t>(nl - t.data()) : t.size();
-    size_t f = fine;
-    if (f > i && t[f - 1] == '\r') --f;
-    if (nl || f > i) righe_.push_back(Riga{t.substr(i, f - i), nullptr});
-    i = fine + 1;
+namespace {
+
+// The first LF, CR or "~" at or after i, or n. Sixteen bytes or a word at a
+// time: lines are long runs of ordinary bytes.
+size_t ProssimaInterruzione(const char* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tilde = _mm_set1_epi8('~');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, tilde));
+    if (const unsigned bit = static_cast<unsigned>(_mm_movemask_epi8(m))) return i + static_cast<size_t>(std::countr_zero(bit));
   }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t uno = 0x0101010101010101ull, alto = 0x8080808080808080ull;
+    // The lowest byte flagged by this test is exact (only bytes above a
+    // match can be flagged wrongly), and the lowest is the one wanted.
+    auto zero = [](uint64_t x) { return (x - uno) & ~x & alto; };
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const uint64_t m = zero(w ^ (uno * '\n')) | zero(w ^ (uno * '\r')) | zero(w ^ (uno * '~'));
+      if (m) return i + static_cast<size_t>(std::countr_zero(m) >> 3);
+    }
+  }
+  while (i < n && p[i] != '\n' && p[i] != '\r' && p[i] != '~') ++i;
+  return i;
+}
+
+}  // namespace
+
+void RigheBC3::Dividi() {
+  const char* p = testo_.byte.data();
+  const size_t n = testo_.byte.size();
+  righe_.reserve(n / 64 + 16);
+  size_t inizio = 0;
+  size_t i = 0;
+  while (i < n) {
+    const size_t j = ProssimaInterruzione(p, i, n);
+    if (j == n) break;
+    if (p[j] == '~') {
+      // A record starts here: what stands before it on the line is a line
+      // of its own (the end of the previous record).
+      if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+      inizio = j;
+      i = j + 1;
+      continue;
+    }
+    righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+    i = j + 1;
+    if (p[j] == '\r' && i < n && p[i] == '\n') ++i;  // CR LF is one line end
+    inizio = i;
+  }
+  if (inizio < n) righe_.push_back(Riga{std::string_view(p + inizio, n - inizio), nullptr});
 }
 
 std::string& RigheBC3::Propria(size_t i) {
@@ -376,25 +584,32 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
 
 void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   const size_t n = righe_.size();
-  auto vuota = [&](size_t i) { return Trim(righe_[i].v).empty(); };
+  // Lines come trimmed out of Inizializza: a line is empty when it was
+  // emptied, or (rarely) when it begins with a blank and holds nothing else.
+  auto vuota = [&](size_t i) {
+    std::string_view v = righe_[i].v;
+    return v.empty() || (static_cast<unsigned char>(v.front()) <= ' ' && Trim(v).empty());
+  };
   auto inizia = [&](size_t i, std::string_view p) { return IniziaCon(righe_[i].v, p); };
   Avanzamento av(c, "Pulisci file", n, 0.035);
   bool flagP = false;
   for (size_t s = 0; s < n; ++s) {
     av.Passo();
     if (vuota(s)) continue;
-    std::string tag(Trim(righe_[s].v).substr(0, 2));
+    // Read before line s changes (its text may move when lines are joined).
+    const std::string_view tag = Trim(righe_[s].v).substr(0, 2);
+    const bool tagP = tag == "~P";
     // Most records are one line followed by the next record: the inner loop
     // below then ends at once and the tests of line s are not needed.
     size_t prossima = s + 1;
     while (prossima < n && vuota(prossima)) ++prossima;
-    const bool servonoTest = prossima < n && !IniziaCon(righe_[prossima].v, "~");
+    const bool servonoTest = prossima < n && righe_[prossima].v.front() != '~';
     const bool scomposizioneS = servonoTest && IsRigoScomposizione(righe_[s].v);
     const bool chiaveS = servonoTest && IniziaConParolaChiave(righe_[s].v);
     if (!flagP) {
-      flagP = tag == "~P";
+      flagP = tagP;
     } else if (Contiene(tag, '~')) {
-      flagP = tag == "~P";
+      flagP = tagP;
     }
     // The lines of a long text keep their breaks; elsewhere a record's lines
     // are glued, since line ends before a separator mean nothing.
@@ -410,8 +625,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       // A line that opens a record is never a continuation.
       if (IniziaCon(ri, "~")) break;
       const bool chiaveI = IniziaConParolaChiave(ri);
-      if ((!scomposizioneS && sTilde && tag != "~P" && !chiaveI && !IsRigoScomposizione(ri)) ||
-          (sTilde && tag == "~P" && IniziaCon(ri, "\\") && righe_[s].v.back() != '\\')) {
+      if ((!scomposizioneS && sTilde && !tagP && !chiaveI && !IsRigoScomposizione(ri)) ||
+          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
         Unisci(s, i, separatore);
         flagP = false;
         continue;
@@ -420,7 +635,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         Unisci(s, i, separatore);
         continue;
       }
-      if (!flagP) flagP = tag == "~P";
+      if (!flagP) flagP = tagP;
       // A record's own line is never an analysis row: marking it would drop
       // the record (a summary or text may well hold "name: 25").
       if (scomposizioneS && (flagP || chiaveS) && !sTilde) {

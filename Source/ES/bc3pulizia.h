@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,14 +52,43 @@ enum class CodificaBC3 { Ansi, Oem, Utf8 };
 
 // Real files from current programs declare "ANSI" but are UTF-8, and old ones
 // declare nothing and are in the DOS page: a text whose non-ASCII bytes form
-// valid UTF-8 is UTF-8, whatever it declares; otherwise field 5 of the first
-// line ("ANSI", any case) means Windows-1252 and anything else the DOS page.
+// valid UTF-8 is UTF-8, whatever it declares; otherwise the declaration holds.
 CodificaBC3 RilevaCodifica(std::string_view testo);
+// The declaration alone: field 5 of the first "~V" record, wherever it
+// stands, "ANSI" (any case) for Windows-1252; anything else, or no "~V"
+// record at all, the DOS page.
+CodificaBC3 CodificaDichiarata(std::string_view testo);
 // The text in Windows-1252.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
+// The whole text of a database converted to Windows-1252 where it lies, in
+// one pass, with the result of RilevaCodifica and ConvertiInAnsi: ASCII runs
+// are crossed a word at a time and UTF-8 sequences decoded as they are met;
+// when a byte proves the text is not UTF-8, what was converted is restored
+// and the text read in its declared code page. The result is a view into
+// the same bytes (never longer: no Windows-1252 character is longer than its
+// UTF-8 form); `codifica`, when given, receives the code page found.
+std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr);
 
 // Blanks, TABs and control bytes off both ends.
-std::string_view Trim(std::string_view s);
+inline std::string_view Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+// The first c in s from `da` on, or npos. Fields and codes are short: their
+// first bytes are looked at in place, and only a longer text goes to the
+// library's search (a call costs more than a short field).
+inline size_t TrovaBC3(std::string_view s, char c, size_t da = 0) {
+  const size_t n = s.size();
+  const size_t breve = da + 16 < n ? da + 16 : n;
+  for (size_t i = da; i < breve; ++i)
+    if (s[i] == c) return i;
+  if (breve >= n) return std::string_view::npos;
+  const void* p = std::memchr(s.data() + breve, c, n - breve);
+  return p ? static_cast<size_t>(static_cast<const char*>(p) - s.data()) : std::string_view::npos;
+}
+inline bool ContieneBC3(std::string_view s, char c) { return TrovaBC3(s, c) != std::string_view::npos; }
 // Field k of a record ("|"-separated, field 0 the tag). A field counts only
 // when a separator follows it, as the format requires of every field that
 // holds something.
@@ -85,6 +115,9 @@ using MemoriaBC3 = std::vector<std::shared_ptr<const void>>;
 struct TestoBC3 {
   std::shared_ptr<const void> proprietario;
   std::string_view byte;
+  // The same bytes when their holder owns them alone and they may be
+  // rewritten where they lie (converted in place); null otherwise.
+  char* scrivibile = nullptr;
 };
 
 // The mark put in front of the decomposition lines of parametric descriptions.
@@ -95,7 +128,9 @@ inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
 class RigheBC3 {
  public:
   RigheBC3() = default;
-  // Splits at LF; a CR before it is dropped.
+  // Splits into lines at CR LF, LF or a lone CR, and in front of every "~":
+  // the format reserves it for the start of a record, so records that share
+  // one physical line are lines of their own.
   explicit RigheBC3(std::string testo);
   explicit RigheBC3(TestoBC3 testo);
 

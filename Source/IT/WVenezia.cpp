@@ -45,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniVenezia() {
 }
 
 std::string TestoConversioneRiuscitaVenezia(const std::string& nomeFileRisultato) {
-  return std::string("Ho creato il file") + " " + MaiuscoloCp1252(nomeFileRisultato) + " " +
+  return std::string("Ho creato il file") + " " + NomeDocumentoXQXE(nomeFileRisultato) + " " +
          "che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
 }
 

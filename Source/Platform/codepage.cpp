@@ -207,6 +207,11 @@ std::string Utf16ToCp1252(std::u16string_view s) {
   return out;
 }
 
+void Cp850ToCp1252InPlace(char* p, size_t n) {
+  const auto& t = tables();
+  for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(t.from850[static_cast<unsigned char>(p[i])]);
+}
+
 std::string Cp850ToCp1252(std::string_view s) {
   const auto& t = tables();
   std::string out(s.size(), '\0');

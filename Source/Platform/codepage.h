@@ -26,6 +26,8 @@ std::string Utf16ToCp1252(std::u16string_view s);
 // DOS code page 850 <-> Windows-1252, byte for byte, same length. A source
 // declared as code page 437 is converted as 850, as a Western system does.
 std::string Cp850ToCp1252(std::string_view s);
+// The same where the bytes lie.
+void Cp850ToCp1252InPlace(char* p, size_t n);
 std::string Cp1252ToCp850(std::string_view s);
 
 }  // namespace tarivox

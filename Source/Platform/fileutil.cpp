@@ -90,14 +90,101 @@ bool EsisteFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string MotivoCartellaNonScrivibile(const std::string& cartella) {
+  std::string dir = cartella.empty() ? std::string(".") : cartella;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  struct stat st;
+  while (::stat(dir.c_str(), &st) != 0) {
+    if (errno == ENOTDIR) return "un elemento del percorso non \xE8 una cartella";
+    if (errno != ENOENT) return std::strerror(errno);
+    const size_t barra = dir.find_last_of('/');
+    if (barra == std::string::npos) {
+      dir = ".";
+    } else {
+      dir.resize(barra == 0 ? 1 : barra);
+    }
+  }
+  if (!S_ISDIR(st.st_mode)) return "un elemento del percorso non \xE8 una cartella";
+  std::string modello = (dir == "/" ? std::string("/") : dir + "/") + ".tarivox-prova-XXXXXX";
+  std::vector<char> nome(modello.begin(), modello.end());
+  nome.push_back('\0');
+  const int fd = ::mkostemp(nome.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(nome.data());
+    return {};
+  }
+  switch (errno) {
+    case EACCES:
+    case EPERM: return "non si hanno i permessi per scriverci";
+    case EROFS: return "\xE8 su un disco di sola lettura";
+    case ENOSPC:
+    case EDQUOT: return "il disco \xE8 pieno";
+    default: return std::strerror(errno);
+  }
+}
+
 bool EsisteCartella(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+const char* CosaNonFile(mode_t modo) {
+  if (S_ISREG(modo)) return nullptr;
+  if (S_ISDIR(modo)) return "\xE8 una cartella";
+  if (S_ISFIFO(modo)) return "\xE8 una pipe";
+  if (S_ISCHR(modo) || S_ISBLK(modo)) return "\xE8 un dispositivo";
+  if (S_ISSOCK(modo)) return "\xE8 un socket";
+  return "non \xE8 un file";
+}
+
+[[noreturn]] void ThrowNonFile(const std::string& path, const char* cosa) {
+  throw TarivoxError("Il file \"" + path + "\" non pu\xF2 essere letto: " + cosa + ".", Didascalia::Errore,
+                     Luogo{path, {}, 0, {}});
+}
+}  // namespace
+
+const char* CosaNonFileRegolare(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return nullptr;
+  return CosaNonFile(st.st_mode);
+}
+
+void ControllaFileRegolare(const std::string& path) {
+  if (const char* cosa = CosaNonFileRegolare(path)) ThrowNonFile(path, cosa);
+}
+
+int ApriFileInLettura(const std::string& path) {
+  ControllaFileRegolare(path);
+  // Non-blocking: a FIFO put in place after the check above must not hang
+  // the open; the descriptor is checked again before it is used.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int e = errno;
+    throw TarivoxError("Impossibile aprire il file \"" + path + "\": " + std::strerror(e), Didascalia::Errore,
+                       Luogo{path, {}, 0, {}});
+  }
+  struct stat st;
+  const char* cosa = ::fstat(fd, &st) != 0 ? "non \xE8 un file" : CosaNonFile(st.st_mode);
+  if (cosa) {
+    ::close(fd);
+    ThrowNonFile(path, cosa);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 std::string LeggiFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+  std::FILE* f = nullptr;
+  {
+    int fd = ApriFileInLettura(path);
+    f = ::fdopen(fd, "rb");
+    if (!f) {
+      ::close(fd);
+      throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+    }
+  }
   // One buffer of the file's size, filled in place: no second copy of a large source.
   std::string out;
   struct stat st;

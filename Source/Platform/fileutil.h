@@ -12,10 +12,32 @@ namespace tarivox {
 bool CreaCartelle(const std::string& cartella);
 
 bool EsisteFile(const std::string& path);
+
+// Why a document cannot be written into the folder (Windows-1252 words of
+// the program: "non si hanno i permessi per scriverci", ...); "" when it
+// can. A missing folder is judged by the nearest folder that exists above
+// it, in which the missing ones would be created. The test is a real
+// write of a temporary file, removed at once, so that every folder the
+// user can write to passes, whatever its name (dots, hidden, accents).
+std::string MotivoCartellaNonScrivibile(const std::string& cartella);
 bool EsisteCartella(const std::string& path);
 
-// Reads a whole file as bytes; throws TarivoxError when it cannot be read.
+// Reads a whole file as bytes; throws TarivoxError when it cannot be read
+// or is not a regular file.
 std::string LeggiFile(const std::string& path);
+
+// A source is read only when it is a regular file: a folder, a FIFO (whose
+// open waits for a writer for ever) or a device is refused before it is
+// opened. Throws TarivoxError naming what the path is; a path that does not
+// exist passes (the caller reports it in its own words).
+void ControllaFileRegolare(const std::string& path);
+// What the path is when it exists and is not a regular file ("\xE8 una
+// cartella", "\xE8 una pipe", ...); nullptr otherwise.
+const char* CosaNonFileRegolare(const std::string& path);
+
+// Opens a regular file for reading, never blocking on a FIFO; the
+// descriptor is the caller's to close. Throws TarivoxError.
+int ApriFileInLettura(const std::string& path);
 
 // Finds a name in a folder the way a case-insensitive file system would:
 // the exact name first, else the first entry whose name equals it ignoring

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace tarivox {
@@ -186,6 +188,29 @@ bool TextToReal(std::string_view s, long double& value) {
     value = negative ? -0.0L : 0.0L;
     return true;
   }
+  if (std::numeric_limits<long double>::digits >= 64 && exponentEnd == exponentStart &&
+      mantissaEnd - mantissaStart <= 20) {
+    // Most numbers are short decimals: their digits fit an integer that an
+    // extended real holds exactly, and so does the power of ten, so one
+    // division rounds them exactly as the full reading does.
+    static constexpr long double kPotenze[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                               1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+    uint64_t m = 0;
+    size_t decimali = 0, cifre = 0;
+    for (size_t k = mantissaStart; k < mantissaEnd; ++k) {
+      if (s[k] == '.') {
+        decimali = mantissaEnd - k - 1;
+        continue;
+      }
+      m = m * 10 + static_cast<uint64_t>(s[k] - '0');
+      ++cifre;
+    }
+    if (cifre <= 19) {
+      long double v = static_cast<long double>(m) / kPotenze[decimali];
+      value = negative ? -v : v;
+      return true;
+    }
+  }
   // from_chars wants no sign and at least one digit before an exponent.
   std::string clean;
   clean.reserve(mantissaEnd - mantissaStart + exponentEnd - exponentStart + 4);
@@ -205,6 +230,9 @@ bool TextToReal(std::string_view s, long double& value) {
   } else if (r.ec != std::errc()) {
     return false;
   }
+  // Every real of the program ends in a double: a value past its range
+  // would turn into an infinity there, so it is no number here either.
+  if (std::isinf(static_cast<double>(v))) return false;
   value = negative ? -v : v;
   return true;
 }

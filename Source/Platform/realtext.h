@@ -22,7 +22,9 @@ std::string RealToText(double x);
 // "." alone is 0, while a sign alone is not a number), an optional exponent
 // ("E" or "e", optional sign, digits), optional blanks and nothing else.
 // No "," and no thousand separators. False when the text is not such a number
-// or lies outside the range of the result.
+// or lies outside the range of a double (the program keeps its reals in
+// doubles, so "1E400" is never read as an infinity); a value too small for
+// it reads as zero.
 bool TextToReal(std::string_view s, long double& value);
 
 }  // namespace tarivox

@@ -1,7 +1,10 @@
-// Loading FIEBDC-3 databases: generated ones of 10 000 and 100 000 concepts
-// (or the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the
-// same file. Peak memory is the peak of live heap bytes, large blocks
-// included, during one load.
+// Loading FIEBDC-3 databases: generated ones of about 15 MB and 150 MB (or
+// the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the same
+// file run beside every load (rapporto_scansione: load time / scan time,
+// both summed over the same iterations), so that the figures hold on a busy
+// machine; ms_per_MB shows whether the load stays
+// linear. Peak memory is the peak of live heap bytes, large blocks included,
+// during one load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ES/bc3loader.h"
@@ -34,24 +39,45 @@ void Conta(long long n) {
 
 }  // namespace
 
+namespace {
+
 // Every allocation carries its size in front, so that deletes can be counted.
-void* operator new(std::size_t n) {
+void* Alloca(std::size_t n) noexcept {
   void* p = std::malloc(n + 16);
-  if (!p) throw std::bad_alloc();
+  if (!p) return nullptr;
   *static_cast<std::size_t*>(p) = n;
   Conta(static_cast<long long>(n));
   return static_cast<char*>(p) + 16;
 }
-void operator delete(void* p) noexcept {
+
+// Kept out of line: inlined into a container's code, the free() of the
+// block's true start looks to the compiler like a free() of a new'd pointer.
+[[gnu::noinline]] void Libera(void* p) noexcept {
   if (!p) return;
   char* b = static_cast<char*>(p) - 16;
   Conta(-static_cast<long long>(*reinterpret_cast<std::size_t*>(b)));
   std::free(b);
 }
+
+}  // namespace
+
+// Every form of the plain operators is replaced, the nothrow ones included:
+// a block from any of them is freed by the delete below (a sanitizer would
+// otherwise pair its own nothrow new with this delete).
+void* operator new(std::size_t n) {
+  void* p = Alloca(n);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
+void operator delete(void* p) noexcept { Libera(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Alloca(n); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 
@@ -114,13 +140,9 @@ size_t Scansione(const std::string& f) {
 }
 
 double SecondiScansione(const std::string& f) {
-  double migliore = 1e9;
-  for (int i = 0; i < 7; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(Scansione(f));
-    migliore = std::min(migliore, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return migliore;
+  auto t0 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(Scansione(f));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 const char* FileDaAmbiente() {
@@ -128,43 +150,64 @@ const char* FileDaAmbiente() {
   return e && *e ? e : nullptr;
 }
 
+// Concepts of the generated databases: about 15 MB and 150 MB.
+constexpr int kPiccolo = 51000, kGrande = 510000;
+
 // The sizes generated, or one run on the named file.
 void Dimensioni(benchmark::internal::Benchmark* b) {
   if (FileDaAmbiente()) {
     b->Arg(0);
   } else {
-    b->Arg(10000)->Arg(100000);
+    b->Arg(kPiccolo)->Arg(kGrande);
   }
 }
 
-// The generated files, removed when the run ends.
+// The generated files, each made when first needed and removed when the run ends.
 struct FileGenerati {
-  std::string f10 = Genera(10000), f100 = Genera(100000);
+  std::map<int, std::string> file;
   ~FileGenerati() {
-    std::filesystem::remove(f10);
-    std::filesystem::remove(f100);
+    for (const auto& [n, f] : file) std::filesystem::remove(f);
   }
 };
 
 std::string FileDi(int n) {
   if (const char* e = FileDaAmbiente()) return e;
   static FileGenerati generati;
-  return n <= 10000 ? generati.f10 : generati.f100;
+  auto it = generati.file.find(n);
+  if (it == generati.file.end()) it = generati.file.emplace(n, Genera(n)).first;
+  return it->second;
+}
+
+// Why a named file cannot be measured ("" when it can): only a regular file
+// is read, so that a folder, a FIFO or a device neither aborts the run nor
+// blocks it.
+std::string FileNonMisurabile(const std::string& f) {
+  struct stat st {};
+  if (::stat(f.c_str(), &st) != 0) return "cannot read " + f;
+  if (!S_ISREG(st.st_mode)) return f + " is not a regular file (a folder, a FIFO or a device)";
+  return {};
 }
 
 // Processing a database from its file, the cache left aside: what a first
 // opening costs.
 void BM_CaricaBC3(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   const double dimensione = static_cast<double>(std::filesystem::file_size(f));
-  const double scansione = SecondiScansione(f);
   OpzioniCaricamentoBC3 o;
   o.usaCache = false;
   CaricatoreBC3 c(o);
   size_t concetti = 0, voci = 0, capitoli = 0;
-  double totale = 0;
+  double totale = 0, scansione = 0, minimoCarica = 1e9, minimoScansione = 1e9;
   long long picco = 0;
   for (auto _ : state) {
+    // A scan beside every load, out of the timing, so that both see the
+    // same machine (a busy machine slows both alike).
+    state.PauseTiming();
+    const double s = SecondiScansione(f);
+    scansione += s;
+    minimoScansione = std::min(minimoScansione, s);
+    state.ResumeTiming();
     long long base = InUso();
     gPicco.store(base);
     auto t0 = std::chrono::steady_clock::now();
@@ -176,7 +219,9 @@ void BM_CaricaBC3(benchmark::State& state) {
       Conta(0);
       picco = std::max(picco, gPicco.load() - base);
     }
-    totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    totale += t;
+    minimoCarica = std::min(minimoCarica, t);
   }
   state.SetBytesProcessed(static_cast<int64_t>(dimensione) * state.iterations());
   state.counters["concetti"] = static_cast<double>(concetti);
@@ -184,36 +229,57 @@ void BM_CaricaBC3(benchmark::State& state) {
   state.counters["capitoli"] = static_cast<double>(capitoli);
   state.counters["MB_file"] = dimensione / 1e6;
   state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
-  state.counters["scansione_ms"] = scansione * 1e3;
-  state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  state.counters["scansione_ms"] = scansione / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["rapporto_scansione"] = totale / scansione;
+  // The best load against the best scan: the same comparison, on the
+  // quietest moments of the run.
+  state.counters["rapporto_minimi"] = minimoCarica / minimoScansione;
+  state.counters["ms_per_MB"] = totale / static_cast<double>(state.iterations()) * 1e3 / (dimensione / 1e6);
 }
 BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
 
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   for (auto _ : state) benchmark::DoNotOptimize(Scansione(f));
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(f)) * state.iterations());
 }
 BENCHMARK(BM_ScansioneByte)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reopening an unchanged database: the processed result comes from the cache.
+// Peak memory is measured as for the cold load, to be compared with it.
 void BM_CaricaBC3DaCache(benchmark::State& state) {
   const std::string f = FileDi(static_cast<int>(state.range(0)));
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
+  const double dimensione = static_cast<double>(std::filesystem::file_size(f));
   const std::string cartella = "/tmp/tarivox-bench-bc3-cache-" + std::to_string(::getpid());
   OpzioniCaricamentoBC3 o;
   o.cartellaCache = cartella;
   CaricatoreBC3 c(o);
   c.Carica(f);  // writes the cache
-  const double scansione = SecondiScansione(f);
-  double totale = 0;
+  double totale = 0, scansione = 0;
+  long long picco = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    scansione += SecondiScansione(f);
+    state.ResumeTiming();
+    long long base = InUso();
+    gPicco.store(base);
     auto t0 = std::chrono::steady_clock::now();
-    DatabaseBC3 db = c.Carica(f);
+    {
+      DatabaseBC3 db = c.Carica(f);
+      Conta(0);
+      picco = std::max(picco, gPicco.load() - base);
+    }
     totale += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!c.DaCache()) state.SkipWithError("cache not used");
+    if (!c.DaCache()) {
+      state.SkipWithError("cache not used");
+      break;
+    }
   }
-  state.counters["rapporto_scansione"] = totale / static_cast<double>(state.iterations()) / scansione;
+  state.counters["rapporto_scansione"] = totale / scansione;
+  state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
   std::filesystem::remove_all(cartella);
 }
 BENCHMARK(BM_CaricaBC3DaCache)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);

@@ -133,6 +133,29 @@ TEST_F(CacheBC3, AnyChangeOfTheBytesRefreshesTheCache) {
   db = c.Carica(bc3_);
   EXPECT_TRUE(c.DaCache());
   EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+  // A change that keeps the size is found by the hash.
+  t.replace(t.find("1.5\\2.5"), 3, "9.5");
+  Scrivi(t);
+  db = c.Carica(bc3_);
+  EXPECT_FALSE(c.DaCache());
+  EXPECT_EQ(db.CercaConcetto("B")->Prezzo, "9.5\\2.5\\");
+}
+
+// The check value of a file read a piece at a time is the value of its bytes
+// read whole, wherever the pieces end.
+TEST_F(CacheBC3, TheCheckValueReadInPiecesIsTheValueOfTheWholeFile) {
+  std::string t;
+  for (size_t n : {size_t{0}, size_t{31}, size_t{32}, size_t{1} << 20, (size_t{1} << 20) + 5, (size_t{3} << 20) + 17}) {
+    SCOPED_TRACE(n);
+    t.resize(n);
+    for (size_t i = 0; i < n; ++i) t[i] = static_cast<char>((i * 131 + n) & 0xFF);
+    Scrivi(t);
+    std::optional<ImprontaBC3> letta = ImprontaFileBC3(bc3_);
+    ASSERT_TRUE(letta.has_value());
+    EXPECT_EQ(*letta, CalcolaImpronta(t));
+  }
+  EXPECT_FALSE(ImprontaFileBC3((dir_ / "manca.bc3").string()).has_value());
+  EXPECT_FALSE(ImprontaFileBC3(dir_.string()).has_value());  // a folder
 }
 
 TEST_F(CacheBC3, ABrokenCacheIsProcessedAfreshAndRewritten) {

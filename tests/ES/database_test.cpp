@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ES/bc3loader.h"
 #include "Platform/tarivoxerror.h"
 
@@ -146,7 +148,7 @@ TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
                            "MAT01 : 2.5\r\n"
                            "MAT02 : 1\r\n"
                            "|\r\n"
-                           "~P|ABCDEF|una linea|\r\n");
+                           "~P|ABCDEF|\\C\\Elija\\\\A\\uno\\|\r\n");
   const Concetto* fam = db.CercaConcetto("ABCDEFab");
   ASSERT_NE(fam, nullptr);
   EXPECT_EQ(fam->Codice, "ABCDEF$");
@@ -157,7 +159,8 @@ TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
   // The ordinary concept whose code is the family's root is found by its own code.
   ASSERT_NE(db.CercaConcetto("ABCDEF"), nullptr);
   EXPECT_EQ(db.CercaConcetto("ABCDEF")->Riassunto, "Ordinario con el c\xF3" "digo ra\xEDz");
-  EXPECT_TRUE(db.CercaConcetto("ABCDEF")->Parametrica.empty());  // a one-line record is dropped
+  // A one-line record (three "|") keeps its description.
+  EXPECT_EQ(db.CercaConcetto("ABCDEF")->Parametrica, "\\C\\Elija\\\r\n\\A\\uno\\|");
   EXPECT_EQ(db.CercaConcetto(" abcdef$ ")->Codice, "ABCDEF$");
   EXPECT_EQ(db.CercaConcetto("%MA")->Codice, "%MA");
   EXPECT_EQ(db.CercaConcetto("%XX")->Codice, "%CI");
@@ -265,6 +268,63 @@ TEST(DatabaseBC3, DosCodePageDatabase) {
   // UTF-8 bytes win over any declaration.
   db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
+}
+
+TEST(DatabaseBC3, RecordsStartAtEveryTildeAndLinesEndAtAnyLineEnd) {
+  const char* const registri[] = {"~V|x|FIEBDC-3/2020|p||ANSI|", "~C|A|m|Uno|1|", "~C|B|kg|Dos|2|",
+                                  "~T|B|Texto de B\x01primera\x02segunda|"};
+  struct Caso {
+    const char* nome;
+    std::string tra;     // between records
+    std::string riga;    // inside the long text
+  };
+  const Caso casi[] = {
+      {"records on one physical line", "", "\r\n"},
+      {"CR LF", "\r\n", "\r\n"},
+      {"LF", "\n", "\n"},
+      {"lone CR", "\r", "\r"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::string testo;
+    for (std::string r : registri) {
+      for (size_t p; (p = r.find('\x01')) != std::string::npos;) r.replace(p, 1, c.riga);
+      for (size_t p; (p = r.find('\x02')) != std::string::npos;) r.replace(p, 1, c.riga);
+      testo += r + c.tra;
+    }
+    DatabaseBC3 db = Elabora(testo);
+    ASSERT_EQ(db.Cds_EP.size(), 2u);
+    EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Uno");
+    EXPECT_EQ(Voce(db, "A")->DesEstesa(), "");
+    EXPECT_EQ(Voce(db, "B")->Prezzo[0], 2);
+    EXPECT_EQ(Voce(db, "B")->DesEstesa(), "Texto de B\r\nprimera\r\nsegunda");
+  }
+}
+
+TEST(DatabaseBC3, CodePageDeclaredByTheFirstVRecordWhereverItStands) {
+  const char* const prima[] = {"", "# generado por un programa\r\n", "\r\n\r\n", "# nota\r\n\r\n"};
+  for (const char* p : prima) {
+    SCOPED_TRACE(p);
+    DatabaseBC3 db = Elabora(std::string(p) + "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A|u|Cami\xF3n|1|\r\n");
+    EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
+    EXPECT_EQ(db.RegV, "~V|x|FIEBDC-3/2020|p||ANSI|");
+  }
+  // Without any "~V" the bytes are read in the DOS page.
+  DatabaseBC3 db = Elabora("# nota\r\n~C|A|u|Cami\xA2n|1|\r\n");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
+}
+
+TEST(DatabaseBC3, PricesPastTheRangeOfADoubleReadAsNoNumber) {
+  DatabaseBC3 db = Elabora(std::string(kV) + "~C|A|u|x|1E400|\r\n~C|B|u|x|1e999\r\n|\r\n");
+  for (const char* codice : {"A", "B"}) {
+    SCOPED_TRACE(codice);
+    for (double p : Voce(db, codice)->Prezzo) {
+      EXPECT_TRUE(std::isfinite(p));
+      EXPECT_EQ(p, 0);
+    }
+  }
+  db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|1E400\\2.5\\|\r\n");
+  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{0, 2.5, 0, 0, 0}));
 }
 
 // Whatever a file holds up to where it was cut, it loads.

@@ -74,6 +74,13 @@ TEST(TFormule, EvaluatesWithItsOwnPrecedenceAndErrorCodes) {
       {"2x", 0, 1},
       {"1.2.3+1", 0, 1},
       {"a+1", 0, 1},
+      // Past the range of a double: a malformed number, never an infinity.
+      {"1E400", 0, 1},
+      {"1e999", 0, 1},
+      {"-1E400", 0, 1},
+      {"1E400+1", 0, 1},
+      {"1.7976931348623157E308", 1.7976931348623157e308, 0},
+      {"1E-400", 0, 0},
   };
   for (const auto& c : casi) {
     std::string pulita;

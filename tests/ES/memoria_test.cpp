@@ -61,18 +61,25 @@ TEST(MemoriaBC3, ALoadGivesBackItsLargeBlocksWhenItEnds) {
 
   OpzioniCaricamentoBC3 o;
   o.cartellaCache = (dir / "cache").string();
+  size_t piccoFreddo = 0;
   {
+    AzzeraPiccoMemoriaGrande();
     CaricatoreBC3 c(o);
     DatabaseBC3 db = c.Carica(bc3);
     EXPECT_EQ(db.Cds_EP.size(), 60000u);
     EXPECT_GT(MemoriaGrandeInUso(), prima);
+    piccoFreddo = PiccoMemoriaGrande() - prima;
   }
   EXPECT_EQ(MemoriaGrandeInUso(), prima);
   {
+    AzzeraPiccoMemoriaGrande();
     CaricatoreBC3 c(o);
     DatabaseBC3 db = c.Carica(bc3);  // from the cache
     EXPECT_TRUE(c.DaCache());
     EXPECT_EQ(db.Cds_EP.size(), 60000u);
+    // The source is only hashed, a piece at a time, never held whole: a hit
+    // takes less than a first load.
+    EXPECT_LE(PiccoMemoriaGrande() - prima, piccoFreddo);
   }
   EXPECT_EQ(MemoriaGrandeInUso(), prima);
 

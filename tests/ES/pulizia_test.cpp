@@ -140,6 +140,12 @@ TEST(PuliziaBC3, ContinuationLinesAndComments) {
       {"a line ending with an operator swallows the next",
        "~P|ABC$|\r\n%B = 1 +\r\n2\r\n\\C\\ x \\\r\n~C|X|\r\n",
        Righe({"~P|ABC$|", "%B=1+2", "\\C\\x\\", "~C|X|"})},
+      {"records sharing a physical line are lines of their own",
+       "~C|A|m|Uno|1|~C|B|m|Dos|2|~T|B|Texto|\r\n",
+       Righe({"~C|A|m|Uno|1|", "~C|B|m|Dos|2|", "~T|B|Texto|"})},
+      {"a lone CR ends a line, and a text keeps its breaks as CR LF",
+       "~C|A|m|Uno|1|\r~T|A|uno\rdos|\r~C|B|\r",
+       Righe({"~C|A|m|Uno|1|", "~T|A|uno\r\ndos|", "~C|B|"})},
       {"continuation pieces of a parametric header are glued",
        "~P|ABC$|\\C\\ uno\r\n\\ dos \\|\r\n~C|X|\r\n",
        Righe({"~P|ABC$|\\C\\ uno\\ dos \\|", "~C|X|"})},
@@ -165,14 +171,52 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
       {"charset field not closed", "~V|x|FIEBDC-3/2020|p||ANSI\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
       {"UTF-8 declared ANSI", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
       {"UTF-8 declared 850", "\xEF\xBB\xBF~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
+      {"a comment line before the declaration", "# x\r\n\r\n~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n|\r\n",
+       CodificaBC3::Ansi},
+      {"the declaration on a line with other records", "~C|B||x|~V|x|FIEBDC-3/2020|p||ANSI|~C|A||Cami\xF3n|\r\n",
+       CodificaBC3::Ansi},
+      {"the declaration over two lines", "~V|x|FIEBDC-3/2020|p||AN\r\nSI|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     CodificaBC3 k = RilevaCodifica(c.testo);
     EXPECT_EQ(k, c.codifica);
     std::string ansi = ConvertiInAnsi(c.testo, k);
-    EXPECT_EQ(ansi.front(), '~');  // no byte-order mark left
+    EXPECT_NE(ansi.substr(0, 3), "\xEF\xBB\xBF");  // no byte-order mark left
     EXPECT_NE(ansi.find("Cami\xF3n"), std::string::npos);
+  }
+}
+
+// The conversion where the text lies gives what detecting and converting in
+// a copy gives, also when the text proves not to be UTF-8 only after many
+// sequences were converted (those go back to their bytes first).
+TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
+  const std::string lungo(100, 'x');
+  const std::string casi[] = {
+      "",
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||solo ASCII|\r\n",
+      "~C|A||solo ASCII senza dichiarazione|\r\n",
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n " + lungo + " \xE2\x82\xAC \xC5\x82 \xF0\x9F\x98\x80|\r\n",
+      "\xEF\xBB\xBF~C|A||Cami\xC3\xB3n|\r\n",
+      "\xEF\xBB\xBF~C|A||ASCII|\r\n",
+      "\xEF\xBB\xBF~C|A||Cami\xA2n|\r\n",
+      // UTF-8 for a long stretch, characters outside the code page among
+      // them, then a byte that is not: read in the declared page.
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n \xC5\x82\xE2\x82\xAC\xC2\x81 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
+      "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n \xC5\x82\xF0\x9F\x98\x80 " + lungo + "\xC3\xB3\xA2 fin|\r\n",
+      "~C|A||" + lungo + "\xC3\xB3\xC3|",    // a sequence cut by the end
+      "~C|A||\xC0\xAF overlong|\r\n",
+      "~C|A||\xED\xA0\x80 surrogate|\r\n",
+      "~C|A||\xF4\x90\x80\x80 past U+10FFFF|\r\n",
+  };
+  for (const std::string& t : casi) {
+    SCOPED_TRACE(t);
+    std::string buffer = t;
+    CodificaBC3 k{};
+    std::string_view r = ConvertiInPosto(buffer.data(), buffer.size(), &k);
+    EXPECT_EQ(k, RilevaCodifica(t));
+    EXPECT_EQ(r, ConvertiInAnsi(t, RilevaCodifica(t)));
+    EXPECT_EQ(r.data(), buffer.data() + (t.rfind("\xEF\xBB\xBF", 0) == 0 && k == CodificaBC3::Utf8 ? 3 : 0));
   }
 }
 

@@ -114,8 +114,9 @@ TEST(Venezia, AnnullamentoFermaLaLettura) {
 }
 
 TEST(Venezia, TestoDiConversioneRiuscita) {
+  // Named as written, with the extension the document has.
   EXPECT_EQ(TestoConversioneRiuscitaVenezia("/tmp/uscita/listino_citt\xE0"),
-            "Ho creato il file /TMP/USCITA/LISTINO_CITT\xC0 che dovr\xE0 essere aperto con un programma della "
+            "Ho creato il file /tmp/uscita/listino_citt\xE0.XQXE che dovr\xE0 essere aperto con un programma della "
             "famiglia Calcora.");
 }
 

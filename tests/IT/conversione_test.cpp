@@ -87,12 +87,14 @@ TEST(Conversione, ApertureRifiutataNonLegge) {
   EXPECT_EQ(e.chiamate, (Righe{"ApriDocumento", "ChiudiDocumento"}));
 }
 
+// The success text names the file exactly as it was written: file names are
+// not folded here, so "/DATI/PROVA.XQXE" would name a file that does not exist.
 TEST(Conversione, TestiDiFine) {
-  EXPECT_EQ(TestoConversioneRiuscitaXQXE(false, "/dati/prova"),
-            "Ho creato il file\r\n/DATI/PROVA.XQXE\r\nche dovr\xE0 essere aperto con un programma della famiglia "
-            "Calcora.");
-  EXPECT_EQ(TestoConversioneRiuscitaXQXE(false, "/dati/PROVA.XQXE"),
-            "Ho creato il file\r\n/DATI/PROVA.XQXE\r\nche dovr\xE0 essere aperto con un programma della famiglia "
+  EXPECT_EQ(TestoConversioneRiuscitaXQXE(false, "/dati/m.rossi/Prova"),
+            "Ho creato il file\r\n/dati/m.rossi/Prova.XQXE\r\nche dovr\xE0 essere aperto con un programma della "
+            "famiglia Calcora.");
+  EXPECT_EQ(TestoConversioneRiuscitaXQXE(false, "/dati/prova.XQXE"),
+            "Ho creato il file\r\n/dati/prova.XQXE\r\nche dovr\xE0 essere aperto con un programma della famiglia "
             "Calcora.");
   EXPECT_EQ(TestoConversioneRiuscitaXQXE(true, "ignorato"),
             "Ho convertito il file . Chiudere Tarivox ed attendere l'apertura del file...\r\n\r\n   ATTENZIONE!!!\r\n"

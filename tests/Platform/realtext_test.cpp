@@ -8,6 +8,7 @@
 #include <string>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace tarivox;
 
@@ -112,6 +113,12 @@ TEST(TextToReal, AcceptsTheProgramsSyntaxOnly) {
       {"inf", false, 0},
       {"nan", false, 0},
       {"1e99999", false, 0},
+      // Beyond a double, where every real of the program ends, even if an
+      // extended real could hold it.
+      {"1E400", false, 0},
+      {"1e999", false, 0},
+      {"-1E400", false, 0},
+      {"1.7976931348623157E308", true, 1.7976931348623157E308L},
   };
   for (const Case& c : cases) {
     long double v = -123;
@@ -119,6 +126,25 @@ TEST(TextToReal, AcceptsTheProgramsSyntaxOnly) {
     if (c.ok) {
       EXPECT_EQ(v, c.value) << '"' << c.text << '"';
     }
+  }
+}
+
+// Short decimals take a quicker road; it must round exactly as the full
+// reading does, whatever the digits and the place of the point.
+TEST(TextToReal, ShortDecimalsReadExactlyAsTheFullReading) {
+  std::mt19937_64 caso(12345);
+  for (int n = 0; n < 200000; ++n) {
+    const size_t cifre = 1 + caso() % 19;
+    std::string t;
+    for (size_t k = 0; k < cifre; ++k) t += static_cast<char>('0' + caso() % 10);
+    t.insert(caso() % (cifre + 1), ".");
+    long double atteso = 0, letto = 0;
+    std::string pulito = t.front() == '.' ? "0" + t : t;
+    std::from_chars(pulito.data(), pulito.data() + pulito.size(), atteso);
+    ASSERT_TRUE(TextToReal(t, letto)) << t;
+    ASSERT_EQ(letto, atteso) << t;
+    ASSERT_TRUE(TextToReal("-" + t, letto)) << t;
+    ASSERT_EQ(letto, -atteso) << t;
   }
 }
 

@@ -165,10 +165,13 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
     std::string sorgente;
     const char* testo;
   };
-  std::vector<Caso> casi = {
-      {"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", spazzatura,
-       "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
-  };
+  // Every Access list of the group refuses garbage with the family's message.
+  std::vector<Caso> casi;
+  for (const char* caption : {"Prezzari dell'UNIONCAMERE LIGURI", "Prezzi informativi opere edili C.C.I.A.A.  FORLI' - CESENA",
+                              "Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010",
+                              "Prezzario OO.PP. Regione MARCHE", "Prezzi informativi opere edili C.C.I.A.A. PARMA",
+                              "Elenco prezzi prov. di BOLZANO in formato MDB", "Prezzari per l'edilizia - DEI - 2007"})
+    casi.push_back({caption, spazzatura, "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"});
   const std::string nwind = std::string(TARIVOX_TESTS_DIR) + "/../../shared/fixtures/mdb/nwind.mdb";
   if (fs::exists(nwind)) {
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", nwind, "LISTINO_LISRE10"});
@@ -176,12 +179,20 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. PARMA", nwind, "Listini"});
     casi.push_back({"Elenco prezzi prov. di BOLZANO in formato MDB", nwind, "NOTES"});
     casi.push_back({"Prezzari per l'edilizia - DEI - 2007", nwind, "\"PROG\""});
+    // A ticked table the database does not hold.
+    casi.push_back({"Prezzari dell'UNIONCAMERE LIGURI", nwind, "Listino"});
+    casi.push_back({"Prezzi informativi opere edili C.C.I.A.A.  FORLI' - CESENA", nwind, "Listino"});
   }
   int n = 0;
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.sorgente);
-    Uscita u = Esegui({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
-                       "x" + std::to_string(n++)});
+    std::vector<std::string> argomenti = {"--caption", c.caption, "--source", c.sorgente, "--output-dir", out,
+                                          "--output-name", "x" + std::to_string(n++)};
+    // The lists that ask for their tables get one, so that the database is opened.
+    const std::string caption = c.caption;
+    if (caption.find("LIGURI") != std::string::npos || caption.find("FORLI") != std::string::npos)
+      argomenti.push_back("tabelle=Listino");
+    Uscita u = Esegui(argomenti);
     EXPECT_EQ(u.codice, 1) << u.testo;
     EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
   }

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
   });
 
   try {
+    ControllaNomeRisultato(nome);
     ControllaSorgente(*d, sorgente);
   } catch (const TarivoxError& e) {
     MostraErrore(e);

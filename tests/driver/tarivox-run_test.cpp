@@ -1,6 +1,7 @@
 // The driver runs a procedure as its form would: the documents it writes for
 // the fixtures, read back item by item, and its exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,11 +24,7 @@ TEST(TarivoxRun, CuneoScriveVociLivelliEID) {
   Uscita u = Esegui({"--caption", kCuneo, "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name",
                      "listino"});
   ASSERT_EQ(u.codice, 0) << u.testo;
-  EXPECT_EQ(u.testo, "Ho creato il file\r\n" + [&] {
-    std::string s = out + "/LISTINO.XQXE";
-    for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return s;
-  }() + "\r\nche dovrà essere aperto con un programma della famiglia Calcora.\n");
+  EXPECT_EQ(u.testo, "Ho creato il file\r\n" + out + "/listino.XQXE" + "\r\nche dovrà essere aperto con un programma della famiglia Calcora.\n");
 
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((out + "/listino.XQXE").c_str()));
@@ -78,6 +75,7 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   std::string vuoto = sorgenti + "/vuoto.txt";
   { std::ofstream(vuoto, std::ios::binary); }
   // Bytes of no text file: NULs, high bytes, a stray CR, no TAB.
+  ASSERT_EQ(::mkfifo((sorgenti + "/pipe.txt").c_str(), 0600), 0);
   std::string spazzatura = sorgenti + "/spazzatura.txt";
   {
     std::ofstream f(spazzatura, std::ios::binary);
@@ -87,7 +85,7 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
     const char* nome;
     std::vector<std::string> argomenti;
     int codice;
-    const char* testo;  // part of what it prints
+    std::string testo;  // part of what it prints
   } casi[] = {
       {"sorgente mancante",
        {"--caption", kCuneo, "--source", out + "/manca.txt", "--output-dir", out, "--output-name", "a"},
@@ -109,7 +107,17 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
       {"una cartella come sorgente",
        {"--caption", kDei, "--source", out, "--output-dir", out, "--output-name", "c"},
        1,
-       "Impossibile aprire il file da convertire"},
+       "ERRORE: Il file da convertire \"" + out + "\" non può essere letto: è una cartella."},
+      // A FIFO would make the reading wait for a writer for ever.
+      {"una pipe come sorgente",
+       {"--caption", kCuneo, "--source", sorgenti + "/pipe.txt", "--output-dir", out, "--output-name", "p"},
+       1,
+       "non può essere letto: è una pipe."},
+      // The output name is a file name: "../x" would write one folder up.
+      {"nome con una barra",
+       {"--caption", kCuneo, "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name", "../x"},
+       1,
+       "Messaggio: Il nome del file/directory non è valido."},
       {"caption sconosciuta",
        {"--caption", "Nessuna", "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name", "d"},
        2,
@@ -129,6 +137,7 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   }
   // Nothing was written, and no temporary file was left behind.
   EXPECT_TRUE(fs::is_empty(out));
+  EXPECT_FALSE(fs::exists(out + "/../x.XQXE"));
 }
 
 // The Ferrara 2013 workbook: levels, items and their IDs as the form writes them.
@@ -252,6 +261,6 @@ TEST(TarivoxRun, PercorsiConLettereAccentate) {
                      (cartella / "uscita").string(), "--output-name", "prezzi \xC3\xA0"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   EXPECT_TRUE(fs::exists(cartella / "uscita" / "prezzi \xC3\xA0.XQXE"));
-  // The message names it as the user sees it (upper case touches ASCII letters only).
-  EXPECT_NE(u.testo.find("UNIVERSIT\xC3\xA0/USCITA/PREZZI \xC3\xA0.XQXE"), std::string::npos) << u.testo;
+  // The message names it as the user sees it, as it was written.
+  EXPECT_NE(u.testo.find("Universit\xC3\xA0/uscita/prezzi \xC3\xA0.XQXE"), std::string::npos) << u.testo;
 }

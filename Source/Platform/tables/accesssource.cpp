@@ -3,11 +3,13 @@
 // is read whole.
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -421,10 +423,41 @@ std::unique_ptr<Table> DecodeTable(Reader& r, const std::string& file, const std
 // A reading longer than this is a loop on damaged data.
 constexpr unsigned kChildSeconds = 600;
 
+// The memory a reading may take beyond what the program held when it
+// started the child. A database cut short at a page boundary sends libmdb
+// allocating without end; a whole one needs a few times its size at most.
+size_t ChildMemory(size_t fileSize) {
+  constexpr size_t kBase = size_t(256) << 20;
+  constexpr size_t kPerByte = 64;
+  if (fileSize > (SIZE_MAX - kBase) / kPerByte) return SIZE_MAX;
+  return kBase + kPerByte * fileSize;
+}
+
+// The address space the program uses now, from /proc (0 when unknown).
+size_t AddressSpaceInUse() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[128];
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  buf[n] = '\0';
+  size_t pages = 0;
+  for (const char* p = buf; *p >= '0' && *p <= '9'; ++p) pages = pages * 10 + static_cast<size_t>(*p - '0');
+  return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
 // Runs `work` in a child process and returns what it wrote; an error thrown
-// there comes back as the same TarivoxError here.
-std::string RunIsolated(const std::function<void(Writer&)>& work, const std::string& path, const std::string& table) {
+// there comes back as the same TarivoxError here. The child runs under a
+// time limit and a memory limit; past either, the reading ends as damaged.
+std::string RunIsolated(const std::function<void(Writer&)>& work, const std::string& path, const std::string& table,
+                        size_t fileSize) {
   CLocale::Handle();
+  // Measured before the fork: the child must not parse anything it could
+  // find half-written by another thread.
+  const size_t inUse = AddressSpaceInUse();
+  const size_t budget = ChildMemory(fileSize);
+  const rlim_t limit = inUse == 0 || budget > SIZE_MAX - inUse ? RLIM_INFINITY : static_cast<rlim_t>(inUse + budget);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
     Throw("Impossibile leggere il database " + Quoted(path) + ": " + std::strerror(errno) + ".", path, table);
@@ -436,9 +469,22 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
   }
   if (pid == 0) {
     ::close(fds[0]);
-    // libmdb's own warnings about a damaged file mean nothing to the user.
+    // libmdb's own warnings and page dumps about a damaged file mean nothing
+    // to the user and are no output of the program: the answer goes through
+    // the pipe alone.
     const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, 2);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    if (limit != RLIM_INFINITY) {
+      struct rlimit rl {};
+      ::getrlimit(RLIMIT_AS, &rl);
+      if (rl.rlim_max == RLIM_INFINITY || limit < rl.rlim_max) {
+        rl.rlim_cur = limit;
+        ::setrlimit(RLIMIT_AS, &rl);
+      }
+    }
     // The alarm must end the child whatever the program did with SIGALRM:
     // its handler and its blocked signals are inherited through fork.
     ::signal(SIGALRM, SIG_DFL);
@@ -539,7 +585,7 @@ class AccessSource : public TableSource {
           w.Int(static_cast<std::int64_t>(s.Names().size()));
           for (const auto& n : s.Names()) w.Str(n);
         },
-        path, "");
+        path, "", bytes_.size());
     try {
       Reader r(out);
       r.Byte();
@@ -563,7 +609,7 @@ class AccessSource : public TableSource {
           std::unique_ptr<Table> t = s.OpenTable(table);
           EncodeTable(w, *t);
         },
-        Path(), table);
+        Path(), table, bytes_.size());
     try {
       Reader r(out);
       r.Byte();
@@ -582,12 +628,15 @@ class AccessSource : public TableSource {
 }  // namespace
 
 std::unique_ptr<TableSource> OpenAccessDatabase(const std::string& path) {
+  ControllaFileRegolare(path);
   if (!EsisteFile(path)) Throw("Il file " + Quoted(path) + " non esiste.", path);
   return std::make_unique<AccessSource>(path);
 }
 
 void CheckAccessExclusive(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ControllaFileRegolare(path);
+  // Non-blocking: a FIFO must not hang the check (it is refused below).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     Throw("Impossibile aprire il file " + Quoted(path) + ": " + std::strerror(errno) + ".", path);
   struct Close {

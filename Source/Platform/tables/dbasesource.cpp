@@ -115,6 +115,7 @@ class DbfReader {
   explicit DbfReader(const std::string& path) : path_(path), table_(internal::FileNameOf(path)) {}
 
   std::unique_ptr<Table> Read() {
+    ControllaFileRegolare(path_);
     if (!EsisteFile(path_)) Throw("Il file " + Quoted(path_) + " non esiste.", path_);
     bytes_ = LeggiFile(path_);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());

@@ -209,6 +209,7 @@ std::string ReadMemo(const unsigned char* p, size_t len, const std::string* mb, 
 
 std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
   const std::string table = internal::FileNameOf(path);
+  ControllaFileRegolare(path);
   if (!EsisteFile(path)) Throw("Il file " + Quoted(path) + " non esiste.", path);
   const std::string bytes = LeggiFile(path);
   const std::vector<size_t> records = CheckParadoxFile(bytes, path, table);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "Platform/codepage.h"
+#include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/compoundfile.h"
 #include "Platform/xls/xlsinternal.h"
@@ -692,6 +693,8 @@ Workbook Workbook::FromBytes(std::string_view bytes, const std::string& fileName
 }
 
 Workbook Workbook::Open(const std::string& path) {
+  // A folder, FIFO or device is refused before the open could wait on it.
+  ControllaFileRegolare(path);
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     throw TarivoxError(Utf8ToCp1252("Impossibile aprire la cartella di lavoro Excel."), Didascalia::Errore,

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "Shared/core/argomentoavvio.h"
+
 namespace tarivox {
 
 // One price-list item (also a chapter heading that a converter writes as an item).
@@ -161,8 +163,9 @@ class ProprietarioExport {
   virtual std::string PulisciTesto(const std::string& s) const = 0;
   // A short description: cleaned, then cut to at most 120 characters.
   virtual std::string PulisciDesRidotta(const std::string& s) const = 0;
-  // The estimating product started the program: no questions, and the XQXE
-  // document goes to the path of the first argument.
+  // The estimating product started the program with the path of the
+  // document (ArgomentoPercorso): no questions, and the XQXE document goes
+  // to that path.
   virtual bool AvviatoDaCalcora() const = 0;
   // The program's first command-line argument.
   virtual std::string ArgomentoAvvio() const = 0;
@@ -203,7 +206,7 @@ class ProprietarioExportStandard : public ProprietarioExport {
   // The program's first argument as this owner knows it; empty for a start
   // by the user. The wizard form sets it when it is created.
   std::string PrimoArgomento;
-  bool AvviatoDaCalcora() const override { return !PrimoArgomento.empty(); }
+  bool AvviatoDaCalcora() const override { return ArgomentoPercorso(PrimoArgomento); }
   std::string ArgomentoAvvio() const override { return PrimoArgomento; }
   void ChiudiFileTesto() override {}
 

@@ -13,10 +13,10 @@ void ImpostaArgomentoAvvio(std::string primoArgomento) { Argomento() = std::move
 
 const std::string& ArgomentoAvvio() { return Argomento(); }
 
-bool AvviatoDaCalcora() { return !Argomento().empty(); }
+bool AvviatoDaCalcora() { return ArgomentoPercorso(Argomento()); }
 
-bool ArgomentoCalcora() {
-  const std::string& a = Argomento();
+namespace {
+bool EUnCalcora(const std::string& a) {
   static const char kCalcora[] = "calcora";
   if (a.size() != sizeof(kCalcora) - 1) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -25,6 +25,13 @@ bool ArgomentoCalcora() {
     if (c != kCalcora[i]) return false;
   }
   return true;
+}
+}  // namespace
+
+bool ArgomentoCalcora() { return EUnCalcora(Argomento()); }
+
+bool ArgomentoPercorso(const std::string& argomento) {
+  return !argomento.empty() && argomento != "/noCtrlEsec" && !EUnCalcora(argomento);
 }
 
 }  // namespace tarivox

@@ -9,6 +9,10 @@
 
 namespace tarivox {
 
+const char* const kMsgNomeNonValido =
+    "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
+    "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].";
+
 const char* const kMsgNessunaVoce = "Nel file da convertire non \xE8 stata trovata nessuna voce di prezzario.";
 
 namespace {
@@ -50,12 +54,18 @@ std::string TestoConversioneRiuscitaXQXE(bool avviatoDaCalcora, const std::strin
     return std::string("Ho convertito il file") + " " + "." + " " +
            "Chiudere Tarivox ed attendere l'apertura del file...\r\n\r\n   ATTENZIONE!!!\r\n"
            "L'operazione potrebbe richiedere alcuni minuti.";
-  std::string nome = nomeFileRisultato;
-  for (char& c : nome)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (nome.size() < 5 || nome.compare(nome.size() - 5, 5, ".XQXE") != 0) nome += ".XQXE";
-  return "Ho creato il file\r\n" + nome + "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.";
+  return "Ho creato il file\r\n" + NomeDocumentoXQXE(nomeFileRisultato) +
+         "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.";
 }
+
+std::string NomeDocumentoXQXE(const std::string& nomeFileRisultato) {
+  // Named as written, letter case and all: file names here are not folded,
+  // so "/DATI/PROVA.XQXE" would name a file that does not exist.
+  std::string nome = nomeFileRisultato;
+  if (nome.size() < 5 || nome.compare(nome.size() - 5, 5, ".XQXE") != 0) nome += ".XQXE";
+  return nome;
+}
+
 
 std::string TestoConversioneInterrottaStandard() { return "ATTENZIONE!!!\r\nConversione interrotta!!!"; }
 
@@ -97,13 +107,23 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
 }
 
 void ControllaFileLeggibile(const std::string& path, const std::string& nomeMostrato) {
-  // A folder opens as a file on this system; it is not a source.
+  // A folder, a FIFO or a device is no source: refused with what it is,
+  // before an open that could wait for ever.
+  if (const char* cosa = CosaNonFileRegolare(path))
+    throw TarivoxError("Il file da convertire \"" + (nomeMostrato.empty() ? path : nomeMostrato) +
+                       "\" non pu\xF2 essere letto: " + cosa + ".")
+        .Proprio(mb::ICONERROR);
   std::FILE* f = EsisteFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (!f)
     throw TarivoxError("Impossibile aprire il file da convertire \"" + (nomeMostrato.empty() ? path : nomeMostrato) +
                        "\".")
         .Proprio(mb::ICONERROR);
   std::fclose(f);
+}
+
+void ControllaNomeRisultato(const std::string& nome) {
+  if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos)
+    throw TarivoxError(kMsgNomeNonValido, Didascalia::Messaggio).Proprio(mb::ICONINFORMATION);
 }
 
 }  // namespace tarivox

@@ -51,14 +51,26 @@ std::string TestoErroreImprevisto(const std::string& dettaglio);
 
 // The success text of the end-of-conversion box: with a start by the
 // estimating product, the request to close the program; otherwise the name
-// of the written document in capitals, with its ".XQXE".
+// of the written document as written, with its ".XQXE".
 std::string TestoConversioneRiuscitaXQXE(bool avviatoDaCalcora, const std::string& nomeFileRisultato);
+
+// The output path and name with ".XQXE" appended unless it ends with it.
+std::string NomeDocumentoXQXE(const std::string& nomeFileRisultato);
 
 // "ATTENZIONE!!!", a line break and "Conversione interrotta!!!".
 std::string TestoConversioneInterrottaStandard();
 
 // The text shown when the reader found no item in the source.
 extern const char* const kMsgNessunaVoce;
+
+// The message of the wizard for a file or folder name with a refused
+// character (caption "Messaggio").
+extern const char* const kMsgNomeNonValido;
+
+// The output name is a file name, not a path: one holding "/" ("../x")
+// would write into another folder. Throws TarivoxError with the wizard's
+// message for a bad name.
+void ControllaNomeRisultato(const std::string& nome);
 
 // Throws TarivoxError when the file cannot be opened for reading, so that a
 // form can refuse a source before anything else happens. The message names

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox {
@@ -36,17 +39,10 @@ TextFileReader::~TextFileReader() { Close(); }
 
 void TextFileReader::Open(const std::string& path) {
   Close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw TarivoxError("Impossibile aprire il file \"" + path + "\": " + std::strerror(errno),
-                       Didascalia::Errore, Luogo{path, "", 0, ""});
-  }
+  // A folder, a FIFO or a device is refused before anything waits on it.
+  int fd = ApriFileInLettura(path);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw TarivoxError("Impossibile aprire il file \"" + path + "\": non \xE8 un file di testo.",
-                       Didascalia::Errore, Luogo{path, "", 0, ""});
-  }
+  ::fstat(fd, &st);
   fd_ = fd;
   path_ = path;
   size_ = static_cast<uint64_t>(st.st_size);
@@ -54,6 +50,28 @@ void TextFileReader::Open(const std::string& path) {
   pos_ = len_ = 0;
   consumed_ = 0;
   eof_ = false;
+  utf8_ = false;
+  // A byte-order mark says the text is UTF-8 (as editors save it): the mark
+  // is not part of the first field, and the lines are handed over in the
+  // Windows code page like those of every other source.
+  static const char kBom[] = "\xEF\xBB\xBF";
+  std::string inizio;
+  while (inizio.size() < 3 && Fill()) {
+    const size_t n = std::min(3 - inizio.size(), len_ - pos_);
+    if (std::memcmp(buf_.data() + pos_, kBom + inizio.size(), n) != 0) break;
+    inizio.append(buf_.data() + pos_, n);
+    pos_ += n;
+    consumed_ += n;
+  }
+  if (inizio.size() == 3) {
+    utf8_ = true;
+  } else if (!inizio.empty()) {
+    // A partial mark at a buffer edge is read again as text.
+    if (::lseek(fd_, 0, SEEK_SET) < 0) throw TarivoxError("Errore di lettura del file \"" + path_ + "\".");
+    pos_ = len_ = 0;
+    consumed_ = 0;
+    eof_ = false;
+  }
 }
 
 void TextFileReader::Close() {
@@ -98,6 +116,12 @@ bool TextFileReader::AtEnd() {
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
+  if (!ReadRawLine(line)) return false;
+  if (utf8_) line = Utf8ToCp1252(line);
+  return true;
+}
+
+bool TextFileReader::ReadRawLine(std::string& line) {
   line.clear();
   if (AtEnd()) return false;
   while (Fill()) {

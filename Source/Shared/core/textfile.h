@@ -2,7 +2,8 @@
 // price-list files were written for: LF ends a line; a CR right before the LF
 // is not part of the line and any other CR is dropped; byte 26 (Ctrl-Z) ends
 // the file; a last line without a line end is still a line. Bytes are handed
-// over untranslated.
+// over untranslated, except in a file that starts with a UTF-8 byte-order
+// mark: the mark is skipped and each line comes in Windows-1252.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace tarivox {
 class TextFileReader {
  public:
   TextFileReader() = default;
-  // Opens at once; throws TarivoxError when the file cannot be opened.
+  // Opens at once; throws TarivoxError when the file cannot be opened or is
+  // not a regular file.
   explicit TextFileReader(const std::string& path);
   ~TextFileReader();
   TextFileReader(const TextFileReader&) = delete;
@@ -44,6 +46,7 @@ class TextFileReader {
  private:
   // Refills the buffer when it is used up; false at the physical end.
   bool Fill();
+  bool ReadRawLine(std::string& line);
 
   std::string path_;
   int fd_ = -1;
@@ -53,6 +56,7 @@ class TextFileReader {
   uint64_t consumed_ = 0;
   uint64_t size_ = 0;
   bool eof_ = false;  // physical end or Ctrl-Z seen
+  bool utf8_ = false;  // the file began with a UTF-8 byte-order mark
 };
 
 }  // namespace tarivox

@@ -244,6 +244,45 @@ void TabelleTelecom(const std::string& dir) {
                 {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
 }
 
+
+// Il Sole 24 Ore: components and finished works share one layout; the
+// eleventh field ("SUD") names the price column of the run. Rows are out of
+// order on purpose: the reader sorts them by chapter, sub-chapter, article.
+const std::vector<CampoDbf> kCampiSole24 = {
+    {"CODICECAPI", 'C', 3}, {"CAPITOLO", 'C', 30},   {"CODICESOTT", 'C', 3}, {"SOTTOCAPIT", 'C', 30},
+    {"CODICEARTI", 'C', 3}, {"CODICETIPO", 'C', 3},  {"ESTESA", 'C', 30},    {"TIPO", 'C', 30},
+    {"UNITADIMIS", 'C', 4}, {"NORD", 'N', 8, 2},     {"SUD", 'N', 8, 2},     {"CENTRO", 'N', 8, 2}};
+
+void TabelleSole24(const std::string& dir) {
+  ScriviDbf(dir + "/sole24_compon.dbf", kCampiSole24,
+            {
+                // after sorting the second component: its text is ESTESA ": " TIPO
+                {"1", "MATERIALI", "2", "Inerti", "3", " A ", "Sabbia", "di fiume", "m3", "10", "12.5", "11"},
+                // empty ESTESA: TIPO alone; 0x85 is the DOS code page's "\xE0"
+                {"1", "MATERIALI", "1", "Leganti", "1", "A", "", "Malta di qualit\x85", "kg", "1", "1.5", "1.2"},
+                {"2", "NOLI", "1", "Autocarri", "1", "A", "Autocarro", "portata 10 t", "ora", "50", "60", "55"},
+                {"2", "NOLI", "1", "Autocarri", "1", "B", "Autocarro", "portata 20 t", "ora", "70", "80", "75"},
+            });
+  ScriviDbf(dir + "/sole24_opfinite.dbf", kCampiSole24,
+            {
+                {"5", "OPERE MURARIE", "1", "Murature", "1", "A", "Muratura", "in mattoni", "m3", "100", "120", "110"},
+                // no composition: not written, and no item number taken
+                {"5", "OPERE MURARIE", "1", "Murature", "2", "A", "Intonaco", "civile", "m2", "20", "25", "22"},
+                {"5", "OPERE MURARIE", "2", "Pavimenti", "1", "A", "Massetto", "", "m2", "30", "35", "32"},
+            });
+  ScriviDbf(dir + "/sole24_compopf.dbf",
+            {{"CODCAPCOMP", 'C', 3}, {"CODSOTTCAP", 'C', 3}, {"CODARTCOMP", 'C', 3}, {"CODTIPOCOM", 'C', 3},
+             {"CODCAPELEM", 'C', 3}, {"CODSOTTC_1", 'C', 3}, {"CODARTELEM", 'C', 3}, {"CODTIPOELE", 'C', 3},
+             {"QUANTITA", 'C', 8}},
+            {
+                {"5", "1", "1", "A", "1", "1", "1", "A", "0.3"},  // a component
+                {"5", "1", "1", "A", "1", "2", "3", "A", "0;5"},  // ";" in a quantity becomes ","
+                {"5", "1", "1", "A", "5", "2", "1", "A", "1"},    // a work further on, found among the works
+                {"5", "2", "1", "A", "5", "1", "1", "A", "2"},    // a work before
+                {"5", "2", "1", "A", "9", "9", "9", "X", "1"},    // in neither table: a placeholder row and a note
+            });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,6 +294,7 @@ int main(int argc, char** argv) {
   TabelleVenezia(argv[1]);
   TabelleTelecom(argv[1]);
   TabelleMilano(argv[1]);
+  TabelleSole24(argv[1]);
   PX_shutdown();
   return 0;
 }

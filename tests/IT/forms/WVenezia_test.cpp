@@ -47,8 +47,8 @@ TEST_F(VeneziaTest, DallaTabellaAlDocumento) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_EQ(dialoghi.risultati[0], QString::fromStdString("Ho creato il file " + QString::fromStdString(uscita).toUpper().toStdString() +
-                                                          "VENEZIA che dovr\xC3\xA0 essere aperto con un programma "
+  EXPECT_EQ(dialoghi.risultati[0], QString::fromStdString("Ho creato il file " + uscita +
+                                                          "venezia.XQXE che dovr\xC3\xA0 essere aperto con un programma "
                                                           "della famiglia Calcora."));
   EXPECT_EQ(f.result(), QDialog::Accepted);
   const std::string documento = uscita + "venezia.XQXE";

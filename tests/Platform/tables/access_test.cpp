@@ -6,7 +6,11 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -321,6 +325,108 @@ TEST_F(ExclusiveTest, NonAccessOrMissingFileFails) {
   std::ofstream(dir_ + "testo.mdb") << "non un database";
   EXPECT_THROW(CheckAccessExclusive(dir_ + "testo.mdb"), TarivoxError);
   EXPECT_THROW(CheckAccessExclusive(dir_ + "assente.mdb"), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+// Runs `fai` with the process's standard output going to a file, and gives
+// what was written there.
+std::string UscitaStandardDi(const std::function<void()>& fai) {
+  const std::string file = (fs::temp_directory_path() / ("tarivox-stdout-" + std::to_string(::getpid()))).string();
+  std::fflush(stdout);
+  const int salvato = ::dup(1);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::dup2(fd, 1);
+  ::close(fd);
+  try {
+    fai();
+  } catch (...) {
+    std::fflush(stdout);
+    ::dup2(salvato, 1);
+    ::close(salvato);
+    fs::remove(file);
+    throw;
+  }
+  std::fflush(stdout);
+  ::dup2(salvato, 1);
+  ::close(salvato);
+  std::string scritto = LeggiFile(file);
+  fs::remove(file);
+  return scritto;
+}
+
+// A real database cut at a page boundary (744 of its 1466 pages) sends libmdb
+// allocating without end. The reading runs under a memory limit: past it,
+// the database is reported as damaged, with the usual message.
+TEST(AccessSource, CutAtAPageBoundaryEndsAsDamagedWithinTheMemoryLimit) {
+  const std::string bytes = LeggiFile(kMdb + "nwind.mdb");
+  ASSERT_EQ(bytes.size(), size_t(1466) * 2048);
+  const fs::path dir = fs::temp_directory_path() / ("tarivox-access-cut-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "nwind.mdb").string();
+  std::ofstream(path, std::ios::binary) << bytes.substr(0, size_t(744) * 2048);
+  std::string errori;
+  const std::string uscita = UscitaStandardDi([&] {
+    try {
+      auto db = OpenAccessDatabase(path);
+      for (const auto& n : db->TableNames()) {
+        try {
+          db->OpenTable(n);
+        } catch (const TarivoxError& e) {
+          errori += e.Messaggio() + "\n";
+        }
+      }
+    } catch (const TarivoxError& e) {
+      errori += e.Messaggio() + "\n";
+    }
+  });
+  fs::remove_all(dir);
+  EXPECT_EQ(errori, "Il database \"" + path + "\" \xE8 danneggiato e non pu\xF2 essere letto.\n");
+  EXPECT_EQ(uscita, "");
+}
+
+// libmdb dumps pages on the standard output when its debug options are set
+// in the environment (MDBOPTS): none of that reaches the program's output.
+TEST(AccessSource, LibraryDumpsNeverReachTheStandardOutput) {
+  const char* prima = std::getenv("MDBOPTS");
+  const std::string vecchio = prima ? prima : "";
+  ::setenv("MDBOPTS", "debug_all", 1);
+  const std::string uscita = UscitaStandardDi([] {
+    auto db = OpenAccessDatabase(kMdb + "DateTestDatabase.mdb");
+    for (const auto& n : db->TableNames()) db->OpenTable(n);
+  });
+  if (prima)
+    ::setenv("MDBOPTS", vecchio.c_str(), 1);
+  else
+    ::unsetenv("MDBOPTS");
+  EXPECT_EQ(uscita, "");
+}
+
+// A source that is not a regular file is refused before it is opened.
+TEST(AccessSource, NonRegularFilesAreRefusedWithoutBlocking) {
+  const fs::path dir = fs::temp_directory_path() / ("tarivox-access-fifo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string fifo = (dir / "prezzi.mdb").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [path, cosa] : std::vector<std::pair<std::string, std::string>>{
+           {fifo, "\xE8 una pipe"}, {dir.string(), "\xE8 una cartella"}}) {
+    for (int prova = 0; prova < 2; ++prova) {
+      try {
+        if (prova == 0)
+          OpenAccessDatabase(path);
+        else
+          CheckAccessExclusive(path);
+        ADD_FAILURE() << path;
+      } catch (const TarivoxError& e) {
+        EXPECT_EQ(e.Messaggio(), "Il file \"" + path + "\" non pu\xF2 essere letto: " + cosa + ".");
+      }
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -95,6 +97,40 @@ TEST(DbaseTable, MissingMemoFileIsAnError) {
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(), "Manca il file dei testi lunghi della tabella \"" + kData + "orfano.dbf\" (orfano.dbt).");
   }
+}
+
+// The memo file looked for beside a table is refused, like the table, when it
+// is not a regular file: a FIFO named like it would make the open wait for
+// ever. The table itself goes the same way.
+TEST(DbaseTable, NonRegularTableOrMemoFileIsRefusedWithoutBlocking) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarivox-dbf-fifo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string tabella = (dir / "venezia.dbf").string();
+  fs::copy_file(kData + "venezia.dbf", tabella);
+  ASSERT_EQ(::mkfifo((dir / "venezia.dbt").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "solo.dbf").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "memo.db").c_str(), 0600), 0);
+  struct {
+    std::function<void()> apri;
+    std::string messaggio;
+  } casi[] = {
+      {[&] { OpenDbaseTable(tabella); },
+       "Il file \"" + (dir / "venezia.dbt").string() + "\" non pu\xF2 essere letto: \xE8 una pipe."},
+      {[&] { OpenDbaseTable((dir / "solo.dbf").string()); },
+       "Il file \"" + (dir / "solo.dbf").string() + "\" non pu\xF2 essere letto: \xE8 una pipe."},
+      {[&] { OpenParadoxTable((dir / "memo.db").string()); },
+       "Il file \"" + (dir / "memo.db").string() + "\" non pu\xF2 essere letto: \xE8 una pipe."},
+  };
+  for (const auto& c : casi) {
+    try {
+      c.apri();
+      ADD_FAILURE() << c.messaggio;
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
+    }
+  }
+  fs::remove_all(dir);
 }
 
 // A FoxPro date and time (day number, milliseconds) outside any calendar is

@@ -154,12 +154,29 @@ TEST(ProprietarioExportStandard, ShortDescriptionRule) {
   EXPECT_EQ(f.PulisciTesto("cam\xEDn"), "cam\xEDn");
 }
 
+// Only a path is where the estimating product wants the document: the
+// switches "calcora" and "/noCtrlEsec" are no output file.
 TEST(ProprietarioExportStandard, StartedByTheEstimatingProduct) {
-  ProprietarioExportStandard f;
-  EXPECT_FALSE(f.AvviatoDaCalcora());
-  f.PrimoArgomento = "calcora";  // any non-empty first argument
-  EXPECT_TRUE(f.AvviatoDaCalcora());
-  EXPECT_EQ(f.ArgomentoAvvio(), "calcora");
+  struct {
+    const char* argomento;
+    bool avviato;
+  } casi[] = {
+      {"", false},
+      {"calcora", false},
+      {"CalCora", false},
+      {"/noCtrlEsec", false},
+      {"/lavori/computo.qxe", true},
+      {"computo.qxe", true},
+      {"/noctrlesec", true},  // the switch is exact; anything else is a path
+      {"calcora2", true},
+  };
+  for (const auto& c : casi) {
+    ProprietarioExportStandard f;
+    f.PrimoArgomento = c.argomento;
+    EXPECT_EQ(f.AvviatoDaCalcora(), c.avviato) << c.argomento;
+    EXPECT_EQ(ArgomentoPercorso(c.argomento), c.avviato) << c.argomento;
+    EXPECT_EQ(f.ArgomentoAvvio(), c.argomento);
+  }
 }
 
 }  // namespace

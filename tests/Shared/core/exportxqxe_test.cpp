@@ -294,6 +294,25 @@ TEST(ExportXQXE, StartedByTheEstimatingProduct) {
   EXPECT_FALSE(EsisteCartella(dir.Path() + "non"));
 }
 
+// "calcora" would otherwise write "calcora.XQXE" into the working folder and
+// "/noCtrlEsec" "/noCtrlEsec.XQXE" at the root: with either switch the
+// document goes where the form says, after the usual output check.
+TEST(ExportXQXE, StartSwitchesAreNeverTakenForTheOutputFile) {
+  for (const char* arg : {"calcora", "CALCORA", "/noCtrlEsec"}) {
+    CartellaTemporanea dir;
+    SinkScriptato sink;
+    Xqxe x(dir.Path() + "uscita/");
+    x.form.PrimoArgomento = arg;
+    ASSERT_TRUE(x.e->ApriDocumento(0, 0)) << arg;
+    x.e->ScriviDatiGenerali();
+    ASSERT_TRUE(x.e->SalvaDocumento()) << arg;
+    x.e->ChiudiDocumento();
+    EXPECT_TRUE(EsisteFile(dir.Path() + "uscita/Prova.XQXE")) << arg;
+    EXPECT_FALSE(EsisteFile(std::string(arg) + ".XQXE")) << arg;
+    EXPECT_TRUE(sink.messaggi.empty()) << arg;
+  }
+}
+
 TEST(ExportXQXE, CancelAndUnrelatedFilesAreLeftAlone) {
   CartellaTemporanea dir;
   SinkScriptato sink;

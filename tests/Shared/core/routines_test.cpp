@@ -178,6 +178,7 @@ TEST(StrToFloatZero, NumberOrZero) {
   } cases[] = {
       {"2,50", 0},  {" 2.5 ", 2.5L}, {"-3", -3},    {".", 0},     {"-", 0},   {"", 0},
       {"1E3", 1000}, {"1 000", 0},   {"12a", 0},    {"+.5", 0.5L}, {"1e", 0},
+      {"1E400", 0},  {"-1e999", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(StrToFloatZero(c.s), c.expected) << c.s;
   EXPECT_EQ(StrToFloatZero("0.1"), 0.1L);  // extended precision, not the double 0.1
@@ -239,6 +240,7 @@ TEST(Tests, NumbersDigitsLettersAndCase) {
   EXPECT_FALSE(IsNumero(""));
   EXPECT_FALSE(IsNumero("1 000"));
   EXPECT_FALSE(IsNumero("1,000,5"));
+  EXPECT_FALSE(IsNumero("1E400"));
   EXPECT_TRUE(IsCifra('0'));
   EXPECT_TRUE(IsCifra('9'));
   EXPECT_FALSE(IsCifra('a'));

@@ -1,6 +1,7 @@
 #include "Shared/core/textfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -127,4 +128,49 @@ TEST(TextFileReader, ReadingWithoutAnOpenFileIsAnError) {
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(), "Errore di lettura del file \"" + path + "\": il file non \xE8 aperto.");
   }
+}
+
+// Editors save UTF-8 texts with a byte-order mark: the mark is not part of the
+// first field, and the text comes in the Windows code page like any other
+// source. Without a whole mark the bytes stay untranslated.
+TEST(TextFileReader, Utf8ByteOrderMarkIsSkippedAndTheTextConverted) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"bom", "\xEF\xBB\xBF" "Cami\xC3\xB3n;1\r\n\xC3\xA8 \xE2\x82\xAC\r\n", {"Cami\xF3n;1", "\xE8 \x80"}},
+      {"bom-only", "\xEF\xBB\xBF", {}},
+      {"bom-then-ctrl-z", "\xEF\xBB\xBF" "a\n\x1a", {"a"}},
+      {"utf8-without-bom", "Cami\xC3\xB3n\n", {"Cami\xC3\xB3n"}},
+      {"half-a-bom", "\xEF\xBB", {"\xEF\xBB"}},
+      {"not-a-bom", "\xEF" "A\n", {"\xEF" "A"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(WriteTemp(c.name, c.bytes)), c.lines) << c.name;
+}
+
+// A folder, a FIFO or a device is refused before it is opened, with what it
+// is; opening a FIFO would wait for a writer for ever.
+TEST(TextFileReader, ANonRegularFileIsRefusedWithoutBlocking) {
+  const fs::path d = fs::temp_directory_path() / ("tarivox-textfile-special-" + std::to_string(::getpid()));
+  fs::create_directories(d);
+  const std::string fifo = (d / "listino.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* what;
+  } cases[] = {
+      {fifo, "\xE8 una pipe"},
+      {d.string(), "\xE8 una cartella"},
+      {"/dev/null", "\xE8 un dispositivo"},
+  };
+  for (const Case& c : cases) {
+    try {
+      TextFileReader r(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), "Il file \"" + c.path + "\" non pu\xF2 essere letto: " + c.what + ".");
+    }
+  }
+  fs::remove_all(d);
 }

@@ -106,7 +106,8 @@ int TDlgOpenSave::CtrlFileExist(const QString& path, const QString& nome) {
 int TDlgOpenSave::Execute() {
   SelectedDir.clear();
   SelectedFileName.clear();
-  CursoreAttesa();
+  // No wait cursor here: the form shows it while a folder is being listed,
+  // and the user browses and types with the normal one.
   QWidget* parent = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QStringLiteral("WinMain") && w->isVisible()) parent = w;
@@ -126,7 +127,6 @@ int TDlgOpenSave::Execute() {
   }
   if (!SelectedDir.isEmpty() && !SelectedDir.endsWith('/')) SelectedDir += '/';
   form_ = nullptr;
-  RipristinaCursore();
   return esito;
 }
 
@@ -537,6 +537,16 @@ void TFormOpenSave::FermaListing() {
     delete listing_;
     listing_ = nullptr;
   }
+  CursoreListing(false);
+}
+
+void TFormOpenSave::CursoreListing(bool attesa) {
+  if (attesa == cursoreAttesa_) return;
+  cursoreAttesa_ = attesa;
+  if (attesa)
+    CursoreAttesa();
+  else
+    RipristinaCursore();
 }
 
 void TFormOpenSave::RiavviaListing() {
@@ -554,6 +564,7 @@ void TFormOpenSave::RiavviaListing() {
     nomiInAttesa_ = d.entryList();  // name filters ignore case
   }
   listing_ = new TListFileThread(this);
+  CursoreListing(true);
   listing_->Start();
 }
 
@@ -590,6 +601,7 @@ void TFormOpenSave::AggiungiFile(const QString& nome, bool terminato) {
 }
 
 void TFormOpenSave::FineListing() {
+  CursoreListing(false);
   if (dlg_->DialogMode == TDlgOpenSaveMode::dmOpen && items_->rowCount() > 0 &&
       !fileList_->selectionModel()->hasSelection()) {
     fileList_->setCurrentIndex(items_->index(0, 0));

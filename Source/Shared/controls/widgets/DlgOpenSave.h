@@ -178,6 +178,8 @@ class TFormOpenSave : public QDialog {
   void CartellaCambiata();
   void RiavviaListing();
   void FermaListing();
+  // The wait cursor is on while a folder is being listed, and only then.
+  void CursoreListing(bool attesa);
   void AggiornaOK();
   void NomeCambiato(const QString& t);
   void SelezioneFileCambiata();
@@ -217,6 +219,7 @@ class TFormOpenSave : public QDialog {
   QStringList fileRecord_;
   QStringList nomiInAttesa_;
   QPointer<TListFileThread> listing_;
+  bool cursoreAttesa_ = false;
   QStringList storia_;
   QString cartella_;
   QString maschera_;

@@ -64,15 +64,9 @@ const char* const kTestoAvvertenze =
     "Cos\xEC come non si assume nessun onere o responsabilit\xE0 in merito all'esattezza della\r\n"
     "transcodifica dei dati stessi.";
 
-const char* const kNomeNonValido =
-    "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
-    "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].";
-
-bool CarattereAmmesso(unsigned char c, bool isNomeFile) {
+bool CarattereAmmesso(unsigned char c) {
   if (c == ' ' || c == '(' || c == ')' || c == '-' || c == '_') return true;
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  // A folder is a POSIX path: its separator is allowed, nothing else more.
-  return !isNomeFile && c == '/';
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 QString ComeTestoInterfaccia(const char* cp1252) { return QTesto(cp1252); }
@@ -237,6 +231,11 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   connect(BtnSfogliaNew, &QPushButton::clicked, this, [this] { BtnSfogliaNew_Click(); });
   connect(EdtFileResult, &QLineEdit::textChanged, this, [this] { EdtFileResultChange(); });
   connect(EdtPathCalcora, &QLineEdit::textChanged, this, [this] { EdtPathCalcoraChange(); });
+  // A path typed or pasted counts as one chosen with the browse button.
+  connect(EdtFileToConv, &QLineEdit::textChanged, this, [this] {
+    if (PgcMain->currentWidget() == TbsImpostazioni && !inConversione_)
+      BtnAvanti->setEnabled(SorgenteEsistente(EdtFileToConv->text()));
+  });
   connect(Chb_FgsRicANA, &QCheckBox::toggled, this, [this] { Chb_FgsRicANAPropertiesChange(); });
 
   // The design-time output folder: the last folder chosen, else home.
@@ -253,6 +252,18 @@ TWinTarivox::~TWinTarivox() = default;
 
 std::string TWinTarivox::ArgomentoAvvio() const { return tarivox::ArgomentoAvvio(); }
 
+bool TWinTarivox::SorgenteEsistente(const QString& testo) const {
+  return !testo.isEmpty() && EsisteFile(PercorsoDiSistema(testo));
+}
+
+bool TWinTarivox::CartellaScrivibile(const QString& cartella) {
+  const std::string motivo = MotivoCartellaNonScrivibile(PercorsoDiSistema(cartella));
+  if (motivo.empty()) return true;
+  Messaggio("Impossibile salvare il documento nella cartella \"" + TestoCp1252(cartella) + "\": " + motivo + ".",
+            Didascalia::Attenzione, mb::ICONWARNING);
+  return false;
+}
+
 void TWinTarivox::ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo) {
   bool prima = edit->blockSignals(true);
   edit->setText(testo);
@@ -265,7 +276,6 @@ void TWinTarivox::FormCreate() {
   TastoPremuto = false;
   LblValCod->clear();
   AvviatoDaCalcoraForm = tarivox::AvviatoDaCalcora();
-  ImpostaArgomentoAvvio(tarivox::ArgomentoAvvio());
   if (AvviatoDaCalcoraForm) {
     LblAttenzione->show();
     GrpImpostExport->hide();
@@ -422,12 +432,14 @@ void TWinTarivox::BtnAvantiClick() {
   std::string cartellaSistema = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
   ImpostaTestoSenzaControllo(EdtPathCalcora, QPercorso(cartellaSistema));
   cartellaAccettata_ = EdtPathCalcora->text();
-  if (!EsisteCartella(cartellaSistema)) {
-    std::string cartella = TestoCp1252(EdtPathCalcora->text());
-    // Started by the estimating product the folder is not ours to ask
-    // about; "calcora" is still a person at the keyboard.
-    bool chiedi = !(AvviatoDaCalcoraForm && !ArgomentoCalcora());
-    if (chiedi) {
+  // Started by the estimating product with the document's path, the output
+  // folder of the form is not used: nothing to check or ask about it.
+  if (!AvviatoDaCalcoraForm) {
+    // The first folder of the form (the home folder) passes the same check
+    // as one chosen with the browse button.
+    if (!CartellaScrivibile(EdtPathCalcora->text())) return;
+    if (!EsisteCartella(cartellaSistema)) {
+      std::string cartella = TestoCp1252(EdtPathCalcora->text());
       std::string domanda = "La cartella \"" + cartella + "\" non esiste \r\nvuoi crearla?";
       int r = Messaggio(domanda, Didascalia::Attenzione, mb::OKCANCEL | mb::ICONINFORMATION);
       if (r != id::OK) return;
@@ -488,27 +500,30 @@ void TWinTarivox::Chb_FgsRicANAPropertiesChange() {
 }
 
 void TWinTarivox::ControllaNomeFile(const std::string& testo, bool isNomeFile) {
-  size_t i = 0;
-  while (i < testo.size() && CarattereAmmesso(static_cast<unsigned char>(testo[i]), isNomeFile)) ++i;
-  if (i == testo.size()) {
-    if (!isNomeFile) cartellaAccettata_ = EdtPathCalcora->text();
+  if (!isNomeFile) {
+    // A folder is any folder the user can write to, whatever characters its
+    // name has ("/home/m.rossi/", hidden folders, accented letters): what
+    // matters is that the document can be written there. One that cannot is
+    // refused with the reason, and the previous folder stays; taking
+    // characters out would silently name another folder.
+    if (testo.empty() || CartellaScrivibile(EdtPathCalcora->text())) {
+      cartellaAccettata_ = EdtPathCalcora->text();
+    } else {
+      ImpostaTestoSenzaControllo(EdtPathCalcora, cartellaAccettata_);
+      EdtPathCalcora->setToolTip(cartellaAccettata_);
+    }
     return;
   }
-  Messaggio(kNomeNonValido, Didascalia::Messaggio, mb::ICONINFORMATION);
-  if (isNomeFile) {
-    // The refused character goes; setting the text checks it again, so each
-    // distinct refused character gets its own message.
-    std::string resto;
-    for (char c : testo)
-      if (c != testo[i]) resto.push_back(c);
-    EdtFileResult->setText(QTesto(resto));
-  } else {
-    // A folder is a path that exists or will be created as it stands:
-    // taking characters out of it would silently name another folder, so
-    // the choice is refused and the previous folder stays.
-    ImpostaTestoSenzaControllo(EdtPathCalcora, cartellaAccettata_);
-    EdtPathCalcora->setToolTip(cartellaAccettata_);
-  }
+  size_t i = 0;
+  while (i < testo.size() && CarattereAmmesso(static_cast<unsigned char>(testo[i]))) ++i;
+  if (i == testo.size()) return;
+  Messaggio(kMsgNomeNonValido, Didascalia::Messaggio, mb::ICONINFORMATION);
+  // The refused character goes; setting the text checks it again, so each
+  // distinct refused character gets its own message.
+  std::string resto;
+  for (char c : testo)
+    if (c != testo[i]) resto.push_back(c);
+  EdtFileResult->setText(QTesto(resto));
 }
 
 void TWinTarivox::MsgNessunFileValido() {

@@ -91,8 +91,9 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   // --- services ---
   void MostraEsitoConversione(const std::string& testo);
   void MostraEsitoInterrotta(const std::string& testo);
-  // Refuses characters that the estimating product does not take in a file
-  // or folder name (one message per refused character).
+  // A name: refuses the characters that the estimating product does not
+  // take (one message per refused character). A folder: refuses one that
+  // cannot be written into, with the reason.
   void ControllaNomeFile(const std::string& testo, bool isNomeFile);
   void MsgNessunFileValido();
   // OnAddFile handlers of the save dialogs: the listed documents show their
@@ -135,6 +136,14 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   QPushButton* BtnClose = nullptr;
 
  protected:
+  // True when the text of the source edit names a source the form can
+  // read (the base: an existing file); typing or pasting it enables the
+  // forward button as choosing it with the browse button does.
+  virtual bool SorgenteEsistente(const QString& testo) const;
+  // Refuses, with the reason, an output folder the document cannot be
+  // written into.
+  bool CartellaScrivibile(const QString& cartella);
+
   void showEvent(QShowEvent* e) override;
   // Notes that a key was pressed anywhere in the program while the form lives.
   bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/exportxqxe.h"
@@ -19,6 +20,21 @@ TWinConvertitore::TWinConvertitore(QWidget* owner, const std::string& caption) :
 TWinConvertitore::~TWinConvertitore() = default;
 
 std::string TWinConvertitore::Sorgente() const { return PercorsoDiSistema(EdtFileToConv->text()); }
+
+bool TWinConvertitore::SorgenteEsistente(const QString& testo) const {
+  const DescrittoreConvertitore* d = Descrittore();
+  if (!d || testo.isEmpty()) return TWinTarivox::SorgenteEsistente(testo);
+  switch (d->sorgente) {
+    case TipoSorgente::File: return EsisteFile(PercorsoDiSistema(testo));
+    case TipoSorgente::Cartella: return EsisteCartella(PercorsoDiSistema(testo));
+    case TipoSorgente::FileMultipli:
+      for (const QString& parte : testo.split(QLatin1Char(';')))
+        if (!EsisteFile(PercorsoDiSistema(parte))) return false;
+      return true;
+    case TipoSorgente::Server: return true;
+  }
+  return false;
+}
 
 void TWinConvertitore::RichiestaAnnullamento() {
   Interrompi = true;

@@ -63,6 +63,8 @@ class TWinConvertitore : public TWinTarivox {
 
   // The source named by the edit, as the file system spells it.
   std::string Sorgente() const;
+  // What the row reads: a file, a folder, or files joined by ";".
+  bool SorgenteEsistente(const QString& testo) const override;
 
   void RichiestaAnnullamento() override;
 

@@ -1,6 +1,9 @@
 #include "Shared/core/shell/l10n.h"
 
 #include <QAbstractButton>
+#include <QTranslator>
+#include <QLibraryInfo>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
@@ -262,5 +265,26 @@ TKVL10n& KVL10n() {
 }
 
 void LiberaKVL10n() { Singleton().reset(); }
+
+bool CaricaTraduzioniQt(const std::string& codice) {
+  static std::unique_ptr<QTranslator> installato;
+  if (installato) {
+    QCoreApplication::removeTranslator(installato.get());
+    installato.reset();
+  }
+  static const std::pair<const char*, const char*> kLingue[] = {
+      {"IT", "it"}, {"FR", "fr"}, {"EN", "en"}, {"ES", "es"}, {"PTB", "pt_BR"}};
+  const char* lingua = nullptr;
+  for (const auto& [c, l] : kLingue)
+    if (codice == c) lingua = l;
+  if (!lingua) return false;
+  auto t = std::make_unique<QTranslator>();
+  if (!t->load(QStringLiteral("qtbase_") + QLatin1String(lingua),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  if (!QCoreApplication::installTranslator(t.get())) return false;
+  installato = std::move(t);
+  return true;
+}
 
 }  // namespace tarivox

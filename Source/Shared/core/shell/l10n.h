@@ -91,6 +91,12 @@ class TKVL10n {
   std::map<std::string, std::map<std::string, std::string>> traduzioni_;
 };
 
+// Installs Qt's own translations (the standard dialogs' buttons and labels,
+// context menus) for the language of an edition ("IT", "FR", "EN", "ES",
+// "PTB"), replacing those installed before. False when the edition has no
+// such language or Qt's translation file is not installed.
+bool CaricaTraduzioniQt(const std::string& codice);
+
 // The singleton, created on first use.
 TKVL10n& KVL10n();
 // Frees the singleton (the next call creates a new one: tests).

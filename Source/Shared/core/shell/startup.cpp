@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include <QLocale>
 #include <QString>
 
 #include "Platform/fileutil.h"
@@ -13,6 +14,8 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/argomentoavvio.h"
 #include "Shared/core/exportxqxe.h"
+#include "Shared/core/shell/DlgAboutIniziale.h"
+#include "Shared/core/shell/l10n.h"
 
 namespace tarivox {
 
@@ -129,8 +132,10 @@ bool LeggiRegistro(Radice radice, const std::string& chiave, const std::string& 
     return false;
   }
   std::optional<std::string> letto = s.ReadString(k, nome);
-  // The registry reads into a buffer of 255 bytes with the closing zero.
-  if (letto && letto->size() <= 254) {
+  // Read whole, whatever its length: folder paths here are often longer
+  // than the 254 characters a fixed read buffer would hold, and replacing
+  // one with the default would lose the user's setting.
+  if (letto) {
     testo = *letto;
     return true;
   }
@@ -263,6 +268,35 @@ void RegistraVersione() {
   ScriviRegistro(Radice::User, ChiaveRegistro(), "", "Tarivox vers." + VersioneStr());
   ScriviRegistro(Radice::User, ChiaveRegistro(), "DirProgramma", DirProgramma());
   ScriviRegistro(Radice::User, "\\SOFTWARE\\Kavro\\Tarivox", "VersioneRegistry", VersioneRegistry());
+}
+
+int AvviaProgramma(const std::function<int()>& finestraPrincipale) {
+  // The settings the program and its database engines rely on.
+  RegistraAppPath();
+  ImpostaBDE();
+  ControllaFileBDE(CartellaPercorsoProgramma());
+  LeggiCambioLiraEuro();
+  // The language edition. Without its resources the message (caption
+  // "ATTENTION") has been shown; the program ends here, with a status that
+  // says it failed: a main window built only to close would show its own
+  // messages about the same missing files.
+  if (!KVL10n().Inizializza()) return 1;
+  ImpostaVersioni(KVL10n().Codice);
+  // Qt's own texts (the standard file dialog, the buttons of message
+  // boxes, context menus) in the edition's language.
+  CaricaTraduzioniQt(KVL10n().Codice);
+  ControllaIstanza();
+  MostraSplash();
+  ImpostaDirProgramma();
+  ImpostaFormatiProgramma();
+  QLocale::setDefault(QLocale::c());
+  LeggiDBProvider();
+
+  // Another instance answered: it has come forward, this one ends.
+  if (AltraIstanzaAttiva()) return 0;
+  MostraSplash();
+  ScriviVersioneSplash();
+  return finestraPrincipale();
 }
 
 void AzzeraValoriAvvio() {

@@ -4,6 +4,7 @@
 // at every start.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Platform/settingsstore.h"
@@ -35,9 +36,9 @@ using Radice = SettingsStore::Scope;
 // Writes a text value; an empty value name writes the key's default value.
 // One leading "\" of the key is dropped. False when the write fails.
 bool ScriviRegistro(Radice radice, const std::string& chiave, const std::string& nome, const std::string& testo);
-// Reads a text value into `testo`: true when read. A value that is missing
-// or longer than 254 characters is unreadable: then a non-empty `testo` is
-// written as default (and the result is that write's), an empty one gives
+// Reads a text value into `testo`: true when read, whatever its length. A
+// value that is missing is unreadable: then a non-empty `testo` is written
+// as default (and the result is that write's), an empty one gives
 // false and stays as it is. Opening the key creates it.
 bool LeggiRegistro(Radice radice, const std::string& chiave, const std::string& nome, std::string& testo);
 
@@ -78,6 +79,13 @@ const std::string& DBProvider();
 
 // Run when the main window is created: the version key and the folder.
 void RegistraVersione();
+
+// The whole start in its order, then `finestraPrincipale`, which builds the
+// main window and runs the event loop and whose result is the program's
+// exit status. Without the edition's language resources the "ATTENTION"
+// message is the only one shown: the program ends with status 1 and no
+// main window is built. When another instance answers, it ends with 0.
+int AvviaProgramma(const std::function<int()>& finestraPrincipale);
 
 // Test support: forgets the instance answer and sets the values back to
 // their state before start-up.

@@ -18,6 +18,7 @@
 #include "Platform/messagesink.h"
 #include "Shared/controls/widgets/DlgOpenSave.h"
 #include "Shared/controls/widgets/ListFileThread.h"
+#include "Shared/core/routines.h"
 #include "support/testsupport.h"
 
 using namespace tarivox;
@@ -301,4 +302,30 @@ TEST(FileKinds, IconLookup) {
   if (a >= 43) {
     EXPECT_NE(a, i) << "each .exe is keyed by its full path";
   }
+}
+
+// The wait cursor is on while a folder is being listed and only then: once
+// the listing is over the user browses and types with the normal cursor.
+TEST(DlgOpenSave, WaitCursorOnlyWhileAFolderIsListed) {
+  QTemporaryDir d;
+  for (int i = 0; i < 50; ++i) Tocca(d.filePath(QStringLiteral("f%1.txt").arg(i)));
+  int attese = 0, massimo = 0;
+  CursorHooks prima = SetCursorHooks({[&] { massimo = std::max(massimo, ++attese); }, [&] { --attese; }});
+  TDlgOpenSave dlg;
+  dlg.InitialDir = d.path();
+  int durante = -1, dopo = -1;
+  dlg.AllaApertura = [&](TFormOpenSave* f) {
+    if (f->ListingInCorso()) durante = attese;
+    AttendiListing(f);
+    dopo = attese;
+    f->reject();
+  };
+  dlg.Execute();
+  SetCursorHooks(prima);
+  if (durante != -1) {
+    EXPECT_EQ(durante, 1);
+  }
+  EXPECT_EQ(massimo, 1);
+  EXPECT_EQ(dopo, 0) << "the wait cursor outlived the listing";
+  EXPECT_EQ(attese, 0);
 }

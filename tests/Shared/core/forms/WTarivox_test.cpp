@@ -91,7 +91,9 @@ TEST_F(WizardTest, NomeConCaratteriRifiutatiUnMessaggioPerCarattere) {
     const char* resta;
     size_t messaggi;
   } casi[] = {{"ab.c", "abc", 1}, {"a.b,c", "abc", 2}, {"Listino (2024)_v-1", "Listino (2024)_v-1", 0},
-              {"..", "", 1}, {"prezzi\xE8", "prezzi", 1}};
+              {"..", "", 1}, {"prezzi\xE8", "prezzi", 1},
+              // A name is no path: "../x" would write one folder up.
+              {"../x", "x", 2}};
   TWinProva f;
   for (const auto& c : casi) {
     SCOPED_TRACE(c.scritto);
@@ -107,18 +109,86 @@ TEST_F(WizardTest, NomeConCaratteriRifiutatiUnMessaggioPerCarattere) {
   }
 }
 
-TEST_F(WizardTest, CartellaConCaratteriRifiutatiNonVieneCambiata) {
-  TWinProva f;
-  QString prima = f.EdtPathCalcora->text();
+// Any folder the user can write to is an output folder, whatever its name:
+// dots ("/home/m.rossi/"), hidden folders, accented letters; the first folder
+// of the form and one chosen with the browse button pass the same check.
+TEST_F(WizardTest, OgniCartellaScrivibileVaBene) {
+  namespace fs = std::filesystem;
+  for (const char* nome : {"m.rossi", ".nascosta", "Universit\xC3\xA0", "x.y/manca ancora"}) {
+    SCOPED_TRACE(nome);
+    const std::string scelta = cartella + nome + "/";
+    if (std::string(nome).find("manca") == std::string::npos) fs::create_directories(scelta);
+    test::Sink sink({id::OK});
+    // Chosen with the browse button.
+    {
+      TWinProva f;
+      dialoghi.esitoSalva = {1, QPercorso(scelta), QStringLiteral("prova")};
+      f.BtnSfogliaNew->click();
+      EXPECT_EQ(f.EdtPathCalcora->text(), QPercorso(scelta));
+    }
+    // The first folder of the form, the home folder.
+    QByteArray casa = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(scelta));
+    auto f = std::make_unique<TWinProva>();
+    qputenv("HOME", casa);
+    f->show();
+    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
+    f->BtnSfoglia->click();
+    f->EdtFileResult->setText(QStringLiteral("prova"));
+    f->BtnAvanti->click();
+    f->BtnAvanti->click();
+    EXPECT_TRUE(fs::exists(scelta + "prova.XQXE"));
+    // A missing folder is asked about (and made); nothing else is said.
+    for (const auto& m : sink.messaggi) EXPECT_EQ(m.titolo, "ATTENZIONE!!!") << m.testo;
+    EXPECT_EQ(sink.messaggi.size(), std::string(nome).find("manca") == std::string::npos ? 0u : 1u);
+  }
+}
+
+// A folder the document cannot be written into is refused with the reason,
+// chosen or first; a chosen one leaves the previous folder in place.
+TEST_F(WizardTest, CartellaNonScrivibileRifiutataConIlMotivo) {
+  // Not writable even for the administrator, who runs the tests on CI.
+  const std::string chiusa = "/sys/";
+  const std::string motivo =
+      "Impossibile salvare il documento nella cartella \"/sys/\": non si hanno i permessi per scriverci.";
+  {
+    TWinProva f;
+    const QString prima = f.EdtPathCalcora->text();
+    test::Sink sink;
+    dialoghi.esitoSalva = {1, QString::fromStdString(chiusa), QStringLiteral("prova")};
+    f.BtnSfogliaNew->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, motivo);
+    EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+    EXPECT_EQ(f.EdtPathCalcora->text(), prima);
+  }
+  QByteArray casa = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(chiusa));
+  auto f = std::make_unique<TWinProva>();
+  qputenv("HOME", casa);
+  f->show();
+  dialoghi.fileDaAprire = QString::fromStdString(sorgente);
+  f->BtnSfoglia->click();
+  f->EdtFileResult->setText(QStringLiteral("prova"));
   test::Sink sink;
-  f.EdtPathCalcora->setText(QStringLiteral("/dati/x.y/"));
+  f->BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].testo, kNomeNonValido);
-  // The folder is not silently turned into "/dati/xy/".
-  EXPECT_EQ(f.EdtPathCalcora->text(), prima);
-  f.EdtPathCalcora->setText(QStringLiteral("/dati/Prezzi 2024/"));
-  EXPECT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(f.EdtPathCalcora->text(), "/dati/Prezzi 2024/");
+  EXPECT_EQ(sink.messaggi[0].testo, motivo);
+  EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+}
+
+// Typing or pasting the path of an existing source counts as choosing it.
+TEST_F(WizardTest, PercorsoScrittoAbilitaAvanti) {
+  TWinProva f;
+  f.show();
+  struct {
+    std::string testo;
+    bool abilitato;
+  } casi[] = {{sorgente, true}, {cartella + "manca.txt", false}, {cartella, false}, {"", false}, {sorgente, true}};
+  for (const auto& c : casi) {
+    f.EdtFileToConv->setText(QString::fromStdString(c.testo));
+    EXPECT_EQ(f.BtnAvanti->isEnabled(), c.abilitato) << c.testo;
+  }
 }
 
 TEST_F(WizardTest, SfogliaSorgente) {
@@ -218,8 +288,8 @@ TEST_F(WizardTest, ConversioneRiuscitaMostraIlFileEChiude) {
   f->BtnAvanti->click();
   f->BtnAvanti->click();
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  std::string nome = cartella + "PROVA.XQXE";
-  for (char& c : nome) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  // The file as it was written: not upper-cased.
+  std::string nome = cartella + "prova.XQXE";
   EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]),
             "Ho creato il file\r\n" + nome + "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.");
   EXPECT_TRUE(sink.messaggi.empty());
@@ -313,11 +383,9 @@ TEST_F(WizardTest, PercorsiConLettereAccentate) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty()) << sink.messaggi[0].testo;
   EXPECT_TRUE(fs::exists(accentata + "prova.XQXE"));
-  std::string nome = cartella;
-  for (char& c : nome) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]), "Ho creato il file\r\n" + nome +
-                                                    "UNIVERSIT\xE0/PROVA.XQXE\r\nche dovr\xE0 essere aperto con un "
+  EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]), "Ho creato il file\r\n" + cartella +
+                                                    "Universit\xE0/prova.XQXE\r\nche dovr\xE0 essere aperto con un "
                                                     "programma della famiglia Calcora.");
 }
 
@@ -341,15 +409,37 @@ TEST_F(WizardTest, AvviatoDalProgrammaDiComputo) {
   EXPECT_TRUE(std::filesystem::exists(cartella + "documento.XQXE"));
 }
 
-TEST_F(WizardTest, ArgomentoCalcoraChiedeAncoraDellaCartella) {
-  test::Argomento arg("CALCORA");
-  auto f = FormPronto("", "");
-  f->EdtPathCalcora->setText(QString::fromStdString(cartella + "manca"));
-  test::Sink sink({id::CANCEL});
-  f->BtnAvanti->click();
-  ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
-  EXPECT_EQ(f->PgcMain->currentWidget(), f->TbsImpostazioni);
+// The switches "calcora" and "/noCtrlEsec" are no output path: the wizard
+// asks for the output as after a start by the user, asks about a missing
+// folder, and writes there; nothing goes to the working folder.
+TEST_F(WizardTest, SwitchDiAvvioScrivonoDoveDiceLaProcedura) {
+  namespace fs = std::filesystem;
+  const fs::path lavoro = fs::current_path();
+  for (const char* arg : {"calcora", "/noCtrlEsec"}) {
+    SCOPED_TRACE(arg);
+    const std::string corrente = test::CartellaNuova("corrente");
+    fs::current_path(corrente);
+    test::Argomento a(arg);
+    const std::string uscita = cartella + "uscita-" + std::to_string(arg[0] == '/') + "/";
+    auto f = FormPronto(uscita, "prova");
+    EXPECT_FALSE(f->GrpImpostExport->isHidden());
+    EXPECT_TRUE(f->LblAttenzione->isHidden());
+    test::Sink sink({id::OK});
+    f->BtnAvanti->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, "La cartella \"" + uscita + "\" non esiste \r\nvuoi crearla?");
+    f->BtnAvanti->click();
+    fs::current_path(lavoro);
+    EXPECT_TRUE(fs::exists(uscita + "prova.XQXE"));
+    EXPECT_TRUE(fs::is_empty(corrente));
+    EXPECT_FALSE(fs::exists("/noCtrlEsec.XQXE"));
+    ASSERT_EQ(dialoghi.risultati.size(), 1u);
+    EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]),
+              "Ho creato il file\r\n" + uscita + "prova.XQXE\r\nche dovr\xE0 essere aperto con un programma della "
+              "famiglia Calcora.");
+    dialoghi.risultati.clear();
+    fs::remove_all(corrente);
+  }
 }
 
 }  // namespace

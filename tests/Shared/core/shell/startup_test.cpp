@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "Platform/fileutil.h"
 #include "Platform/settingsstore.h"
+#include "Shared/core/forms/winconvertitore.h"
+#include "Shared/core/shell/DlgAboutIniziale.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/startup.h"
 #include "qtapp.h"
 
@@ -36,7 +45,7 @@ TEST(Avvio, VersionConstantsOfEachEdition) {
   }
 }
 
-TEST(Avvio, RegistryReadsWriteTheirDefaultWhenTheValueIsMissingOrTooLong) {
+TEST(Avvio, RegistryReadsWriteTheirDefaultWhenTheValueIsMissing) {
   CartellaProgramma p(false);
   std::string t;
   EXPECT_FALSE(LeggiRegistro(Radice::User, "\\A\\B", "V", t));
@@ -44,14 +53,17 @@ TEST(Avvio, RegistryReadsWriteTheirDefaultWhenTheValueIsMissingOrTooLong) {
   t = "predefinito";
   EXPECT_TRUE(LeggiRegistro(Radice::User, "\\A\\B", "V", t));
   EXPECT_EQ(Valore(Radice::User, "A\\B", "V"), "predefinito");
-  ASSERT_TRUE(ScriviRegistro(Radice::User, "\\A\\B", "V", std::string(255, 'x')));
-  t = "corto";
-  EXPECT_TRUE(LeggiRegistro(Radice::User, "\\A\\B", "V", t));
-  EXPECT_EQ(Valore(Radice::User, "A\\B", "V"), "corto");
-  ASSERT_TRUE(ScriviRegistro(Radice::User, "\\A\\B", "", std::string(254, 'y')));
-  t.clear();
-  EXPECT_TRUE(LeggiRegistro(Radice::User, "A\\B", "", t));
-  EXPECT_EQ(t, std::string(254, 'y'));
+  // A value of any length is kept as it is, never replaced by the default:
+  // a folder path of 300 characters is an ordinary setting here.
+  for (size_t lunghezza : {size_t(254), size_t(255), size_t(300), size_t(4000)}) {
+    const std::string lungo = "/home/m.rossi/" + std::string(lunghezza - 15, 'c') + "/";
+    ASSERT_EQ(lungo.size(), lunghezza);
+    ASSERT_TRUE(ScriviRegistro(Radice::User, "\\A\\B", "V", lungo));
+    t = "corto";
+    EXPECT_TRUE(LeggiRegistro(Radice::User, "\\A\\B", "V", t));
+    EXPECT_EQ(t, lungo) << lunghezza;
+    EXPECT_EQ(Valore(Radice::User, "A\\B", "V"), lungo) << lunghezza;
+  }
 }
 
 TEST(Avvio, DatabaseEngineSettingsKeepLargerValues) {
@@ -133,6 +145,62 @@ TEST(Avvio, SettingsOfTheProgramAndItsVersion) {
   ScriviRegistro(Radice::User, "\\SOFTWARE\\Kavro\\Tarivox\\6.00", "DBProvider", "Altro");
   LeggiDBProvider();
   EXPECT_EQ(DBProvider(), "Altro");
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+using test::CartellaProgramma;
+using test::SinkRegistrato;
+
+// Without the edition's language resources the "ATTENTION" message is the
+// only one: the program ends with a status that says so, and the main window
+// is never built (it would only show more messages about the same files).
+TEST(Avvio, RisorseMancantiFinisconoSenzaFinestraPrincipale) {
+  CartellaProgramma p(false);
+  p.Scrivi("Calcora.RSYS", "[LANGUAGE]\r\nCurLang=FR\r\n");
+  SinkRegistrato sink;
+  bool finestra = false;
+  const int esito = AvviaProgramma([&] {
+    finestra = true;
+    return 0;
+  });
+  ChiudiSplash();
+  EXPECT_NE(esito, 0);
+  EXPECT_FALSE(finestra);
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENTION");
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("L10n - File not found! \r\n", 0), 0u) << sink.messaggi[0].testo;
+}
+
+// Qt's own texts follow the edition: the wizard of the Italian edition shows
+// the standard file dialog with its buttons in Italian.
+TEST(Avvio, IlWizardItalianoMostraIlDialogoDiQtInItaliano) {
+  CartellaProgramma p;
+  QStringList pulsanti;
+  const int esito = AvviaProgramma([&] {
+    TWinConvertitore f(nullptr, "Prova");
+    f.show();
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialogo = qobject_cast<QFileDialog*>(w);
+        if (!dialogo || !dialogo->isVisible()) continue;
+        for (QAbstractButton* b : dialogo->findChildren<QDialogButtonBox*>().value(0)->buttons())
+          pulsanti << b->text();
+        dialogo->reject();
+      }
+    });
+    f.BtnSfoglia->click();
+    return 0;
+  });
+  ChiudiSplash();
+  CaricaTraduzioniQt("");
+  EXPECT_EQ(esito, 0);
+  EXPECT_TRUE(pulsanti.contains(QStringLiteral("Annulla"))) << pulsanti.join('|').toStdString();
+  EXPECT_TRUE(pulsanti.contains(QStringLiteral("&Apri"))) << pulsanti.join('|').toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,291 @@
+#include "IT/WSole24.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "Platform/messagesink.h"
+#include "Platform/tables/tablesource.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/exportqxe.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+// The notes of the last run, for its success text.
+std::string& NoteUltimaEsecuzione() {
+  static std::string note;
+  return note;
+}
+
+// One record of the components or works table, as far as the run reads it.
+struct Articolo {
+  std::string capi, capitolo, sott, sottocapitolo, arti, tipoCodice, estesa, tipo, unita, prezzo;
+};
+
+std::string Chiave(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+  return a + '\x1F' + b + '\x1F' + c + '\x1F' + d;
+}
+
+std::string Punto(std::string s, char da, char a) {
+  for (char& c : s)
+    if (c == da) c = a;
+  return s;
+}
+
+class LettoreSole24 {
+ public:
+  LettoreSole24(const TabelleSole24& t, TExportQXE& exp, ContestoConversione& ctx, std::vector<std::string>& note)
+      : t_(t), exp_(exp), ctx_(ctx), note_(note) {}
+
+  void Leggi() {
+    std::unique_ptr<Table> comp = OpenDbaseTable(t_.componenti);
+    std::unique_ptr<Table> opere = OpenDbaseTable(t_.opere);
+    std::unique_ptr<Table> indici = OpenDbaseTable(t_.composizione);
+    for (const Table* tab : {comp.get(), opere.get()})
+      RichiediCampi(*tab, {"CODICECAPI", "CAPITOLO", "CODICESOTT", "SOTTOCAPIT", "CODICEARTI", "CODICETIPO", "ESTESA",
+                           "TIPO", "UNITADIMIS"});
+    RichiediCampi(*indici, {"CODCAPCOMP", "CODSOTTCAP", "CODARTCOMP", "CODTIPOCOM", "CODCAPELEM", "CODSOTTC_1",
+                            "CODARTELEM", "CODTIPOELE", "QUANTITA"});
+    // The eleventh field of the components names the price column of the
+    // whole run.
+    const std::string nome = comp->ColumnCount() > 10 ? MaiuscoloCp1252(comp->ColumnAt(10).name) : "";
+    colonnaPrezzo_ = nome == "NORD" || nome == "SUD" ? nome : "CENTRO";
+    RichiediCampi(*comp, {colonnaPrezzo_});
+    RichiediCampi(*opere, {colonnaPrezzo_});
+
+    // Sorted in memory by chapter, sub-chapter and article: nothing is
+    // written beside the tables.
+    // An element of a composition is looked for among the components first,
+    // then among the works, each in the tables' own order.
+    for (const Articolo& a : Leggi(*comp, false)) elementi_.emplace(ChiaveDi(a), a);
+    for (const Articolo& a : Leggi(*opere, false)) elementi_.emplace(ChiaveDi(a), a);
+    std::vector<Articolo> componenti = Leggi(*comp, true);
+    std::vector<Articolo> lavori = Leggi(*opere, true);
+    LeggiComposizione(*indici);
+
+    LeggiComponenti(componenti);
+    LeggiOpere(lavori);
+    exp_.RecDG.ParametroM1 = 15;
+    exp_.RecDG.ParametroM2 = 10;
+  }
+
+ private:
+  static std::string ChiaveDi(const Articolo& a) { return Chiave(a.capi, a.sott, a.arti, a.tipoCodice); }
+  static std::string CodiceVoce(const Articolo& a) {
+    return Codice3(a.capi) + "." + Codice3(a.sott) + "." + Codice3(a.arti) + "." + a.tipoCodice;
+  }
+
+  std::vector<Articolo> Leggi(Table& t, bool ordinati) {
+    if (ordinati) t.Sort("CODICECAPI;CODICESOTT;CODICEARTI");
+    std::vector<Articolo> v;
+    v.reserve(static_cast<size_t>(t.RecordCount()));
+    for (t.First(); !t.IsEmpty() && !t.Eof(); t.Next()) {
+      auto T = [&t](const char* c) { return TrimTesto(t.AsText(c)); };
+      v.push_back({T("CODICECAPI"), t.AsText("CAPITOLO"), T("CODICESOTT"), t.AsText("SOTTOCAPIT"), T("CODICEARTI"),
+                   T("CODICETIPO"), t.AsText("ESTESA"), t.AsText("TIPO"), t.AsText("UNITADIMIS"),
+                   Punto(t.AsText(colonnaPrezzo_), ';', ',')});
+    }
+    return v;
+  }
+
+  struct Riga {
+    std::string elemento, quantita;
+    Articolo codiciElemento;
+  };
+
+  void LeggiComposizione(Table& t) {
+    for (t.First(); !t.IsEmpty() && !t.Eof(); t.Next()) {
+      auto T = [&t](const char* c) { return TrimTesto(t.AsText(c)); };
+      Riga r;
+      r.codiciElemento.capi = T("CODCAPELEM");
+      r.codiciElemento.sott = T("CODSOTTC_1");
+      r.codiciElemento.arti = T("CODARTELEM");
+      r.codiciElemento.tipoCodice = T("CODTIPOELE");
+      r.quantita = Punto(t.AsText("QUANTITA"), ';', ',');
+      // The rows of one work follow each other from its first one on.
+      composizione_[Chiave(T("CODCAPCOMP"), T("CODSOTTCAP"), T("CODARTCOMP"), T("CODTIPOCOM"))].push_back(
+          std::move(r));
+    }
+  }
+
+  void Intestazione(const std::string& codice, const std::string& testo, bool capitolo) {
+    exp_.AzzeraRecord(0);
+    TRecEP& rec = exp_.RecEP;
+    ++contatore_;
+    rec.Tariffa = codice;
+    rec.DesEstesa = ConvertiDaOem(TrimTesto(testo));
+    rec.IsCapitolo = true;
+    if (capitolo) {
+      rec.IDSpCap = exp_.AggiungiSuperCapitolo(rec.DesEstesa);
+      rec.IDCap = 0;
+    } else {
+      rec.IDSpCap = static_cast<std::int32_t>(exp_.ListaSuperCapitoli.size());
+      rec.IDCap = exp_.AggiungiCapitolo(rec.DesEstesa);
+    }
+    ScriviVoce(exp_, ctx_);
+  }
+
+  void Voce(const Articolo& a) {
+    ++contatore_;
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = CodiceVoce(a);
+    const std::string estesa = TrimTesto(a.estesa);
+    rec.DesEstesa = ConvertiDaOem(estesa.empty() ? TrimTesto(a.tipo) : TrimTesto(estesa + ": " + TrimTesto(a.tipo)));
+    rec.UnMisura = TrimTesto(a.unita);
+    rec.Prezzo1 = static_cast<double>(StrToFloatZero(a.prezzo));
+    rec.IDSpCap = static_cast<std::int32_t>(exp_.ListaSuperCapitoli.size());
+    rec.IDCap = static_cast<std::int32_t>(exp_.ListaCapitoli.size());
+    rec.IsCapitolo = false;
+    ScriviVoce(exp_, ctx_);
+  }
+
+  void Numera(const std::string& codice) { numeri_.emplace(codice, ++numerati_); }
+
+  void LeggiComponenti(const std::vector<Articolo>& v) {
+    ctx_.ImpostaMassimo(static_cast<long>(v.size()));
+    size_t i = 0;
+    while (i < v.size()) {
+      const std::string cap = Codice3(v[i].capi);
+      Numera(cap);
+      Intestazione(cap, v[i].capitolo, true);
+      std::string sub = cap + "." + Codice3(v[i].sott);
+      Numera(sub);
+      Intestazione(sub, v[i].sottocapitolo, false);
+      for (; i < v.size() && Codice3(v[i].capi) == cap; ++i) {
+        if (cap + "." + Codice3(v[i].sott) != sub) {
+          sub = cap + "." + Codice3(v[i].sott);
+          Numera(sub);
+          Intestazione(sub, v[i].sottocapitolo, false);
+        }
+        Numera(CodiceVoce(v[i]));
+        Voce(v[i]);
+        ctx_.ControllaAnnullamento();
+      }
+    }
+  }
+
+  bool HaComposizione(const Articolo& a) const { return composizione_.count(ChiaveDi(a)) > 0; }
+
+  void LeggiOpere(const std::vector<Articolo>& v) {
+    ctx_.ImpostaMassimo(static_cast<long>(v.size()));
+    // The numbers of the works part, known before anything is written so
+    // that a row may refer to a work further on: the headings and the works
+    // that will be written, and only those.
+    const Articolo* prec = nullptr;
+    for (const Articolo& a : v) {
+      if (!prec || a.capi != prec->capi) Numera(Codice3(a.capi));
+      if (!prec || a.capi != prec->capi || a.sott != prec->sott) Numera(Codice3(a.capi) + "." + Codice3(a.sott));
+      if (HaComposizione(a)) Numera(CodiceVoce(a));
+      prec = &a;
+    }
+    prec = nullptr;
+    for (const Articolo& a : v) {
+      if (!prec || a.capi != prec->capi) Intestazione(Codice3(a.capi), a.capitolo, true);
+      if (!prec || a.capi != prec->capi || a.sott != prec->sott)
+        Intestazione(Codice3(a.capi) + "." + Codice3(a.sott), a.sottocapitolo, false);
+      prec = &a;
+      const auto righe = composizione_.find(ChiaveDi(a));
+      if (righe == composizione_.end()) continue;  // a work without composition is not written
+      Voce(a);
+      for (const Riga& r : righe->second) RigoAnalisi(a, r);
+      ctx_.ControllaAnnullamento();
+    }
+  }
+
+  void RigoAnalisi(const Articolo& opera, const Riga& r) {
+    TRecAN& an = exp_.RecAN;
+    an = TRecAN{};
+    an.IDVoce = contatore_;
+    const std::string codice = CodiceVoce(r.codiciElemento);
+    const auto e = elementi_.find(ChiaveDi(r.codiciElemento));
+    if (e != elementi_.end()) {
+      const auto n = numeri_.find(codice);
+      an.Tipo = n != numeri_.end() ? 1 : 0;
+      an.IDEP = n != numeri_.end() ? n->second : 0;
+      an.Descrizione = ConvertiDaOem(e->second.tipo);
+      an.Qt = r.quantita;
+      an.Prezzo = e->second.prezzo;
+    } else {
+      an.Descrizione = "Elemento non trovato";
+      an.Qt = "0";
+      an.Prezzo = "0";
+      note_.push_back("Analisi " + CodiceVoce(opera) + " non \xE8 stato trovato l'elemento " + codice);
+    }
+    exp_.ScriviRigoAnalisi();
+  }
+
+  const TabelleSole24& t_;
+  TExportQXE& exp_;
+  ContestoConversione& ctx_;
+  std::vector<std::string>& note_;
+  std::string colonnaPrezzo_;
+  std::unordered_map<std::string, Articolo> elementi_;  // components first, then works
+  std::unordered_map<std::string, std::vector<Riga>> composizione_;
+  std::unordered_map<std::string, std::int32_t> numeri_;  // item code -> first item number
+  std::int32_t numerati_ = 0;
+  std::int32_t contatore_ = 0;
+};
+
+}  // namespace
+
+TabelleSole24 DividiSorgenteSole24(const std::string& sorgente) {
+  std::vector<std::string> p;
+  DividiStringa(sorgente, ";", p);
+  if (p.size() != 3)
+    throw TarivoxError("Indicare le tre tabelle: componenti, opere finite e composizione delle opere finite.")
+        .Proprio(mb::ICONERROR);
+  return {p[0], p[1], p[2]};
+}
+
+std::string Codice3(const std::string& s) { return AllineaDestra(TrimTesto(s), 3, '0'); }
+
+void LeggiPrezzarioSole24(const TabelleSole24& tabelle, TExportQXE& exp, ContestoConversione& ctx,
+                          std::vector<std::string>& note) {
+  LettoreSole24(tabelle, exp, ctx, note).Leggi();
+  if (ctx.VociScritte() == 0) throw TarivoxError(kMsgNessunaVoce);
+  exp.ScriviDatiGenerali();
+  ctx.Completa();
+}
+
+EsitoConversione EseguiSole24(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx) {
+  NoteUltimaEsecuzione().clear();
+  TExportQXE exp(d.proprietario);
+  exp.PathRisultato = d.cartella;
+  exp.NomeRisultato = d.nome;
+  exp.FileSorgente = r.sorgente;
+  std::vector<std::string> note;
+  try {
+    const TabelleSole24 t = DividiSorgenteSole24(r.sorgente);
+    if (!exp.ApriDocumento(1, 0)) {
+      exp.ChiudiDocumento();
+      return EsitoConversione::Rifiutata;
+    }
+    LeggiPrezzarioSole24(t, exp, ctx, note);
+    exp.ChiudiDocumento();
+  } catch (const OperazioneAnnullata&) {
+    exp.AnnullaDocumento();
+    exp.ChiudiDocumento();
+    return EsitoConversione::Annullata;
+  } catch (const TarivoxError& e) {
+    // The temporary file goes: no partial document is left.
+    exp.AnnullaDocumento();
+    exp.ChiudiDocumento();
+    MostraErrore(e);
+    return EsitoConversione::Errore;
+  }
+  for (const std::string& n : note) NoteUltimaEsecuzione() += n + "\r\n";
+  return EsitoConversione::Riuscita;
+}
+
+std::string TestoConversioneRiuscitaSole24(bool, const std::string& nomeFileRisultato) {
+  return NoteUltimaEsecuzione() + " Ho creato il file " + MaiuscoloCp1252(nomeFileRisultato) +
+         ".qxe che dovr\xE0 essere importato con un programma della famiglia Calcora con l'opzione \"importa da "
+         "formato QXE ...\".";
+}
+
+}  // namespace tarivox

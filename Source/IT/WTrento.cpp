@@ -1,0 +1,196 @@
+#include "IT/WTrento.h"
+
+#include <vector>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/controls/numberformat.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// Three items whose price line holds the unit and the price one field
+// further to the right than every other.
+bool PrezzoSpostato(const std::string& codiceNormalizzato) {
+  return codiceNormalizzato == "B.72.86.0065.009" || codiceNormalizzato == "N.02.20.0010.015" ||
+         codiceNormalizzato == "N.04.10.0005.005";
+}
+
+class LettoreTrento {
+ public:
+  LettoreTrento(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
+      : sorgente_(sorgente), file_(sorgente), exp_(exp), ctx_(ctx) {}
+
+  void Leggi() {
+    ctx_.ImpostaMassimo(ContaRighe(sorgente_));
+    TRecEP& rec = exp_.RecEP;
+    while (!file_.AtEnd() || inSospeso_) {
+      ctx_.ControllaAnnullamento();
+      if (!inSospeso_) LeggiRiga();
+      inSospeso_ = false;
+      const std::vector<std::string> c = c_;
+      if (Vuota()) continue;
+      const int punti = ContaCarattere('.', c[0]);
+
+      if (c.size() == 2 && !c[0].empty() && punti == 0) {
+        // A super-chapter: the following lines of one field are its long
+        // text; the super-chapter "D" takes every line up to "D.5".
+        const bool d = c[0] == "D";
+        std::string lungo;
+        while (LeggiSeCe()) {
+          if (d ? c_[0] == "D.5" : c_.size() != 1) {
+            inSospeso_ = true;
+            break;
+          }
+          if (!Vuota() && c_.size() <= 3) lungo += " " + Unisci(c_, c_.size());
+        }
+        rec.IDSpCap = exp_.AggiungiSuperCapitolo(c[0], c[1], lungo);
+        rec.IDCap = 0;
+        rec.IDSbCap = 0;
+      } else if (c.size() == 2 && (punti == 1 || punti == 2)) {
+        std::string lungo = RaccogliUnCampo();
+        if (punti == 1) {
+          rec.IDCap = exp_.AggiungiCapitolo(c[0], c[1], lungo);
+          rec.IDSbCap = 0;
+        } else {
+          rec.IDSbCap = exp_.AggiungiSubCapitolo(c[0], c[1], lungo);
+        }
+      } else if (c.size() == 2 && punti == 3) {
+        // An article: its text goes on up to its first sub-item line.
+        codiceArticolo_ = c[0];
+        testoArticolo_ = c[1];
+        descrizioneArticolo_.clear();
+        while (LeggiSeCe()) {
+          if (c_.size() >= 2 && !c_[0].empty() && Contiene(c_[0], codiceArticolo_)) {
+            inSospeso_ = true;
+            break;
+          }
+          if (!Vuota() && c_.size() <= 4) descrizioneArticolo_ += " " + Unisci(c_, c_.size());
+        }
+      } else if (c.size() == 2 && DellArticolo(c[0])) {
+        // A sub-item over several lines, closed by its price line.
+        const std::string codice = c[0];
+        std::string testo = c[1] + RaccogliUnCampo();
+        if (!inSospeso_)
+          throw TarivoxError("La voce \"" + codice + "\" non ha la riga del prezzo.", Didascalia::Errore,
+                             Luogo{sorgente_, "", riga_, ""});
+        inSospeso_ = false;
+        const size_t da = PrezzoSpostato(NormalizzaCodiceTrento(codice)) ? 2 : 1;
+        if (c_.size() < da + 2)
+          throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" non ha il prezzo.",
+                             Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+        const std::string coda = c_[0];
+        ScriviVoce(codice, testoArticolo_ + " " + testo + " " + coda,
+                   Descrizione() + " " + testo + " " + coda, c_[da], c_[da + 1]);
+      } else if (c.size() == 4) {
+        // A sub-item on one line. Outside the current article it stands on
+        // its own text.
+        if (DellArticolo(c[0]))
+          ScriviVoce(c[0], testoArticolo_ + " " + c[1], Descrizione() + " " + c[1], c[2], c[3]);
+        else
+          ScriviVoce(c[0], "", c[1], c[2], c[3]);
+      }
+    }
+    ChiudiLettura(exp_, ctx_, "Prezzario Provincia Autonoma di Trento");
+  }
+
+ private:
+  static bool Contiene(const std::string& s, const std::string& parte) {
+    return !parte.empty() && s.find(parte) != std::string::npos;
+  }
+  bool DellArticolo(const std::string& codice) const { return Contiene(codice, codiceArticolo_); }
+  bool Vuota() const { return c_.size() == 1 && c_[0].empty(); }
+  const std::string& Descrizione() const {
+    return descrizioneArticolo_.empty() ? testoArticolo_ : descrizioneArticolo_;
+  }
+
+  static std::string Unisci(const std::vector<std::string>& c, size_t quanti) {
+    std::string s;
+    for (size_t i = 0; i < quanti && i < c.size(); ++i) s += (i ? " " : "") + c[i];
+    return s;
+  }
+
+  void LeggiRiga() {
+    LeggiRigaCampi(file_, '\t', c_);
+    for (std::string& f : c_) f = TrimTesto(f);
+    ++riga_;
+  }
+  // The next line, when the file has one.
+  bool LeggiSeCe() {
+    if (file_.AtEnd()) return false;
+    LeggiRiga();
+    return true;
+  }
+  // The following lines of one field, each non-blank one after a blank; the
+  // first line of more fields is left pending.
+  std::string RaccogliUnCampo() {
+    std::string testo;
+    while (LeggiSeCe()) {
+      if (c_.size() != 1) {
+        inSospeso_ = true;
+        break;
+      }
+      if (!Vuota()) testo += " " + c_[0];
+    }
+    return testo;
+  }
+
+  void ScriviVoce(const std::string& codice, std::string ridotta, std::string estesa, std::string unita,
+                  const std::string& testoPrezzo) {
+    std::string prezzo = testoPrezzo;
+    SostituisciTutto(".", "", prezzo);
+    SostituisciTutto(",", ".", prezzo);
+    if (TrimTesto(prezzo).empty() || !IsNumero(prezzo))
+      throw TarivoxError("Il prezzo \"" + testoPrezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+    if (unita == "%") {
+      const std::string nota = " (Percentuale del " + prezzo + unita + ")";
+      ridotta += nota;
+      estesa += nota;
+      unita.clear();
+      prezzo = "0";
+    }
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = NormalizzaCodiceTrento(codice);
+    rec.Articolo = codice;
+    rec.DesRidotta = ridotta;
+    rec.DesEstesa = estesa;
+    rec.UnMisura = unita;
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|1", static_cast<double>(StrToFloatZero(prezzo)));
+    tarivox::ScriviVoce(exp_, ctx_);
+  }
+
+  const std::string& sorgente_;
+  TextFileReader file_;
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  std::vector<std::string> c_;
+  bool inSospeso_ = false;
+  long riga_ = 0;
+  std::string codiceArticolo_, testoArticolo_, descrizioneArticolo_;
+};
+
+}  // namespace
+
+std::string NormalizzaCodiceTrento(const std::string& codice) {
+  std::vector<std::string> p;
+  DividiStringa(TogliSpazi(codice), ".", p);
+  static const int larghezze[] = {0, 2, 2, 4, 3};
+  std::string r = p[0];
+  for (size_t i = 1; i < p.size() && i < 5; ++i) r += "." + AllineaDestra(p[i], larghezze[i], '0');
+  SostituisciTutto("..", ".", r);
+  return r;
+}
+
+void LeggiPrezzarioTrento(const OpzioniTrento&, const std::string& sorgente, TExportLivelli& exp,
+                          ContestoConversione& ctx) {
+  LettoreTrento(sorgente, exp, ctx).Leggi();
+}
+
+}  // namespace tarivox

@@ -1,0 +1,287 @@
+#include "IT/WTrento98.h"
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+const char kPuntoElenco = '\xB7';      // "·", the bullet of the list
+const char kFineSintetica = '\x9D';    // closes each heading's piece of the short text
+const std::string kPerMille = "\x89";  // "‰"
+
+// The thirteen articles with notes of their own, whose note lines are passed
+// over: (code, line kinds skipped).
+bool RigaDiNotaSaltata(const std::string& articolo, const std::vector<std::string>& c) {
+  const size_t n = c.size();
+  if (articolo == "B.072.064.00027") return n == 2 && c[0] == ".";
+  if (articolo == "B.072.064.00029") return (n == 2 || n == 3) && c[0] == ".";
+  static const std::array<const char*, 10> note79 = {
+      "B.072.079.00001", "B.072.079.00003", "B.072.079.00005", "B.072.079.00007", "B.072.079.00009",
+      "B.072.079.00011", "B.072.079.00013", "B.072.079.00019", "B.072.079.00021", "B.072.080.00027"};
+  bool contiene = false, uguale = false;
+  for (const char* a : note79) {
+    if (articolo.find(a) != std::string::npos) contiene = true;
+    if (articolo == a) uguale = true;
+  }
+  if (contiene && !uguale && n == 1) return true;
+  const bool c80 = articolo.find("B.072.080.00027") != std::string::npos ||
+                   articolo.find("B.072.080.00029") != std::string::npos;
+  const bool u80 = articolo == "B.072.080.00027" || articolo == "B.072.080.00029";
+  return c80 && !u80 && n == 1;
+}
+
+bool Trattino(const std::string& s) { return s.size() == 1 && (s[0] == kPuntoElenco || s[0] == '-'); }
+
+// The short text's first piece: up to the mark that closes it.
+std::string PrimoPezzo(const std::string& pezzi) { return pezzi.substr(0, pezzi.find(kFineSintetica)); }
+
+class LettoreTrento98 {
+ public:
+  LettoreTrento98(const OpzioniTrento98& o, const std::string& sorgente, TExportLivelli& exp,
+                  ContestoConversione& ctx)
+      : o_(o), sorgente_(sorgente), file_(sorgente), exp_(exp), ctx_(ctx) {}
+
+  void Leggi() {
+    ctx_.ImpostaMassimo(ContaRighe(sorgente_));
+    while (!file_.AtEnd() || inSospeso_) {
+      ctx_.ControllaAnnullamento();
+      if (!inSospeso_) LeggiRiga();
+      inSospeso_ = false;
+      Riga();
+    }
+    // A heading whose description was still being collected when the file
+    // ended is written like any other.
+    ScriviIntestazioneInSospeso();
+    ChiudiLettura(exp_, ctx_, "Prezzi informativi Provincia Autonoma di Trento");
+  }
+
+ private:
+  void LeggiRiga() {
+    LeggiRigaCampi(file_, '\t', c_);
+    ++riga_;
+  }
+  std::string F(size_t i) const { return i < c_.size() ? c_[i] : std::string(); }
+
+  void Riga() {
+    if (c_[0].empty()) return;
+    if (c_.size() == 1 && TrimTesto(c_[0]).empty()) return;
+    if (RigaDiNotaSaltata(codiceArticolo_, c_)) return;
+
+    const std::string f0 = c_[0];
+    const std::string f0t = TrimTesto(f0);
+    const bool intestazione = (f0.size() <= 19 && IsCodiceNumericoTrento98(f0)) ||
+                              (f0t.size() == 1 && f0t[0] != kPuntoElenco && f0t[0] != '-');
+    if (intestazione) {
+      livelli_ = 1 + ContaCarattere('.', f0);
+      ScriviIntestazioneInSospeso();
+      if (livelli_ <= 4) {
+        testoElenco_.clear();
+        testoArticolo_.clear();
+        pezziSintetica_.clear();
+      }
+      codiceArticolo_ = NormalizzaCodiceTrento98(f0t);
+      if (codiceArticolo_.size() < 15) {
+        codiceRadice_ = codiceArticolo_;
+        gruppoSeguito_ = false;
+      }
+    }
+
+    const bool descrizione = livelli_ > 4 ? Trattino(f0) : true;
+    if (descrizione)
+      Descrizione();
+    else
+      Voce();
+  }
+
+  // The heading collected so far, when it is one of the upper levels and
+  // has a text, is written as a level and as an item without price.
+  void ScriviIntestazioneInSospeso() {
+    if (!(TrimTesto(codiceArticolo_).size() < 10 && inDescrizione_)) return;
+    TRecEP& rec = exp_.RecEP;
+    // Without short descriptions the level takes its long text as short.
+    const std::string breve = o_.Sintetica ? TrimTesto(PrimoPezzo(pezziSintetica_)) : "";
+    rec.Tariffa = codiceArticolo_;
+    rec.DesRidotta = breve;
+    rec.DesEstesa = TrimTesto(testoArticolo_);
+    rec.UnMisura.clear();
+    rec.Prezzo1 = 0;
+    switch (ContaCarattere('.', codiceArticolo_)) {
+      case 0:
+        rec.IDSpCap = exp_.AggiungiSuperCapitolo(codiceArticolo_, breve, testoArticolo_);
+        rec.IDCap = 0;
+        rec.IDSbCap = 0;
+        break;
+      case 1:
+        rec.IDCap = exp_.AggiungiCapitolo(codiceArticolo_, breve, testoArticolo_);
+        rec.IDSbCap = 0;
+        break;
+      case 2:
+        rec.IDSbCap = exp_.AggiungiSubCapitolo(codiceArticolo_, breve, testoArticolo_);
+        break;
+      default:
+        break;
+    }
+    ScriviVoce(exp_, ctx_);
+  }
+
+  void Descrizione() {
+    const std::string& f0 = c_[0];
+    if (!Trattino(f0) && (!inDescrizione_ || IsCodiceNumericoTrento98(f0))) {
+      // The first line of a block: the heading's own text.
+      if (!IsCodiceNumericoTrento98(f0) && TrimTesto(f0).size() > 1) testoArticolo_ += " " + f0;
+      if (o_.Sintetica) pezziSintetica_ += " " + F(1) + kFineSintetica;
+      testoArticolo_ = TrimTesto(testoArticolo_ + " " + F(1));
+      inDescrizione_ = true;
+      return;
+    }
+    std::string unite;
+    for (const std::string& f : c_) unite += " " + f;
+    unite = TrimTesto(unite);
+    // A dash opens a new line of the text.
+    const std::string f0t = TrimTesto(f0);
+    const bool aCapo = !f0t.empty() && f0t[0] == '-';
+    const std::string sep = aCapo ? "\r\n" : " ";
+    const std::string sepStretto = aCapo ? "\r\n" : "";
+    testoArticolo_ = TrimTesto(TrimTesto(testoArticolo_) + sep + unite);
+    if (o_.Sintetica) pezziSintetica_ = TrimTesto(TrimTesto(pezziSintetica_) + sepStretto + unite);
+    if (Trattino(f0))
+      testoElenco_ = TrimTesto(testoElenco_ + " " + F(1));
+    else
+      testoElenco_ = TrimTesto(TrimTesto(testoElenco_) + sepStretto + unite);
+    inDescrizione_ = true;
+  }
+
+  void Voce() {
+    inDescrizione_ = false;
+    const size_t n = c_.size();
+    const std::string f0 = c_[0];
+    std::string f1 = F(1);
+    std::string descrizione;
+    if (f0.size() < 21) {
+      // A note in square brackets is left out of the item's text.
+      const size_t a = f1.find('[');
+      const size_t b = a == std::string::npos ? std::string::npos : f1.find(']', a);
+      if (b != std::string::npos) SostituisciTutto(f1.substr(a, b - a + 1), " ", f1);
+      descrizione = o_.Sintetica ? testoArticolo_ + " " + f1 : testoElenco_ + f1;
+    } else {
+      descrizione = testoArticolo_ + " " + f0;
+    }
+
+    std::string unita;
+    if (n == 3) unita = c_[2];
+    if (n >= 4) {
+      unita = c_[3];
+      SostituisciTutto(".", "", unita);
+    }
+    const bool perMille = unita == kPerMille || unita == "permille";
+    const bool percento = unita == "%" || unita == "percento";
+    std::string prezzo = "0";
+    if (n > 3) {
+      size_t colonna = 4;
+      if (!(o_.Lire || perMille || percento)) colonna = n >= 5 ? 4 : 3;
+      if (colonna >= n)
+        throw TarivoxError("Nella riga della voce \"" + codiceArticolo_ + "\" manca la colonna del prezzo" +
+                               (o_.Lire ? " in lire." : "."),
+                           Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+      prezzo = c_[colonna];
+      SostituisciTutto(" ", "", prezzo);
+      SostituisciTutto(".", "", prezzo);
+      SostituisciTutto(",", ".", prezzo);
+    }
+    if (perMille || percento) {
+      descrizione += "   (Percentuale del " + prezzo + (perMille ? " per mille)" : " " + unita + ")");
+      prezzo = "0";
+      unita.clear();
+    }
+    if (TrimTesto(prezzo).empty()) prezzo = "0";
+    if (!IsNumero(prezzo))
+      throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codiceArticolo_ +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+
+    size_t inizio = descrizione.find_first_not_of(' ');
+    descrizione = inizio == std::string::npos ? "" : descrizione.substr(inizio);
+    if (descrizione.size() > 1) {
+      if (descrizione[0] == '-') descrizione = TrimTesto(descrizione.substr(1));
+      if (!descrizione.empty()) descrizione[0] = MaiuscolaCp1252(descrizione[0]);
+    }
+
+    TRecEP& rec = exp_.RecEP;
+    rec.DesRidotta.clear();
+    if (o_.Sintetica) {
+      std::string breve = PrimoPezzo(pezziSintetica_);
+      const std::string f1t = TrimTesto(f1);
+      if (breve.size() < 120) {
+        const size_t w = static_cast<size_t>(std::abs(static_cast<long>(breve.size()) - 116));
+        breve += " " + TrimTesto(f1t.size() > w ? f1t.substr(f1t.size() - w) : f1t);
+      }
+      // A look at the next line: the item's own text stays in the short
+      // description only while the group of the root code goes on.
+      if (!file_.AtEnd()) {
+        LeggiRiga();
+        const std::string p0 = TrimTesto(c_[0]);
+        if (!p0.empty()) inSospeso_ = true;
+        if (!codiceRadice_.empty() && NormalizzaCodiceTrento98(p0).find(codiceRadice_) != std::string::npos)
+          gruppoSeguito_ = true;
+      }
+      if (!gruppoSeguito_) breve = PrimoPezzo(pezziSintetica_);
+      rec.DesRidotta = TrimTesto(breve);
+    }
+    rec.Tariffa = codiceArticolo_;
+    rec.DesEstesa = TrimTesto(descrizione);
+    rec.UnMisura = unita;
+    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    ScriviVoce(exp_, ctx_);
+  }
+
+  const OpzioniTrento98& o_;
+  const std::string& sorgente_;
+  TextFileReader file_;
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  std::vector<std::string> c_;
+  bool inSospeso_ = false;
+  long riga_ = 0;
+  std::string codiceArticolo_, codiceRadice_, testoArticolo_, testoElenco_, pezziSintetica_;
+  int livelli_ = 0;
+  bool inDescrizione_ = false, gruppoSeguito_ = false;
+};
+
+}  // namespace
+
+std::string NormalizzaCodiceTrento98(const std::string& codice) {
+  std::vector<std::string> p;
+  DividiStringa(TogliSpazi(codice), ".", p);
+  static const int larghezze[] = {0, 3, 3, 5, 3};
+  std::string r = p[0];
+  for (size_t i = 1; i < p.size() && i < 5; ++i) r += "." + AllineaDestra(p[i], larghezze[i], '0');
+  SostituisciTutto("..", ".", r);
+  return r;
+}
+
+bool IsCodiceNumericoTrento98(const std::string& testo) {
+  std::string s = testo;
+  SostituisciTutto(".", "", s);
+  if (s.size() < 2) return false;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (!IsCifra(s[i])) return false;
+  return true;
+}
+
+void LeggiPrezzarioTrento98(const OpzioniTrento98& opzioni, const std::string& sorgente, TExportLivelli& exp,
+                            ContestoConversione& ctx) {
+  LettoreTrento98(opzioni, sorgente, exp, ctx).Leggi();
+}
+
+}  // namespace tarivox

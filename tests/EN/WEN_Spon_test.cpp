@@ -1,0 +1,213 @@
+#include "EN/WEN_Spon.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioEN_Spon(OpzioniEN_Spon{}, sorgente, exp, ctx);
+}
+
+// A folder of books written for one test and removed with it.
+class Libri {
+ public:
+  explicit Libri(const std::string& nome)
+      : p_(fs::temp_directory_path() / ("tarivox-en-" + std::to_string(::getpid()) + "-" + nome)) {
+    fs::remove_all(p_);
+    fs::create_directories(p_);
+  }
+  ~Libri() { fs::remove_all(p_); }
+  Libri& Libro(const std::string& file, const std::string& xml) {
+    std::ofstream(p_ / file, std::ios::binary) << xml;
+    return *this;
+  }
+  std::string Cartella() const { return p_.string() + "/"; }
+
+ private:
+  fs::path p_;
+};
+
+// One library, section and subsection around the given items.
+std::string Libro(const std::string& voci, const std::string& approssimato = "") {
+  return "<library>" + approssimato + "<library_name>L</library_name><section><section_name>S 1</section_name>"
+         "<subsection><subsection_name>D20 Sub</subsection_name>" + voci +
+         "</subsection></section></library>";
+}
+
+std::string Voce(const std::string& attributi, const std::string& testo, const std::string& prezzi) {
+  return "<item" + attributi + "><item_description>" + testo + "</item_description><rate_columns/>" + prezzi +
+         "</item>";
+}
+
+std::string Colonne(const std::string& pc, const std::string& manodopera, const std::string& materiale,
+                    const std::string& totale, const std::string& unita = "") {
+  return "<pc_pounds>" + pc + "</pc_pounds><labour_pounds>" + manodopera + "</labour_pounds><material_pounds>" +
+         materiale + "</material_pounds><unit>" + unita + "</unit><total_rate><b>" + totale + "</b></total_rate>";
+}
+
+// The two books of data/spon (see data/genera_spon.py), read in name order.
+TEST(EN_Spon, LeggeILibriDellaCartella) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // Book 1: no <isapproximate>, so low and high rates.
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"Approximate Estimating \\xA3\" DesEstesa=\"\"",
+      "Capitolo 1 Codice=\"D\" DesSintetica=\"D GROUNDWORK\" DesEstesa=\"\"",
+      "SubCapitolo 1 Codice=\"D20\" DesSintetica=\"D20 Excavating and filling\" DesEstesa=\"\"",
+      // The unrated heading used number 1.
+      "VoceEP 2 Tariffa=\"D20.0002\" DesEstesa=\"Excavation by machine\" Prezzo1=12.56 Prezzo2=10 Prezzo3=15.13 "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 3 Tariffa=\"D20.0003\" DesEstesa=\"Excavation - by machine in rock - hard\" Prezzo1=25 Prezzo2=20 "
+      "Prezzo3=30 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 4 Tariffa=\"D20.0004\" DesEstesa=\"Excavation - by machine - over 2 m deep\" Prezzo1=1.5 Prezzo2=1 "
+      "Prezzo3=2 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "SubCapitolo 2 Codice=\"D30\" DesSintetica=\"D30 Piling\" DesEstesa=\"\"",
+      // One number skipped after the first subsection's last.
+      "VoceEP 5 Tariffa=\"D30.0006\" DesEstesa=\"Excavation Bored piles & caps\" Prezzo1=100 Prezzo2=100 "
+      "Prezzo3=100 IDSpCap=1 IDCap=1 IDSbCap=2",
+      "Capitolo 2 Codice=\"\" DesSintetica=\"UNCODED\" DesEstesa=\"\"",
+      "SubCapitolo 3 Codice=\"UNICLASS D20\" DesSintetica=\"UNICLASS D20 Retaining walls\" DesEstesa=\"\"",
+      "VoceEP 6 Tariffa=\"UNICLASS D20.0001\" DesEstesa=\"Gabion wall\" Prezzo1=50 Prezzo2=40 Prezzo3=60 "
+      "IDSpCap=1 IDCap=2 IDSbCap=3",
+      // Book 2: labour, material and totals; nothing of book 1 carried over.
+      "SuperCapitolo 2 Codice=\"\" DesSintetica=\"Prices for Measured Work\" DesEstesa=\"\"",
+      "Capitolo 3 Codice=\"N10/11\" DesSintetica=\"N10/11 FURNITURE\" DesEstesa=\"\"",
+      "SubCapitolo 4 Codice=\"N10/11\" DesSintetica=\"N10/11 General fixtures\" DesEstesa=\"\"",
+      "VoceEP 7 Tariffa=\"N10/11.0002\" DesEstesa=\"Worktops laminate's edge\" UnMisura=\"m2\" Prezzo1=19.75 "
+      "IDSpCap=2 IDCap=3 IDSbCap=4",
+      "VoceEP 8 Tariffa=\"N10/11.0003\" DesEstesa=\"Worktops timber\" UnMisura=\"nr\" Prezzo1=45 IDSpCap=2 IDCap=3 "
+      "IDSbCap=4",
+      "VoceEP 9 Tariffa=\"N10/11.0004\" DesEstesa=\"Worktops stone;  polished\" IDSpCap=2 IDCap=3 IDSbCap=4",
+      "VoceEP 10 Tariffa=\"N10/11.0005\" DesEstesa=\"Worktops \\xA3 sundries\" Prezzo1=88.4 IDSpCap=2 IDCap=3 "
+      "IDSbCap=4",
+      // The general data and the level lists once, after the last book.
+      "DatiGenerali",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("spon")), attese);
+}
+
+TEST(EN_Spon, CodiceVoce) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"D20.1", "D20.0001"},
+      {"UNICLASS D20.12", "UNICLASS D20.0012"},
+      {"D20.10.5", "D20.0010.0005"},
+      {"N10/11.3", "N10/11.0003"},
+      {"N10.3", "N10.0003"},
+      {"A.7", "00A.0007"},
+      {".7", "000.0007"},
+      {"ABCD.12345", "BCD.2345"},   // longer pieces keep their last characters
+      {"D.1.2.3.4.5", "00D.0001.0002.0003.0004"},  // pieces after the fourth are dropped
+  };
+  for (const auto& [testo, atteso] : casi) EXPECT_EQ(CodiceVoceSpon(testo), atteso) << testo;
+}
+
+struct Caso {
+  const char* nome;
+  std::string libro;
+  Righe attese;  // the item lines of the trace
+};
+
+TEST(EN_Spon, RegoleDelleVoci) {
+  const std::string falso = "<isapproximate>false</isapproximate>";
+  const Caso casi[] = {
+      {"any text but \"false\" means approximate rates",
+       Libro(Voce("", "a", "<low_rate>1</low_rate><high_rate>3</high_rate>" + Colonne("", "9", "9", "18")),
+             "<isapproximate>FALSE</isapproximate>"),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=2 Prezzo2=1 Prezzo3=3 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"labour alone, material empty", Libro(Voce(" level=\"2\"", "b", Colonne("", "4.5", "", "4.50", "m")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\" b\" UnMisura=\"m\" Prezzo1=4.5 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"a total of \"0\" takes the PC sum", Libro(Voce("", "c", Colonne("7", "", "", "0")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"c\" Prezzo1=7 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"a total of \"0\" and no PC sum: price 0", Libro(Voce("", "d", Colonne("", "", "", "0")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"d\" IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"an empty total is no total", Libro(Voce("", "e", Colonne("2", "", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"e\" Prezzo1=2 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"rates rounded to 2 decimals, half away from zero",
+       Libro(Voce("", "f", Colonne("", "0.125", "1", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"f\" Prezzo1=1.13 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"level 3 without level-1 text loses its leading \" - \"",
+       Libro(Voce(" level=\"2\" rated=\"false\"", "g", "") + Voce(" level=\"3\"", "h", Colonne("", "1", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0002\" DesEstesa=\"g h\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"a level-1 heading clears the texts under it",
+       Libro(Voce(" level=\"1\" rated=\"false\"", "A", "") + Voce(" level=\"2\" rated=\"0\"", "B", "") +
+                 Voce(" level=\"1\" rated=\"false\"", "X", "") + Voce(" level=\"3\"", "Y", Colonne("", "1", "", "")),
+             falso),
+       {"VoceEP 2 Tariffa=\"D20.0004\" DesEstesa=\"X -  Y\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"markup and references of the text",
+       Libro(Voce("", "a<head />b<head/>c&#x2009;d&#x00D7;e<sup>2</sup>&#x2018;q&#x2019;\tz",
+                  Colonne("", "1", "", "")),
+             falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a b c d e2'q' z\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"markup of the unit",
+       Libro(Voce("", "u", Colonne("", "1", "", "", "&#x00A3;/m<sup/>3\t")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"u\" UnMisura=\"/m3\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+  };
+  for (const Caso& c : casi) {
+    Libri l("regole");
+    l.Libro("b.xml", c.libro);
+    EXPECT_EQ(test::Traccia(Leggi, l.Cartella(), "VoceEP"), c.attese) << c.nome;
+  }
+}
+
+TEST(EN_Spon, ErroriDelLibro) {
+  const std::string falso = "<isapproximate>false</isapproximate>";
+  const Caso casi[] = {
+      {"a rate that is no number", Libro(Voce("", "a", "<low_rate>abc</low_rate><high_rate>1</high_rate>")),
+       {"Il valore \"abc\" dell'elemento \"low_rate\" della voce \"D20.0001\" non \xE8 un numero valido."}},
+      {"a range is never read as one number (\"12-15\" is not 12015)",
+       Libro(Voce("", "a", Colonne("", "", "", "12-15")), falso),
+       {"Il valore \"12-15\" dell'elemento \"total_rate\" della voce \"D20.0001\" non \xE8 un numero valido."}},
+      {"a level that is no whole number", Libro(Voce(" level=\"x\"", "a", "")),
+       {"Il valore \"x\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
+      {"a book cut short", Libro(Voce("", "a", "<low_rate>1</low_rate><high_rate>1</high_rate>")).substr(0, 120),
+       {"Errore: Carattere 9. L'elemento XML \"library\" non \xE8 ben formato!"}},
+  };
+  for (const Caso& c : casi) {
+    Libri l("errori");
+    l.Libro("b.xml", c.libro);
+    try {
+      test::Traccia(Leggi, l.Cartella());
+      ADD_FAILURE() << c.nome;
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.attese[0]) << c.nome;
+      EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml") << c.nome;
+      EXPECT_EQ(e.Resa(), Forma::Imprevisto) << c.nome;
+    }
+  }
+}
+
+TEST(EN_Spon, CartellaSenzaLibri) {
+  Libri l("vuota");
+  l.Libro("leggimi.txt", Libro(""));
+  try {
+    test::Traccia(Leggi, l.Cartella());
+    FAIL();
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Non sono presenti file validi per la conversione");
+    EXPECT_EQ(e.Caption(), Didascalia::Errore);
+    EXPECT_EQ(e.Resa(), Forma::Proprio);
+  }
+  EXPECT_THROW(test::Traccia(Leggi, l.Cartella() + "manca/"), TarivoxError);
+}
+
+TEST(EN_Spon, AnnullamentoFermaLaLettura) {
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  ctx.RichiediAnnullamento();
+  EXPECT_THROW(Leggi(test::Dato("spon"), exp, ctx), OperazioneAnnullata);
+  EXPECT_EQ(exp.Righe("VoceEP"), Righe{});
+}
+
+}  // namespace
+}  // namespace tarivox

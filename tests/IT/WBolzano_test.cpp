@@ -1,0 +1,120 @@
+#include "IT/WBolzano.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+test::Lettore Con(int ordine, int ridotta, int breve = 0) {
+  return [=](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+    OpzioniBolzano o;
+    o.OrdineLingue = ordine;
+    o.LinguaRidotta = ridotta;
+    o.CaratteriBreve = breve;
+    LeggiPrezzarioBolzano(o, s, exp, ctx);
+  };
+}
+
+// The fixture walks the source's rules line by line (see data/genera_bolzano.py):
+// "Italiano/Tedesco", Italian short texts. The byte 245 that joins the two
+// languages goes through the DOS code-page conversion with the texts and is
+// written as "\xA7".
+TEST(Bolzano, ItalianoPrima) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"01\" DesSintetica=\"SCAVI\\xA7ERDARBEITEN\" "
+      "DesEstesa=\"SCAVI\\xA7ERDARBEITEN\"",
+      "VoceEP 2 Tariffa=\"01\" DesRidotta=\"SCAVI\" DesEstesa=\"SCAVI\\xA7ERDARBEITEN\" IDSpCap=1",
+      "Capitolo 1 Codice=\"01.01\" DesSintetica=\"Scavo\\xA7Aushub\" DesEstesa=\" Scavo con mezzi "
+      "meccanici\\xA7 Aushub mit Maschinen\"",
+      "VoceEP 3 Tariffa=\"01.01\" DesRidotta=\"Scavo\" DesEstesa=\" Scavo con mezzi meccanici\\xA7 "
+      "Aushub mit Maschinen\" IDSpCap=1 IDCap=1",
+      "SubCapitolo 1 Codice=\"01.01.01\" DesSintetica=\"Scavo aperto\\xA7Offener Aushub\" "
+      "DesEstesa=\"Scavo aperto\\xA7Offener Aushub\"",
+      "VoceEP 4 Tariffa=\"01.01.01\" DesRidotta=\"Scavo aperto\" DesEstesa=\"Scavo aperto\\xA7Offener "
+      "Aushub\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 5 Tariffa=\"01.01.01.01\" DesRidotta=\"Cls\" DesEstesa=\"Calcestruzzo C25 di "
+      "qualit\\xE0\\xA7Beton C25\" UnMisura=\"m3\\xA7m3\" Prezzo1=1234 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"01.01.01.0501\" DesRidotta=\"Ghiaia lavata\" DesEstesa=\"Ghiaia "
+      "lavata(Percentuale 5%)\\xA7Kies gewaschen(Prozent 5%)\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Elenco prezzi provincia di Bolzano\"",
+  };
+  EXPECT_EQ(test::Traccia(Con(1, 1), test::Dato("bolzano.fxt")), attese);
+}
+// "Tedesco/Italiano", both languages in the short texts, brief texts of 25
+// characters. A sub-chapter whose description is only the separator takes
+// its titles, as a level too.
+TEST(Bolzano, TedescoPrimaEntrambeEBreve) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"01\" DesSintetica=\"ERDARBEITEN\\xA7SCAVI\" "
+      "DesEstesa=\"ERDARBEITEN\\xA7SCAVI\"",
+      "VoceEP 2 Tariffa=\"01\" DesRidotta=\"ERDARBEITEN\\xA7SCAVI\" "
+      "DesEstesa=\"ERDARBEITEN\\xA7SCAVI\" IDSpCap=1 DesBreve=\"ERDARBEITEN\\xA7SCAVI\"",
+      "Capitolo 1 Codice=\"01.01\" DesSintetica=\"Aushub\\xA7Scavo\" DesEstesa=\" Aushub mit "
+      "Maschinen\\xA7 Scavo con mezzi meccanici\"",
+      "VoceEP 3 Tariffa=\"01.01\" DesRidotta=\"Aushub\\xA7Scavo\" DesEstesa=\" Aushub mit "
+      "Maschinen\\xA7 Scavo con mezzi meccanici\" IDSpCap=1 IDCap=1 DesBreve=\"Aushub mit "
+      "Maschinen\\xA7Scavo con mezzi meccanici\"",
+      "SubCapitolo 1 Codice=\"01.01.01\" DesSintetica=\"Offener Aushub\\xA7Scavo aperto\" "
+      "DesEstesa=\"Offener Aushub\\xA7Scavo aperto\"",
+      "VoceEP 4 Tariffa=\"01.01.01\" DesRidotta=\"Offener Aushub\\xA7Scavo aperto\" "
+      "DesEstesa=\"Offener Aushub\\xA7Scavo aperto\" IDSpCap=1 IDCap=1 IDSbCap=1 DesBreve=\"Offener "
+      "Aushub\\xA7Scavo aperto\"",
+      "VoceEP 5 Tariffa=\"01.01.01.01\" DesRidotta=\"Beton\\xA7Cls\" DesEstesa=\"Beton "
+      "C25\\xA7Calcestruzzo C25 di qualit\\xE0\" UnMisura=\"m3\\xA7m3\" Prezzo1=1234 IDSpCap=1 IDCap=1 "
+      "IDSbCap=1 DesBreve=\"Beton C25\\xA7Calcestruz ... di qualit\\xE0\"",
+      "VoceEP 6 Tariffa=\"01.01.01.0501\" DesRidotta=\"Kies gewaschen\\xA7Ghiaia lavata\" "
+      "DesEstesa=\"Kies gewaschen(Prozent 5%)\\xA7Ghiaia lavata(Percentuale 5%)\" IDSpCap=1 IDCap=1 "
+      "IDSbCap=1 DesBreve=\"Kies gewas ... rozent 5%)\\xA7Ghiaia lav ... ntuale 5%)\"",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Elenco prezzi provincia di Bolzano\"",
+  };
+  EXPECT_EQ(test::Traccia(Con(2, 3, 25), test::Dato("bolzano.fxt")), attese);
+}
+// The line after a group header's texts is taken as an item of the group
+// only when it is one: a heading there is read as a heading. German short
+// texts.
+TEST(Bolzano, DopoIlGruppoUnaIntestazione) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SubCapitolo 1 Codice=\"01.01.01\" DesSintetica=\"D\\xA7C\" DesEstesa=\"D\\xA7C\"",
+      "VoceEP 2 Tariffa=\"01.01.01\" DesRidotta=\"C\" DesEstesa=\"D\\xA7C\" IDSbCap=1",
+      "SubCapitolo 2 Codice=\"01.01.02\" DesSintetica=\"F\\xA7E\" DesEstesa=\"F\\xA7E\"",
+      "VoceEP 3 Tariffa=\"01.01.02\" DesRidotta=\"E\" DesEstesa=\"F\\xA7E\" IDSbCap=2",
+      "VoceEP 4 Tariffa=\"01.01.02.01\" DesRidotta=\"x\" DesEstesa=\"y\\xA7x\" UnMisura=\"m\\xA7m\" "
+      "Prezzo1=1 IDSbCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Elenco prezzi provincia di Bolzano\"",
+  };
+  EXPECT_EQ(test::Traccia(Con(1, 2), test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@$05. Gruppo.",
+                                                                    "Kies", "@;", "Ghiaia", "@@01.01.02", "E", "@;",
+                                                                    "F", "@#01", "x", "@;", "y", "@Um;m", "@P1"})),
+            attese);
+}
+
+TEST(Bolzano, TestoBreve) {
+  // 40 characters in 25: the first 10, " ... ", the last 10.
+  EXPECT_EQ(TestoBreveBolzano("Tedesco\xF5" + std::string("0123456789abcdefghijklmnopqrstuvwxyzABCD"), 25),
+            "Tedesco\xF5" "0123456789 ... uvwxyzABCD");
+  // Without the separator the text is the second part.
+  EXPECT_EQ(TestoBreveBolzano("breve", 25), "\xF5" "breve");
+}
+
+TEST(Bolzano, OpzioniDelRegistro) {
+  const OpzioniBolzano o = OpzioniBolzanoDa("tedesco/italiano", "entrambe", "40");
+  EXPECT_EQ(o.OrdineLingue, 2);
+  EXPECT_EQ(o.LinguaRidotta, 3);
+  EXPECT_EQ(o.CaratteriBreve, 40);
+  EXPECT_THROW(OpzioniBolzanoDa("italiano/tedesco", "italiano", "dieci"), TarivoxError);
+  EXPECT_THROW(OpzioniBolzanoDa("italiano/tedesco", "italiano", "-1"), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox

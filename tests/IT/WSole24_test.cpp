@@ -1,0 +1,110 @@
+#include "IT/WSole24.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/fileutil.h"
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sorgente() {
+  return test::Dato("sole24_compon.dbf") + ";" + test::Dato("sole24_opfinite.dbf") + ";" +
+         test::Dato("sole24_compopf.dbf");
+}
+
+// An output folder removed with the test.
+struct Uscita {
+  fs::path p = fs::temp_directory_path() / ("tarivox-sole24-" + std::to_string(::getpid()));
+  Uscita() {
+    fs::remove_all(p);
+    fs::create_directories(p);
+  }
+  ~Uscita() { fs::remove_all(p); }
+  std::string Cartella() const { return p.string() + "/"; }
+};
+
+EsitoConversione Esegui(const std::string& sorgente, const Uscita& u, ContestoConversione& ctx) {
+  ProprietarioExportStandard proprietario;
+  proprietario.CaricaTabSostituzioni();
+  RichiestaLettura r{"Analisi e Prezzi in Edilizia - Il Sole 24 ORE - ", sorgente, {}};
+  return EseguiSole24(r, DestinazioneDocumento{u.Cartella(), "sole24", &proprietario}, ctx);
+}
+
+// The whole file of the fixture (see data/genera_tabelle.cpp): components
+// sorted by their codes under their heading items, the price taken from the
+// column the eleventh field names ("SUD"); works with their analysis rows,
+// numbered by the items actually written (the work without composition takes
+// no number, so the row that refers to the last work points at item 14); the
+// element in neither table gives a placeholder row; the general data with
+// 15 and 10. UPDATE_GOLDEN=1 rewrites golden/sole24.qxe.
+TEST(Sole24, FileQxeComeIlGolden) {
+  Uscita u;
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  ASSERT_EQ(Esegui(Sorgente(), u, ctx), EsitoConversione::Riuscita);
+  EXPECT_TRUE(sink.Messaggi().empty());
+  const std::string scritto = LeggiFile(u.Cartella() + "sole24.qxe");
+  const std::string golden = std::string(TARIVOX_TEST_DATA) + "/golden/sole24.qxe";
+  const char* agg = std::getenv("UPDATE_GOLDEN");
+  if (agg && std::string(agg) == "1") std::ofstream(golden, std::ios::binary) << scritto;
+  EXPECT_EQ(scritto, LeggiFile(golden));
+  // The note of the missing element heads the success text.
+  EXPECT_EQ(TestoConversioneRiuscitaSole24(false, "/x/sole24"),
+            "Analisi 005.002.001.A non \xE8 stato trovato l'elemento 009.009.009.X\r\n Ho creato il file /X/SOLE24.qxe "
+            "che dovr\xE0 essere importato con un programma della famiglia Calcora con l'opzione \"importa da formato "
+            "QXE ...\".");
+}
+
+TEST(Sole24, Codice3) {
+  EXPECT_EQ(Codice3("7"), "007");
+  EXPECT_EQ(Codice3("12"), "012");
+  EXPECT_EQ(Codice3("1234"), "234");
+  EXPECT_EQ(Codice3(" 3 "), "003");
+}
+
+// A table that is not there: the error is shown and no file is left, not
+// even a partial one; nothing is written beside the tables.
+TEST(Sole24, ErroreNonLasciaFile) {
+  Uscita u;
+  const auto prima = std::distance(fs::directory_iterator(TARIVOX_TEST_DATA "/data"), fs::directory_iterator{});
+  const struct {
+    std::string sorgente;
+    std::string inizio;
+  } casi[] = {
+      {test::Dato("sole24_compon.dbf") + ";" + test::Dato("manca.dbf") + ";" + test::Dato("sole24_compopf.dbf"),
+       "Errore imprevisto\r\n"},
+      // The composition table in place of the works: fields missing.
+      {test::Dato("sole24_compon.dbf") + ";" + test::Dato("sole24_compopf.dbf") + ";" +
+           test::Dato("sole24_compopf.dbf"),
+       "Errore imprevisto\r\nLa tabella \"sole24_compopf.dbf\" non ha i campi"},
+      {test::Dato("sole24_compon.dbf"), "Indicare le tre tabelle"},
+  };
+  for (const auto& c : casi) {
+    ContestoConversione ctx;
+    test::SinkRegistrato sink;
+    EXPECT_EQ(Esegui(c.sorgente, u, ctx), EsitoConversione::Errore) << c.sorgente;
+    ASSERT_EQ(sink.Messaggi().size(), 1u);
+    EXPECT_EQ(sink.Messaggi()[0].testo.rfind(c.inizio, 0), 0u) << sink.Messaggi()[0].testo;
+    EXPECT_TRUE(fs::is_empty(u.p));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(TARIVOX_TEST_DATA "/data"), fs::directory_iterator{}), prima);
+}
+
+TEST(Sole24, AnnullamentoNonLasciaFile) {
+  Uscita u;
+  ContestoConversione ctx;
+  ctx.RichiediAnnullamento();
+  EXPECT_EQ(Esegui(Sorgente(), u, ctx), EsitoConversione::Annullata);
+  EXPECT_TRUE(fs::is_empty(u.p));
+}
+
+}  // namespace
+}  // namespace tarivox

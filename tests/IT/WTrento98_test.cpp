@@ -1,0 +1,120 @@
+#include "IT/WTrento98.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+test::Lettore Con(bool lire, bool sintetica) {
+  return [lire, sintetica](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+    OpzioniTrento98 o;
+    o.Lire = lire;
+    o.Sintetica = sintetica;
+    LeggiPrezzarioTrento98(o, s, exp, ctx);
+  };
+}
+
+// The fixture walks the source's rules line by line (see data/genera_firenze_trento.py).
+TEST(Trento98, LeggeIntestazioniEVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // A heading is written when the next one comes: as its level and as an item without price.
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"\" DesEstesa=\"OPERE EDILI Note generali sulle opere\"",
+      "VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE EDILI Note generali sulle opere\" IDSpCap=1",
+      "Capitolo 1 Codice=\"B.072\" DesSintetica=\"\" DesEstesa=\"Murature\"",
+      "VoceEP 3 Tariffa=\"B.072\" DesEstesa=\"Murature\" IDSpCap=1 IDCap=1",
+      "SubCapitolo 1 Codice=\"B.072.064\" DesSintetica=\"\" DesEstesa=\"Murature in mattoni\"",
+      "VoceEP 4 Tariffa=\"B.072.064\" DesEstesa=\"Murature in mattoni\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      // B.072.064.00027 (15 characters) is no level; its note line was skipped. Items: the bullet
+      // texts followed directly by their own text, capitalised; the lire column.
+      "VoceEP 5 Tariffa=\"B.072.064.00027.001\" DesEstesa=\"Spessore una testa in malta bastarda\" "
+      "UnMisura=\"m\\xB3\" Prezzo1=150000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"B.072.064.00027.002\" DesEstesa=\"Spessore una testa-   a due teste\" "
+      "UnMisura=\"m\\xB3\" Prezzo1=1000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 7 Tariffa=\"B.072.064.00027.003\" DesEstesa=\"Spessore una testa oneri   (Percentuale del 5 %)\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      // The heading still collecting its text when the file ends is written too.
+      "SuperCapitolo 2 Codice=\"C\" DesSintetica=\"\" DesEstesa=\"IMPIANTI Impianti tecnologici\"",
+      "VoceEP 8 Tariffa=\"C\" DesEstesa=\"IMPIANTI Impianti tecnologici\" IDSpCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzi informativi Provincia Autonoma di Trento\"",
+  };
+  EXPECT_EQ(test::Traccia(Con(true, false), test::Dato("trento98.txt")), attese);
+}
+
+// "Crea Sintetica": the headings' first pieces make the short texts, and the
+// items' own texts join them while the group of the root code goes on.
+TEST(Trento98, ConSintetica) {
+  Righe attese = {
+      "VoceEP 2 Tariffa=\"A\" DesRidotta=\"OPERE EDILI\" DesEstesa=\"OPERE EDILI Note generali sulle opere\" "
+      "IDSpCap=1",
+      "VoceEP 3 Tariffa=\"B.072\" DesRidotta=\"Murature\" DesEstesa=\"Murature\" IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"B.072.064\" DesRidotta=\"Murature in mattoni\" DesEstesa=\"Murature in mattoni\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 5 Tariffa=\"B.072.064.00027.001\" DesRidotta=\"Muratura di mattoni pieni in malta bastarda\" "
+      "DesEstesa=\"Muratura di mattoni pieni \\xB7 spessore una testa  in malta bastarda\" UnMisura=\"m\\xB3\" "
+      "Prezzo1=150000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"B.072.064.00027.002\" DesRidotta=\"Muratura di mattoni pieni -   a due teste\" "
+      "DesEstesa=\"Muratura di mattoni pieni \\xB7 spessore una testa -   a due teste\" UnMisura=\"m\\xB3\" "
+      "Prezzo1=1000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      // The next line is blank: the group does not go on, the short text is the heading's alone.
+      "VoceEP 7 Tariffa=\"B.072.064.00027.003\" DesRidotta=\"Muratura di mattoni pieni oneri\" "
+      "DesEstesa=\"Muratura di mattoni pieni \\xB7 spessore una testa  oneri   (Percentuale del 5 %)\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 8 Tariffa=\"C\" DesRidotta=\"IMPIANTI\" DesEstesa=\"IMPIANTI Impianti tecnologici\" IDSpCap=2",
+  };
+  EXPECT_EQ(test::Traccia(Con(false, true), test::Dato("trento98.txt"), "VoceEP"), attese);
+}
+
+TEST(Trento98, ColonnaDelPrezzoEUnita) {
+  const struct {
+    bool lire;
+    Righe righe;
+    Righe attese;
+  } casi[] = {
+      // Euro with four fields: the fourth field is the price (and, as the source has it, the unit).
+      {false, {"B.1.2.3.4\t testo\t-\t7,5"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"7,5\" Prezzo1=7.5"}},
+      // Per mille: the note, price 0, no unit.
+      {true, {"B.1.2.3.4\t testo\t-\t\x89\t2"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo   (Percentuale del 2 per mille)\""}},
+      // Three fields: the third is the unit, price 0.
+      {true, {"B.1.2.3.4\t testo\tcad"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"cad\""}},
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(test::Traccia(Con(c.lire, false), test::FileTemporaneo("t98.txt", c.righe), "VoceEP"), c.attese)
+        << c.righe[0];
+}
+
+TEST(Trento98, ErroriDelPrezzo) {
+  const std::pair<Righe, const char*> casi[] = {
+      {{"B.1.2.3.4\ttesto\t-\tm\tdieci"},
+       "Il prezzo \"dieci\" della voce \"B.001.002.00003.004\" non \xE8 un numero valido."},
+      {{"B.1.2.3.4\ttesto\t-\tm"}, "Nella riga della voce \"B.001.002.00003.004\" manca la colonna del prezzo in lire."},
+  };
+  for (const auto& [righe, messaggio] : casi) {
+    try {
+      test::Traccia(Con(true, false), test::FileTemporaneo("t98.txt", righe));
+      ADD_FAILURE() << messaggio;
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), messaggio);
+    }
+  }
+}
+
+TEST(Trento98, CodiciNumerici) {
+  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27"), "B.072.064.00027");
+  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001");
+  EXPECT_TRUE(IsCodiceNumericoTrento98("B.072.064.00027"));
+  EXPECT_FALSE(IsCodiceNumericoTrento98("A"));
+  EXPECT_FALSE(IsCodiceNumericoTrento98("A.B"));
+}
+
+}  // namespace
+}  // namespace tarivox

@@ -1,0 +1,171 @@
+// Florence bio-architecture, Trento 2012 and 1998, Bolzano FXT and Il Sole 24 Ore through the driver: one run on
+// each fixture read back from the document, and wrong-shaped sources that
+// end with exit 1, a message and no document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+
+const char* const kFirenze = "Aggiornamento ecologico Opere Edili Bioarchitettura Prov. Firenze";
+const char* const kTrento = "Prezzi informativi Provincia autonoma di TRENTO 2012";
+const char* const kTrento98 = "Prezzi informativi Provincia autonoma di TRENTO";
+const char* const kBolzano = "Elenco prezzi prov. di BOLZANO in formato FXT";
+const char* const kSole24 = "Analisi e Prezzi in Edilizia - Il Sole 24 ORE - ";
+
+std::string TabelleSole24() {
+  return Dato("sole24_compon.dbf") + ";" + Dato("sole24_opfinite.dbf") + ";" + Dato("sole24_compopf.dbf");
+}
+
+TEST(TarivoxRunGruppo3, FirenzeScriveVociELivelli) {
+  const std::string out = Cartella("firenze");
+  Uscita u = Esegui({"--caption", kFirenze, "--source", Dato("firenze.txt"), "--output-dir", out, "--output-name",
+                     "firenze"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/firenze.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|01.A.1.01|Scavo - fino a 2 m|m³|1234.5|1|1|1",
+                           "3|01.A.1.02|Scavo - oltre 2 m||0|1|1|1",
+                           "4|01.A.1.03|Reinterro|m³|7.5|1|1|1",
+                           "5|02.01|Opera - senza capitolo|cad|3|2|0|0",
+                       }));
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
+               "Prezzario Opere Edili Bioarchitettura Firenze");
+  EXPECT_STREQ(doc.select_node("//QxeDGAnalisi/SpeseUtili").node().child_value(), "-1");
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, TrentoScriveVociELivelli) {
+  const std::string out = Cartella("trento2012");
+  Uscita u = Esegui({"--caption", kTrento, "--source", Dato("trento2012.txt"), "--output-dir", out,
+                     "--output-name", "trento"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/trento.XQXE").c_str()));
+  const std::vector<std::string> voci = Voci(doc);
+  ASSERT_EQ(voci.size(), 6u);
+  EXPECT_EQ(voci[0], "2|A.01.10.0005.00a|eseguito con mezzi meccanici compreso il carico in terreno sciolto|m³|"
+                     "1234.57|1|1|1");
+  EXPECT_EQ(voci[4], "6|B.72.86.0065.009|Tubazioni diametro 20 lunghezza 6 m|m|3.5|1|1|1");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
+            (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo"}));
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, Trento98ConLeOpzioniDellaForm) {
+  const std::string out = Cartella("trento98");
+  Uscita u = Esegui({"--caption", kTrento98, "--source", Dato("trento98.txt"), "--output-dir", out,
+                     "--output-name", "trento98", "valuta=euro", "sintetica=si"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/trento98.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc).size(), 7u);
+  pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='B.072.064.00027.001']").node();
+  EXPECT_STREQ(voce.child_value("DesRidotta"), "Muratura di mattoni pieni in malta bastarda");
+  EXPECT_STREQ(voce.child_value("Prezzo1"), "150000");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
+            (std::vector<std::string>{"1|OPERE EDILI Note generali sulle opere", "2|IMPIANTI Impianti tecnologici"}));
+
+  // A currency the form cannot choose is a usage error.
+  u = Esegui({"--caption", kTrento98, "--source", Dato("trento98.txt"), "--output-dir", out, "--output-name", "x",
+              "valuta=dollari"});
+  EXPECT_EQ(u.codice, 2) << u.testo;
+  EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, BolzanoConLeOpzioniDellaForm) {
+  const std::string out = Cartella("bolzano");
+  Uscita u = Esegui({"--caption", kBolzano, "--source", Dato("bolzano.fxt"), "--output-dir", out, "--output-name",
+                     "bolzano", "estesa=tedesco/italiano", "ridotta=tedesco", "breve=25"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/bolzano.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{
+                           "2|01|ERDARBEITEN§SCAVI||0|1|0|0",
+                           "3|01.01|Aushub mit Maschinen§ Scavo con mezzi meccanici||0|1|1|0",
+                           "4|01.01.01|Offener Aushub§Scavo aperto||0|1|1|1",
+                           "5|01.01.01.01|Beton C25§Calcestruzzo C25 di qualità|m3§m3|1234|1|1|1",
+                           "6|01.01.01.0501|Kies gewaschen(Prozent 5%)§Ghiaia lavata(Percentuale 5%)||0|1|1|1",
+                       }));
+  pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='01.01.01.01']").node();
+  EXPECT_STREQ(voce.child_value("DesRidotta"), "Beton");
+  EXPECT_STREQ(voce.child_value("DesBreve"), "Beton C25§Calcestruz ... di qualità");
+
+  // A length that is no whole number: exit 1 with the form's words, no document.
+  u = Esegui({"--caption", kBolzano, "--source", Dato("bolzano.fxt"), "--output-dir", out, "--output-name", "x",
+              "breve=dieci"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("descrizione breve"), std::string::npos) << u.testo;
+  EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
+  const std::string out = Cartella("sole24");
+  Uscita u = Esegui({"--caption", kSole24, "--source", TabelleSole24(), "--output-dir", out, "--output-name", "sole"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file "),
+            std::string::npos)
+      << u.testo;
+  std::ifstream scritto(out + "/sole.qxe", std::ios::binary), golden(std::string(TARIVOX_TESTS_DIR) + "/IT/golden/sole24.qxe",
+                                                                    std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(scritto), {}),
+            std::string(std::istreambuf_iterator<char>(golden), {}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator{}), 1);
+
+  // The composition table in place of the works: exit 1, a message, no file.
+  const std::string errata = out + "/errata";
+  fs::create_directories(errata);
+  u = Esegui({"--caption", kSole24, "--source",
+              Dato("sole24_compon.dbf") + ";" + Dato("sole24_compopf.dbf") + ";" + Dato("sole24_compopf.dbf"),
+              "--output-dir", errata, "--output-name", "sole"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("non ha i campi"), std::string::npos) << u.testo;
+  EXPECT_TRUE(fs::is_empty(errata));
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
+  const std::string dati = Cartella("gruppo3-dati");
+  std::ofstream(dati + "/firenze.txt", std::ios::binary) << "01.01\tScavo\ta\tm\t12,x\r\n";
+  std::ofstream(dati + "/trento.txt", std::ios::binary) << "A.01.10.05\tArticolo\r\nA.01.10.05.a\tvoce\tm\tdodici\r\n";
+  std::ofstream(dati + "/vuoto.txt", std::ios::binary) << "solo testo\r\n";
+  std::ofstream(dati + "/trento98.txt", std::ios::binary) << "B.1.2.3.4\ttesto\t-\tm\r\n";
+  struct Caso {
+    const char* caption;
+    std::string file;
+    const char* messaggio;
+  } casi[] = {
+      {kFirenze, "firenze.txt", "Il prezzo \"12,x\" della voce \"01.01\" non è un numero valido."},
+      {kTrento, "trento.txt", "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non è un numero valido."},
+      {kTrento98, "trento98.txt", "manca la colonna del prezzo in lire."},
+      {kBolzano, "vuoto.txt", ""},
+      {kFirenze, "vuoto.txt", ""},
+      {kTrento, "vuoto.txt", ""},
+  };
+  for (const Caso& c : casi) {
+    const std::string out = Cartella("gruppo3-out");
+    Uscita u = Esegui({"--caption", c.caption, "--source", dati + "/" + c.file, "--output-dir", out,
+                       "--output-name", "doc"});
+    EXPECT_EQ(u.codice, 1) << c.file << ": " << u.testo;
+    EXPECT_FALSE(u.testo.empty());
+    EXPECT_NE(u.testo.find(c.messaggio), std::string::npos) << u.testo;
+    EXPECT_TRUE(fs::is_empty(out)) << c.file;
+    fs::remove_all(out);
+  }
+  fs::remove_all(dati);
+}
+
+}  // namespace
