@@ -86,6 +86,14 @@ class DelegatoCodice : public QStyledItemDelegate {
   }
 };
 
+// Background and text of an item's code cell: a family, a decomposed item
+// and a plain one differ at a glance, darker on the focused row.
+std::pair<QColor, QColor> ColoriCodice(const VoceEP& v, bool focalizzata) {
+  if (v.IsPar) return {QColor(focalizzata ? 0x910000 : 0xCC0000), ColoreFinestra()};
+  if (v.Origine && v.Origine->IndiceD >= 0) return {QColor(focalizzata ? 0x5D5D5D : 0x999999), QColor(Qt::white)};
+  return {QColor(focalizzata ? 0xC4C4C4 : 0xE0E0E0), QColor(Qt::black)};
+}
+
 void ColoriSelezione(QWidget* w, const QColor& sfondo, const QColor& testo) {
   QPalette p = w->palette();
   for (auto gruppo : {QPalette::Active, QPalette::Inactive}) {
@@ -158,11 +166,6 @@ class ModelloVociEP : public QAbstractTableModel {
     focalizzata_ = vista;
     for (int r : {prima, vista})
       if (r >= 0 && r < rowCount({})) emit dataChanged(index(r, kTariffa), index(r, kTariffa));
-  }
-  std::pair<QColor, QColor> ColoriCodice(const VoceEP& v, bool focalizzata) const {
-    if (v.IsPar) return {QColor(focalizzata ? 0x910000 : 0xCC0000), ColoreFinestra()};
-    if (v.Origine && v.Origine->IndiceD >= 0) return {QColor(focalizzata ? 0x5D5D5D : 0x999999), QColor(Qt::white)};
-    return {QColor(focalizzata ? 0xC4C4C4 : 0xE0E0E0), QColor(Qt::black)};
   }
   void Imposta(const DatabaseBC3* db) {
     beginResetModel();
@@ -396,6 +399,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   GrdEP->setModel(modello_);
   GrdEP->horizontalHeader()->setSectionResizeMode(kDesRidotta, QHeaderView::Stretch);
   GrdEP->setItemDelegate(new DelegatoCodice(GrdEP));
+  GrdEP->horizontalHeader()->setSectionsMovable(true);
   ColoriSelezione(GrdEP, kSelezione, ColoreFinestra());
   GrdEP->setStyleSheet(QStringLiteral("QTableView { gridline-color: #D4D4D4; }"));
   {
@@ -526,6 +530,8 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   GrdRicerca->setSelectionBehavior(QAbstractItemView::SelectRows);
   GrdRicerca->verticalHeader()->hide();
   GrdRicerca->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  GrdRicerca->setItemDelegate(new DelegatoCodice(GrdRicerca));
+  ColoriSelezione(GrdRicerca, kSelezione, ColoreFinestra());
   cerca->addWidget(GrdRicerca, 1);
   PnlCerca->hide();
   corpo->addWidget(PnlCerca);
@@ -535,6 +541,16 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   MenuFiltro->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
   DBTL_CAPITOLI->setContextMenuPolicy(Qt::ActionsContextMenu);
   DBTL_CAPITOLI->addAction(MenuFiltro);
+  EspandeTutto = new QAction(QStringLiteral("Espande Tutto"), this);
+  EspandeTutto->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+  RestringeTutto1 = new QAction(QStringLiteral("Restringe Tutto"), this);
+  RestringeTutto1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  for (QAction* a : {EspandeTutto, RestringeTutto1}) {
+    DBTL_CAPITOLI->addAction(a);
+    addAction(a);
+  }
+  connect(EspandeTutto, &QAction::triggered, this, &TWinES_BC3::EspandeTuttoClick);
+  connect(RestringeTutto1, &QAction::triggered, this, &TWinES_BC3::RestringeTutto1Click);
   addAction(MenuFiltro);
   Pgc->addWidget(TbSheetDati);
   principale->addWidget(Pgc, 1);
@@ -581,6 +597,10 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   connect(BtnCerca, &QPushButton::clicked, this, &TWinES_BC3::BtnRicercaClick);
   connect(BtnElimina, &QPushButton::clicked, this, &TWinES_BC3::BtnEliminaClick);
   connect(BtnResetta, &QPushButton::clicked, this, &TWinES_BC3::BtnResettaClick);
+  connect(GrdRicerca, &QTableWidget::currentCellChanged, this, [this](int r, int, int prima) {
+    ColoraRisultato(prima, false);
+    ColoraRisultato(r, true);
+  });
   connect(GrdRicerca, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { VaiARisultato(r); });
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
@@ -1075,13 +1095,48 @@ void TWinES_BC3::BtnRicercaClick() {
     risultati_.push_back(risultati[i].riga);
     GrdRicerca->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QS(risultati[i].Tariffa)));
     GrdRicerca->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QS(risultati[i].Descrizione)));
+    ColoraRisultato(static_cast<int>(i), false);
   }
   if (!risultati.empty()) {
     GrdRicerca->setCurrentCell(0, 0);
+    ColoraRisultato(0, true);
     GrdRicerca->scrollToTop();
   }
   BtnElimina->setEnabled(true);
   BtnResetta->setEnabled(true);
+}
+
+void TWinES_BC3::ColoraRisultato(int riga, bool focalizzata) {
+  if (!db_ || riga < 0 || static_cast<size_t>(riga) >= risultati_.size()) return;
+  QTableWidgetItem* codice = GrdRicerca->item(riga, 0);
+  if (!codice) return;
+  const auto c = ColoriCodice(db_->Cds_EP[risultati_[static_cast<size_t>(riga)]], focalizzata);
+  codice->setBackground(c.first);
+  codice->setForeground(c.second);
+}
+
+void TWinES_BC3::EspandeTuttoClick() {
+  if (DBTL_CAPITOLI->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* focalizzato = DBTL_CAPITOLI->currentItem();
+  std::vector<QTreeWidgetItem*> pila{DBTL_CAPITOLI->topLevelItem(0)};
+  while (!pila.empty()) {
+    QTreeWidgetItem* n = pila.back();
+    pila.pop_back();
+    n->setExpanded(true);
+    for (int i = 0; i < n->childCount(); ++i) pila.push_back(n->child(i));
+  }
+  if (focalizzato) DBTL_CAPITOLI->scrollToItem(focalizzato);
+}
+
+void TWinES_BC3::RestringeTutto1Click() {
+  if (DBTL_CAPITOLI->topLevelItemCount() == 0) return;
+  std::vector<QTreeWidgetItem*> pila{DBTL_CAPITOLI->topLevelItem(0)};
+  while (!pila.empty()) {
+    QTreeWidgetItem* n = pila.back();
+    pila.pop_back();
+    n->setExpanded(false);
+    for (int i = 0; i < n->childCount(); ++i) pila.push_back(n->child(i));
+  }
 }
 
 void TWinES_BC3::BtnEliminaClick() {

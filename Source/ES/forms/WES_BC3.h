@@ -102,6 +102,8 @@ class TWinES_BC3 : public QDialog {
   QPlainTextEdit* MmInformazione;
   // Chapter filter and search panel.
   QAction* MenuFiltro;
+  QAction* EspandeTutto;
+  QAction* RestringeTutto1;
   QPushButton* VsBtnChiudiFiltro;
   QPushButton* BtnMostraCerca;
   QWidget* PnlCerca;
@@ -140,6 +142,10 @@ class TWinES_BC3 : public QDialog {
   // Keeps a splitter's pane at most `percento` % of the splitter.
   void LimitaSplitter(QSplitter* s, int pannello, int percento);
   void VsBtnChiudiFiltroClick();
+  // Every chapter below the first top one expanded (the focused one stays
+  // focused and in view) or collapsed.
+  void EspandeTuttoClick();
+  void RestringeTutto1Click();
   void BtnRicercaClick();
   void BtnEliminaClick();
   void BtnResettaClick();
@@ -173,6 +179,7 @@ class TWinES_BC3 : public QDialog {
   void ColoreNodo(QTreeWidgetItem* item, const NodoParametro& nodo);
   void ColoriCapitoli();
   void RipristinaDopoTrascinamento();
+  void ColoraRisultato(int riga, bool focalizzata);
 
   QPoint* inizioDrag_ = nullptr;
   QWidget* sorgenteDrag_ = nullptr;

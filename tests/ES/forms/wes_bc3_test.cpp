@@ -593,3 +593,44 @@ TEST_F(BrowserBC3, ADragLeavesTheItemAndCombinationItBegan) {
   EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("S"));
   EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
 }
+
+TEST_F(BrowserBC3, ChapterMenuAndSearchResultColours) {
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ASSERT_TRUE(w.DatiCaricati);
+  QTreeWidgetItem* radice = w.DBTL_CAPITOLI->topLevelItem(0);
+  QTreeWidgetItem* profondo = radice->child(0)->child(0)->child(0);
+  ASSERT_NE(profondo, nullptr);
+  w.DBTL_CAPITOLI->setCurrentItem(radice->child(1));
+  w.RestringeTutto1->trigger();
+  EXPECT_FALSE(radice->isExpanded());
+  EXPECT_FALSE(radice->child(0)->child(0)->isExpanded());
+  EXPECT_EQ(w.RestringeTutto1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  w.EspandeTutto->trigger();
+  for (QTreeWidgetItem* n = profondo->parent(); n; n = n->parent()) EXPECT_TRUE(n->isExpanded());
+  EXPECT_EQ(w.DBTL_CAPITOLI->currentItem(), radice->child(1));
+  EXPECT_EQ(w.EspandeTutto->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+
+  // Search results colour their codes as the price grid does.
+  w.VsBtnChiudiFiltroClick();
+  w.EdtTariffaCerca->setText(QStringLiteral("a"));
+  w.CmbRicercaTar->setCurrentIndex(1);
+  w.BtnCerca->click();
+  ASSERT_EQ(w.GrdRicerca->rowCount(), 3);
+  auto sfondo = [&](int r) { return w.GrdRicerca->item(r, 0)->background().color(); };
+  int a = -1, par = -1;
+  for (int r = 0; r < 3; ++r) {
+    if (w.GrdRicerca->item(r, 0)->text() == QStringLiteral("A")) a = r;
+    if (w.GrdRicerca->item(r, 0)->text() == QStringLiteral("ABCDEF$")) par = r;
+  }
+  ASSERT_EQ(a, 0);
+  ASSERT_GE(par, 0);
+  EXPECT_EQ(sfondo(a), QColor(0x5D5D5D));  // focused
+  EXPECT_EQ(sfondo(par), QColor(0xCC0000));
+  w.GrdRicerca->setCurrentCell(par, 0);
+  EXPECT_EQ(sfondo(a), QColor(0x999999));
+  EXPECT_EQ(sfondo(par), QColor(0x910000));
+  EXPECT_EQ(w.GrdRicerca->palette().color(QPalette::Highlight), QColor(0x628ED2));
+}
