@@ -22,9 +22,11 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QAction>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <map>
 
@@ -36,6 +38,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/controls/numberformat.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/qtesto.h"
 
@@ -56,11 +59,81 @@ const char* const kGuida =
     "3. Nel caso di voci parametrizzate, selezionare il parametro della voce che si vuole importare e trasconarlo sul "
     "Documento di Calcora.";
 
+const char* const kNessunRigo = "NON SONO PRESENTI RIGHI DI ANALISI";
+const char* const kRighi = "RIGHI DI ANALISI";
+
 const char* const kNessunConcetto = "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.";
 
 enum ColonneEP { kTariffa, kDesRidotta, kUnMisura, kPrezzo1, kColonne = kPrezzo1 + 5 };
 
+const QColor kSelezione(0x628ED2);
+const QColor kSfondoAlberi(0xF3F3F3);
+const QColor kTestoParametri(0x2C589A);
+const QColor kRosso(0xCC0000);
+
+QColor ColoreFinestra() { return QApplication::palette().color(QPalette::Base); }
+
+// Whole-row selection would paint over the code cell: it keeps the colours
+// of its kind of item instead, the rest of the row shows the selection.
+class DelegatoCodice : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (i.column() == 0) o->state &= ~QStyle::State_Selected;
+  }
+};
+
+// Background and text of an item's code cell: a family, a decomposed item
+// and a plain one differ at a glance, darker on the focused row.
+std::pair<QColor, QColor> ColoriCodice(const VoceEP& v, bool focalizzata) {
+  if (v.IsPar) return {QColor(focalizzata ? 0x910000 : 0xCC0000), ColoreFinestra()};
+  if (v.Origine && v.Origine->IndiceD >= 0) return {QColor(focalizzata ? 0x5D5D5D : 0x999999), QColor(Qt::white)};
+  return {QColor(focalizzata ? 0xC4C4C4 : 0xE0E0E0), QColor(Qt::black)};
+}
+
+void ColoriSelezione(QWidget* w, const QColor& sfondo, const QColor& testo) {
+  QPalette p = w->palette();
+  for (auto gruppo : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(gruppo, QPalette::Highlight, sfondo);
+    p.setColor(gruppo, QPalette::HighlightedText, testo);
+  }
+  w->setPalette(p);
+}
+
 }  // namespace
+
+std::string DescrizioneAcapo(const std::string& testo, size_t larghezza) {
+  std::string r;
+  size_t riga = 0, taglio = std::string::npos;  // where the current line may be cut
+  for (char ch : testo) {
+    if (ch == '\r' || ch == '\n') {
+      r += ch;
+      riga = 0;
+      taglio = std::string::npos;
+      continue;
+    }
+    if (riga == larghezza) {
+      if (taglio != std::string::npos) {
+        // Break after the last blank, TAB, "-" or "." of the line.
+        const size_t resto = r.size() - taglio;
+        r.insert(taglio, "\n");
+        riga = resto;
+      } else {
+        // A word longer than a line is cut where the line ends.
+        r += '\n';
+        riga = 0;
+      }
+      taglio = std::string::npos;
+    }
+    r += ch;
+    ++riga;
+    if (ch == ' ' || ch == '\t' || ch == '-' || ch == '.') taglio = r.size();
+  }
+  return r;
+}
 
 // The item table as the price grid shows it: read from the database's rows
 // on demand, so that 100 000 items cost no widget per cell.
@@ -70,6 +143,7 @@ class ModelloVociEP : public QAbstractTableModel {
   // Shows the rows of the item table listed (all: every row).
   void Righe(std::vector<size_t> righe) {
     beginResetModel();
+    focalizzata_ = -1;
     righe_ = std::move(righe);
     endResetModel();
   }
@@ -86,8 +160,16 @@ class ModelloVociEP : public QAbstractTableModel {
     return it == righe_.end() ? -1 : static_cast<int>(it - righe_.begin());
   }
   const std::vector<size_t>& RigheMostrate() const { return righe_; }
+  // The code cell tells the kind of item at a glance, darker on the focused row.
+  void Focalizzata(int vista) {
+    const int prima = focalizzata_;
+    focalizzata_ = vista;
+    for (int r : {prima, vista})
+      if (r >= 0 && r < rowCount({})) emit dataChanged(index(r, kTariffa), index(r, kTariffa));
+  }
   void Imposta(const DatabaseBC3* db) {
     beginResetModel();
+    focalizzata_ = -1;
     db_ = db;
     righe_.clear();
     if (db_)
@@ -111,6 +193,10 @@ class ModelloVociEP : public QAbstractTableModel {
     if (!db_ || !i.isValid() || i.row() >= rowCount({})) return {};
     const VoceEP& v = db_->Cds_EP[righe_[static_cast<size_t>(i.row())]];
     if (ruolo == Qt::TextAlignmentRole && i.column() >= kPrezzo1) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (i.column() == kTariffa && (ruolo == Qt::BackgroundRole || ruolo == Qt::ForegroundRole)) {
+      const auto c = ColoriCodice(v, i.row() == focalizzata_);
+      return QBrush(ruolo == Qt::BackgroundRole ? c.first : c.second);
+    }
     if (ruolo != Qt::DisplayRole) return {};
     switch (i.column()) {
       case kTariffa: return QS(std::string(v.Tariffa()));
@@ -130,6 +216,7 @@ class ModelloVociEP : public QAbstractTableModel {
 
  private:
   const DatabaseBC3* db_ = nullptr;
+  int focalizzata_ = -1;
   std::vector<size_t> righe_;
   std::vector<std::string> intestazioni_;
 };
@@ -185,12 +272,45 @@ void TWinES_BC3::Trascina(QWidget* sorgente) {
     MostraMessaggio(e.TestoCompleto(), "ERRORE", mb::ICONERROR);
     return;
   }
-  QDrag drag(this);
-  drag.setMimeData(dati);
-  if (AvvioDrag())
-    AvvioDrag()(drag);
-  else
-    drag.exec(Qt::CopyAction);
+  // What the window shows when the drag begins: the drag loop may move the
+  // focus, and the user expects the item and combination dragged to stay.
+  const int riga = GrdEP->currentIndex().row();
+  int nodo = -1, indice = 0;
+  for (QTreeWidgetItemIterator it(TV_Parametri); *it; ++it, ++indice)
+    if (*it == TV_Parametri->currentItem()) nodo = indice;
+  {
+    QDrag drag(this);
+    drag.setMimeData(dati);
+    if (AvvioDrag())
+      AvvioDrag()(drag);
+    else
+      drag.exec(Qt::CopyAction);
+  }
+  // The focus changes made during the drag are not the user's.
+  RigaFocalizzata = riga;
+  NodoParametroDrag = nodo;
+  DopoTrascinamento = true;
+  RipristinaDopoTrascinamento();
+}
+
+void TWinES_BC3::RipristinaDopoTrascinamento() {
+  if (!DopoTrascinamento) return;
+  if (db_ && RigaFocalizzata >= 0 && RigaFocalizzata < modello_->rowCount({}) &&
+      GrdEP->currentIndex().row() != RigaFocalizzata) {
+    GrdEP->setCurrentIndex(modello_->index(RigaFocalizzata, 0));
+    GrdEP->scrollTo(modello_->index(RigaFocalizzata, 0));
+  }
+  if (NodoParametroDrag >= 0 && TV_Parametri->topLevelItemCount() > 0) {
+    int indice = 0;
+    QTreeWidgetItem* nodo = nullptr;
+    for (QTreeWidgetItemIterator it(TV_Parametri); *it; ++it, ++indice)
+      if (indice == NodoParametroDrag) nodo = *it;
+    if (nodo && nodo != TV_Parametri->currentItem()) {
+      for (QTreeWidgetItem* a = nodo->parent(); a; a = a->parent()) a->setExpanded(true);
+      TV_Parametri->setCurrentItem(nodo);  // runs the node's click handler
+    }
+  }
+  DopoTrascinamento = false;
 }
 
 bool TWinES_BC3::eventFilter(QObject* o, QEvent* e) {
@@ -209,12 +329,19 @@ bool TWinES_BC3::eventFilter(QObject* o, QEvent* e) {
     auto* m = static_cast<QMouseEvent*>(e);
     if ((m->buttons() & Qt::LeftButton) &&
         (m->position().toPoint() - *inizioDrag_).manhattanLength() >= QApplication::startDragDistance()) {
+      const QPoint premuto = *inizioDrag_;
       delete inizioDrag_;
       inizioDrag_ = nullptr;
       QWidget* controllo = w == DBTL_CAPITOLI->viewport() ? static_cast<QWidget*>(DBTL_CAPITOLI)
                            : w == TV_Parametri->viewport() ? static_cast<QWidget*>(TV_Parametri)
                                                            : static_cast<QWidget*>(GrdEP);
       Trascina(controllo);
+      // The drag loop swallowed the button release: the control gets one so
+      // that it leaves its pressed state (no rubber band, no drag selection
+      // following the pointer afterwards).
+      QMouseEvent lascia(QEvent::MouseButtonRelease, premuto, w->mapToGlobal(premuto), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+      QApplication::sendEvent(w, &lascia);
       return true;
     }
   }
@@ -256,8 +383,8 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
 
   TbSheetDati = new QWidget(Pgc);
   auto* dati = new QVBoxLayout(TbSheetDati);
-  auto* verticale = new QSplitter(Qt::Vertical, TbSheetDati);
-  auto* alto = new QSplitter(Qt::Horizontal, verticale);
+  auto* verticale = Spl_Risultati = new QSplitter(Qt::Vertical, TbSheetDati);
+  auto* alto = Spl_Capitoli = new QSplitter(Qt::Horizontal, verticale);
   DBTL_CAPITOLI = new QTreeWidget(alto);
   DBTL_CAPITOLI->setObjectName(QStringLiteral("DBTL_CAPITOLI"));
   DBTL_CAPITOLI->setHeaderLabels({QStringLiteral("Capitoli")});
@@ -271,12 +398,36 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   modello_ = new ModelloVociEP(this);
   GrdEP->setModel(modello_);
   GrdEP->horizontalHeader()->setSectionResizeMode(kDesRidotta, QHeaderView::Stretch);
+  GrdEP->setItemDelegate(new DelegatoCodice(GrdEP));
+  GrdEP->horizontalHeader()->setSectionsMovable(true);
+  ColoriSelezione(GrdEP, kSelezione, ColoreFinestra());
+  GrdEP->setStyleSheet(QStringLiteral("QTableView { gridline-color: #D4D4D4; }"));
+  {
+    QPalette p = DBTL_CAPITOLI->palette();
+    p.setColor(QPalette::Base, kSfondoAlberi);
+    p.setColor(QPalette::Text, Qt::black);
+    DBTL_CAPITOLI->setPalette(p);
+  }
   alto->setStretchFactor(0, 3);
   alto->setStretchFactor(1, 7);
-  auto* basso = new QSplitter(Qt::Horizontal, verticale);
+  auto* basso = Spl_Parametri = new QSplitter(Qt::Horizontal, verticale);
   TV_Parametri = new QTreeWidget(basso);
   TV_Parametri->setObjectName(QStringLiteral("TV_Parametri"));
   TV_Parametri->setHeaderLabels({QStringLiteral("Parametri")});
+  TV_Parametri->setRootIsDecorated(false);
+  TV_Parametri->setIndentation(10);
+  TV_Parametri->setUniformRowHeights(true);
+  TV_Parametri->setSelectionBehavior(QAbstractItemView::SelectRows);
+  {
+    QPalette p = TV_Parametri->palette();
+    p.setColor(QPalette::Base, kSfondoAlberi);
+    p.setColor(QPalette::Text, kTestoParametri);
+    TV_Parametri->setPalette(p);
+    ColoriSelezione(TV_Parametri, kTestoParametri, kSfondoAlberi);
+    QFont f = TV_Parametri->font();
+    f.setPointSize(8);
+    TV_Parametri->setFont(f);
+  }
   auto* dettaglio = new QWidget(basso);
   auto* d = new QVBoxLayout(dettaglio);
   auto riga = [&](const char* etichetta, QWidget* w) {
@@ -321,7 +472,9 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   GrdRighi->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrdRighi->verticalHeader()->hide();
   GrdRighi->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  d->addWidget(new QLabel(QStringLiteral("Righi di Analisi"), dettaglio));
+  LblRighiAnalisi = new QLabel(QS(kNessunRigo), dettaglio);
+  LblRighiAnalisi->setObjectName(QStringLiteral("LblRighiAnalisi"));
+  d->addWidget(LblRighiAnalisi);
   d->addWidget(GrdRighi, 1);
   MmInformazione = new QPlainTextEdit(basso);
   MmInformazione->setObjectName(QStringLiteral("MmInformazione"));
@@ -377,6 +530,8 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   GrdRicerca->setSelectionBehavior(QAbstractItemView::SelectRows);
   GrdRicerca->verticalHeader()->hide();
   GrdRicerca->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  GrdRicerca->setItemDelegate(new DelegatoCodice(GrdRicerca));
+  ColoriSelezione(GrdRicerca, kSelezione, ColoreFinestra());
   cerca->addWidget(GrdRicerca, 1);
   PnlCerca->hide();
   corpo->addWidget(PnlCerca);
@@ -386,6 +541,16 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   MenuFiltro->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
   DBTL_CAPITOLI->setContextMenuPolicy(Qt::ActionsContextMenu);
   DBTL_CAPITOLI->addAction(MenuFiltro);
+  EspandeTutto = new QAction(QStringLiteral("Espande Tutto"), this);
+  EspandeTutto->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+  RestringeTutto1 = new QAction(QStringLiteral("Restringe Tutto"), this);
+  RestringeTutto1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  for (QAction* a : {EspandeTutto, RestringeTutto1}) {
+    DBTL_CAPITOLI->addAction(a);
+    addAction(a);
+  }
+  connect(EspandeTutto, &QAction::triggered, this, &TWinES_BC3::EspandeTuttoClick);
+  connect(RestringeTutto1, &QAction::triggered, this, &TWinES_BC3::RestringeTutto1Click);
   addAction(MenuFiltro);
   Pgc->addWidget(TbSheetDati);
   principale->addWidget(Pgc, 1);
@@ -411,10 +576,18 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
     DlgBC3VoceEP->show();
     DlgBC3VoceEP->raise();
   });
-  connect(GrdEP->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& i) { MostraVoce(i.row()); });
+  connect(GrdEP->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+    modello_->Focalizzata(i.row());
+    RigaFocalizzata = i.row();
+    MostraVoce(i.row());
+  });
   for (QWidget* v : {DBTL_CAPITOLI->viewport(), TV_Parametri->viewport(), GrdEP->viewport()}) v->installEventFilter(this);
   connect(MenuFiltro, &QAction::triggered, this, &TWinES_BC3::MenuFiltroClick);
+  // The chapter panel, the parameter tree and the results keep a part of the
+  // window for the views beside them.
+  connect(Spl_Capitoli, &QSplitter::splitterMoved, this, [this] { LimitaSplitter(Spl_Capitoli, 0, 50); });
+  connect(Spl_Parametri, &QSplitter::splitterMoved, this, [this] { LimitaSplitter(Spl_Parametri, 0, 50); });
+  connect(Spl_Risultati, &QSplitter::splitterMoved, this, [this] { LimitaSplitter(Spl_Risultati, 1, 70); });
   connect(VsBtnChiudiFiltro, &QPushButton::clicked, this, &TWinES_BC3::VsBtnChiudiFiltroClick);
   connect(DBTL_CAPITOLI, &QTreeWidget::currentItemChanged, this, [this] {
     if (MenuFiltro->isChecked()) MenuFiltroClick();
@@ -424,6 +597,10 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   connect(BtnCerca, &QPushButton::clicked, this, &TWinES_BC3::BtnRicercaClick);
   connect(BtnElimina, &QPushButton::clicked, this, &TWinES_BC3::BtnEliminaClick);
   connect(BtnResetta, &QPushButton::clicked, this, &TWinES_BC3::BtnResettaClick);
+  connect(GrdRicerca, &QTableWidget::currentCellChanged, this, [this](int r, int, int prima) {
+    ColoraRisultato(prima, false);
+    ColoraRisultato(r, true);
+  });
   connect(GrdRicerca, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { VaiARisultato(r); });
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
@@ -499,6 +676,7 @@ void TWinES_BC3::AzzeraBrowser() {
     QSignalBlocker blocco(MenuFiltro);
     MenuFiltro->setChecked(false);
   }
+  ColoriCapitoli();
   VsBtnChiudiFiltro->hide();
   capitoloFiltro_.clear();
   BtnEliminaClick();
@@ -631,6 +809,7 @@ void TWinES_BC3::FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string er
     QSignalBlocker blocco(MenuFiltro);
     MenuFiltro->setChecked(true);
   }
+  ColoriCapitoli();
   VsBtnChiudiFiltro->show();
   DatiCaricati = true;
   if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
@@ -681,7 +860,7 @@ void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
   for (size_t i = 0; i < a.Righe.size(); ++i) {
     const auto& r = a.Righe[i];
     const std::string celle[] = {r.Tariffa,
-                                 r.Descrizione,
+                                 DescrizioneAcapo(r.Descrizione),
                                  r.UnMisura,
                                  InterpreteBC3::Fmt(DR, r.Quantita),
                                  InterpreteBC3::Fmt(DP, r.PrezzoUN),
@@ -691,7 +870,24 @@ void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
       if (c >= 3) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       GrdRighi->setItem(static_cast<int>(i), c, it);
     }
+    // The code cell tells a decomposed item, a plain one and a line of a
+    // parametric analysis apart.
+    QTableWidgetItem* codice = GrdRighi->item(static_cast<int>(i), 0);
+    const Concetto* c = db_->CercaConcetto(r.Tariffa);
+    const bool percento = r.Tariffa.find('%') != std::string::npos;
+    if (c && c->IndiceD >= 0 && !percento) {
+      codice->setBackground(QColor(0x808080));
+      codice->setForeground(QColor(Qt::white));
+    } else if (!c || percento || db_->TestoConcetto(*c).find(kRigoAnalisi) == std::string::npos) {
+      codice->setBackground(QColor(0xE0E0E0));
+      codice->setForeground(QColor(Qt::black));
+    } else {
+      codice->setBackground(kRosso);
+      codice->setForeground(QColor(0xFFFFCC));
+    }
   }
+  GrdRighi->resizeRowsToContents();
+  LblRighiAnalisi->setText(QS(a.Righe.empty() ? kNessunRigo : kRighi));
   if (!a.Completa()) {
     // An analysis that stopped on an error is never shown as a price.
     LblErroreAnalisi->setText(QS(a.Errore));
@@ -715,14 +911,14 @@ void TWinES_BC3::MostraVoce(int rigaGriglia) {
   for (size_t p; (p = testo.find(kRigoAnalisi)) != std::string::npos;) testo.erase(p, kRigoAnalisi.size());
   DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(testo));
   TV_Parametri->clear();
-  GrdRighi->setRowCount(0);
-  LblErroreAnalisi->hide();
+  PulisciDettaglioVoce();
   if (c.IsPar()) {
     interprete_->CostruisciAlberoParametri(c.Codice);
     TV_Parametri->setEnabled(true);
     for (const auto& n : interprete_->Radici()) {
       auto* it = new QTreeWidgetItem({QS(n->Testo)});
       it->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(n.get())));
+      ColoreNodo(it, *n);
       TV_Parametri->addTopLevelItem(it);
       RiempiNodi(it, *n);
     }
@@ -748,6 +944,7 @@ void TWinES_BC3::RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo) {
     for (const auto& f : nodo.Figli) {
       auto* it = new QTreeWidgetItem({QS(f->Testo)});
       it->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(f.get())));
+      ColoreNodo(it, *f);
       item->addChild(it);
       RiempiNodi(it, *f);
     }
@@ -758,6 +955,24 @@ void TWinES_BC3::RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo) {
   }
 }
 
+bool TWinES_BC3::CombinazioneCompleta(const NodoParametro& nodo) const {
+  return nodo.Livello >= 3 || nodo.Livello + 1 >= interprete_->Parametri().Numero();
+}
+
+void TWinES_BC3::ColoreNodo(QTreeWidgetItem* item, const NodoParametro& nodo) {
+  // A complete combination is written in red: it is what a drag hands over.
+  if (CombinazioneCompleta(nodo)) item->setForeground(0, kRosso);
+}
+
+void TWinES_BC3::PulisciDettaglioVoce() {
+  for (QLineEdit* e : {EdtCodTariffa, EdtUM, EdtPrezzo}) e->clear();
+  MmResumen->clear();
+  MmTexto->clear();
+  GrdRighi->setRowCount(0);
+  LblErroreAnalisi->hide();
+  LblRighiAnalisi->setText(QS(kNessunRigo));
+}
+
 void TWinES_BC3::TV_ParametriClick(QTreeWidgetItem* item) {
   if (!interprete_ || !item) return;
   auto* nodo = reinterpret_cast<NodoParametro*>(item->data(0, Qt::UserRole).value<quintptr>());
@@ -765,7 +980,17 @@ void TWinES_BC3::TV_ParametriClick(QTreeWidgetItem* item) {
   interprete_->Seleziona(nodo);
   RiempiNodi(item, *nodo);
   item->setExpanded(true);
+  RigaFocalizzata = GrdEP->currentIndex().row();
+  // Options of the next parameter are still to be chosen: no item yet.
+  if (!CombinazioneCompleta(*nodo)) {
+    PulisciDettaglioVoce();
+    return;
+  }
   MostraVoceParametrica();
+  if (GrdRighi->rowCount() > 0) {
+    GrdRighi->setCurrentCell(0, 0);
+    GrdRighi->scrollToTop();
+  }
 }
 
 void TWinES_BC3::MostraVoceParametrica() {
@@ -784,7 +1009,29 @@ void TWinES_BC3::MostraVoceParametrica() {
 
 namespace tarivox {
 
+void TWinES_BC3::ColoriCapitoli() {
+  // The selected chapter stands out only while it filters the grid.
+  if (MenuFiltro->isChecked())
+    ColoriSelezione(DBTL_CAPITOLI, kSelezione, ColoreFinestra());
+  else
+    ColoriSelezione(DBTL_CAPITOLI, kSfondoAlberi, Qt::black);
+}
+
+void TWinES_BC3::LimitaSplitter(QSplitter* s, int pannello, int percento) {
+  QList<int> misure = s->sizes();
+  if (misure.size() < 2) return;
+  int totale = 0;
+  for (int m : misure) totale += m;
+  const int massimo = static_cast<int>(ArrotondaIntero(totale * percento / 100.0));
+  if (misure[pannello] <= massimo) return;
+  const int eccesso = misure[pannello] - massimo;
+  misure[pannello] = massimo;
+  misure[pannello == 0 ? 1 : 0] += eccesso;
+  s->setSizes(misure);
+}
+
 void TWinES_BC3::MenuFiltroClick() {
+  ColoriCapitoli();
   if (!db_) return;
   if (!MenuFiltro->isChecked()) {
     VsBtnChiudiFiltroClick();
@@ -815,6 +1062,7 @@ void TWinES_BC3::VsBtnChiudiFiltroClick() {
     QSignalBlocker blocco(MenuFiltro);
     MenuFiltro->setChecked(false);
   }
+  ColoriCapitoli();
   capitoloFiltro_.clear();
   VsBtnChiudiFiltro->hide();
   if (!db_) return;
@@ -847,13 +1095,48 @@ void TWinES_BC3::BtnRicercaClick() {
     risultati_.push_back(risultati[i].riga);
     GrdRicerca->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QS(risultati[i].Tariffa)));
     GrdRicerca->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QS(risultati[i].Descrizione)));
+    ColoraRisultato(static_cast<int>(i), false);
   }
   if (!risultati.empty()) {
     GrdRicerca->setCurrentCell(0, 0);
+    ColoraRisultato(0, true);
     GrdRicerca->scrollToTop();
   }
   BtnElimina->setEnabled(true);
   BtnResetta->setEnabled(true);
+}
+
+void TWinES_BC3::ColoraRisultato(int riga, bool focalizzata) {
+  if (!db_ || riga < 0 || static_cast<size_t>(riga) >= risultati_.size()) return;
+  QTableWidgetItem* codice = GrdRicerca->item(riga, 0);
+  if (!codice) return;
+  const auto c = ColoriCodice(db_->Cds_EP[risultati_[static_cast<size_t>(riga)]], focalizzata);
+  codice->setBackground(c.first);
+  codice->setForeground(c.second);
+}
+
+void TWinES_BC3::EspandeTuttoClick() {
+  if (DBTL_CAPITOLI->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* focalizzato = DBTL_CAPITOLI->currentItem();
+  std::vector<QTreeWidgetItem*> pila{DBTL_CAPITOLI->topLevelItem(0)};
+  while (!pila.empty()) {
+    QTreeWidgetItem* n = pila.back();
+    pila.pop_back();
+    n->setExpanded(true);
+    for (int i = 0; i < n->childCount(); ++i) pila.push_back(n->child(i));
+  }
+  if (focalizzato) DBTL_CAPITOLI->scrollToItem(focalizzato);
+}
+
+void TWinES_BC3::RestringeTutto1Click() {
+  if (DBTL_CAPITOLI->topLevelItemCount() == 0) return;
+  std::vector<QTreeWidgetItem*> pila{DBTL_CAPITOLI->topLevelItem(0)};
+  while (!pila.empty()) {
+    QTreeWidgetItem* n = pila.back();
+    pila.pop_back();
+    n->setExpanded(false);
+    for (int i = 0; i < n->childCount(); ++i) pila.push_back(n->child(i));
+  }
 }
 
 void TWinES_BC3::BtnEliminaClick() {

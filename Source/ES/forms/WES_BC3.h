@@ -31,10 +31,18 @@ class QTreeWidgetItem;
 class QModelIndex;
 class QAction;
 class QComboBox;
+class QSplitter;
 class QDrag;
 class QMimeData;
 
 namespace tarivox {
+
+struct NodoParametro;
+
+// An analysis row's description as the grid shows it: a line break after a
+// blank, TAB, "-" or "." so that no line is longer than `larghezza`; a word
+// longer than a line is cut where the line ends.
+std::string DescrizioneAcapo(const std::string& testo, size_t larghezza = 70);
 
 class TWDlgSceltaPrezzi;
 class TWDLgBC3VoceEP;
@@ -86,10 +94,16 @@ class TWinES_BC3 : public QDialog {
   QLineEdit* EdtPrezzo;
   QLabel* LblPrezzo;
   QLabel* LblErroreAnalisi;
+  QLabel* LblRighiAnalisi;
   QTableWidget* GrdRighi;
+  QSplitter* Spl_Capitoli;
+  QSplitter* Spl_Parametri;
+  QSplitter* Spl_Risultati;
   QPlainTextEdit* MmInformazione;
   // Chapter filter and search panel.
   QAction* MenuFiltro;
+  QAction* EspandeTutto;
+  QAction* RestringeTutto1;
   QPushButton* VsBtnChiudiFiltro;
   QPushButton* BtnMostraCerca;
   QWidget* PnlCerca;
@@ -108,6 +122,11 @@ class TWinES_BC3 : public QDialog {
   // State.
   std::string NomeFileBC3;
   bool DatiCaricati = false;
+  // The price grid's focused row, and the parameter node (index in the
+  // tree's order) when the last drag began; both come back after it.
+  int RigaFocalizzata = -1;
+  int NodoParametroDrag = -1;
+  bool DopoTrascinamento = false;
   const DatabaseBC3* Database() const { return db_.get(); }
   InterpreteBC3* Interprete() { return interprete_.get(); }
 
@@ -118,7 +137,15 @@ class TWinES_BC3 : public QDialog {
   void TV_ParametriClick(QTreeWidgetItem* nodo);
   // The chapter filter follows the focused chapter while MenuFiltro is checked.
   void MenuFiltroClick();
+  // Empties the item panel and its analysis rows.
+  void PulisciDettaglioVoce();
+  // Keeps a splitter's pane at most `percento` % of the splitter.
+  void LimitaSplitter(QSplitter* s, int pannello, int percento);
   void VsBtnChiudiFiltroClick();
+  // Every chapter below the first top one expanded (the focused one stays
+  // focused and in view) or collapsed.
+  void EspandeTuttoClick();
+  void RestringeTutto1Click();
   void BtnRicercaClick();
   void BtnEliminaClick();
   void BtnResettaClick();
@@ -148,6 +175,11 @@ class TWinES_BC3 : public QDialog {
   void MostraAnalisi(const AnalisiBC3& a);
   void RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo);
   void MostraVoceParametrica();
+  bool CombinazioneCompleta(const NodoParametro& nodo) const;
+  void ColoreNodo(QTreeWidgetItem* item, const NodoParametro& nodo);
+  void ColoriCapitoli();
+  void RipristinaDopoTrascinamento();
+  void ColoraRisultato(int riga, bool focalizzata);
 
   QPoint* inizioDrag_ = nullptr;
   QWidget* sorgenteDrag_ = nullptr;

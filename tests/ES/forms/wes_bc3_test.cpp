@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <fstream>
@@ -371,4 +372,265 @@ TEST_F(BrowserBC3, ChapterFilterAndSearch) {
   EXPECT_TRUE(w.EdtTariffaCerca->text().isEmpty());
   EXPECT_EQ(w.CmbRicercaTar->currentIndex(), 2);
   EXPECT_FALSE(w.BtnResetta->isEnabled());
+}
+
+namespace {
+
+QColor Sfondo(QAbstractItemModel* m, int r, int c) { return m->data(m->index(r, c), Qt::BackgroundRole).value<QBrush>().color(); }
+QColor Testo(QAbstractItemModel* m, int r, int c) { return m->data(m->index(r, c), Qt::ForegroundRole).value<QBrush>().color(); }
+
+int RigaDi(TWinES_BC3& w, const char* codice) {
+  auto* m = w.GrdEP->model();
+  for (int r = 0; r < m->rowCount(); ++r)
+    if (m->data(m->index(r, 0)).toString() == QLatin1String(codice)) return r;
+  return -1;
+}
+
+QTreeWidgetItem* Nodo(QTreeWidget* t, const QString& inizio, QTreeWidgetItem* padre = nullptr) {
+  const int n = padre ? padre->childCount() : t->topLevelItemCount();
+  for (int i = 0; i < n; ++i) {
+    QTreeWidgetItem* it = padre ? padre->child(i) : t->topLevelItem(i);
+    if (it->text(0).startsWith(inizio)) return it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(BrowserBC3, ViewsColourTheirRowsAndShowTheFocusedItem) {
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ASSERT_TRUE(w.DatiCaricati);
+  w.VsBtnChiudiFiltroClick();
+  auto* m = w.GrdEP->model();
+  const int s = RigaDi(w, "S"), a = RigaDi(w, "A"), par = RigaDi(w, "ABCDEF$");
+  ASSERT_GE(s, 0);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(par, 0);
+  const QColor finestra = QApplication::palette().color(QPalette::Base);
+
+  // The code cell tells the kind of item, darker on the focused row.
+  w.GrdEP->setCurrentIndex(m->index(s, 0));
+  EXPECT_EQ(Sfondo(m, s, 0), QColor(0xC4C4C4));
+  EXPECT_EQ(Testo(m, s, 0), QColor(Qt::black));
+  EXPECT_EQ(Sfondo(m, a, 0), QColor(0x999999));
+  EXPECT_EQ(Testo(m, a, 0), QColor(Qt::white));
+  EXPECT_EQ(Sfondo(m, par, 0), QColor(0xCC0000));
+  EXPECT_EQ(Testo(m, par, 0), finestra);
+  EXPECT_FALSE(m->data(m->index(s, 1), Qt::BackgroundRole).isValid());  // the rest of the row shows the selection
+  EXPECT_EQ(w.GrdEP->palette().color(QPalette::Highlight), QColor(0x628ED2));
+  EXPECT_EQ(w.GrdEP->palette().color(QPalette::HighlightedText), finestra);
+  // A plain item: its own text in the panel, no analysis rows.
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("S"));
+  EXPECT_EQ(w.MmTexto->toPlainText(), QS("Texto largo de S, m\xE1s de una l\xEDnea"));
+  EXPECT_EQ(w.EdtUM->text(), QStringLiteral("u"));
+  EXPECT_EQ(w.GrdRighi->rowCount(), 0);
+  EXPECT_EQ(w.LblRighiAnalisi->text(), QStringLiteral("NON SONO PRESENTI RIGHI DI ANALISI"));
+
+  // A decomposed item: focus moves, the colours follow, its analysis shows.
+  w.GrdEP->setCurrentIndex(m->index(a, 0));
+  EXPECT_EQ(Sfondo(m, s, 0), QColor(0xE0E0E0));
+  EXPECT_EQ(Sfondo(m, a, 0), QColor(0x5D5D5D));
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("A"));
+  EXPECT_EQ(w.LblRighiAnalisi->text(), QStringLiteral("RIGHI DI ANALISI"));
+  ASSERT_EQ(w.GrdRighi->rowCount(), 3);
+  struct {
+    const char* codice;
+    QRgb sfondo, testo;
+  } const casi[] = {{"B", 0xE0E0E0, 0x000000}, {"AUX", 0x808080, 0xFFFFFF}, {"%", 0xE0E0E0, 0x000000}};
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(casi[r].codice);
+    QTableWidgetItem* c = w.GrdRighi->item(r, 0);
+    EXPECT_TRUE(c->text().startsWith(QLatin1String(casi[r].codice))) << c->text().toStdString();
+    EXPECT_EQ(c->background().color(), QColor(casi[r].sfondo));
+    EXPECT_EQ(c->foreground().color(), QColor(casi[r].testo));
+  }
+
+  // A family: options of A to choose first, then the complete combinations in red.
+  w.GrdEP->setCurrentIndex(m->index(par, 0));
+  EXPECT_EQ(Sfondo(m, par, 0), QColor(0x910000));
+  QTreeWidgetItem* fino = Nodo(w.TV_Parametri, QStringLiteral("a"));
+  ASSERT_NE(fino, nullptr);
+  EXPECT_NE(fino->foreground(0).color(), QColor(0xCC0000));
+  w.TV_ParametriClick(fino);
+  EXPECT_TRUE(w.EdtCodTariffa->text().isEmpty());
+  EXPECT_TRUE(w.MmResumen->toPlainText().isEmpty());
+  EXPECT_EQ(w.GrdRighi->rowCount(), 0);
+  EXPECT_EQ(w.LblRighiAnalisi->text(), QStringLiteral("NON SONO PRESENTI RIGHI DI ANALISI"));
+  QTreeWidgetItem* hueco = Nodo(w.TV_Parametri, QStringLiteral("b"), fino);
+  ASSERT_NE(hueco, nullptr);
+  EXPECT_EQ(hueco->foreground(0).color(), QColor(0xCC0000));
+  w.TV_ParametriClick(hueco);
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFab"));
+  EXPECT_EQ(w.MmResumen->toPlainText(), QStringLiteral("Muro fino de ladrillo"));
+  EXPECT_EQ(w.LblRighiAnalisi->text(), QStringLiteral("RIGHI DI ANALISI"));
+  EXPECT_EQ(w.GrdRighi->currentRow(), 0);
+  const QPalette p = w.TV_Parametri->palette();
+  EXPECT_EQ(p.color(QPalette::Base), QColor(0xF3F3F3));
+  EXPECT_EQ(p.color(QPalette::Text), QColor(0x2C589A));
+  EXPECT_EQ(p.color(QPalette::Highlight), QColor(0x2C589A));
+  EXPECT_EQ(p.color(QPalette::HighlightedText), QColor(0xF3F3F3));
+
+  // The selected chapter stands out only while it filters the grid.
+  EXPECT_EQ(w.DBTL_CAPITOLI->palette().color(QPalette::Base), QColor(0xF3F3F3));
+  EXPECT_EQ(w.DBTL_CAPITOLI->palette().color(QPalette::Highlight), QColor(0xF3F3F3));
+  w.MenuFiltro->trigger();
+  EXPECT_TRUE(w.MenuFiltro->isChecked());
+  EXPECT_EQ(w.DBTL_CAPITOLI->palette().color(QPalette::Highlight), QColor(0x628ED2));
+  EXPECT_EQ(w.DBTL_CAPITOLI->palette().color(QPalette::HighlightedText), finestra);
+}
+
+TEST(DescrizioneAnalisi, WrapsAfterBlanksDashesAndDotsWithinSeventyCharacters) {
+  const std::string parole70 = std::string(60, 'x') + " " + std::string(9, 'y');  // exactly 70
+  struct {
+    std::string testo, atteso;
+  } const casi[] = {
+      {"", ""},
+      {parole70, parole70},
+      {parole70 + "z", std::string(60, 'x') + " \n" + std::string(9, 'y') + "z"},
+      {std::string(65, 'a') + "-" + std::string(10, 'b'), std::string(65, 'a') + "-\n" + std::string(10, 'b')},
+      {std::string(65, 'a') + "." + std::string(10, 'b'), std::string(65, 'a') + ".\n" + std::string(10, 'b')},
+      {std::string(65, 'a') + "\t" + std::string(10, 'b'), std::string(65, 'a') + "\t\n" + std::string(10, 'b')},
+      // A word longer than a line is cut where the line ends.
+      {std::string(75, 'w'), std::string(70, 'w') + "\n" + std::string(5, 'w')},
+      // Lines already broken count afresh.
+      {std::string(50, 'a') + "\r\n" + std::string(50, 'b'), std::string(50, 'a') + "\r\n" + std::string(50, 'b')},
+  };
+  for (const auto& c : casi) {
+    const std::string r = DescrizioneAcapo(c.testo);
+    EXPECT_EQ(r, c.atteso);
+    size_t riga = 0;
+    for (char ch : r) {
+      riga = (ch == '\n' || ch == '\r') ? 0 : riga + 1;
+      EXPECT_LE(riga, 70u);
+    }
+  }
+  // Long real texts: every line within 70 characters, nothing lost.
+  std::string lungo;
+  for (int i = 0; i < 40; ++i) lungo += "Ladrillo cer\xE1mico hueco doble, 24x11.5x9 cm, recibido con mortero M-5. ";
+  const std::string r = DescrizioneAcapo(lungo);
+  std::string senza;
+  for (char ch : r)
+    if (ch != '\n') senza += ch;
+  EXPECT_EQ(senza, lungo);
+}
+
+TEST_F(BrowserBC3, SplittersLeaveRoomToTheViewsBeside) {
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ASSERT_TRUE(w.DatiCaricati);
+  // The user drags each splitter's handle far towards the view beside.
+  auto trascina = [](QSplitter* s, QPoint verso) {
+    QWidget* h = s->handle(1);
+    const QPoint da = h->rect().center();
+    QMouseEvent premi(QEvent::MouseButtonPress, da, h->mapToGlobal(da), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h, &premi);
+    QMouseEvent muovi(QEvent::MouseMove, da + verso, h->mapToGlobal(da + verso), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(h, &muovi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, da + verso, h->mapToGlobal(da + verso), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(h, &lascia);
+  };
+  auto quota = [](QSplitter* s, int pannello) {
+    const QList<int> m = s->sizes();
+    int totale = 0;
+    for (int x : m) totale += x;
+    return double(m[pannello]) / totale;
+  };
+  trascina(w.Spl_Capitoli, QPoint(w.Spl_Capitoli->width(), 0));
+  EXPECT_LE(quota(w.Spl_Capitoli, 0), 0.501);
+  EXPECT_GE(quota(w.Spl_Capitoli, 0), 0.49);
+  trascina(w.Spl_Parametri, QPoint(w.Spl_Parametri->width(), 0));
+  EXPECT_LE(quota(w.Spl_Parametri, 0), 0.501);
+  trascina(w.Spl_Risultati, QPoint(0, -w.Spl_Risultati->height()));
+  EXPECT_LE(quota(w.Spl_Risultati, 1), 0.701);
+  EXPECT_GE(quota(w.Spl_Risultati, 1), 0.65);
+  // A move within the limit stays where the user put it.
+  trascina(w.Spl_Capitoli, QPoint(-w.Spl_Capitoli->width() / 5, 0));
+  EXPECT_LT(quota(w.Spl_Capitoli, 0), 0.45);
+}
+
+TEST_F(BrowserBC3, ADragLeavesTheItemAndCombinationItBegan) {
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ASSERT_TRUE(w.DatiCaricati);
+  w.VsBtnChiudiFiltroClick();
+  const int par = RigaDi(w, "ABCDEF$"), s = RigaDi(w, "S");
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(par, 0));
+  QTreeWidgetItem* fino = Nodo(w.TV_Parametri, QStringLiteral("a"));
+  ASSERT_NE(fino, nullptr);
+  w.TV_ParametriClick(fino);
+  QTreeWidgetItem* hueco = Nodo(w.TV_Parametri, QStringLiteral("b"), fino);
+  ASSERT_NE(hueco, nullptr);
+  w.TV_Parametri->setCurrentItem(hueco);
+  ASSERT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFab"));
+  // While the drag lasts the focus wanders to another item.
+  QByteArray dato;
+  TWinES_BC3::ImpostaAvvioDrag([&](QDrag& d) {
+    dato = d.mimeData()->data(QStringLiteral("XMLQxe_EP"));
+    w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(s, 0));
+  });
+  const QRect r = w.TV_Parametri->visualItemRect(hueco);
+  const QString testoNodo = hueco->text(0);  // the tree is rebuilt when the focus wanders
+  TrascinaDa(w.TV_Parametri->viewport(), r.center());
+  TWinES_BC3::ImpostaAvvioDrag({});
+  EXPECT_TRUE(dato.contains("ABCDEFab"));
+  EXPECT_EQ(w.GrdEP->currentIndex().row(), par);
+  ASSERT_NE(w.TV_Parametri->currentItem(), nullptr);
+  EXPECT_EQ(w.TV_Parametri->currentItem()->text(0), testoNodo);
+  EXPECT_EQ(w.TV_Parametri->currentItem()->parent()->text(0).left(1), QStringLiteral("a"));
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFab"));
+  EXPECT_FALSE(w.DopoTrascinamento);
+  // The next item the user picks shows as usual.
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(s, 0));
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("S"));
+  EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
+}
+
+TEST_F(BrowserBC3, ChapterMenuAndSearchResultColours) {
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ASSERT_TRUE(w.DatiCaricati);
+  QTreeWidgetItem* radice = w.DBTL_CAPITOLI->topLevelItem(0);
+  QTreeWidgetItem* profondo = radice->child(0)->child(0)->child(0);
+  ASSERT_NE(profondo, nullptr);
+  w.DBTL_CAPITOLI->setCurrentItem(radice->child(1));
+  w.RestringeTutto1->trigger();
+  EXPECT_FALSE(radice->isExpanded());
+  EXPECT_FALSE(radice->child(0)->child(0)->isExpanded());
+  EXPECT_EQ(w.RestringeTutto1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  w.EspandeTutto->trigger();
+  for (QTreeWidgetItem* n = profondo->parent(); n; n = n->parent()) EXPECT_TRUE(n->isExpanded());
+  EXPECT_EQ(w.DBTL_CAPITOLI->currentItem(), radice->child(1));
+  EXPECT_EQ(w.EspandeTutto->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+
+  // Search results colour their codes as the price grid does.
+  w.VsBtnChiudiFiltroClick();
+  w.EdtTariffaCerca->setText(QStringLiteral("a"));
+  w.CmbRicercaTar->setCurrentIndex(1);
+  w.BtnCerca->click();
+  ASSERT_EQ(w.GrdRicerca->rowCount(), 3);
+  auto sfondo = [&](int r) { return w.GrdRicerca->item(r, 0)->background().color(); };
+  int a = -1, par = -1;
+  for (int r = 0; r < 3; ++r) {
+    if (w.GrdRicerca->item(r, 0)->text() == QStringLiteral("A")) a = r;
+    if (w.GrdRicerca->item(r, 0)->text() == QStringLiteral("ABCDEF$")) par = r;
+  }
+  ASSERT_EQ(a, 0);
+  ASSERT_GE(par, 0);
+  EXPECT_EQ(sfondo(a), QColor(0x5D5D5D));  // focused
+  EXPECT_EQ(sfondo(par), QColor(0xCC0000));
+  w.GrdRicerca->setCurrentCell(par, 0);
+  EXPECT_EQ(sfondo(a), QColor(0x999999));
+  EXPECT_EQ(sfondo(par), QColor(0x910000));
+  EXPECT_EQ(w.GrdRicerca->palette().color(QPalette::Highlight), QColor(0x628ED2));
 }
