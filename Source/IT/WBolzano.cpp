@@ -57,6 +57,7 @@ class LettoreBolzano {
     while (haRiga) {
       ctx_.ControllaAnnullamento();
       tenuta_ = false;
+      const long letteInizio = righeLette_;
       const std::string tag = Tag(riga_);
       if (tag == "@$" && IntestazioneGruppo(riga_)) {
         Gruppo();
@@ -73,7 +74,9 @@ class LettoreBolzano {
         }
       }
       // The line that closed a record is processed next; otherwise a new one.
-      haRiga = tenuta_ ? !fine_ : Prossima();
+      // A record that read no line of its own (a record line cut short) never
+      // holds its line, or the same line would be read for ever.
+      haRiga = tenuta_ && righeLette_ != letteInizio ? !fine_ : Prossima();
     }
     ChiudiLettura(exp_, ctx_, "Elenco prezzi provincia di Bolzano");
   }
@@ -81,6 +84,7 @@ class LettoreBolzano {
  private:
   // The next line into riga_; false at the end of the file.
   bool Prossima() {
+    ++righeLette_;
     if (!file_.ReadLine(riga_)) {
       riga_.clear();
       fine_ = true;
@@ -228,10 +232,13 @@ class LettoreBolzano {
   }
 
   void VoceGruppo() {
+    const long inizio = righeLette_;
     const std::string codice = codiceGruppo_ + Car(riga_, 5, 2);
     Testi t = LeggiTestiRecord();
     std::string unita, prezzo;
     UnitaEPrezzo(unita, prezzo, true);
+    // A record line cut short reads no line of its own: it is never held.
+    if (righeLette_ == inizio) tenuta_ = false;
     const std::string prima = TestoColonna(t, 1), seconda = TestoColonna(t, 2);
     std::string estesa = !Vuoto(seconda)
                              ? TrimTesto(gruppoPrima_ + " " + prima + kSep + gruppoSeconda_ + " " + seconda)
@@ -247,10 +254,13 @@ class LettoreBolzano {
   }
 
   void VoceSubCapitolo() {
+    const long inizio = righeLette_;
     const std::string codice = codiceSubCapitolo_ + "." + Car(riga_, 3, 2);
     Testi t = LeggiTestiRecord();
     std::string unita, prezzo;
     UnitaEPrezzo(unita, prezzo, false);
+    // A record line cut short reads no line of its own: it is never held.
+    if (righeLette_ == inizio) tenuta_ = false;
     std::string estesa = TestoColonna(t, 0);
     Percentuale(estesa, unita, prezzo);
     Scrivi(codice, TestoRidotto(t), estesa, unita, static_cast<double>(StrToFloatZero(prezzo)));
@@ -324,6 +334,7 @@ class LettoreBolzano {
     Scrivi(codice, ridotta, dVoce, "", 0);
   }
 
+  long righeLette_ = 0;
   const OpzioniBolzano& o_;
   const std::string& sorgente_;
   TextFileReader file_;

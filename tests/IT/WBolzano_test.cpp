@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
 
@@ -81,6 +85,21 @@ TEST(Bolzano, TedescoPrimaEntrambeEBreve) {
 // The line after a group header's texts is taken as an item of the group
 // only when it is one: a heading there is read as a heading. German short
 // texts.
+// A file that ends inside the line of an item record ("@$0501/" and no
+// column letter after the slash): the record reads no line of its own and
+// the reading still ends, with the item written once.
+TEST(Bolzano, RecordTroncatoAFineFile) {
+  const std::string intero = LeggiFile(test::Dato("bolzano.fxt"));
+  const size_t taglio = intero.find("@$0501/");
+  ASSERT_NE(taglio, std::string::npos);
+  const std::string sorgente = test::CartellaTemporanea("bolzano-tronco") + "tronco.fxt";
+  std::ofstream(sorgente, std::ios::binary) << intero.substr(0, taglio + 7);
+  std::vector<std::string> traccia = test::Traccia(Con(1, 1), sorgente);
+  EXPECT_EQ(std::count_if(traccia.begin(), traccia.end(),
+                          [](const std::string& r) { return r.find("Tariffa=\"01.01.01.0501\"") != std::string::npos; }),
+            1);
+}
+
 TEST(Bolzano, DopoIlGruppoUnaIntestazione) {
   Righe attese = {
       "ApriDocumento Tipo=0 Ricalcolo=0",
