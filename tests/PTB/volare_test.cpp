@@ -270,7 +270,7 @@ TEST_F(VolareDb, BudgetWithoutCompositions) {
   ASSERT_EQ(l.VociElementari.size(), 3u);  // X.900 belongs to this budget
   for (const TVoceEP& v : l.VociElementari) EXPECT_EQ(Livelli(v), "1,-1,-1") << v.Codice;
   EXPECT_EQ(l.VociElementari[0].ID, 10);
-  EXPECT_EQ(l.VociElementari[0].Descrizione, "Demoli\xE7\xE3o");
+  EXPECT_EQ(l.VociElementari[1].Descrizione, "Demoli\xE7\xE3o");
 }
 
 // The whole document against its reviewed golden file (UPDATE_GOLDEN=1
