@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,8 +270,14 @@ TEST_F(VolareDb, BudgetWithoutCompositions) {
   EXPECT_TRUE(l.VociComposte.empty());
   ASSERT_EQ(l.VociElementari.size(), 3u);  // X.900 belongs to this budget
   for (const TVoceEP& v : l.VociElementari) EXPECT_EQ(Livelli(v), "1,-1,-1") << v.Codice;
-  EXPECT_EQ(l.VociElementari[0].ID, 10);
-  EXPECT_EQ(l.VociElementari[1].Descrizione, "Demoli\xE7\xE3o");
+  // Items outside the tree come in no particular order: IDs from 10, in turn.
+  std::vector<std::string> trovate;
+  for (size_t i = 0; i < l.VociElementari.size(); ++i) {
+    EXPECT_EQ(l.VociElementari[i].ID, int(i) + 10);
+    trovate.push_back(l.VociElementari[i].Descrizione);
+  }
+  std::sort(trovate.begin(), trovate.end());
+  EXPECT_EQ(trovate, (std::vector<std::string>{"Alheio", "Demoli\xE7\xE3o", "Entulho"}));
 }
 
 // The whole document against its reviewed golden file (UPDATE_GOLDEN=1
