@@ -1,5 +1,8 @@
 #include "PTB/V2K_DMProgramma.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include "PTB/V2K_Constant.h"
 #include "PTB/V2K_Funzioni.h"
 #include "Platform/tarivoxerror.h"
@@ -259,6 +262,28 @@ void TDMPrg_V2K::ApriRighiComposizioni() {
     c.itor1Prc = r.Text("ITOR1_PRC");
     comp_.push_back(std::move(c));
   }
+}
+
+bool DriverFreeTdsPresente(std::string& errore) {
+  errore.clear();
+  SQLHENV env = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+    errore = "O gerenciador ODBC (unixODBC) n\xE3o p\xF4" "de ser iniciado.";
+    return false;
+  }
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  bool trovato = false;
+  SQLCHAR nome[256], attributi[1024];
+  SQLSMALLINT lnome = 0, lattr = 0;
+  SQLUSMALLINT direzione = SQL_FETCH_FIRST;
+  while (SQL_SUCCEEDED(SQLDriversA(env, direzione, nome, sizeof nome, &lnome, attributi, sizeof attributi, &lattr))) {
+    direzione = SQL_FETCH_NEXT;
+    std::string n(reinterpret_cast<char*>(nome));
+    if (UgualeIgnorandoMaiuscole(n, "FreeTDS")) trovato = true;
+  }
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  if (!trovato) errore = "O driver ODBC \"FreeTDS\" n\xE3o est\xE1 registrado (odbcinst -q -d).";
+  return trovato;
 }
 
 }  // namespace tarivox::v2k

@@ -111,3 +111,12 @@ class TDMPrg_V2K {
 };
 
 }  // namespace tarivox::v2k
+
+namespace tarivox::v2k {
+
+// Whether the ODBC driver manager knows the FreeTDS driver (as `odbcinst -q
+// -d` lists it): without it no SQL Server can be reached. `errore` says
+// what is missing.
+bool DriverFreeTdsPresente(std::string& errore);
+
+}  // namespace tarivox::v2k

@@ -36,13 +36,6 @@ std::string Chiave(std::string_view s) {
   return r;
 }
 
-std::string Formato(const char* f, const std::string& s) {
-  std::string r = f;
-  const size_t p = r.find("%s");
-  if (p != std::string::npos) r.replace(p, 2, s);
-  return r;
-}
-
 }  // namespace
 
 ListeVolare::ListeVolare() {
@@ -388,10 +381,12 @@ void SalvaIniVolare(const std::string& server, const std::string& utente) {
 
 EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocumento& dest, ContestoConversione& ctx) {
   TDMPrg_V2K dm;
+  // The driver's command line is UTF-8; the texts of the run are the code page's.
+  auto testo = [](const std::string& s) { return IsValidUtf8(s) ? Utf8ToCp1252(s) : s; };
   try {
     const std::string& stringa = r.Opzione("odbc");
     if (!stringa.empty()) dm.ConnettiStringa(stringa);
-    else dm.Connetti(r.sorgente, r.Opzione("utente"), r.Opzione("password"));
+    else dm.Connetti(testo(r.sorgente), testo(r.Opzione("utente")), testo(r.Opzione("password")));
     dm.ApriOpere();
     const std::vector<Opera>& opere = dm.Opere();
     if (opere.empty()) throw TarivoxError("Nenhum Banco de Dados encontrado no Servidor SQL.").Proprio(0x10);
@@ -403,7 +398,7 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
       if (!scelta) throw TarivoxError("O Banco de Dados " + o + " n\xE3o foi encontrado.").Proprio(0x10);
     }
     std::string descrizione = r.opzioni.count("descrizione") && !r.Opzione("descrizione").empty()
-                                  ? r.Opzione("descrizione")
+                                  ? testo(r.Opzione("descrizione"))
                                   : CalcolaDescrizioneCatalogo(*scelta);
     std::string percorso;
     if (std::string m = PercorsoUscitaVolare(dest.cartella, dest.nome, percorso); !m.empty()) {
