@@ -1,6 +1,7 @@
 #include "PTB/forms/WPTB_Volare.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
@@ -316,8 +317,8 @@ void TWinPTB_Volare::BtnBackwardToPg2_Pg3Click() { PgcVolare->setCurrentIndex(1)
 void TWinPTB_Volare::BtnForwardToPg2_Pg1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    dm_->Connetti(TestoCp1252(CBAvailableServers->currentText()), TestoCp1252(EdUserName->text()),
-                  TestoCp1252(EdPSWD->text()));
+    ConnettiServer(TestoCp1252(CBAvailableServers->currentText()), TestoCp1252(EdUserName->text()),
+                   TestoCp1252(EdPSWD->text()));
     dm_->ApriOpere();
   } catch (const TarivoxError& e) {
     QApplication::restoreOverrideCursor();
@@ -334,6 +335,10 @@ void TWinPTB_Volare::BtnForwardToPg2_Pg1Click() {
   }
   if (DBGrLsEP->rowCount() > 0) DBGrLsEP->selectRow(0);
   PgcVolare->setCurrentIndex(1);
+}
+
+void TWinPTB_Volare::ConnettiServer(const std::string& server, const std::string& utente, const std::string& password) {
+  dm_->Connetti(server, utente, password);
 }
 
 const v2k::Opera* TWinPTB_Volare::OperaScelta() const {

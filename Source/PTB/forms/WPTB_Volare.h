@@ -48,6 +48,8 @@ class TWinPTB_Volare : public TWinTarivox {
   void ScegliCartella();
   void ProponiNomeFile();
   bool Converti();
+  // The connection of page 1 (a test connects to its own database here).
+  virtual void ConnettiServer(const std::string& server, const std::string& utente, const std::string& password);
 
   std::string CartellaUscita, NomeFile, PercorsoUscita, DescrizioneCatalogo;
   v2k::TDMPrg_V2K& DMPrg_V2K() { return *dm_; }
