@@ -1,0 +1,48 @@
+// Small text routines of the Volare importer. Texts are Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarivox::v2k {
+
+// Blanks and control characters removed at both ends.
+std::string Trim(std::string_view s);
+
+// The characters an output file name may hold: blank, "(", ")", "-", ".",
+// digits, ASCII letters, "_" and the accented Latin letters of the code page
+// (not Å, Ø, Ð, Þ, ß and their small forms).
+bool CarattereNomeValido(char c);
+bool NomeFileValido(std::string_view nome);
+
+// "&", "<", ">", the double quote and the apostrophe as XML entities; control
+// bytes other than TAB, LF and CR are dropped (they cannot stand in XML).
+std::string EscapeTestoXML(std::string_view s);
+
+// The text on one line: trimmed, LF and CR removed.
+std::string TestoSuUnaRiga(std::string_view s);
+
+// The one-line text, cut to 120 characters as the first 57, " ... " and the
+// last 58 when it is longer.
+std::string DescrizioneRidotta(std::string_view s);
+
+// "code|$|description" split in its two parts; without "|$|" the whole
+// trimmed text is the description and the code is empty.
+void DividiCodiceDescrizione(std::string_view s, std::string& codice, std::string& descrizione);
+
+// A composition coefficient with eight decimals and "." as decimal
+// separator. No thousand separator: the estimating product reads the value
+// back as a number.
+std::string FormattaQuantita(double x);
+
+// The resource type of a Volare item class; 0 for a class not in the table.
+int TipoRisorsaClasse(long long codice);
+
+// The importer's error text: the message, one or two CR LF and the error's
+// own text in brackets.
+std::string TestoErroreVolare(std::string_view messaggio, std::string_view dettaglio, bool dueRighe = false);
+
+// A Volare message box: the importer's own captions, task-modal.
+int MessaggioVolare(const std::string& testo, const std::string& titolo, unsigned flags);
+
+}  // namespace tarivox::v2k

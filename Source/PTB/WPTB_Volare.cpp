@@ -1,0 +1,426 @@
+#include "PTB/WPTB_Volare.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <unordered_set>
+
+#include "PTB/V2K_Constant.h"
+#include "PTB/V2K_Funzioni.h"
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/settingsstore.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/exportxqxe.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox::v2k {
+
+const char* const kMessaggioNomeVuoto = "Especifique o nome de um arquivo existente.";
+const char* const kMessaggioNomeNonValido =
+    "O nome do arquivo/diret\xF3rio n\xE3o \xE9 v\xE1lido.\r"
+    "S\xE3o permitidos somente: LETRAS (mai\xFAsculas e min\xFAsculas), ESPA\xC7O, N\xDAMEROS, PAR\xCANTESES, "
+    "H\xCD" "FEN [-], UNDERSCORE [_].";
+const char* const kDomandaSostituisci = "ATEN\xC7\xC3O!!!\r\nO arquivo %s j\xE1 existe: voc\xEA deseja substitu\xED-lo?";
+
+namespace {
+
+// Codes are compared as Volare's lists compare them: case ignored.
+std::string Chiave(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return r;
+}
+
+}  // namespace
+
+ListeVolare::ListeVolare() {
+  // The two fixed super-chapters: components of compositions, and the
+  // other elementary items.
+  IndiceLivello(0, "INSUMO");
+  IndiceLivello(0, "OUTRO");
+}
+
+int ListeVolare::IndiceLivello(int livello, const std::string& elemento) {
+  auto [it, nuovo] = idxLivelli[livello].try_emplace(elemento, int(Livelli[livello].size()));
+  if (nuovo) Livelli[livello].push_back(elemento);
+  return it->second;
+}
+
+namespace {
+
+// The budget tree by item and by node, each record found once.
+struct AlberoVolare {
+  const std::vector<RecordPLOR>& righe;
+  std::unordered_map<long long, size_t> perVoce, perNodo;
+
+  explicit AlberoVolare(const std::vector<RecordPLOR>& r) : righe(r) {
+    for (size_t i = 0; i < r.size(); ++i) {
+      perVoce.try_emplace(r[i].itor1Cod, i);
+      if (r[i].plor1Cod) perNodo.try_emplace(*r[i].plor1Cod, i);
+    }
+  }
+
+  // The chapter path of an item, root first, down to its direct parent. A
+  // parent chain that loops back ends at the first node met again.
+  std::vector<std::string> Percorso(long long voce, ContestoConversione& ctx) const {
+    std::vector<std::string> percorso;
+    auto it = perVoce.find(voce);
+    if (it == perVoce.end()) return percorso;
+    std::unordered_set<size_t> visti{it->second};
+    size_t cur = it->second;
+    while (righe[cur].plor1Cod0) {
+      auto p = perNodo.find(*righe[cur].plor1Cod0);
+      if (p == perNodo.end() || !visti.insert(p->second).second) break;
+      ctx.ControllaAnnullamento();
+      cur = p->second;
+      percorso.push_back(Trim(righe[cur].itor1CodItem) + "|$|" + Trim(righe[cur].itor1Des));
+    }
+    std::reverse(percorso.begin(), percorso.end());
+    return percorso;
+  }
+};
+
+TVoceEP NuovaElementare(ListeVolare& l, const std::string& codice, int superCapitolo, const std::string& des,
+                        const std::string& unita, const std::string& prezzo, long long classe) {
+  TVoceEP v;
+  v.ID = int(l.VociComposte.size() + l.VociElementari.size()) + 10;
+  v.Tipo = 1;
+  v.IdxLivelli[0] = superCapitolo;
+  v.Codice = codice;
+  v.Descrizione = v.DesEstesa = Trim(des);
+  v.UnMisura = Trim(unita);
+  v.Prezzo = Trim(prezzo);
+  v.TipoRisorsa = TipoRisorsaClasse(classe);
+  return v;
+}
+
+void Aggiungi(std::vector<TVoceEP>& lista, std::unordered_map<std::string, size_t>& idx, TVoceEP v) {
+  idx.emplace(Chiave(v.Codice), lista.size());
+  lista.push_back(std::move(v));
+}
+
+}  // namespace
+
+void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx) {
+  const AlberoVolare albero(dm.VociOpera());
+  const auto& righe = dm.Composizioni();
+  ctx.ImpostaMassimo(long(righe.size()));
+  for (const RecordPLOR& r : righe) {
+    ctx.ControllaAnnullamento();
+    ctx.Avanza();
+    TVoceEP v;
+    v.Codice = Trim(r.itor1CodItem);
+    // The join repeats an item placed more than once in the tree: it is
+    // one composition of the document.
+    if (l.idxComposte.count(Chiave(v.Codice))) continue;
+    v.ID = int(l.VociComposte.size()) + 10;
+    v.Tipo = 2;
+    const std::vector<std::string> percorso = albero.Percorso(r.itor1Cod, ctx);
+    for (size_t k = 0; k < 3 && k < percorso.size(); ++k) v.IdxLivelli[k] = l.IndiceLivello(int(k), percorso[k]);
+    v.Descrizione = v.DesEstesa = Trim(r.itor1Des);
+    v.UnMisura = Trim(r.unim1Abr);
+    v.Prezzo = "0";
+    Aggiungi(l.VociComposte, l.idxComposte, std::move(v));
+  }
+  std::stable_sort(l.VociComposte.begin(), l.VociComposte.end(),
+                   [](const TVoceEP& a, const TVoceEP& b) { return Chiave(a.Codice) < Chiave(b.Codice); });
+  l.idxComposte.clear();
+  for (size_t i = 0; i < l.VociComposte.size(); ++i) l.idxComposte.emplace(Chiave(l.VociComposte[i].Codice), i);
+}
+
+void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx) {
+  dm.ApriRighiComposizioni();
+  const auto& righe = dm.RighiComposizioni();
+  ctx.ImpostaMassimo(long(righe.size()));
+  for (const RecordComp& r : righe) {
+    ctx.ControllaAnnullamento();
+    ctx.Avanza();
+    // Each row goes to the composition that owns it, found by code: the
+    // server's collation may order the rows otherwise than the list.
+    auto proprietaria = l.idxComposte.find(Chiave(Trim(r.codAnalisi)));
+    if (proprietaria == l.idxComposte.end()) {
+      ctx.Avviso("Linha de composi\xE7\xE3o ignorada: a composi\xE7\xE3o \"" + Trim(r.codAnalisi) +
+                 "\" n\xE3o est\xE1 no Banco de Dados (componente \"" + Trim(r.itor1CodItem) + "\").");
+      continue;
+    }
+    const std::string codice = Trim(r.itor1CodItem);
+    TRigoAnalisi rigo;
+    rigo.Codice = codice;
+    if (auto c = l.idxComposte.find(Chiave(codice)); c != l.idxComposte.end()) {
+      rigo.Tipo = 2;
+      rigo.IDVoce = l.VociComposte[c->second].ID;
+    } else if (auto e = l.idxElementari.find(Chiave(codice)); e != l.idxElementari.end()) {
+      rigo.Tipo = l.VociElementari[e->second].Tipo;
+      rigo.IDVoce = l.VociElementari[e->second].ID;
+    } else {
+      TVoceEP v = NuovaElementare(l, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod);
+      rigo.Tipo = v.Tipo;
+      rigo.IDVoce = v.ID;
+      Aggiungi(l.VociElementari, l.idxElementari, std::move(v));
+    }
+    rigo.Quantita = FormattaQuantita(r.comp1Coe);
+    l.VociComposte[proprietaria->second].Righi.push_back(std::move(rigo));
+  }
+  dm.ChiudiRighiComposizioni();
+}
+
+void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, ContestoConversione& ctx) {
+  const auto& righe = dm.VociOpera();
+  ctx.ImpostaMassimo(long(righe.size()));
+  for (const RecordPLOR& r : righe) {
+    ctx.ControllaAnnullamento();
+    ctx.Avanza();
+    if (r.nive1Cod != livelloVoci) continue;
+    const std::string codice = Trim(r.itor1CodItem);
+    const std::string k = Chiave(codice);
+    if (l.idxComposte.count(k) || l.idxElementari.count(k)) continue;
+    Aggiungi(l.VociElementari, l.idxElementari,
+             NuovaElementare(l, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod));
+  }
+}
+
+namespace {
+
+// The document's template, cut at its placeholders: the blocks are put
+// between the pieces, so a text of the database that happens to look like a
+// placeholder stays text.
+const char* const kInizio =
+    "<?mso-application progid=\"Calcora.Document.XQXE\"?><QxeDocumento><CopyRight>";
+const char* const kDopoCopyRight =
+    "</CopyRight><TipoDocumento>0</TipoDocumento><TipoFormato>XMLQxe</TipoFormato><Versione>";
+const char* const kDopoVersione =
+    "</Versione><FileNameDocumento></FileNameDocumento><Fgs>2147614720</Fgs><QxeDatiGenerali><QxeDGProgetto>"
+    "<QxeDGDatiGenerali><PercPrezzi>0</PercPrezzi><Comune> </Comune><Provincia> </Provincia>";
+// $BLK_Oggetto$
+const char* const kDopoOggetto = "<Committente></Committente><Impresa></Impresa><ParteOpera></ParteOpera>";
+// $BLK_DescTariffario$
+const char* const kDopoDesTarif =
+    "</QxeDGDatiGenerali><QxeDGQuadroEconomico><NrOneriSicurezza>0</NrOneriSicurezza>"
+    "<NrSommeADisposizione>0</NrSommeADisposizione><QxeDGQE></QxeDGQE></QxeDGQuadroEconomico></QxeDGProgetto>"
+    "<QxeDGCapitoliCategorie><QxeDGSuperCapitoli>";
+// $BLK_DGSuperCapitoliItem$
+const char* const kDopoSuperCapitoli = "</QxeDGSuperCapitoli><QxeDGCapitoli>";
+// $BLK_DGCapitoliItem$
+const char* const kDopoCapitoli = "</QxeDGCapitoli><QxeDGSubCapitoli>";
+// $BLK_DGSubCapitoliItem$
+const char* const kDopoSubCapitoli =
+    "</QxeDGSubCapitoli></QxeDGCapitoliCategorie><QxeDGModuli><QxeDGAnalisi><SpeseUtili>-1</SpeseUtili>"
+    "<SpeseGenerali>0</SpeseGenerali><UtiliImpresa>0</UtiliImpresa><OneriAccessoriSc>0</OneriAccessoriSc>"
+    "<ConfQuantita>15.8|1</ConfQuantita></QxeDGAnalisi></QxeDGModuli><QxeDGConfigurazione><QxeDGConfigNumeri>"
+    "<Divisa>R$</Divisa><ConversioniIN>$</ConversioniIN><FattoreConversione>0.606</FattoreConversione>"
+    "<Cambio>1</Cambio><PartiUguali>8.2|0</PartiUguali><Lunghezza>8.2|0</Lunghezza><Larghezza>9.3|0</Larghezza>"
+    "<HPeso>9.3|0</HPeso><Quantita>10.2|1</Quantita><Prezzi>10.2|1</Prezzi><PrezziTotale>14.2|1</PrezziTotale>"
+    "<ConvPrezzi>11.0|1</ConvPrezzi><ConvPrezziTotale>15.0|1</ConvPrezziTotale>"
+    "<IncidenzaPercentuale>7.3|0</IncidenzaPercentuale><Aliquote>7.3|0</Aliquote></QxeDGConfigNumeri>"
+    "</QxeDGConfigurazione></QxeDatiGenerali><QxeMisurazioni><QxeElencoPrezzi>";
+// $BLK_EPItem$
+const char* const kFine = "</QxeElencoPrezzi></QxeMisurazioni></QxeDocumento>";
+
+const char* const kTagLivello[3] = {"DGSuperCapitoliItem", "DGCapitoliItem", "DGSubCapitoliItem"};
+
+std::string BloccoLivello(const std::vector<std::string>& elementi, int k) {
+  std::string r;
+  for (size_t i = 0; i < elementi.size(); ++i) {
+    std::string codice, descrizione;
+    DividiCodiceDescrizione(elementi[i], codice, descrizione);
+    r += std::string("<") + kTagLivello[k] + " ID=\"" + std::to_string(i + 1) + "\" ><DesSintetica>" +
+         EscapeTestoXML(descrizione) + "</DesSintetica><Codice>" + EscapeTestoXML(codice) + "</Codice></" +
+         kTagLivello[k] + ">";
+  }
+  return r;
+}
+
+std::string Voce(const TVoceEP& v, const std::string& prezzo, const std::string& righi) {
+  return "<EPItem ID=\"" + std::to_string(v.ID) + "\" ><Tariffa>" + EscapeTestoXML(v.Codice) +
+         "</Tariffa><Articolo/><DesRidotta>" + EscapeTestoXML(DescrizioneRidotta(v.Descrizione)) +
+         "</DesRidotta><DesEstesa>" + EscapeTestoXML(v.DesEstesa) + "</DesEstesa><DesBreve/><UnMisura>" +
+         EscapeTestoXML(v.UnMisura) + "</UnMisura><Prezzo1>" + EscapeTestoXML(prezzo) + "</Prezzo1><IDSpCap>" +
+         std::to_string(v.IdxLivelli[0] + 1) + "</IDSpCap><IDCap>" + std::to_string(v.IdxLivelli[1] + 1) +
+         "</IDCap><IDSbCap>" + std::to_string(v.IdxLivelli[2] + 1) + "</IDSbCap><TipoRisorsa>" +
+         std::to_string(v.TipoRisorsa) + "</TipoRisorsa><QxeEPAnalisi><QxeEPAR>" + righi +
+         "</QxeEPAR></QxeEPAnalisi></EPItem>\r\n";
+}
+
+}  // namespace
+
+std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalogo, ContestoConversione& ctx) {
+  ctx.ImpostaMassimo(long(l.VociElementari.size() + l.VociComposte.size()));
+  std::string t = kInizio;
+  t += kCopyRightXQXE;
+  t += kDopoCopyRight;
+  t += kVersioneXQXE;
+  t += kDopoVersione;
+  t += "<Oggetto></Oggetto>";
+  t += kDopoOggetto;
+  t += "<DesTarif>" + EscapeTestoXML(descrizioneCatalogo) + "</DesTarif>";
+  t += kDopoDesTarif;
+  t += BloccoLivello(l.Livelli[0], 0);
+  t += kDopoSuperCapitoli;
+  t += BloccoLivello(l.Livelli[1], 1);
+  t += kDopoCapitoli;
+  t += BloccoLivello(l.Livelli[2], 2);
+  t += kDopoSubCapitoli;
+  for (const TVoceEP& v : l.VociElementari) {
+    ctx.ControllaAnnullamento();
+    if (v.Tipo == 1) t += Voce(v, v.Prezzo, "");
+    ctx.Avanza();
+  }
+  int rigo = 10;
+  for (const TVoceEP& v : l.VociComposte) {
+    ctx.ControllaAnnullamento();
+    if (v.Tipo == 2) {
+      std::string righi;
+      for (const TRigoAnalisi& r : v.Righi)
+        righi += "<EPARItem ID=\"" + std::to_string(++rigo) + "\" ><Tipo>" + std::to_string(r.Tipo) +
+                 "</Tipo><IDEP>" + std::to_string(r.IDVoce) + "</IDEP><Descrizione/><Misura></Misura><Qt>" +
+                 EscapeTestoXML(r.Quantita) + "</Qt><Prezzo></Prezzo><FieldCTL>0</FieldCTL></EPARItem>";
+      t += Voce(v, "0", righi);
+    }
+    ctx.Avanza();
+  }
+  t += kFine;
+  return Cp1252ToUtf8(t);
+}
+
+void Converti(TDMPrg_V2K& dm, const Opera& opera, const std::string& descrizioneCatalogo, const std::string& percorso,
+              ContestoConversione& ctx, const PassiVolare& passi) {
+  auto passo = [&](const char* testo) {
+    if (passi.MostraPasso) passi.MostraPasso(testo);
+  };
+  passo("Passo 1/5...");
+  dm.ApriVociOpera(int(opera.obra2Cod));
+  struct Chiusura {
+    TDMPrg_V2K& dm;
+    ~Chiusura() { dm.ChiudiVociOpera(); }
+  } chiusura{dm};
+  ListeVolare l;
+  // Each step's own message, with the error's text below it.
+  auto esegui = [&](const char* testo, const char* messaggio, const std::function<void()>& f) {
+    passo(testo);
+    try {
+      f();
+    } catch (const TarivoxError& e) {
+      throw TarivoxError(TestoErroreVolare(messaggio, e.TestoCompleto(), true)).Proprio(0x10);
+    }
+  };
+  esegui("Passo 2/5...", "Ocorreu um erro durante a leitura das Composi\xE7\xF5" "es.",
+         [&] { LeggiComposizioni(dm, l, ctx); });
+  esegui("Passo 3/5...", "Ocorreu um erro durante a leitura dos dados das Composi\xE7\xF5" "es.",
+         [&] { LeggiRighiComposizioni(dm, l, ctx); });
+  esegui("Passo 4/5...",
+         "Ocorreu um erro durante a leitura de dados de itens elementares n\xE3o inclu\xED" "dos nas Composi\xE7\xF5" "es.",
+         [&] { LeggiVociElementari(dm, opera.estr1NivItem, l, ctx); });
+  if (l.VociElementari.empty() && l.VociComposte.empty())
+    throw TarivoxError("O Banco de Dados escolhido n\xE3o cont\xE9m itens: nenhum documento foi gravado.").Proprio(0x10);
+  esegui("Passo 5/5...", "Ocorreu um erro durante a grava\xE7\xE3o do documento XQXE.", [&] {
+    const std::string testo = TestoXQXE(l, descrizioneCatalogo, ctx);
+    ScriviFileAtomico(percorso, testo);
+  });
+  ctx.Completa();
+}
+
+std::string CalcolaDescrizioneCatalogo(const Opera& o) {
+  std::string t = Trim(o.orca1Nom);
+  if (t.empty()) return t;
+  if (!Trim(o.orca1RegiRef).empty()) t += " - Regi\xE3o: " + Trim(o.orca1RegiRef);
+  if (!Trim(o.orca1MesPrc).empty()) t += " - M\xEAs: " + Trim(o.orca1MesPrc);
+  return t;
+}
+
+std::string PercorsoUscitaVolare(const std::string& cartella, const std::string& nomeFile, std::string& percorso) {
+  const std::string nome = Trim(nomeFile);
+  percorso.clear();
+  if (nome.empty()) return kMessaggioNomeVuoto;
+  if (!NomeFileValido(nome)) return kMessaggioNomeNonValido;
+  percorso = CartellaConBarra(cartella) + nome;
+  if (percorso.find(".XQXE") == std::string::npos) percorso += ".XQXE";
+  return "";
+}
+
+std::string FileIniVolare() { return CartellaConBarra(SettingsStore::ConfigDir()) + "Tarivox_V2K.INI"; }
+
+void LeggiIniVolare(std::string& server, std::string& utente) {
+  server.clear();
+  utente.clear();
+  std::ifstream f(FileIniVolare(), std::ios::binary);
+  std::string riga;
+  bool sezione = false;
+  while (std::getline(f, riga)) {
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (!riga.empty() && riga[0] == '[') {
+      sezione = Chiave(Trim(riga)) == "[SERVERSQL]";
+      continue;
+    }
+    const size_t u = riga.find('=');
+    if (!sezione || u == std::string::npos) continue;
+    const std::string k = Chiave(Trim(riga.substr(0, u)));
+    if (k == "SERVERNAME") server = riga.substr(u + 1);
+    else if (k == "USERNAME") utente = riga.substr(u + 1);
+  }
+}
+
+void SalvaIniVolare(const std::string& server, const std::string& utente) {
+  auto unaRiga = [](std::string s) {
+    for (char& c : s)
+      if (c == '\r' || c == '\n') c = ' ';
+    return s;
+  };
+  const std::string cartella = SettingsStore::ConfigDir();
+  CreaCartelle(cartella);
+  const std::string testo =
+      "[ServerSQL]\r\nServerName=" + unaRiga(server) + "\r\nUserName=" + unaRiga(utente) + "\r\n";
+  ScriviFileAtomico(FileIniVolare(), testo);
+  // The login names an account of the server: only its owner reads it.
+  ::chmod(FileIniVolare().c_str(), 0600);
+}
+
+EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocumento& dest, ContestoConversione& ctx) {
+  TDMPrg_V2K dm;
+  // The driver's command line is UTF-8; the texts of the run are the code page's.
+  auto testo = [](const std::string& s) { return IsValidUtf8(s) ? Utf8ToCp1252(s) : s; };
+  try {
+    const std::string& stringa = r.Opzione("odbc");
+    if (!stringa.empty()) dm.ConnettiStringa(stringa);
+    else dm.Connetti(testo(r.sorgente), testo(r.Opzione("utente")), testo(r.Opzione("password")));
+    dm.ApriOpere();
+    const std::vector<Opera>& opere = dm.Opere();
+    if (opere.empty()) throw TarivoxError("Nenhum Banco de Dados encontrado no Servidor SQL.").Proprio(0x10);
+    const Opera* scelta = &opere.front();
+    if (const std::string& o = r.Opzione("opera"); !o.empty()) {
+      scelta = nullptr;
+      for (const Opera& op : opere)
+        if (std::to_string(op.obra2Cod) == Trim(o)) scelta = &op;
+      if (!scelta) throw TarivoxError("O Banco de Dados " + o + " n\xE3o foi encontrado.").Proprio(0x10);
+    }
+    std::string descrizione = r.opzioni.count("descrizione") && !r.Opzione("descrizione").empty()
+                                  ? testo(r.Opzione("descrizione"))
+                                  : CalcolaDescrizioneCatalogo(*scelta);
+    std::string percorso;
+    if (std::string m = PercorsoUscitaVolare(dest.cartella, dest.nome, percorso); !m.empty()) {
+      MessaggioVolare(m, kTitoloErro, mb::ICONERROR);
+      return EsitoConversione::Errore;
+    }
+    if (EsisteFile(percorso)) {
+      char buf[4096];
+      std::snprintf(buf, sizeof buf, kDomandaSostituisci, percorso.c_str());
+      if (MessaggioVolare(buf, kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | 0x100 /* No as default */) != id::YES)
+        return EsitoConversione::Rifiutata;
+    }
+    if (!dest.cartella.empty() && !EsisteCartella(dest.cartella)) CreaCartelle(dest.cartella);
+    Converti(dm, *scelta, descrizione, percorso, ctx);
+    return EsitoConversione::Riuscita;
+  } catch (const OperazioneAnnullata&) {
+    return EsitoConversione::Annullata;
+  } catch (const TarivoxError& e) {
+    MessaggioVolare(e.Resa() == Forma::Proprio ? e.Messaggio() : TestoErroreVolare("Erro inesperado", e.TestoCompleto()),
+                    kTitoloErro, mb::ICONERROR);
+    return EsitoConversione::Errore;
+  }
+}
+
+}  // namespace tarivox::v2k

@@ -1,0 +1,382 @@
+// The Volare importer: its four statements, the data module and the budget
+// reading on a small SQLite budget database, the XQXE template writer, the
+// run's messages and its care with the password.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PTB/V2K_Constant.h"
+#include "PTB/V2K_Funzioni.h"
+#include "PTB/WPTB_Volare.h"
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "volare_support.h"
+
+namespace tarivox::v2k {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::volare;
+
+const std::string kScript = std::string(TARIVOX_TEST_DATA) + "/data/volare.sql";
+
+// Records every message and answers with the scripted buttons (OK after).
+struct Sink {
+  struct M {
+    std::string testo, titolo;
+    unsigned flags;
+  };
+  std::vector<M> messaggi;
+  std::vector<int> risposte;
+  MessageSink precedente;
+  explicit Sink(std::vector<int> r = {}) : risposte(std::move(r)) {
+    precedente = SetMessageSink([this](const std::string& t, const std::string& ti, unsigned f) {
+      messaggi.push_back({t, ti, f});
+      if (risposte.empty()) return id::OK;
+      int x = risposte.front();
+      risposte.erase(risposte.begin());
+      return x;
+    });
+  }
+  ~Sink() { SetMessageSink(precedente); }
+};
+
+// The statements as the SQL Server reads them, for budget 7.
+TEST(VolareSql, SqlServerTextsOfTheFourStatements) {
+  EXPECT_EQ(SQLOpere(),
+            "Select OBRA.OBRA2_TIPO, ORCA.ORCA1_NOM, ORCA.ORCA1_REGI_REF, ORCA.ORCA1_MES_PRC, ESTR.ESTR1_NOM, "
+            "ESTR.ESTR1_WBS, ESTR.ESTR1_NIV_ITEM, ORCA.ORCA1_COD, OBRA.OBRA2_COD, OBRA2_COD_OBRA, OBRA2_NOM, "
+            "OBRA.ESTR1_COD, OBRA2_BASE, OBRA.REGI8_COD From TB2_OBRA OBRA Left JOin TV1_ORCA ORCA On "
+            "OBRA.OBRA2_COD = ORCA.OBRA2_COD Left JOin TV1_ESTR ESTR On OBRA.ESTR1_COD = ESTR.ESTR1_COD Where "
+            "OBRA.OBRA2_TIPO IN (1, 2)");
+  const std::string voci =
+      "Select ITOR.ITOR1_DES, CLAS.CLAS1_ABR, UNIM.UNIM1_ABR, (Select Top 1 ITOR1_COD From TV1_COMP COMP WITH "
+      "(NOLOCK) Where (COMP.ITOR1_COD0 = ITOR.ITOR1_COD) and (COMP.OBRA2_COD = 7) ) As IN_ANALISI, (Select Top 1 "
+      "ITOR1_COD From TV1_COMP COMP2 WITH (NOLOCK) Where (COMP2.ITOR1_COD = ITOR.ITOR1_COD) and (COMP2.OBRA2_COD = "
+      "7) ) As E_UN_RIGO_DI_ANALISI, ITOR.CLAS1_COD, ITOR.ITOR1_COD, ITOR.ITOR1_COD_ITEM, ITOR.ITOR1_PRC, "
+      "ITOR.ITOR1_PRC_COMTAXA, ITOR.NIVE1_COD, ITOR.UNIM1_COD, PLOR.PLOR1_COD, PLOR.PLOR1_COD0, PLOR.PLOR1_ORD From "
+      "TV1_ITOR ITOR  With (NOLOCK) Left Join TV1_PLOR PLOR On ITOR.ITOR1_COD = PLOR.ITOR1_COD Left Join TB1_CLAS "
+      "CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On ITOR.UNIM1_COD = UNIM.UNIM1_COD WHERE "
+      "ITOR.OBRA2_COD = 7 ";
+  EXPECT_EQ(SQLVociOpera(7, true), voci + "Order by PLOR1_ORD DESC");
+  EXPECT_EQ(SQLComposizioni(7),
+            "Select * From (" + voci + ") As TBL Where (TBL.E_UN_RIGO_DI_ANALISI > 0) Order by TBL.ITOR1_COD_ITEM");
+  EXPECT_EQ(SQLRighiComposizioni(7),
+            "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
+            "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC  From TV1_COMP COMP With (NOLOCK) Left Join TV1_ITOR ITOR "
+            "On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = ITOR1.ITOR1_COD Left "
+            "Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On ITOR.UNIM1_COD = "
+            "UNIM.UNIM1_COD Where (ITOR.obra2_cod = 7) Order by COD_ANALISI");
+  // The SQLite form has neither the row limit nor the hint.
+  const DialettoVolare sqlite{false};
+  for (const std::string& s : {SQLVociOpera(7, true, sqlite), SQLComposizioni(7, sqlite), SQLRighiComposizioni(7, sqlite)}) {
+    EXPECT_EQ(s.find("Top 1"), std::string::npos) << s;
+    EXPECT_EQ(s.find("NOLOCK"), std::string::npos) << s;
+  }
+  // A negative budget number is still just a number.
+  EXPECT_NE(SQLVociOpera(-3, false).find("(COMP.OBRA2_COD = -3)"), std::string::npos);
+}
+
+TEST(VolareFunzioni, TextRoutines) {
+  const std::string lunga = std::string(60, 'a') + "\r\n" + std::string(61, 'b');
+  const std::string ridotta = DescrizioneRidotta(lunga);
+  EXPECT_EQ(ridotta.size(), 120u);
+  EXPECT_EQ(ridotta, std::string(57, 'a') + " ... " + std::string(58, 'b'));
+  EXPECT_EQ(DescrizioneRidotta(std::string(120, 'c')), std::string(120, 'c'));
+  EXPECT_EQ(TestoSuUnaRiga("  due\r\nrighe \n"), "duerighe");
+  EXPECT_EQ(EscapeTestoXML("a&b<c>\"d\"'e'\x01\tf"), "a&amp;b&lt;c&gt;&quot;d&quot;&apos;e&apos;\tf");
+  EXPECT_EQ(FormattaQuantita(1234.5), "1234.50000000");
+  EXPECT_EQ(FormattaQuantita(0.25), "0.25000000");
+  EXPECT_EQ(FormattaQuantita(-2), "-2.00000000");
+
+  struct {
+    const char* s;
+    const char* codice;
+    const char* descrizione;
+  } divisioni[] = {{" 01|$|Funda\xE7\xF5" "es ", "01", "Funda\xE7\xF5" "es"}, {"INSUMO", "", "INSUMO"},
+                   {"  ", "", ""}, {"a|$|b|$|c", "a", "b|$|c"}};
+  for (const auto& d : divisioni) {
+    std::string c, des;
+    DividiCodiceDescrizione(d.s, c, des);
+    EXPECT_EQ(c, d.codice) << d.s;
+    EXPECT_EQ(des, d.descrizione) << d.s;
+  }
+
+  const std::pair<long long, int> classi[] = {{0, 4}, {3, 2}, {4, 3}, {8, 1}, {13, 3}, {51, 4}, {14, 0}, {-1, 0}};
+  for (auto [classe, tipo] : classi) EXPECT_EQ(TipoRisorsaClasse(classe), tipo) << classe;
+}
+
+TEST(VolareFunzioni, FileNamesAndOutputPath) {
+  // Accented Portuguese letters pass (a budget's own name, "Orçamento", is
+  // proposed as the file name); path separators and rare letters do not.
+  for (const char* buono : {"Or\xE7" "amento 2012", "caf\xE9 (1)-a_b.c", "\xC0\xFF"})
+    EXPECT_TRUE(NomeFileValido(buono)) << buono;
+  for (const char* cattivo : {"a/b", "a\\b", "\xC5", "\xDF", "a:b", "\xD7", "a\tb"})
+    EXPECT_FALSE(NomeFileValido(cattivo)) << cattivo;
+
+  std::string p;
+  EXPECT_EQ(PercorsoUscitaVolare("/out", "Obra.XQXE", p), "");
+  EXPECT_EQ(p, "/out/Obra.XQXE");
+  EXPECT_EQ(PercorsoUscitaVolare("/out/", " obra.xqxe ", p), "");
+  EXPECT_EQ(p, "/out/obra.xqxe.XQXE");
+  EXPECT_EQ(PercorsoUscitaVolare("/out/", "  ", p), kMessaggioNomeVuoto);
+  EXPECT_EQ(p, "");
+  EXPECT_EQ(PercorsoUscitaVolare("/out/", "../x", p), kMessaggioNomeNonValido);
+}
+
+TEST(VolareFunzioni, ConnectionStrings) {
+  std::string driver;
+  std::vector<odbc::Attribute> a;
+  DividiStringaConnessione("DRIVER={SQLite3};Database=/x/y.db; PWD={se;gr}}eto} ;UID=u", driver, a);
+  EXPECT_EQ(driver, "SQLite3");
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[0].key, "Database");
+  EXPECT_EQ(a[0].value, "/x/y.db");
+  EXPECT_EQ(a[1].value, "se;gr}eto");
+  EXPECT_TRUE(a[1].secret);
+  EXPECT_FALSE(a[2].secret);
+  EXPECT_THROW(DividiStringaConnessione("Database=x", driver, a), TarivoxError);
+  EXPECT_THROW(DividiStringaConnessione("DRIVER={x", driver, a), TarivoxError);
+
+  const auto s = AttributiServer("db.local,1433", "sa", "p}w");
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0].value, "db.local");
+  EXPECT_EQ(s[1].key, "PORT");
+  EXPECT_EQ(s[1].value, "1433");
+  EXPECT_EQ(s[2].value, "PiniWeb");
+  EXPECT_TRUE(s[4].secret);
+  EXPECT_EQ(AttributiServer("host\\SQLEXPRESS", "", "")[0].value, "host\\SQLEXPRESS");
+}
+
+class VolareDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cartella_ = CartellaLavoro(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    db_ = CreaDatabase(cartella_, kScript);
+    dm_.ConnettiStringa(StringaSQLite(db_));
+    dm_.ApriOpere();
+  }
+  void TearDown() override { fs::remove_all(cartella_); }
+
+  const Opera& OperaN(long long n) {
+    for (const Opera& o : dm_.Opere())
+      if (o.obra2Cod == n) return o;
+    throw std::runtime_error("no budget");
+  }
+
+  ListeVolare Leggi(const Opera& o, ContestoConversione& ctx) {
+    ListeVolare l;
+    dm_.ApriVociOpera(int(o.obra2Cod));
+    LeggiComposizioni(dm_, l, ctx);
+    LeggiRighiComposizioni(dm_, l, ctx);
+    LeggiVociElementari(dm_, o.estr1NivItem, l, ctx);
+    dm_.ChiudiVociOpera();
+    return l;
+  }
+
+  std::string cartella_, db_;
+  TDMPrg_V2K dm_;
+};
+
+TEST_F(VolareDb, BudgetListAndItsDescriptions) {
+  ASSERT_EQ(dm_.Opere().size(), 2u);  // kind 3 is not listed
+  EXPECT_EQ(dm_.Dialetto().sqlServer, false);
+  const Opera& o7 = OperaN(7);
+  EXPECT_EQ(o7.descrCalc, "Or\xE7" "amento 2012 [Padr\xE3o(WBS:3 n\xEDveis)]");
+  EXPECT_EQ(CalcolaDescrizioneCatalogo(o7), "Or\xE7" "amento 2012 - Regi\xE3o: SP - M\xEAs: 05/2012");
+  EXPECT_EQ(OperaN(9).descrCalc, "Reforma [Simples(WBS:1 n\xEDvel)]");
+  EXPECT_EQ(CalcolaDescrizioneCatalogo(OperaN(9)), "Reforma");
+}
+
+std::string Righe(const TVoceEP& v) {
+  std::string s;
+  for (const TRigoAnalisi& r : v.Righi)
+    s += r.Codice + ":" + std::to_string(r.Tipo) + "/" + std::to_string(r.IDVoce) + "x" + r.Quantita + " ";
+  return s;
+}
+
+std::string Livelli(const TVoceEP& v) {
+  return std::to_string(v.IdxLivelli[0]) + "," + std::to_string(v.IdxLivelli[1]) + "," +
+         std::to_string(v.IdxLivelli[2]);
+}
+
+TEST_F(VolareDb, CompositionsRowsAndElementaryItems) {
+  ContestoConversione ctx;
+  ListeVolare l = Leggi(OperaN(7), ctx);
+
+  // Compositions: IDs in the statement's order from 10, the list sorted with
+  // case ignored; C.001 once although the tree holds it twice.
+  struct Attesa {
+    const char* codice;
+    int id;
+    const char* livelli;
+    const char* righe;
+  } composte[] = {
+      {"c.000", 14, "2,-1,-1", "E.004:1/18x3.00000000 "},
+      // The statement orders the rows by owner only; SQLite gives C.001's in this order.
+      {"C.001", 10, "2,0,-1", "C.002:2/11x2.00000000 E.001:1/15x1234.50000000 E.002:1/16x0.25000000 "},
+      {"C.002", 11, "2,0,0", "E.001:1/15x2.00000000 "},  // five levels deep: three used
+      {"C.003", 12, "-1,-1,-1", "E.003:1/17x1.00000000 "},  // at the top of the tree
+      {"C.004", 13, "3,1,-1", "E.002:1/16x1.00000000 "},    // below a loop that ends
+  };
+  ASSERT_EQ(l.VociComposte.size(), std::size(composte));
+  for (size_t i = 0; i < std::size(composte); ++i) {
+    const TVoceEP& v = l.VociComposte[i];
+    EXPECT_EQ(v.Codice, composte[i].codice);
+    EXPECT_EQ(v.Tipo, 2);
+    EXPECT_EQ(v.ID, composte[i].id) << v.Codice;
+    EXPECT_EQ(Livelli(v), composte[i].livelli) << v.Codice;
+    EXPECT_EQ(Righe(v), composte[i].righe) << v.Codice;
+    EXPECT_EQ(v.Prezzo, "0");
+  }
+  EXPECT_EQ(l.VociComposte[1].UnMisura, "m3");
+
+  // Elementary items: components first (under INSUMO), then the other items
+  // of the item level (under OUTRO); E.000 once although placed twice.
+  struct {
+    const char* codice;
+    int id, superCap, tipoRisorsa;
+    const char* prezzo;
+  } elementari[] = {{"E.001", 15, 0, 1, "12.5"}, {"E.002", 16, 0, 2, "20"}, {"E.003", 17, 0, 0, "0.75"},
+                    {"E.004", 18, 0, 4, "3"},    {"E.005", 19, 1, 1, "7.25"}, {"E.000", 20, 1, 1, "0.1"}};
+  ASSERT_EQ(l.VociElementari.size(), std::size(elementari));
+  for (size_t i = 0; i < std::size(elementari); ++i) {
+    const TVoceEP& v = l.VociElementari[i];
+    EXPECT_EQ(v.Codice, elementari[i].codice);
+    EXPECT_EQ(v.Tipo, 1);
+    EXPECT_EQ(v.ID, elementari[i].id) << v.Codice;
+    EXPECT_EQ(v.IdxLivelli[0], elementari[i].superCap) << v.Codice;
+    EXPECT_EQ(v.TipoRisorsa, elementari[i].tipoRisorsa) << v.Codice;
+    EXPECT_EQ(v.Prezzo, elementari[i].prezzo) << v.Codice;
+  }
+
+  EXPECT_EQ(l.Livelli[0], (std::vector<std::string>{"INSUMO", "OUTRO", "01|$|FUNDA\xC7\xD5" "ES", "10|$|La\xE7o B"}));
+  EXPECT_EQ(l.Livelli[1], (std::vector<std::string>{"01.01|$|Sapatas", "09|$|La\xE7o A"}));
+  EXPECT_EQ(l.Livelli[2], (std::vector<std::string>{"01.01.01|$|Concreto"}));
+
+  // The row of an owner outside the budget is reported, not lost silently.
+  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  EXPECT_NE(ctx.Avvisi()[0].find("X.900"), std::string::npos);
+}
+
+TEST_F(VolareDb, BudgetWithoutCompositions) {
+  ContestoConversione ctx;
+  ListeVolare l = Leggi(OperaN(9), ctx);
+  EXPECT_TRUE(l.VociComposte.empty());
+  ASSERT_EQ(l.VociElementari.size(), 3u);  // X.900 belongs to this budget
+  for (const TVoceEP& v : l.VociElementari) EXPECT_EQ(Livelli(v), "1,-1,-1") << v.Codice;
+  // Items outside the tree come in no particular order: IDs from 10, in turn.
+  std::vector<std::string> trovate;
+  for (size_t i = 0; i < l.VociElementari.size(); ++i) {
+    EXPECT_EQ(l.VociElementari[i].ID, int(i) + 10);
+    trovate.push_back(l.VociElementari[i].Descrizione);
+  }
+  std::sort(trovate.begin(), trovate.end());
+  EXPECT_EQ(trovate, (std::vector<std::string>{"Alheio", "Demoli\xE7\xE3o", "Entulho"}));
+}
+
+// The whole document against its reviewed golden file (UPDATE_GOLDEN=1
+// rewrites it).
+TEST_F(VolareDb, DocumentBytes) {
+  ContestoConversione ctx;
+  const std::string out = cartella_ + "Obra.XQXE";
+  Converti(dm_, OperaN(7), CalcolaDescrizioneCatalogo(OperaN(7)) + " <&>", out, ctx);
+  const std::string scritto = LeggiTutto(out);
+  const std::string golden = std::string(TARIVOX_TEST_DATA) + "/data/volare7.xqxe";
+  if (std::getenv("UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << scritto;
+  EXPECT_EQ(scritto, LeggiTutto(golden));
+  EXPECT_EQ(scritto.rfind("<?mso-application progid=\"Calcora.Document.XQXE\"?><QxeDocumento><CopyRight>", 0), 0u);
+  EXPECT_NE(scritto.find("<Qt>1234.50000000</Qt>"), std::string::npos);
+  EXPECT_NE(scritto.find("<EPARItem ID=\"11\" ><Tipo>1</Tipo><IDEP>18</IDEP>"), std::string::npos);
+  EXPECT_NE(scritto.find("<DesTarif>Or\xC3\xA7" "amento 2012 - Regi\xC3\xA3o: SP - M\xC3\xAAs: 05/2012 &lt;&amp;&gt;</DesTarif>"),
+            std::string::npos);
+  EXPECT_NE(scritto.find("<DGSuperCapitoliItem ID=\"1\" ><DesSintetica>INSUMO</DesSintetica><Codice></Codice>"),
+            std::string::npos);
+  EXPECT_EQ(ctx.Posizione(), ctx.Massimo());
+  // Nothing but the document is left in the folder.
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(cartella_)) ++n;
+  EXPECT_EQ(n, 2);  // the database and the document
+}
+
+// A failed write keeps the file that was there, untouched, and says so in
+// Portuguese.
+TEST_F(VolareDb, WriteFailureKeepsTheExistingFile) {
+  const std::string out = cartella_ + "Obra.XQXE";
+  std::ofstream(out) << "vecchio";
+  Sink sink({id::YES});
+  ImpostaGuastoScrittura(1);
+  ContestoConversione ctx;
+  RichiestaLettura r{"", "", {{"utente", ""}, {"password", ""}, {"odbc", StringaSQLite(db_)}, {"opera", "7"}, {"descrizione", ""}}};
+  const EsitoConversione e = EseguiVolare(r, {cartella_, "Obra", nullptr}, ctx);
+  ImpostaGuastoScrittura(0);
+  EXPECT_EQ(e, EsitoConversione::Errore);
+  EXPECT_EQ(LeggiTutto(out), "vecchio");
+  ASSERT_EQ(sink.messaggi.size(), 2u);
+  EXPECT_EQ(sink.messaggi[0].titolo, kTitoloInformacao);
+  EXPECT_EQ(sink.messaggi[0].testo, "ATEN\xC7\xC3O!!!\r\nO arquivo " + out + " j\xE1 existe: voc\xEA deseja substitu\xED-lo?");
+  EXPECT_EQ(sink.messaggi[1].titolo, "ERRO");
+  EXPECT_EQ(sink.messaggi[1].testo.rfind("Ocorreu um erro durante a grava\xE7\xE3o do documento XQXE.\r\n\r\n[", 0), 0u)
+      << sink.messaggi[1].testo;
+}
+
+TEST_F(VolareDb, DeclinedReplaceAndUnknownBudget) {
+  const std::string out = cartella_ + "Obra.XQXE";
+  std::ofstream(out) << "vecchio";
+  ContestoConversione ctx;
+  RichiestaLettura r{"", "", {{"utente", ""}, {"password", ""}, {"odbc", StringaSQLite(db_)}, {"opera", "7"}, {"descrizione", ""}}};
+  {
+    Sink sink({id::NO});
+    EXPECT_EQ(EseguiVolare(r, {cartella_, "Obra", nullptr}, ctx), EsitoConversione::Rifiutata);
+    EXPECT_EQ(LeggiTutto(out), "vecchio");
+  }
+  r.opzioni["opera"] = "8";  // of a kind not listed
+  Sink sink;
+  EXPECT_EQ(EseguiVolare(r, {cartella_, "Nova", nullptr}, ctx), EsitoConversione::Errore);
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "O Banco de Dados 8 n\xE3o foi encontrado.");
+  EXPECT_FALSE(EsisteFile(cartella_ + "Nova.XQXE"));
+}
+
+// A refused connection: a closed port on this machine, through FreeTDS.
+TEST(VolareConnessione, RefusedLoginGivesTheMessageNoFileAndNoPassword) {
+  const std::string cartella = CartellaLavoro("rifiuto");
+  const std::string password = "S3gr3d0;}{PWD=x";
+  Sink sink;
+  ContestoConversione ctx;
+  RichiestaLettura r{"", "127.0.0.1,1", {{"utente", "sa"}, {"password", password}, {"odbc", ""}, {"opera", ""}, {"descrizione", ""}}};
+  EXPECT_EQ(EseguiVolare(r, {cartella, "Obra", nullptr}, ctx), EsitoConversione::Errore);
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRO");
+  EXPECT_EQ(sink.messaggi[0].flags & 0xF0, 0x10u);
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Ocorreu um erro ao tentar conectar ao Servidor SQL!\r\n[", 0), 0u)
+      << sink.messaggi[0].testo;
+  EXPECT_EQ(sink.messaggi[0].testo.find("S3gr3d0"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(cartella));
+  fs::remove_all(cartella);
+}
+
+TEST(VolareIni, SavedOnRequestWithoutPasswordOwnerOnly) {
+  std::string server, utente;
+  fs::remove(FileIniVolare());
+  LeggiIniVolare(server, utente);
+  EXPECT_EQ(server, "");
+  EXPECT_EQ(utente, "");
+  SalvaIniVolare("db.local\\SQLEXPRESS", "sa");
+  LeggiIniVolare(server, utente);
+  EXPECT_EQ(server, "db.local\\SQLEXPRESS");
+  EXPECT_EQ(utente, "sa");
+  EXPECT_EQ(LeggiTutto(FileIniVolare()), "[ServerSQL]\r\nServerName=db.local\\SQLEXPRESS\r\nUserName=sa\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(FileIniVolare().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  fs::remove(FileIniVolare());
+}
+
+}  // namespace
+}  // namespace tarivox::v2k
