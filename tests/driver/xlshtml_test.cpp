@@ -1,0 +1,66 @@
+// The Italian price lists read from workbooks and web pages through the
+// driver, on the reader tests' fixtures: each procedure once end to end, and
+// a source of the wrong shape that ends with exit 1, a message and no
+// document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+using Righe = std::vector<std::string>;
+
+// Runs a procedure into a fresh folder and reads its document back.
+Righe Converti(const std::string& caption, const std::string& sorgente, const std::string& nome,
+               const std::vector<std::string>& opzioni = {}, pugi::xml_document* doc = nullptr) {
+  std::string out = Cartella(nome);
+  std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
+                                        "--output-name", nome};
+  argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
+  Uscita u = Esegui(argomenti);
+  EXPECT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document locale;
+  pugi::xml_document& d = doc ? *doc : locale;
+  EXPECT_TRUE(d.load_file((out + "/" + nome + ".XQXE").c_str())) << u.testo;
+  fs::remove_all(out);
+  return Voci(d);
+}
+
+// A failed run: exit 1, the expected text printed, nothing written.
+void Rifiuta(const std::string& caption, const std::string& sorgente, const std::string& testo,
+             const std::vector<std::string>& opzioni = {}) {
+  SCOPED_TRACE(caption + " " + sorgente);
+  std::string out = Cartella("rifiuto");
+  std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
+                                        "--output-name", "x"};
+  argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
+  Uscita u = Esegui(argomenti);
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find(testo), std::string::npos) << u.testo;
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+}
+
+const char* const kBrescia = "Prezzario opere edili della Provincia di BRESCIA 2014";
+
+TEST(TarivoxRunXlsHtml, BresciaProv2014) {
+  EXPECT_EQ(Converti(kBrescia, Dato("brescia2014.xls"), "brescia"),
+            (Righe{"2|0A.01.12.03|Scavo a sezione|m\u00b3|12.35|0|0|0",
+                   "3|01.02.03.04.a|Muratura in mattoni|m\u00b2|0.13|0|0|0",
+                   "4|01.02.10.05.06|Intonaco|m\u00b2|7.5|0|0|0",
+                   "5|0B.01|Oneri (Percentuale del 10% )|%|3|0|0|0",
+                   "6|0B.02|Voce gratuita|cad|0|0|0|0"}));
+  Rifiuta(kBrescia, Dato("brescia2014_prezzo_errato.xls"),
+          "Errore imprevisto\r\nIl prezzo \"12,50\" della voce \"A.02\" non \u00e8 un numero valido.");
+  // Only the header: no item, which is an error of the run.
+  Rifiuta(kBrescia, Dato("brescia2014_intestazione.xls"), "ERRORE");
+}
+
+}  // namespace
