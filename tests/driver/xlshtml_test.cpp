@@ -63,4 +63,19 @@ TEST(TarivoxRunXlsHtml, BresciaProv2014) {
   Rifiuta(kBrescia, Dato("brescia2014_intestazione.xls"), "ERRORE");
 }
 
+const char* const kPadova = "Prezzi informativi opere edili C.C.I.A.A. PADOVA";
+
+// The source is a folder: its workbooks are read in name order.
+TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
+  pugi::xml_document doc;
+  Righe voci = Converti(kPadova, Dato("padova"), "padova", {}, &doc);
+  ASSERT_EQ(voci.size(), 7u);
+  EXPECT_EQ(voci.front(), "2|A.1.001.001.0001.001|Scavo a mano|m\u00b3|10|1|1|1");
+  EXPECT_EQ(voci.back(), "8|A.2.001.002.0005.001|Rimozione di infissi|cad|7|2|3|3");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|"}));
+  Rifiuta(kPadova, Dato("padova_vuota"),
+          "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
+  Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
+}
+
 }  // namespace

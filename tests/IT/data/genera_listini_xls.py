@@ -61,3 +61,74 @@ brescia("brescia2014_prezzo_errato.xls", [
 brescia("brescia2014_senza_prezzo.xls", [
     ("A.01", "Scavo", "m\u00b3", "", ""),                     # a row with data and no price
 ])
+
+
+# --- Padova: a folder of workbooks, each row the whole path of its item -----
+# Columns: 1 super-chapter code, 2 its text, 3 chapter part, 4 chapter text,
+# 5 and 7 sub-chapter parts, 6 and 8 its text parts, 9 its long text, 10 and
+# 12 item parts, 11 and 13 item text parts, 14 price, 15 percentage, 16 unit.
+PADOVA_INTESTAZIONE = tuple("C%d" % i for i in range(1, 17))
+
+
+def padova_riga(sc, sct, ch, cht, s5, s6, s7, s8, s9, v10, v11, v12, v13, prezzo, perc, unita):
+    return (sc, sct, ch, cht, s5, s6, s7, s8, s9, v10, v11, v12, v13, prezzo, perc, unita)
+
+
+VUOTA = ("",) * 16
+
+
+def padova(percorso, righe, attivo_secondo=False):
+    cartella = os.path.dirname(os.path.join(QUI, percorso))
+    os.makedirs(cartella, exist_ok=True)
+    wb = xlwt.Workbook(encoding="utf-8")
+    fogli = []
+    if attivo_secondo:
+        # A first sheet that is not the list: the sheet active when the
+        # workbook was saved is the one read.
+        fogli.append(foglio(wb, "Copertina", [PADOVA_INTESTAZIONE, padova_riga(
+            "X", "NON LETTO", "1", "", "1", "", "1", "", "", "1", "", "1", "non letto", 1, 0, "m")]))
+    fogli.append(foglio(wb, "Listino", [PADOVA_INTESTAZIONE] + righe))
+    if attivo_secondo:
+        attiva(wb, fogli, 1)
+    salva(wb, percorso)
+
+
+padova("padova/01_edili.xls", [
+    padova_riga("A", "OPERE EDILI", "1", "SCAVI", "1", "Scavi", "1", "a sezione", "Scavi a sezione obbligata",
+                "1", "Scavo", "1", "a mano", 10, 0, "m\u00b3"),            # row 2: the three levels, then the item
+    padova_riga("a", "altro testo", "1", "SCAVI", "1", "Scavi", "1", "a sezione", "",
+                "1", "", "2", "Scavo a macchina", 4.5, 0, "m\u00b3"),       # "a" is still super-chapter A; no item text part 11
+    padova_riga("A", "", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "Demolizioni totali",
+                "1", "Demolizione", "", "di muri", 30, 0, "m\u00b3"),        # new chapter A.2 and sub-chapter; empty part 12 gives 0000... of width 4
+    padova_riga("A", "", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
+                "2", "Oneri", "1", "di discarica", 12.5, 0, "%"),             # unit "%": suffix from the price, no unit, price 0
+    padova_riga("A", "", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
+                "3", "Maggiorazione", "1", "notturna", 0, 3, "m\u00b3"),      # price 0 and percentage 3: suffix from 3
+] + [VUOTA] * 20 + [                                                            # a gap of 20 rows without data is passed over
+    padova_riga("A", "", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
+                "4", "Trasporto", "1", "a rifiuto", 8, 0, "m\u00b3"),
+] + [VUOTA] * 21 + [                                                            # the 21st row without data ends the workbook
+    padova_riga("Z", "NON LETTO", "1", "", "1", "", "1", "", "", "1", "", "1", "oltre il limite", 1, 0, "m"),
+], attivo_secondo=True)
+padova("padova/02_impianti.XLS", [                                                  # the mask ignores case; read second
+    padova_riga("A", "OPERE EDILI", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
+                "5", "Rimozione", "1", "di infissi", 7, 0, "cad"),            # row 2 adds the three levels again
+])
+with open(os.path.join(QUI, "padova/leggimi.txt"), "w") as f:
+    f.write("Non e' un listino: non viene letto.\n")                            # not a workbook: not read
+
+os.makedirs(os.path.join(QUI, "padova_vuota"), exist_ok=True)
+with open(os.path.join(QUI, "padova_vuota/leggimi.txt"), "w") as f:
+    f.write("Nessun listino in questa cartella.\n")                             # a folder without workbooks is an error
+
+padova("padova_prezzo/listino.xls", [
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "1", "a mano", 10, 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # a decimal comma is no number
+])
+
+# Past the old limit of 2000 rows: an item every 20 rows up to row 2010.
+padova("padova_lunga/lunga.xls", [
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Voce", str(i), "riga %d" % (i + 2),
+                1, 0, "m") if i % 20 == 0 else VUOTA
+    for i in range(0, 2009)
+])
