@@ -78,4 +78,18 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
   Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
 }
 
+const char* const kToscana = "Prezzario Bollettino Ingegneri della TOSCANA - XLS";
+
+// The order of the provinces gives prices 1 to 5; letter case is ignored.
+TEST(TarivoxRunXlsHtml, IngToscanaXLS) {
+  Righe voci = Converti(kToscana, Dato("toscana.xls"), "toscana", {"province=pisa,FIRENZE"});
+  ASSERT_EQ(voci.size(), 5u);
+  EXPECT_EQ(voci[0], "2|1.01.001.001|Scavo in terra|m\u00b3|11|1|1|1");
+  Rifiuta(kToscana, Dato("toscana.xls"), "Aggiungere almeno un provincia nella lista \"Province da importare\"");
+  Rifiuta(kToscana, Dato("toscana.xls"), "(max 5)", {"province=FIRENZE,PISA,SIENA,AREZZO,LUCCA,LIVORNO"});
+  Rifiuta(kToscana, Dato("toscana.xls"), "La provincia \"ROMA\"", {"province=ROMA"});
+  Rifiuta(kToscana, Dato("toscana_prezzo_errato.xls"), "Errore imprevisto\r\nIl prezzo \"dieci\"",
+          {"province=FIRENZE,PISA"});
+}
+
 }  // namespace

@@ -132,3 +132,38 @@ padova("padova_lunga/lunga.xls", [
                 1, 0, "m") if i % 20 == 0 else VUOTA
     for i in range(0, 2009)
 ])
+
+
+# --- Tuscany engineers: code, text, unit, then one price column a province --
+TOSCANA_INTESTAZIONE = ("Codice", "Descrizione", "U.M.", "FIRENZE", "Pisa", "SIENA", "AREZZO", "LUCCA", "LIVORNO",
+                        "")  # the list ends at the first blank header cell
+VUOTA_T = ("",) * 10
+
+
+def toscana(nome, righe):
+    wb = xlwt.Workbook(encoding="utf-8")
+    # The list is on the active sheet, saved as the second one.
+    note = foglio(wb, "Note", [TOSCANA_INTESTAZIONE[:3] + ("ROMA",), ("1.01.001.001", "NON LETTO", "m", 1)])
+    s = foglio(wb, "Bollettino", [TOSCANA_INTESTAZIONE + ("PRATO",)] + righe)  # PRATO after the blank: not offered
+    attiva(wb, [note, s], 1)
+    salva(wb, nome)
+
+
+toscana("toscana.xls", [
+    ("1.00.000.000", "SCAVI E DEMOLIZIONI - Scavo a sezione", ""),       # super-chapter, short text up to the first lower case
+    ("1.01.000.000", "SCAVI Generali", ""),                              # chapter
+    ("1.01.001.000", "SCAVI A MANO eseguiti", ""),                       # sub-chapter (no closing colon)
+    ("1.01.001.001", "Scavo in terra", "m\u00b3", 10, 11, ""),            # item: FIRENZE 10, Pisa 11, SIENA empty gives 0
+    ("1.01.002.000", "Scavi a macchina:", ""),                           # group heading: nothing written
+    ("1.01.002.001", "fino a 2 m", "m\u00b3", 5, 6, 7),                   # group text in front
+    ("1.01.002.002", "Maggiorazione", " % ", 4, 8, 9),                    # unit "%": suffix from price 1, no unit, prices 0
+    ("1.01.003.000", "REINTERRI", ""),                                   # sub-chapter: the group ends
+    ("1.01.003.001", "Reinterro", "m\u00b3", 3.5, "", ""),
+] + [VUOTA_T] * 100 + [                                                   # 100 empty rows are passed over
+    ("1.01.003.002", "Dopo il vuoto", "m", 1, 2, 3),
+] + [VUOTA_T] * 101 + [                                                   # the 101st empty row ends the read
+    ("1.01.003.003", "NON LETTO", "m", 1, 2, 3),
+])
+toscana("toscana_prezzo_errato.xls", [
+    ("1.01.001.001", "Scavo", "m", 10, "dieci", ""),                     # a chosen price that is no number
+])
