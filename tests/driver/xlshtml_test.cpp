@@ -20,7 +20,7 @@ using Righe = std::vector<std::string>;
 // Runs a procedure into a fresh folder and reads its document back.
 Righe Converti(const std::string& caption, const std::string& sorgente, const std::string& nome,
                const std::vector<std::string>& opzioni = {}, pugi::xml_document* doc = nullptr) {
-  std::string out = Cartella(nome);
+  std::string out = Cartella("xlshtml-" + nome);
   std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
                                         "--output-name", nome};
   argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
@@ -37,7 +37,7 @@ Righe Converti(const std::string& caption, const std::string& sorgente, const st
 void Rifiuta(const std::string& caption, const std::string& sorgente, const std::string& testo,
              const std::vector<std::string>& opzioni = {}) {
   SCOPED_TRACE(caption + " " + sorgente);
-  std::string out = Cartella("rifiuto");
+  std::string out = Cartella("xlshtml-rifiuto");
   std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
                                         "--output-name", "x"};
   argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
