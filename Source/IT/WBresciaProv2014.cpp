@@ -1,0 +1,67 @@
+#include "IT/WBresciaProv2014.h"
+
+#include <vector>
+
+#include "Platform/tarivoxerror.h"
+#include "Platform/xls/xlsworkbook.h"
+#include "Shared/controls/numberformat.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+std::string NormalizzaCodiceBresciaProv2014(const std::string& codice) {
+  std::vector<std::string> parti;
+  DividiStringa(TogliSpazi(codice), ".", parti);
+  std::string out;
+  for (size_t i = 0; i < parti.size() && i < 5; ++i) {
+    std::string p = parti[i];
+    // The first three parts are always two characters; the fourth and fifth
+    // only when they are numbers (a letter suffix stays as printed).
+    if (i < 3 || IsNumero(p)) p = AllineaDestra(p, 2, '0');
+    if (i > 0) out += ".";
+    out += p;
+  }
+  SostituisciTutto("..", ".", out);
+  return out;
+}
+
+void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::string& sorgente, TExportLivelli& exp,
+                                   ContestoConversione& ctx) {
+  xls::Workbook libro = xls::Workbook::Open(sorgente);
+  // Opening the workbook makes its first sheet the active one, whatever
+  // sheet was active when it was saved.
+  const xls::Worksheet& foglio = libro.Sheet(1);
+  const int ultima = foglio.LastRow();
+  ctx.ImpostaMassimo(ultima);
+  TRecEP& rec = exp.RecEP;
+  // Row 1 is the header.
+  for (int riga = 2; riga <= ultima; ++riga) {
+    ctx.ControllaAnnullamento();
+    const std::string codice = TrimTesto(foglio.Text(riga, 1));
+    std::string descrizione = TrimTesto(foglio.Text(riga, 2));
+    const std::string unita = TrimTesto(foglio.Text(riga, 3));
+    const std::string percentuale = TrimTesto(foglio.Text(riga, 4));
+    const std::string prezzo = TrimTesto(foglio.Text(riga, 5));
+    // A row left wholly blank (a formatted but empty row inside or below the
+    // list) carries no item; it is passed over rather than failing the run
+    // on its missing price.
+    if (codice.empty() && descrizione.empty() && unita.empty() && percentuale.empty() && prezzo.empty()) continue;
+    if (!percentuale.empty()) descrizione += " (Percentuale del " + percentuale + "%" + " )";
+    if (prezzo.empty() || !IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
+      throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente, foglio.Name(), riga, "E"});
+    exp.AzzeraRecord(0);
+    rec.Tariffa = NormalizzaCodiceBresciaProv2014(codice);
+    rec.DesEstesa = descrizione;
+    rec.UnMisura = unita;
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(prezzo)));
+    ScriviVoce(exp, ctx);
+  }
+  ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+}  // namespace tarivox

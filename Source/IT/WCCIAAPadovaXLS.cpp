@@ -1,0 +1,140 @@
+#include "IT/WCCIAAPadovaXLS.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
+#include "Platform/xls/xlsworkbook.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The list used to be read up to this row; a longer sheet is now read to its
+// last used row instead of losing its tail.
+constexpr int kRigheLista = 2000;
+// The 21st row without data in a row ends a workbook; 20 are a gap.
+constexpr int kVuoteAmmesse = 20;
+
+using Celle = std::array<std::string, 17>;  // [1..16]
+
+}  // namespace
+
+std::string NormalizzaCodicePadova(const std::string& codice) {
+  std::vector<std::string> parti;
+  DividiStringa(TogliSpazi(codice) + ".", ".", parti);
+  const int n = ContaCarattere('.', codice);
+  static constexpr int kLarghezze[] = {0, 0, 3, 3, 4, 3};
+  std::string out;
+  for (int i = 0; i <= n && i < 6 && i < int(parti.size()); ++i) {
+    if (i > 0) out += ".";
+    out += kLarghezze[i] == 0 ? parti[size_t(i)] : AllineaDestra(parti[size_t(i)], kLarghezze[i], '0');
+  }
+  SostituisciTutto("..", ".", out);
+  return out;
+}
+
+std::vector<std::string> WorkbookPadova(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  std::error_code ec;
+  fs::directory_iterator it(cartella, ec), fine;
+  if (ec)
+    throw TarivoxError("Impossibile leggere la cartella \"" + cartella + "\".", Didascalia::Errore,
+                       Luogo{cartella});
+  for (; it != fine; it.increment(ec)) {
+    if (ec) break;
+    const std::string nome = it->path().filename().string();
+    // The mask "*.xls" matched ignoring case on the system the lists come from.
+    if (nome.size() > 4 && MaiuscoloCp1252(nome.substr(nome.size() - 4)) == ".XLS" && it->is_regular_file(ec))
+      nomi.push_back(nome);
+  }
+  if (nomi.empty())
+    throw TarivoxError("Nella cartella indicata non sono presenti files 'xls' da convertire.", Didascalia::Errore,
+                       Luogo{cartella});
+  std::sort(nomi.begin(), nomi.end(), [](const std::string& a, const std::string& b) {
+    const std::string ma = MaiuscoloCp1252(a), mb = MaiuscoloCp1252(b);
+    return ma != mb ? ma < mb : a < b;
+  });
+  return nomi;
+}
+
+void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::string& cartella, TExportLivelli& exp,
+                                  ContestoConversione& ctx) {
+  ctx.ControllaAnnullamento();
+  const std::string base = CartellaConBarra(cartella);
+  const std::vector<std::string> nomi = WorkbookPadova(base);
+  TRecEP& rec = exp.RecEP;
+  // The current levels carry over from one workbook to the next, but row 2
+  // of every workbook adds its three levels again.
+  std::string superCapitolo, capitolo, subCapitolo;
+  for (const std::string& nome : nomi) {
+    const std::string file = base + nome;
+    xls::Workbook libro = xls::Workbook::Open(file);
+    const xls::Worksheet& foglio = libro.ActiveSheet();
+    const int limite = std::max(kRigheLista, foglio.LastRow());
+    ctx.ImpostaMassimo(std::max(1, foglio.LastRow() - 1));
+    int vuote = 0;
+    for (int riga = 2; riga <= limite; ++riga) {
+      ctx.ControllaAnnullamento();
+      Celle c;
+      for (int k = 1; k <= 16; ++k) c[size_t(k)] = foglio.Text(riga, k);
+      const bool dati = !TrimTesto(c[12]).empty() || !TrimTesto(c[13]).empty() || !TrimTesto(c[14]).empty() ||
+                        !TrimTesto(c[16]).empty();
+      if (!dati) {
+        if (vuote == kVuoteAmmesse) break;
+        ++vuote;
+        continue;
+      }
+      vuote = 0;
+      const bool prima = riga == 2;
+      // Super-chapter codes differing only in letter case are one.
+      if (prima || MaiuscoloCp1252(c[1]) != MaiuscoloCp1252(superCapitolo)) {
+        superCapitolo = c[1];
+        rec.IDSpCap = exp.AggiungiSuperCapitolo(c[1], c[2], "");
+        rec.IDCap = 0;
+        rec.IDSbCap = 0;
+      }
+      std::string k = superCapitolo + "." + c[3];
+      if (prima || k != capitolo) {
+        capitolo = k;
+        rec.IDCap = exp.AggiungiCapitolo(k, c[4], c[2]);
+        rec.IDSbCap = 0;
+      }
+      k = capitolo + "." + c[5] + "." + "0" + c[7];
+      if (prima || k != subCapitolo) {
+        subCapitolo = k;
+        rec.IDSbCap = exp.AggiungiSubCapitolo(k, c[6] + " " + c[8], c[9]);
+      }
+
+      rec.Articolo = c[1] + "." + c[3] + "." + c[5] + "." + c[7] + "." + c[10] + "." + c[12];
+      rec.Tariffa = NormalizzaCodicePadova(rec.Articolo);
+      rec.DesEstesa = TrimTesto(c[11]).empty() ? c[13] : c[11] + " " + c[13];
+      rec.UnMisura = c[16];
+      // The price cell must hold a number ("." decimals); an empty one is no price.
+      if (TrimTesto(c[14]).empty() || !IsNumero(c[14]) || c[14].find(',') != std::string::npos)
+        throw TarivoxError("Il prezzo \"" + c[14] + "\" della voce \"" + rec.Articolo + "\" non \xE8 un numero valido.",
+                           Didascalia::Errore, Luogo{file, foglio.Name(), riga, "N"});
+      rec.Prezzo1 = static_cast<double>(StrToFloatZero(c[14]));
+      if (rec.UnMisura == "%" || (c[15] != "0" && c[14] == "0")) {
+        const std::string valore = c[15] != "0" && c[14] == "0" ? c[15] : RealToText(rec.Prezzo1);
+        rec.DesEstesa += " ( Percentuale del " + valore + " " + "%" + " )";
+        rec.UnMisura.clear();
+        rec.Prezzo1 = 0;
+      }
+      ScriviVoce(exp, ctx);
+    }
+  }
+  ChiudiLettura(exp, ctx, "Prezzario C.C.I.A.A. PADOVA");
+}
+
+}  // namespace tarivox

@@ -1,0 +1,89 @@
+#include "IT/WIngToscanaXLS.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+test::Lettore Con(std::vector<std::string> province) {
+  return [province](const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+    LeggiPrezzarioIngToscanaXLS(OpzioniIngToscanaXLS{province}, sorgente, exp, ctx);
+  };
+}
+
+// The header row of the active sheet, up to its first blank cell.
+TEST(IngToscanaXLS, ProvinceDellIntestazione) {
+  const auto province = ProvinceIngToscanaXLS(test::Dato("toscana.xls"));
+  const std::vector<std::pair<std::string, int>> attese = {{"FIRENZE", 4}, {"Pisa", 5},  {"SIENA", 6},
+                                                           {"AREZZO", 7},  {"LUCCA", 8}, {"LIVORNO", 9}};
+  EXPECT_EQ(province, attese);
+}
+
+// data/genera_listini_xls.py lists the rule each row exercises.
+TEST(IngToscanaXLS, LivelliGruppiEVoci) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"1.00.000.000\" DesSintetica=\"SCAVI E DEMOLIZIONI - S\" "
+      "DesEstesa=\"SCAVI E DEMOLIZIONI - Scavo a sezione\"",
+      "Capitolo 1 Codice=\"1.01.000.000\" DesSintetica=\"SCAVI G\" DesEstesa=\"SCAVI Generali\"",
+      "SubCapitolo 1 Codice=\"1.01.001.000\" DesSintetica=\"SCAVI A MANO \" DesEstesa=\"SCAVI A MANO eseguiti\"",
+      // Prices in the order chosen: FIRENZE, then PISA (case ignored), then SIENA (empty: 0).
+      "VoceEP 2 Tariffa=\"1.01.001.001\" DesEstesa=\"Scavo in terra\" UnMisura=\"m\\xB3\" Prezzo1=10 Prezzo2=11 "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 3 Tariffa=\"1.01.002.001\" DesEstesa=\"Scavi a macchina: fino a 2 m\" UnMisura=\"m\\xB3\" Prezzo1=5 "
+      "Prezzo2=6 Prezzo3=7 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 4 Tariffa=\"1.01.002.002\" DesEstesa=\"Scavi a macchina: Maggiorazione ( Percentuale 4 % )\" "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      "SubCapitolo 2 Codice=\"1.01.003.000\" DesSintetica=\"REINTERRI\" DesEstesa=\"REINTERRI\"",
+      "VoceEP 5 Tariffa=\"1.01.003.001\" DesEstesa=\"Reinterro\" UnMisura=\"m\\xB3\" Prezzo1=3.5 IDSpCap=1 IDCap=1 "
+      "IDSbCap=2",
+      // After 100 empty rows; the row after 101 is not read.
+      "VoceEP 6 Tariffa=\"1.01.003.002\" DesEstesa=\"Dopo il vuoto\" UnMisura=\"m\" Prezzo1=1 Prezzo2=2 Prezzo3=3 "
+      "IDSpCap=1 IDCap=1 IDSbCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario Bollettino Ingegneri della TOSCANA\"",
+  };
+  EXPECT_EQ(test::Traccia(Con({"FIRENZE", "pisa", "Siena"}), test::Dato("toscana.xls")), attese);
+}
+
+// Moving PISA up makes it price 1.
+TEST(IngToscanaXLS, LOrdineDaIPrezzi) {
+  Righe voci = test::Traccia(Con({"PISA", "FIRENZE"}), test::Dato("toscana.xls"), "VoceEP");
+  ASSERT_FALSE(voci.empty());
+  EXPECT_NE(voci[0].find("Prezzo1=11 Prezzo2=10 IDSpCap"), std::string::npos) << voci[0];
+}
+
+TEST(IngToscanaXLS, SceltaRifiutata) {
+  const std::pair<std::vector<std::string>, const char*> casi[] = {
+      {{}, "Aggiungere almeno un provincia nella lista \"Province da importare\""},
+      {{"FIRENZE", "PISA", "SIENA", "AREZZO", "LUCCA", "LIVORNO"}, "Aggiungere in \"Province da importare\""},
+      {{"PRATO"}, "La provincia \"PRATO\" non \xE8 tra le \"Province disponibili\" del foglio."},
+  };
+  for (const auto& [province, messaggio] : casi) {
+    try {
+      test::Traccia(Con(province), test::Dato("toscana.xls"));
+      ADD_FAILURE() << messaggio << ": no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio().rfind(messaggio, 0), 0u) << e.Messaggio();
+    }
+  }
+}
+
+TEST(IngToscanaXLS, PrezzoNonNumerico) {
+  try {
+    test::Traccia(Con({"FIRENZE", "PISA"}), test::Dato("toscana_prezzo_errato.xls"));
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"dieci\" della voce \"1.01.001.001\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarivox

@@ -1,0 +1,126 @@
+#include "IT/WPavia99.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+test::Lettore Semestre(bool primo) {
+  return [primo](const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+    LeggiPrezzarioPavia99(OpzioniPavia99{primo}, sorgente, exp, ctx);
+  };
+}
+
+TEST(Pavia99, RegoleDeiTesti) {
+  EXPECT_EQ(TitoloMaiuscoloPavia99(""), "");
+  EXPECT_EQ(TitoloMaiuscoloPavia99("TUTTO MAIUSCOLO"), "TUTTO MAIUSCOLO");
+  EXPECT_EQ(TitoloMaiuscoloPavia99("OPERE EDILI Norme generali"), "OPERE EDILI");
+  EXPECT_EQ(TitoloMaiuscoloPavia99("Norme GENERALI"), "");
+  EXPECT_EQ(SeparaCifrePavia99("3A"), ".3A");
+  EXPECT_EQ(SeparaCifrePavia99("12"), ".1.2");
+  EXPECT_EQ(TipoSegnoPavia99("1)"), 1);
+  EXPECT_EQ(TipoSegnoPavia99("a)"), 2);
+  EXPECT_EQ(TipoSegnoPavia99("12)"), 0);
+}
+
+TEST(Pavia99, NormalizzaCodice) {
+  const std::tuple<const char*, bool, const char*> casi[] = {
+      {"A1.1.12", true, "A1.01.012"},
+      {"A1.01.001.12", true, "A1.01.001.1.2"},
+      {"A1.01.001.b", true, "A1.01.001.b"},
+      {"A1.1.12.2.b.1", true, "A1.01.012.2.b"},  // the sixth field is dropped
+      {"F2.03.0003.a)", false, "F2.03.0003.00a"},
+      {"F2.03.0003.a).1)", false, "F2.03.0003.00a.01"},
+      {"F2.3.3.b", false, "F2.03.0003"},         // a trailing single letter is dropped
+  };
+  for (const auto& [codice, primo, atteso] : casi)
+    EXPECT_EQ(NormalizzaCodicePavia99(codice, primo), atteso) << codice;
+}
+
+TEST(Pavia99, PrimoSemestre) {
+  const std::string f = test::FileTemporaneo("pavia_primo.txt", {
+      "CODICE\tDescrizione\tU.M.\tPrezzo",             // a header line is skipped
+      "A1\tOPERE EDILI generali\t\t",                  // super-chapter: the capitals as title
+      "A1.1\tSCAVI\t\t",                               // chapter
+      "A1.1.12\tSCAVI A MANO\t\t",                     // two points, no lower case: sub-chapter
+      "A1.1.12.1\tScavo in \"terra\"\tm3\t10,50",      // before any heading: one leading blank
+      "A1.1.12.2\tScavo a macchina:\t\t",              // an article heading opens the group
+      "A1.1.12.2.a\tfino a 2 m\tm3\t1.234,50",         // the heading's text in front
+      "A1.1.12.2.b\tper ogni metro:\t\t",              // a second heading inside the group
+      "A1.1.12.2.b.1\toltre.:\tm3\t2",                 // group and article texts; ".:" becomes ". "
+      "\xA7\tnota\t\t",                                // a "\xA7" line is skipped
+      "A1.1.13.1\tOneri\t%\t3",                        // outside the group; the percent rule
+      "A1.1.13.2\tTrasporto\tm3",                      // a missing price field is empty: price 0
+  });
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"A1\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"OPERE EDILI\"",
+      "Capitolo 1 Codice=\"A1.1\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\"",
+      "SubCapitolo 1 Codice=\"A1.1.12\" DesSintetica=\"SCAVI A MANO\" DesEstesa=\"SCAVI A MANO\"",
+      "VoceEP 2 Tariffa=\"A1.01.012.1\" DesEstesa=\" Scavo in terra\" UnMisura=\"m3\" Prezzo1=10.5 IDSpCap=1 "
+      "IDCap=1 IDSbCap=1",
+      "VoceEP 3 Tariffa=\"A1.01.012.2.a\" DesEstesa=\"Scavo a macchina: fino a 2 m\" UnMisura=\"m3\" "
+      "Prezzo1=1234.5 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 4 Tariffa=\"A1.01.012.2.b\" DesEstesa=\"Scavo a macchina: per ogni metro: oltre. \" "
+      "UnMisura=\"m3\" Prezzo1=2 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 5 Tariffa=\"A1.01.013.1\" DesEstesa=\"Oneri ( Percentuale 3 % )\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"A1.01.013.2\" DesEstesa=\"Trasporto\" UnMisura=\"m3\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario edile C.C.I.A.A. Pavia\"",
+  };
+  EXPECT_EQ(test::Traccia(Semestre(true), f), attese);
+}
+
+TEST(Pavia99, SecondoSemestre) {
+  const std::string f = test::FileTemporaneo("pavia_secondo.txt", {
+      "",                                              // an empty line is skipped
+      "A\t\tOPERE EDILI Norme generali\t\t",           // super-chapter: title and rest ...
+      "\t\tvalide per tutto\t\t",                      // ... the following texts join the rest ...
+      "\t\t\t\t",                                      // ... up to the first empty line
+      "A.1\t\tSCAVI (generali) - tutti\t\t",           // chapter
+      "",
+      "F2.03.0003\t\tNolo escavatore\tora\t50,00",     // an article priced itself, with sub-items
+      "\ta)\tcon operatore\tora\t60,00",               // its sub-item a): no separator before the text
+      "D1.01.0001\t\tCalcestruzzo\t\t",                // an article heading
+      "\t\tper fondazioni\t\t",                        // its text goes on
+      "\ta)\tclasse C20:\t\t",                         // a sub-group heading
+      "\t1)\tspessore \"10\" cm\tm3\t1.234,50",        // nested under a): code and texts of both
+      "\tb)\tclasse C25\tm3\t120",                     // same kind as the group: a plain sub-item
+      "\tc)\tOneri\t%\t5",                             // the percent rule
+      "D5.3A.14\t\tvoce senza prezzo\t\t",             // repaired: unit and price "-"
+      "B\t\tIMPIANTI\t\t",                             // the file ends in its text: still added
+  });
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"Norme generali valide per tutto \"",
+      "Capitolo 1 Codice=\"A.1\" DesSintetica=\"SCAVI\" DesEstesa=\"(generali) - tutti \"",
+      "VoceEP 2 Tariffa=\"F2.03.0003\" DesEstesa=\"Nolo escavatore\" UnMisura=\"ora\" Prezzo1=50 IDSpCap=1 IDCap=1",
+      "VoceEP 3 Tariffa=\"F2.03.0003.00a\" DesEstesa=\"Nolo escavatorecon operatore\" UnMisura=\"ora\" Prezzo1=60 "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"D1.01.0001.00a.01\" DesEstesa=\"Calcestruzzo - per fondazioni -  classe C20:.spessore 10 "
+      "cm\" UnMisura=\"m3\" Prezzo1=1234.5 IDSpCap=1 IDCap=1",
+      "VoceEP 5 Tariffa=\"D1.01.0001.00b\" DesEstesa=\"Calcestruzzo - per fondazioni - classe C25\" UnMisura=\"m3\" "
+      "Prezzo1=120 IDSpCap=1 IDCap=1",
+      "VoceEP 6 Tariffa=\"D1.01.0001.00c\" DesEstesa=\"Calcestruzzo - per fondazioni - Oneri ( Percentuale 5 % )\" "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 7 Tariffa=\"D5.3A.0014\" DesEstesa=\"voce senza prezzo\" UnMisura=\"-\" IDSpCap=1 IDCap=1",
+      "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Pavia\"",
+  };
+  EXPECT_EQ(test::Traccia(Semestre(false), f), attese);
+}
+
+TEST(Pavia99, PrezzoNonNumerico) {
+  const std::string f = test::FileTemporaneo("pavia_errato.txt", {"A1.1.1.1\tScavo\tm3\tdieci"});
+  EXPECT_THROW(test::Traccia(Semestre(true), f), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox

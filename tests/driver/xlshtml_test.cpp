@@ -1,0 +1,114 @@
+// The Italian price lists read from workbooks and web pages through the
+// driver, on the reader tests' fixtures: each procedure once end to end, and
+// a source of the wrong shape that ends with exit 1, a message and no
+// document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+using Righe = std::vector<std::string>;
+
+// Runs a procedure into a fresh folder and reads its document back.
+Righe Converti(const std::string& caption, const std::string& sorgente, const std::string& nome,
+               const std::vector<std::string>& opzioni = {}, pugi::xml_document* doc = nullptr) {
+  std::string out = Cartella("xlshtml-" + nome);
+  std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
+                                        "--output-name", nome};
+  argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
+  Uscita u = Esegui(argomenti);
+  EXPECT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document locale;
+  pugi::xml_document& d = doc ? *doc : locale;
+  EXPECT_TRUE(d.load_file((out + "/" + nome + ".XQXE").c_str())) << u.testo;
+  fs::remove_all(out);
+  return Voci(d);
+}
+
+// A failed run: exit 1, the expected text printed, nothing written.
+void Rifiuta(const std::string& caption, const std::string& sorgente, const std::string& testo,
+             const std::vector<std::string>& opzioni = {}) {
+  SCOPED_TRACE(caption + " " + sorgente);
+  std::string out = Cartella("xlshtml-rifiuto");
+  std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
+                                        "--output-name", "x"};
+  argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
+  Uscita u = Esegui(argomenti);
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find(testo), std::string::npos) << u.testo;
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+}
+
+const char* const kBrescia = "Prezzario opere edili della Provincia di BRESCIA 2014";
+
+TEST(TarivoxRunXlsHtml, BresciaProv2014) {
+  EXPECT_EQ(Converti(kBrescia, Dato("brescia2014.xls"), "brescia"),
+            (Righe{"2|0A.01.12.03|Scavo a sezione|m\u00b3|12.35|0|0|0",
+                   "3|01.02.03.04.a|Muratura in mattoni|m\u00b2|0.13|0|0|0",
+                   "4|01.02.10.05.06|Intonaco|m\u00b2|7.5|0|0|0",
+                   "5|0B.01|Oneri (Percentuale del 10% )|%|3|0|0|0",
+                   "6|0B.02|Voce gratuita|cad|0|0|0|0"}));
+  Rifiuta(kBrescia, Dato("brescia2014_prezzo_errato.xls"),
+          "Errore imprevisto\r\nIl prezzo \"12,50\" della voce \"A.02\" non \u00e8 un numero valido.");
+  // Only the header: no item, which is an error of the run.
+  Rifiuta(kBrescia, Dato("brescia2014_intestazione.xls"), "ERRORE");
+}
+
+const char* const kPadova = "Prezzi informativi opere edili C.C.I.A.A. PADOVA";
+
+// The source is a folder: its workbooks are read in name order.
+TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
+  pugi::xml_document doc;
+  Righe voci = Converti(kPadova, Dato("padova"), "padova", {}, &doc);
+  ASSERT_EQ(voci.size(), 7u);
+  EXPECT_EQ(voci.front(), "2|A.1.001.001.0001.001|Scavo a mano|m\u00b3|10|1|1|1");
+  EXPECT_EQ(voci.back(), "8|A.2.001.002.0005.001|Rimozione di infissi|cad|7|2|3|3");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|"}));
+  Rifiuta(kPadova, Dato("padova_vuota"),
+          "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
+  Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
+}
+
+const char* const kToscana = "Prezzario Bollettino Ingegneri della TOSCANA - XLS";
+
+// The order of the provinces gives prices 1 to 5; letter case is ignored.
+TEST(TarivoxRunXlsHtml, IngToscanaXLS) {
+  Righe voci = Converti(kToscana, Dato("toscana.xls"), "toscana", {"province=pisa,FIRENZE"});
+  ASSERT_EQ(voci.size(), 5u);
+  EXPECT_EQ(voci[0], "2|1.01.001.001|Scavo in terra|m\u00b3|11|1|1|1");
+  Rifiuta(kToscana, Dato("toscana.xls"), "Aggiungere almeno un provincia nella lista \"Province da importare\"");
+  Rifiuta(kToscana, Dato("toscana.xls"), "(max 5)", {"province=FIRENZE,PISA,SIENA,AREZZO,LUCCA,LIVORNO"});
+  Rifiuta(kToscana, Dato("toscana.xls"), "La provincia \"ROMA\"", {"province=ROMA"});
+  Rifiuta(kToscana, Dato("toscana_prezzo_errato.xls"), "Errore imprevisto\r\nIl prezzo \"dieci\"",
+          {"province=FIRENZE,PISA"});
+}
+
+// One form for two nodes: the 2012 node always reads the second layout.
+TEST(TarivoxRunXlsHtml, Pavia99) {
+  const char* pavia = "Prezzario edile C.C.I.A.A. Provincia di PAVIA";
+  const char* pavia2012 = "Prezzario edile C.C.I.A.A. Provincia di PAVIA 2012";
+  // The list's "^" is the feminine ordinal.
+  EXPECT_EQ(Converti(pavia, Dato("pavia_primo.txt"), "pavia1", {"semestre=primo"}),
+            (Righe{"2|A1.01.012.1|Scavo al 1\u00aa piano|m3|10.5|1|1|0",
+                   "3|A1.01.012.2|Oneri ( Percentuale 3 % )||0|1|1|0"}));
+  const Righe secondo = {"2|F2.03.0003|Nolo escavatore|ora|50|1|0|0",
+                         "3|F2.03.0003.00a|Nolo escavatorecon operatore|ora|1060|1|0|0"};
+  EXPECT_EQ(Converti(pavia, Dato("pavia_secondo.txt"), "pavia2"), secondo);
+  EXPECT_EQ(Converti(pavia2012, Dato("pavia_secondo.txt"), "pavia3", {"semestre=primo"}), secondo);
+  Rifiuta(pavia, Dato("pavia_prezzo_errato.txt"), "Errore imprevisto\r\nIl prezzo \"dieci\"", {"semestre=primo"});
+  EXPECT_EQ(Esegui({"--caption", pavia, "--source", Dato("pavia_primo.txt"), "--output-dir", "/nonexistent",
+                    "--output-name", "x", "semestre=terzo"})
+                .codice,
+            2);
+}
+
+}  // namespace
