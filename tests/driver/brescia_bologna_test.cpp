@@ -18,6 +18,7 @@ using Righe = std::vector<std::string>;
 
 const char* const kBrescia2011 = "Prezzario opere edili della Provincia di BRESCIA 2011";
 const char* const kBrescia397 = "Prezzario opere edili della Provincia di BRESCIA";
+const char* const kBrescia2012 = "Prezzario opere edili della Provincia di BRESCIA 2012/2013";
 
 // Runs a procedure into a fresh folder and loads the document it wrote.
 void Converti(pugi::xml_document& doc, const std::string& nome, const std::vector<std::string>& argomenti) {
@@ -64,6 +65,17 @@ TEST(BresciaBologna, Brescia397) {
   EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (Righe{"1|Murature in laterizio", "2|Idraulica"}));
   // A TAB-separated list is one field a line.
   Rifiutata(kBrescia397, Dato("cuneo.txt"), "Il record della riga 1 ha 1 campi invece dei 6 attesi.");
+}
+
+TEST(BresciaBologna, Brescia2012) {
+  pugi::xml_document doc;
+  Converti(doc, "brescia2012", {"--caption", kBrescia2012, "--source", Dato("brescia2012.txt")});
+  Righe voci = Voci(doc);
+  ASSERT_EQ(voci.size(), 6u);
+  EXPECT_EQ(voci[1], "3|01.01.01.02|Scavo a mano in terreno di qualsiasi natura|m\u00b3|1234.5|0|0|0");
+  EXPECT_EQ(voci[5], "7|01.05.01.01|Ultima voce della lista|kg|2.01|0|0|0");
+  // A list without its column header line has no items: an error.
+  Rifiutata(kBrescia2012, Dato("cuneo.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
 }
 
 }  // namespace

@@ -63,3 +63,25 @@ scrivi("brescia397.txt", [
     # an empty chapter: no chapter for this item
     q("3.10.1", "m", "3", "Soglia", "OPERE MURARIE", ""),
 ])
+
+# 2012/2013: the printed list dumped as text, columns aligned by blanks.
+scrivi("brescia2012.txt", [
+    "PREZZARIO OPERE EDILI 2012/2013",                               # before the first header: ignored
+    "1.1.1.0 Voce prima della tabella      m       1,00",            # ignored too
+    "Codice    Descrizione                       Umis     Prezzo",   # column header: the table starts
+    "1.1.1.1 Scavo di sbancamento          m\u00b3       12,50",     # item: code normalised, unit, price
+    "1.1.1.2 Scavo a mano in terreno       m\u00b3    1.234,50",     # thousands with a point
+    "  di qualsiasi natura",                                          # continuation (indented)
+    "1.2.3.4.a Maggiorazione per notturno   %    10,00   ",          # unit "%": a note, the price kept; blanks after it
+    "  eseguito in orario",                                           # continuation: the note moves to the end
+    "continuazione due",                                              # a second continuation
+    "Costruisci Bene S.P.A. - Via Xxxxx Nr. 20 - 24020 Xxxx (Bs)",    # page footer: the table stops
+    "1.9.9.9 Voce a pie' di pagina         m       5,00",            # ignored until the next header
+    "Codice    Descrizione                       Umis     Prezzo",   # column header of the next page
+    "  della voce sopra",                                             # the item above goes on over the page
+    "1.3.7.6 Compenso   a corpo                 150,00",             # a code without unit: all is description
+    "1.4.1.1 Oneri di sicurezza   importo lavori   3%",              # "%" in the price: a note, price 0
+    "Foglio n. 2 di 2",                                               # page footer
+    "Codice    Descrizione                       Umis     Prezzo",
+    "1.5.1.1 Ultima voce della lista       kg      2,005",           # the last item is written; rounds to 2.01
+])
