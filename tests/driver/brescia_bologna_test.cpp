@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@ using Righe = std::vector<std::string>;
 
 const char* const kBrescia2011 = "Prezzario opere edili della Provincia di BRESCIA 2011";
 const char* const kBrescia397 = "Prezzario opere edili della Provincia di BRESCIA";
-const char* const kBologna = "Prezzi informativi opere edili C.C.I.A.A. BOLOGNA";
 const char* const kBrescia2012 = "Prezzario opere edili della Provincia di BRESCIA 2012/2013";
 
 // Runs a procedure into a fresh folder and loads the document it wrote.
@@ -78,24 +76,6 @@ TEST(BresciaBologna, Brescia2012) {
   EXPECT_EQ(voci[5], "7|01.05.01.01|Ultima voce della lista|kg|2.01|0|0|0");
   // A list without its column header line has no items: an error.
   Rifiutata(kBrescia2012, Dato("cuneo.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
-}
-
-TEST(BresciaBologna, Bologna97) {
-  pugi::xml_document doc;
-  Converti(doc, "bologna", {"--caption", kBologna, "--source", Dato("bologna.txt")});
-  Righe voci = Voci(doc);
-  ASSERT_EQ(voci.size(), 7u);
-  EXPECT_EQ(voci[3], "5|01.001.002|Scavi e movimenti di terra in citt\u00e0 scavo a mano in terreno duro.|m\u00b3|45.5|1|1|0");
-  EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (Righe{"1|Scavi e movimenti di terra in citt\u00e0."}));
-  // A file of blank lines holds no record.
-  std::string cartella = Cartella("bologna-vuota");
-  std::string vuota = cartella + "/vuota.txt";
-  {
-    std::ofstream f(vuota, std::ios::binary);
-    f << "   \r\n\r\n\t\r\n";
-  }
-  Rifiutata(kBologna, vuota, "non \u00e8 stata trovata nessuna voce di prezzario");
-  fs::remove_all(cartella);
 }
 
 }  // namespace

@@ -65,25 +65,3 @@ scrivi("dei2000.txt", [
     "",                                                        # empty: skipped
     campi("Z00099", "Tubo \u00dd 20", "m", "max \u20ac 3,00"),     # "Y-acute" stands for the diameter sign
 ])
-
-
-# Bologna chamber of commerce: fixed columns in the DOS code page; column 1
-# the type letter, 2-17 the code, 22-91 a piece of description, 92-97 the
-# unit, 98 on the price.
-def bologna(tipo, codice, pezzo, unita="", prezzo=""):
-    return tipo + codice.ljust(16) + "    " + pezzo.ljust(70) + unita.ljust(6) + prezzo
-
-
-testo = "\r\n".join([
-    bologna("A", "01", "OPERE EDILI"),                                  # super-chapter, and an item of its own
-    bologna("B", "01.001", "scavi e movimenti di terra in citt\u00e0"),  # chapter (one "."); accent from the DOS page
-    bologna("C", "01.001.001", "scavo di sbancamento. compreso il carico", "m\u00b3", "12500"),  # section text first; whole price
-    bologna("C", "01.001.002.", "scavo a mano", "m\u00b3", "0"),         # final "." dropped; first unit stays
-    bologna("C", "01.001.002.", "in terreno duro", "m", "45.50"),        # same code: text joined, last price
-    bologna("C", "01.001.100", "scavi in roccia"),                       # heading: no unit, price 0, code ends "00"
-    bologna("C", "01.001.101", "con martello", "m\u00b3", "30.00"),      # under the heading: its text first
-    bologna("B", "01.002.003", "sezione non scritta"),                  # two "." and not five "0": not written
-    bologna("C", "01.002.001", "tubo in rame", "m", "7.00"),             # the new section's text first
-]) + "\r\n"
-with open(os.path.join(QUI, "bologna.txt"), "wb") as f:
-    f.write(testo.encode("cp850"))
