@@ -1,0 +1,101 @@
+#include "IT/WBrescia397.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "IT/recordcsv.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+enum Colonna : size_t {
+  kCodice = 0,
+  kUnita = 1,
+  kPrezzo = 2,
+  kDescrizione = 3,
+  kSuperCapitolo = 4,
+  kCapitolo = 5,
+  kCampiRecord = 6,
+};
+
+// The levels have no codes: a level is known by its text, added the first
+// time the text is met; an empty text is no level.
+class Livelli {
+ public:
+  template <typename Aggiungi>
+  int Id(const std::string& testo, Aggiungi aggiungi) {
+    const std::string chiave = TrimTesto(testo);
+    if (chiave.empty()) return 0;
+    auto trovato = ids_.find(chiave);
+    if (trovato != ids_.end()) return trovato->second;
+    int id = aggiungi(testo);
+    ids_.emplace(chiave, id);
+    return id;
+  }
+
+ private:
+  std::unordered_map<std::string, int> ids_;
+};
+
+}  // namespace
+
+void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorgente, TExportLivelli& exp,
+                              ContestoConversione& ctx) {
+  TextFileReader file(sorgente);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+
+  Livelli superCapitoli, capitoli;
+  std::vector<std::string> campi;
+  long righe = 0;
+  TRecEP& rec = exp.RecEP;
+
+  for (;;) {
+    ctx.ControllaAnnullamento();
+    const long riga = righe + 1;
+    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
+    if (campi.size() == 1 && TrimTesto(campi[0]).empty()) continue;  // a blank line
+    if (campi.size() < kCampiRecord)
+      throw TarivoxError("Il record della riga " + std::to_string(riga) + " ha " + std::to_string(campi.size()) +
+                             " campi invece dei " + std::to_string(kCampiRecord) + " attesi.",
+                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+
+    exp.AzzeraRecord(0);
+    std::string codice = campi[kCodice];
+    SostituisciTutto(" ", "", codice);
+    rec.Tariffa = CodiceADueCaratteri(codice);
+    rec.UnMisura = TrimTesto(campi[kUnita]);
+    rec.DesEstesa = campi[kDescrizione];
+    // Decimal comma, thousands with points; a price that is not a number
+    // is 0, as the list leaves some prices blank.
+    std::string prezzo = campi[kPrezzo];
+    SostituisciTutto(".", "", prezzo);
+    SostituisciTutto(",", ".", prezzo);
+    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    // A share of other works: "%" in the unit or in the price column.
+    if (rec.UnMisura.find('%') != std::string::npos || prezzo.find('%') != std::string::npos) {
+      rec.UnMisura.clear();
+      rec.Prezzo1 = 0;
+      rec.DesEstesa += " Percentuale (" + prezzo + ")";
+    }
+
+    rec.IDSpCap = superCapitoli.Id(campi[kSuperCapitolo], [&exp](const std::string& t) {
+      return exp.AggiungiSuperCapitolo("", t, t);
+    });
+    rec.IDCap = capitoli.Id(campi[kCapitolo], [&exp](const std::string& t) {
+      return exp.AggiungiCapitolo("", t, t);
+    });
+    rec.IDSbCap = 0;
+    ScriviVoce(exp, ctx);
+  }
+
+  ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+}  // namespace tarivox

@@ -1,0 +1,186 @@
+#include "IT/WBresciaProv2012.h"
+
+#include <vector>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/controls/numberformat.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// The items whose unit column is empty in the printed list: what stands
+// before the price is still description.
+const char* const kCodiciSenzaUnita[] = {"1.3.7.6",   "1.3.7.13",  "1.4.10.7",  "1.4.10.13",
+                                         "1.7.8.1.c", "1.7.8.1.d", "1.7.8.2.b", "1.7.9.1.c"};
+
+// The page footer of the publisher, and the column header line that opens
+// the table of each page.
+const char* const kPiePagina = "Costruisci Bene S.P.A. - Via Xxxxx Nr. 20 - 24020 Xxxx (Bs)";
+const char* const kIntestazione[] = {"Codice", "Descrizione", "Umis", "Prezzo"};
+const char* const kPercentuale = "(Percentuale del";
+
+bool Contiene(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
+
+std::string UnBlank(std::string s) {
+  SostituisciTutto("  ", " ", s);
+  return s;
+}
+
+std::string DueCaratteri(const std::string& pezzo) {
+  if (pezzo.size() >= 2) return pezzo.substr(pezzo.size() - 2);
+  return std::string(2 - pezzo.size(), '0') + pezzo;
+}
+
+bool SoloCifre(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A line of the table continues the description above it when it has no
+// double blank after its indentation: the columns of an item line are
+// separated by runs of blanks.
+bool Continuazione(const std::string& riga) {
+  size_t inizio = riga.find_first_not_of(' ');
+  return inizio == std::string::npos || riga.find("  ", inizio) == std::string::npos;
+}
+
+struct Voce {
+  std::string codice, descrizione, coda, unita, prezzo, letto;
+  long riga = 0;
+};
+
+// Splits an item line: code up to the first blank, price the last word,
+// unit the column before it (from the blank that follows a double blank),
+// description what lies between.
+Voce AnalizzaRiga(const std::string& riga, long numero) {
+  Voce v;
+  v.riga = numero;
+  const size_t fineCodice = riga.find(' ');
+  v.codice = riga.substr(0, fineCodice + 1);
+  const size_t inizioUltima = riga.rfind(' ');
+  const std::string ultima = riga.substr(inizioUltima);
+  bool percentuale = Contiene(ultima, "%");
+  v.letto = TrimTesto(ultima);
+  if (!percentuale) {
+    v.prezzo = v.letto;
+    SostituisciTutto(".", "", v.prezzo);
+    SostituisciTutto(",", ".", v.prezzo);
+  }
+
+  bool senzaUnita = false;
+  for (const char* c : kCodiciSenzaUnita) senzaUnita = senzaUnita || Contiene(v.codice, c);
+  size_t fineDescrizione = inizioUltima;
+  if (!senzaUnita && inizioUltima > fineCodice) {
+    size_t p = inizioUltima;
+    while (p > fineCodice + 1 && riga[p - 1] == ' ') --p;
+    while (p > fineCodice + 1 && !(riga[p - 1] == ' ' && riga[p - 2] == ' ')) --p;
+    fineDescrizione = p > fineCodice + 1 ? p - 1 : fineCodice;
+    v.unita = TrimTesto(riga.substr(fineDescrizione, inizioUltima - fineDescrizione));
+    percentuale = percentuale || Contiene(v.unita, "%");
+  }
+  v.descrizione = fineDescrizione > fineCodice
+                      ? UnBlank(TrimTesto(riga.substr(fineCodice + 1, fineDescrizione - fineCodice - 1)))
+                      : "";
+  if (percentuale) {
+    const std::string x = Contiene(ultima, "%") ? ultima : v.prezzo;
+    v.descrizione += " " + std::string(kPercentuale) + " " + v.unita + " " + x + ")";
+    v.unita.clear();
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string NormalizzaCodiceBresciaProv2012(const std::string& codice) {
+  std::string s = codice;
+  SostituisciTutto(" ", "", s);
+  std::vector<std::string> pezzi;
+  size_t inizio = 0;
+  for (;;) {
+    size_t punto = s.find('.', inizio);
+    pezzi.push_back(s.substr(inizio, punto == std::string::npos ? std::string::npos : punto - inizio));
+    if (punto == std::string::npos) break;
+    inizio = punto + 1;
+  }
+  std::string out;
+  for (size_t i = 0; i < pezzi.size() && i < 5; ++i) {
+    if (i > 0) out += '.';
+    out += i < 3 || SoloCifre(pezzi[i]) ? DueCaratteri(pezzi[i]) : pezzi[i];
+  }
+  SostituisciTutto("..", ".", out);
+  return out;
+}
+
+void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::string& sorgente,
+                                   TExportLivelli& exp, ContestoConversione& ctx) {
+  TextFileReader file(sorgente);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+
+  bool inTabella = false;
+  bool vocePendente = false;
+  Voce pendente;
+  TRecEP& rec = exp.RecEP;
+
+  auto scrivi = [&]() {
+    exp.AzzeraRecord(0);
+    rec.Tariffa = NormalizzaCodiceBresciaProv2012(pendente.codice);
+    rec.DesEstesa = UnBlank(pendente.coda.empty() ? pendente.descrizione : pendente.descrizione + " " + pendente.coda);
+    rec.UnMisura = pendente.unita;
+    const std::string prezzo = pendente.prezzo.empty() ? "0" : pendente.prezzo;
+    if (!IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
+      throw TarivoxError("Il prezzo \"" + pendente.letto + "\" della voce \"" + rec.Tariffa + "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente, "", pendente.riga, ""});
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(prezzo)));
+    ScriviVoce(exp, ctx);
+    vocePendente = false;
+  };
+
+  std::string riga;
+  long numero = 0;
+  while (file.ReadLine(riga)) {
+    ctx.ControllaAnnullamento();
+    ++numero;
+    // Blanks after the price would make an empty last word.
+    riga.erase(riga.find_last_not_of(' ') + 1);
+    // Page headers and footers switch the table off until the next column
+    // header line.
+    if (!inTabella || Contiene(riga, kPiePagina) ||
+        (Contiene(riga, "Foglio n.") && (Contiene(riga, "di") || Contiene(riga, ". - .")))) {
+      inTabella = true;
+      for (const char* t : kIntestazione) inTabella = inTabella && Contiene(riga, t);
+      ctx.Avanza();
+      continue;
+    }
+    if (Continuazione(riga)) {
+      // A text before the first item of the list has no item to go to.
+      if (vocePendente) {
+        // The percentage note stays at the end of the description.
+        size_t nota = pendente.descrizione.find(kPercentuale);
+        if (nota != std::string::npos) {
+          pendente.coda = pendente.descrizione.substr(nota);
+          pendente.descrizione = UnBlank(pendente.descrizione.substr(0, nota));
+        }
+        if (!TrimTesto(riga).empty()) pendente.descrizione += " " + UnBlank(riga);
+      }
+      ctx.Avanza();
+      continue;
+    }
+    if (vocePendente) scrivi();
+    pendente = AnalizzaRiga(riga, numero);
+    vocePendente = true;
+  }
+  // The last item of the list has no item line after it.
+  if (vocePendente) scrivi();
+
+  ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+}  // namespace tarivox

@@ -1,0 +1,130 @@
+#include "IT/WBresciaprov2011.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "IT/recordcsv.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/controls/numberformat.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// The columns of a record, counted from 0.
+enum Colonna : size_t {
+  kCodice = 1,
+  kArticolo = 2,
+  kPrezzo = 3,
+  kPercentuale = 4,
+  kUnita = 5,
+  kDescrizione = 6,
+  kCodiceCapitolo = 9,
+  kCodiceSuperCapitolo = 10,
+  kTestoCapitolo = 11,
+  kTestoSuperCapitolo = 12,
+  kCampiRecord = 13,
+};
+
+// A level is added the first time its code is met with a text; later
+// records with the same code carry its ID, a code never met with a text
+// gives 0.
+class Livelli {
+ public:
+  template <typename Aggiungi>
+  int Id(const std::string& codice, const std::string& testo, Aggiungi aggiungi) {
+    auto trovato = ids_.find(codice);
+    if (trovato != ids_.end()) return trovato->second;
+    if (testo.empty()) return 0;
+    int id = aggiungi(codice, testo);
+    ids_.emplace(codice, id);
+    return id;
+  }
+
+ private:
+  std::unordered_map<std::string, int> ids_;
+};
+
+}  // namespace
+
+void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::string& sorgente,
+                                   TExportLivelli& exp, ContestoConversione& ctx) {
+  TextFileReader file(sorgente);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+
+  Livelli superCapitoli, capitoli;
+  std::vector<std::string> campi;
+  long righe = 0;
+  TRecEP& rec = exp.RecEP;
+
+  for (;;) {
+    ctx.ControllaAnnullamento();
+    const long riga = righe + 1;
+    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
+    if (campi.size() == 1 && TrimTesto(campi[0]).empty()) continue;  // a blank line
+    if (campi.size() < kCampiRecord)
+      throw TarivoxError("Il record della riga " + std::to_string(riga) + " ha " + std::to_string(campi.size()) +
+                             " campi invece dei " + std::to_string(kCampiRecord) + " attesi.",
+                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+
+    exp.AzzeraRecord(0);
+    rec.Tariffa = CodiceADueCaratteri(campi[kCodice]);
+    rec.Articolo = campi[kArticolo];
+    rec.DesEstesa = campi[kDescrizione];
+    // The unit column is padded with runs of blanks and dots.
+    rec.UnMisura = campi[kUnita];
+    SostituisciTutto("       ", "", rec.UnMisura);
+    SostituisciTutto("...", "", rec.UnMisura);
+
+    // Decimal comma, thousands with points, sometimes the euro sign (byte
+    // 0x80 of the Windows code page).
+    std::string prezzo = campi[kPrezzo];
+    SostituisciTutto(".", "", prezzo);
+    SostituisciTutto(",", ".", prezzo);
+    SostituisciTutto("\x80", "", prezzo);
+    prezzo = TrimTesto(prezzo);
+    if (prezzo.empty() || !IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
+      throw TarivoxError("Il prezzo \"" + TrimTesto(campi[kPrezzo]) + "\" della voce \"" + rec.Tariffa +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(prezzo)));
+
+    // A price of 0.00 with a percentage is an item priced as a share of
+    // other works. A zero percentage is none, with a comma or a point.
+    std::string percentuale = campi[kPercentuale];
+    SostituisciTutto("\"", "", percentuale);
+    std::string percentualeNumero = TrimTesto(percentuale);
+    SostituisciTutto(",", ".", percentualeNumero);
+    const bool percentualeZero = IsNumero(percentualeNumero) && StrToFloatZero(percentualeNumero) == 0;
+    if (prezzo == "0.00" && !percentualeNumero.empty() && !percentualeZero) {
+      rec.UnMisura.clear();
+      rec.Prezzo1 = 0;
+      rec.DesEstesa += " (Percentuale del " + percentuale + "%)";
+    }
+
+    // The super-chapter's code is the first part of its column ("A.1" is
+    // super-chapter "A"); the chapter's code is its column whole.
+    const std::string colonnaSuper = TrimTesto(campi[kCodiceSuperCapitolo]);
+    const size_t punto = colonnaSuper.find('.');
+    const std::string codiceSuper = punto == std::string::npos ? "" : TrimTesto(colonnaSuper.substr(0, punto));
+    rec.IDSpCap = superCapitoli.Id(codiceSuper, TrimTesto(campi[kTestoSuperCapitolo]),
+                                   [&exp](const std::string& c, const std::string& t) {
+                                     return exp.AggiungiSuperCapitolo(c, t, "");
+                                   });
+    rec.IDCap = capitoli.Id(TrimTesto(campi[kCodiceCapitolo]), TrimTesto(campi[kTestoCapitolo]),
+                            [&exp](const std::string& c, const std::string& t) {
+                              return exp.AggiungiCapitolo(c, t, "");
+                            });
+    rec.IDSbCap = 0;
+    ScriviVoce(exp, ctx);
+  }
+
+  ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+}  // namespace tarivox

@@ -1,0 +1,60 @@
+#include "IT/recordcsv.h"
+
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::string>& campi, long& riga) {
+  campi.clear();
+  std::string linea;
+  if (!file.ReadLine(linea)) return false;
+  ++riga;
+  std::string campo;
+  bool virgolette = false;
+  for (;;) {
+    for (size_t i = 0; i < linea.size(); ++i) {
+      char c = linea[i];
+      if (virgolette) {
+        if (c != '"') {
+          campo.push_back(c);
+        } else if (i + 1 < linea.size() && linea[i + 1] == '"') {
+          campo.push_back('"');
+          ++i;
+        } else {
+          virgolette = false;
+        }
+      } else if (c == separatore) {
+        campi.push_back(std::move(campo));
+        campo.clear();
+      } else if (c == '"') {
+        virgolette = true;
+      } else {
+        campo.push_back(c);
+      }
+    }
+    // A line break inside quotes is part of the field: the record goes on
+    // in the next line, joined by one blank.
+    if (!virgolette || !file.ReadLine(linea)) break;
+    ++riga;
+    campo.push_back(' ');
+  }
+  campi.push_back(std::move(campo));
+  return true;
+}
+
+std::string CodiceADueCaratteri(const std::string& codice) {
+  std::string out;
+  size_t inizio = 0;
+  for (;;) {
+    size_t punto = codice.find('.', inizio);
+    std::string pezzo = codice.substr(inizio, punto == std::string::npos ? std::string::npos : punto - inizio);
+    if (pezzo.size() > 2) pezzo = pezzo.substr(pezzo.size() - 2);
+    out += std::string(2 - pezzo.size(), '0') + pezzo;
+    if (punto == std::string::npos) break;
+    out += '.';
+    inizio = punto + 1;
+  }
+  return out;
+}
+
+}  // namespace tarivox

@@ -1,0 +1,26 @@
+// Records of the semicolon files of the Brescia price lists: fields
+// separated by a character, a field between double quotes may hold the
+// separator and line breaks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarivox {
+
+class TextFileReader;
+
+// Reads the next record into `campi` (the quotes of a quoted field taken
+// away, a doubled quote inside it read as one) and returns true; at the end
+// of the file returns false with `campi` empty. A line break inside quotes
+// becomes one blank, so a description broken over lines is one field. The
+// last field of a line is always kept, empty or not; an unclosed quote ends
+// with the file. `riga` counts the lines read: it is advanced past the
+// record's lines.
+bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::string>& campi, long& riga);
+
+// Each piece of a dotted code right-aligned to two characters with "0" (a
+// longer piece keeps its rightmost two): "A.1.12" gives "0A.01.12".
+std::string CodiceADueCaratteri(const std::string& codice);
+
+}  // namespace tarivox

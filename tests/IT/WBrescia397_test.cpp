@@ -1,0 +1,101 @@
+#include "IT/WBrescia397.h"
+
+#include <gtest/gtest.h>
+
+#include "IT/recordcsv.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/textfile.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBrescia397(OpzioniBrescia397{}, sorgente, exp, ctx);
+}
+
+// The fixture walks the source's rules record by record (see data/genera_brescia.py).
+TEST(Brescia397, LeggeVociELivelliPerTesto) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"OPERE MURARIE\" DesEstesa=\"OPERE MURARIE\"",
+      "Capitolo 1 Codice=\"\" DesSintetica=\"Murature in laterizio\" DesEstesa=\"Murature in laterizio\"",
+      "VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Muratura in mattoni pieni\" UnMisura=\"m\\xB3\" Prezzo1=12.5 "
+      "IDSpCap=1 IDCap=1",
+      // Blanks in the code dropped, the unit trimmed, an empty price is 0.
+      "VoceEP 3 Tariffa=\"03.09.08\" DesEstesa=\"Ferro tondo\" UnMisura=\"kg\" IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"03.09.09\" DesEstesa=\"Maggiorazione Percentuale (4.5)\" IDSpCap=1 IDCap=1",
+      "SuperCapitolo 2 Codice=\"\" DesSintetica=\"IMPIANTI\" DesEstesa=\"IMPIANTI\"",
+      "Capitolo 2 Codice=\"\" DesSintetica=\"Idraulica\" DesEstesa=\"Idraulica\"",
+      // The description broken over two lines is rejoined with one blank.
+      "VoceEP 5 Tariffa=\"04.01.01\" DesEstesa=\"Tubo in rame\" UnMisura=\"m\" Prezzo1=1234.5 IDSpCap=2 IDCap=2",
+      // Texts met before give back their own levels.
+      "VoceEP 6 Tariffa=\"03.09.10\" DesEstesa=\"Architrave\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1",
+      // No chapter text, no chapter.
+      "VoceEP 7 Tariffa=\"03.10.01\" DesEstesa=\"Soglia\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario opere edili della Provincia di BRESCIA\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("brescia397.txt")), attese);
+}
+
+TEST(Brescia397, PrezziEPercentuali) {
+  struct Caso {
+    const char* nome;
+    std::string record;
+    std::string voce;
+  } casi[] = {
+      {"prezzo che non e' un numero: 0", "\"1\";\"m\";\"n.d.\";\"Voce\";\"S\";\"C\"",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" IDSpCap=1 IDCap=1"},
+      {"\"%\" nel prezzo", "\"1\";\"\";\"5%\";\"Voce\";\"S\";\"C\"",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce Percentuale (5%)\" IDSpCap=1 IDCap=1"},
+      {"campi senza virgolette", "1;m;2,5;Voce;S;C",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2.5 IDSpCap=1 IDCap=1"},
+      {"virgolette raddoppiate dentro un campo", "\"1\";\"m\";\"1\";\"Tubo 1\"\"\";\"S\";\"C\"",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Tubo 1\\\"\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", {c.record}), "VoceEP"), Righe{c.voce});
+  }
+}
+
+TEST(Brescia397, RecordConTroppoPochiCampiEUnErrore) {
+  try {
+    test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", {"\"1\";\"m\";\"1\";\"Voce\";\"S\";\"C\"",
+                                                                    "Prezzario opere edili"}));
+    ADD_FAILURE() << "nessun errore";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il record della riga 2 ha 1 campi invece dei 6 attesi.");
+  }
+}
+
+// The records of the semicolon files: what a real quoted-field reader gives.
+TEST(RecordCsv, CampiTraVirgolette) {
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    std::vector<Righe> record;
+  } casi[] = {
+      {"ultimo campo vuoto conservato", {"\"a\";\"b\";"}, {{"a", "b", ""}}},
+      {"due separatori di fila", {"a;;b"}, {{"a", "", "b"}}},
+      {"a capo tra virgolette: un blank", {"\"a\";\"b", "c\";d", "e"}, {{"a", "b c", "d"}, {"e"}}},
+      {"virgolette mai chiuse: fino alla fine del file", {"\"a;b", "c"}, {{"a;b c"}}},
+      {"riga vuota", {"x", "", "y"}, {{"x"}, {""}, {"y"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TextFileReader file(test::FileTemporaneo("record.csv", c.righe));
+    std::vector<Righe> letti;
+    Righe campi;
+    long righe = 0;
+    while (LeggiRecordCsv(file, ';', campi, righe)) letti.push_back(campi);
+    EXPECT_EQ(letti, c.record);
+    EXPECT_EQ(righe, static_cast<long>(c.righe.size()));
+  }
+}
+
+}  // namespace
+}  // namespace tarivox

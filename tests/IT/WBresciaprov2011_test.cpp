@@ -1,0 +1,112 @@
+#include "IT/WBresciaprov2011.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBresciaProv2011(OpzioniBresciaProv2011{}, sorgente, exp, ctx);
+}
+
+// The fixture walks the source's rules record by record (see data/genera_brescia.py).
+TEST(BresciaProv2011, LeggeVociELivelliCodificati) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // The super-chapter's code is the first part of its column; the
+      // levels have no long text.
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
+      "Capitolo 1 Codice=\"A.1\" DesSintetica=\"Scavi\" DesEstesa=\"\"",
+      // Code pieces on two characters; euro sign and unit padding dropped.
+      "VoceEP 2 Tariffa=\"0A.01.12\" Articolo=\"art. 1\" DesEstesa=\"Scavo di sbancamento\" UnMisura=\"m\\xB3\" "
+      "Prezzo1=12.5 IDSpCap=1 IDCap=1",
+      "Capitolo 2 Codice=\"A.2\" DesSintetica=\"Murature\" DesEstesa=\"\"",
+      // A ";" between quotes is text.
+      "VoceEP 3 Tariffa=\"0A.02.01\" DesEstesa=\"Muratura; a due teste\" UnMisura=\"m\\xB2\" Prezzo1=1234.5 "
+      "IDSpCap=1 IDCap=2",
+      "VoceEP 4 Tariffa=\"0A.02.02\" DesEstesa=\"Maggiorazione (Percentuale del 5%)\" IDSpCap=1 IDCap=2",
+      // A line break between quotes is one blank; 7.125 rounds half up.
+      "VoceEP 5 Tariffa=\"0A.02.03\" DesEstesa=\"Intonaco civile\" UnMisura=\"m\" Prezzo1=7.13 IDSpCap=1 IDCap=2",
+      // ";;" is an empty field, and an unquoted last field is kept.
+      "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
+      "Capitolo 3 Codice=\"B.1\" DesSintetica=\"Idraulica\" DesEstesa=\"\"",
+      "VoceEP 6 Tariffa=\"0B.01.01\" DesEstesa=\"Tubo in ferro\" UnMisura=\"kg\" Prezzo1=3 IDSpCap=2 IDCap=3",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario opere edili della Provincia di BRESCIA\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("brescia2011.txt")), attese);
+}
+
+std::string Record(const std::string& codice, const std::string& prezzo, const std::string& percentuale,
+                   const std::string& codiceSuper, const std::string& testoSuper) {
+  return "\"1\";\"" + codice + "\";\"\";\"" + prezzo + "\";\"" + percentuale + "\";\"m\";\"Voce\";\"\";\"\";\"" +
+         codiceSuper + "\";\"" + codiceSuper + "\";\"Cap\";\"" + testoSuper + "\"";
+}
+
+TEST(BresciaProv2011, PercentualiECodiciDeiLivelli) {
+  struct Caso {
+    const char* nome;
+    Righe sorgente;
+    Righe voci;
+  } casi[] = {
+      // A zero percentage is no percentage, however it is written.
+      {"prezzo 0,00 con percentuale 0,00: voce normale a prezzo 0",
+       {Record("1", "0,00", "0,00", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" IDSpCap=1 IDCap=1"}},
+      {"percentuale con la virgola", {Record("1", "0,00", "2,5", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce (Percentuale del 2,5%)\" IDSpCap=1 IDCap=1"}},
+      {"percentuale con un prezzo: resta la voce col suo prezzo",
+       {Record("1", "2,00", "5", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"}},
+      {"pezzo lungo del codice: restano gli ultimi due caratteri",
+       {Record("123.4", "1", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"23.04\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
+      {"stesso codice di super-capitolo in due record: aggiunto una volta",
+       {Record("1", "1", "", "A.1", "S"), Record("2", "2", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"02\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"}},
+      {"super-capitolo senza testo e mai visto: nessun livello",
+       {Record("1", "1", "", "A.1", "")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDCap=1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe voci = test::Traccia(Leggi, test::FileTemporaneo("brescia2011.txt", c.sorgente), "VoceEP");
+    EXPECT_EQ(voci, c.voci);
+  }
+}
+
+TEST(BresciaProv2011, RecordIllegibiliSonoErrori) {
+  struct Caso {
+    const char* nome;
+    Righe sorgente;
+    std::string messaggio;
+    long riga;
+  } casi[] = {
+      {"riga d'intestazione: il prezzo non e' un numero",
+       {"\"N\";\"Codice\";\"Art\";\"Prezzo\";\"Perc\";\"UM\";\"Descrizione\";\"\";\"\";\"C\";\"S\";\"TC\";\"TS\""},
+       "Il prezzo \"Prezzo\" della voce \"ce\" non \xE8 un numero valido.", 1},
+      {"prezzo vuoto", {Record("1", "1", "", "A.1", "S"), Record("2", "", "", "A.1", "S")},
+       "Il prezzo \"\" della voce \"02\" non \xE8 un numero valido.", 2},
+      {"record con troppo pochi campi", {Record("1", "1", "", "A.1", "S"), "\"2\";\"A.1\";\"\";\"3,00\""},
+       "Il record della riga 2 ha 4 campi invece dei 13 attesi.", 2},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    try {
+      test::Traccia(Leggi, test::FileTemporaneo("brescia2011.txt", c.sorgente));
+      ADD_FAILURE() << "nessun errore";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
+      EXPECT_EQ(e.Dove().riga, c.riga);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarivox
