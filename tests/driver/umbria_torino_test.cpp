@@ -1,0 +1,76 @@
+// The last Italian price lists run through the driver as their forms run
+// them: one source each, read back from the written document, and sources
+// of the wrong shape giving an error and no document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+using Righe = std::vector<std::string>;
+
+const char* const kUmbria = "Elenco prezzi della Regione UMBRIA";
+
+struct Documento {
+  Uscita uscita;
+  pugi::xml_document doc;
+};
+
+// Runs a procedure into a fresh folder and loads the document it wrote.
+void Converti(Documento& d, const std::string& nome, const std::vector<std::string>& argomenti) {
+  std::string out = Cartella(nome);
+  std::vector<std::string> a = argomenti;
+  for (const std::string& s : {std::string("--output-dir"), out, std::string("--output-name"), nome}) a.push_back(s);
+  d.uscita = Esegui(a);
+  ASSERT_EQ(d.uscita.codice, 0) << d.uscita.testo;
+  ASSERT_TRUE(d.doc.load_file((out + "/" + nome + ".XQXE").c_str()));
+  fs::remove_all(out);
+}
+
+TEST(UmbriaTorino, Umbria) {
+  Documento d;
+  Converti(d, "umbria", {"--caption", kUmbria, "--source", Dato("umbria")});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 11u);
+  EXPECT_EQ(voci[2], "4|01.02.0003|Muratura in mattoni pieni|m2|12500|1|1|0");
+  EXPECT_EQ(voci[3], "5|01.02.0003.04.01|Intonaco civile su pareti interne|m2|850|1|1|0");
+  EXPECT_EQ(voci.back(), "12|05.01|Cordoli in calcestruzzo prefabbricato|m|250|2|2|0");
+  EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|OPERE STRADALI"}));
+}
+
+// Sources of the wrong shape: exit 1, the program's message, no document.
+TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
+  std::string out = Cartella("umbria-torino-errori");
+  std::string vuota = Cartella("umbria-torino-vuota");
+  struct Caso {
+    const char* nome;
+    const char* caption;
+    std::string sorgente;
+    const char* testo;
+  };
+  const std::vector<Caso> casi = {
+      {"Umbria: cartella senza file CA", kUmbria, vuota, "Non sono presenti tutti i files necesari alla conversione"},
+      {"Umbria: un file al posto della cartella", kUmbria, Dato("umbria/CA01.txt"), "non esiste"},
+  };
+  int n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Uscita u = Esegui({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
+                       "x" + std::to_string(n++)});
+    EXPECT_EQ(u.codice, 1) << u.testo;
+    EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
+  }
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+  fs::remove_all(vuota);
+}
+
+}  // namespace
