@@ -18,6 +18,7 @@ using namespace tarivox::test::driver;
 using Righe = std::vector<std::string>;
 
 const char* const kUmbria = "Elenco prezzi della Regione UMBRIA";
+const char* const kTassinari = "Bollettino architetti TOSCANA - Ed. TASSINARI";
 
 struct Documento {
   Uscita uscita;
@@ -46,6 +47,18 @@ TEST(UmbriaTorino, Umbria) {
   EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|OPERE STRADALI"}));
 }
 
+TEST(UmbriaTorino, Tassinari) {
+  // The two files as the form's edit holds them, joined by ";".
+  Documento d;
+  Converti(d, "tassinari",
+           {"--caption", kTassinari, "--source", Dato("tassinari1.txt") + ";" + Dato("tassinari2.txt")});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 6u);
+  EXPECT_EQ(voci[1], "3|12.3/01.06|Intonaco|m2|12.5|1|1|0");
+  EXPECT_EQ(voci[4], "6|12.3/01.09|Sabbia|m3|30|1|2|0");
+  EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|IMPIANTI"}));
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("umbria-torino-errori");
@@ -59,6 +72,8 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   const std::vector<Caso> casi = {
       {"Umbria: cartella senza file CA", kUmbria, vuota, "Non sono presenti tutti i files necesari alla conversione"},
       {"Umbria: un file al posto della cartella", kUmbria, Dato("umbria/CA01.txt"), "non esiste"},
+      {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
+      {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
   };
   int n = 0;
   for (const auto& c : casi) {
