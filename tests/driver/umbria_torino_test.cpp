@@ -18,6 +18,7 @@ using namespace tarivox::test::driver;
 using Righe = std::vector<std::string>;
 
 const char* const kUmbria = "Elenco prezzi della Regione UMBRIA";
+const char* const kVeneziaMestre = "Listini VENEZIA/MESTRE 2008";
 const char* const kTassinari = "Bollettino architetti TOSCANA - Ed. TASSINARI";
 
 struct Documento {
@@ -59,6 +60,17 @@ TEST(UmbriaTorino, Tassinari) {
   EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|IMPIANTI"}));
 }
 
+TEST(UmbriaTorino, VeneziaMestre2008) {
+  Documento d;
+  Converti(d, "veneziamestre", {"--caption", kVeneziaMestre, "--source", Dato("veneziamestre")});
+  EXPECT_NE(d.uscita.testo.find("che dovr"), std::string::npos) << d.uscita.testo;
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 6u);
+  EXPECT_EQ(voci[0], "2|F6.07.012.00a|Scavo di sbancamento in terreno di qualsiasi natura fino a 2 m|mc|12.5|1|1|1");
+  EXPECT_EQ(voci[5], "7|0B.01.001|Tubo|m|10|2|0|0");
+  EXPECT_STREQ(d.doc.select_node("//EPItem[@ID='2']/Prezzo2").node().child_value(), "13");
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("umbria-torino-errori");
@@ -72,6 +84,9 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   const std::vector<Caso> casi = {
       {"Umbria: cartella senza file CA", kUmbria, vuota, "Non sono presenti tutti i files necesari alla conversione"},
       {"Umbria: un file al posto della cartella", kUmbria, Dato("umbria/CA01.txt"), "non esiste"},
+      {"Venezia/Mestre 2008: cartella senza file di testo", kVeneziaMestre, vuota,
+       "Non sono presenti file validi per la conversione"},
+      {"Venezia/Mestre 2008: file di testo senza righe di otto campi", kVeneziaMestre, Dato("umbria"), "nessuna voce"},
       {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
   };
