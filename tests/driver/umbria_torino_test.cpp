@@ -19,6 +19,7 @@ using Righe = std::vector<std::string>;
 
 const char* const kUmbria = "Elenco prezzi della Regione UMBRIA";
 const char* const kVeneziaMestre = "Listini VENEZIA/MESTRE 2008";
+const char* const kPoste = "Elenco prezzi POSTE ITALIANE";
 const char* const kTassinari = "Bollettino architetti TOSCANA - Ed. TASSINARI";
 
 struct Documento {
@@ -71,6 +72,15 @@ TEST(UmbriaTorino, VeneziaMestre2008) {
   EXPECT_STREQ(d.doc.select_node("//EPItem[@ID='2']/Prezzo2").node().child_value(), "13");
 }
 
+TEST(UmbriaTorino, Poste) {
+  Documento d;
+  Converti(d, "poste", {"--caption", kPoste, "--source", Dato("poste_prezzo.txt")});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 4u);
+  EXPECT_EQ(voci[0], "2|A1001.a|Murature in mattoni spessore 12 cm compreso trasporto|m2|1234.5|1|1|0");
+  EXPECT_EQ(voci[3], "5|A1.004|Ultima voce|cad|10|1|1|0");
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("umbria-torino-errori");
@@ -87,6 +97,7 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
       {"Venezia/Mestre 2008: cartella senza file di testo", kVeneziaMestre, vuota,
        "Non sono presenti file validi per la conversione"},
       {"Venezia/Mestre 2008: file di testo senza righe di otto campi", kVeneziaMestre, Dato("umbria"), "nessuna voce"},
+      {"Poste: intestazione senza CODICE e U.M.", kPoste, Dato("tassinari1.txt"), "\"CODICE\" e \"U.M.\""},
       {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
   };
