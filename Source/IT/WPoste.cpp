@@ -1,0 +1,214 @@
+#include "IT/WPoste.h"
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+using Campi = std::vector<std::string>;
+
+// A cell past the end of a shorter row is empty.
+const std::string& Cella(const Campi& c, size_t n) {
+  static const std::string vuota;
+  return n < c.size() ? c[n] : vuota;
+}
+
+// A spreadsheet cell saved with quotes: the outer ones go, doubled ones
+// become one.
+std::string TogliVirgolette(std::string s) {
+  if (!s.empty() && s.front() == '"') s.erase(0, 1);
+  if (!s.empty() && s.back() == '"') s.pop_back();
+  SostituisciTutto("\"\"", "\"", s);
+  return s;
+}
+
+// "1.234,50" -> "1234.50" in every layout.
+std::string TestoPrezzo(std::string s) {
+  SostituisciTutto(".", "", s);
+  SostituisciTutto(",", ".", s);
+  SostituisciTutto(" ", "", s);
+  return s;
+}
+
+// Empty counts as occurring nowhere.
+bool Occorre(const std::string& cerca, const std::string& in) {
+  return !cerca.empty() && in.find(cerca) != std::string::npos;
+}
+
+class Lettore {
+ public:
+  Lettore(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
+      : sorgente_(sorgente), exp_(exp), ctx_(ctx) {}
+
+  void Leggi() {
+    {
+      TextFileReader f(sorgente_);
+      while (!f.AtEnd()) {
+        righe_.emplace_back();
+        LeggiRigaCampi(f, '\t', righe_.back());
+      }
+    }
+    ctx_.ImpostaMassimo(static_cast<long>(righe_.size()));
+    Intestazione();
+    exp_.AzzeraRecord(0);
+    Campi riga;
+    bool anticipata = false;
+    while (anticipata || pos_ < righe_.size()) {
+      if (!anticipata) riga = righe_[pos_++];
+      ctx_.ControllaAnnullamento();
+      const bool eraAnticipata = anticipata;
+      anticipata = false;
+      if (TrimTesto(Cella(riga, testo_)).empty() && TrimTesto(Cella(riga, codice_)).empty()) continue;
+      bool contaAnticipata = eraAnticipata;
+      if (riga.size() < 3) contaAnticipata = CellaSuPiuRighe(riga) || contaAnticipata;
+      const std::string codice = TrimTesto(Cella(riga, codice_));
+      const size_t l = codice.size();
+      const bool capoverso = (riga.size() == 4 && Cella(riga, 2).empty() && Cella(riga, 3).empty()) ||
+                             riga.size() == 2;
+      if (l >= 1 && l <= 9 && capoverso && l >= 4 && l <= 7 &&
+          (contaAnticipata || Cella(riga, unita_).empty())) {
+        codiceCapoverso_ = Cella(riga, codice_);
+        testoCapoverso_ = TrimTesto(TogliVirgolette(Cella(riga, testo_)));
+      } else if (l >= 4 && l <= 9) {
+        if (codice.find('.') == std::string::npos)
+          testoCapoverso_ += " " + codice;
+        else
+          anticipata = Voce(riga);
+      } else if (l == 1) {
+        const std::string t = TrimTesto(Cella(riga, testo_));
+        idSpCap_ = exp_.AggiungiSuperCapitolo(codice, t, t);
+        idCap_ = 0;
+        testoCapoverso_.clear();
+        ctx_.Avanza();
+      } else if (l == 2 || l == 3) {
+        const std::string t = TrimTesto(Cella(riga, testo_));
+        idCap_ = exp_.AggiungiCapitolo(codice, t, t);
+        testoCapoverso_.clear();
+        ctx_.Avanza();
+      } else {
+        testoCapoverso_ += " " + TrimTesto(Cella(riga, testo_)) + " " + codice;
+      }
+    }
+    ChiudiLettura(exp_, ctx_, "Elenco prezzi POSTE ITALIANE");
+  }
+
+ private:
+  // The columns by name in the first 26 cells of the first line.
+  void Intestazione() {
+    const Campi vuota;
+    const Campi& c = righe_.empty() ? vuota : righe_[0];
+    pos_ = 1;
+    size_t codice = std::string::npos, um = std::string::npos;
+    for (size_t i = 0; i < 26 && i < c.size(); ++i) {
+      const std::string t = MaiuscoloCp1252(TrimTesto(c[i]));
+      if (t == "CODICE" && codice == std::string::npos) codice = i;
+      if (t == "U.M." && um == std::string::npos) um = i;
+    }
+    if (codice == std::string::npos || um == std::string::npos)
+      throw TarivoxError("La prima riga del file non ha le colonne \"CODICE\" e \"U.M.\": il file non \xE8 un "
+                         "elenco prezzi POSTE ITALIANE.",
+                         Didascalia::Errore, Luogo{sorgente_, "", 1, ""});
+    const std::string dopo = MaiuscoloCp1252(TrimTesto(Cella(c, um + 1)));
+    codice_ = codice;
+    testo_ = codice + 1;
+    unita_ = codice + 2;
+    prezzo_ = codice + (dopo == "COSTO" ? 4 : 3);
+  }
+
+  // A cell that runs over the lines below, up to the first line of three
+  // fields or more, which closes it. True when the closing line counts as
+  // read ahead.
+  bool CellaSuPiuRighe(Campi& riga) {
+    testoCapoverso_.clear();
+    if (riga.size() <= testo_) riga.resize(testo_ + 1);
+    std::string& testo = riga[testo_];
+    testo = TrimTesto(TogliVirgolette(testo));
+    while (pos_ < righe_.size() && righe_[pos_].size() <= 2)
+      testo = TrimTesto(TogliVirgolette(testo) + "\r\n" + TogliVirgolette(righe_[pos_++][0]));
+    if (pos_ >= righe_.size()) return false;
+    const Campi& chiusa = righe_[pos_++];
+    if (chiusa.size() < 14 && !chiusa[1].empty() && !chiusa[2].empty()) {
+      testo += " " + TogliVirgolette(chiusa[0]);
+      const std::string c1 = chiusa[1], c2 = chiusa[2];
+      riga.push_back(c1);
+      riga.push_back(c2);
+      return false;
+    }
+    if (TrimTesto(chiusa[1]).empty() && TrimTesto(chiusa[2]).empty())
+      testo = TrimTesto(testo + "\r\n" + chiusa[0]);
+    return true;
+  }
+
+  // Writes the item of `riga` and reads the next line ahead into it. True
+  // when that line is still to be processed as a row.
+  bool Voce(Campi& riga) {
+    const std::string cella = Cella(riga, testo_);
+    const std::string codice = TrimTesto(Cella(riga, codice_));
+    std::string estesa;
+    if (!Occorre(testoCapoverso_, cella))
+      estesa = Occorre(codiceCapoverso_, codice) ? testoCapoverso_ + " " + TrimTesto(TogliVirgolette(cella))
+                                                 : TrimTesto(cella);
+    else
+      estesa = testoCapoverso_ + " " + TogliVirgolette(cella).substr(std::min(testoCapoverso_.size(),
+                                                                                TogliVirgolette(cella).size()));
+    std::string unita = TrimTesto(Cella(riga, unita_));
+    const std::string prezzo = TestoPrezzo(Cella(riga, prezzo_));
+
+    // The next line may go on with the item's text.
+    bool anticipata = false;
+    if (pos_ < righe_.size()) {
+      riga = righe_[pos_++];
+      anticipata = true;
+      // Also on the file's last line: a continuation there is not lost.
+      if (TrimTesto(Cella(riga, codice_)).empty() && !TrimTesto(Cella(riga, testo_)).empty()) {
+        estesa += " " + TrimTesto(Cella(riga, testo_));
+        anticipata = false;
+      }
+    }
+    TRecEP& rec = exp_.RecEP;
+    exp_.AzzeraRecord(0);
+    rec.Tariffa = codice;
+    if (unita == "%") {
+      estesa += " (" + prezzo + " " + "%" + ")";
+      unita.clear();
+    } else {
+      rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    }
+    rec.UnMisura = unita;
+    rec.DesEstesa = estesa;
+    rec.IDSpCap = idSpCap_;
+    rec.IDCap = idCap_;
+    ScriviVoce(exp_, ctx_);
+    exp_.AzzeraRecord(0);
+    return anticipata;
+  }
+
+  const std::string& sorgente_;
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  std::vector<Campi> righe_;
+  size_t pos_ = 0;
+  size_t codice_ = 0, testo_ = 1, unita_ = 2, prezzo_ = 3;
+  std::string testoCapoverso_, codiceCapoverso_;
+  std::int32_t idSpCap_ = 0, idCap_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> TabSostituzioniPoste() {
+  return {{"\x95", ""}, {"\x07", ""}, {"\x8D", "i'"}};
+}
+
+void LeggiPrezzarioPoste(const OpzioniPoste&, const std::string& sorgente, TExportLivelli& exp,
+                         ContestoConversione& ctx) {
+  Lettore(sorgente, exp, ctx).Leggi();
+}
+
+}  // namespace tarivox

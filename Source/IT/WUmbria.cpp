@@ -1,0 +1,213 @@
+#include "IT/WUmbria.h"
+
+#include <algorithm>
+
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+const char* const kMsgFileMancantiUmbria = "Non sono presenti tutti i files necesari alla conversione";
+
+namespace {
+
+// The list separates the short description from the long one with "³".
+const char kSepDescrizione = '\xB3';
+
+std::string NomeFile(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+size_t ContaPunti(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '.')); }
+
+// Runs of blanks count as one: the fields of a tagged line are split at
+// single blanks afterwards.
+std::string RiduciSpazi(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+  return r;
+}
+
+// Field n (from 1) of a line split at single blanks; empty past the last.
+std::string Campo(const std::string& s, size_t n) {
+  size_t inizio = 0;
+  for (size_t i = 1; i < n; ++i) {
+    const size_t b = s.find(' ', inizio);
+    if (b == std::string::npos) return {};
+    inizio = b + 1;
+  }
+  const size_t fine = s.find(' ', inizio);
+  return s.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+}
+
+std::string Ultimi(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+
+// The record being gathered: the kind and code of its tagged line, its
+// unit and price, and the description lines read since.
+struct Record {
+  char tipo = 'V';
+  std::string codice, unita, prezzo = "0", testo;
+  bool inSospeso = false;
+};
+
+class Lettore {
+ public:
+  Lettore(TExportLivelli& exp, ContestoConversione& ctx) : exp_(exp), ctx_(ctx) {}
+
+  void Leggi(const std::vector<std::string>& files) {
+    exp_.AzzeraRecord(0);
+    for (const std::string& path : files) LeggiFile(path);
+    ChiudiLettura(exp_, ctx_, "Elenco prezzi della Regione UMBRIA");
+  }
+
+ private:
+  void LeggiFile(const std::string& path) {
+    const ProprietarioExport* form = exp_.FormConv;
+    TextFileReader f(path);
+    ctx_.ImpostaMassimo(ContaRighe(path));
+    // Kind and code carry over from the file before; the rest starts afresh.
+    r_.unita.clear();
+    r_.prezzo = "0";
+    r_.testo.clear();
+    r_.inSospeso = false;
+    std::string riga;
+    while (f.ReadLine(riga)) {
+      ctx_.ControllaAnnullamento();
+      const std::string t = TrimTesto(riga);
+      if (t.empty() || t[0] == '#') continue;
+      if (riga[0] != '@') {
+        r_.testo += riga + " ";
+        r_.inSospeso = true;
+        continue;
+      }
+      if (r_.inSospeso) Scrivi();
+      r_.testo.clear();
+      Etichetta(RiduciSpazi(form ? form->PulisciTesto(riga) : riga));
+      r_.inSospeso = true;
+    }
+    // The file's last record is written with the file, also when its tagged
+    // line is the file's last line.
+    if (r_.inSospeso) Scrivi();
+  }
+
+  // A tagged line: tag, code, unit, price.
+  void Etichetta(const std::string& riga) {
+    std::string codice = Campo(riga, 2);
+    if (!codice.empty() && codice.back() == '.') codice.pop_back();
+    codice = CodiceZeriUmbria(codice);
+    const std::string unita = Campo(riga, 3);
+    std::string prezzo = Campo(riga, 4);
+    SostituisciTutto(".", "", prezzo);
+    const size_t punti = ContaPunti(codice);
+    if (punti <= 2) {
+      r_.tipo = 'V';
+    } else if (punti == 3) {
+      // A sub-item is marked by a "-" before the line's last character, or
+      // by its price; a group carries neither.
+      const std::string t = TrimTesto(riga);
+      const bool trattino = t.size() >= 2 && t[t.size() - 2] == '-';
+      r_.tipo = trattino || !prezzo.empty() ? 'S' : 'G';
+    } else if (!prezzo.empty()) {
+      r_.tipo = 'S';
+    } else {
+      // A deeper line without a price keeps the kind and code of the line
+      // before.
+      codice = r_.codice;
+    }
+    r_.codice = codice;
+    r_.unita = unita;
+    r_.prezzo = prezzo;
+  }
+
+  void Scrivi() {
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = r_.codice;
+    const size_t sep = r_.testo.find(kSepDescrizione);
+    const std::string ridotta = sep == std::string::npos ? std::string() : TrimTesto(r_.testo.substr(0, sep));
+    const std::string estesa = TrimTesto(sep == std::string::npos ? r_.testo : r_.testo.substr(sep + 1));
+    if (r_.tipo == 'V') {
+      prefissoGruppo_.clear();
+      rec.DesRidotta = ridotta;
+    }
+    if (r_.tipo == 'G') {
+      // A group is not written: its text heads the sub-items below it.
+      prefissoGruppo_ = estesa;
+      ctx_.Avanza();
+    } else {
+      rec.DesEstesa = TrimTesto(prefissoGruppo_ + " " + estesa);
+      rec.UnMisura = r_.unita;
+      rec.Prezzo1 = static_cast<double>(StrToFloatZero(r_.prezzo));
+      const size_t punti = ContaPunti(r_.codice);
+      if (punti == 0) {
+        idSpCap_ = exp_.AggiungiSuperCapitolo(r_.codice, rec.DesRidotta, rec.DesEstesa);
+        idCap_ = 0;
+      } else if (punti == 1) {
+        idCap_ = exp_.AggiungiCapitolo(r_.codice, rec.DesRidotta, rec.DesEstesa);
+      }
+      // A level is written as an item too.
+      rec.IDSpCap = idSpCap_;
+      rec.IDCap = idCap_;
+      ScriviVoce(exp_, ctx_);
+    }
+    exp_.AzzeraRecord(0);
+    r_.testo.clear();
+    r_.inSospeso = false;
+  }
+
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  Record r_;
+  std::string prefissoGruppo_;
+  std::int32_t idSpCap_ = 0, idCap_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> FileUmbria(const std::string& cartella) {
+  // The list box's "CA*.*" matched names without an extension too.
+  std::vector<std::string> file = ElencaFile(cartella, "CA*");
+  std::stable_sort(file.begin(), file.end(), [](const std::string& a, const std::string& b) {
+    return MinuscoloCp1252(NomeFile(a)) < MinuscoloCp1252(NomeFile(b));
+  });
+  return file;
+}
+
+std::vector<std::pair<std::string, std::string>> TabSostituzioniUmbria() {
+  return {{"\x1B\x85\x1C", "\xE0"}, {"\x0B", " "}, {std::string(1, '\x02'), ""}};
+}
+
+std::string CodiceZeriUmbria(const std::string& codice) {
+  std::vector<std::string> parti;
+  DividiStringa(codice, ".", parti);
+  if (parti.empty()) parti.emplace_back();
+  std::string r;
+  for (size_t i = 0; i < parti.size(); ++i) {
+    const size_t cifre = i == 2 ? 4 : 2;
+    std::string p = Ultimi(parti[i], cifre);
+    if (p.size() < cifre) p.insert(0, cifre - p.size(), '0');
+    r += (i ? "." : "") + p;
+  }
+  return r;
+}
+
+void LeggiPrezzarioUmbria(const OpzioniUmbria&, const std::string& cartella, TExportLivelli& exp,
+                          ContestoConversione& ctx) {
+  if (!EsisteCartella(cartella))
+    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  const std::vector<std::string> files = FileUmbria(cartella);
+  if (files.empty())
+    throw TarivoxError(kMsgFileMancantiUmbria, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
+  Lettore(exp, ctx).Leggi(files);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,246 @@
+#include "IT/WVeneziaMestre.h"
+
+#include <algorithm>
+
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+const char* const kMsgNessunFileVeneziaMestre = "Non sono presenti file validi per la conversione";
+
+namespace {
+
+using Campi = std::vector<std::string>;
+
+std::string NomeFile(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SenzaSpazi(std::string s) {
+  SostituisciTutto(" ", "", s);
+  return s;
+}
+
+bool Contiene(const std::string& s, const char* cerca) { return s.find(cerca) != std::string::npos; }
+bool Vuoto(const std::string& s) { return TrimTesto(s).empty(); }
+size_t Punti(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '.')); }
+
+// Level texts are in capitals: no letter "a" to "z".
+bool SenzaMinuscole(const std::string& s) {
+  return std::none_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Every field of `quali` is empty.
+bool Vuoti(const Campi& c, std::initializer_list<size_t> quali) {
+  return std::all_of(quali.begin(), quali.end(), [&](size_t i) { return Vuoto(c[i]); });
+}
+
+enum class Tipo { Niente, SuperCapitolo, Capitolo, SubCapitolo, Articolo, SubVoce, Voce };
+
+Tipo Classifica(const Campi& c) {
+  if (c.size() != 8) return Tipo::Niente;
+  if (Vuoti(c, {0, 1, 2, 3, 4, 5, 6, 7})) return Tipo::Niente;
+  static const char* const kIntestazione[] = {"Codice", "", "Descrizione", "Insieme", "U.M.", "Venezia", "Mestre"};
+  bool intestazione = Vuoto(c[0]);
+  for (size_t i = 1; i < 8 && intestazione; ++i) intestazione = SenzaSpazi(c[i]) == kIntestazione[i - 1];
+  if (intestazione) return Tipo::Niente;
+  const std::string codice = SenzaSpazi(c[1]);
+  const size_t punti = Punti(codice);
+  const bool maiuscolo = SenzaMinuscole(c[3]);
+  const bool senzaValori = Vuoti(c, {0, 4, 5, 6, 7});
+  if (punti == 0 && maiuscolo && !Vuoto(c[1]) && !Vuoto(c[3]) && senzaValori && Vuoto(c[2]))
+    return Tipo::SuperCapitolo;
+  if (punti == 1 && maiuscolo && senzaValori && Vuoto(c[2])) return Tipo::Capitolo;
+  if (((punti == 2 && Vuoto(c[4])) || (punti == 1 && !Vuoto(c[2]))) && maiuscolo && senzaValori)
+    return Tipo::SubCapitolo;
+  if (punti > 1 && !Vuoto(c[1]) && !Vuoto(c[3]) && Vuoti(c, {0, 2, 5, 6, 7})) return Tipo::Articolo;
+  const bool prezzato = !Vuoti(c, {5, 6, 7});
+  if (Vuoti(c, {0, 1}) && !Vuoto(c[2]) && !Vuoto(c[3]) && prezzato) return Tipo::SubVoce;
+  if (Vuoto(c[0]) && !Vuoto(c[1]) && punti > 1 && Vuoto(c[2]) && !Vuoto(c[3]) && prezzato) return Tipo::Voce;
+  return Tipo::Niente;
+}
+
+// A row that only goes on with the text of the article heading above it.
+bool SoloTesto(const Campi& c) { return c.size() == 8 && Vuoti(c, {0, 1, 2, 4, 5, 6, 7}); }
+
+class Lettore {
+ public:
+  Lettore(TExportLivelli& exp, ContestoConversione& ctx) : exp_(exp), ctx_(ctx) {}
+
+  void Leggi(const std::vector<std::string>& files) {
+    exp_.AzzeraRecord(0);
+    for (const std::string& path : files) LeggiFile(path);
+    ChiudiLettura(exp_, ctx_, "Prezzario Venezia - Mestre");
+  }
+
+ private:
+  void LeggiFile(const std::string& path) {
+    file_ = path;
+    std::vector<Campi> righe;
+    {
+      TextFileReader f(path);
+      std::string riga;
+      while (f.ReadLine(riga)) {
+        righe.emplace_back();
+        DividiStringa(riga, "\t", righe.back());
+      }
+    }
+    ctx_.ImpostaMassimo(static_cast<long>(righe.size()));
+    TRecEP& rec = exp_.RecEP;
+    for (size_t i = 0; i < righe.size(); ++i) {
+      ctx_.ControllaAnnullamento();
+      const Campi& c = righe[i];
+      riga_ = static_cast<long>(i + 1);
+      switch (Classifica(c)) {
+        case Tipo::Niente:
+          break;
+        case Tipo::SuperCapitolo:
+          rec.IDSpCap = exp_.AggiungiSuperCapitolo(TrimTesto(c[1]), TrimTesto(c[3]), "");
+          rec.IDCap = 0;
+          rec.IDSbCap = 0;
+          AzzeraArticolo();
+          break;
+        case Tipo::Capitolo:
+          rec.IDCap = exp_.AggiungiCapitolo(TrimTesto(c[1]), TrimTesto(c[3]), "");
+          rec.IDSbCap = 0;
+          AzzeraArticolo();
+          break;
+        case Tipo::SubCapitolo:
+          rec.IDSbCap = exp_.AggiungiSubCapitolo(TrimTesto(c[1]) + TrimTesto(c[2]), TrimTesto(c[3]), "");
+          AzzeraArticolo();
+          break;
+        case Tipo::Articolo:
+          codiceArticolo_ = SenzaSpazi(c[1]);
+          testoArticolo_ = TrimTesto(c[3]);
+          // The heading's text goes on in the rows below that carry only a text.
+          while (i + 1 < righe.size() && SoloTesto(righe[i + 1])) {
+            const std::string t = TrimTesto(righe[++i][3]);
+            if (!t.empty()) testoArticolo_ += " " + t;
+          }
+          break;
+        case Tipo::SubVoce:
+          Scrivi(c, codiceArticolo_ + "." + SenzaSpazi(c[2]), testoArticolo_ + " " + TrimTesto(c[3]), true);
+          break;
+        case Tipo::Voce:
+          Scrivi(c, SenzaSpazi(c[1]), TrimTesto(c[3]), false);
+          break;
+      }
+    }
+  }
+
+  void AzzeraArticolo() {
+    codiceArticolo_.clear();
+    testoArticolo_.clear();
+  }
+
+  // "€", thousand points and blanks out, "," for ".", "-" (no price) for
+  // "0". "n.d." (no price given) is 0; any other text is an error.
+  double Prezzo(std::string p, const std::string& codice) {
+    const std::string letto = p;
+    if (MinuscoloCp1252(TrimTesto(p)) == "n.d.") return 0;
+    SostituisciTutto("\x80", "", p);
+    SostituisciTutto(".", "", p);
+    SostituisciTutto(",", ".", p);
+    SostituisciTutto("-", "0", p);
+    SostituisciTutto(" ", "", p);
+    if (!IsNumero(p) || Contiene(p, ","))
+      throw TarivoxError("Il prezzo \"" + letto + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{file_, "", riga_, ""});
+    return static_cast<double>(StrToFloatZero(p));
+  }
+
+  void Scrivi(const Campi& c, const std::string& codice, std::string testo, bool subVoce) {
+    std::string unita = TrimTesto(c[5]);
+    std::string ve = TrimTesto(c[6]), me = TrimTesto(c[7]);
+    if (ve.empty()) ve = "0";
+    if (me.empty()) me = "0";
+    if (Contiene(unita, "%")) {
+      testo += " (Percentuale del " + ve + unita + " per Venezia)" + " - (Percentuale del " + me + unita +
+               " per Mestre)";
+      ve = me = "0";
+      unita.clear();
+    }
+    // A percentage or a coefficient in a price column is no price: it becomes
+    // a note of the text, always with its blank before "per".
+    if (Contiene(ve, "%")) {
+      testo += " (Percentuale del " + ve + " per Venezia)";
+      ve = "0";
+      unita.clear();
+    }
+    if (Contiene(me, "%")) {
+      testo += (subVoce ? " (Percentuale del " : " ( Percentuale del ") + me + " per Mestre)";
+      me = "0";
+      unita.clear();
+    }
+    if (!subVoce) {
+      if (Contiene(ve, "Coeff")) {
+        testo += " (Coefficente del " + ve + " per Venezia)";
+        ve = "0";
+        unita.clear();
+      }
+      if (Contiene(me, "Coeff")) {
+        testo += " (Coefficente del " + me + " per Mestre)";
+        me = "0";
+        unita.clear();
+      }
+    }
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = CodiceNormalizzatoVeneziaMestre(codice);
+    rec.Prezzo1 = Prezzo(ve, rec.Tariffa);
+    rec.Prezzo2 = Prezzo(me, rec.Tariffa);
+    SostituisciTutto("\"", "", testo);
+    rec.DesEstesa = testo;
+    rec.UnMisura = unita;
+    ScriviVoce(exp_, ctx_);
+  }
+
+  TExportLivelli& exp_;
+  ContestoConversione& ctx_;
+  std::string file_;
+  long riga_ = 0;
+  std::string codiceArticolo_, testoArticolo_;
+};
+
+}  // namespace
+
+std::vector<std::string> FileVeneziaMestre(const std::string& cartella) {
+  std::vector<std::string> file = ElencaFile(cartella, "*.txt");
+  std::stable_sort(file.begin(), file.end(), [](const std::string& a, const std::string& b) {
+    return MinuscoloCp1252(NomeFile(a)) < MinuscoloCp1252(NomeFile(b));
+  });
+  return file;
+}
+
+std::string CodiceNormalizzatoVeneziaMestre(const std::string& codice) {
+  std::vector<std::string> parti;
+  DividiStringa(SenzaSpazi(codice), ".", parti);
+  std::string r;
+  for (size_t i = 0; i < parti.size() && i < 5; ++i) {
+    const size_t n = i < 2 ? 2 : 3;
+    std::string p = parti[i].size() > n ? parti[i].substr(parti[i].size() - n) : parti[i];
+    if (p.size() < n) p.insert(0, n - p.size(), '0');
+    r += (i ? "." : "") + p;
+  }
+  return r;
+}
+
+void LeggiPrezzarioVeneziaMestre(const OpzioniVeneziaMestre&, const std::string& cartella, TExportLivelli& exp,
+                                 ContestoConversione& ctx) {
+  if (!EsisteCartella(cartella))
+    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  const std::vector<std::string> files = FileVeneziaMestre(cartella);
+  if (files.empty())
+    throw TarivoxError(kMsgNessunFileVeneziaMestre, Didascalia::Attenzione).Proprio(mb::ICONINFORMATION);
+  Lettore(exp, ctx).Leggi(files);
+}
+
+}  // namespace tarivox

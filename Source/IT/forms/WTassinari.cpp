@@ -1,0 +1,50 @@
+#include "IT/forms/WTassinari.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "IT/WTassinari.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/forms/dialoghiconvertitore.h"
+#include "Shared/core/forms/registroform.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+TWinTassinari::TWinTassinari(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
+  // The run clears an earlier cancel request; after an error it closes.
+  politica_.AzzeraInterrompiAllAvvio = true;
+  politica_.ChiudiDopoErrore = true;
+}
+
+void TWinTassinari::FormShow() {
+  TWinConvertitore::FormShow();
+  OpDlg.Filter = QStringLiteral("File di testo (*.txt)|*.txt|Tutti i Files (*.*)|*.*");
+}
+
+void TWinTassinari::BtnSfoglia_Click() {
+  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  // The bulletin comes in several files, chosen together; they are read in
+  // the dialog's order.
+  const QStringList scelti =
+      QFileDialog::getOpenFileNames(this, QString(), OpDlg.InitialDir, FiltriQt(OpDlg.Filter).join(QStringLiteral(";;")));
+  if (scelti.isEmpty()) return;
+  ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(QFileInfo(scelti.front()).absolutePath())));
+  EdtFileToConv->setText(scelti.join(QLatin1Char(';')));
+  BtnAvanti->setEnabled(true);
+}
+
+void TWinTassinari::ControllaSorgente() {
+  const std::string sorgente = Sorgente();
+  std::vector<std::string> parti;
+  if (!sorgente.empty()) DividiStringa(sorgente, ";", parti);
+  if (parti.empty()) throw TarivoxError("Non \xE8 stato scelto alcun file da convertire.", Didascalia::Errore);
+  for (const std::string& p : parti) ControllaFileLeggibile(p);
+}
+
+TARIVOX_FORM_CONVERTITORE(TWinTassinari)
+
+}  // namespace tarivox

@@ -1,0 +1,47 @@
+#include "IT/forms/WVeneziaMestre.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "IT/WVeneziaMestre.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/forms/dialoghiconvertitore.h"
+#include "Shared/core/forms/registroform.h"
+#include "Shared/core/routines.h"
+
+namespace tarivox {
+
+TWinVeneziaMestre::TWinVeneziaMestre(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
+  // After an error the form stays open, ready for another folder.
+  politica_.AzzeraInterrompiAllAvvio = true;
+  politica_.ChiudiDopoErrore = false;
+}
+
+void TWinVeneziaMestre::FormShow() {
+  TWinConvertitore::FormShow();
+  OpDlg.Filter = QStringLiteral("File TXT (*.TXT)|*.txt|Tutti i Files (*.*)|*.*");
+}
+
+void TWinVeneziaMestre::BtnSfoglia_Click() {
+  OpzioniDlgOpenSave o;
+  o.Caption = QStringLiteral("Scelta il file TXT");
+  o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
+  o.InitialDir = QTesto(LeggiUltimaCartella());
+  EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
+  if (esito.Risultato != 1) return;
+  EdtFileToConv->setText(esito.SelectedDir);
+  ImpostaUltimaCartella(TestoCp1252(esito.SelectedDir));
+  const bool validi = !FileVeneziaMestre(Sorgente()).empty();
+  if (!validi) MostraMessaggio(kMsgNessunFileVeneziaMestre, "ATTENZIONE!!!", mb::ICONINFORMATION);
+  BtnAvanti->setEnabled(validi);
+}
+
+void TWinVeneziaMestre::ControllaSorgente() {
+  if (FileVeneziaMestre(Sorgente()).empty())
+    throw TarivoxError(kMsgNessunFileVeneziaMestre, Didascalia::Attenzione).Proprio(mb::ICONINFORMATION);
+}
+
+TARIVOX_FORM_CONVERTITORE(TWinVeneziaMestre)
+
+}  // namespace tarivox

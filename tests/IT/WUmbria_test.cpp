@@ -1,0 +1,110 @@
+// The Umbria folder: chapter files of tagged lines, whose records become
+// items, levels and the group texts that head sub-items
+// (data/genera_umbria.py lists the rule each line exercises).
+#include "IT/WUmbria.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioUmbria(OpzioniUmbria{}, sorgente, exp, ctx);
+}
+
+void Scrivi(const std::string& path, const Righe& righe) {
+  std::ofstream f(path, std::ios::binary);
+  for (const std::string& r : righe) f << r << "\r\n";
+}
+
+TEST(Umbria, CartellaDiCapitoli) {
+  const Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // A code without "." opens a super-chapter, one with one "." a
+      // chapter; both are written as items too.
+      "SuperCapitolo 1 Codice=\"04\" DesSintetica=\"\" DesEstesa=\"OPERE EDILI\"",
+      "VoceEP 2 Tariffa=\"04\" DesEstesa=\"OPERE EDILI\" IDSpCap=1",
+      "Capitolo 1 Codice=\"04.01\" DesSintetica=\"\" DesEstesa=\"MURATURE\"",
+      "VoceEP 3 Tariffa=\"04.01\" DesEstesa=\"MURATURE\" IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"01.02.0003\" DesRidotta=\"Muratura\" DesEstesa=\"Muratura in mattoni pieni\" "
+      "UnMisura=\"m2\" Prezzo1=12500 IDSpCap=1 IDCap=1",
+      // The group is not written; its text heads the sub-items below it.
+      "VoceEP 5 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Intonaco civile su pareti interne\" UnMisura=\"m2\" "
+      "Prezzo1=850 IDSpCap=1 IDCap=1",
+      // Four points and no price: the kind and code of the line before.
+      "VoceEP 6 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Intonaco civile su soffitti\" UnMisura=\"m2\" "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 7 Tariffa=\"01.02.0003.05\" DesEstesa=\"Intonaco civile con rete porta intonaco\" UnMisura=\"-a\" "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 8 Tariffa=\"01.02.0004\" DesEstesa=\"Ferro tondo\" UnMisura=\"kg\" Prezzo1=1000 IDSpCap=1 IDCap=1",
+      // The tagged line that ends the first file is a record of its own.
+      "VoceEP 9 Tariffa=\"01.02.0005\" UnMisura=\"t\" Prezzo1=2000 IDSpCap=1 IDCap=1",
+      // Lines before the second file's first tag: the last tag's kind and
+      // code, the file's own (empty) unit and price.
+      "VoceEP 10 Tariffa=\"01.02.0005\" DesEstesa=\"premessa al capitolo\" IDSpCap=1 IDCap=1",
+      "SuperCapitolo 2 Codice=\"05\" DesSintetica=\"\" DesEstesa=\"OPERE STRADALI\"",
+      "VoceEP 11 Tariffa=\"05\" DesEstesa=\"OPERE STRADALI\" UnMisura=\"-\" Prezzo1=10 IDSpCap=2",
+      "Capitolo 2 Codice=\"05.01\" DesSintetica=\"\" DesEstesa=\"Cordoli in calcestruzzo prefabbricato\"",
+      // The file's last record, closed by its last line, is written.
+      "VoceEP 12 Tariffa=\"05.01\" DesEstesa=\"Cordoli in calcestruzzo prefabbricato\" UnMisura=\"m\" Prezzo1=250 "
+      "IDSpCap=2 IDCap=2",
+      // leggimi.txt is no chapter file.
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Elenco prezzi della Regione UMBRIA\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("umbria")), attese);
+}
+
+TEST(Umbria, RigaFinaleETestoPrimaDelPrimoTag) {
+  // A first file whose text comes before any tag: an empty code, which
+  // opens a super-chapter. A tagged line that is the very last line is a
+  // record of its own, with the group text still heading it.
+  const std::string cartella = test::CartellaTemporanea("umbria_bordi");
+  Scrivi(cartella + "CAP1", {"Introduzione", "@G 1.2.3.4", "Scavi", "@S 1.2.3.4.1 m3 1.250"});
+  const Righe t = test::Traccia(Leggi, cartella);
+  const Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"Introduzione\"",
+      "VoceEP 2 DesEstesa=\"Introduzione\" IDSpCap=1",
+      "VoceEP 3 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Scavi\" UnMisura=\"m3\" Prezzo1=1250 IDSpCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Elenco prezzi della Regione UMBRIA\"",
+  };
+  EXPECT_EQ(t, attese);
+}
+
+TEST(Umbria, CodiceZeri) {
+  const std::pair<std::string, std::string> casi[] = {
+      {"1.2.3.4", "01.02.0003.04"},
+      {"4", "04"},
+      {"123.45678.9", "23.78.0009"},    // longer parts keep their last digits
+      {"1.2.12345.6.7", "01.02.2345.06.07"},
+  };
+  for (const auto& [codice, atteso] : casi) EXPECT_EQ(CodiceZeriUmbria(codice), atteso) << codice;
+}
+
+TEST(Umbria, CartellaSenzaCapitoli) {
+  const std::string vuota = test::CartellaTemporanea("umbria_vuota");
+  Scrivi(vuota + "leggimi.txt", {"@V 1 m 1", "testo"});
+  try {
+    test::Traccia(Leggi, vuota);
+    FAIL() << "a folder without chapter files was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(std::string(e.what()), kMsgFileMancantiUmbria);
+    EXPECT_EQ(e.Caption(), Didascalia::Informazione);
+  }
+  EXPECT_THROW(test::Traccia(Leggi, vuota + "manca"), TarivoxError);
+}
+
+}  // namespace
+}  // namespace tarivox
