@@ -233,7 +233,7 @@ TEST(AccessSource, ReportsMissingTablesAndNonAccessFiles) {
 // past the header is reported as a damaged database, naming the file, never
 // as a file of another kind.
 TEST(AccessSource, DamagedDatabaseIsNotCalledAnotherFormat) {
-  const std::string dir = ::testing::TempDir() + "tables_damaged/";
+  const std::string dir = ::testing::TempDir() + "tables_damaged_" + std::to_string(getpid()) + "/";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string intero = LeggiFile(kAccess + "dei2005/dei.mdb");
@@ -274,7 +274,7 @@ TEST(AccessSource, DamagedDatabaseIsNotCalledAnotherFormat) {
 class ExclusiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ::testing::TempDir() + "tables_exclusive/";
+    dir_ = ::testing::TempDir() + "tables_exclusive_" + std::to_string(getpid()) + "/";
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     db_ = dir_ + "Listino.MDB";

@@ -170,7 +170,7 @@ TEST(DbaseTable, DamagedFoxProDateTimeIsAnError) {
 }
 
 TEST(DbaseFolder, FindsTablesIgnoringCaseAndExtension) {
-  const std::string dir = ::testing::TempDir() + "tables_dbf/";
+  const std::string dir = ::testing::TempDir() + "tables_dbf_" + std::to_string(getpid()) + "/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(kData + "venezia.dbf", dir + "VENEZIA.DBF");

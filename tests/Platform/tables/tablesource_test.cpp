@@ -1,6 +1,7 @@
 // The table cursor, values, sort, locate and lookup, and the SQLite backend
 // that converter tests use for Access-shaped sources.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +133,7 @@ TEST(SqliteSource, RunsQueriesAndReportsBadOnes) {
 }
 
 TEST(SqliteSource, OpensFilesReadOnlyAndRefusesOthers) {
-  const std::string dir = ::testing::TempDir() + "tables_sqlite/";
+  const std::string dir = ::testing::TempDir() + "tables_sqlite_" + std::to_string(getpid()) + "/";
   std::filesystem::create_directories(dir);
   {
     std::ofstream f(dir + "garbage.db", std::ios::binary);
