@@ -58,13 +58,8 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
 
   for (;;) {
     ctx.ControllaAnnullamento();
-    const long riga = righe + 1;
-    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
-    if (campi.size() == 1 && TrimTesto(campi[0]).empty()) continue;  // a blank line
-    if (campi.size() < kCampiRecord)
-      throw TarivoxError("Il record della riga " + std::to_string(riga) + " ha " + std::to_string(campi.size()) +
-                             " campi invece dei " + std::to_string(kCampiRecord) + " attesi.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+    long riga = 0;
+    if (!LeggiRecordLista(file, campi, righe, riga, kCampiRecord, sorgente)) break;
 
     exp.AzzeraRecord(0);
     std::string codice = campi[kCodice];

@@ -64,13 +64,8 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
 
   for (;;) {
     ctx.ControllaAnnullamento();
-    const long riga = righe + 1;
-    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
-    if (campi.size() == 1 && TrimTesto(campi[0]).empty()) continue;  // a blank line
-    if (campi.size() < kCampiRecord)
-      throw TarivoxError("Il record della riga " + std::to_string(riga) + " ha " + std::to_string(campi.size()) +
-                             " campi invece dei " + std::to_string(kCampiRecord) + " attesi.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+    long riga = 0;
+    if (!LeggiRecordLista(file, campi, righe, riga, kCampiRecord, sorgente)) break;
 
     exp.AzzeraRecord(0);
     rec.Tariffa = CodiceADueCaratteri(campi[kCodice]);

@@ -1,5 +1,7 @@
 #include "IT/recordcsv.h"
 
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
 #include "Shared/core/textfile.h"
 
 namespace tarivox {
@@ -55,6 +57,20 @@ std::string CodiceADueCaratteri(const std::string& codice) {
     inizio = punto + 1;
   }
   return out;
+}
+
+bool LeggiRecordLista(TextFileReader& file, std::vector<std::string>& campi, long& riga, long& primaRiga,
+                      size_t attesi, const std::string& sorgente) {
+  for (;;) {
+    const long inizio = primaRiga = riga + 1;
+    if (!LeggiRecordCsv(file, ';', campi, riga)) return false;
+    if (campi.size() == 1 && TrimTesto(campi[0]).empty()) continue;  // a blank line
+    if (campi.size() < attesi)
+      throw TarivoxError("Il record della riga " + std::to_string(inizio) + " ha " + std::to_string(campi.size()) +
+                             " campi invece dei " + std::to_string(attesi) + " attesi.",
+                         Didascalia::Errore, Luogo{sorgente, "", inizio, ""});
+    return true;
+  }
 }
 
 }  // namespace tarivox

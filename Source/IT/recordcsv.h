@@ -19,6 +19,13 @@ class TextFileReader;
 // record's lines.
 bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::string>& campi, long& riga);
 
+// The next record of a list whose records have at least `attesi` fields:
+// blank lines are passed over, a shorter record is an error naming its line
+// of `sorgente`. False at the end of the file. `riga` as for LeggiRecordCsv;
+// `primaRiga` is the line the record begins on.
+bool LeggiRecordLista(TextFileReader& file, std::vector<std::string>& campi, long& riga, long& primaRiga,
+                      size_t attesi, const std::string& sorgente);
+
 // Each piece of a dotted code right-aligned to two characters with "0" (a
 // longer piece keeps its rightmost two): "A.1.12" gives "0A.01.12".
 std::string CodiceADueCaratteri(const std::string& codice);
