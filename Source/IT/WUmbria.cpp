@@ -50,8 +50,6 @@ std::string Campo(const std::string& s, size_t n) {
   return s.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
 }
 
-std::string Ultimi(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-
 // The record being gathered: the kind and code of its tagged line, its
 // unit and price, and the description lines read since.
 struct Record {
@@ -192,10 +190,7 @@ std::string CodiceZeriUmbria(const std::string& codice) {
   if (parti.empty()) parti.emplace_back();
   std::string r;
   for (size_t i = 0; i < parti.size(); ++i) {
-    const size_t cifre = i == 2 ? 4 : 2;
-    std::string p = Ultimi(parti[i], cifre);
-    if (p.size() < cifre) p.insert(0, cifre - p.size(), '0');
-    r += (i ? "." : "") + p;
+    r += (i ? "." : "") + AllineaDestra(parti[i], i == 2 ? 4 : 2, '0');
   }
   return r;
 }

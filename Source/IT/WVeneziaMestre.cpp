@@ -225,10 +225,7 @@ std::string CodiceNormalizzatoVeneziaMestre(const std::string& codice) {
   DividiStringa(SenzaSpazi(codice), ".", parti);
   std::string r;
   for (size_t i = 0; i < parti.size() && i < 5; ++i) {
-    const size_t n = i < 2 ? 2 : 3;
-    std::string p = parti[i].size() > n ? parti[i].substr(parti[i].size() - n) : parti[i];
-    if (p.size() < n) p.insert(0, n - p.size(), '0');
-    r += (i ? "." : "") + p;
+    r += (i ? "." : "") + AllineaDestra(parti[i], i < 2 ? 2 : 3, '0');
   }
   return r;
 }
