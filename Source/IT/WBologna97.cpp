@@ -1,0 +1,180 @@
+#include "IT/WBologna97.h"
+
+#include <algorithm>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// The record type of column 1: "A" a title, "B" a section, "C" an item.
+enum Tipo { kVoce = 0, kSezione = 1, kTitolo = 2 };
+
+struct Record {
+  std::string codice, descrizione, unita;
+  double prezzo = 0;
+  int tipo = kVoce;
+};
+
+// Characters `da` to `a` (counted from 1) of s, as far as s goes; `a` npos
+// for the rest of the line.
+std::string Colonne(const std::string& s, size_t da, size_t a) {
+  if (s.size() < da) return "";
+  return s.substr(da - 1, a == std::string::npos ? std::string::npos : a - da + 1);
+}
+
+int Zeri(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '0')); }
+
+const char* const kDesTarif = "Prezzi informativi opere edili C.C.I.A.A. BOLOGNA";
+
+// Prices are written with a "." before the decimals, or as whole numbers.
+double Prezzo(const std::string& testo, const std::string& codice, const Luogo& dove) {
+  if (testo.empty()) return 0;
+  if (!IsNumero(testo) || testo.find(',') != std::string::npos)
+    throw TarivoxError("Il prezzo \"" + testo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+                       Didascalia::Errore, dove);
+  return static_cast<double>(StrToFloatZero(testo));
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> TabSostituzioniBologna97() {
+  return {{"_", "\xA0"}, {"\x9B", "\xF8"}};
+}
+
+std::string FrasiMaiuscole(const std::string& s) {
+  std::string t = TrimTesto(s);
+  bool inizioFrase = true;
+  for (char& c : t) {
+    if (inizioFrase && c != ' ') {
+      c = MaiuscolaCp1252(c);
+      inizioFrase = false;
+    }
+    if (c == '.') inizioFrase = true;
+  }
+  const size_t n = t.size();
+  if (n > 0 && t[n - 1] != ' ' && t[n - 1] != '.' && !(n >= 3 && t[n - 3] == '\r' && t[n - 2] == '\n')) t += '.';
+  while (t.find("  ") != std::string::npos) SostituisciTutto("  ", " ", t);
+  return t;
+}
+
+void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgente, TExportLivelli& exp,
+                             ContestoConversione& ctx) {
+  TextFileReader file(sorgente);
+  ctx.ImpostaMassimo(ContaRighe(sorgente));
+
+  // First pass: the whole file staged, one record per code; the following
+  // lines of the same code add their piece of text to it.
+  std::vector<Record> record;
+  std::string riga;
+  long numero = 0;
+  while (file.ReadLine(riga)) {
+    ctx.ControllaAnnullamento();
+    ++numero;
+    SostituisciTutto("\t", " ", riga);
+    // A blank line is no record: it would make an item without a code.
+    if (TrimTesto(riga).empty()) continue;
+    const Luogo dove{sorgente, "", numero, ""};
+    // Every line of the list opens with its record type: a file whose lines
+    // do not is some other file, not this list.
+    const char lettera = riga[0];
+    if (lettera != 'A' && lettera != 'B' && lettera != 'C')
+      throw TarivoxError("La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un "
+                         "prezzario C.C.I.A.A. di Bologna.",
+                         Didascalia::Errore, dove);
+    // The list is typed in the DOS code page: codes, texts and units alike.
+    riga = ConvertiDaOem(riga);
+    std::string codice = TrimTesto(Colonne(riga, 2, 17));
+    if (!codice.empty() && codice.back() == '.') codice.pop_back();
+    if (codice.empty())
+      throw TarivoxError("La riga non ha il codice della voce (colonne da 2 a 17).", Didascalia::Errore, dove);
+    const std::string pezzo = Colonne(riga, 22, 91);
+    if (record.empty() || codice != record.back().codice) {
+      record.push_back(Record{codice, pezzo, "", 0, kVoce});
+    } else {
+      record.back().descrizione += " " + pezzo;
+    }
+    Record& r = record.back();
+    // The first unit of a record stays; the last line's price is its price.
+    if (TrimTesto(r.unita).empty()) r.unita = TrimTesto(Colonne(riga, 92, 97));
+    r.prezzo = Prezzo(TrimTesto(Colonne(riga, 98, std::string::npos)), codice, dove);
+    r.tipo = lettera == 'A' ? kTitolo : lettera == 'B' ? kSezione : kVoce;
+    ctx.Avanza();
+  }
+
+  // Second pass: an item's description takes first the text of the latest
+  // section ("B"), or of the latest heading item (no unit, price 0) whose
+  // code, less its final "00", the item's code contains.
+  ctx.ImpostaMassimo(static_cast<long>(record.size()));
+  std::string testoSezione, codiceTitolo, testoTitolo;
+  for (Record& r : record) {
+    ctx.ControllaAnnullamento();
+    if (r.tipo == kSezione) {
+      testoSezione = r.descrizione;
+      continue;
+    }
+    if (r.tipo == kVoce) {
+      const bool radice = Zeri(Colonne(r.codice, 7, 12)) > 4 && r.codice[0] == '.';
+      if (!radice) {
+        const bool sottoTitolo = !codiceTitolo.empty() && r.codice.find(codiceTitolo) != std::string::npos;
+        r.descrizione = (sottoTitolo ? testoTitolo : testoSezione) + " " + r.descrizione;
+      }
+      if (r.unita.empty() && r.prezzo == 0) {
+        codiceTitolo = r.codice;
+        if (codiceTitolo.size() >= 2 && codiceTitolo.compare(codiceTitolo.size() - 2, 2, "00") == 0)
+          codiceTitolo.erase(codiceTitolo.size() - 2);
+        testoTitolo = r.descrizione;
+      }
+    }
+    // Titles ("A") are handled as items from here on.
+    r.tipo = kVoce;
+    ctx.Avanza();
+  }
+  ctx.ImpostaMassimo(static_cast<long>(record.size()));
+  for (Record& r : record) {
+    ctx.ControllaAnnullamento();
+    r.descrizione = TrimTesto(FrasiMaiuscole(r.descrizione));
+    if (r.descrizione.empty() || r.descrizione.back() != '.') r.descrizione += '.';
+    ctx.Avanza();
+  }
+
+  // Third pass: levels and items. The codes tell the levels apart, and a
+  // level's record is written as an item of its own too.
+  ctx.ImpostaMassimo(static_cast<long>(record.size()));
+  int idSuperCapitolo = 0, idCapitolo = 0;
+  TRecEP& rec = exp.RecEP;
+  for (const Record& r : record) {
+    ctx.ControllaAnnullamento();
+    if (r.tipo == kSezione) {
+      // Only the sections of the first level are chapters; the others only
+      // lent their text to the items below them.
+      if (ContaCarattere('.', r.codice) != 1 && Zeri(Colonne(r.codice, 7, 12)) != 5) continue;
+      idCapitolo = exp.AggiungiCapitolo(r.codice, r.descrizione, r.descrizione);
+    } else if (r.codice.find('.') != std::string::npos && Zeri(Colonne(r.codice, 4, 12)) != 7) {
+      if (Zeri(r.codice) > 6) idCapitolo = exp.AggiungiCapitolo(r.codice, r.descrizione, r.descrizione);
+    } else {
+      idSuperCapitolo = exp.AggiungiSuperCapitolo(r.codice, r.descrizione, r.descrizione);
+      idCapitolo = 0;
+    }
+    exp.AzzeraRecord(0);
+    rec.IDSpCap = idSuperCapitolo;
+    rec.IDCap = idCapitolo;
+    rec.Tariffa = r.codice;
+    rec.DesEstesa = r.descrizione;
+    if (r.tipo == kVoce) {
+      rec.UnMisura = r.unita;
+      rec.Prezzo1 = r.prezzo;
+    }
+    ScriviVoce(exp, ctx);
+  }
+
+  ChiudiLettura(exp, ctx, kDesTarif);
+}
+
+}  // namespace tarivox

@@ -1,0 +1,157 @@
+#include "IT/WBologna97.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/tarivoxerror.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBologna97(OpzioniBologna97{}, sorgente, exp, ctx);
+}
+
+// A line of the list: type letter, code in columns 2-17, description in
+// 22-91, unit in 92-97, price from 98 on.
+std::string Riga(char tipo, const std::string& codice, const std::string& pezzo, const std::string& unita = "",
+                 const std::string& prezzo = "") {
+  return std::string(1, tipo) + codice + std::string(20 - codice.size(), ' ') + pezzo +
+         std::string(70 - pezzo.size(), ' ') + unita + std::string(6 - unita.size(), ' ') + prezzo;
+}
+
+// The trace without the opening of the document and the general data.
+Righe Corpo(const Righe& traccia) {
+  Righe out;
+  for (const std::string& r : traccia)
+    if (r.rfind("ApriDocumento", 0) != 0 && r.rfind("ValoreDG", 0) != 0 && r.rfind("DatiGenerali", 0) != 0)
+      out.push_back(r);
+  return out;
+}
+
+// The fixture walks the list's rules record by record (see data/genera_bologna.py).
+TEST(Bologna97, RecordDescrizioniELivelli) {
+  Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      // A title without "." opens a super-chapter and is an item too.
+      "SuperCapitolo 1 Codice=\"01\" DesSintetica=\"OPERE EDILI.\" DesEstesa=\"OPERE EDILI.\"",
+      "VoceEP 2 Tariffa=\"01\" DesEstesa=\"OPERE EDILI.\" IDSpCap=1",
+      // A section with one "." is a chapter; its text comes from the DOS code page too.
+      "Capitolo 1 Codice=\"01.001\" DesSintetica=\"Scavi e movimenti di terra in citt\\xE0.\" "
+      "DesEstesa=\"Scavi e movimenti di terra in citt\\xE0.\"",
+      "VoceEP 3 Tariffa=\"01.001\" DesEstesa=\"Scavi e movimenti di terra in citt\\xE0.\" IDSpCap=1 IDCap=1",
+      // The section's text first, sentences capitalised; a whole price; the
+      // unit from the DOS code page.
+      "VoceEP 4 Tariffa=\"01.001.001\" DesEstesa=\"Scavi e movimenti di terra in citt\\xE0 scavo di sbancamento. "
+      "Compreso il carico.\" UnMisura=\"m\\xB3\" Prezzo1=12500 IDSpCap=1 IDCap=1",
+      // Two lines of one code: the texts joined, the first unit, the last price.
+      "VoceEP 5 Tariffa=\"01.001.002\" DesEstesa=\"Scavi e movimenti di terra in citt\\xE0 scavo a mano in terreno "
+      "duro.\" UnMisura=\"m\\xB3\" Prezzo1=45.5 IDSpCap=1 IDCap=1",
+      "VoceEP 6 Tariffa=\"01.001.100\" DesEstesa=\"Scavi e movimenti di terra in citt\\xE0 scavi in roccia.\" "
+      "IDSpCap=1 IDCap=1",
+      // Under the heading, whose code less "00" it holds: the heading's text first.
+      "VoceEP 7 Tariffa=\"01.001.101\" DesEstesa=\"Scavi e movimenti di terra in citt\\xE0 scavi in roccia con "
+      "martello.\" UnMisura=\"m\\xB3\" Prezzo1=30 IDSpCap=1 IDCap=1",
+      // The section 01.002.003 is not written, but its text goes on.
+      "VoceEP 8 Tariffa=\"01.002.001\" DesEstesa=\"Sezione non scritta tubo_20 in rame.\" UnMisura=\"m\" Prezzo1=7 "
+      "IDSpCap=1 IDCap=1",
+      // A new super-chapter leaves no chapter open until its first section.
+      "SuperCapitolo 2 Codice=\"02\" DesSintetica=\"IMPIANTI.\" DesEstesa=\"IMPIANTI.\"",
+      "VoceEP 9 Tariffa=\"02\" DesEstesa=\"IMPIANTI.\" IDSpCap=2",
+      "Capitolo 2 Codice=\"02.001\" DesSintetica=\"Impianti idraulici.\" DesEstesa=\"Impianti idraulici.\"",
+      "VoceEP 10 Tariffa=\"02.001\" DesEstesa=\"Impianti idraulici.\" IDSpCap=2 IDCap=2",
+      "VoceEP 11 Tariffa=\"02.001.001\" DesEstesa=\"Impianti idraulici lavabo.\" UnMisura=\"cad\" Prezzo1=150 "
+      "IDSpCap=2 IDCap=2",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzi informativi opere edili C.C.I.A.A. BOLOGNA\"",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("bologna.txt")), attese);
+}
+
+// How the codes of items make levels, and which items take no text from above.
+TEST(Bologna97, LivelliDaiCodici) {
+  struct Caso {
+    const char* nome;
+    Righe sorgente;
+    Righe attese;
+  } casi[] = {
+      {"un codice con \".\" e pi\xF9 di sei \"0\" apre un capitolo",
+       {Riga('C', "02.000.000", "impianti"), Riga('C', "02.000.011", "voce", "m", "1")},
+       {"Capitolo 1 Codice=\"02.000.000\" DesSintetica=\"Impianti.\" DesEstesa=\"Impianti.\"",
+        "VoceEP 2 Tariffa=\"02.000.000\" DesEstesa=\"Impianti.\" IDCap=1",
+        "VoceEP 3 Tariffa=\"02.000.011\" DesEstesa=\"Impianti voce.\" UnMisura=\"m\" Prezzo1=1 IDCap=1"}},
+      {"sette \"0\" nelle colonne 4-12 aprono un supercapitolo e chiudono il capitolo",
+       {Riga('B', "01.001", "sezione"), Riga('C', "01.0000.000", "gruppo"), Riga('C', "01.0000.011", "voce", "m", "2")},
+       {"Capitolo 1 Codice=\"01.001\" DesSintetica=\"Sezione.\" DesEstesa=\"Sezione.\"",
+        "VoceEP 2 Tariffa=\"01.001\" DesEstesa=\"Sezione.\" IDCap=1",
+        "SuperCapitolo 1 Codice=\"01.0000.000\" DesSintetica=\"Sezione gruppo.\" DesEstesa=\"Sezione gruppo.\"",
+        "VoceEP 3 Tariffa=\"01.0000.000\" DesEstesa=\"Sezione gruppo.\" IDSpCap=1",
+        "VoceEP 4 Tariffa=\"01.0000.011\" DesEstesa=\"Sezione gruppo voce.\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"}},
+      {"un codice che inizia con \".\" e ha pi\xF9 di quattro \"0\" nelle colonne 7-12 non prende testo",
+       {Riga('B', "01.001", "sezione"), Riga('C', ".01.0000000", "radice")},
+       {"Capitolo 1 Codice=\"01.001\" DesSintetica=\"Sezione.\" DesEstesa=\"Sezione.\"",
+        "VoceEP 2 Tariffa=\"01.001\" DesEstesa=\"Sezione.\" IDCap=1",
+        "SuperCapitolo 1 Codice=\".01.0000000\" DesSintetica=\"Radice.\" DesEstesa=\"Radice.\"",
+        "VoceEP 3 Tariffa=\".01.0000000\" DesEstesa=\"Radice.\" IDSpCap=1"}},
+      {"una sezione con cinque \"0\" nelle colonne 7-12 \xE8 un capitolo anche con due \".\"",
+       {Riga('B', "01.02.00000", "sezione")},
+       {"Capitolo 1 Codice=\"01.02.00000\" DesSintetica=\"Sezione.\" DesEstesa=\"Sezione.\"",
+        "VoceEP 2 Tariffa=\"01.02.00000\" DesEstesa=\"Sezione.\" IDCap=1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Corpo(test::Traccia(Leggi, test::FileTemporaneo("bologna.txt", c.sorgente))), c.attese);
+  }
+}
+
+TEST(Bologna97, FrasiMaiuscole) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"muratura in mattoni. compresi i ponteggi", "Muratura in mattoni. Compresi i ponteggi."},
+      {"  gi\xE0 fatto.   \xE8 finito.  ", "Gi\xE0 fatto. \xC8 finito."},
+      {"testo  con    blank", "Testo con blank."},
+      {"prima riga\r\nx", "Prima riga\r\nx"},  // a one-letter last line gets no "."
+      {"", ""},
+  };
+  for (const auto& [testo, atteso] : casi) EXPECT_EQ(FrasiMaiuscole(testo), atteso) << testo;
+}
+
+// A file of another shape, or a line the list cannot hold, stops the reading
+// with the line at fault.
+TEST(Bologna97, RigheNonDelPrezzario) {
+  const std::string voce = Riga('C', "01.001.001", "scavo", "m", "1.00");
+  const std::string tipo =
+      "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un prezzario C.C.I.A.A. di "
+      "Bologna.";
+  struct Caso {
+    const char* nome;
+    Righe sorgente;
+    std::string messaggio;
+    long riga;
+  } casi[] = {
+      {"un'altra lettera di tipo", {voce, Riga('D', "01.001.002", "scavo", "m", "1.00")}, tipo, 2},
+      {"una lettera minuscola", {Riga('c', "01.001.001", "scavo", "m", "1.00")}, tipo, 1},
+      {"un blank in colonna 1", {voce, "", " 01.001.002 scavo"}, tipo, 3},
+      {"un file separato da TAB", {"01\t001\tScavo\tm\t1,00"}, tipo, 1},
+      {"una riga senza codice", {voce, Riga('C', "", "scavo", "m", "1.00")},
+       "La riga non ha il codice della voce (colonne da 2 a 17).", 2},
+      {"un prezzo con la virgola", {Riga('C', "01.001.001", "scavo", "m", "12,50")},
+       "Il prezzo \"12,50\" della voce \"01.001.001\" non \xE8 un numero valido.", 1},
+      {"un prezzo che non \xE8 un numero", {voce, Riga('C', "01.001.002", "scavo", "m", "n.d.")},
+       "Il prezzo \"n.d.\" della voce \"01.001.002\" non \xE8 un numero valido.", 2},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    try {
+      test::Traccia(Leggi, test::FileTemporaneo("bologna.txt", c.sorgente));
+      ADD_FAILURE() << "nessun errore";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
+      EXPECT_EQ(e.Dove().riga, c.riga);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarivox
