@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ using Righe = std::vector<std::string>;
 const char* const kBrescia2011 = "Prezzario opere edili della Provincia di BRESCIA 2011";
 const char* const kBrescia397 = "Prezzario opere edili della Provincia di BRESCIA";
 const char* const kBrescia2012 = "Prezzario opere edili della Provincia di BRESCIA 2012/2013";
+const char* const kBologna = "Prezzi informativi opere edili C.C.I.A.A. BOLOGNA";
 
 // Runs a procedure into a fresh folder and loads the document it wrote.
 void Converti(pugi::xml_document& doc, const std::string& nome, const std::vector<std::string>& argomenti) {
@@ -76,6 +78,30 @@ TEST(BresciaBologna, Brescia2012) {
   EXPECT_EQ(voci[5], "7|01.05.01.01|Ultima voce della lista|kg|2.01|0|0|0");
   // A list without its column header line has no items: an error.
   Rifiutata(kBrescia2012, Dato("cuneo.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
+}
+
+TEST(BresciaBologna, Bologna97) {
+  pugi::xml_document doc;
+  Converti(doc, "bologna", {"--caption", kBologna, "--source", Dato("bologna.txt")});
+  Righe voci = Voci(doc);
+  ASSERT_EQ(voci.size(), 10u);
+  EXPECT_EQ(voci[3], "5|01.001.002|Scavi e movimenti di terra in citt\u00e0 scavo a mano in terreno duro.|m\u00b3|45.5|1|1|0");
+  // The row's substitutions: "_" is typed for a hard blank.
+  EXPECT_EQ(voci[6], "8|01.002.001|Sezione non scritta tubo\u00a020 in rame.|m|7|1|1|0");
+  EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"),
+            (Righe{"1|Scavi e movimenti di terra in citt\u00e0.", "2|Impianti idraulici."}));
+  EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), kBologna);
+  // A TAB-separated list has no type letters.
+  Rifiutata(kBologna, Dato("cuneo.txt"), "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\"");
+  // A file of blank lines holds no record.
+  std::string cartella = Cartella("bologna-vuota");
+  std::string vuota = cartella + "/vuota.txt";
+  {
+    std::ofstream f(vuota, std::ios::binary);
+    f << "   \r\n\r\n\t\r\n";
+  }
+  Rifiutata(kBologna, vuota, "non \u00e8 stata trovata nessuna voce di prezzario");
+  fs::remove_all(cartella);
 }
 
 }  // namespace
