@@ -78,6 +78,7 @@ class Lettore {
     r_.prezzo = "0";
     r_.testo.clear();
     r_.inSospeso = false;
+    size_t etichette = 0;
     std::string riga;
     while (f.ReadLine(riga)) {
       ctx_.ControllaAnnullamento();
@@ -89,10 +90,18 @@ class Lettore {
         continue;
       }
       if (r_.inSospeso) Scrivi();
+      ++etichette;
       r_.testo.clear();
       Etichetta(RiduciSpazi(form ? form->PulisciTesto(riga) : riga));
       r_.inSospeso = true;
     }
+    // Every chapter file opens its records with "@" lines; a file without
+    // one is not a chapter of the list (another text, or binary data), and
+    // its lines would only make one record of an empty code out of noise.
+    if (etichette == 0)
+      throw TarivoxError("Il file \"" + NomeFile(path) +
+                             "\" non contiene righe di voce (che iniziano con \"@\"): non \xE8 un capitolo del prezzario.",
+                         Didascalia::Errore, Luogo{path, "", 0, ""});
     // The file's last record is written with the file, also when its tagged
     // line is the file's last line.
     if (r_.inSospeso) Scrivi();

@@ -106,5 +106,19 @@ TEST(Umbria, CartellaSenzaCapitoli) {
   EXPECT_THROW(test::Traccia(Leggi, vuota + "manca"), TarivoxError);
 }
 
+TEST(Umbria, CapitoloSenzaRigheDiVoceRifiutato) {
+  // A chapter file without a single "@" line is another text (or binary
+  // data): the run stops naming it instead of making a record of its lines.
+  const std::string cartella = test::CartellaTemporanea("umbria_senza_tag");
+  Scrivi(cartella + "CAP1", {"@V 1 m 1", "Scavi"});
+  Scrivi(cartella + "CAP2", {"Questo non \xE8 un capitolo", "# solo testo"});
+  try {
+    test::Traccia(Leggi, cartella);
+    FAIL() << "a chapter file without tagged lines was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"CAP2\" non contiene righe di voce"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace tarivox

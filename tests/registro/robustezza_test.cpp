@@ -31,8 +31,7 @@ constexpr size_t kTagliDistribuiti = 256;
 // splits; Trento 1998 takes any line of two or more fields for an item. A
 // fault of those readers, reported on their issue; meanwhile their garbage
 // runs must end in an error or a complete document. This list only shrinks.
-// Umbria keeps any tagged-looking line of its chapter files.
-const std::vector<std::string> kSpazzaturaNonRifiutata = {"TWinSardegna2000", "TWinTrento98", "TWinUmbria"};
+const std::vector<std::string> kSpazzaturaNonRifiutata = {"TWinSardegna2000", "TWinTrento98"};
 
 // Rows whose files are independent parts of one list (the bulletins the user
 // picks together): an empty or unreadable part leaves the others, which
