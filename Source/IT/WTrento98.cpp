@@ -63,6 +63,13 @@ class LettoreTrento98 {
     // A heading whose description was still being collected when the file
     // ended is written like any other.
     ScriviIntestazioneInSospeso();
+    // Headings alone are no price list: a file without a single article
+    // line is another text (or binary data) whose short fields only looked
+    // like headings.
+    if (articoli_ == 0)
+      throw TarivoxError("Il file non contiene voci del prezzario: nessuna riga di articolo con unit\xE0 di misura e "
+                         "prezzo.",
+                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
     ChiudiLettura(exp_, ctx_, "Prezzi informativi Provincia Autonoma di Trento");
   }
 
@@ -164,6 +171,7 @@ class LettoreTrento98 {
 
   void Voce() {
     inDescrizione_ = false;
+    ++articoli_;
     const size_t n = c_.size();
     const std::string f0 = c_[0];
     std::string f1 = F(1);
@@ -253,6 +261,7 @@ class LettoreTrento98 {
   std::vector<std::string> c_;
   bool inSospeso_ = false;
   long riga_ = 0;
+  size_t articoli_ = 0;
   std::string codiceArticolo_, codiceRadice_, testoArticolo_, testoElenco_, pezziSintetica_;
   int livelli_ = 0;
   bool inDescrizione_ = false, gruppoSeguito_ = false;

@@ -97,6 +97,10 @@ TEST(Trento98, ErroriDelPrezzo) {
       {{"B.1.2.3.4\ttesto\t-\tm\tdieci"},
        "Il prezzo \"dieci\" della voce \"B.001.002.00003.004\" non \xE8 un numero valido."},
       {{"B.1.2.3.4\ttesto\t-\tm"}, "Nella riga della voce \"B.001.002.00003.004\" manca la colonna del prezzo in lire."},
+      // Headings and their texts without a single article: another text,
+      // whose short first fields only look like headings.
+      {{"A\tOPERE EDILI", "Note generali", "B.72\tMurature", "x\ty\tz"},
+       "Il file non contiene voci del prezzario: nessuna riga di articolo con unit\xE0 di misura e prezzo."},
   };
   for (const auto& [righe, messaggio] : casi) {
     try {

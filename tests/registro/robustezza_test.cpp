@@ -28,10 +28,9 @@ constexpr size_t kTagliDistribuiti = 256;
 
 // Readers that still turn garbage into a document: Sardinia splits its fields
 // at a separator byte that random bytes hold too and keeps every line that
-// splits; Trento 1998 takes any line of two or more fields for an item. A
-// fault of those readers, reported on their issue; meanwhile their garbage
+// splits. A fault of the reader, reported on their issue; meanwhile their garbage
 // runs must end in an error or a complete document. This list only shrinks.
-const std::vector<std::string> kSpazzaturaNonRifiutata = {"TWinSardegna2000", "TWinTrento98"};
+const std::vector<std::string> kSpazzaturaNonRifiutata = {"TWinSardegna2000"};
 
 // Rows whose files are independent parts of one list (the bulletins the user
 // picks together): an empty or unreadable part leaves the others, which
