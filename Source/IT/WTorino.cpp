@@ -32,8 +32,8 @@ struct Edizione {
   const char* chiave;
   const char* data;
 };
-// Tested in this order: "prezzi.txt" would not match "prezzi.to", but the
-// order is the source's own.
+// The keys of the file names, tested in this order, and the date line that
+// closes each block of the edition.
 constexpr Edizione kEdizioni[] = {
     {"prezzi.to", "01.01.1991"},    // Materiali e Opere 1991
     {"prezzi.txt", "03.05.1993"},   // Materiali e Opere 1993
