@@ -21,6 +21,7 @@ const char* const kUmbria = "Elenco prezzi della Regione UMBRIA";
 const char* const kVeneziaMestre = "Listini VENEZIA/MESTRE 2008";
 const char* const kPoste = "Elenco prezzi POSTE ITALIANE";
 const char* const kTassinari = "Bollettino architetti TOSCANA - Ed. TASSINARI";
+const char* const kTorino = "Listini CITTA' di TORINO";
 
 struct Documento {
   Uscita uscita;
@@ -81,6 +82,41 @@ TEST(UmbriaTorino, Poste) {
   EXPECT_EQ(voci[3], "5|A1.004|Ultima voce|cad|10|1|1|0");
 }
 
+std::string LeggiTutto(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Turin writes two QXE files, the works and the materials ("-Mat"), the
+// same as the reader tests' golden files; with materiali=no the works file
+// alone, and it is the same.
+TEST(UmbriaTorino, TorinoDueFileQxe) {
+  const std::string golden = std::string(TARIVOX_TESTS_DIR) + "/IT/golden/";
+  for (const char* materiali : {"si", "no"}) {
+    SCOPED_TRACE(materiali);
+    const std::string out = Cartella(std::string("torino-") + materiali);
+    Uscita u = Esegui({"--caption", kTorino, "--source", Dato("torino/PREZZI.TO"), "--output-dir", out,
+                       "--output-name", "torino", std::string("materiali=") + materiali});
+    ASSERT_EQ(u.codice, 0) << u.testo;
+    EXPECT_NE(u.testo.find("Ho creato il file "), std::string::npos) << u.testo;
+    EXPECT_NE(u.testo.find("TORINO.QXE che dovr\xC3\xA0 essere aperto"), std::string::npos) << u.testo;
+    EXPECT_EQ(LeggiTutto(out + "/torino.qxe"), LeggiTutto(golden + "torino.qxe"));
+    if (std::string(materiali) == "si") {
+      EXPECT_NE(u.testo.find("TORINO-MAT.QXE\r\n"), std::string::npos) << u.testo;
+      EXPECT_EQ(LeggiTutto(out + "/torino-Mat.qxe"), LeggiTutto(golden + "torino-Mat.qxe"));
+    } else {
+      EXPECT_EQ(u.testo.find("TORINO-MAT"), std::string::npos) << u.testo;
+      EXPECT_FALSE(fs::exists(out + "/torino-Mat.qxe"));
+    }
+    fs::remove_all(out);
+  }
+  // The materials box has two states only.
+  EXPECT_EQ(Esegui({"--caption", kTorino, "--source", Dato("torino/PREZZI.TO"), "--output-dir", Cartella("torino-2"),
+                    "--output-name", "torino", "materiali=forse"})
+                .codice,
+            2);
+}
+
 // Sources of the wrong shape: exit 1, the program's message, no document.
 TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   std::string out = Cartella("umbria-torino-errori");
@@ -100,6 +136,10 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
       {"Poste: intestazione senza CODICE e U.M.", kPoste, Dato("tassinari1.txt"), "\"CODICE\" e \"U.M.\""},
       {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
+      {"Torino: un nome di file di nessuna edizione", kTorino, Dato("tassinari1.txt"),
+       "Non sono presenti file validi per la conversione"},
+      {"Torino: un file di altra forma chiamato come un'edizione", kTorino, Dato("torino/tab-prezzi.txt"),
+       "Il file termina prima della riga \"03.05.1993\""},
   };
   int n = 0;
   for (const auto& c : casi) {

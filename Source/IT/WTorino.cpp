@@ -1,0 +1,387 @@
+#include "IT/WTorino.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/exportqxe.h"
+#include "Shared/core/lettura.h"
+#include "Shared/core/routines.h"
+#include "Shared/core/textfile.h"
+
+namespace tarivox {
+
+namespace {
+
+// The files written by the last run, for its success text.
+std::string& FileUltimaEsecuzione() {
+  static std::string file;
+  return file;
+}
+
+struct Edizione {
+  const char* chiave;
+  const char* data;
+};
+// The keys of the file names, tested in this order, and the date line that
+// closes each block of the edition.
+constexpr Edizione kEdizioni[] = {
+    {"prezzi.to", "01.01.1991"},    // Materiali e Opere 1991
+    {"prezzi.txt", "03.05.1993"},   // Materiali e Opere 1993
+    {"lpae030.txt", "01.07.1991"},  // Impianti Termici e Gas
+};
+
+// The code line, cut or padded to 12 characters: 1-3 the chapter (a first
+// "P" marks a material), 4-6 the group ("A00": a record to pass over),
+// 8-10 and 12 the sub-item.
+struct Codice {
+  std::string riga, k, g, v, c;
+  explicit Codice(const std::string& linea) : riga(AllineaSinistra(linea, 12, ' ')) {
+    k = riga.substr(0, 3);
+    g = riga.substr(3, 3);
+    v = riga.substr(7, 3);
+    c = riga.substr(11, 1);
+  }
+};
+
+std::string Gruppo(const std::string& linea) { return AllineaSinistra(linea, 12, ' ').substr(3, 3); }
+
+// The price line of a sub-item holds a whole number (the lists are in lire);
+// its value is kept as text. Anything else would be a wrong price, so the
+// file is refused where it happens.
+std::string PrezzoIntero(const std::string& riga, const std::string& codice, const std::string& file, long n) {
+  const std::string t = TrimTesto(riga);
+  if (t.empty()) return t;
+  for (char ch : t)
+    if (!IsCifra(ch))
+      throw TarivoxError("Il prezzo \"" + t + "\" della voce \"" + TrimTesto(codice) +
+                             "\" non \xE8 un numero intero.",
+                         Didascalia::Errore, Luogo{file, {}, n, {}});
+  const size_t primo = t.find_first_not_of('0');
+  return primo == std::string::npos ? "0" : t.substr(primo);
+}
+
+class LettoreTorino {
+ public:
+  LettoreTorino(const OpzioniTorino& o, const std::string& sorgente, TExportSuper* opere, TExportSuper* materiali,
+                ContestoConversione& ctx)
+      : o_(o), sorgente_(sorgente), opere_(opere), materiali_(materiali), ctx_(ctx) {}
+
+  void Leggi() {
+    const int edizione = EdizioneTorino(sorgente_);
+    if (edizione == 0)
+      throw TarivoxError("Non sono presenti file validi per la conversione").Proprio(mb::ICONERROR);
+    data_ = DataEdizioneTorino(edizione);
+    f_.Open(sorgente_);
+    ctx_.ImpostaMassimo(ContaRighe(sorgente_));
+
+    std::string codice;
+    long rigaCodice = 0;
+    bool pendente = false;
+    for (;;) {
+      ctx_.ControllaAnnullamento();
+      if (!pendente) {
+        if (!Riga(codice)) break;
+        rigaCodice = n_;
+      }
+      pendente = false;
+      // A blank line between records carries no code.
+      if (TrimTesto(codice).empty()) continue;
+      const Codice cod(codice);
+      const bool materiale = cod.k[0] == 'P' || cod.k[0] == 'p';
+      if (MaiuscoloCp1252(cod.g) == "A00" || (materiale && !o_.Materiali)) {
+        Blocco(codice, rigaCodice);
+        continue;
+      }
+      TExportSuper* exp = materiale ? materiali_ : opere_;
+      const BloccoTorino a = ComponiBloccoTorino(Blocco(codice, rigaCodice));
+      if (exp) {
+        exp->AzzeraRecord(0);
+        exp->RecEP.Gruppo = cod.k + "." + cod.g + ".";
+        exp->RecEP.DesEstesa = a.descrizione;
+        ScriviVoce(*exp, ctx_);
+        exp->AzzeraRecord(0);
+      }
+      // The sub-items: the lines that follow with the group's characters
+      // 4-6; the first other one is the next record's code line.
+      std::string linea;
+      while (Riga(linea)) {
+        ctx_.ControllaAnnullamento();
+        if (TrimTesto(linea).empty()) continue;
+        if (Gruppo(linea) != cod.g) {
+          codice = linea;
+          rigaCodice = n_;
+          pendente = true;
+          break;
+        }
+        const long rigaSub = n_;
+        BloccoTorino b = ComponiBloccoTorino(Blocco(linea, rigaSub));
+        b.prezzo = PrezzoIntero(b.prezzo, linea, sorgente_, n_ - 1);
+        if (TrimTesto(b.unita) == "%") {
+          b.descrizione += " (" + b.prezzo + "%" + ")";
+          b.prezzo.clear();
+        }
+        if (!exp) continue;
+        const Codice sub(linea);
+        TRecEP& rec = exp->RecEP;
+        exp->AzzeraRecord(0);
+        rec.SubVoce = sub.v + "/" + sub.c;
+        const std::string breve =
+            TrimTesto(AllineaSinistra(TrimTesto(a.titolo) + " " + TrimTesto(b.descrizione), 200, ' '));
+        rec.DesRidotta = exp->FormConv ? exp->FormConv->PulisciDesRidotta(breve) : breve;
+        rec.DesEstesa = b.descrizione;
+        rec.UnMisura = b.unita;
+        rec.Prezzo1 = TrimTesto(b.prezzo).empty() ? 0.0 : static_cast<double>(StrToFloatZero(b.prezzo));
+        ScriviVoce(*exp, ctx_);
+        exp->AzzeraRecord(0);
+      }
+    }
+    ctx_.Completa();
+  }
+
+ private:
+  // The next line, from the DOS code page into the program's; false at the
+  // end of the file.
+  bool Riga(std::string& s) {
+    if (!f_.ReadLine(s)) return false;
+    ++n_;
+    s = ConvertiDaOem(s);
+    return true;
+  }
+
+  // The lines after a code line up to its date line. Every record of the
+  // lists is closed by that line: a file that ends inside a record is cut
+  // short or is not a list of this edition, and is refused rather than
+  // read into a document with a record made of whatever the file held.
+  std::vector<std::string> Blocco(const std::string& codice, long rigaCodice) {
+    std::vector<std::string> righe;
+    std::string s;
+    for (;;) {
+      ctx_.ControllaAnnullamento();
+      if (!Riga(s))
+        throw TarivoxError("Il file termina prima della riga \"" + data_ + "\" che chiude la voce \"" +
+                               TrimTesto(codice) + "\": non \xE8 un listino della Citt\xE0 di Torino completo.",
+                           Didascalia::Errore, Luogo{sorgente_, {}, rigaCodice, {}});
+      if (TrimTesto(s) == data_) return righe;
+      righe.push_back(std::move(s));
+    }
+  }
+
+  const OpzioniTorino& o_;
+  const std::string& sorgente_;
+  TExportSuper* opere_;
+  TExportSuper* materiali_;
+  ContestoConversione& ctx_;
+  TextFileReader f_;
+  std::string data_;
+  long n_ = 0;  // lines read
+};
+
+// A file already at a target, kept aside while the two files are put in
+// place: when the second cannot be, the first goes back as it was.
+class Riserva {
+ public:
+  explicit Riserva(std::string target) : target_(std::move(target)) {
+    esisteva_ = EsisteFile(target_);
+    if (!esisteva_) return;
+    std::string modello = target_;
+    const size_t barra = modello.rfind('/');
+    modello.insert(barra == std::string::npos ? 0 : barra + 1, ".");
+    modello += ".riserva.XXXXXX";
+    const int fd = ::mkstemp(modello.data());
+    if (fd < 0) throw TarivoxError("Impossibile creare la copia di riserva di \"" + target_ + "\"");
+    ::close(fd);
+    copia_ = modello;
+    // A second name of the same file where the file system allows it,
+    // otherwise a copy.
+    std::error_code e;
+    std::filesystem::remove(copia_, e);
+    std::filesystem::create_hard_link(target_, copia_, e);
+    if (e) std::filesystem::copy_file(target_, copia_, std::filesystem::copy_options::overwrite_existing, e);
+    if (e) {
+      std::remove(copia_.c_str());
+      copia_.clear();
+      throw TarivoxError("Impossibile creare la copia di riserva di \"" + target_ + "\"");
+    }
+  }
+  ~Riserva() {
+    if (!copia_.empty()) std::remove(copia_.c_str());
+  }
+  Riserva(const Riserva&) = delete;
+  Riserva& operator=(const Riserva&) = delete;
+
+  void Ripristina() {
+    if (esisteva_) {
+      if (::rename(copia_.c_str(), target_.c_str()) == 0) copia_.clear();
+    } else {
+      std::remove(target_.c_str());
+    }
+  }
+
+ private:
+  std::string target_, copia_;
+  bool esisteva_ = false;
+};
+
+}  // namespace
+
+int EdizioneTorino(const std::string& sorgente) {
+  const size_t barra = sorgente.find_last_of("/\\");
+  const std::string nome = MinuscoloCp1252(barra == std::string::npos ? sorgente : sorgente.substr(barra + 1));
+  for (int i = 0; i < 3; ++i)
+    if (nome.find(kEdizioni[i].chiave) != std::string::npos) return i + 1;
+  return 0;
+}
+
+std::string DataEdizioneTorino(int edizione) {
+  return edizione >= 1 && edizione <= 3 ? kEdizioni[edizione - 1].data : "";
+}
+
+std::string PulisciBloccoTorino(std::string s) {
+  for (size_t prima = std::string::npos; prima != s.size();) {
+    prima = s.size();
+    SostituisciTutto("  ", " ", s);
+  }
+  while (s.find("..") != std::string::npos) SostituisciTutto("..", ".", s);
+  return s;
+}
+
+BloccoTorino ComponiBloccoTorino(const std::vector<std::string>& righe) {
+  BloccoTorino b;
+  const size_t n = righe.size();
+  if (n == 0) return b;
+  b.titolo = PulisciBloccoTorino(righe[0]);
+  b.prezzo = righe[n - 1];
+  // A block of one line is its own title and text, with no unit and no price.
+  if (n == 1) {
+    b.descrizione = righe[0];
+    b.prezzo.clear();
+    return b;
+  }
+  b.unita = righe[n - 2];
+  if (n <= 3) {
+    b.descrizione = righe[0];
+    return b;
+  }
+  std::string d;
+  for (size_t i = 1; i + 2 < n; ++i) {
+    // A word broken at the end of a line with "-" is joined again; the
+    // fixed-layout lines may be padded with blanks after the "-".
+    std::string riga = righe[i];
+    const size_t fine = riga.find_last_not_of(' ');
+    if (fine != std::string::npos && riga[fine] == '-') {
+      d += riga.substr(0, fine);
+    } else {
+      d += riga + " ";
+    }
+  }
+  b.descrizione = PulisciBloccoTorino(d);
+  return b;
+}
+
+void LeggiPrezzarioTorino(const OpzioniTorino& o, const std::string& sorgente, TExportSuper* opere,
+                          TExportSuper* materiali, ContestoConversione& ctx) {
+  LettoreTorino(o, sorgente, opere, materiali, ctx).Leggi();
+}
+
+EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx) {
+  FileUltimaEsecuzione().clear();
+  OpzioniTorino o;
+  o.Materiali = r.Opzione("materiali") == "si";
+  const int edizione = EdizioneTorino(r.sorgente);
+  if (edizione == 0) {
+    MostraErrore(TarivoxError("Non sono presenti file validi per la conversione").Proprio(mb::ICONERROR));
+    return EsitoConversione::Errore;
+  }
+
+  auto nuovo = [&](const std::string& nome) {
+    auto e = std::make_unique<TExportQXE>(d.proprietario);
+    e->PathRisultato = d.cartella;
+    e->NomeRisultato = nome;
+    e->FileSorgente = r.sorgente;
+    return e;
+  };
+  std::unique_ptr<TExportQXE> materiali, opere = nuovo(d.nome);
+  bool materialiAperto = false, opereAperto = false;
+  auto scarta = [&] {
+    for (TExportQXE* e : {materiali.get(), opere.get()}) {
+      if (!e) continue;
+      try {
+        e->AnnullaDocumento();
+      } catch (...) {
+      }
+      e->ChiudiDocumento();
+    }
+  };
+  try {
+    // The source is opened before anything is asked about the outputs.
+    TextFileReader(r.sorgente).Close();
+    // The materials file first, then the works; the third edition has no
+    // materials. A file the user does not let be replaced is not written.
+    if (o.Materiali && edizione != 3) {
+      materiali = nuovo(d.nome + "-Mat");
+      materialiAperto = materiali->ApriDocumento(1, 0);
+    }
+    opereAperto = opere->ApriDocumento(1, 0);
+    if (!materialiAperto && !opereAperto) {
+      scarta();
+      return EsitoConversione::Rifiutata;
+    }
+    LeggiPrezzarioTorino(o, r.sorgente, opereAperto ? opere.get() : nullptr,
+                         materialiAperto ? materiali.get() : nullptr, ctx);
+    if (ctx.VociScritte() == 0) throw TarivoxError(kMsgNessunaVoce);
+  } catch (const OperazioneAnnullata&) {
+    scarta();
+    return EsitoConversione::Annullata;
+  } catch (const TarivoxError& e) {
+    scarta();
+    MostraErrore(e);
+    return EsitoConversione::Errore;
+  }
+
+  // The general data go into both files. The materials file is put in
+  // place first; when the works file then fails, the materials file goes
+  // back to what it was, so that the two always belong to the same run.
+  try {
+    std::unique_ptr<Riserva> riserva;
+    if (materialiAperto && opereAperto) riserva = std::make_unique<Riserva>(materiali->FileRisultato());
+    if (materialiAperto) materiali->ScriviDatiGenerali();
+    if (opereAperto) {
+      try {
+        opere->ScriviDatiGenerali();
+      } catch (...) {
+        if (riserva) riserva->Ripristina();
+        throw;
+      }
+    }
+  } catch (const TarivoxError& e) {
+    // Only what is still pending is discarded: a file put in place and then
+    // restored stays as it was.
+    for (TExportQXE* x : {materiali.get(), opere.get()})
+      if (x) x->ChiudiDocumento();
+    MostraErrore(e);
+    return EsitoConversione::Errore;
+  }
+  std::string& scritti = FileUltimaEsecuzione();
+  if (materialiAperto) scritti = materiali->FileRisultato();
+  if (opereAperto) scritti += (scritti.empty() ? "" : "\r\n") + opere->FileRisultato();
+  for (TExportQXE* x : {materiali.get(), opere.get()})
+    if (x) x->ChiudiDocumento();
+  return EsitoConversione::Riuscita;
+}
+
+std::string TestoConversioneRiuscitaTorino(bool, const std::string&) {
+  return "Ho creato il file " + MaiuscoloCp1252(FileUltimaEsecuzione()) +
+         " che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
+}
+
+}  // namespace tarivox
