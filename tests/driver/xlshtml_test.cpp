@@ -111,4 +111,21 @@ TEST(TarivoxRunXlsHtml, Pavia99) {
             2);
 }
 
+// The 2013 page: the codes give the levels, a parent's text leads its
+// children, a price written "1234,50" is read; a parent left open at the end
+// of the page is written alone.
+TEST(TarivoxRunXlsHtml, Pavia2013_2) {
+  const char* pavia = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013";
+  pugi::xml_document doc;
+  Righe voci = Converti(pavia, Dato("pavia2013.html"), "pavia2013", {}, &doc);
+  ASSERT_EQ(voci.size(), 10u);
+  EXPECT_EQ(voci[0], "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.35|1|1|0");
+  EXPECT_EQ(voci[2], "4|E1.2.005.c|Muratura di qualit\u00e0 spessore 38 cm|m\u00b2|1234.5|1|1|0");
+  EXPECT_EQ(voci.back(), "11|E1.2.011|Ponteggi||0|1|1|0");
+  EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (Righe{"1|in genere"}));
+  // A text file is no page of the list.
+  Rifiuta(pavia, Dato("pavia_primo.txt"),
+          "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
+}
+
 }  // namespace

@@ -1,0 +1,193 @@
+#include "IT/WPavia2013_2.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/traceexport.h"
+#include "lettoretest.h"
+
+namespace tarivox {
+namespace {
+
+using Righe = std::vector<std::string>;
+
+// The page read into the trace exporter by an owner holding the converter's
+// pairs, as the form's owner does: the parents' texts are cleaned with them.
+Righe Traccia2013(const std::string& sorgente) {
+  ProprietarioExportStandard proprietario;
+  proprietario.TabSostituzioni0 = TabSostituzioniPavia2013_2();
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiPrezzarioPavia2013_2(OpzioniPavia2013_2{}, sorgente, exp, ctx);
+  return exp.Righe();
+}
+
+// A page of the 2013 layout around the given rows.
+std::string Pagina(const std::string& nome, const Righe& righe) {
+  Righe testo = {"<HTML><BODY><TABLE><TBODY>"};
+  testo.insert(testo.end(), righe.begin(), righe.end());
+  testo.push_back("</TBODY></TABLE></BODY></HTML>");
+  return test::FileTemporaneo(nome, testo);
+}
+
+std::string Riga(const std::string& codice, const std::string& descrizione, const std::string& unita = "&nbsp;",
+                 const std::string& prezzo = "&nbsp;") {
+  return "<TR><TD>" + codice + "<A NAME=\"aCod" + codice + "\"></A></TD><TD>" + descrizione +
+         "</TD><TD align=\"center\">" + unita + "</TD><TD align=\"right\">" + prezzo + "</TD></TR>";
+}
+
+TEST(Pavia2013, NormalizzaCodice) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"E1.2", "E1.2"},
+      {"E1.2.5", "E1.2.005"},
+      {"E1.2.24j", "E1.2.024j"},      // a third part ending with a letter is padded to 4
+      {"E1.2.5a", "E1.2.005a"},
+      {"E1.2.1234", "E1.2.1234"},     // four characters stay
+      {"E1.2.12345", "E1.2.345"},     // a longer part keeps its last characters
+      {"E2.2.34.b", "E2.2.034.b"},    // a letter part stays as it is
+      {"E1.2.5.3.10", "E1.2.005.03.10"},
+      {"E 1.2.5.3.7.9", "E1.2.005.03.07"},  // blanks removed, the sixth part dropped
+  };
+  for (const auto& [codice, atteso] : casi) EXPECT_EQ(NormalizzaCodicePavia2013_2(codice), atteso) << codice;
+}
+
+TEST(Pavia2013, DividiTitolo) {
+  const std::tuple<const char*, const char*, const char*> casi[] = {
+      {"OPERE MURARIE", "OPERE MURARIE", ""},  // no lower case: all title
+      {"OPERE MURARIE in genere", " OPERE MURARIE", "in genere"},
+      {"- SCAVI - a mano", " - SCAVI -", "a mano"},          // "-" belongs to the title
+      {"MALTE (CLASSE M5) per murature", " MALTE (CLASSE M5)", "per murature"},
+      // A word opening a bracket goes on; the bracket left open takes the
+      // description's text up to its close, and no further.
+      {"SCAVI (vedi nota) di sbancamento", " SCAVI (vedi nota)", "di sbancamento"},
+      {"SCAVI (vedi nota di sbancamento", " SCAVI (vedi", "nota di sbancamento"},
+  };
+  for (const auto& [h, titolo, resto] : casi) {
+    std::string t, r;
+    DividiTitoloPavia2013_2(h, t, r);
+    EXPECT_EQ(t, titolo) << h;
+    EXPECT_EQ(r, resto) << h;
+  }
+}
+
+TEST(Pavia2013, PrezziEUnita) {
+  const std::tuple<const char*, bool, const char*> testi[] = {
+      {"12,345", true, "12.345"},
+      {"1.234,56", true, "1234.56"},
+      {"1234,50", true, "1234.50"},     // longer than six characters without a point
+      {"12345,5", false, "12345.5"},
+      {"1.234", true, "1.234"},         // a short text with a point stays
+      {"12.345,6", true, ""},           // a child's longer text of another shape has no price
+      {"12.345,6", false, "12.345,6"},  // a plain item's stays, and is refused below
+  };
+  for (const auto& [prezzo, figlio, atteso] : testi)
+    EXPECT_EQ(TestoPrezzoPavia2013_2(prezzo, figlio), atteso) << prezzo << " " << figlio;
+
+  EXPECT_EQ(PrezzoPavia2013_2("12.345", "X"), 12.35);
+  EXPECT_EQ(PrezzoPavia2013_2("1234.50", "X"), 1234.5);
+  try {
+    PrezzoPavia2013_2("12.345,6", "E1.2.9");
+    ADD_FAILURE() << "a price with a comma was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"12.345,6\" della voce \"E1.2.9\" non \xE8 un numero valido.");
+  }
+
+  const std::tuple<const char*, const char*, const char*, const char*, const char*> unita[] = {
+      {"%", "10", " (Percentuale del 10%)", "", "0"},
+      {"coef.", "1.10", " (coef. 1.10)", "", "0"},
+      {"in economia", "30", " (in economia)", "", "0"},
+      {"aumento del", "5", " (aUm)", "", "0"},
+      {"m\xB2", "5", "", "m\xB2", "5"},
+  };
+  for (const auto& [u, p, suffisso, uDopo, pDopo] : unita) {
+    std::string testo = "Voce", un = u, pr = p;
+    RegoleUnitaPavia2013_2(testo, un, pr);
+    EXPECT_EQ(testo, std::string("Voce") + suffisso) << u;
+    EXPECT_EQ(un, uDopo) << u;
+    EXPECT_EQ(pr, pDopo) << u;
+  }
+}
+
+TEST(Pavia2013, Pagina) {
+  test::SinkRegistrato sink;
+  const Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"E\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"Norme generali \"",
+      "Capitolo 1 Codice=\"E1.2\" DesSintetica=\"OPERE MURARIE\" DesEstesa=\"in genere\"",
+      "VoceEP 2 Tariffa=\"E1.2.005.a\" DesEstesa=\"Muratura di qualit\\xE0 spessore 12 cm\" UnMisura=\"m\\xB2\" "
+      "Prezzo1=12.35 IDSpCap=1 IDCap=1",
+      "VoceEP 3 Tariffa=\"E1.2.005.b\" DesEstesa=\"Muratura di qualit\\xE0 spessore 25 cm\" UnMisura=\"m\\xB2\" "
+      "Prezzo1=1234.56 IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"E1.2.005.c\" DesEstesa=\"Muratura di qualit\\xE0 spessore 38 cm\" UnMisura=\"m\\xB2\" "
+      "Prezzo1=1234.5 IDSpCap=1 IDCap=1",
+      "VoceEP 5 Tariffa=\"E1.2.005.d\" DesEstesa=\"Muratura di qualit\\xE0 oneri (Percentuale del 10%)\" "
+      "IDSpCap=1 IDCap=1",
+      "VoceEP 6 Tariffa=\"E1.2.006\" DesEstesa=\"Intonaco civile\" IDSpCap=1 IDCap=1",
+      "VoceEP 7 Tariffa=\"E1.2.007\" DesEstesa=\"Tinteggiatura\" Prezzo1=4.2 IDSpCap=1 IDCap=1",
+      "VoceEP 8 Tariffa=\"E1.2.008.01.a\" DesEstesa=\"Massetto armato spessore 4 cm\" UnMisura=\"m\\xB2\" "
+      "Prezzo1=15 IDSpCap=1 IDCap=1",
+      "VoceEP 9 Tariffa=\"E1.2.008.02\" DesEstesa=\"Massetto in sabbia\" UnMisura=\"m\\xB2\" Prezzo1=9 IDSpCap=1 "
+      "IDCap=1",
+      "VoceEP 10 Tariffa=\"E1.2.010\" DesEstesa=\"Ricarico (coef. 1.10)\" IDSpCap=1 IDCap=1",
+      "VoceEP 11 Tariffa=\"E1.2.011\" DesEstesa=\"Ponteggi\" IDSpCap=1 IDCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzario edile C.C.I.A.A. Pavia\"",
+  };
+  EXPECT_EQ(Traccia2013(test::Dato("pavia2013.html")), attese);
+  // The row whose price is no number is shown and left out.
+  ASSERT_EQ(sink.Messaggi().size(), 1u);
+  EXPECT_EQ(sink.Messaggi()[0].titolo, "ERRORE");
+  EXPECT_EQ(sink.Messaggi()[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.9\" non \xE8 "
+                                           "un numero valido.\r\n(File: ",
+                                           0),
+            0u)
+      << sink.Messaggi()[0].testo;
+}
+
+// The list's own exceptions to the rules of its codes.
+TEST(Pavia2013, EccezioniDelListino) {
+  const std::string f = Pagina("eccezioni.html", {
+      Riga("E2", "IMPIANTI"),
+      Riga("E2.2.33", "Tubazioni"),             // a parent never written alone
+      Riga("E2.2.34.b", "in ottone", "cad", "3"),  // children of it, whatever their codes
+      Riga("E2.2.35.c", "in rame", "cad", "4"),
+  });
+  EXPECT_EQ(Traccia2013(f), (Righe{
+                                "ApriDocumento Tipo=0 Ricalcolo=0",
+                                "SuperCapitolo 1 Codice=\"E2\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
+                                "VoceEP 2 Tariffa=\"E2.2.034.b\" DesEstesa=\"Tubazioni in ottone\" UnMisura=\"cad\" "
+                                "Prezzo1=3 IDSpCap=1",
+                                "VoceEP 3 Tariffa=\"E2.2.035.c\" DesEstesa=\"Tubazioni in rame\" UnMisura=\"cad\" "
+                                "Prezzo1=4 IDSpCap=1",
+                                "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+                                "DatiGenerali DesTarif=\"Prezzario edile C.C.I.A.A. Pavia\"",
+                            }));
+}
+
+// Pages of another shape are refused: a page without the table, a text
+// file, a table whose rows are not closed.
+TEST(Pavia2013, PaginaDiAltraForma) {
+  const std::pair<std::string, std::string> casi[] = {
+      {test::FileTemporaneo("senza_tabella.html", {"<HTML><BODY><P>Nessun prezzo</P></BODY></HTML>"}),
+       "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi."},
+      {test::Dato("pavia_primo.txt"),
+       "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi."},
+      {test::FileTemporaneo("tagliata.html", {"<TABLE><TBODY><TR><TD>E1</TD>", "</TBODY>"}),
+       "Errore: Carattere 18. L'elemento XML \"TR\" non \xE8 ben formato!"},
+  };
+  for (const auto& [sorgente, messaggio] : casi) {
+    try {
+      Traccia2013(sorgente);
+      ADD_FAILURE() << sorgente << " was read";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), messaggio) << sorgente;
+      EXPECT_EQ(e.Dove().file, sorgente);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarivox

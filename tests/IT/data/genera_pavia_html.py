@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""Writes the small HTML pages of the Pavia chamber of commerce's price lists.
+
+The pages follow the layouts the chamber published: the second half of 2013
+one row per code inside the first TBODY, upper-case tags, UTF-8. Each row is
+listed with the rule it exercises. Run it from anywhere; the outputs land
+beside it and are committed.
+"""
+import os
+
+QUI = os.path.dirname(os.path.abspath(__file__))
+NBSP = "&nbsp;"
+
+
+def scrivi(nome, righe):
+    testo = "\r\n".join(righe) + "\r\n"
+    with open(os.path.join(QUI, nome), "wb") as f:
+        f.write(testo.encode("utf-8"))
+
+
+# --- Second half of 2013 --------------------------------------------------
+
+def riga2013(codice, descrizione, unita=NBSP, prezzo=NBSP):
+    # The code cell ends with the code's anchor; the row's cells are on
+    # lines of their own, the line ends are removed before reading.
+    return ("<TR>\r\n<TD>%s<A NAME=\"aCod%s\"></A></TD>\r\n<TD>%s</TD>\r\n"
+            "<TD align=\"center\">%s</TD>\r\n<TD align=\"right\">%s</TD>\r\n</TR>"
+            % (codice, codice, descrizione, unita, prezzo))
+
+
+PAGINA_2013 = [
+    "<HTML><HEAD><META charset=\"utf-8\"><TITLE>Prezzario II semestre 2013</TITLE></HEAD><BODY>",
+    "<TABLE border=\"1\">",
+    "<TBODY>",
+    # a header row holds TH: skipped
+    "<TR><TH>Codice</TH><TH>Descrizione</TH><TH>U.M.</TH><TH>Prezzo</TH></TR>",
+    # no ".": super-chapter, the capitals as title, the rest as long text
+    riga2013("E", "OPERE EDILI Norme generali"),
+    # one ".": chapter, two capital words as title, the rest as long text
+    riga2013("E1.2", "OPERE MURARIE in genere"),
+    # no unit, price "&nbsp;": a parent; its entity is cleaned by the pairs
+    riga2013("E1.2.5", "Muratura di qualit&#224;"),
+    # children: the parent's text in front; "12,345" rounds to 12.35
+    riga2013("E1.2.5.a", "spessore 12 cm", "m\u00b2", "12,345"),
+    # a price with thousands point and two decimals
+    riga2013("E1.2.5.b", "spessore  25   cm", "m\u00b2", "1.234,56"),
+    # a child's price longer than six characters without a point: 1234.50
+    riga2013("E1.2.5.c", "spessore 38 cm", "m\u00b2", "1234,50"),
+    # the unit "%": told in the text, no unit, price 0
+    riga2013("E1.2.5.d", "oneri", "%", "10"),
+    # a parent followed by a row of another code: written alone, price 0
+    riga2013("E1.2.6", "Intonaco civile"),
+    # a plain item (the closed parent's code is no longer open); unit "." is none
+    riga2013("E1.2.7", "Tinteggiatura", ".", "4,20"),
+    # a parent and a sub-parent: both texts lead the sub-parent's children
+    riga2013("E1.2.8", "Massetto"),
+    riga2013("E1.2.8.1", "armato"),
+    riga2013("E1.2.8.1.a", "spessore 4 cm", "m\u00b2", "15"),
+    # a child outside the sub-parent: only the parent's text
+    riga2013("E1.2.8.2", "in sabbia", "m\u00b2", "9"),
+    # a plain item whose price is no number: shown, left out, reading goes on
+    riga2013("E1.2.9", "Ferro", "kg", "dieci"),
+    # a plain item with a coefficient: told in the text, price 0
+    riga2013("E1.2.10", "Ricarico", "coef.", "1,10"),
+    # a parent still open when the page ends: written alone
+    riga2013("E1.2.11", "Ponteggi"),
+    "</TBODY>",
+    "</TABLE></BODY></HTML>",
+]
+
+scrivi("pavia2013.html", PAGINA_2013)
