@@ -128,4 +128,21 @@ TEST(TarivoxRunXlsHtml, Pavia2013_2) {
           "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
 }
 
+// The 2012 page: four cells a row across table rows, levels from the
+// capitals of the first printed line, parents' texts leading their
+// children's, the printed lines joined by blanks.
+TEST(TarivoxRunXlsHtml, Pavia) {
+  const char* pavia = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2012";
+  pugi::xml_document doc;
+  Righe voci = Converti(pavia, Dato("pavia2012.html"), "pavia2012", {}, &doc);
+  ASSERT_EQ(voci.size(), 7u);
+  EXPECT_EQ(voci[0], "2|E1.2.005.a|Muratura in mattoni pieni spessore 12 cm a una testa in malta|m\u00b2|1234.56|1|1|1");
+  EXPECT_EQ(voci[1], "3|E1.2.005.b|Muratura in mattoni pieni spessore 25 cm|m\u00b2|1234.5|1|1|1");
+  EXPECT_EQ(voci.back(), "8|B2.3.009|Ponteggi||0|1|1|1");
+  EXPECT_EQ(Livelli(doc, "QxeDGSubCapitoli"), (Righe{"1| in genere e affini"}));
+  // The 2013 page has no table of this layout.
+  Rifiuta(pavia, Dato("pavia2013.html"),
+          "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 """Writes the small HTML pages of the Pavia chamber of commerce's price lists.
 
 The pages follow the layouts the chamber published: the second half of 2013
-one row per code inside the first TBODY, upper-case tags, UTF-8. Each row is
-listed with the rule it exercises. Run it from anywhere; the outputs land
+one row per code inside the first TBODY, upper-case tags; the second half of
+2012 a lower-case table whose cells hold one nobr or one span per printed
+line, every four cells after the header one row of the list, whatever table
+rows they lie in. Both UTF-8. Each row is listed with the rule it exercises. Run it from anywhere; the outputs land
 beside it and are committed.
 """
 import os
@@ -69,3 +71,72 @@ PAGINA_2013 = [
 ]
 
 scrivi("pavia2013.html", PAGINA_2013)
+
+
+# --- Second half of 2012 --------------------------------------------------
+
+def nobr(testo):
+    return "<td><nobr>%s</nobr></td>" % testo
+
+
+def span(*linee):
+    return "<td>%s</td>" % "".join("<span>%s</span>" % l for l in linee)
+
+
+def tr(*celle):
+    return "<tr>" + "".join(celle) + "</tr>"
+
+
+EURO = "(Euro&nbsp;)"
+
+PAGINA_2012 = [
+    "<html><head><meta charset=\"utf-8\"><title>Prezzario II semestre 2012</title></head><body>",
+    "<table cellspacing=\"0\">",
+    # before the header: ignored
+    tr(nobr("Prezzario II semestre 2012")),
+    # the four header cells, spread over two rows
+    tr(nobr("CODICE"), nobr("DESCRIZIONE")),
+    tr(nobr("U.M."), nobr("PREZZO")),
+    # at the start of a group: passed over
+    tr(nobr(EURO)),
+    # spans after a nobr end the row; the group goes on in the next row.
+    # No ".": super-chapter, line 1 in capitals as title, line 2 as long text
+    tr(nobr("E"), span("OPERE EDILI", "Norme generali")),
+    tr(nobr("&nbsp;"), nobr("&nbsp;")),
+    # one ".", four characters, line 1 in capitals: chapter, lines 2 and 3 joined
+    tr(nobr("E1.2"), span("OPERE MURARIE", "in genere", "e affini")),
+    tr(nobr("&nbsp;"), nobr("&nbsp;")),
+    # six characters: a sub-chapter with the same description
+    tr(nobr("E10.10"), span("OPERE MURARIE", "in genere", "e affini")),
+    tr(nobr("&nbsp;"), nobr("&nbsp;")),
+    # a price column telling the currency: a parent, its lines joined by a blank
+    tr(nobr("E1.2.5"), span("Muratura in mattoni", "pieni")),
+    tr(nobr("&nbsp;"), nobr("(Euro&nbsp;al m\u00b2)")),
+    # children: the parent's text in front; three lines joined by blanks
+    tr(nobr("E1.2.5.a"), span("spessore 12 cm", "a una testa", "in malta")),
+    tr(nobr("m\u00b2"), nobr("1.234,56")),
+    # a nobr description keeps its first letter; two blanks become one;
+    # a child's price longer than six characters without a point: 1234.50
+    tr(nobr("E1.2.5.b"), nobr("spessore  25 cm"), nobr("m\u00b2"), nobr("1234,50")),
+    # the unit "%": told in the text, no unit, price 0
+    tr(nobr("E1.2.5.c"), nobr("oneri"), nobr("%"), nobr("10")),
+    # a parent without children ...
+    tr(nobr("E1.2.6"), nobr("Intonaco civile"), nobr("&nbsp;"), nobr(EURO)),
+    # ... closed by a group with an empty code, which writes nothing else
+    tr(nobr(""), nobr("nota"), nobr(""), nobr("")),
+    # a plain item
+    tr(nobr("E1.2.7"), nobr("Tinteggiatura"), nobr("m\u00b2"), nobr("4,20")),
+    # a plain item whose price is no number: shown, left out, reading goes on
+    tr(nobr("E1.2.8"), nobr("Ferro"), nobr("kg"), nobr("dieci")),
+    # a parent, a sub-parent and a child of both
+    tr(nobr("E1.2.9"), nobr("Massetto"), nobr("&nbsp;"), nobr(EURO)),
+    tr(nobr("E1.2.9.1"), nobr("armato"), nobr("&nbsp;"), nobr(EURO)),
+    tr(nobr("E1.2.9.1.a"), nobr("spessore 4 cm"), nobr("m\u00b2"), nobr("15")),
+    # always a parent, whatever its unit and price; still open at the end of
+    # the page: written alone
+    tr(nobr("B2.3.9"), nobr("Ponteggi"), nobr("m\u00b2"), nobr("5")),
+    "</table>",
+    "</body></html>",
+]
+
+scrivi("pavia2012.html", PAGINA_2012)
