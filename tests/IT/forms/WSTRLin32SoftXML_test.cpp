@@ -1,0 +1,136 @@
+// The STR wizard offscreen: the documents listed in the tree, the three
+// panels one after the other, the price classes and their limit, the DEI
+// preset, and a run that writes the chosen bill.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "IT/forms/WSTRLin32SoftXML.h"
+#include "Shared/controls/widgets/EditKavro.h"
+#include "Shared/core/forms/formtest.h"
+#include "convertitoretest.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCaption = "Listini, EP, Computi e Contabilita' - STR linea 32 Soft v.1.0";
+
+class STRLin32SoftXMLTest : public test::ConvertitoreFormTest {
+ protected:
+  const char* NomeCartella() const override { return "str"; }
+};
+
+QStringList Figli(QTreeWidgetItem* radice) {
+  QStringList testi;
+  for (int i = 0; i < radice->childCount(); ++i) testi << radice->child(i)->text(0);
+  return testi;
+}
+
+TEST_F(STRLin32SoftXMLTest, DocumentiPannelliEConversione) {
+  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/str-computi/computo.mdb";
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  Prepara(f, mdb, "palestra");
+  test::Sink sink;
+  // The first forward click lists the documents of the database.
+  f.BtnAvanti->click();
+  ASSERT_TRUE(f.PnlImpConv->isVisible());
+  EXPECT_EQ(Figli(f.RadiceLavori), QStringList{QStringLiteral("Palestra comunale 3")});
+  EXPECT_EQ(Figli(f.RadiceEPU), QStringList{QStringLiteral("Elenco prezzi palestra")});
+  EXPECT_TRUE(Figli(f.RadiceListini).isEmpty());
+  // No document chosen: the form says so and stays.
+  f.BtnAvanti->click();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Indicare almeno un documento da convertire");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+  EXPECT_FALSE(f.PnlDatiImportazione->isVisible());
+  // A bill of a works with an accounting book: "Contabilità" can be chosen.
+  EXPECT_FALSE(f.CmbCompCont->isEnabled());
+  f.TreeViewDocumenti->setCurrentItem(f.RadiceLavori->child(0));
+  EXPECT_EQ(f.EdtDocToConv->text(), QStringLiteral("Palestra comunale 3"));
+  EXPECT_TRUE(f.CmbCompCont->isEnabled());
+  f.TreeViewDocumenti->setCurrentItem(f.RadiceLavori);
+  EXPECT_FALSE(f.CmbCompCont->isEnabled());
+  f.TreeViewDocumenti->setCurrentItem(f.RadiceLavori->child(0));
+  f.CmbCompCont->setCurrentIndex(1);
+  // The import panel: the EPU's price classes after "Prezzo di tariffa".
+  f.BtnAvanti->click();
+  ASSERT_TRUE(f.PnlDatiImportazione->isVisible());
+  ASSERT_EQ(f.ChListBoxPrz->count(), 2);
+  EXPECT_EQ(f.ChListBoxPrz->item(1)->text(), QStringLiteral("R-Prezzo ribassato"));
+  EXPECT_EQ(f.CmboxClassiPrz->count(), 2);
+  // The class of price 1 is checked and fixed in the list.
+  EXPECT_EQ(f.ChListBoxPrz->item(0)->checkState(), Qt::Checked);
+  EXPECT_FALSE(f.ChListBoxPrz->item(0)->flags() & Qt::ItemIsEnabled);
+  f.CmboxClassiPrz->setCurrentIndex(1);
+  EXPECT_EQ(f.ChListBoxPrz->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_TRUE(f.ChListBoxPrz->item(0)->flags() & Qt::ItemIsEnabled);
+  f.ChListBoxPrz->item(0)->setCheckState(Qt::Checked);
+  // The settings panel: a spin edit is enabled with its box.
+  f.BtnAvanti->click();
+  ASSERT_TRUE(f.PnlDatiGenerali->isVisible());
+  EXPECT_FALSE(f.SpinIntEdtSupCap->isEnabled());
+  f.ChBoxSupCap->click();
+  EXPECT_TRUE(f.SpinIntEdtSupCap->isEnabled());
+  f.ChBoxLIV[0]->click();
+  // Then the conversion page and the run.
+  f.BtnAvanti->click();
+  EXPECT_EQ(f.PgcMain->currentWidget(), f.TbsConversione);
+  f.BtnAvanti->click();
+  EXPECT_EQ(sink.messaggi.size(), 1u) << sink.messaggi.back().testo;
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((uscita + "palestra.XQXE").c_str()));
+  // The accounting document, class R as price 1 and the list price as price 2.
+  EXPECT_STREQ(doc.child("QxeDocumento").child_value("TipoDocumento"), "2");
+  EXPECT_EQ(test::VociDocumento(uscita + "palestra.XQXE", {"Tariffa", "DesEstesa", "Prezzo1", "Prezzo2", "IDSpCap"}),
+            (std::vector<std::string>{"2|M.1|Murature Muro in blocchi di calcestruzzo|36|40|1",
+                                      "3|M.2|Murature Intonaco civile|13.5|15|1"}));
+}
+
+// The sixth checked price is refused and unchecked again.
+TEST_F(STRLin32SoftXMLTest, MassimoCinquePrezzi) {
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  f.show();
+  test::Sink sink;
+  for (int i = 0; i < 6; ++i) {
+    auto* v = new QListWidgetItem(QStringLiteral("C%1-Classe").arg(i), f.ChListBoxPrz);
+    v->setData(Qt::UserRole, QStringLiteral("C%1").arg(i));
+    v->setFlags(v->flags() | Qt::ItemIsUserCheckable);
+    v->setCheckState(Qt::Unchecked);
+  }
+  // "Prezzo di tariffa" is checked as price 1: four more are accepted.
+  for (int i = 1; i <= 4; ++i) f.ChListBoxPrz->item(i)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(sink.messaggi.empty());
+  f.ChListBoxPrz->item(5)->setCheckState(Qt::Checked);
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Max prezzi consentiti 5");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+  EXPECT_EQ(f.ChListBoxPrz->item(5)->checkState(), Qt::Unchecked);
+}
+
+// The DEI 2003 node: its captions and its preset.
+TEST_F(STRLin32SoftXMLTest, PreimpostazioneDEI2003) {
+  TWinSTRLin32SoftXML f(nullptr, "Prezzari per l'edilizia - DEI - 2003");
+  EXPECT_EQ(f.RdBtnCod->text(), QStringLiteral("Codice (Es.: F00.1.01.001)"));
+  EXPECT_EQ(f.RdBtnCodPad->text(), QStringLiteral("Codice Rif (Es.: M01001)"));
+  EXPECT_TRUE(f.RdBtnBreve->isChecked() && f.RdBtnUsaDesUM->isChecked() && f.ChBoxAncheRidotta->isChecked());
+  EXPECT_TRUE(f.ChBoxLIV[3]->isChecked() && f.ChBoxLIV[4]->isChecked());
+  EXPECT_FALSE(f.ChBoxLIV[0]->isChecked());
+  TWinSTRLin32SoftXML g(nullptr, kCaption);
+  EXPECT_TRUE(g.RdBtnSuccinta->isChecked() && g.RdBtnUsaCodUM->isChecked() && g.RdBtnCod->isChecked());
+}
+
+}  // namespace
+}  // namespace tarivox
