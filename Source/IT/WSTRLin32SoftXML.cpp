@@ -80,6 +80,9 @@ class Classificatore {
   Classificatore(TableSource& db, DocumentiSTR& d) : db_(db), d_(d), nomi_(db.TableNames()) {}
 
   void Esegui() {
+    // The companion's records by code; the last record of a code counts.
+    for (const RecordLAV& l : d_.lavori) lavoriComuni_[TrimTesto(l.CODICE)] = l.DESCR;
+    for (const RecordLIS& l : d_.tlistini) listiniComuni_[TrimTesto(l.CODICE)] = l.DESCR;
     // The bills of each works: the codes after "<works>_CMP", gathered once.
     for (const std::string& n : nomi_.Elenco()) {
       const size_t u = n.find('_');
@@ -131,8 +134,7 @@ class Classificatore {
       e.etichetta = e.codice;
       const std::string tabepu = e.lavoro + "_TABEPU";
       if (nomi_.Ha(tabepu)) e.etichetta = Cerca(tabepu, e.codice);
-      for (const DocumentoEPU& x : d_.epu)
-        if (x.lavoro == e.lavoro && x.codice == e.codice && x.etichetta == e.etichetta) return;
+      if (!epuVisti_.insert(e.lavoro + '\x1F' + e.codice + '\x1F' + e.etichetta).second) return;
       d_.epu.push_back(std::move(e));
     }
   }
@@ -144,14 +146,9 @@ class Classificatore {
     std::string s;
     if (nomi_.Ha(tabella)) s = Cerca(tabella, codice);
     if (!s.empty()) return s;
-    if (lavoro) {
-      for (auto it = d_.lavori.rbegin(); it != d_.lavori.rend(); ++it)
-        if (TrimTesto(it->CODICE) == codice) return it->DESCR;
-    } else {
-      for (auto it = d_.tlistini.rbegin(); it != d_.tlistini.rend(); ++it)
-        if (TrimTesto(it->CODICE) == codice) return it->DESCR;
-    }
-    return "";
+    const auto& comuni = lavoro ? lavoriComuni_ : listiniComuni_;
+    auto it = comuni.find(codice);
+    return it == comuni.end() ? std::string() : it->second;
   }
 
   std::string Cerca(const std::string& tabella, const std::string& codice) {
@@ -165,7 +162,8 @@ class Classificatore {
   DocumentiSTR& d_;
   NomiTabelle nomi_;
   std::unordered_map<std::string, std::vector<std::string>> tabelleComputi_;
-  std::unordered_set<std::string> lavoriVisti_, listiniVisti_, contabili_;
+  std::unordered_set<std::string> lavoriVisti_, listiniVisti_, epuVisti_, contabili_;
+  std::unordered_map<std::string, std::string> lavoriComuni_, listiniComuni_;
   std::unordered_map<std::string, std::unordered_map<std::string, std::string>> cache_;
 };
 

@@ -331,6 +331,24 @@ TEST(STRLin32SoftXML, ComputoSenzaCodice) {
   }
 }
 
+// A cancel stops the reading of a price list and of a bill at once.
+TEST(STRLin32SoftXML, Annullamento) {
+  for (const auto& [script, date] : std::vector<std::pair<std::string, OpzioniRiga>>{
+           {"str_listino.sql", {{"documento", "1"}}},
+           {"str_computo.sql", {{"ramo", "Lavori"}, {"documento", "Scuola media 3"}}}}) {
+    std::unique_ptr<TableSource> db = Database(script);
+    const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+    const OpzioniSTR o = OpzioniSTRDa(Richiesta(date), d);
+    TExportTraccia exp;
+    exp.ApriDocumento(0, 0);
+    ContestoConversione ctx;
+    ctx.RichiediAnnullamento();
+    EXPECT_THROW(LeggiDocumentoSTR(o, *db, d, exp, ctx), OperazioneAnnullata) << script;
+    EXPECT_TRUE(exp.Righe("VoceEP").empty());
+    EXPECT_TRUE(exp.Righe("DatiGenerali").empty());
+  }
+}
+
 // The DEI 2003 node's preset, under the options given; the Verona one when
 // the database's first price list is Verona's.
 TEST(STRLin32SoftXML, Preimpostazioni) {
