@@ -221,7 +221,9 @@ std::vector<RigaElenco> LeggiRighe(TableSource& db, const std::string& tabella) 
     RigaElenco r;
     r.codice = t->AsText("CODICE");
     r.codicePad = t->AsText("CODICEPAD");
-    r.livello = static_cast<int>(t->AsInteger("LIVELLO"));
+    // Depths are small; a wild value read from a damaged table is kept in a
+    // range where "level + 1" cannot overflow.
+    r.livello = static_cast<int>(std::clamp<std::int64_t>(t->AsInteger("LIVELLO"), -1, 1000));
     r.succinta = t->AsText("SUCCINTA");
     r.breve = t->AsText("BREVE");
     r.estesa = t->AsText("ESTESA");
@@ -644,7 +646,7 @@ class ScrittoreComputo {
       SostituisciTutto("\x15", " ", rec.DesEstesa);
       DesEstesaOVuota(rec);
       const int d = um_.Decimali(r.um);
-      rec.CnfQt = std::to_string(d + 8) + "." + std::to_string(d) + "|1";
+      rec.CnfQt = std::to_string(static_cast<long long>(d) + 8) + "." + std::to_string(d) + "|1";
       if (slot_.empty()) {
         rec.Prezzo1 = r.prezzo;
       } else {

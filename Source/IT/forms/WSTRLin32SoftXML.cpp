@@ -182,6 +182,11 @@ TWinSTRLin32SoftXML::TWinSTRLin32SoftXML(QWidget* owner, const std::string& capt
     if (imp) imp->addWidget(p);
     p->hide();
   }
+  // Another source: its documents are listed at the next forward click.
+  connect(EdtFileToConv, &QLineEdit::textChanged, this, [this] {
+    DocumentiCaricati = false;
+    UltimoLavoro.clear();
+  });
   AzzeraClassiPrezzo();
   CmboxClassiPrz->addItem(kTariffa, QStringLiteral("tariffa"));
   CmboxClassiPrz->setCurrentIndex(0);
