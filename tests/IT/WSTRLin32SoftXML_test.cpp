@@ -154,6 +154,32 @@ TEST(STRLin32SoftXML, ListinoLivelliDescrittivi) {
   EXPECT_EQ(Leggi("str_listino.sql", {{"documento", "1"}, {"livelli", "3,4"}, {"supercapitolo", "1"}}), attese);
 }
 
+// A description row whose items have taken its text is not written again
+// when the levels go up and then down.
+TEST(STRLin32SoftXML, DescrizioneUsataNonRiscritta) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE LISTINO_UML1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);"
+      "CREATE TABLE LISTINO_LIS1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, "
+      "ESTESA TEXT, UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
+      "INSERT INTO LISTINO_LIS1 VALUES ('A', '1', 0, 'A', '', 'Capitolo', '', 0, NULL, 0),"
+      "('A.1', '2', 1, 'A.1', '', 'Gruppo', '', 0, NULL, 0),"
+      "('A.1.1', '3', 2, 'A.1.1', '', 'Testata', '', 0, NULL, 0),"
+      "('A.1.1.a', '4', 3, 'A.1.1.a', '', 'voce', 'm', 5, NULL, 0),"
+      "('A.2', '5', 1, 'A.2', '', 'Altro gruppo', '', 0, NULL, 0),"
+      "('B', '6', 0, 'B', '', 'Altro capitolo', '', 0, NULL, 0);");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"documento", "1"}, {"livelli", "3,4"}}), d);
+  TExportTraccia exp;
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+  Righe tariffe;
+  for (const std::string& r : exp.Righe("VoceEP")) tariffe.push_back(r.substr(0, r.find(" Articolo")));
+  EXPECT_EQ(tariffe, (Righe{"VoceEP 2 Tariffa=\"A\"", "VoceEP 3 Tariffa=\"A.1\"", "VoceEP 4 Tariffa=\"A.1.1.a\"",
+                            "VoceEP 5 Tariffa=\"A.2\"", "VoceEP 6 Tariffa=\"B\""}));
+  EXPECT_NE(exp.Righe("VoceEP")[2].find("DesEstesa=\"Testata voce\""), std::string::npos);
+}
+
 // Codes, descriptions and units as the import and settings panels choose
 // them; chapters and sub-chapters by level; the prices' decimals.
 TEST(STRLin32SoftXML, ListinoScelteDelForm) {
