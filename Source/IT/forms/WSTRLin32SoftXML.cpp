@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "Platform/messagesink.h"
+#include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/widgets/EditKavro.h"
 #include "Shared/core/forms/registroform.h"
@@ -398,6 +399,14 @@ void TWinSTRLin32SoftXML::BtnAvantiClick() {
   }
   // The first page: the documents of the chosen file are listed once.
   if (!DocumentiCaricati) {
+    // A file that is no Access database, or that another program holds,
+    // keeps the user on the first page to choose another.
+    try {
+      CheckAccessExclusive(Sorgente());
+    } catch (const TarivoxError& e) {
+      MostraErrore(e);
+      return;
+    }
     BtnAvanti->setEnabled(false);
     BtnClose->setEnabled(false);
     DocumentiCaricati = CaricaDocumenti();

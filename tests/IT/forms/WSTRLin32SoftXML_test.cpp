@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <cstdio>
 #include <filesystem>
 
 #include "IT/forms/WSTRLin32SoftXML.h"
@@ -97,6 +98,19 @@ TEST_F(STRLin32SoftXMLTest, DocumentiPannelliEConversione) {
   EXPECT_EQ(test::VociDocumento(uscita + "palestra.XQXE", {"Tariffa", "DesEstesa", "Prezzo1", "Prezzo2", "IDSpCap"}),
             (std::vector<std::string>{"2|M.1|Murature Muro in blocchi di calcestruzzo|36|40|1",
                                       "3|M.2|Murature Intonaco civile|13.5|15|1"}));
+}
+
+// A file that is no Access database: the message, and the first page stays.
+TEST_F(STRLin32SoftXMLTest, SorgenteNonAccess) {
+  const std::string falso = uscita + "falso.mdb";
+  { std::FILE* f = std::fopen(falso.c_str(), "wb"); std::fputs("non un database\n", f); std::fclose(f); }
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  Prepara(f, falso, "falso");
+  test::Sink sink;
+  f.BtnAvanti->click();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\n", 0), 0u) << sink.messaggi[0].testo;
+  EXPECT_FALSE(f.PnlImpConv->isVisible());
 }
 
 // The sixth checked price is refused and unchecked again.
