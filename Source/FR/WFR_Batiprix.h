@@ -1,0 +1,211 @@
+// Batiprix, the French construction price database. An edition is a folder
+// of twelve '|'-separated ".seq" tables described by an XML manifest
+// ("manifest-*.xml") that names its work packages (lots) and the trades
+// (corps d'etat) of each. A run reads the tables of one work package (or of
+// the full base), builds chapters, materials, hourly-rate items, finished
+// works or macro works with their cost analyses, and writes the whole XQXE
+// document itself from fixed text templates.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Shared/core/conversione.h"
+#include "Shared/core/registro.h"
+
+namespace tarivox {
+
+class ContestoConversione;
+
+// --- Tables ------------------------------------------------------------------
+
+// One ".seq" table in memory. Records are kept in the order of the edition's
+// sorted lists (case-insensitive, field by field, so that the records of one
+// key are adjacent); lookups go through a hash index by the exact text of
+// field 0, whose first match is the first such record in that order.
+class TabellaBatiprix {
+ public:
+  using Record = std::vector<std::string>;
+
+  // The table of the bytes of a ".seq" file: a record per line (a line ends
+  // at CR, LF or CR LF), empty lines skipped, fields split at "|". `nome`
+  // names the table in errors. Each line lets `ctx` check for a cancel.
+  static TabellaBatiprix DaTesto(std::string_view testo, const std::string& nome = {},
+                                 ContestoConversione* ctx = nullptr);
+
+  const std::string& Nome() const { return nome_; }
+  std::size_t Conta() const { return righe_.size(); }
+  // Field `campo` of record `riga`; "" for a field the record does not have.
+  const std::string& Campo(std::size_t riga, std::size_t campo) const;
+  // The line of the file the record came from (from 1), for messages.
+  long Riga(std::size_t riga) const { return linee_[riga]; }
+  // The first record whose field 0 is `chiave` (exact text); -1 when none.
+  long Trova(const std::string& chiave) const;
+  // Every record whose field 0 is `chiave`, in list order.
+  const std::vector<std::size_t>& Tutti(const std::string& chiave) const;
+
+ private:
+  std::string nome_;
+  std::vector<Record> righe_;
+  std::vector<long> linee_;
+  std::unordered_map<std::string, std::vector<std::size_t>> indice_;
+};
+
+// The twelve tables of an edition, by their file names.
+struct TabelleBatiprix {
+  TabellaBatiprix CE, MACR_MACR, MACR_OUVR, MATE, MATE_FAMI, MATE_GENR, OUVR_COMPO, OUVR_FAMI, OUVR_LIST_MAT,
+      OUVR_OUVR, TEXT_FAMI, TEXT_CE;
+};
+
+// Reads `<nome>.seq` of the folder, its name found ignoring letter case.
+// Throws TarivoxError naming the file when it is missing or unreadable.
+TabellaBatiprix CaricaTabellaBatiprix(const std::string& cartella, const std::string& nome,
+                                      ContestoConversione* ctx = nullptr);
+
+// Loads every table but CE (read when the edition is chosen); the two macro
+// tables only for the full base, so that a single work package does not need
+// them.
+void CaricaTabelleBatiprix(const std::string& cartella, bool baseCompleta, TabelleBatiprix& t,
+                           ContestoConversione& ctx);
+
+// --- Editions and work packages -----------------------------------------------
+
+// The entry of the full base in the list of work packages.
+extern const char* const kBaseCompleta;
+
+// A `lot` of the manifest: its name and its trade codes, in manifest order.
+struct LottoBatiprix {
+  std::string nome;
+  std::vector<std::string> codici;
+};
+
+// An entry of the work-package list: its text and the lot it stands for;
+// `baseCompleta` for the full base (it stands at the last lot).
+struct VoceLottoBatiprix {
+  std::string testo;
+  std::size_t lotto = 0;
+  bool baseCompleta = false;
+};
+
+// The manifests ("manifest-*.xml", letter case ignored) of the folders, in
+// the folders' order, each folder's sorted; full paths.
+std::vector<std::string> ElencaManifesti(const std::vector<std::string>& cartelle);
+// The row of an edition in the edition list: "<titre> ( <debut> - <fin> )";
+// "" when the manifest has no `edition` element.
+std::string DescrizioneEdizione(std::string_view manifesto);
+// The lots of the manifest, in order.
+std::vector<LottoBatiprix> LeggiLotti(std::string_view manifesto);
+// One (name, description) pair per lot: the labels of its trades joined by
+// ", "; the last lot has no name and the description ", " + kBaseCompleta.
+std::vector<std::pair<std::string, std::string>> DescriviLotti(const std::vector<LottoBatiprix>& lotti,
+                                                               std::string_view manifesto);
+// The entries offered for the folder's trades: each lot whose trade codes
+// are all in CE (a lot named "BASE COMPLETE" never by that name), and the
+// full base at the last lot when every earlier lot was offered.
+std::vector<VoceLottoBatiprix> CaricaLotti(const std::vector<LottoBatiprix>& lotti, const TabellaBatiprix& ce);
+// The text describing an entry under the list ("LOT 1: gros oeuvre").
+std::string DescrizioneLotto(const VoceLottoBatiprix& voce,
+                             const std::vector<std::pair<std::string, std::string>>& descrizioni);
+// The edition's comment: the CDATA section of `commentaire`, CR LF removed.
+std::string CommentoEdizione(std::string_view manifesto);
+
+// --- Imports -------------------------------------------------------------------
+
+// One chapter level: records in order (ID = position + 1) and their keys.
+class LivelloBatiprix {
+ public:
+  struct Voce {
+    std::string Codice, DesSintetica, DesEstesa;
+  };
+  // Adds the record under `chiave` unless the key is there; the first record
+  // added for a key stays. Returns the key's ID.
+  int Aggiungi(const std::string& chiave, Voce v);
+  // The key's ID; 0 when it is not in the list.
+  int ID(const std::string& chiave) const;
+  const std::vector<Voce>& Voci() const { return voci_; }
+
+ private:
+  std::vector<Voce> voci_;
+  std::unordered_map<std::string, int> id_;
+};
+
+struct RigoBatiprix {
+  int Tipo = 1;  // a row referring to an item of the list
+  int IDEP = 0;  // the referred item's ID
+  std::string Misura, Qt, Prezzo = "0";
+};
+
+// An item of the document. A fresh one per item: nothing carries over.
+struct VoceBatiprix {
+  std::string Tariffa, DesRidotta, DesEstesa, UnMisura;
+  double Prezzo1 = 0;
+  int IDSpCap = 0, IDCap = 0, IDSbCap = 0;
+  double Data = 0;  // days from 30/12/1899
+  int TipoRisorsa = 0;
+  bool Analisi = false;
+  std::vector<RigoBatiprix> Righi;
+  int SpeseDef = -1, UtiliDef = -1;
+  std::string Spese = "0", Utili = "0";
+};
+
+struct ImportazioneBatiprix {
+  LivelloBatiprix SuperCapitoli, Capitoli, SubCapitoli;
+  std::vector<VoceBatiprix> Voci;  // ID = position + 2
+  // The widest integer and decimal parts of the analysis quantities.
+  int CifreIntere = 0, CifreDecimali = 0;
+};
+
+// Which trades a run takes: those of one lot, or all of them.
+struct FiltroLottoBatiprix {
+  const LottoBatiprix* lotto = nullptr;  // nullptr: every trade
+  bool Passa(const std::string& codice) const;
+};
+
+// Overheads or profit of a trade coefficient: (c - 1) x 100, "1.15" gives
+// "15". Throws TarivoxError when the text is not a number.
+std::string PercentualeCoefficiente(const std::string& coefficiente);
+// Widens the quantity widths by the quantity text `qt`; throws TarivoxError
+// when it is not a number.
+void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali);
+
+// Every import step of a run: chapters, materials, rate items, then the
+// finished works of the lot or, for the full base, the macro works.
+void ImportaBatiprix(const TabelleBatiprix& t, const FiltroLottoBatiprix& filtro, bool baseCompleta,
+                     ImportazioneBatiprix& imp, ContestoConversione& ctx);
+
+// --- The document ----------------------------------------------------------------
+
+// The whole document as UTF-8 bytes; `lotto` is the entry text of the run.
+std::string TestoXQXEBatiprix(const ImportazioneBatiprix& imp, const std::string& lotto,
+                              ContestoConversione& ctx);
+
+// --- The run --------------------------------------------------------------------
+
+// The run's choices, as the driver's options give them.
+struct OpzioniFR_Batiprix {
+  std::string lotto;      // the entry text, as the list offers it
+  std::string edizione;   // the manifest's file name, letter case ignored
+  std::string manifesti;  // the folder of the manifests; "" = the source folder
+};
+
+// The edition and work package of a run, checked against the folder.
+struct SceltaBatiprix {
+  std::string manifesto;  // path
+  std::vector<LottoBatiprix> lotti;
+  VoceLottoBatiprix voce;
+};
+// Throws TarivoxError, in the program's words, when no manifest or several
+// without a choice are found, or the work package is not offered.
+SceltaBatiprix ScegliBatiprix(const OpzioniFR_Batiprix& o, const std::string& cartella, TabellaBatiprix& ce);
+
+// The whole run: the document goes to the destination's folder and name with
+// ".XQXE" (or where the estimating product said), written atomically;
+// nothing is left after an error or a cancel.
+EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const DestinazioneDocumento& d,
+                                   ContestoConversione& ctx);
+
+}  // namespace tarivox

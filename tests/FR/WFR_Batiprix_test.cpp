@@ -1,0 +1,470 @@
+// Batiprix: the ".seq" table layer, the manifests (editions, work packages,
+// comment), the imports and the XQXE template writer, on the hand-made
+// edition of data/batiprix (made by data/genera_batiprix.py).
+#include "FR/WFR_Batiprix.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/exportxqxe.h"
+#include "Shared/core/xmltext.h"
+#include "support/testsupport.h"
+
+namespace tarivox {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CartellaDiTest;
+
+std::string Edizione() { return std::string(TARIVOX_TEST_DATA) + "/data/batiprix/"; }
+std::string Manifesto(const std::string& nome) { return LeggiFile(Edizione() + nome); }
+
+std::vector<std::string> Record(const TabellaBatiprix& t) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < t.Conta(); ++i) {
+    std::string r = std::to_string(t.Riga(i)) + ":";
+    for (std::size_t k = 0; !t.Campo(i, k).empty() || k < 3; ++k) r += (k ? "|" : "") + t.Campo(i, k);
+    out.push_back(r);
+  }
+  return out;
+}
+
+// --- Tables --------------------------------------------------------------------
+
+TEST(TabellaBatiprix, RigheConFiniMisteVuoteSaltateInOrdineDiChiave) {
+  // CR LF, lone LF, lone CR and an empty line; the last line has no end.
+  const TabellaBatiprix t = TabellaBatiprix::DaTesto("b|2|x\r\nA|1|y\n\r\na|0|z\rB|1|w", "PROVA");
+  // Sorted ignoring case, field by field: "a" and "A" meet, then the second
+  // field decides.
+  EXPECT_EQ(Record(t), (std::vector<std::string>{"4:a|0|z", "2:A|1|y", "5:B|1|w", "1:b|2|x"}));
+  // Lookups are exact: "a" and "A" are two keys.
+  EXPECT_EQ(t.Trova("A"), 1);
+  EXPECT_EQ(t.Trova("a"), 0);
+  EXPECT_EQ(t.Trova("c"), -1);
+  EXPECT_EQ(t.Tutti("b"), (std::vector<std::size_t>{3}));
+  EXPECT_TRUE(t.Tutti("z").empty());
+  // A field past the end of a record reads empty.
+  EXPECT_EQ(t.Campo(0, 7), "");
+}
+
+TEST(TabellaBatiprix, TuttiIRecordDiUnaChiaveInOrdine) {
+  const TabellaBatiprix t = CaricaTabellaBatiprix(Edizione(), "OUVR_LIST_MAT");
+  ASSERT_EQ(t.Conta(), 5u);  // the empty line is not a record
+  std::vector<std::string> w1;
+  for (std::size_t i : t.Tutti("W1")) w1.push_back(t.Campo(i, 1) + "x" + t.Campo(i, 2));
+  EXPECT_EQ(w1, (std::vector<std::string>{"MA1x0.2", "MA2x0.125", "MAXx1"}));
+  // The key of the first record: the first match wins.
+  EXPECT_EQ(t.Campo(std::size_t(t.Trova("W1")), 1), "MA1");
+}
+
+TEST(TabellaBatiprix, NomeTrovatoIgnorandoMaiuscoleEFileMancante) {
+  const std::string c = CartellaDiTest("tabelle");
+  std::ofstream(c + "ce.SEQ", std::ios::binary) << "01|Gros oeuvre\r\n";
+  EXPECT_EQ(CaricaTabellaBatiprix(c, "CE").Conta(), 1u);
+  try {
+    CaricaTabellaBatiprix(c, "MATE");
+    FAIL() << "a missing table was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Impossibile aprire il file \"" + c + "MATE.seq\"");
+    EXPECT_EQ(e.Resa(), Forma::Imprevisto);
+  }
+}
+
+TEST(TabellaBatiprix, LeTabelleMacroSoloPerLaBaseCompleta) {
+  // A folder without the two macro tables loads for a single work package.
+  const std::string c = CartellaDiTest("senza-macro");
+  for (const fs::directory_entry& f : fs::directory_iterator(Edizione()))
+    if (f.path().filename().string().rfind("MACR_", 0) != 0) fs::copy(f.path(), c + f.path().filename().string());
+  ContestoConversione ctx;
+  TabelleBatiprix t;
+  CaricaTabelleBatiprix(c, false, t, ctx);
+  EXPECT_EQ(t.MATE.Conta(), 5u);
+  EXPECT_EQ(t.MACR_MACR.Conta(), 0u);
+  EXPECT_THROW(CaricaTabelleBatiprix(c, true, t, ctx), TarivoxError);
+}
+
+
+// --- Editions and work packages -------------------------------------------------
+
+TEST(EdizioniBatiprix, RigaDellEdizioneELotti) {
+  const std::string m = Manifesto("manifest-batiprix2012.xml");
+  EXPECT_EQ(DescrizioneEdizione(m), "Batiprix 2012 ( 01/01/2012 - 31/12/2012 )");
+  // A missing child contributes nothing; no edition element gives no row.
+  EXPECT_EQ(DescrizioneEdizione("<edition><titre>T</titre><date_fin>F</date_fin></edition>"), "T (  - F )");
+  EXPECT_EQ(DescrizioneEdizione("<batiprix/>"), "");
+
+  const std::vector<LottoBatiprix> lotti = LeggiLotti(m);
+  ASSERT_EQ(lotti.size(), 3u);
+  EXPECT_EQ(lotti[0].nome, "LOT 1");
+  EXPECT_EQ(lotti[0].codici, (std::vector<std::string>{"01", "02"}));
+  EXPECT_EQ(lotti[1].codici, (std::vector<std::string>{"03"}));
+  EXPECT_EQ(lotti[2].nome, "BASE COMPLETE");
+  EXPECT_EQ(lotti[2].codici, (std::vector<std::string>{"01", "02", "03"}));
+
+  const auto descrizioni = DescriviLotti(lotti, m);
+  ASSERT_EQ(descrizioni.size(), 3u);
+  // Labels are decoded from UTF-8 and unescaped ("\x9C" is the oe ligature).
+  EXPECT_EQ(descrizioni[0], std::make_pair(std::string("LOT 1"), std::string("Gros \x9Cuvre, Charpente & bois")));
+  EXPECT_EQ(descrizioni[1], std::make_pair(std::string("LOT 2"), std::string("Couverture")));
+  EXPECT_EQ(descrizioni[2], std::make_pair(std::string(), std::string(", Base chiffrage rapide offerte")));
+
+  const TabellaBatiprix ce = CaricaTabellaBatiprix(Edizione(), "CE");
+  const std::vector<VoceLottoBatiprix> voci = CaricaLotti(lotti, ce);
+  ASSERT_EQ(voci.size(), 3u);
+  EXPECT_EQ(voci[0].testo, "LOT 1");
+  EXPECT_EQ(voci[1].testo, "LOT 2");
+  EXPECT_EQ(voci[1].lotto, 1u);
+  EXPECT_EQ(voci[2].testo, "Base chiffrage rapide offerte");
+  EXPECT_EQ(voci[2].lotto, 2u);
+  EXPECT_TRUE(voci[2].baseCompleta);
+  EXPECT_EQ(DescrizioneLotto(voci[0], descrizioni), "LOT 1: gros \x9Cuvre, charpente & bois");
+  EXPECT_EQ(DescrizioneLotto(voci[2], descrizioni), "Base chiffrage rapide offerte");
+}
+
+TEST(EdizioniBatiprix, LottoConUnMestiereMancanteNonOffertoNeLaBase) {
+  const std::string m = Manifesto("manifest-batiprix2013.xml");
+  const std::vector<VoceLottoBatiprix> voci = CaricaLotti(LeggiLotti(m), CaricaTabellaBatiprix(Edizione(), "CE"));
+  ASSERT_EQ(voci.size(), 1u);
+  EXPECT_EQ(voci[0].testo, "LOT 1");
+
+  // A lot named "BASE COMPLETE" that is not the last is never offered by
+  // that name; a lot without trades is skipped.
+  const TabellaBatiprix ce = TabellaBatiprix::DaTesto("01|x\r\n");
+  const std::vector<LottoBatiprix> lotti = {{"BASE COMPLETE", {"01"}}, {"VIDE", {}}, {"LOT 3", {"01"}}};
+  const std::vector<VoceLottoBatiprix> v = CaricaLotti(lotti, ce);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].testo, "LOT 3");
+  EXPECT_FALSE(v[0].baseCompleta);
+}
+
+TEST(EdizioniBatiprix, CommentoEManifestiIgnorandoMaiuscole) {
+  EXPECT_EQ(CommentoEdizione(Manifesto("manifest-batiprix2012.xml")),
+            "{\\rtf1\\ansi Edition \\b 2012\\b0 .\\par}Deuxi\xE8me ligne");
+  EXPECT_EQ(CommentoEdizione("<commentaire>senza sezione</commentaire>"), "");
+  EXPECT_EQ(CommentoEdizione("<x/>"), "");
+
+  const std::string c = CartellaDiTest("manifesti");
+  for (const char* n : {"Manifest-B.XML", "manifest-a.xml", "manifesto-c.xml", "manifest-d.txt"})
+    std::ofstream(c + n) << "<x/>";
+  EXPECT_EQ(ElencaManifesti({c, ""}), (std::vector<std::string>{c + "Manifest-B.XML", c + "manifest-a.xml"}));
+  // A broken element is the scanner's error.
+  EXPECT_THROW(LeggiLotti("<lot><libelle>L</libelle>"), TarivoxError);
+}
+
+TEST(EdizioniBatiprix, SceltaDiEdizioneELotto) {
+  TabellaBatiprix ce;
+  const std::string vuota = CartellaDiTest("nessun-manifesto");
+  struct Caso {
+    OpzioniFR_Batiprix o;
+    std::string errore;  // "" = chosen
+  };
+  const Caso casi[] = {
+      {{"LOT 2", "MANIFEST-BATIPRIX2012.XML", ""}, ""},
+      {{"LOT 1", "manifest-batiprix2013.xml", ""}, ""},
+      {{"LOT 1", "", ""}, "Sono installate pi\xF9 edizioni Batiprix (manifest-batiprix2012.xml, "
+                          "manifest-batiprix2013.xml): indicare quale convertire."},
+      {{"LOT 1", "manifest-1999.xml", ""}, "L'edizione Batiprix \"manifest-1999.xml\" non \xE8 installata."},
+      {{"LOT 2", "manifest-batiprix2013.xml", ""}, "Il LOT \"LOT 2\" non \xE8 tra quelli offerti dall'edizione (LOT 1)."},
+      {{"", "manifest-batiprix2013.xml", ""}, "Selezionare il LOT da importare."},
+      {{"LOT 1", "", vuota},
+       "Nessuna edizione Batiprix trovata: nella cartella \"" + vuota +
+           "\" non c'\xE8 nessun file \"manifest-*.xml\"."},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.o.lotto + " " + c.o.edizione);
+    try {
+      const SceltaBatiprix s = ScegliBatiprix(c.o, Edizione(), ce);
+      EXPECT_EQ(c.errore, "");
+      EXPECT_EQ(s.voce.testo, c.o.lotto);
+      EXPECT_EQ(ce.Conta(), 3u);
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.errore);
+      EXPECT_EQ(e.Resa(), Forma::Proprio);
+    }
+  }
+}
+
+// --- Imports -------------------------------------------------------------------
+
+ImportazioneBatiprix Importa(const std::string& lotto) {
+  TabelleBatiprix t;
+  const SceltaBatiprix s = ScegliBatiprix({lotto, "manifest-batiprix2012.xml", ""}, Edizione(), t.CE);
+  ContestoConversione ctx;
+  CaricaTabelleBatiprix(Edizione(), s.voce.baseCompleta, t, ctx);
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {s.voce.baseCompleta ? nullptr : &s.lotti[s.voce.lotto]}, s.voce.baseCompleta, imp, ctx);
+  return imp;
+}
+
+// One line per item: ID, code, short | long text, unit, price, level IDs,
+// date, resource kind, and the analysis: header, then rows (ID x quantity @ price).
+std::vector<std::string> Voci(const ImportazioneBatiprix& imp) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < imp.Voci.size(); ++i) {
+    const VoceBatiprix& v = imp.Voci[i];
+    std::string r = std::to_string(i + 2) + " " + v.Tariffa + " [" + v.DesRidotta + "|" + v.DesEstesa + "] " +
+                    v.UnMisura + " " + RealToText(v.Prezzo1) + " " + std::to_string(v.IDSpCap) + "/" +
+                    std::to_string(v.IDCap) + "/" + std::to_string(v.IDSbCap) + " " + DataXML(v.Data) + " T" +
+                    std::to_string(v.TipoRisorsa);
+    if (v.Analisi) {
+      r += " A(" + v.Spese + "," + v.Utili + ")";
+      for (const RigoBatiprix& g : v.Righi) r += " " + std::to_string(g.IDEP) + "x" + g.Qt + "@" + g.Prezzo;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<std::string> Livelli(const LivelloBatiprix& l) {
+  std::vector<std::string> out;
+  for (const auto& v : l.Voci()) out.push_back(v.Codice + "|" + v.DesSintetica + "|" + v.DesEstesa);
+  return out;
+}
+
+TEST(ImportazioneBatiprix, Lotto1MaterialiTasseEOpereConAnalisi) {
+  const ImportazioneBatiprix imp = Importa("LOT 1");
+  EXPECT_EQ(Voci(imp), (std::vector<std::string>{
+      // Materials: parent label (level-4 parent) + family label (flag 1) +
+      // text; levels from the family's ancestors; kind 1 -> 2, 2 -> 3.
+      "2 MAT001 [B\xE9ton C25 dos\xE9 350 B\xE9ton C25 & co|B\xE9ton C25 dos\xE9 350 B\xE9ton C25 & co] m3 95.5 1/1/1 01/01/2012 T2",
+      // The key "ma1" sorts beside "MA1" but is another material.
+      "3 MAT005 [B\xE9ton C25 dos\xE9 350 B\xE9ton minuscule|B\xE9ton C25 dos\xE9 350 B\xE9ton minuscule] m3 90 1/1/1 01/01/2012 T2",
+      "4 MAT002 [B\xE9ton C25  Sable|B\xE9ton C25  Sable] t 12 1/1/1 15/03/2012 T3",
+      // Flag 0 and a parent that is not level 4: two blanks, untrimmed; an
+      // unknown kind gives 0, not the previous material's 3.
+      "5 MAT003 [  Cheville|  Cheville] u 0.35 0/0/0 20/06/2012 T0",
+      "6 OUV002 [B\xE9ton C25 dos\xE9 350 Acier HA|B\xE9ton C25 dos\xE9 350 Acier HA] kg 1.2 1/1/1 01/02/2012 T0",
+      // Rate items of the lot's trades: no analysis and no date of their own.
+      "7 01000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 40.5 2/4/0 30/12/1899 T0",
+      "8 01000000000THC [Taux horaire Chantier|Taux horaire Chantier] H 35 2/4/0 30/12/1899 T0",
+      "9 01000000000MOA [Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.35|Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.35] - 0 2/4/0 30/12/1899 T0",
+      "10 01000000000MOC [Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.35|Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.35] - 0 2/4/0 30/12/1899 T0",
+      "11 02000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 42 3/5/0 30/12/1899 T0",
+      "12 02000000000THC [Taux horaire Chantier|Taux horaire Chantier] H 38 3/5/0 30/12/1899 T0",
+      "13 02000000000MOA [Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.4|Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.4] - 0 3/5/0 30/12/1899 T0",
+      "14 02000000000MOC [Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.4|Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.4] - 0 3/5/0 30/12/1899 T0",
+      // Materials (the missing one skipped), the sub-work W3 (imported here,
+      // before its turn; the missing W9 skipped), hours on site at the site
+      // rate; overheads 1.15 -> 15, profit 1.05 -> 5.
+      "15 OUV001 [Murs en blocs Mur bloc 20|Murs porteurs en blocs b\xE9ton Mur en blocs de 20 cm] m2 85.4 2/2/2 01/01/2012 T0 A(15,5) 2x0.2@0 4x0.125@0 16x2.5@0 8x0.8@35",
+      // No hours: no labour rows; no sub-works though OUVR_COMPO lists one.
+      "16 OUV003 [Murs en blocs Linteau|Murs porteurs en blocs b\xE9ton Linteau b\xE9ton] u 40 2/2/2 03/01/2012 T0 A(15,5)",
+      // The code of material MA4, imported all the same as its own item.
+      "17 OUV002 [Murs en blocs Enduit|Murs porteurs en blocs b\xE9ton Enduit ciment] m2 22 2/2/2 02/01/2012 T0 A(15,5) 4x10@0 8x0.5@35 7x0.25@40.5",
+      // "SANS OBJET" label and text count as empty.
+      "18 OUV004 [ Ferme| Ferme bois] m3 310 3/3/3 04/01/2012 T0 A(20,10) 11x1.5@42",
+  }));
+  EXPECT_EQ(Livelli(imp.SuperCapitoli),
+            (std::vector<std::string>{"M1|Mat\xE9riaux gros oeuvre|", "01|Gros oeuvre|Travaux de gros oeuvre",
+                                      "02|Charpente|Charpente et ossature"}));
+  EXPECT_EQ(Livelli(imp.Capitoli),
+            (std::vector<std::string>{"M10|B\xE9tons|", "F01|Ma\xE7onnerie|Texte de la ma\xE7onnerie",
+                                      "F02|Charpente bois|", "01|Taux horaire et Coeff frais|",
+                                      "02|Taux horaire et Coeff frais|"}));
+  EXPECT_EQ(Livelli(imp.SubCapitoli), (std::vector<std::string>{"M100|B\xE9tons pr\xEAts|", "F011|Murs|", "F021|Fermes|"}));
+  // Quantities 10 and 0.125 are the widest.
+  EXPECT_EQ(imp.CifreIntere, 2);
+  EXPECT_EQ(imp.CifreDecimali, 3);
+}
+
+TEST(ImportazioneBatiprix, Lotto2SoloIlSuoMestiereMaTuttiIMateriali) {
+  const ImportazioneBatiprix imp = Importa("LOT 2");
+  std::vector<std::string> codici;
+  for (const VoceBatiprix& v : imp.Voci) codici.push_back(v.Tariffa);
+  EXPECT_EQ(codici, (std::vector<std::string>{"MAT001", "MAT005", "MAT002", "MAT003", "OUV002", "03000000000THA",
+                                              "03000000000THC", "03000000000MOA", "03000000000MOC", "OUV005"}));
+  EXPECT_EQ(Livelli(imp.SuperCapitoli),
+            (std::vector<std::string>{"M1|Mat\xE9riaux gros oeuvre|", "03|Couverture|"}));
+  // Profit 1 -> 0.
+  EXPECT_EQ(Voci(imp).back(),
+            "11 OUV005 [Tuiles terre cuite Tuile| Tuile terre cuite] m2 45 2/2/2 05/01/2012 T0 A(10,0) 5x12@0 8x0.3@36");
+}
+
+TEST(ImportazioneBatiprix, BaseCompletaMacroLavoriConLeOpereCheLiCompongono) {
+  const ImportazioneBatiprix imp = Importa("Base chiffrage rapide offerte");
+  const std::vector<std::string> v = Voci(imp);
+  ASSERT_EQ(v.size(), 22u);
+  EXPECT_EQ(std::vector<std::string>(v.begin() + 17, v.end()), (std::vector<std::string>{
+      // The macro work, then each finished work it names, imported once
+      // (W1 brings W3 as its sub-work, W2 comes next).
+      "19 MAC001 [Murs en blocs Mur complet|Murs porteurs en blocs b\xE9ton Mur complet enduit deux faces] m2 150 2/2/2 01/01/2012 T0 A(15,5) 20x1@0 22x2@0 23x1@0",
+      "20 OUV001 [Murs en blocs Mur bloc 20|Murs porteurs en blocs b\xE9ton Mur en blocs de 20 cm] m2 85.4 2/2/2 01/01/2012 T0 A(15,5) 2x0.2@0 4x0.125@0 21x2.5@0 8x0.8@35",
+      "21 OUV003 [Murs en blocs Linteau|Murs porteurs en blocs b\xE9ton Linteau b\xE9ton] u 40 2/2/2 03/01/2012 T0 A(15,5)",
+      "22 OUV002 [Murs en blocs Enduit|Murs porteurs en blocs b\xE9ton Enduit ciment] m2 22 2/2/2 02/01/2012 T0 A(15,5) 4x10@0 8x0.5@35 7x0.25@40.5",
+      "23 OUV005 [Tuiles terre cuite Tuile| Tuile terre cuite] m2 45 4/4/4 05/01/2012 T0 A(10,0) 5x12@0 16x0.3@36",
+  }));
+  // A finished work no macro names (W4) is not imported.
+  for (const VoceBatiprix& x : imp.Voci) EXPECT_NE(x.Tariffa, "OUV004");
+}
+
+TEST(ImportazioneBatiprix, PercentualiEAmpiezzeDelleQuantita) {
+  const std::pair<const char*, const char*> percentuali[] = {
+      {"1.15", "15"}, {"1.2", "20"}, {"1.05", "5"}, {"1.150", "15"}, {"1", "0"}, {"0.9", "-10"}, {"1.125", "12.5"}};
+  for (const auto& [c, p] : percentuali) EXPECT_EQ(PercentualeCoefficiente(c), p) << c;
+  EXPECT_THROW(PercentualeCoefficiente(""), TarivoxError);
+
+  int interi = 0, decimali = 0;
+  for (const char* q : {"2.5", "10", "0.125"}) MisuraQuantita(q, interi, decimali);
+  EXPECT_EQ(interi, 2);
+  EXPECT_EQ(decimali, 3);
+  // Halves to even: 99.5 is 100, three digits; -3.5 counts as 4.
+  MisuraQuantita("99.5", interi, decimali);
+  EXPECT_EQ(interi, 3);
+  EXPECT_THROW(MisuraQuantita("1,5", interi, decimali), TarivoxError);
+}
+
+// A copy of the edition with one table replaced.
+std::string EdizioneCon(const std::string& nome, const std::string& tabella, const std::string& testo) {
+  const std::string c = CartellaDiTest(nome);
+  for (const fs::directory_entry& f : fs::directory_iterator(Edizione()))
+    fs::copy(f.path(), c + f.path().filename().string());
+  std::ofstream(c + tabella, std::ios::binary | std::ios::trunc) << testo;
+  return c;
+}
+
+TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
+  struct Caso {
+    const char* tabella;
+    const char* testo;
+    const char* messaggio;
+    long riga;
+  };
+  const Caso casi[] = {
+      {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9,5|01/01/2012\n", "\"9,5\" non \xE8 un numero valido", 1},
+      {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9.5|2012-01-01\n", "\"2012-01-01\" non \xE8 una data valida", 1},
+      {"MATE.seq", "\nMA1|M10000|MAT001|m3|B|x|9.5|01/01/2012\n", "\"x\" non \xE8 un numero valido", 2},
+      {"OUVR_OUVR.seq", "W1|F0111|OUV001|forse|m2|a|b|x|x|||1|01/01/2012\n", "\"forse\" non \xE8 un valore vero/falso", 1},
+      {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|un'ora||1|01/01/2012\n", "\"un'ora\" non \xE8 un numero valido", 1},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.testo);
+    const std::string c = EdizioneCon("campi", k.tabella, k.testo);
+    TabelleBatiprix t;
+    t.CE = CaricaTabellaBatiprix(c, "CE");
+    ContestoConversione ctx;
+    CaricaTabelleBatiprix(c, false, t, ctx);
+    const LottoBatiprix lotto{"LOT 1", {"01", "02"}};
+    ImportazioneBatiprix imp;
+    try {
+      ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+      ADD_FAILURE() << "imported";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), k.messaggio);
+      EXPECT_EQ(e.Dove().riga, k.riga);
+      EXPECT_EQ(e.Dove().tabella, std::string(k.tabella).substr(0, std::string(k.tabella).find('.')));
+    }
+  }
+}
+
+TEST(ImportazioneBatiprix, UnAnnullamentoFermaLImportazione) {
+  TabelleBatiprix t;
+  t.CE = CaricaTabellaBatiprix(Edizione(), "CE");
+  ContestoConversione ctx;
+  CaricaTabelleBatiprix(Edizione(), false, t, ctx);
+  ctx.RichiediAnnullamento();
+  ImportazioneBatiprix imp;
+  EXPECT_THROW(ImportaBatiprix(t, {}, false, imp, ctx), OperazioneAnnullata);
+}
+
+// --- The document ----------------------------------------------------------------
+
+TEST(DocumentoBatiprix, DocumentoSenzaVociByteDelModello) {
+  ContestoConversione ctx;
+  const std::string t = TestoXQXEBatiprix(ImportazioneBatiprix{}, "LOT 1", ctx);
+  EXPECT_EQ(t, std::string("<?mso-application progid=\"Calcora.Document.XQXE\"?><QxeDocumento><CopyRight>") +
+                   kCopyRightXQXE +
+                   "</CopyRight><TipoDocumento>0</TipoDocumento><TipoFormato>XMLQxe</TipoFormato><Versione>5.01"
+                   "</Versione><SourceVersione></SourceVersione><SourceNome>Tarivox</SourceNome><FileNameDocumento>"
+                   "</FileNameDocumento><Fgs>2147614720</Fgs><QxeDatiGenerali><QxeDGProgetto><QxeDGDatiGenerali>"
+                   "<PercPrezzi>0</PercPrezzi><Comune> </Comune><Provincia> </Provincia><Oggetto></Oggetto>"
+                   "<Committente></Committente><Impresa></Impresa><ParteOpera></ParteOpera><DesTarif>BATIPRIX - "
+                   "LOT 1</DesTarif></QxeDGDatiGenerali><QxeDGQuadroEconomico><NrOneriSicurezza>0"
+                   "</NrOneriSicurezza><NrSommeADisposizione>0</NrSommeADisposizione><QxeDGQE></QxeDGQE>"
+                   "</QxeDGQuadroEconomico></QxeDGProgetto><QxeDGCapitoliCategorie><QxeDGSuperCapitoli>"
+                   "</QxeDGSuperCapitoli><QxeDGCapitoli></QxeDGCapitoli><QxeDGSubCapitoli></QxeDGSubCapitoli>"
+                   "</QxeDGCapitoliCategorie><QxeDGModuli><QxeDGAnalisi><SpeseUtili>-1</SpeseUtili><SpeseGenerali>0"
+                   "</SpeseGenerali><UtiliImpresa>0</UtiliImpresa><OneriAccessoriSc>0</OneriAccessoriSc>"
+                   "<ConfQuantita>0.0|1</ConfQuantita></QxeDGAnalisi><QxeDGAnalisi><SpeseUtili>-1</SpeseUtili>"
+                   "<SpeseGenerali>0</SpeseGenerali><UtiliImpresa>0</UtiliImpresa><OneriAccessoriSc>0"
+                   "</OneriAccessoriSc><ConfQuantita>10.3|1</ConfQuantita></QxeDGAnalisi></QxeDGModuli>"
+                   "</QxeDatiGenerali><QxeMisurazioni><QxeElencoPrezzi></QxeElencoPrezzi></QxeMisurazioni>"
+                   "</QxeDocumento>");
+}
+
+TEST(DocumentoBatiprix, VociLivelliEAnalisiNelModello) {
+  ImportazioneBatiprix imp;
+  imp.SuperCapitoli.Aggiungi("_01", {"01", "Gros <oeuvre>", "Texte \"long\""});
+  imp.Capitoli.Aggiungi("F01", {"F01", "Ma\xE7onnerie", "non scritto"});
+  imp.SubCapitoli.Aggiungi("F011", {"F011", "Murs", ""});
+  imp.CifreIntere = 4;
+  imp.CifreDecimali = 2;
+  VoceBatiprix m;
+  m.Tariffa = "MAT001";
+  // A NUL ends the text; other control bytes go.
+  m.DesRidotta = std::string("B\xE9ton\x01 C25", 10) + std::string("\0coda", 5);
+  m.DesEstesa = "Acier & b\xE9ton 'HA'";
+  m.UnMisura = "m3";
+  m.Prezzo1 = 12.5;
+  m.IDSpCap = 1;
+  m.Data = 40909;  // 01/01/2012
+  m.TipoRisorsa = 2;
+  imp.Voci.push_back(m);
+  VoceBatiprix w;
+  w.Tariffa = "OUV001";
+  w.Prezzo1 = 3;
+  w.Analisi = true;
+  w.Spese = "15";
+  w.Utili = "5";
+  w.Righi = {{1, 2, "", "0.25", "0"}, {1, 3, "", "1.5", "40.5"}};
+  imp.Voci.push_back(w);
+  VoceBatiprix v;
+  v.Tariffa = "OUV002";
+  v.Analisi = true;
+  v.Righi = {{1, 2, "", "1", "0"}};
+  imp.Voci.push_back(v);
+  ContestoConversione ctx;
+  const std::string t = TestoXQXEBatiprix(imp, "LOT & 1", ctx);
+  EXPECT_NE(t.find("<DesTarif>BATIPRIX - LOT &amp; 1</DesTarif>"), std::string::npos);
+  EXPECT_NE(t.find("<QxeDGSuperCapitoli><DGSuperCapitoliItem ID=\"1\" ><Codice>01</Codice><DesSintetica>Gros "
+                   "&lt;oeuvre&gt;</DesSintetica><DesEstesa>Texte &quot;long&quot;</DesEstesa>"
+                   "</DGSuperCapitoliItem></QxeDGSuperCapitoli><QxeDGCapitoli><DGCapitoliItem ID=\"1\" ><Codice>F01"
+                   "</Codice><DesSintetica>Ma\xC3\xA7onnerie</DesSintetica></DGCapitoliItem></QxeDGCapitoli>"
+                   "<QxeDGSubCapitoli><DGSubCapitoliItem ID=\"1\" ><Codice>F011</Codice><DesSintetica>Murs"
+                   "</DesSintetica></DGSubCapitoliItem></QxeDGSubCapitoli>"),
+            std::string::npos);
+  EXPECT_NE(t.find("<ConfQuantita>4.2|1</ConfQuantita></QxeDGAnalisi><QxeDGAnalisi>"), std::string::npos);
+  const std::string voci = t.substr(t.find("<QxeElencoPrezzi>") + 17);
+  EXPECT_EQ(voci,
+            // Without analysis: an empty analysis with an empty row list.
+            "<EPItem ID=\"2\" ><Tariffa>MAT001</Tariffa><Articolo/><DesRidotta>B\xC3\xA9ton C25</DesRidotta>"
+            "<DesEstesa>Acier &amp; b\xC3\xA9ton &apos;HA&apos;</DesEstesa><DesBreve/><UnMisura>m3</UnMisura>"
+            "<Prezzo1>12.5</Prezzo1><IDSpCap>1</IDSpCap><IDCap>0</IDCap><IDSbCap>0</IDSbCap><Data>01/01/2012</Data>"
+            "<TipoRisorsa>2</TipoRisorsa><QxeEPAnalisi><QxeEPAR></QxeEPAR></QxeEPAnalisi></EPItem>\r\n"
+            // The first row of the document is 11; rows number on across items.
+            "<EPItem ID=\"3\" ><Tariffa>OUV001</Tariffa><Articolo/><DesRidotta></DesRidotta><DesEstesa></DesEstesa>"
+            "<DesBreve/><UnMisura></UnMisura><Prezzo1>3</Prezzo1><IDSpCap>0</IDSpCap><IDCap>0</IDCap><IDSbCap>0"
+            "</IDSbCap><Data>30/12/1899</Data><TipoRisorsa>0</TipoRisorsa><QxeEPAnalisi><SpeseDef>-1</SpeseDef>"
+            "<UtiliDef>-1</UtiliDef><OneriDef/><CnfQTDef/><Spese>15</Spese><Utili>5</Utili><Oneri/><CnfQT/>"
+            "<QxeEPAR><EPARItem ID=\"11\" ><Tipo>1</Tipo><IDEP>2</IDEP><Descrizione/><Misura></Misura><Qt>0.25</Qt>"
+            "<Prezzo>0</Prezzo><FieldCTL>0</FieldCTL></EPARItem><EPARItem ID=\"12\" ><Tipo>1</Tipo><IDEP>3</IDEP>"
+            "<Descrizione/><Misura></Misura><Qt>1.5</Qt><Prezzo>40.5</Prezzo><FieldCTL>0</FieldCTL></EPARItem>"
+            "</QxeEPAR></QxeEPAnalisi></EPItem>\r\n"
+            "<EPItem ID=\"4\" ><Tariffa>OUV002</Tariffa><Articolo/><DesRidotta></DesRidotta><DesEstesa></DesEstesa>"
+            "<DesBreve/><UnMisura></UnMisura><Prezzo1>0</Prezzo1><IDSpCap>0</IDSpCap><IDCap>0</IDCap><IDSbCap>0"
+            "</IDSbCap><Data>30/12/1899</Data><TipoRisorsa>0</TipoRisorsa><QxeEPAnalisi><SpeseDef>-1</SpeseDef>"
+            "<UtiliDef>-1</UtiliDef><OneriDef/><CnfQTDef/><Spese>0</Spese><Utili>0</Utili><Oneri/><CnfQT/>"
+            "<QxeEPAR><EPARItem ID=\"13\" ><Tipo>1</Tipo><IDEP>2</IDEP><Descrizione/><Misura></Misura><Qt>1</Qt>"
+            "<Prezzo>0</Prezzo><FieldCTL>0</FieldCTL></EPARItem></QxeEPAR></QxeEPAnalisi></EPItem>\r\n"
+            "</QxeElencoPrezzi></QxeMisurazioni></QxeDocumento>");
+}
+
+}  // namespace
+}  // namespace tarivox
