@@ -133,7 +133,7 @@ TEST(EdizioniBatiprix, LottoConUnMestiereMancanteNonOffertoNeLaBase) {
   const std::string m = Manifesto("manifest-batiprix2013.xml");
   const std::vector<VoceLottoBatiprix> voci = CaricaLotti(LeggiLotti(m), CaricaTabellaBatiprix(Edizione(), "CE"));
   ASSERT_EQ(voci.size(), 1u);
-  EXPECT_EQ(voci[0].testo, "LOT 1");
+  EXPECT_EQ(voci[0].testo, "GROS-OEUVRE");
 
   // A lot named "BASE COMPLETE" that is not the last is never offered by
   // that name; a lot without trades is skipped.
@@ -168,11 +168,12 @@ TEST(EdizioniBatiprix, SceltaDiEdizioneELotto) {
   };
   const Caso casi[] = {
       {{"LOT 2", "MANIFEST-BATIPRIX2012.XML", ""}, ""},
-      {{"LOT 1", "manifest-batiprix2013.xml", ""}, ""},
+      {{"GROS-OEUVRE", "manifest-batiprix2013.xml", ""}, ""},
       {{"LOT 1", "", ""}, "Sono installate pi\xF9 edizioni Batiprix (manifest-batiprix2012.xml, "
                           "manifest-batiprix2013.xml): indicare quale convertire."},
       {{"LOT 1", "manifest-1999.xml", ""}, "L'edizione Batiprix \"manifest-1999.xml\" non \xE8 installata."},
-      {{"LOT 2", "manifest-batiprix2013.xml", ""}, "Il LOT \"LOT 2\" non \xE8 tra quelli offerti dall'edizione (LOT 1)."},
+      {{"PLOMBERIE", "manifest-batiprix2013.xml", ""},
+       "Il LOT \"PLOMBERIE\" non \xE8 tra quelli offerti dall'edizione (GROS-OEUVRE)."},
       {{"", "manifest-batiprix2013.xml", ""}, "Selezionare il LOT da importare."},
       {{"LOT 1", "", vuota},
        "Nessuna edizione Batiprix trovata: nella cartella \"" + vuota +

@@ -144,10 +144,11 @@ manifesto("manifest-batiprix2012.xml", "Batiprix 2012", "01/01/2012", "31/12/201
     ("BASE COMPLETE", [("01", ""), ("02", ""), ("03", "")]),
 ], "{\\rtf1\\ansi Edition \\b 2012\\b0 .\\par}\r\nDeuxi\u00e8me ligne")
 
-# A second edition: its LOT 2 names trade 04, which the folder lacks, so it
-# is not offered, nor is the full base.
+# A second edition: its package PLOMBERIE names trade 04, which the folder
+# lacks, so it is not offered, nor is the full base. Its names hold no blank,
+# so that the registry-wide tests can name a package as a driver option.
 manifesto("manifest-batiprix2013.xml", "Batiprix 2013", "01/01/2013", "31/12/2013", [
-    ("LOT 1", [("01", "Gros \u0153uvre")]),
-    ("LOT 2", [("04", "Plomberie")]),
+    ("GROS-OEUVRE", [("01", "Gros \u0153uvre")]),
+    ("PLOMBERIE", [("04", "Plomberie")]),
     ("BASE COMPLETE", [("01", ""), ("04", "")]),
 ], "Edition 2013")

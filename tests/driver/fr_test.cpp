@@ -1,0 +1,129 @@
+// The French edition's procedure through the driver: a Batiprix edition,
+// one run per work package and one for the full base, on the hand-made
+// edition of tests/FR/data/batiprix.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarivox::test::driver;
+
+const char* const kBatiprix = "Batiprix";
+const char* const kEdizione = "edizione=manifest-batiprix2012.xml";
+
+std::string Batiprix() { return std::string(TARIVOX_TESTS_DIR) + "/FR/data/batiprix"; }
+
+std::string LeggiTutto(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<std::string> Codici(const pugi::xml_document& doc) {
+  std::vector<std::string> out;
+  for (const pugi::xpath_node& n : doc.select_nodes("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem"))
+    out.push_back(n.node().child_value("Tariffa"));
+  return out;
+}
+
+TEST(TarivoxRunFR, BatiprixUnaCorsaPerLotto) {
+  struct Caso {
+    const char* lotto;
+    std::vector<std::string> codici;
+    const char* desTarif;
+  };
+  const Caso casi[] = {
+      {"LOT 1",
+       {"MAT001", "MAT005", "MAT002", "MAT003", "OUV002", "01000000000THA", "01000000000THC", "01000000000MOA",
+        "01000000000MOC", "02000000000THA", "02000000000THC", "02000000000MOA", "02000000000MOC", "OUV001", "OUV003",
+        "OUV002", "OUV004"},
+       "BATIPRIX - LOT 1"},
+      {"LOT 2",
+       {"MAT001", "MAT005", "MAT002", "MAT003", "OUV002", "03000000000THA", "03000000000THC", "03000000000MOA",
+        "03000000000MOC", "OUV005"},
+       "BATIPRIX - LOT 2"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.lotto);
+    const std::string out = Cartella("batiprix");
+    Uscita u = Esegui({"--caption", kBatiprix, "--source", Batiprix(), "--output-dir", out, "--output-name", "bp",
+                       std::string("lotto=") + c.lotto, kEdizione});
+    ASSERT_EQ(u.codice, 0) << u.testo;
+    const std::string byte = LeggiTutto(out + "/bp.XQXE");
+    // The template's own bytes: the processing instruction first, no XML
+    // declaration, a line break after each item.
+    EXPECT_EQ(byte.rfind("<?mso-application progid=\"Calcora.Document.XQXE\"?><QxeDocumento><CopyRight>", 0), 0u);
+    EXPECT_NE(byte.find("</EPItem>\r\n<EPItem ID=\"3\" >"), std::string::npos);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((out + "/bp.XQXE").c_str()));
+    EXPECT_EQ(Codici(doc), c.codici);
+    EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), c.desTarif);
+    EXPECT_STREQ(doc.select_node("/QxeDocumento/Fgs").node().child_value(), "2147614720");
+    fs::remove_all(out);
+  }
+}
+
+TEST(TarivoxRunFR, BatiprixBaseCompletaConIMacroLavori) {
+  const std::string out = Cartella("batiprix-base");
+  Uscita u = Esegui({"--caption", kBatiprix, "--source", Batiprix(), "--output-dir", out, "--output-name", "base",
+                     "lotto=Base chiffrage rapide offerte", kEdizione});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/base.XQXE").c_str()));
+  const std::vector<std::string> codici = Codici(doc);
+  ASSERT_EQ(codici.size(), 22u);
+  EXPECT_EQ(std::vector<std::string>(codici.begin() + 17, codici.end()),
+            (std::vector<std::string>{"MAC001", "OUV001", "OUV003", "OUV002", "OUV005"}));
+  // The macro work's rows name the works it is made of, by their IDs.
+  std::vector<std::string> righi;
+  for (const pugi::xpath_node& n : doc.select_nodes("//EPItem[Tariffa='MAC001']/QxeEPAnalisi/QxeEPAR/EPARItem"))
+    righi.push_back(std::string(n.node().attribute("ID").value()) + ":" + n.node().child_value("IDEP") + "x" +
+                    n.node().child_value("Qt"));
+  EXPECT_EQ(righi, (std::vector<std::string>{"11:20x1", "12:22x2", "13:23x1"}));
+  EXPECT_STREQ(doc.select_node("(//QxeDGAnalisi)[1]/ConfQuantita").node().child_value(), "2.3|1");
+  EXPECT_STREQ(doc.select_node("//EPItem[Tariffa='MAC001']/QxeEPAnalisi/Spese").node().child_value(), "15");
+  fs::remove_all(out);
+}
+
+TEST(TarivoxRunFR, BatiprixSceltaDellEdizioneETabelleMancanti) {
+  const std::string out = Cartella("batiprix-errori");
+  // Two manifests beside the tables: the edition must be named.
+  Uscita u = Esegui({"--caption", kBatiprix, "--source", Batiprix(), "--output-dir", out, "--output-name", "bp",
+                     "lotto=LOT 1"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("indicare quale convertire"), std::string::npos) << u.testo;
+  EXPECT_TRUE(fs::is_empty(out));
+
+  // The manifests found elsewhere, the tables without OUVR_OUVR.seq.
+  const std::string manifesti = Cartella("batiprix-manifesti");
+  fs::copy(Batiprix() + "/manifest-batiprix2013.xml", manifesti + "/MANIFEST-BATIPRIX2013.XML");
+  const std::string tabelle = Cartella("batiprix-tabelle");
+  for (const fs::directory_entry& f : fs::directory_iterator(Batiprix()))
+    if (f.path().extension() == ".seq" && f.path().filename() != "OUVR_OUVR.seq")
+      fs::copy(f.path(), tabelle + "/" + f.path().filename().string());
+  u = Esegui({"--caption", kBatiprix, "--source", tabelle, "--output-dir", out, "--output-name", "bp",
+              "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("Errore imprevisto"), std::string::npos) << u.testo;
+  EXPECT_NE(u.testo.find("Impossibile aprire il file \"" + tabelle + "/OUVR_OUVR.seq\""), std::string::npos)
+      << u.testo;
+  EXPECT_TRUE(fs::is_empty(out));
+
+  // With every table the same run writes the document.
+  fs::copy(Batiprix() + "/OUVR_OUVR.seq", tabelle + "/ouvr_ouvr.SEQ");
+  u = Esegui({"--caption", kBatiprix, "--source", tabelle, "--output-dir", out, "--output-name", "bp",
+              "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
+  EXPECT_EQ(u.codice, 0) << u.testo;
+  EXPECT_TRUE(fs::exists(out + "/bp.XQXE"));
+  fs::remove_all(out);
+}
+
+}  // namespace
