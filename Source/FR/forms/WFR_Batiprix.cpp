@@ -73,7 +73,10 @@ void TWinFR_Batiprix::FormShow() {
 }
 
 std::vector<std::string> TWinFR_Batiprix::CartelleManifesti() {
-  return {CartellaConBarra(DirProgramma()), SettingsStore::ConfigDir() + "Batiprix/"};
+  std::vector<std::string> c;
+  if (!DirProgramma().empty()) c.push_back(CartellaConBarra(DirProgramma()));
+  c.push_back(SettingsStore::ConfigDir() + "Batiprix/");
+  return c;
 }
 
 void TWinFR_Batiprix::BtnSfoglia_Click() {
