@@ -543,9 +543,23 @@ class Importatore {
     }
   }
 
-  // Imports the work at `indice` of OUVR_OUVR once; its position + 1.
-  int ImportaVoceFinita(std::size_t indice) {
-    if (posOpera_[indice] >= 0) return posOpera_[indice] + 1;
+  // A finished work whose analysis is being built: its sub-works are
+  // imported depth first, each before the next row of the work that names
+  // it, on a stack of our own (chains of sub-works can be long).
+  struct Cornice {
+    std::size_t indice = 0;
+    int pos = 0;
+    std::vector<RigoBatiprix> righi;
+    bool sottoOpere = false;
+    double oreCantiere = 0, oreAtelier = 0;
+    std::size_t prossima = 0;  // the next OUVR_COMPO record of the work
+  };
+
+  // Appends the work's item and its material rows; the work is known by its
+  // key from now on, so that a sub-work referring back to it (or a code
+  // shared with a material) does not import it again or take another
+  // item's place.
+  void Apri(std::size_t indice, std::vector<Cornice>& pila) {
     const TabellaBatiprix& oo = t_.OUVR_OUVR;
     VoceBatiprix v;
     std::string etichetta, testo;
@@ -557,47 +571,69 @@ class Importatore {
     v.Prezzo1 = Numero(oo, indice, 11);
     v.Data = Data(oo, indice, 12);
     v.Analisi = true;
-    const bool sottoOpere = Booleano(oo, indice, 3);
-    const double oreCantiere = Ore(oo, indice, 9);
-    const double oreAtelier = Ore(oo, indice, 10);
-    // The work is known by its key before its analysis is built, so that a
-    // sub-work referring back to it (or a code shared with a material) does
-    // not import it again or take another item's place.
-    const int pos = Aggiungi(std::move(v));
-    posOpera_[indice] = pos;
-
-    std::vector<RigoBatiprix> righi;
-    const std::string& chiave = oo.Campo(indice, 0);
-    for (std::size_t r : t_.OUVR_LIST_MAT.Tutti(chiave)) {
+    Cornice c;
+    c.indice = indice;
+    c.sottoOpere = Booleano(oo, indice, 3);
+    c.oreCantiere = Ore(oo, indice, 9);
+    c.oreAtelier = Ore(oo, indice, 10);
+    c.pos = Aggiungi(std::move(v));
+    posOpera_[indice] = c.pos;
+    for (std::size_t r : t_.OUVR_LIST_MAT.Tutti(oo.Campo(indice, 0))) {
       const long m = t_.MATE.Trova(t_.OUVR_LIST_MAT.Campo(r, 1));
       if (m < 0 || posMate_[std::size_t(m)] < 0) continue;  // a dangling material: no row
-      Rigo(righi, ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT.Campo(r, 2));
+      Rigo(c.righi, ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT.Campo(r, 2));
     }
-    if (sottoOpere) {
-      for (std::size_t r : t_.OUVR_COMPO.Tutti(chiave)) {
-        const long w = oo.Trova(t_.OUVR_COMPO.Campo(r, 1));
-        if (w < 0) continue;
-        // The sub-work is imported first when it is new; its own rows and
-        // records are its own.
-        const int id = ImportaVoceFinita(std::size_t(w)) + 1;
-        Rigo(righi, id, t_.OUVR_COMPO.Campo(r, 2));
-      }
-    }
-    const long mestiere = Mestiere(oo.Campo(indice, 1));
+    pila.push_back(std::move(c));
+  }
+
+  // The labour rows and the header, once every sub-work has its row.
+  void Chiudi(Cornice& c) {
+    const TabellaBatiprix& oo = t_.OUVR_OUVR;
+    const long mestiere = Mestiere(oo.Campo(c.indice, 1));
     if (mestiere >= 0) {
       const std::string& ce = t_.CE.Campo(std::size_t(mestiere), 0);
       auto lavoro = [&](double ore, const char* suffisso, int campoOre, int campoPrezzo) {
         if (ore == 0) return;
         const auto it = posTassa_.find(ce + kCodiceTassa + suffisso);
         if (it == posTassa_.end()) return;
-        Rigo(righi, ID(it->second), oo.Campo(indice, campoOre), t_.CE.Campo(std::size_t(mestiere), campoPrezzo));
+        Rigo(c.righi, ID(it->second), oo.Campo(c.indice, campoOre), t_.CE.Campo(std::size_t(mestiere), campoPrezzo));
       };
-      lavoro(oreCantiere, "THC", 9, 3);
-      lavoro(oreAtelier, "THA", 10, 2);
+      lavoro(c.oreCantiere, "THC", 9, 3);
+      lavoro(c.oreAtelier, "THA", 10, 2);
     }
-    VoceBatiprix& fatta = imp_.Voci[std::size_t(pos)];
-    fatta.Righi = std::move(righi);
+    VoceBatiprix& fatta = imp_.Voci[std::size_t(c.pos)];
+    fatta.Righi = std::move(c.righi);
     Testata(fatta, mestiere);
+  }
+
+  // Imports the work at `indice` of OUVR_OUVR once; its position + 1.
+  int ImportaVoceFinita(std::size_t indice) {
+    if (posOpera_[indice] >= 0) return posOpera_[indice] + 1;
+    const TabellaBatiprix& oo = t_.OUVR_OUVR;
+    std::vector<Cornice> pila;
+    Apri(indice, pila);
+    const int pos = pila.back().pos;
+    while (!pila.empty()) {
+      ctx_.ControllaAnnullamento();
+      Cornice& c = pila.back();
+      const std::vector<std::size_t>& compo =
+          c.sottoOpere ? t_.OUVR_COMPO.Tutti(oo.Campo(c.indice, 0)) : kNessuno;
+      if (c.prossima < compo.size()) {
+        const std::size_t r = compo[c.prossima];
+        const long w = oo.Trova(t_.OUVR_COMPO.Campo(r, 1));
+        if (w >= 0 && posOpera_[std::size_t(w)] < 0) {
+          // A new sub-work: imported first; this record is taken again
+          // when it is done.
+          Apri(std::size_t(w), pila);
+          continue;
+        }
+        if (w >= 0) Rigo(c.righi, ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO.Campo(r, 2));
+        ++c.prossima;
+        continue;
+      }
+      Chiudi(c);
+      pila.pop_back();
+    }
     return pos + 1;
   }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -373,6 +374,38 @@ TEST(ImportazioneBatiprix, UnAnnullamentoFermaLImportazione) {
   ctx.RichiediAnnullamento();
   ImportazioneBatiprix imp;
   EXPECT_THROW(ImportaBatiprix(t, {}, false, imp, ctx), OperazioneAnnullata);
+}
+
+TEST(ImportazioneBatiprix, SottoOpereInUnaCatenaLungaEInUnCiclo) {
+  // Each work has the next as its sub-work, and the last the first: every
+  // work is imported once, each before the row that names it, however long
+  // the chain.
+  constexpr int kOpere = 20000;
+  auto chiave = [](int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "W%05d", i);
+    return std::string(b);
+  };
+  std::string opere, compo;
+  for (int i = 0; i < kOpere; ++i) {
+    opere += chiave(i) + "|F|C" + chiave(i) + "|1|u|a|b|x|x|||1|01/01/2012\n";
+    compo += chiave(i) + "|" + chiave((i + 1) % kOpere) + "|1\n";
+  }
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("T|Corps|40|35|1.3|x|1.15|1.05\n");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("F|T|-1|Famille|4\n");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto(opere);
+  t.OUVR_COMPO = TabellaBatiprix::DaTesto(compo);
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {}, false, imp, ctx);
+  ASSERT_EQ(imp.Voci.size(), 4u + kOpere);  // the four rate items, then the works
+  for (int i : {0, 1, kOpere - 1}) {
+    const VoceBatiprix& v = imp.Voci[4 + i];
+    EXPECT_EQ(v.Tariffa, "C" + chiave(i));
+    ASSERT_EQ(v.Righi.size(), 1u);
+    EXPECT_EQ(v.Righi[0].IDEP, 6 + (i + 1) % kOpere);
+  }
 }
 
 // --- The document ----------------------------------------------------------------
