@@ -21,6 +21,7 @@
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/startup.h"
 
 namespace tarivox {
@@ -61,6 +62,13 @@ TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : T
   l->addWidget(LblDescrizioneLOT);
   if (auto* imp = qobject_cast<QVBoxLayout*>(TbsImpostazioni->layout()))
     imp->insertWidget(imp->indexOf(GroupBox1) + 1, riquadro);
+  // The edition's texts, found by the controls' names; the caption stays
+  // the tree node's.
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GrpImpostExport->setObjectName(QStringLiteral("GrpImpostExport"));
+  GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+  KVL10n().TraduciForm(this, "TWinFR_Batiprix");
+  setWindowTitle(QTesto(caption));
   connect(CmbLOT, &QComboBox::currentIndexChanged, this, [this] { CmbLOTPropertiesChange(); });
   connect(BtnInfoEdition, &QPushButton::clicked, this, [this] { BtnInfoEditionClick(); });
 }
