@@ -104,6 +104,23 @@ TEST(Sardegna2000, AnalisiScartataNonLasciaRighi) {
   fs::remove_all(dir);
 }
 
+// A section file without a single record (another text under a section's
+// name) stops the run, naming the file, instead of leaving only its chapter.
+TEST(Sardegna2000, SezioneSenzaVociRifiutata) {
+  std::string dir = test::CartellaTemporanea("sardegna-senza-voci");
+  Scrivi(dir + "A0101 PROVA.txt", {"Questo testo", "non \xE8 una sezione del prezzario"});
+  test::SinkRegistrato sink;  // the record without its fields is shown and left out first
+  try {
+    test::Traccia(Leggi, dir);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(),
+              "Il file \"A0101 PROVA.txt\" non contiene voci del prezzario: non \xE8 una sezione del prezzario della "
+              "Sardegna.");
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Sardegna2000, CartellaSenzaFileDiTesto) {
   std::string dir = test::CartellaTemporanea("sardegna-vuota");
   try {

@@ -26,12 +26,6 @@ namespace fs = std::filesystem;
 constexpr size_t kTagliTutti = 600;
 constexpr size_t kTagliDistribuiti = 256;
 
-// Readers that still turn garbage into a document: Sardinia splits its fields
-// at a separator byte that random bytes hold too and keeps every line that
-// splits. A fault of the reader, reported on their issue; meanwhile their garbage
-// runs must end in an error or a complete document. This list only shrinks.
-const std::vector<std::string> kSpazzaturaNonRifiutata = {"TWinSardegna2000"};
-
 // Rows whose files are independent parts of one list (the bulletins the user
 // picks together): an empty or unreadable part leaves the others, which
 // still give a document.
@@ -41,10 +35,6 @@ bool PartiIndipendenti(const std::string& form) {
   return std::find(kPartiIndipendenti.begin(), kPartiIndipendenti.end(), form) != kPartiIndipendenti.end();
 }
 
-bool RifiutaSpazzatura(const std::string& form) {
-  return std::find(kSpazzaturaNonRifiutata.begin(), kSpazzaturaNonRifiutata.end(), form) ==
-         kSpazzaturaNonRifiutata.end();
-}
 
 std::vector<std::string> Dividi(const std::string& s, char sep) {
   std::vector<std::string> parti;
@@ -193,8 +183,7 @@ TEST_P(Robustezza, SorgenteMancanteVuotaOSpazzatura) {
     for (const std::string& c : campione_)
       for (const fs::directory_entry& f : fs::directory_iterator(c))
         if (f.is_regular_file()) Scrivi(spazzatura + f.path().filename().string(), Spazzatura(4096));
-    const bool rifiuta = RifiutaSpazzatura(GetParam().form);
-    Verifica(spazzatura, rifiuta, "folder of garbage");
+    Verifica(spazzatura, true, "folder of garbage");
     return;
   }
   Verifica(FileDiLavoro(0, "mancante-"), true, "missing source");
@@ -205,8 +194,7 @@ TEST_P(Robustezza, SorgenteMancanteVuotaOSpazzatura) {
     Verifica(ConParte(i, vuoto), parteNecessaria, "empty part " + std::to_string(i));
     const std::string spazzatura = FileDiLavoro(i, "spazzatura-");
     Scrivi(spazzatura, Spazzatura(4096));
-    Verifica(ConParte(i, spazzatura), parteNecessaria && RifiutaSpazzatura(GetParam().form),
-             "garbage part " + std::to_string(i));
+    Verifica(ConParte(i, spazzatura), parteNecessaria, "garbage part " + std::to_string(i));
   }
 }
 
