@@ -19,22 +19,9 @@ bool Minuscola(char c) { return c >= 'a' && c <= 'z'; }
 // The row of the list that heads its children without saying so.
 const char* const kSempreTestata = "B2.3.9";
 
-const EdizionePaviaHtml& Edizione2012() {
-  static const EdizionePaviaHtml kEdizione = [] {
-    EdizionePaviaHtml e;
-    // The page's cells are about this many groups.
-    e.righePagina = 6600;
-    e.tabella = "table";
-    e.riga = "tr";
-    return e;
-  }();
-  return kEdizione;
-}
-
 class Lettore : public LettorePaviaHtml {
  public:
-  Lettore(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : LettorePaviaHtml(Edizione2012(), sorgente, exp, ctx) {}
+  using LettorePaviaHtml::LettorePaviaHtml;
 
  private:
   // The cells of one table row, from its start `x` to its end `fine`.
@@ -193,11 +180,21 @@ class Lettore : public LettorePaviaHtml {
   std::string codice_, descrizione_, unita_, prezzo_;
 };
 
+EdizionePaviaHtml Edizione2012() {
+  EdizionePaviaHtml e;
+  // The page's cells are about this many groups.
+  e.righePagina = 6600;
+  e.tabella = "table";
+  e.riga = "tr";
+  return e;
+}
+
 }  // namespace
 
 void LeggiPrezzarioPavia(const OpzioniPavia&, const std::string& sorgente, TExportLivelli& exp,
                          ContestoConversione& ctx) {
-  Lettore(sorgente, exp, ctx).Leggi();
+  const EdizionePaviaHtml edizione = Edizione2012();
+  Lettore(edizione, sorgente, exp, ctx).Leggi();
 }
 
 }  // namespace tarivox

@@ -42,28 +42,9 @@ std::string Sostituito(std::string s, std::string_view cerca, std::string_view n
 const char* const kCellaUnita = "<TD align=\"center\">";
 const char* const kCellaPrezzo = "<TD align=\"right\">";
 
-const EdizionePaviaHtml& Edizione2013() {
-  static const EdizionePaviaHtml kEdizione = [] {
-    EdizionePaviaHtml e;
-    e.utf8 = true;
-    e.righePagina = 6624;
-    e.tabella = "TBODY";
-    e.riga = "TR";
-    e.righeNelContenuto = true;
-    // The list's own exceptions to the rules of its codes.
-    e.padreSenzaChiusura = "E2.2.33";
-    e.sempreFigli = {"E1.2.24j", "E2.2.34.b", "E2.2.35.c"};
-    e.unitaPuntoVuota = true;
-    e.prezzoVuotoZero = true;
-    return e;
-  }();
-  return kEdizione;
-}
-
 class Lettore : public LettorePaviaHtml {
  public:
-  Lettore(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : LettorePaviaHtml(Edizione2013(), sorgente, exp, ctx) {}
+  using LettorePaviaHtml::LettorePaviaHtml;
 
  private:
   void LeggiRiga(const std::string& html, long, long, long inizioContenuto, long fineContenuto) override {
@@ -133,6 +114,21 @@ class Lettore : public LettorePaviaHtml {
     ElaboraPadriEVoci(codice, testo, testo, unita, prezzo, unita.empty() && prezzo == "0");
   }
 };
+
+EdizionePaviaHtml Edizione2013() {
+  EdizionePaviaHtml e;
+  e.utf8 = true;
+  e.righePagina = 6624;
+  e.tabella = "TBODY";
+  e.riga = "TR";
+  e.righeNelContenuto = true;
+  // The list's own exceptions to the rules of its codes.
+  e.padreSenzaChiusura = "E2.2.33";
+  e.sempreFigli = {"E1.2.24j", "E2.2.34.b", "E2.2.35.c"};
+  e.unitaPuntoVuota = true;
+  e.prezzoVuotoZero = true;
+  return e;
+}
 
 }  // namespace
 
@@ -243,7 +239,8 @@ double PrezzoPavia2013_2(const std::string& testo, const std::string& codice) {
 
 void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2&, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx) {
-  Lettore(sorgente, exp, ctx).Leggi();
+  const EdizionePaviaHtml edizione = Edizione2013();
+  Lettore(edizione, sorgente, exp, ctx).Leggi();
 }
 
 }  // namespace tarivox
