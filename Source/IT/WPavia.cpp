@@ -3,12 +3,8 @@
 #include <vector>
 
 #include "IT/WPavia2013_2.h"
-#include "Platform/fileutil.h"
-#include "Platform/tarivoxerror.h"
+#include "IT/pavia_html.h"
 #include "Shared/core/WTarivox.h"
-#include "Shared/core/contestoconversione.h"
-#include "Shared/core/conversione.h"
-#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -18,50 +14,18 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-// A text is found in another as the list's own program searched: an empty
-// one is found nowhere, so a rule on "the open parent's code" never holds
-// while no parent is open.
-bool Contiene(const std::string& s, const std::string& parte) { return !parte.empty() && s.find(parte) != npos; }
-
 bool Minuscola(char c) { return c >= 'a' && c <= 'z'; }
 
-const char* const kTitolo = "Prezzario edile C.C.I.A.A. Pavia";
-// The page's cells are about this many groups; the progress bar is sized to it.
-constexpr long kRighePagina = 6600;
 // The row of the list that heads its children without saying so.
 const char* const kSempreTestata = "B2.3.9";
 
-class Lettore {
+class Lettore : public LettorePaviaHtml {
  public:
-  Lettore(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : sorgente_(sorgente), exp_(exp), ctx_(ctx) {}
-
-  void Leggi() {
-    const std::string html = LeggiFile(sorgente_);
-    ctx_.ImpostaMassimo(kRighePagina);
-    exp_.AzzeraRecord(0);
-    long it = 0, ft = 0, ia = 0, fa = 0, ic = 0, fc = 0;
-    if (!TrovaElementoXML("table", html, 1, static_cast<long>(html.size()), it, ft, ia, fa, ic, fc))
-      throw TarivoxError("Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.",
-                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
-    long da = it;
-    while (true) {
-      ctx_.ControllaAnnullamento();
-      long ir = 0, fr = 0;
-      if (!TrovaElementoXML("tr", html, da, ft, ir, fr, ia, fa, ic, fc)) break;
-      da = fr + 1;
-      ++riga_;
-      LeggiCelle(html, ir, fr);
-    }
-    // The last parent of the page is written even without children, as
-    // every other childless parent is.
-    ChiudiPadreSenzaFigli("");
-    ChiudiLettura(exp_, ctx_, kTitolo);
-  }
+  using LettorePaviaHtml::LettorePaviaHtml;
 
  private:
   // The cells of one table row, from its start `x` to its end `fine`.
-  void LeggiCelle(const std::string& html, long x, long fine) {
+  void LeggiRiga(const std::string& html, long x, long fine, long, long) override {
     long ie = 0, fe = 0, ia = 0, fa = 0, ic = 0, fc = 0;
     // The td found only keeps the loop going: the text is looked for from
     // x, so a cell without text of its own takes the text of a later one.
@@ -140,61 +104,10 @@ class Lettore {
     return false;
   }
 
-  std::string Pulisci(const std::string& s) const { return exp_.FormConv ? exp_.FormConv->PulisciTesto(s) : s; }
-
-  void AzzeraPadri() {
-    codicePadre_.clear();
-    testoPadre_.clear();
-    codiceSottoPadre_.clear();
-    testoSottoPadre_.clear();
-    padreAperto_ = false;
-    sottoPadreAperto_ = false;
-  }
-
-  // A parent that got no child becomes an item of its own, without unit
-  // and price, once a row of another code comes (or the page ends).
-  void ChiudiPadreSenzaFigli(const std::string& codice) {
-    if (codicePadre_.empty() || Contiene(codice, codicePadre_) || Contiene(ultimoCodiceScritto_, codicePadre_))
-      return;
-    TRecEP& rec = exp_.RecEP;
-    rec.Tariffa = NormalizzaCodicePavia2013_2(codicePadre_);
-    rec.DesEstesa = testoPadre_;
-    rec.UnMisura.clear();
-    rec.Prezzo1 = 0;
-    ScriviVoce(exp_, ctx_);
-    ultimoCodiceScritto_ = codicePadre_;
-    codicePadre_.clear();
-    testoPadre_.clear();
-  }
-
-  // Writes an item; false when its price is not a number, which is shown
-  // and leaves the row out. The unit is written as the page gives it.
-  bool Scrivi(const std::string& codice, std::string testo, std::string unita, const std::string& prezzo,
-              bool figlio) {
-    std::string p = TestoPrezzoPavia2013_2(prezzo, figlio);
-    RegoleUnitaPavia2013_2(testo, unita, p);
-    double valore = 0;
-    try {
-      valore = PrezzoPavia2013_2(p, codice);
-    } catch (const TarivoxError& e) {
-      MostraErrore(e.ConLuogo(Luogo{sorgente_, "", riga_, ""}));
-      return false;
-    }
-    TRecEP& rec = exp_.RecEP;
-    rec.Tariffa = NormalizzaCodicePavia2013_2(codice);
-    rec.DesEstesa = testo;
-    rec.UnMisura = unita;
-    rec.Prezzo1 = valore;
-    ScriviVoce(exp_, ctx_);
-    ultimoCodiceScritto_ = codice;
-    return true;
-  }
-
   // The texts are taken as read, untrimmed; the code and the description
   // may be empty.
-  void ElaboraRiga(const std::string& codice, const std::string& descrizione, std::string unita,
-                   std::string prezzo) {
-    TRecEP& rec = exp_.RecEP;
+  void ElaboraRiga(const std::string& codice, const std::string& descrizione, const std::string& unita,
+                   const std::string& prezzo) {
     ChiudiPadreSenzaFigli(codice);
 
     // The printed lines of a description read from spans: "|" + line 1 +
@@ -234,20 +147,14 @@ class Lettore {
     SostituisciTutto("|", " ", d1);
 
     const int punti = ContaCarattere('.', codice);
-    const int puntiPadre = ContaCarattere('.', codicePadre_);
 
     if (!codice.empty() && punti == 0) {
-      rec.IDSpCap = exp_.AggiungiSuperCapitolo(codice, TrimTesto(titolo), lungo);
-      rec.IDCap = 0;
-      rec.IDSbCap = 0;
-      AzzeraPadri();
+      SuperCapitolo(codice, titolo, lungo);
       return;
     }
     if (punti == 1 && (codice.size() == 4 || codice.size() == 5) && !p.empty() && SenzaMinuscole(w) &&
         !Minuscola(p[0])) {
-      rec.IDCap = exp_.AggiungiCapitolo(codice, TrimTesto(titolo), TrimTesto(lungo));
-      rec.IDSbCap = 0;
-      AzzeraPadri();
+      Capitolo(codice, titolo, lungo);
       return;
     }
     // The rest of the first line after its first word.
@@ -255,78 +162,39 @@ class Lettore {
     const std::string p2t = TrimTesto(p2);
     if (!codice.empty() && !w.empty() && SenzaMinuscole(w) && (p2.empty() || p2.back() != ':') &&
         (p2t.empty() || !Minuscola(p2t[0])) && (punti == 1 || punti == 2) && codice.size() >= 5 &&
-        !Contiene(codice, codicePadre_)) {
-      rec.IDSbCap = exp_.AggiungiSubCapitolo(codice, TrimTesto(titolo), lungo);
-      AzzeraPadri();
+        !Contiene(codice, CodicePadre())) {
+      SubCapitolo(codice, titolo, lungo);
       return;
     }
-
-    const bool pieni = !codice.empty() && !descrizione.empty();
-    const bool testata = pieni && unita == "0" && prezzo.empty();
-    if (testata && (codicePadre_.empty() || !Contiene(codice, codicePadre_) ||
-                    (punti == puntiPadre && codice.size() == codicePadre_.size()))) {
-      padreAperto_ = true;
-      codicePadre_ = codice;
-      testoPadre_ = d1;
-      sottoPadreAperto_ = false;
-      codiceSottoPadre_.clear();
-      testoSottoPadre_.clear();
-      return;
-    }
-    if (padreAperto_ && testata && Contiene(codice, codicePadre_) &&
-        (punti > puntiPadre || (punti == puntiPadre && codice.size() > codicePadre_.size()))) {
-      sottoPadreAperto_ = true;
-      codiceSottoPadre_ = codice;
-      testoSottoPadre_ = d1;
-      return;
-    }
-    if (padreAperto_ && pieni && Contiene(codice, codicePadre_) && punti > puntiPadre) {
-      if (unita == "0" && prezzo.empty()) {
-        unita.clear();
-        prezzo = "0";
-      }
-      if (sottoPadreAperto_ && !Contiene(codice, codiceSottoPadre_)) {
-        sottoPadreAperto_ = false;
-        codiceSottoPadre_.clear();
-        testoSottoPadre_.clear();
-      }
-      const std::string testo =
-          testoPadre_ + " " + (sottoPadreAperto_ ? testoSottoPadre_ + " " : "") + Pulisci(d1);
-      // The parent stays open for further children.
-      Scrivi(codice, testo, unita, prezzo, true);
-      return;
-    }
-    if (!pieni || prezzo.empty()) return;
-    if (Scrivi(codice, d1, unita, prezzo, false)) {
-      codicePadre_.clear();
-      testoPadre_.clear();
-    }
+    // Below the levels a row needs a code and a description. A heading's
+    // price column told the currency (its unit was made "0" for it); a
+    // child's own text is cleaned once more behind its parents'.
+    if (codice.empty() || descrizione.empty()) return;
+    ElaboraPadriEVoci(codice, d1, Pulisci(d1), unita, prezzo, unita == "0" && prezzo.empty());
   }
-
-  const std::string& sorgente_;
-  TExportLivelli& exp_;
-  ContestoConversione& ctx_;
-  long riga_ = 0;  // the table row being read, from 1
 
   // The cells of the group being read: N counts them (and the header's
   // before it is complete) across table rows.
   int n_ = 0;
   bool intestazione_ = false;
   std::string codice_, descrizione_, unita_, prezzo_;
-
-  std::string codicePadre_, testoPadre_, codiceSottoPadre_, testoSottoPadre_, ultimoCodiceScritto_;
-  bool padreAperto_ = false, sottoPadreAperto_ = false;
 };
+
+EdizionePaviaHtml Edizione2012() {
+  EdizionePaviaHtml e;
+  // The page's cells are about this many groups.
+  e.righePagina = 6600;
+  e.tabella = "table";
+  e.riga = "tr";
+  return e;
+}
 
 }  // namespace
 
 void LeggiPrezzarioPavia(const OpzioniPavia&, const std::string& sorgente, TExportLivelli& exp,
                          ContestoConversione& ctx) {
-  try {
-    Lettore(sorgente, exp, ctx).Leggi();
-  } catch (const TarivoxError& e) {
-    throw e.ConLuogo(Luogo{sorgente, "", 0, ""});
-  }
+  const EdizionePaviaHtml edizione = Edizione2012();
+  Lettore(edizione, sorgente, exp, ctx).Leggi();
 }
 
 }  // namespace tarivox

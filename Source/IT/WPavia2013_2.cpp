@@ -2,27 +2,17 @@
 
 #include <vector>
 
-#include "Platform/codepage.h"
-#include "Platform/fileutil.h"
+#include "IT/pavia_html.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/WTarivox.h"
-#include "Shared/core/contestoconversione.h"
-#include "Shared/core/conversione.h"
-#include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
-#include "Shared/core/xmltext.h"
 
 namespace tarivox {
 
 namespace {
 
 constexpr size_t npos = std::string::npos;
-
-// A text is found in another as the list's own program searched: an empty
-// one is found nowhere, so a rule on "the open parent's code" never holds
-// while no parent is open.
-bool Contiene(const std::string& s, const std::string& parte) { return !parte.empty() && s.find(parte) != npos; }
 
 // The 1-based position of `parte` in `s`, 0 when it is not there.
 long Posizione(const std::string& s, const std::string& parte) {
@@ -49,56 +39,25 @@ std::string Sostituito(std::string s, std::string_view cerca, std::string_view n
   return s;
 }
 
-const char* const kTitolo = "Prezzario edile C.C.I.A.A. Pavia";
 const char* const kCellaUnita = "<TD align=\"center\">";
 const char* const kCellaPrezzo = "<TD align=\"right\">";
-// The page's rows are about this many; the progress bar is sized to it.
-constexpr long kRighePagina = 6624;
 
-// The rows of the list that its codes alone would place wrongly.
-bool SempreFiglio(const std::string& codice) {
-  return codice == "E1.2.24j" || codice == "E2.2.34.b" || codice == "E2.2.35.c";
-}
-// A parent whose children come after rows of other codes: it is never
-// written as an item of its own.
-const char* const kPadreSenzaChiusura = "E2.2.33";
-
-class Lettore {
+class Lettore : public LettorePaviaHtml {
  public:
-  Lettore(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : sorgente_(sorgente), exp_(exp), ctx_(ctx) {}
-
-  void Leggi() {
-    const std::string html = Utf8ToCp1252(LeggiFile(sorgente_));
-    ctx_.ImpostaMassimo(kRighePagina);
-    exp_.AzzeraRecord(0);
-    long ie = 0, fe = 0, ia = 0, fa = 0, ic = 0, fc = 0;
-    const long fine = static_cast<long>(html.size());
-    if (!TrovaElementoXML("TBODY", html, 1, fine, ie, fe, ia, fa, ic, fc))
-      throw TarivoxError("Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.",
-                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
-    long da = ic;
-    while (ic != 0) {
-      ctx_.ControllaAnnullamento();
-      long it = 0, ft = 0, ica = 0, fca = 0, icr = 0, fcr = 0;
-      if (!TrovaElementoXML("TR", html, da, fc, it, ft, ica, fca, icr, fcr)) break;
-      da = ft + 1;
-      ++riga_;
-      if (icr == 0) continue;
-      std::string riga = html.substr(static_cast<size_t>(icr - 1), static_cast<size_t>(fcr - icr + 1));
-      SostituisciTutto("\r\n", "", riga);
-      // Header rows are made of TH cells.
-      if (riga.find("TH") != npos) continue;
-      LeggiRiga(riga);
-    }
-    // The last parent of the page is written even without children, as
-    // every other childless parent is.
-    ChiudiPadreSenzaFigli("");
-    ChiudiLettura(exp_, ctx_, kTitolo);
-  }
+  using LettorePaviaHtml::LettorePaviaHtml;
 
  private:
-  void LeggiRiga(const std::string& riga) {
+  void LeggiRiga(const std::string& html, long, long, long inizioContenuto, long fineContenuto) override {
+    if (inizioContenuto == 0) return;
+    std::string riga = html.substr(static_cast<size_t>(inizioContenuto - 1),
+                                   static_cast<size_t>(fineContenuto - inizioContenuto + 1));
+    SostituisciTutto("\r\n", "", riga);
+    // Header rows are made of TH cells.
+    if (riga.find("TH") != npos) return;
+    LeggiCelle(riga);
+  }
+
+  void LeggiCelle(const std::string& riga) {
     const size_t td = riga.find("<TD>");
     if (td == npos) return;
     std::string r = riga.substr(td + 4);
@@ -129,66 +88,10 @@ class Lettore {
       ElaboraRiga(codice, descrizione, TrimTesto(unita), TrimTesto(prezzo));
   }
 
-  std::string Pulisci(const std::string& s) const { return exp_.FormConv ? exp_.FormConv->PulisciTesto(s) : s; }
-
-  void AzzeraPadri() {
-    codicePadre_.clear();
-    testoPadre_.clear();
-    codiceSottoPadre_.clear();
-    testoSottoPadre_.clear();
-    padreAperto_ = false;
-    sottoPadreAperto_ = false;
-  }
-
-  // A parent that got no child becomes an item of its own, without unit
-  // and price, once a row of another code comes (or the page ends).
-  void ChiudiPadreSenzaFigli(const std::string& codice) {
-    if (codicePadre_.empty() || Contiene(codice, codicePadre_) || Contiene(ultimoCodiceScritto_, codicePadre_) ||
-        codicePadre_ == kPadreSenzaChiusura)
-      return;
-    TRecEP& rec = exp_.RecEP;
-    rec.Tariffa = NormalizzaCodicePavia2013_2(codicePadre_);
-    rec.DesEstesa = testoPadre_;
-    rec.UnMisura.clear();
-    rec.Prezzo1 = 0;
-    ScriviVoce(exp_, ctx_);
-    ultimoCodiceScritto_ = codicePadre_;
-    codicePadre_.clear();
-    testoPadre_.clear();
-  }
-
-  // Writes an item; false when its price is not a number, which is shown
-  // and leaves the row out.
-  bool Scrivi(const std::string& codice, std::string testo, std::string unita, const std::string& prezzo,
-              bool figlio) {
-    unita = TrimTesto(unita);
-    if (unita == ".") unita.clear();
-    std::string p = TestoPrezzoPavia2013_2(prezzo, figlio);
-    RegoleUnitaPavia2013_2(testo, unita, p);
-    if (TrimTesto(p).empty()) p = "0";
-    double valore = 0;
-    try {
-      valore = PrezzoPavia2013_2(p, codice);
-    } catch (const TarivoxError& e) {
-      MostraErrore(e.ConLuogo(Luogo{sorgente_, "", riga_, ""}));
-      return false;
-    }
-    TRecEP& rec = exp_.RecEP;
-    rec.Tariffa = NormalizzaCodicePavia2013_2(codice);
-    rec.DesEstesa = testo;
-    rec.UnMisura = unita;
-    rec.Prezzo1 = valore;
-    ScriviVoce(exp_, ctx_);
-    ultimoCodiceScritto_ = codice;
-    return true;
-  }
-
-  void ElaboraRiga(const std::string& codice, const std::string& descrizione, std::string unita,
-                   std::string prezzo) {
-    TRecEP& rec = exp_.RecEP;
+  void ElaboraRiga(const std::string& codice, const std::string& descrizione, const std::string& unita,
+                   const std::string& prezzo) {
     ChiudiPadreSenzaFigli(codice);
     const int punti = ContaCarattere('.', codice);
-    const int puntiPadre = ContaCarattere('.', codicePadre_);
     std::string titolo, resto;
 
     if (punti == 0) {
@@ -198,70 +101,34 @@ class Lettore {
       std::string e;
       for (size_t i = 3; i < parti.size(); ++i) e += " " + parti[i];
       DividiTitoloPavia2013_2(descrizione, titolo, resto);
-      rec.IDSpCap = exp_.AggiungiSuperCapitolo(codice, TrimTesto(titolo),
-                                               SenzaMinuscole(descrizione) ? e : resto + " " + e);
-      rec.IDCap = 0;
-      rec.IDSbCap = 0;
-      AzzeraPadri();
+      SuperCapitolo(codice, titolo, SenzaMinuscole(descrizione) ? e : resto + " " + e);
       return;
     }
     if (punti == 1) {
       DividiTitoloPavia2013_2(descrizione, titolo, resto);
-      rec.IDCap = exp_.AggiungiCapitolo(codice, TrimTesto(titolo), TrimTesto(resto));
-      rec.IDSbCap = 0;
-      AzzeraPadri();
+      Capitolo(codice, titolo, resto);
       return;
     }
-
-    const bool senzaPrezzo = unita.empty() && prezzo == "0";
-    if (senzaPrezzo && (codicePadre_.empty() || !Contiene(codice, codicePadre_) ||
-                        (punti == puntiPadre && codice.size() == codicePadre_.size()))) {
-      padreAperto_ = true;
-      codicePadre_ = codice;
-      testoPadre_ = Pulisci(descrizione);
-      sottoPadreAperto_ = false;
-      codiceSottoPadre_.clear();
-      testoSottoPadre_.clear();
-      return;
-    }
-    if (padreAperto_ && senzaPrezzo && Contiene(codice, codicePadre_) &&
-        (punti > puntiPadre || (punti == puntiPadre && codice.size() > codicePadre_.size()))) {
-      sottoPadreAperto_ = true;
-      codiceSottoPadre_ = codice;
-      testoSottoPadre_ = Pulisci(descrizione);
-      return;
-    }
-    if ((padreAperto_ && Contiene(codice, codicePadre_) && punti > puntiPadre) || SempreFiglio(codice)) {
-      if (unita == "0" && prezzo.empty()) {
-        unita.clear();
-        prezzo = "0";
-      }
-      if (sottoPadreAperto_ && !Contiene(codice, codiceSottoPadre_)) {
-        sottoPadreAperto_ = false;
-        codiceSottoPadre_.clear();
-        testoSottoPadre_.clear();
-      }
-      const std::string testo =
-          testoPadre_ + " " + (sottoPadreAperto_ ? testoSottoPadre_ + " " : "") + Pulisci(descrizione);
-      // The parent stays open for further children.
-      Scrivi(codice, testo, unita, prezzo, true);
-      return;
-    }
-    if (prezzo.empty()) return;
-    if (Scrivi(codice, Pulisci(descrizione), unita, prezzo, false)) {
-      codicePadre_.clear();
-      testoPadre_.clear();
-    }
+    // A row without unit and price is a heading.
+    const std::string testo = Pulisci(descrizione);
+    ElaboraPadriEVoci(codice, testo, testo, unita, prezzo, unita.empty() && prezzo == "0");
   }
-
-  const std::string& sorgente_;
-  TExportLivelli& exp_;
-  ContestoConversione& ctx_;
-  long riga_ = 0;  // the row of the table being read, from 1
-
-  std::string codicePadre_, testoPadre_, codiceSottoPadre_, testoSottoPadre_, ultimoCodiceScritto_;
-  bool padreAperto_ = false, sottoPadreAperto_ = false;
 };
+
+EdizionePaviaHtml Edizione2013() {
+  EdizionePaviaHtml e;
+  e.utf8 = true;
+  e.righePagina = 6624;
+  e.tabella = "TBODY";
+  e.riga = "TR";
+  e.righeNelContenuto = true;
+  // The list's own exceptions to the rules of its codes.
+  e.padreSenzaChiusura = "E2.2.33";
+  e.sempreFigli = {"E1.2.24j", "E2.2.34.b", "E2.2.35.c"};
+  e.unitaPuntoVuota = true;
+  e.prezzoVuotoZero = true;
+  return e;
+}
 
 }  // namespace
 
@@ -372,11 +239,8 @@ double PrezzoPavia2013_2(const std::string& testo, const std::string& codice) {
 
 void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2&, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx) {
-  try {
-    Lettore(sorgente, exp, ctx).Leggi();
-  } catch (const TarivoxError& e) {
-    throw e.ConLuogo(Luogo{sorgente, "", 0, ""});
-  }
+  const EdizionePaviaHtml edizione = Edizione2013();
+  Lettore(edizione, sorgente, exp, ctx).Leggi();
 }
 
 }  // namespace tarivox

@@ -6,7 +6,8 @@
 // that extend its code.
 //
 // The title split, the code layout, the price text and the unit rules are
-// shared with the older page of the second half of 2012 (WPavia).
+// shared with the older page of the second half of 2012 (WPavia), and so
+// are the walk over the table's rows and the parents (IT/pavia_html.h).
 #pragma once
 
 #include <string>

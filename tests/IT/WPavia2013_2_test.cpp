@@ -4,25 +4,15 @@
 
 #include <tuple>
 
-#include "Platform/tarivoxerror.h"
-#include "Shared/core/traceexport.h"
-#include "lettoretest.h"
+#include "paviatest.h"
 
 namespace tarivox {
 namespace {
 
 using Righe = std::vector<std::string>;
 
-// The page read into the trace exporter by an owner holding the converter's
-// pairs, as the form's owner does: the parents' texts are cleaned with them.
-Righe Traccia2013(const std::string& sorgente) {
-  ProprietarioExportStandard proprietario;
-  proprietario.TabSostituzioni0 = TabSostituzioniPavia2013_2();
-  TExportTraccia exp(&proprietario);
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
+void Leggi2013(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
   LeggiPrezzarioPavia2013_2(OpzioniPavia2013_2{}, sorgente, exp, ctx);
-  return exp.Righe();
 }
 
 // A page of the 2013 layout around the given rows.
@@ -113,8 +103,7 @@ TEST(Pavia2013, PrezziEUnita) {
 
 TEST(Pavia2013, Pagina) {
   test::SinkRegistrato sink;
-  const Righe attese = {
-      "ApriDocumento Tipo=0 Ricalcolo=0",
+  const Righe attese = test::DocumentoPavia({
       "SuperCapitolo 1 Codice=\"E\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"Norme generali \"",
       "Capitolo 1 Codice=\"E1.2\" DesSintetica=\"OPERE MURARIE\" DesEstesa=\"in genere\"",
       "VoceEP 2 Tariffa=\"E1.2.005.a\" DesEstesa=\"Muratura di qualit\\xE0 spessore 12 cm\" UnMisura=\"m\\xB2\" "
@@ -133,18 +122,10 @@ TEST(Pavia2013, Pagina) {
       "IDCap=1",
       "VoceEP 10 Tariffa=\"E1.2.010\" DesEstesa=\"Ricarico (coef. 1.10)\" IDSpCap=1 IDCap=1",
       "VoceEP 11 Tariffa=\"E1.2.011\" DesEstesa=\"Ponteggi\" IDSpCap=1 IDCap=1",
-      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
-      "DatiGenerali DesTarif=\"Prezzario edile C.C.I.A.A. Pavia\"",
-  };
-  EXPECT_EQ(Traccia2013(test::Dato("pavia2013.html")), attese);
+  });
+  EXPECT_EQ(test::TracciaPavia(Leggi2013, test::Dato("pavia2013.html")), attese);
   // The row whose price is no number is shown and left out.
-  ASSERT_EQ(sink.Messaggi().size(), 1u);
-  EXPECT_EQ(sink.Messaggi()[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.Messaggi()[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.9\" non \xE8 "
-                                           "un numero valido.\r\n(File: ",
-                                           0),
-            0u)
-      << sink.Messaggi()[0].testo;
+  test::PrezzoDieciMostrato(sink, "E1.2.9");
 }
 
 // The list's own exceptions to the rules of its codes.
@@ -155,38 +136,27 @@ TEST(Pavia2013, EccezioniDelListino) {
       Riga("E2.2.34.b", "in ottone", "cad", "3"),  // children of it, whatever their codes
       Riga("E2.2.35.c", "in rame", "cad", "4"),
   });
-  EXPECT_EQ(Traccia2013(f), (Righe{
-                                "ApriDocumento Tipo=0 Ricalcolo=0",
-                                "SuperCapitolo 1 Codice=\"E2\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
-                                "VoceEP 2 Tariffa=\"E2.2.034.b\" DesEstesa=\"Tubazioni in ottone\" UnMisura=\"cad\" "
-                                "Prezzo1=3 IDSpCap=1",
-                                "VoceEP 3 Tariffa=\"E2.2.035.c\" DesEstesa=\"Tubazioni in rame\" UnMisura=\"cad\" "
-                                "Prezzo1=4 IDSpCap=1",
-                                "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
-                                "DatiGenerali DesTarif=\"Prezzario edile C.C.I.A.A. Pavia\"",
-                            }));
+  EXPECT_EQ(test::TracciaPavia(Leggi2013, f),
+            test::DocumentoPavia({
+                "SuperCapitolo 1 Codice=\"E2\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
+                "VoceEP 2 Tariffa=\"E2.2.034.b\" DesEstesa=\"Tubazioni in ottone\" UnMisura=\"cad\" "
+                "Prezzo1=3 IDSpCap=1",
+                "VoceEP 3 Tariffa=\"E2.2.035.c\" DesEstesa=\"Tubazioni in rame\" UnMisura=\"cad\" "
+                "Prezzo1=4 IDSpCap=1",
+            }));
 }
 
 // Pages of another shape are refused: a page without the table, a text
 // file, a table whose rows are not closed.
 TEST(Pavia2013, PaginaDiAltraForma) {
-  const std::pair<std::string, std::string> casi[] = {
+  test::PagineRifiutate(Leggi2013, {
       {test::FileTemporaneo("senza_tabella.html", {"<HTML><BODY><P>Nessun prezzo</P></BODY></HTML>"}),
        "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi."},
       {test::Dato("pavia_primo.txt"),
        "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi."},
       {test::FileTemporaneo("tagliata.html", {"<TABLE><TBODY><TR><TD>E1</TD>", "</TBODY>"}),
        "Errore: Carattere 18. L'elemento XML \"TR\" non \xE8 ben formato!"},
-  };
-  for (const auto& [sorgente, messaggio] : casi) {
-    try {
-      Traccia2013(sorgente);
-      ADD_FAILURE() << sorgente << " was read";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), messaggio) << sorgente;
-      EXPECT_EQ(e.Dove().file, sorgente);
-    }
-  }
+  });
 }
 
 }  // namespace

@@ -2,32 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "IT/WPavia2013_2.h"
-#include "Platform/tarivoxerror.h"
-#include "Shared/core/traceexport.h"
-#include "lettoretest.h"
+#include "paviatest.h"
 
 namespace tarivox {
 namespace {
 
 using Righe = std::vector<std::string>;
 
-// The page read into the trace exporter by an owner holding the converter's
-// pairs, as the form's owner does: the descriptions are cleaned with them.
-Righe Traccia2012(const std::string& sorgente) {
-  ProprietarioExportStandard proprietario;
-  proprietario.TabSostituzioni0 = TabSostituzioniPavia2013_2();
-  TExportTraccia exp(&proprietario);
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
+void Leggi2012(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
   LeggiPrezzarioPavia(OpzioniPavia{}, sorgente, exp, ctx);
-  return exp.Righe();
 }
 
 TEST(Pavia2012, Pagina) {
   test::SinkRegistrato sink;
-  const Righe attese = {
-      "ApriDocumento Tipo=0 Ricalcolo=0",
+  const Righe attese = test::DocumentoPavia({
       // Before the header nothing counts; the currency cell is passed over.
       "SuperCapitolo 1 Codice=\"E\" DesSintetica=\"OPERE EDILI\" DesEstesa=\" Norme generali\"",
       "Capitolo 1 Codice=\"E1.2\" DesSintetica=\"OPERE MURARIE\" DesEstesa=\"in genere e affini\"",
@@ -48,18 +36,10 @@ TEST(Pavia2012, Pagina) {
       "IDSpCap=1 IDCap=1 IDSbCap=1",
       // Always a parent; open at the end of the page, it is written alone.
       "VoceEP 8 Tariffa=\"B2.3.009\" DesEstesa=\"Ponteggi\" IDSpCap=1 IDCap=1 IDSbCap=1",
-      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
-      "DatiGenerali DesTarif=\"Prezzario edile C.C.I.A.A. Pavia\"",
-  };
-  EXPECT_EQ(Traccia2012(test::Dato("pavia2012.html")), attese);
+  });
+  EXPECT_EQ(test::TracciaPavia(Leggi2012, test::Dato("pavia2012.html")), attese);
   // The row whose price is no number is shown and left out.
-  ASSERT_EQ(sink.Messaggi().size(), 1u);
-  EXPECT_EQ(sink.Messaggi()[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.Messaggi()[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.8\" non \xE8 "
-                                           "un numero valido.\r\n(File: ",
-                                           0),
-            0u)
-      << sink.Messaggi()[0].testo;
+  test::PrezzoDieciMostrato(sink, "E1.2.8");
 }
 
 // Pages of another shape are refused: a page without a table, the 2013
@@ -67,22 +47,13 @@ TEST(Pavia2012, Pagina) {
 TEST(Pavia2012, PaginaDiAltraForma) {
   const std::string senzaTabella =
       "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.";
-  const std::pair<std::string, std::string> casi[] = {
+  test::PagineRifiutate(Leggi2012, {
       {test::FileTemporaneo("senza_tabella.html", {"<html><body><p>Nessun prezzo</p></body></html>"}), senzaTabella},
       {test::Dato("pavia2013.html"), senzaTabella},
       {test::Dato("pavia_primo.txt"), senzaTabella},
       {test::FileTemporaneo("tagliata.html", {"<table><tr><td><nobr>CODICE</nobr></td>", "</table>"}),
        "Errore: Carattere 11. L'elemento XML \"tr\" non \xE8 ben formato!"},
-  };
-  for (const auto& [sorgente, messaggio] : casi) {
-    try {
-      Traccia2012(sorgente);
-      ADD_FAILURE() << sorgente << " was read";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), messaggio) << sorgente;
-      EXPECT_EQ(e.Dove().file, sorgente);
-    }
-  }
+  });
 }
 
 }  // namespace

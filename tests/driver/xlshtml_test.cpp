@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver_support.h"
@@ -111,38 +112,43 @@ TEST(TarivoxRunXlsHtml, Pavia99) {
             2);
 }
 
+// One Pavia web page end to end: its items counted and some of them read
+// back by their place (-1: the last), one table of levels, and a source of
+// another shape refused as no page of the list.
+void PaginaPavia(const char* caption, const std::string& pagina, const std::string& nome, size_t quante,
+                 const std::vector<std::pair<int, std::string>>& attese, const char* livello, const Righe& livelli,
+                 const std::string& altraSorgente) {
+  SCOPED_TRACE(caption);
+  pugi::xml_document doc;
+  Righe voci = Converti(caption, Dato(pagina), nome, {}, &doc);
+  ASSERT_EQ(voci.size(), quante);
+  for (const auto& [i, voce] : attese) EXPECT_EQ(i < 0 ? voci.back() : voci[static_cast<size_t>(i)], voce);
+  EXPECT_EQ(Livelli(doc, livello), livelli);
+  Rifiuta(caption, Dato(altraSorgente),
+          "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
+}
+
 // The 2013 page: the codes give the levels, a parent's text leads its
 // children, a price written "1234,50" is read; a parent left open at the end
-// of the page is written alone.
+// of the page is written alone. A text file is no page of the list.
 TEST(TarivoxRunXlsHtml, Pavia2013_2) {
-  const char* pavia = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013";
-  pugi::xml_document doc;
-  Righe voci = Converti(pavia, Dato("pavia2013.html"), "pavia2013", {}, &doc);
-  ASSERT_EQ(voci.size(), 10u);
-  EXPECT_EQ(voci[0], "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.35|1|1|0");
-  EXPECT_EQ(voci[2], "4|E1.2.005.c|Muratura di qualit\u00e0 spessore 38 cm|m\u00b2|1234.5|1|1|0");
-  EXPECT_EQ(voci.back(), "11|E1.2.011|Ponteggi||0|1|1|0");
-  EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (Righe{"1|in genere"}));
-  // A text file is no page of the list.
-  Rifiuta(pavia, Dato("pavia_primo.txt"),
-          "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
+  PaginaPavia("Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013", "pavia2013.html", "pavia2013", 10,
+              {{0, "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.35|1|1|0"},
+               {2, "4|E1.2.005.c|Muratura di qualit\u00e0 spessore 38 cm|m\u00b2|1234.5|1|1|0"},
+               {-1, "11|E1.2.011|Ponteggi||0|1|1|0"}},
+              "QxeDGCapitoli", {"1|in genere"}, "pavia_primo.txt");
 }
 
 // The 2012 page: four cells a row across table rows, levels from the
 // capitals of the first printed line, parents' texts leading their
-// children's, the printed lines joined by blanks.
+// children's, the printed lines joined by blanks. The 2013 page has no
+// table of this layout.
 TEST(TarivoxRunXlsHtml, Pavia) {
-  const char* pavia = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2012";
-  pugi::xml_document doc;
-  Righe voci = Converti(pavia, Dato("pavia2012.html"), "pavia2012", {}, &doc);
-  ASSERT_EQ(voci.size(), 7u);
-  EXPECT_EQ(voci[0], "2|E1.2.005.a|Muratura in mattoni pieni spessore 12 cm a una testa in malta|m\u00b2|1234.56|1|1|1");
-  EXPECT_EQ(voci[1], "3|E1.2.005.b|Muratura in mattoni pieni spessore 25 cm|m\u00b2|1234.5|1|1|1");
-  EXPECT_EQ(voci.back(), "8|B2.3.009|Ponteggi||0|1|1|1");
-  EXPECT_EQ(Livelli(doc, "QxeDGSubCapitoli"), (Righe{"1| in genere e affini"}));
-  // The 2013 page has no table of this layout.
-  Rifiuta(pavia, Dato("pavia2013.html"),
-          "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
+  PaginaPavia("Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2012", "pavia2012.html", "pavia2012", 7,
+              {{0, "2|E1.2.005.a|Muratura in mattoni pieni spessore 12 cm a una testa in malta|m\u00b2|1234.56|1|1|1"},
+               {1, "3|E1.2.005.b|Muratura in mattoni pieni spessore 25 cm|m\u00b2|1234.5|1|1|1"},
+               {-1, "8|B2.3.009|Ponteggi||0|1|1|1"}},
+              "QxeDGSubCapitoli", {"1| in genere e affini"}, "pavia2013.html");
 }
 
 }  // namespace
