@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +29,7 @@ TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : T
   // The run closes the form in every outcome.
   politica_.AzzeraInterrompiAllAvvio = true;
   politica_.ChiudiDopoErrore = true;
+  politica_.ChiudiDopoSorgenteRifiutata = true;
   GroupBox1->setTitle(QStringLiteral("  File path da convertire  "));
   GrpImpostExport->setTitle(QStringLiteral(" Impostazioni di esportazione  "));
   GroupBox3->setTitle(QStringLiteral("  Path e nome del file convertito  "));
@@ -211,49 +211,10 @@ OpzioniRiga TWinFR_Batiprix::OpzioniForm() const {
           {"manifesti", barra == std::string::npos ? std::string() : manifesto_.substr(0, barra + 1)}};
 }
 
-bool TWinFR_Batiprix::EseguiConversione() {
-  TWinTarivox::EseguiConversione();
-  try {
-    ControllaSorgente();
-  } catch (const TarivoxError& e) {
-    MostraErrore(e);
-    ChiudiAlTermine();
-    return false;
-  }
-  DestinazioneDocumento d;
-  d.proprietario = this;
-  if (AvviatoDaCalcoraForm) {
-    // The document goes to the program's first argument (the exporter
-    // knows it); folder and name are only used for the overwrite question.
-    const std::string arg = ArgomentoAvvio();
-    const size_t barra = arg.rfind('/');
-    d.cartella = barra == std::string::npos ? std::string() : arg.substr(0, barra + 1);
-    d.nome = barra == std::string::npos ? arg : arg.substr(barra + 1);
-  } else {
-    d.cartella = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
-    d.nome = PercorsoDiSistema(EdtFileResult->text());
-  }
-  if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
-  BtnAvanti->setText(QStringLiteral("Annulla"));
-  ContestoConversione ctx;
-  ctx.AlMassimo = [this](long massimo) { PgbConversione->setRange(0, static_cast<int>(std::max(0L, massimo))); };
-  ctx.AllaPosizione = [this](long posizione) {
-    PgbConversione->setValue(static_cast<int>(std::min<long>(posizione, PgbConversione->maximum())));
-  };
-  ctx.ElaboraEventi = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-  if (Interrompi) ctx.RichiediAnnullamento();
-  contesto_ = &ctx;
-  RichiestaLettura r{TestoCp1252(windowTitle()), Sorgente(), OpzioniForm()};
-  const EsitoConversione esito = EseguiFR_Batiprix(r, d, ctx);
-  contesto_ = nullptr;
-  NomeFileRisultato = TestoCp1252(QPercorso(d.cartella + d.nome));
-  ChiudiAlTermine();
-  return esito == EsitoConversione::Riuscita;
-}
-
-void TWinFR_Batiprix::RichiestaAnnullamento() {
-  Interrompi = true;
-  if (contesto_) contesto_->RichiediAnnullamento();
+DestinazioneDocumento TWinFR_Batiprix::Destinazione() const {
+  // The document goes to the program's first argument (the exporter knows
+  // it); folder and name are only used for the overwrite question.
+  return AvviatoDaCalcoraForm ? DestinazioneDaAvvio(false) : TWinConvertitore::Destinazione();
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinFR_Batiprix)

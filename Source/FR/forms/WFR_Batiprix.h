@@ -27,8 +27,6 @@ class TWinFR_Batiprix : public TWinConvertitore {
   void BtnSfogliaNew_Click() override;
   // On the settings page a single press runs the conversion.
   void BtnAvantiClick() override;
-  // The run writes its own document from the templates.
-  bool EseguiConversione() override;
   // The description of the package chosen, and whether the run can start.
   void CmbLOTPropertiesChange();
   // The edition's comment.
@@ -45,7 +43,9 @@ class TWinFR_Batiprix : public TWinConvertitore {
 
  protected:
   void ControllaSorgente() override;
-  void RichiestaAnnullamento() override;
+  // The run writes its own document from the templates: where the form's
+  // edits say, or where the estimating product's first argument does.
+  DestinazioneDocumento Destinazione() const override;
   OpzioniRiga OpzioniForm() const override;
 
  private:
@@ -59,7 +59,6 @@ class TWinFR_Batiprix : public TWinConvertitore {
   std::vector<LottoBatiprix> lotti_;
   std::vector<VoceLottoBatiprix> voci_;
   std::vector<std::pair<std::string, std::string>> descrizioni_;
-  ContestoConversione* contesto_ = nullptr;
 };
 
 }  // namespace tarivox

@@ -477,44 +477,6 @@ OpzioniRiga TWinSTRLin32SoftXML::OpzioniForm() const {
           {"prezzi", prezzi}};
 }
 
-void TWinSTRLin32SoftXML::RichiestaAnnullamento() {
-  Interrompi = true;
-  if (contesto_) contesto_->RichiediAnnullamento();
-}
-
-bool TWinSTRLin32SoftXML::EseguiConversione() {
-  TWinTarivox::EseguiConversione();
-  const DescrittoreConvertitore* desc = Descrittore();
-  RichiestaLettura r;
-  try {
-    ControllaSorgente();
-    r = RichiestaLettura{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*desc, OpzioniForm())};
-  } catch (const TarivoxError& e) {
-    MostraErrore(e);
-    return false;
-  }
-  DestinazioneDocumento d;
-  d.proprietario = this;
-  d.cartella = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
-  d.nome = PercorsoDiSistema(EdtFileResult->text());
-  if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
-  BtnAvanti->setText(QStringLiteral("Annulla"));
-
-  ContestoConversione ctx;
-  ctx.AlMassimo = [this](long massimo) { PgbConversione->setRange(0, static_cast<int>(std::max(0L, massimo))); };
-  ctx.AllaPosizione = [this](long posizione) {
-    PgbConversione->setValue(static_cast<int>(std::min<long>(posizione, PgbConversione->maximum())));
-  };
-  ctx.ElaboraEventi = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-  if (Interrompi) ctx.RichiediAnnullamento();
-  contesto_ = &ctx;
-  const EsitoConversione esito = EseguiSTRLin32SoftXML(r, d, ctx);
-  contesto_ = nullptr;
-  NomeFileRisultato = TestoCp1252(EdtPathCalcora->text()) + TestoCp1252(EdtFileResult->text());
-  ChiudiAlTermine();
-  return esito == EsitoConversione::Riuscita;
-}
-
 TARIVOX_FORM_CONVERTITORE(TWinSTRLin32SoftXML)
 
 }  // namespace tarivox

@@ -32,9 +32,6 @@ class TWinSTRLin32SoftXML : public TWinConvertitore {
   void BtnSfoglia_Click() override;
   void BtnAvantiClick() override;
   void BtnIndietroClick() override;
-  // The run writes a price list, a bill or an accounting document: the kind
-  // comes from the chosen document.
-  bool EseguiConversione() override;
 
   void TreeViewDocumentiChange();
   void CmboxClassiPrzChange();
@@ -86,8 +83,9 @@ class TWinSTRLin32SoftXML : public TWinConvertitore {
   TSpinIntEdit* SpinIntEdtNumDecimali = nullptr;
 
  protected:
+  // The choices of the three panels; with the chosen document they decide
+  // what the run writes: a price list, a bill or an accounting document.
   OpzioniRiga OpzioniForm() const override;
-  void RichiestaAnnullamento() override;
 
  private:
   void SvuotaAlbero();
@@ -96,7 +94,6 @@ class TWinSTRLin32SoftXML : public TWinConvertitore {
   void CaricaClassiPrezzo();
   void AzzeraClassiPrezzo();
   const DocumentoComputo* ComputoScelto() const;
-  ContestoConversione* contesto_ = nullptr;
 };
 
 }  // namespace tarivox

@@ -1,13 +1,10 @@
 #include "IT/forms/WSole24.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "IT/WSole24.h"
-#include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
 
@@ -56,73 +53,17 @@ void TWinSole24::BtnSfoglia_Click() {
   }
 }
 
-void TWinSole24::BtnSfogliaNew_Click() {
-  OpzioniDlgOpenSave o;
-  o.InitialDir = QTesto(LeggiUltimaCartella());
-  o.DialogMode = OpzioniDlgOpenSave::Modo::Save;
-  o.Preview = false;
-  o.Caption = QStringLiteral("CREA NUOVO DOCUMENTO QXE");
-  o.Filter = QStringLiteral("Documenti QXE |*.qxe");
-  o.OnAddFile = &TWinTarivox::NascondiEstensioneQXE;
-  const EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
-  if (esito.Risultato != 1) return;
-  QString nome = esito.SelectedFileName;
-  if (nome.endsWith(QStringLiteral(".qxe"), Qt::CaseInsensitive)) nome.chop(4);
-  EdtPathCalcora->setText(esito.SelectedDir);
-  EdtFileResult->setText(nome);
-  ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(esito.SelectedDir)));
-}
+void TWinSole24::BtnSfogliaNew_Click() { SfogliaDocumentoQXE(); }
 
 void TWinSole24::ControllaSorgente() {
   const TabelleSole24 t = DividiSorgenteSole24(Sorgente());
   for (const std::string* f : {&t.componenti, &t.opere, &t.composizione}) ControllaFileLeggibile(*f);
 }
 
-void TWinSole24::RichiestaAnnullamento() {
-  Interrompi = true;
-  if (contesto_) contesto_->RichiediAnnullamento();
-}
-
-bool TWinSole24::EseguiConversione() {
-  TWinTarivox::EseguiConversione();
-  try {
-    ControllaSorgente();
-  } catch (const TarivoxError& e) {
-    MostraErrore(e);
-    return false;
-  }
-  DestinazioneDocumento d;
-  d.proprietario = this;
-  if (AvviatoDaCalcoraForm) {
-    // The estimating product names the file: its folder and its name
-    // without the extension.
-    const std::string arg = ArgomentoAvvio();
-    const size_t barra = arg.rfind('/');
-    d.cartella = barra == std::string::npos ? std::string() : arg.substr(0, barra + 1);
-    std::string nome = barra == std::string::npos ? arg : arg.substr(barra + 1);
-    if (const size_t punto = nome.rfind('.'); punto != std::string::npos) nome.resize(punto);
-    d.nome = nome;
-  } else {
-    d.cartella = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
-    d.nome = PercorsoDiSistema(EdtFileResult->text());
-  }
-  if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
-  BtnAvanti->setText(QStringLiteral("Annulla"));
-
-  ContestoConversione ctx;
-  ctx.AlMassimo = [this](long massimo) { PgbConversione->setRange(0, static_cast<int>(std::max(0L, massimo))); };
-  ctx.AllaPosizione = [this](long posizione) {
-    PgbConversione->setValue(static_cast<int>(std::min<long>(posizione, PgbConversione->maximum())));
-  };
-  ctx.ElaboraEventi = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-  if (Interrompi) ctx.RichiediAnnullamento();
-  contesto_ = &ctx;
-  RichiestaLettura r{TestoCp1252(windowTitle()), Sorgente(), {}};
-  const EsitoConversione esito = EseguiSole24(r, d, ctx);
-  contesto_ = nullptr;
-  NomeFileRisultato = TestoCp1252(QPercorso(d.cartella + d.nome));
-  ChiudiAlTermine();
-  return esito == EsitoConversione::Riuscita;
+DestinazioneDocumento TWinSole24::Destinazione() const {
+  // The estimating product names the file: its folder and its name without
+  // the extension.
+  return AvviatoDaCalcoraForm ? DestinazioneDaAvvio(true) : TWinConvertitore::Destinazione();
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinSole24)

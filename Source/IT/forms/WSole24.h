@@ -16,16 +16,13 @@ class TWinSole24 : public TWinConvertitore {
   void BtnSfoglia_Click() override;
   // The output is a ".qxe" file.
   void BtnSfogliaNew_Click() override;
-  // The run writes its own QXE file instead of an XQXE document.
-  bool EseguiConversione() override;
 
  protected:
   void ControllaSorgente() override;
-  void RichiestaAnnullamento() override;
+  DestinazioneDocumento Destinazione() const override;
 
  private:
   QString tabelle_[3];
-  ContestoConversione* contesto_ = nullptr;
 };
 
 }  // namespace tarivox

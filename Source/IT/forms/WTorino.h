@@ -20,17 +20,11 @@ class TWinTorino : public TWinConvertitore {
   // estimating product started the program: the files go where the form's
   // edits say.
   void BtnAvantiClick() override;
-  // The run writes its own QXE files instead of an XQXE document.
-  bool EseguiConversione() override;
 
   QCheckBox* CheBoxMat = nullptr;
 
  protected:
   OpzioniRiga OpzioniForm() const override;
-  void RichiestaAnnullamento() override;
-
- private:
-  ContestoConversione* contesto_ = nullptr;
 };
 
 }  // namespace tarivox

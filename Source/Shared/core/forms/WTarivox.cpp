@@ -469,20 +469,32 @@ void TWinTarivox::BtnCloseClick() { close(); }
 void TWinTarivox::BtnSfoglia_Click() { SfogliaFileDaConvertire(); }
 
 void TWinTarivox::BtnSfogliaNew_Click() {
+  SfogliaDocumento(QStringLiteral("CREA NUOVO DOCUMENTO Calcora"), QStringLiteral("Documento di Calcora |*.XQXE"),
+                   QStringLiteral(".XQXE"), &TWinTarivox::NascondiEstensioneXQXE);
+}
+
+void TWinTarivox::SfogliaDocumentoQXE() {
+  SfogliaDocumento(QStringLiteral("CREA NUOVO DOCUMENTO QXE"), QStringLiteral("Documenti QXE |*.qxe"),
+                   QStringLiteral(".qxe"), &TWinTarivox::NascondiEstensioneQXE);
+}
+
+void TWinTarivox::SfogliaDocumento(const QString& caption, const QString& filtro, const QString& estensione,
+                                   void (*nascondiEstensione)(const QString&, QStringList&)) {
   OpzioniDlgOpenSave o;
   o.InitialDir = QTesto(LeggiUltimaCartella());
   o.DialogMode = OpzioniDlgOpenSave::Modo::Save;
   o.Preview = false;
-  o.Caption = QStringLiteral("CREA NUOVO DOCUMENTO Calcora");
-  o.Filter = QStringLiteral("Documento di Calcora |*.XQXE");
-  o.OnAddFile = &TWinTarivox::NascondiEstensioneXQXE;
-  EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
+  o.Caption = caption;
+  o.Filter = filtro;
+  o.OnAddFile = nascondiEstensione;
+  const EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
+  // The edit holds the name without the extension, which the writer adds.
   QString nome = esito.SelectedFileName;
-  if (nome.endsWith(QLatin1String(".XQXE"), Qt::CaseInsensitive)) nome.chop(5);
+  if (nome.endsWith(estensione, Qt::CaseInsensitive)) nome.chop(estensione.size());
   EdtPathCalcora->setText(esito.SelectedDir);
   EdtFileResult->setText(nome);
-  ImpostaUltimaCartella(TestoCp1252(esito.SelectedDir));
+  ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(esito.SelectedDir)));
 }
 
 void TWinTarivox::EdtFileResultChange() {

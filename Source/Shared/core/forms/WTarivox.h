@@ -159,6 +159,13 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   virtual void RichiestaAnnullamento() {}
   // Back to the settings page with the buttons of a new start.
   void RipristinaImpostazioni();
+  // The save browse of the output document: its folder and its name without
+  // `estensione` go to the output edits, the folder is remembered as the
+  // last one chosen. The XQXE document's is the browse button's default;
+  // SfogliaDocumentoQXE is the one of the forms that write QXE text files.
+  void SfogliaDocumento(const QString& caption, const QString& filtro, const QString& estensione,
+                        void (*nascondiEstensione)(const QString&, QStringList&));
+  void SfogliaDocumentoQXE();
 
  private:
   void FormCreate();

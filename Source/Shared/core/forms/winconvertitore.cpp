@@ -77,15 +77,58 @@ void TWinConvertitore::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& 
 
 void TWinConvertitore::ControllaSorgente() { ControllaFileLeggibile(Sorgente(), TestoCp1252(EdtFileToConv->text())); }
 
+DestinazioneDocumento TWinConvertitore::Destinazione() const {
+  DestinazioneDocumento d;
+  d.cartella = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
+  d.nome = PercorsoDiSistema(EdtFileResult->text());
+  return d;
+}
+
+DestinazioneDocumento TWinConvertitore::DestinazioneDaAvvio(bool senzaEstensione) const {
+  DestinazioneDocumento d;
+  const std::string arg = ArgomentoAvvio();
+  const size_t barra = arg.rfind('/');
+  d.cartella = barra == std::string::npos ? std::string() : arg.substr(0, barra + 1);
+  d.nome = barra == std::string::npos ? arg : arg.substr(barra + 1);
+  if (senzaEstensione)
+    if (const size_t punto = d.nome.rfind('.'); punto != std::string::npos) d.nome.resize(punto);
+  return d;
+}
+
+namespace {
+// The form's context pointer never outlives the run's context, whatever way
+// the run ends.
+struct ContestoDellaCorsa {
+  ContestoConversione*& contesto;
+  ~ContestoDellaCorsa() { contesto = nullptr; }
+};
+}  // namespace
+
+void TWinConvertitore::CollegaContesto(ContestoConversione& ctx) {
+  ctx.AlMassimo = [this](long massimo) {
+    PgbConversione->setRange(0, static_cast<int>(std::max(0L, massimo)));
+  };
+  ctx.ElaboraEventi = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+  if (Interrompi) ctx.RichiediAnnullamento();
+  contesto_ = &ctx;
+}
+
 bool TWinConvertitore::EseguiConversione() {
   TWinTarivox::EseguiConversione();
+  const DescrittoreConvertitore* riga = Descrittore();
+  const bool proprio = riga && riga->documento == TipoDocumento::Proprio;
+  RichiestaLettura richiesta;
   try {
     ControllaSorgente();
+    if (proprio)
+      richiesta = RichiestaLettura{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*riga, OpzioniForm())};
   } catch (const TarivoxError& e) {
     // Nothing has been asked or opened yet: the user picks another source.
     MostraErrore(e);
+    if (politica_.ChiudiDopoSorgenteRifiutata) ChiudiAlTermine();
     return false;
   }
+  if (proprio) return EseguiDocumentoProprio(*riga, richiesta);
   CreaExport();
   if (!FExport) return false;  // the factory has shown why
   if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
@@ -93,9 +136,6 @@ bool TWinConvertitore::EseguiConversione() {
   NomeFileRisultato = TestoCp1252(EdtPathCalcora->text()) + TestoCp1252(EdtFileResult->text());
 
   ContestoConversione ctx;
-  ctx.AlMassimo = [this](long massimo) {
-    PgbConversione->setRange(0, static_cast<int>(std::max(0L, massimo)));
-  };
   ctx.AllaPosizione = [this](long posizione) {
     int attuale = PgbConversione->property("posizione").toInt();
     if (posizione == attuale + 1) {
@@ -105,28 +145,53 @@ bool TWinConvertitore::EseguiConversione() {
       PgbConversione->setValue(static_cast<int>(std::min<long>(posizione, PgbConversione->maximum())));
     }
   };
-  ctx.ElaboraEventi = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-  if (Interrompi) ctx.RichiediAnnullamento();
-  contesto_ = &ctx;
-  EsitoConversione esito = EseguiConversioneExport(
-      *FExport, 0, FgsRicalcolo,
-      [&] {
-        // The wait cursor covers the reading only: it is back to normal on
-        // every way out, before any message about the run is shown.
-        struct CursoreDurataLettura {
-          CursoreDurataLettura() { CursoreAttesa(); }
-          ~CursoreDurataLettura() { RipristinaCursore(); }
-        } cursore;
-        LeggiPrezzario(*FExport, ctx);
-      },
-      ctx);
-  contesto_ = nullptr;
+  CollegaContesto(ctx);
+  EsitoConversione esito;
+  {
+    const ContestoDellaCorsa corsa{contesto_};
+    esito = EseguiConversioneExport(
+        *FExport, 0, FgsRicalcolo,
+        [&] {
+          // The wait cursor covers the reading only: it is back to normal on
+          // every way out, before any message about the run is shown.
+          struct CursoreDurataLettura {
+            CursoreDurataLettura() { CursoreAttesa(); }
+            ~CursoreDurataLettura() { RipristinaCursore(); }
+          } cursore;
+          LeggiPrezzario(*FExport, ctx);
+        },
+        ctx);
+  }
 
   bool riuscita = esito == EsitoConversione::Riuscita;
   if (riuscita) NomeFileRisultato = TestoCp1252(QPercorso(FExport->PathRisultato + FExport->NomeRisultato));
   FExport.reset();
   if (esito != EsitoConversione::Errore || politica_.ChiudiDopoErrore) ChiudiAlTermine();
   return riuscita;
+}
+
+bool TWinConvertitore::EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta) {
+  if (!riga.esegui) throw std::logic_error("converter form without its writer in the registry");
+  DestinazioneDocumento d = Destinazione();
+  d.proprietario = this;
+  if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
+  BtnAvanti->setText(QStringLiteral("Annulla"));
+
+  ContestoConversione ctx;
+  // A run with its own writer moves the bar only; the item counter beside
+  // it is left as it stands.
+  ctx.AllaPosizione = [this](long posizione) {
+    PgbConversione->setValue(static_cast<int>(std::min<long>(posizione, PgbConversione->maximum())));
+  };
+  CollegaContesto(ctx);
+  EsitoConversione esito;
+  {
+    const ContestoDellaCorsa corsa{contesto_};
+    esito = riga.esegui(richiesta, d, ctx);
+  }
+  NomeFileRisultato = TestoCp1252(QPercorso(d.cartella + d.nome));
+  ChiudiAlTermine();
+  return esito == EsitoConversione::Riuscita;
 }
 
 }  // namespace tarivox

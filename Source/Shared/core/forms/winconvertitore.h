@@ -50,6 +50,8 @@ class TWinConvertitore : public TWinTarivox {
     // After an error shown by the run the form closes; otherwise it goes
     // back to its settings page, ready for another try.
     bool ChiudiDopoErrore = true;
+    // A source refused before the run began closes the form as well.
+    bool ChiudiDopoSorgenteRifiutata = false;
   };
   Politica politica_;
 
@@ -60,6 +62,12 @@ class TWinConvertitore : public TWinTarivox {
   virtual OpzioniRiga OpzioniForm() const { return {}; }
   // Runs the row's reader on the source of the form with the form's options.
   virtual void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx);
+  // Where a row with its own writer puts its documents; the base: the
+  // output folder and name of the form's edits.
+  virtual DestinazioneDocumento Destinazione() const;
+  // The document that the estimating product named with the program's
+  // first argument: its folder, and its name with or without its extension.
+  DestinazioneDocumento DestinazioneDaAvvio(bool senzaEstensione) const;
 
   // The source named by the edit, as the file system spells it.
   std::string Sorgente() const;
@@ -69,6 +77,12 @@ class TWinConvertitore : public TWinTarivox {
   void RichiestaAnnullamento() override;
 
  private:
+  // A row with its own writer: its `esegui` writes the documents where
+  // Destinazione says, and the form closes at the end.
+  bool EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta);
+  // The progress bar's range, the events between rows and a cancel asked
+  // before the run began; the context is the one a cancel request reaches.
+  void CollegaContesto(ContestoConversione& ctx);
   ContestoConversione* contesto_ = nullptr;
 };
 
