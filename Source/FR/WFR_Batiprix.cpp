@@ -809,24 +809,22 @@ SceltaBatiprix ScegliBatiprix(const OpzioniFR_Batiprix& o, const std::string& ca
 EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const DestinazioneDocumento& d,
                                    ContestoConversione& ctx) {
   TExportFormatoXQXE exp(d.proprietario);
-  exp.PathRisultato = d.cartella;
-  exp.NomeRisultato = d.nome;
-  exp.FileSorgente = r.sorgente;
+  ImpostaUscita(exp, d.cartella, d.nome, r.sorgente);
   // The command line is UTF-8; the entry texts are the code page's.
   auto testo = [](const std::string& s) { return IsValidUtf8(s) ? Utf8ToCp1252(s) : s; };
-  try {
+  std::string cartella;
+  TabelleBatiprix t;
+  SceltaBatiprix s;
+  auto prepara = [&] {
     OpzioniFR_Batiprix o{testo(r.Opzione("lotto")), r.Opzione("edizione"), r.Opzione("manifesti")};
-    const std::string cartella = CartellaConBarra(r.sorgente);
+    cartella = CartellaConBarra(r.sorgente);
     if (r.sorgente.empty() || !EsisteCartella(cartella))
       throw TarivoxError("La cartella \"" + r.sorgente + "\" non esiste.").Proprio(mb::ICONERROR);
-    TabelleBatiprix t;
-    const SceltaBatiprix s = ScegliBatiprix(o, cartella, t.CE);
-    // The exporter's open creates a missing output folder and asks before an
-    // existing document is replaced; the document itself is written here.
-    if (!exp.ApriDocumento(0, RicalcoloAnalisi)) {
-      exp.ChiudiDocumento();
-      return EsitoConversione::Rifiutata;
-    }
+    s = ScegliBatiprix(o, cartella, t.CE);
+  };
+  // The exporter's open creates a missing output folder and asks before an
+  // existing document is replaced; the document itself is written here.
+  auto scrivi = [&] {
     CaricaTabelleBatiprix(cartella, s.voce.baseCompleta, t, ctx);
     ImportazioneBatiprix imp;
     const FiltroLottoBatiprix filtro{s.voce.baseCompleta ? nullptr : &s.lotti[s.voce.lotto]};
@@ -834,19 +832,10 @@ EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const Destinazione
     if (imp.Voci.empty()) throw TarivoxError(kMsgNessunaVoce);
     const std::string documento = TestoXQXEBatiprix(imp, s.voce.testo, ctx);
     ScriviFileAtomico(exp.ExportXQXE->FileRisultato(), documento);
-    exp.ChiudiDocumento();
-    ctx.Completa();
-    return EsitoConversione::Riuscita;
-  } catch (const OperazioneAnnullata&) {
-    exp.AnnullaDocumento();
-    exp.ChiudiDocumento();
-    return EsitoConversione::Annullata;
-  } catch (const TarivoxError& e) {
-    exp.AnnullaDocumento();
-    exp.ChiudiDocumento();
-    MostraErrore(e);
-    return EsitoConversione::Errore;
-  }
+  };
+  const EsitoConversione esito = EseguiScritturaPropria(exp, 0, RicalcoloAnalisi, prepara, scrivi);
+  if (esito == EsitoConversione::Riuscita) ctx.Completa();
+  return esito;
 }
 
 }  // namespace tarivox

@@ -983,9 +983,7 @@ void LeggiDocumentoSTR(const OpzioniSTR& o, TableSource& db, const DocumentiSTR&
 EsitoConversione EseguiSTRLin32SoftXML(const RichiestaLettura& r, const DestinazioneDocumento& dest,
                                        ContestoConversione& ctx) {
   TExportFormatoXQXE exp(dest.proprietario);
-  exp.PathRisultato = dest.cartella;
-  exp.NomeRisultato = dest.nome;
-  exp.FileSorgente = r.sorgente;
+  ImpostaUscita(exp, dest.cartella, dest.nome, r.sorgente);
   exp.ContaVociEP = 1;
   // The documents and the choices decide the kind of the document, so they
   // are read before it is opened; an error there is shown as any other.

@@ -255,31 +255,14 @@ void LeggiPrezzarioSole24(const TabelleSole24& tabelle, TExportQXE& exp, Contest
 EsitoConversione EseguiSole24(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx) {
   NoteUltimaEsecuzione().clear();
   TExportQXE exp(d.proprietario);
-  exp.PathRisultato = d.cartella;
-  exp.NomeRisultato = d.nome;
-  exp.FileSorgente = r.sorgente;
+  ImpostaUscita(exp, d.cartella, d.nome, r.sorgente);
   std::vector<std::string> note;
-  try {
-    const TabelleSole24 t = DividiSorgenteSole24(r.sorgente);
-    if (!exp.ApriDocumento(1, 0)) {
-      exp.ChiudiDocumento();
-      return EsitoConversione::Rifiutata;
-    }
-    LeggiPrezzarioSole24(t, exp, ctx, note);
-    exp.ChiudiDocumento();
-  } catch (const OperazioneAnnullata&) {
-    exp.AnnullaDocumento();
-    exp.ChiudiDocumento();
-    return EsitoConversione::Annullata;
-  } catch (const TarivoxError& e) {
-    // The temporary file goes: no partial document is left.
-    exp.AnnullaDocumento();
-    exp.ChiudiDocumento();
-    MostraErrore(e);
-    return EsitoConversione::Errore;
-  }
-  for (const std::string& n : note) NoteUltimaEsecuzione() += n + "\r\n";
-  return EsitoConversione::Riuscita;
+  TabelleSole24 t;
+  const EsitoConversione esito = EseguiScritturaPropria(
+      exp, 1, 0, [&] { t = DividiSorgenteSole24(r.sorgente); }, [&] { LeggiPrezzarioSole24(t, exp, ctx, note); });
+  if (esito == EsitoConversione::Riuscita)
+    for (const std::string& n : note) NoteUltimaEsecuzione() += n + "\r\n";
+  return esito;
 }
 
 std::string TestoConversioneRiuscitaSole24(bool, const std::string& nomeFileRisultato) {

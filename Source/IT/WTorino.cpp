@@ -305,9 +305,7 @@ EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocum
 
   auto nuovo = [&](const std::string& nome) {
     auto e = std::make_unique<TExportQXE>(d.proprietario);
-    e->PathRisultato = d.cartella;
-    e->NomeRisultato = nome;
-    e->FileSorgente = r.sorgente;
+    ImpostaUscita(*e, d.cartella, nome, r.sorgente);
     return e;
   };
   std::unique_ptr<TExportQXE> materiali, opere = nuovo(d.nome);

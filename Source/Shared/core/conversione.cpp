@@ -106,6 +106,37 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
   }
 }
 
+void ImpostaUscita(TExportSuper& exp, const std::string& cartella, const std::string& nome,
+                   const std::string& sorgente) {
+  exp.PathRisultato = cartella;
+  exp.NomeRisultato = nome;
+  exp.FileSorgente = sorgente;
+}
+
+EsitoConversione EseguiScritturaPropria(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
+                                        const std::function<void()>& prepara, const std::function<void()>& scrivi) {
+  try {
+    prepara();
+    if (!exp.ApriDocumento(tipo, ricalcolo)) {
+      exp.ChiudiDocumento();
+      return EsitoConversione::Rifiutata;
+    }
+    scrivi();
+    exp.ChiudiDocumento();
+    return EsitoConversione::Riuscita;
+  } catch (const OperazioneAnnullata&) {
+    exp.AnnullaDocumento();
+    exp.ChiudiDocumento();
+    return EsitoConversione::Annullata;
+  } catch (const TarivoxError& e) {
+    // The temporary file goes: no partial document is left.
+    exp.AnnullaDocumento();
+    exp.ChiudiDocumento();
+    MostraErrore(e);
+    return EsitoConversione::Errore;
+  }
+}
+
 void ControllaFileLeggibile(const std::string& path, const std::string& nomeMostrato) {
   // A folder, a FIFO or a device is no source: refused with what it is,
   // before an open that could wait for ever.

@@ -40,6 +40,20 @@ std::int32_t ScriviVoce(TExportSuper& exp, ContestoConversione& ctx);
 EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
                                          const std::function<void()>& leggi, ContestoConversione& ctx);
 
+// Points the exporter at its document `<cartella><nome>` (cartella ends with
+// "/") and names the source it is converted from.
+void ImpostaUscita(TExportSuper& exp, const std::string& cartella, const std::string& nome,
+                   const std::string& sorgente);
+
+// The run of a converter that writes its document itself through `exp`:
+// `prepara` reads what must be known before the exporter opens (kind
+// `tipo`), `scrivi` writes the document, then the exporter is closed. An
+// exporter that does not open ends the run (Rifiutata, it showed why); a
+// cancel or an error discards the document and closes the exporter, the
+// error being shown. Other exceptions go to the caller.
+EsitoConversione EseguiScritturaPropria(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
+                                        const std::function<void()>& prepara, const std::function<void()>& scrivi);
+
 // Shows an error through the message sink, the one way every operation
 // renders one: a failure under "Errore imprevisto" and a line break, a
 // message of the program's own as it stands; each with its caption.

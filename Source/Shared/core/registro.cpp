@@ -85,9 +85,7 @@ EsitoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, c
   if (d.documento == TipoDocumento::Proprio)
     return d.esegui(richiesta, DestinazioneDocumento{cartella, nome, &proprietario}, ctx);
   TExportFormatoXQXE exp(&proprietario);
-  exp.PathRisultato = cartella;
-  exp.NomeRisultato = nome;
-  exp.FileSorgente = richiesta.sorgente;
+  ImpostaUscita(exp, cartella, nome, richiesta.sorgente);
   exp.ContaVociEP = 1;
   EsitoConversione esito = EseguiConversioneExport(exp, 0, 0, [&] { d.leggi(richiesta, exp, ctx); }, ctx);
   if (scritto) *scritto = exp.PathRisultato + exp.NomeRisultato;
