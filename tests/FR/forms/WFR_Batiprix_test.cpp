@@ -94,6 +94,29 @@ TEST_F(FR_BatiprixFormTest, DallaCartellaAlDocumentoConUnSoloClic) {
   EXPECT_STREQ(doc.select_node("//DesTarif").node().child_value(), "BATIPRIX - LOT 1");
 }
 
+// The folder gone by the time of the run: the message, no document, and
+// the form closes as after any run.
+TEST_F(FR_BatiprixFormTest, CartellaSparitaChiudeLaForm) {
+  Installa("manifest-batiprix2012.xml");
+  TWinFR_Batiprix f(nullptr, "Batiprix");
+  f.show();
+  ScegliCartella(f, kEdizione);
+  f.CmbLOT->setCurrentIndex(0);
+  dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QStringLiteral("bp")};
+  f.BtnSfogliaNew->click();
+  const std::string sparita = uscita + "sparita/";
+  f.EdtFileToConv->setText(QString::fromStdString(sparita));
+  test::Sink sink;
+  f.BtnAvantiClick();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "La cartella \"" + sparita + "\" non esiste.");
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");
+  EXPECT_FALSE(fs::exists(uscita + "bp.XQXE"));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
 TEST_F(FR_BatiprixFormTest, CartellaAnnullataENessunaEdizione) {
   TWinFR_Batiprix f(nullptr, "Batiprix");
   f.show();

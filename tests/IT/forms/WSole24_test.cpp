@@ -62,5 +62,25 @@ TEST_F(Sole24Test, TreTabellePoiIlFileQxe) {
   EXPECT_EQ(test::LeggiTutto(uscita + "sole.qxe"), test::LeggiTutto(std::string(TARIVOX_IT_DATA) + "/../golden/sole24.qxe"));
 }
 
+// Started by the estimating product, the QXE file takes the folder and the
+// name of the path it was started with, without that path's extension.
+TEST_F(Sole24Test, AvviatoDalProgrammaDiComputoScriveNelFileRichiesto) {
+  test::Argomento arg(uscita + "dalprogramma.tmp");
+  TWinSole24 f(nullptr, "Analisi e Prezzi in Edilizia - Il Sole 24 ORE - ");
+  ASSERT_TRUE(f.AvviatoDaCalcoraForm);
+  f.show();
+  for (const char* t : {"sole24_compon.dbf", "sole24_opfinite.dbf", "sole24_compopf.dbf"}) Sfoglia(f, test::Dato(t));
+  test::Sink sink;
+  f.BtnAvanti->click();
+  f.BtnAvanti->click();
+  EXPECT_TRUE(sink.messaggi.empty());
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("DALPROGRAMMA.qxe"))) << dialoghi.risultati[0].toStdString();
+  EXPECT_EQ(test::LeggiTutto(uscita + "dalprogramma.qxe"),
+            test::LeggiTutto(std::string(TARIVOX_IT_DATA) + "/../golden/sole24.qxe"));
+  EXPECT_FALSE(fs::exists(uscita + "dalprogramma.tmp"));
+  EXPECT_FALSE(f.isVisible());
+}
+
 }  // namespace
 }  // namespace tarivox

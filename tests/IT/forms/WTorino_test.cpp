@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
 
@@ -83,6 +84,31 @@ TEST_F(TorinoTest, AvviatoDalProgrammaDiComputoScriveNellaCartellaDellaForm) {
   EXPECT_EQ(test::LeggiTutto(uscita + "torino-Mat.qxe"), Golden("torino-Mat.qxe"));
   EXPECT_FALSE(fs::exists(uscita + "richiesto.tmp"));
   EXPECT_TRUE(f.AvviatoDaCalcoraForm);
+}
+
+// The forward button pressed while the files are written: it reads
+// "Annulla", the run stops, neither file nor a temporary is left and the
+// form closes.
+TEST_F(TorinoTest, AnnullaDuranteLaScrittura) {
+  TWinTorino f(nullptr, kTorino);
+  Prepara(f, test::Dato("torino/PREZZI.TO"), "torino");
+  QString didascaliaAlClic;
+  QObject::connect(f.PgbConversione, &QProgressBar::valueChanged, &f, [&](int valore) {
+    if (valore == 3 && didascaliaAlClic.isEmpty()) {
+      didascaliaAlClic = f.BtnAvanti->text();
+      f.BtnAvanti->click();
+    }
+  });
+  test::Sink sink;
+  f.BtnAvanti->click();
+  f.BtnAvanti->click();
+  EXPECT_EQ(didascaliaAlClic, "Annulla");
+  EXPECT_TRUE(sink.messaggi.empty());
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");
+  EXPECT_TRUE(fs::is_empty(uscita)) << "no file, no temporary file";
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Rejected);
 }
 
 }  // namespace
