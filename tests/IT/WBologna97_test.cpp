@@ -124,12 +124,7 @@ TEST(Bologna97, RigheNonDelPrezzario) {
   const std::string tipo =
       "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un prezzario C.C.I.A.A. di "
       "Bologna.";
-  struct Caso {
-    const char* nome;
-    Righe sorgente;
-    std::string messaggio;
-    long riga;
-  } casi[] = {
+  const std::vector<test::CasoErrore> casi = {
       {"un'altra lettera di tipo", {voce, Riga('D', "01.001.002", "scavo", "m", "1.00")}, tipo, 2},
       {"una lettera minuscola", {Riga('c', "01.001.001", "scavo", "m", "1.00")}, tipo, 1},
       {"un blank in colonna 1", {voce, "", " 01.001.002 scavo"}, tipo, 3},
@@ -141,16 +136,7 @@ TEST(Bologna97, RigheNonDelPrezzario) {
       {"un prezzo che non \xE8 un numero", {voce, Riga('C', "01.001.002", "scavo", "m", "n.d.")},
        "Il prezzo \"n.d.\" della voce \"01.001.002\" non \xE8 un numero valido.", 2},
   };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    try {
-      test::Traccia(Leggi, test::FileTemporaneo("bologna.txt", c.sorgente));
-      ADD_FAILURE() << "nessun errore";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), c.messaggio);
-      EXPECT_EQ(e.Dove().riga, c.riga);
-    }
-  }
+  test::VerificaErrori(Leggi, "bologna.txt", casi);
 }
 
 }  // namespace

@@ -82,12 +82,7 @@ TEST(BresciaProv2011, PercentualiECodiciDeiLivelli) {
 }
 
 TEST(BresciaProv2011, RecordIllegibiliSonoErrori) {
-  struct Caso {
-    const char* nome;
-    Righe sorgente;
-    std::string messaggio;
-    long riga;
-  } casi[] = {
+  const std::vector<test::CasoErrore> casi = {
       {"riga d'intestazione: il prezzo non e' un numero",
        {"\"N\";\"Codice\";\"Art\";\"Prezzo\";\"Perc\";\"UM\";\"Descrizione\";\"\";\"\";\"C\";\"S\";\"TC\";\"TS\""},
        "Il prezzo \"Prezzo\" della voce \"ce\" non \xE8 un numero valido.", 1},
@@ -96,16 +91,7 @@ TEST(BresciaProv2011, RecordIllegibiliSonoErrori) {
       {"record con troppo pochi campi", {Record("1", "1", "", "A.1", "S"), "\"2\";\"A.1\";\"\";\"3,00\""},
        "Il record della riga 2 ha 4 campi invece dei 13 attesi.", 2},
   };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    try {
-      test::Traccia(Leggi, test::FileTemporaneo("brescia2011.txt", c.sorgente));
-      ADD_FAILURE() << "nessun errore";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), c.messaggio);
-      EXPECT_EQ(e.Dove().riga, c.riga);
-    }
-  }
+  test::VerificaErrori(Leggi, "brescia2011.txt", casi);
 }
 
 }  // namespace

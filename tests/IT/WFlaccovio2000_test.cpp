@@ -54,25 +54,12 @@ TEST(Flaccovio2000, UnioneDiIntestazioneETesto) {
 }
 
 TEST(Flaccovio2000, RigheSenzaCampiEPrezziNonNumericiSonoErrori) {
-  struct Caso {
-    const char* nome;
-    Righe sorgente;
-    const char* messaggio;
-  } casi[] = {
-      {"voce senza prezzi", {"F01\tScavo\tm3\t100"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi."},
-      {"percentuale senza tasso", {"F01\tOneri\t%"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi."},
-      {"prezzo non numerico", {"F01\tScavo\tm3\tL. 12a\t\t"}, "Il prezzo \"L. 12a\" non \xE8 un numero valido."},
+  const std::vector<test::CasoErrore> casi = {
+      {"voce senza prezzi", {"F01\tScavo\tm3\t100"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi.", 1},
+      {"percentuale senza tasso", {"F01\tOneri\t%"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi.", 1},
+      {"prezzo non numerico", {"F01\tScavo\tm3\tL. 12a\t\t"}, "Il prezzo \"L. 12a\" non \xE8 un numero valido.", 1},
   };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    try {
-      test::Traccia(Leggi, test::FileTemporaneo("f.tab", c.sorgente));
-      ADD_FAILURE() << "no error";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), c.messaggio);
-      EXPECT_EQ(e.Dove().riga, 1);
-    }
-  }
+  test::VerificaErrori(Leggi, "f.tab", casi);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "Platform/tarivoxerror.h"
+
 namespace tarivox::test {
 
 std::string Dato(const std::string& nome) { return std::string(TARIVOX_TEST_DATA) + "/data/" + nome; }
@@ -22,6 +24,19 @@ std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgen
   ContestoConversione ctx;
   leggi(sorgente, exp, ctx);
   return chiamata.empty() ? exp.Righe() : exp.Righe(chiamata);
+}
+
+void VerificaErrori(const Lettore& leggi, const std::string& nomeFile, const std::vector<CasoErrore>& casi) {
+  for (const CasoErrore& c : casi) {
+    SCOPED_TRACE(c.nome);
+    try {
+      Traccia(leggi, FileTemporaneo(nomeFile, c.sorgente));
+      ADD_FAILURE() << "the reading went through";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
+      EXPECT_EQ(e.Dove().riga, c.riga);
+    }
+  }
 }
 
 }  // namespace tarivox::test

@@ -27,4 +27,16 @@ using Lettore = std::function<void(const std::string&, TExportLivelli&, Contesto
 std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgente,
                                  const std::string& chiamata = "");
 
+// A source that must stop the reading: its message and the line at fault.
+struct CasoErrore {
+  const char* nome;
+  std::vector<std::string> sorgente;
+  std::string messaggio;
+  long riga;
+};
+
+// Writes each case's lines to a file named `nomeFile`, reads it, and checks
+// that the reading stops with the case's message at the case's line.
+void VerificaErrori(const Lettore& leggi, const std::string& nomeFile, const std::vector<CasoErrore>& casi);
+
 }  // namespace tarivox::test
