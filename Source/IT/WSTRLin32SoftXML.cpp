@@ -116,6 +116,9 @@ class Classificatore {
         d_.computi.push_back({X, P, "", false});
         return;
       }
+      // A works with no bill yet (its unit-price list only) has no bill
+      // table: it lists no bill, and the rest of the database still lists.
+      if (!nomi_.Ha(P + "_COMPUTI")) return;
       std::unique_ptr<Table> computi = db_.OpenTable(P + "_COMPUTI");
       std::unordered_set<std::string> codici;
       for (computi->First(); !computi->Eof(); computi->Next()) codici.insert(TrimTesto(computi->AsText("CODICE")));

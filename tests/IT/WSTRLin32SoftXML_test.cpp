@@ -91,6 +91,22 @@ TEST(STRLin32SoftXML, EtichetteDalDatabaseComuni) {
   EXPECT_TRUE(d.comuniCaricati);
 }
 
+// A labelled works whose bills are not started has no bill table: its
+// unit-price list is still listed, and so is the rest of the database.
+TEST(STRLin32SoftXML, LavoroSenzaComputi) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE COMUNI_LAVORI (CODICE TEXT, DESCR TEXT, ESTESA TEXT, COMUNE TEXT, PROV TEXT, RAGSOC TEXT);"
+      "INSERT INTO COMUNI_LAVORI VALUES ('W4', 'Asilo', 'Asilo nido', 'Carpi', 'MO', 'Comune');"
+      "CREATE TABLE W4_EPU1 (CODICE TEXT);"
+      "CREATE TABLE W4_TABEPU (CODICE TEXT, DESCR TEXT); INSERT INTO W4_TABEPU VALUES ('1', 'Elenco asilo');"
+      "CREATE TABLE LISTINO_LIS2 (CODICE TEXT);");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  EXPECT_TRUE(d.computi.empty());
+  ASSERT_EQ(d.epu.size(), 1u);
+  EXPECT_EQ(d.epu[0].etichetta, "Elenco asilo");
+  EXPECT_EQ(d.listini.size(), 1u);
+}
+
 // data/str_listino.sql: with no level box every row is an item, in the
 // order of the padded code.
 TEST(STRLin32SoftXML, ListinoSenzaLivelli) {
