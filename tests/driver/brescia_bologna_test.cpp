@@ -22,30 +22,10 @@ const char* const kBrescia397 = "Prezzario opere edili della Provincia di BRESCI
 const char* const kBrescia2012 = "Prezzario opere edili della Provincia di BRESCIA 2012/2013";
 const char* const kBologna = "Prezzi informativi opere edili C.C.I.A.A. BOLOGNA";
 
-// Runs a procedure into a fresh folder and loads the document it wrote.
-void Converti(pugi::xml_document& doc, const std::string& nome, const std::vector<std::string>& argomenti) {
-  std::string out = Cartella(nome);
-  std::vector<std::string> a = argomenti;
-  for (const std::string& s : {std::string("--output-dir"), out, std::string("--output-name"), nome}) a.push_back(s);
-  Uscita u = Esegui(a);
-  ASSERT_EQ(u.codice, 0) << u.testo;
-  ASSERT_TRUE(doc.load_file((out + "/" + nome + ".XQXE").c_str()));
-  fs::remove_all(out);
-}
-
-// A source of another shape: exit 1, the reader's message, nothing written.
-void Rifiutata(const std::string& caption, const std::string& sorgente, const std::string& messaggio) {
-  std::string out = Cartella("rifiutata");
-  Uscita u = Esegui({"--caption", caption, "--source", sorgente, "--output-dir", out, "--output-name", "x"});
-  EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find(messaggio), std::string::npos) << u.testo;
-  EXPECT_TRUE(fs::is_empty(out));
-  fs::remove_all(out);
-}
-
 TEST(BresciaBologna, Brescia2011) {
-  pugi::xml_document doc;
-  Converti(doc, "brescia2011", {"--caption", kBrescia2011, "--source", Dato("brescia2011.txt")});
+  Documento d;
+  Converti(d, "brescia2011", {"--caption", kBrescia2011, "--source", Dato("brescia2011.txt")});
+  const pugi::xml_document& doc = d.doc;
   Righe voci = Voci(doc);
   ASSERT_EQ(voci.size(), 5u);
   EXPECT_EQ(voci[0], "2|0A.01.12|Scavo di sbancamento|m\u00b3|12.5|1|1|0");
@@ -54,35 +34,38 @@ TEST(BresciaBologna, Brescia2011) {
   EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
                "Prezzario opere edili della Provincia di BRESCIA");
   // The older file has six columns only.
-  Rifiutata(kBrescia2011, Dato("brescia397.txt"), "Il record della riga 1 ha 6 campi invece dei 13 attesi.");
+  Rifiuta(kBrescia2011, Dato("brescia397.txt"), "Il record della riga 1 ha 6 campi invece dei 13 attesi.");
 }
 
 TEST(BresciaBologna, Brescia397) {
-  pugi::xml_document doc;
-  Converti(doc, "brescia397", {"--caption", kBrescia397, "--source", Dato("brescia397.txt")});
+  Documento d;
+  Converti(d, "brescia397", {"--caption", kBrescia397, "--source", Dato("brescia397.txt")});
+  const pugi::xml_document& doc = d.doc;
   Righe voci = Voci(doc);
   ASSERT_EQ(voci.size(), 6u);
   EXPECT_EQ(voci[3], "5|04.01.01|Tubo in rame|m|1234.5|2|2|0");
   EXPECT_EQ(voci[4], "6|03.09.10|Architrave|m|2|1|1|0");
   EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (Righe{"1|Murature in laterizio", "2|Idraulica"}));
   // A TAB-separated list is one field a line.
-  Rifiutata(kBrescia397, Dato("cuneo.txt"), "Il record della riga 1 ha 1 campi invece dei 6 attesi.");
+  Rifiuta(kBrescia397, Dato("cuneo.txt"), "Il record della riga 1 ha 1 campi invece dei 6 attesi.");
 }
 
 TEST(BresciaBologna, Brescia2012) {
-  pugi::xml_document doc;
-  Converti(doc, "brescia2012", {"--caption", kBrescia2012, "--source", Dato("brescia2012.txt")});
+  Documento d;
+  Converti(d, "brescia2012", {"--caption", kBrescia2012, "--source", Dato("brescia2012.txt")});
+  const pugi::xml_document& doc = d.doc;
   Righe voci = Voci(doc);
   ASSERT_EQ(voci.size(), 6u);
   EXPECT_EQ(voci[1], "3|01.01.01.02|Scavo a mano in terreno di qualsiasi natura|m\u00b3|1234.5|0|0|0");
   EXPECT_EQ(voci[5], "7|01.05.01.01|Ultima voce della lista|kg|2.01|0|0|0");
   // A list without its column header line has no items: an error.
-  Rifiutata(kBrescia2012, Dato("cuneo.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
+  Rifiuta(kBrescia2012, Dato("cuneo.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
 }
 
 TEST(BresciaBologna, Bologna97) {
-  pugi::xml_document doc;
-  Converti(doc, "bologna", {"--caption", kBologna, "--source", Dato("bologna.txt")});
+  Documento d;
+  Converti(d, "bologna", {"--caption", kBologna, "--source", Dato("bologna.txt")});
+  const pugi::xml_document& doc = d.doc;
   Righe voci = Voci(doc);
   ASSERT_EQ(voci.size(), 10u);
   EXPECT_EQ(voci[3], "5|01.001.002|Scavi e movimenti di terra in citt\u00e0 scavo a mano in terreno duro.|m\u00b3|45.5|1|1|0");
@@ -92,7 +75,7 @@ TEST(BresciaBologna, Bologna97) {
             (Righe{"1|Scavi e movimenti di terra in citt\u00e0.", "2|Impianti idraulici."}));
   EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), kBologna);
   // A TAB-separated list has no type letters.
-  Rifiutata(kBologna, Dato("cuneo.txt"), "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\"");
+  Rifiuta(kBologna, Dato("cuneo.txt"), "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\"");
   // A file of blank lines holds no record.
   std::string cartella = Cartella("bologna-vuota");
   std::string vuota = cartella + "/vuota.txt";
@@ -100,7 +83,7 @@ TEST(BresciaBologna, Bologna97) {
     std::ofstream f(vuota, std::ios::binary);
     f << "   \r\n\r\n\t\r\n";
   }
-  Rifiutata(kBologna, vuota, "non \u00e8 stata trovata nessuna voce di prezzario");
+  Rifiuta(kBologna, vuota, "non \u00e8 stata trovata nessuna voce di prezzario");
   fs::remove_all(cartella);
 }
 

@@ -24,22 +24,6 @@ const char* const kSardegna = "Prezzario OO.PP. Regione SARDEGNA Secondo Aggiorn
 const char* const kPiemonte = "Prezzario Regione Piemonte seconda Edizione";
 const char* const kMilano = "Prezzi informativi opere edili C.C.I.A.A. MILANO";
 
-struct Documento {
-  Uscita uscita;
-  pugi::xml_document doc;
-};
-
-// Runs a procedure into a fresh folder and loads the document it wrote.
-void Converti(Documento& d, const std::string& nome, const std::vector<std::string>& argomenti) {
-  std::string out = Cartella(nome);
-  std::vector<std::string> a = argomenti;
-  for (const std::string& s : {std::string("--output-dir"), out, std::string("--output-name"), nome}) a.push_back(s);
-  d.uscita = Esegui(a);
-  ASSERT_EQ(d.uscita.codice, 0) << d.uscita.testo;
-  ASSERT_TRUE(d.doc.load_file((out + "/" + nome + ".XQXE").c_str()));
-  fs::remove_all(out);
-}
-
 TEST(CamereRegioni, Ferrara2011) {
   Documento d;
   Converti(d, "ferrara2011", {"--caption", kFerrara2011, "--source", Dato("ferrara2011.xls")});

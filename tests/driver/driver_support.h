@@ -3,6 +3,7 @@
 // levels of a written XQXE document.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,5 +76,37 @@ inline std::vector<std::string> Livelli(const pugi::xml_document& doc, const std
   return out;
 }
 
+// A run of a procedure and the XQXE document it wrote.
+struct Documento {
+  Uscita uscita;
+  pugi::xml_document doc;
+};
+
+// Runs a procedure into a fresh folder, named `nome` as its document, and
+// loads the document it wrote.
+inline void Converti(Documento& d, const std::string& nome, const std::vector<std::string>& argomenti) {
+  std::string out = Cartella(nome);
+  std::vector<std::string> a = argomenti;
+  for (const std::string& s : {std::string("--output-dir"), out, std::string("--output-name"), nome}) a.push_back(s);
+  d.uscita = Esegui(a);
+  ASSERT_EQ(d.uscita.codice, 0) << d.uscita.testo;
+  ASSERT_TRUE(d.doc.load_file((out + "/" + nome + ".XQXE").c_str()));
+  fs::remove_all(out);
+}
+
+// A refused run: exit 1, the expected text printed, nothing written.
+inline void Rifiuta(const std::string& caption, const std::string& sorgente, const std::string& testo,
+                    const std::vector<std::string>& opzioni = {}) {
+  SCOPED_TRACE(caption + " " + sorgente);
+  std::string out = Cartella("rifiuto");
+  std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
+                                        "--output-name", "x"};
+  argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
+  Uscita u = Esegui(argomenti);
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find(testo), std::string::npos) << u.testo;
+  EXPECT_TRUE(fs::is_empty(out));
+  fs::remove_all(out);
+}
 
 }  // namespace tarivox::test::driver

@@ -23,22 +23,6 @@ const char* const kPoste = "Elenco prezzi POSTE ITALIANE";
 const char* const kTassinari = "Bollettino architetti TOSCANA - Ed. TASSINARI";
 const char* const kTorino = "Listini CITTA' di TORINO";
 
-struct Documento {
-  Uscita uscita;
-  pugi::xml_document doc;
-};
-
-// Runs a procedure into a fresh folder and loads the document it wrote.
-void Converti(Documento& d, const std::string& nome, const std::vector<std::string>& argomenti) {
-  std::string out = Cartella(nome);
-  std::vector<std::string> a = argomenti;
-  for (const std::string& s : {std::string("--output-dir"), out, std::string("--output-name"), nome}) a.push_back(s);
-  d.uscita = Esegui(a);
-  ASSERT_EQ(d.uscita.codice, 0) << d.uscita.testo;
-  ASSERT_TRUE(d.doc.load_file((out + "/" + nome + ".XQXE").c_str()));
-  fs::remove_all(out);
-}
-
 TEST(UmbriaTorino, Umbria) {
   Documento d;
   Converti(d, "umbria", {"--caption", kUmbria, "--source", Dato("umbria")});

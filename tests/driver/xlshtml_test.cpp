@@ -34,21 +34,6 @@ Righe Converti(const std::string& caption, const std::string& sorgente, const st
   return Voci(d);
 }
 
-// A failed run: exit 1, the expected text printed, nothing written.
-void Rifiuta(const std::string& caption, const std::string& sorgente, const std::string& testo,
-             const std::vector<std::string>& opzioni = {}) {
-  SCOPED_TRACE(caption + " " + sorgente);
-  std::string out = Cartella("xlshtml-rifiuto");
-  std::vector<std::string> argomenti = {"--caption", caption, "--source", sorgente, "--output-dir", out,
-                                        "--output-name", "x"};
-  argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
-  Uscita u = Esegui(argomenti);
-  EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find(testo), std::string::npos) << u.testo;
-  EXPECT_TRUE(fs::is_empty(out));
-  fs::remove_all(out);
-}
-
 const char* const kBrescia = "Prezzario opere edili della Provincia di BRESCIA 2014";
 
 TEST(TarivoxRunXlsHtml, BresciaProv2014) {
