@@ -75,12 +75,56 @@ class Scrittore {
   std::string buf_;
 };
 
-// Reads the cache from its bytes in memory; texts are views into them. Any
-// read beyond the end marks the file broken.
-class Lettore {
+// The values of a cache's structure, little-endian, read through the
+// derived reader's Byte(n) and Resto(). Any read beyond the end marks the
+// file broken and gives zeros.
+template <class Lettura>
+class Valori {
+ public:
+  bool Rotto() const { return rotto_; }
+  uint8_t U8() {
+    auto b = Io().Byte(1);
+    return b.empty() ? 0 : static_cast<uint8_t>(b[0]);
+  }
+  uint32_t U32() { return Intero<uint32_t>(); }
+  int32_t I32() { return static_cast<int32_t>(U32()); }
+  uint64_t U64() { return Intero<uint64_t>(); }
+  double F64() {
+    uint64_t v = U64();
+    double d;
+    std::memcpy(&d, &v, 8);
+    return d;
+  }
+  // A text stored in the structure itself (a view the caller copies or keeps).
+  std::string_view Testo() { return Io().Byte(U32()); }
+  // A count of elements of at least `minimo` bytes each that the rest of the file can hold.
+  size_t Conteggio(size_t minimo) {
+    uint32_t n = U32();
+    if (static_cast<uint64_t>(n) * minimo > Io().Resto()) {
+      rotto_ = true;
+      return 0;
+    }
+    return n;
+  }
+
+ protected:
+  bool rotto_ = false;
+
+ private:
+  Lettura& Io() { return static_cast<Lettura&>(*this); }
+  template <class T>
+  T Intero() {
+    auto b = Io().Byte(sizeof(T));
+    T v = 0;
+    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<T>(static_cast<unsigned char>(b[i])) << (8 * i);
+    return v;
+  }
+};
+
+// Reads the cache from its bytes in memory; texts are views into them.
+class Lettore : public Valori<Lettore> {
  public:
   explicit Lettore(std::string_view d) : d_(d) {}
-  bool Rotto() const { return rotto_; }
   std::string_view Byte(size_t n) {
     if (rotto_ || d_.size() - pos_ < n) {
       rotto_ = true;
@@ -90,45 +134,11 @@ class Lettore {
     pos_ += n;
     return r;
   }
-  uint8_t U8() {
-    auto b = Byte(1);
-    return b.empty() ? 0 : static_cast<uint8_t>(b[0]);
-  }
-  uint32_t U32() {
-    auto b = Byte(4);
-    uint32_t v = 0;
-    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
-    return v;
-  }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  uint64_t U64() {
-    auto b = Byte(8);
-    uint64_t v = 0;
-    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(b[i])) << (8 * i);
-    return v;
-  }
-  double F64() {
-    uint64_t v = U64();
-    double d;
-    std::memcpy(&d, &v, 8);
-    return d;
-  }
-  std::string_view Testo() { return Byte(U32()); }
-  // A count of elements of at least `minimo` bytes each that the rest of the file can hold.
-  size_t Conteggio(size_t minimo) {
-    uint32_t n = U32();
-    if (static_cast<uint64_t>(n) * minimo > Resto()) {
-      rotto_ = true;
-      return 0;
-    }
-    return n;
-  }
   uint64_t Resto() const { return d_.size() - pos_; }
 
  private:
   std::string_view d_;
   size_t pos_ = 0;
-  bool rotto_ = false;
 };
 
 }  // namespace
@@ -258,13 +268,12 @@ void OgniTesto(const DatabaseBC3& db, F f) {
 
 // Reads the structure of a cache from its file a piece at a time, after the
 // text block; texts of the text block are handed out in order.
-class LettoreFlusso {
+class LettoreFlusso : public Valori<LettoreFlusso> {
  public:
   LettoreFlusso(int fd, uint64_t inizio, uint64_t fine, std::string_view blocco)
       : fd_(fd), posizione_(inizio), fine_(fine), blocco_(blocco) {
     buf_.resize(size_t{1} << 20);
   }
-  bool Rotto() const { return rotto_; }
   // n bytes, valid until the next read.
   std::string_view Byte(size_t n) {
     if (rotto_ || Resto() < n) {
@@ -277,31 +286,6 @@ class LettoreFlusso {
     inizio_buf_ += n;
     return r;
   }
-  uint8_t U8() {
-    auto b = Byte(1);
-    return b.empty() ? 0 : static_cast<uint8_t>(b[0]);
-  }
-  uint32_t U32() {
-    auto b = Byte(4);
-    uint32_t v = 0;
-    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
-    return v;
-  }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  uint64_t U64() {
-    auto b = Byte(8);
-    uint64_t v = 0;
-    for (size_t i = 0; i < b.size(); ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(b[i])) << (8 * i);
-    return v;
-  }
-  double F64() {
-    uint64_t v = U64();
-    double d;
-    std::memcpy(&d, &v, 8);
-    return d;
-  }
-  // A text stored in the structure itself (copied by the caller).
-  std::string_view Testo() { return Byte(U32()); }
   // The next text of the text block.
   std::string_view DalBlocco() {
     const uint32_t n = U32();
@@ -314,14 +298,6 @@ class LettoreFlusso {
     return r;
   }
   bool BloccoUsato() const { return usati_ == blocco_.size(); }
-  size_t Conteggio(size_t minimo) {
-    uint32_t n = U32();
-    if (static_cast<uint64_t>(n) * minimo > Resto()) {
-      rotto_ = true;
-      return 0;
-    }
-    return n;
-  }
   // Bytes of the structure not read yet.
   uint64_t Resto() const { return fine_ - posizione_ + (fine_buf_ - inizio_buf_); }
 
@@ -350,7 +326,6 @@ class LettoreFlusso {
   size_t usati_ = 0;
   std::vector<char> buf_;
   size_t inizio_buf_ = 0, fine_buf_ = 0;
-  bool rotto_ = false;
 };
 
 }  // namespace
