@@ -348,8 +348,7 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniPiemonte2001() {
 
 void LeggiPrezzarioPiemonte2001(const OpzioniPiemonte2001& opzioni, const std::string& cartella, TExportLivelli& exp,
                                 ContestoConversione& ctx) {
-  if (!EsisteCartella(cartella))
-    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  RichiediCartella(cartella);
   Lettore lettore(opzioni, exp, ctx);
   for (const std::string& path : FilePiemonte2001(cartella)) lettore.LeggiCapitolo(path);
   ChiudiLettura(exp, ctx, "Prezzario Regione Piemonte");

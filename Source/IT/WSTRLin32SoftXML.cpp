@@ -22,8 +22,6 @@ namespace tarivox {
 
 namespace {
 
-bool Inizia(const std::string& s, const std::string& prefisso) { return s.compare(0, prefisso.size(), prefisso) == 0; }
-
 // The table names of a database, found ignoring case as Access does.
 class NomiTabelle {
  public:

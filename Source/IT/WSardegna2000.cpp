@@ -435,8 +435,7 @@ std::vector<std::string> FileSardegna2000(const std::string& cartella) {
 
 void LeggiPrezzarioSardegna2000(const OpzioniSardegna2000&, const std::string& cartella, TExportLivelli& exp,
                                 ContestoConversione& ctx) {
-  if (!EsisteCartella(cartella))
-    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  RichiediCartella(cartella);
   if (FileSardegna2000(cartella).empty())
     throw TarivoxError(kMsgFileMancantiSardegna2000, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
   Lettore(cartella, exp, ctx).Leggi();

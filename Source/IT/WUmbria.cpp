@@ -206,8 +206,7 @@ std::string CodiceZeriUmbria(const std::string& codice) {
 
 void LeggiPrezzarioUmbria(const OpzioniUmbria&, const std::string& cartella, TExportLivelli& exp,
                           ContestoConversione& ctx) {
-  if (!EsisteCartella(cartella))
-    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  RichiediCartella(cartella);
   const std::vector<std::string> files = FileUmbria(cartella);
   if (files.empty())
     throw TarivoxError(kMsgFileMancantiUmbria, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);

@@ -232,8 +232,7 @@ std::string CodiceNormalizzatoVeneziaMestre(const std::string& codice) {
 
 void LeggiPrezzarioVeneziaMestre(const OpzioniVeneziaMestre&, const std::string& cartella, TExportLivelli& exp,
                                  ContestoConversione& ctx) {
-  if (!EsisteCartella(cartella))
-    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+  RichiediCartella(cartella);
   const std::vector<std::string> files = FileVeneziaMestre(cartella);
   if (files.empty())
     throw TarivoxError(kMsgNessunFileVeneziaMestre, Didascalia::Attenzione).Proprio(mb::ICONINFORMATION);

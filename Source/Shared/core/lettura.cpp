@@ -1,5 +1,6 @@
 #include "Shared/core/lettura.h"
 
+#include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -51,6 +52,11 @@ void ChiudiLettura(TExportLivelli& exp, ContestoConversione& ctx, const std::str
   exp.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
   exp.ScriviDatiGenerali();
   ctx.Completa();
+}
+
+void RichiediCartella(const std::string& cartella) {
+  if (!EsisteCartella(cartella))
+    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
 }
 
 void RichiediCampi(const Table& tabella, std::initializer_list<std::string_view> campi,

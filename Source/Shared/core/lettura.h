@@ -31,4 +31,8 @@ void ChiudiLettura(TExportLivelli& exp, ContestoConversione& ctx, const std::str
 void RichiediCampi(const Table& tabella, std::initializer_list<std::string_view> campi,
                    const std::string& spiegazione = {});
 
+// The source folder of a reader of several files: an error naming it when it
+// does not exist.
+void RichiediCartella(const std::string& cartella);
+
 }  // namespace tarivox
