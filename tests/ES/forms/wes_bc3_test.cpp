@@ -82,6 +82,13 @@ class BrowserBC3 : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // The window shown at its usual test size, with the fragments database loaded.
+  void ApriFrammenti(TWinES_BC3& w, std::vector<int> scelta = {0}) {
+    w.resize(1000, 800);
+    w.show();
+    Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3", std::move(scelta));
+  }
+
   std::string Scrivi(const std::string& nome, const std::string& testo) {
     std::string p = cache_.path().toStdString() + "/" + nome;
     std::ofstream(p, std::ios::binary) << testo;
@@ -278,9 +285,7 @@ TEST_F(BrowserBC3, DragsHandOverTheFragmentUnderItsFormat) {
   std::vector<std::pair<QStringList, QByteArray>> drag;
   TWinES_BC3::ImpostaAvvioDrag([&](QDrag& d) { drag.push_back({d.mimeData()->formats(), d.mimeData()->data(d.mimeData()->formats().value(0))}); });
   TWinES_BC3 w(nullptr);
-  w.resize(1000, 800);
-  w.show();
-  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3", {0, 1});
+  ApriFrammenti(w, {0, 1});
   ASSERT_TRUE(w.DatiCaricati);
   const DatabaseBC3* db = w.Database();
   auto riga = [&](const char* codice) {
@@ -323,9 +328,7 @@ TEST_F(BrowserBC3, DragsHandOverTheFragmentUnderItsFormat) {
 
 TEST_F(BrowserBC3, ChapterFilterAndSearch) {
   TWinES_BC3 w(nullptr);
-  w.resize(1000, 800);
-  w.show();
-  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ApriFrammenti(w);
   ASSERT_TRUE(w.DatiCaricati);
   auto codici = [&] {
     std::vector<std::string> v;
@@ -399,9 +402,7 @@ QTreeWidgetItem* Nodo(QTreeWidget* t, const QString& inizio, QTreeWidgetItem* pa
 
 TEST_F(BrowserBC3, ViewsColourTheirRowsAndShowTheFocusedItem) {
   TWinES_BC3 w(nullptr);
-  w.resize(1000, 800);
-  w.show();
-  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ApriFrammenti(w);
   ASSERT_TRUE(w.DatiCaricati);
   w.VsBtnChiudiFiltroClick();
   auto* m = w.GrdEP->model();
@@ -519,9 +520,7 @@ TEST(DescrizioneAnalisi, WrapsAfterBlanksDashesAndDotsWithinSeventyCharacters) {
 
 TEST_F(BrowserBC3, SplittersLeaveRoomToTheViewsBeside) {
   TWinES_BC3 w(nullptr);
-  w.resize(1000, 800);
-  w.show();
-  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ApriFrammenti(w);
   ASSERT_TRUE(w.DatiCaricati);
   // The user drags each splitter's handle far towards the view beside.
   auto trascina = [](QSplitter* s, QPoint verso) {
@@ -557,9 +556,7 @@ TEST_F(BrowserBC3, SplittersLeaveRoomToTheViewsBeside) {
 
 TEST_F(BrowserBC3, ADragLeavesTheItemAndCombinationItBegan) {
   TWinES_BC3 w(nullptr);
-  w.resize(1000, 800);
-  w.show();
-  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ApriFrammenti(w);
   ASSERT_TRUE(w.DatiCaricati);
   w.VsBtnChiudiFiltroClick();
   const int par = RigaDi(w, "ABCDEF$"), s = RigaDi(w, "S");
@@ -596,9 +593,7 @@ TEST_F(BrowserBC3, ADragLeavesTheItemAndCombinationItBegan) {
 
 TEST_F(BrowserBC3, ChapterMenuAndSearchResultColours) {
   TWinES_BC3 w(nullptr);
-  w.resize(1000, 800);
-  w.show();
-  Carica(w, std::string(TARIVOX_TEST_DATA) + "/../data/frammenti.bc3");
+  ApriFrammenti(w);
   ASSERT_TRUE(w.DatiCaricati);
   QTreeWidgetItem* radice = w.DBTL_CAPITOLI->topLevelItem(0);
   QTreeWidgetItem* profondo = radice->child(0)->child(0)->child(0);
