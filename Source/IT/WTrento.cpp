@@ -178,14 +178,18 @@ class LettoreTrento {
 
 }  // namespace
 
-std::string NormalizzaCodiceTrento(const std::string& codice) {
+std::string CodiceTrentoALarghezze(const std::string& codice, const int (&larghezze)[5]) {
   std::vector<std::string> p;
   DividiStringa(TogliSpazi(codice), ".", p);
-  static const int larghezze[] = {0, 2, 2, 4, 3};
   std::string r = p[0];
   for (size_t i = 1; i < p.size() && i < 5; ++i) r += "." + AllineaDestra(p[i], larghezze[i], '0');
   SostituisciTutto("..", ".", r);
   return r;
+}
+
+std::string NormalizzaCodiceTrento(const std::string& codice) {
+  static const int larghezze[] = {0, 2, 2, 4, 3};
+  return CodiceTrentoALarghezze(codice, larghezze);
 }
 
 void LeggiPrezzarioTrento(const OpzioniTrento&, const std::string& sorgente, TExportLivelli& exp,

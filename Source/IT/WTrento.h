@@ -20,6 +20,11 @@ struct OpzioniTrento {};
 // later parts dropped ("B.72.86.65.9" gives "B.72.86.0065.009").
 std::string NormalizzaCodiceTrento(const std::string& codice);
 
+// A Trento code with its blanks removed and its second to fifth pieces padded
+// with zeros to the given widths (later pieces dropped, an empty piece
+// leaving no double point); both editions' codes are made this way.
+std::string CodiceTrentoALarghezze(const std::string& codice, const int (&larghezze)[5]);
+
 // Reads the whole source into the exporter, which must be open. Throws
 // OperazioneAnnullata when the user stops the run and TarivoxError when the
 // source cannot be read, a price is not a number or a price line is short.

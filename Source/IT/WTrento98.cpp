@@ -1,5 +1,7 @@
 #include "IT/WTrento98.h"
 
+#include "IT/WTrento.h"
+
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -270,13 +272,8 @@ class LettoreTrento98 {
 }  // namespace
 
 std::string NormalizzaCodiceTrento98(const std::string& codice) {
-  std::vector<std::string> p;
-  DividiStringa(TogliSpazi(codice), ".", p);
   static const int larghezze[] = {0, 3, 3, 5, 3};
-  std::string r = p[0];
-  for (size_t i = 1; i < p.size() && i < 5; ++i) r += "." + AllineaDestra(p[i], larghezze[i], '0');
-  SostituisciTutto("..", ".", r);
-  return r;
+  return CodiceTrentoALarghezze(codice, larghezze);
 }
 
 bool IsCodiceNumericoTrento98(const std::string& testo) {
