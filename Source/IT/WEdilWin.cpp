@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "IT/ApriMdb.h"
 #include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -40,20 +41,6 @@ void ScriviSuperCapitolo(TExportLivelli& exp, ContestoConversione& ctx) {
 }
 
 }  // namespace
-
-std::unique_ptr<TableSource> ApriDatabaseEdilWin(const std::string& sorgente) {
-  try {
-    // A database that another program holds is refused before anything is read.
-    CheckAccessExclusive(sorgente);
-    return OpenAccessDatabase(sorgente);
-  } catch (const TarivoxError& e) {
-    // The database's own message, shown as it stands: no "Errore imprevisto"
-    // line before it and no icon.
-    throw TarivoxError("Errore imprevisto durante l'apertura del file MDB\r\n" + e.Messaggio(), Didascalia::Attenzione,
-                       e.Dove())
-        .Proprio(0);
-  }
-}
 
 void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivelli& exp, ContestoConversione& ctx) {
   std::unique_ptr<Table> voci = db.OpenTable("VoceFinita");
@@ -123,7 +110,7 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
 
 void LeggiPrezzarioEdilWin(const OpzioniEdilWin& opzioni, const std::string& sorgente, TExportLivelli& exp,
                            ContestoConversione& ctx) {
-  std::unique_ptr<TableSource> db = ApriDatabaseEdilWin(sorgente);
+  std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioEdilWin(opzioni, *db, exp, ctx);
 }
 

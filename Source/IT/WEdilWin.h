@@ -15,10 +15,6 @@ class TableSource;
 // The form offers no choices beyond the source and the output.
 struct OpzioniEdilWin {};
 
-// Opens the database for reading: it must be an Access file that no other
-// program holds. Throws TarivoxError with the reason otherwise.
-std::unique_ptr<TableSource> ApriDatabaseEdilWin(const std::string& sorgente);
-
 // Reads the price list of an opened database into the exporter, which must
 // be open. Throws OperazioneAnnullata on the user's cancel and TarivoxError
 // when a table or a column the reader needs is missing.

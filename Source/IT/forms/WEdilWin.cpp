@@ -1,5 +1,6 @@
 #include "IT/forms/WEdilWin.h"
 
+#include "IT/ApriMdb.h"
 #include "IT/WEdilWin.h"
 #include "Platform/tables/tablesource.h"
 #include "Shared/core/forms/registroform.h"
@@ -22,7 +23,7 @@ void TWinEdilWin::BtnSfoglia_Click() {
 }
 
 std::unique_ptr<TableSource> TWinEdilWin::ApriDatabase(const std::string& sorgente) {
-  return ApriDatabaseEdilWin(sorgente);
+  return ApriDatabaseMdb(sorgente);
 }
 
 void TWinEdilWin::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
