@@ -124,19 +124,20 @@ std::string Genera(int n) {
   return f;
 }
 
-std::string Byte(const std::string& f) {
-  std::FILE* in = std::fopen(f.c_str(), "rb");
-  std::string b(std::filesystem::file_size(f), '\0');
-  size_t letti = std::fread(b.data(), 1, b.size(), in);
-  std::fclose(in);
-  b.resize(letti);
-  return b;
-}
-
 // Reads the file and counts its lines: the floor for anything that reads it.
+// The bytes go into one buffer kept from scan to scan: a scan that took and
+// gave back a file's worth of fresh memory every time would measure the
+// memory rather than the pass, and would leave the load measured after it
+// to be served from the pages it has just given back.
 size_t Scansione(const std::string& f) {
-  std::string b = Byte(f);
-  return static_cast<size_t>(std::count(b.begin(), b.end(), '\n'));
+  static std::string b;
+  const auto dimensione = static_cast<size_t>(std::filesystem::file_size(f));
+  if (b.size() < dimensione) b.assign(dimensione, '\0');
+  std::FILE* in = std::fopen(f.c_str(), "rb");
+  if (!in) return 0;
+  const size_t letti = std::fread(b.data(), 1, dimensione, in);
+  std::fclose(in);
+  return static_cast<size_t>(std::count(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(letti), '\n'));
 }
 
 double SecondiScansione(const std::string& f) {
