@@ -429,6 +429,9 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   for (auto& k : db.RegK) k = std::string(r.Testo());
   for (int& i : db.IndiciPrezzi) i = r.I32();
   db.Concetti.resize(r.Conteggio(36));
+  // How many records each concept has: their places are known once all are read.
+  VettoreBC3<uint32_t> quantiRegistri(db.Concetti.size());
+  size_t j = 0;
   for (auto& c : db.Concetti) {
     c.Codice = r.DalBlocco();
     c.Unita = r.DalBlocco();
@@ -438,12 +441,19 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     c.Tipo = r.DalBlocco();
     c.Parametrica = r.DalBlocco();
     c.IndiceD = r.I32();
-    c.Registri.resize(r.Conteggio(5));
-    for (auto& reg : c.Registri) {
+    const size_t quanti = r.Conteggio(5);
+    quantiRegistri[j++] = static_cast<uint32_t>(quanti);
+    for (size_t k = 0; k < quanti && !r.Rotto(); ++k) {
+      RegistroBC3& reg = db.RegistriConcetti.emplace_back();
       reg.Tag = static_cast<char>(r.U8());
       reg.Testo = r.DalBlocco();
     }
     if (r.Rotto()) return std::nullopt;
+  }
+  size_t posto = 0;
+  for (size_t k = 0; k < db.Concetti.size(); ++k) {
+    db.Concetti[k].Registri = std::span<const RegistroBC3>(db.RegistriConcetti.data() + posto, quantiRegistri[k]);
+    posto += quantiRegistri[k];
   }
   db.RegD.resize(r.Conteggio(8));
   for (auto& d : db.RegD) {

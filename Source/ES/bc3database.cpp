@@ -1,6 +1,7 @@
 #include "ES/bc3database.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -185,6 +186,10 @@ std::string_view Concetto::TestoEsteso() const {
 
 namespace {
 
+// How many elements ahead a walk in random order asks for the memory it
+// will read.
+constexpr size_t kAnticipo = 16;
+
 template <bool maiuscole>
 uint64_t HashCodice(std::string_view s) {
   uint64_t h = 1469598103934665603ull;
@@ -289,7 +294,15 @@ class InsiemeCodici {
 
 void DatabaseBC3::Indicizza() {
   Prepara(indice_, Concetti.size());
-  for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<false>(indice_, Concetti, i);
+  // Codes lie all over the text and land all over the table: both are asked
+  // for a few concepts ahead.
+  const size_t n = Concetti.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAnticipo < n) __builtin_prefetch(Concetti[i + 2 * kAnticipo].Codice.data());
+    if (i + kAnticipo < n)
+      __builtin_prefetch(&indice_.posti[HashCodice<false>(Concetti[i + kAnticipo].Codice) & indice_.maschera]);
+    Inserisci<false>(indice_, Concetti, i);
+  }
   indiceMaiuscole_ = Indice();
   maiuscolePronto_ = std::make_unique<std::once_flag>();
 }
@@ -416,9 +429,20 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t n = righe.Conta();
   // The "~C" lines in code order (letter case ignored); the first of a code
   // in the file holds. Concepts are then built once, in place, in that order.
+  // Both tables are sized first: grown by doubling they would copy and
+  // touch twice the memory they end with.
+  size_t nc = 0, nr = 0;
+  for (size_t i = 0; i < n; ++i) {
+    std::string_view r = righe[i];
+    if (r.size() < 2 || r[0] != '~') continue;
+    nc += r[1] == 'C';
+    nr += kOrdineRegistri.find(r[1]) != std::string_view::npos;
+  }
   size_t nd = 0;
   VettoreBC3<std::string_view> codiciC;
   VettoreBC3<size_t> righeC;
+  codiciC.reserve(nc);
+  righeC.reserve(nc);
   for (size_t i = 0; i < n; ++i) {
     c.Verifica();
     std::string_view r = righe[i];
@@ -508,6 +532,16 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     }
     return nullptr;
   };
+  // The other records of a concept, at most one of each tag: the tags each
+  // concept has (a bit each, in kOrdineRegistri order) and the lines that
+  // gave them, laid out concept after concept once all lines are seen.
+  VettoreBC3<uint16_t> tagDi(db.Concetti.size());
+  struct RegistroDi {
+    uint32_t concetto;
+    uint32_t riga;
+  };
+  VettoreBC3<RegistroDi> raccolti;
+  raccolti.reserve(nr);
   // Most records follow the "~C" line of their concept: its concept answers
   // without a lookup.
   Concetto* corrente = nullptr;
@@ -558,21 +592,40 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       }
       case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
       case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
-        Concetto* k = concettoDi(chiave);
-        if (k && !k->Registro(tag)) k->Registri.push_back(RegistroBC3{tag, r});
+        if (Concetto* k = concettoDi(chiave)) {
+          const auto j = static_cast<uint32_t>(k - db.Concetti.data());
+          const auto bit = static_cast<uint16_t>(1u << kOrdineRegistri.find(tag));
+          if (!(tagDi[j] & bit)) {
+            tagDi[j] |= bit;
+            raccolti.push_back(RegistroDi{j, static_cast<uint32_t>(i)});
+          }
+        }
         break;
       }
       default:
         break;  // "~L" texts (the terms of a work) are not part of a concept
     }
   }
+  // A concept's records take as many places as it has tags, each record the
+  // place of its tag among them.
+  db.RegistriConcetti.resize(raccolti.size());
+  RegistroBC3* base = db.RegistriConcetti.data();
+  size_t posto = 0;
+  for (size_t j = 0; j < db.Concetti.size(); ++j) {
+    const auto quanti = static_cast<size_t>(std::popcount(tagDi[j]));
+    db.Concetti[j].Registri = std::span<const RegistroBC3>(base + posto, quanti);
+    posto += quanti;
+  }
+  for (const RegistroDi& x : raccolti) {
+    const std::string_view r = righe[x.riga];
+    const auto prima = static_cast<uint16_t>((1u << kOrdineRegistri.find(r[1])) - 1);
+    const auto inizio = static_cast<size_t>(db.Concetti[x.concetto].Registri.data() - base);
+    base[inizio + static_cast<size_t>(std::popcount(static_cast<uint16_t>(tagDi[x.concetto] & prima)))] =
+        RegistroBC3{r[1], r};
+  }
+  VettoreBC3<RegistroDi>().swap(raccolti);
+  VettoreBC3<uint16_t>().swap(tagDi);
   righe.CediMemoria(db.Memoria);
-
-  for (auto& k : db.Concetti)
-    if (k.Registri.size() > 1)
-      std::stable_sort(k.Registri.begin(), k.Registri.end(), [](const RegistroBC3& x, const RegistroBC3& y) {
-        return kOrdineRegistri.find(x.Tag) < kOrdineRegistri.find(y.Tag);
-      });
 
   // Sorted by parent code; a concept keeps pointing at its own record (a
   // parametric description stands in place of a decomposition).

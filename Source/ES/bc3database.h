@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,9 @@ struct Concetto {
   // Its "~D" record in DatabaseBC3::RegD (-1: none, or a parametric record used instead).
   int32_t IndiceD = -1;
   // The "~T", "~Y", "~Q", "~J", "~W", "~G", "~E", "~O", "~X", "~M", "~N",
-  // "~A", "~B" and "~F" records, in this order, at most one of each.
-  std::vector<RegistroBC3> Registri;
+  // "~A", "~B" and "~F" records, in this order, at most one of each: a
+  // piece of DatabaseBC3::RegistriConcetti.
+  std::span<const RegistroBC3> Registri;
 
   // A code holding "$": a parametric family.
   bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
@@ -104,6 +106,9 @@ class DatabaseBC3 {
   VettoreBC3<Concetto> Concetti;
   // Every "~D" record, sorted by parent code the same way.
   VettoreBC3<RegistroD> RegD;
+  // The other records of the concepts, concept after concept (what each
+  // concept's Registri views).
+  VettoreBC3<RegistroBC3> RegistriConcetti;
   std::string RegV;                // the first "~V" record line
   std::vector<std::string> RegK;   // the "~K" record lines
   std::vector<std::string> EtichetteAmbiti;  // the scope labels as written

@@ -12,9 +12,10 @@
 
 namespace tarivox {
 
-// From this size on a buffer is a large block (whole 2 MiB pages, so a
-// quarter more than asked for at worst).
-inline constexpr size_t kSogliaGrande = size_t{8} << 20;
+// From this size on a buffer is a large block, of whole 2 MiB pages: one
+// page fault for 2 MiB costs less than the 64 faults of 256 KiB in small
+// pages, and the page cut short is given back with the block.
+inline constexpr size_t kSogliaGrande = size_t{256} << 10;
 
 // n bytes, 2 MiB-aligned; throws std::bad_alloc.
 void* AllocaGrande(size_t n);

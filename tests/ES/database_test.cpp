@@ -65,6 +65,34 @@ TEST(DatabaseBC3, ConceptGathersItsRecordsInOrder) {
   EXPECT_EQ(vb->Tipo, 3);
 }
 
+// Records of several concepts met in any order: each concept keeps the
+// first record of each tag, listed in the fixed tag order, and sees only its own.
+TEST(DatabaseBC3, RecordsOfInterleavedConceptsStayWithTheirConcept) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~F|B|fichero b|\r\n"
+                           "~C|A|m2|Primero|1|010124|0|\r\n"
+                           "~Y|A|y de a|\r\n"
+                           "~C|B|kg|Segundo|2|010124|0|\r\n"
+                           "~T|B|texto de b|\r\n"
+                           "~E|A|e de a|\r\n"
+                           "~T|A|texto de a|\r\n"
+                           "~T|A|segundo texto de a|\r\n"
+                           "~C|C|u|Sin registros|3|010124|0|\r\n"
+                           "~Y|Z|de un c\xF3" "digo que no existe|\r\n");
+  auto tags = [&](std::string_view codice) {
+    std::string t;
+    for (const auto& r : db.CercaConcetto(codice)->Registri) t += r.Tag;
+    return t;
+  };
+  EXPECT_EQ(tags("A"), "TYE");
+  EXPECT_EQ(tags("B"), "TF");
+  EXPECT_EQ(tags("C"), "");
+  EXPECT_EQ(db.CercaConcetto("A")->TestoEsteso(), "texto de a");
+  EXPECT_EQ(db.CercaConcetto("A")->Registro('Y')->Testo, "~Y|A|y de a|");
+  EXPECT_EQ(db.CercaConcetto("B")->Registro('F')->Testo, "~F|B|fichero b|");
+  EXPECT_EQ(db.CercaConcetto("B")->TestoEsteso(), "texto de b");
+}
+
 TEST(DatabaseBC3, ItemTableKeepsGoingPastBadFields) {
   DatabaseBC3 db = Elabora(std::string(kV) +
                            "~C|A|u|Precio malo|doce|010124|x|\r\n"
