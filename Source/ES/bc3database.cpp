@@ -429,15 +429,11 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t n = righe.Conta();
   // The "~C" lines in code order (letter case ignored); the first of a code
   // in the file holds. Concepts are then built once, in place, in that order.
-  // Both tables are sized first: grown by doubling they would copy and
-  // touch twice the memory they end with.
-  size_t nc = 0, nr = 0;
-  for (size_t i = 0; i < n; ++i) {
-    std::string_view r = righe[i];
-    if (r.size() < 2 || r[0] != '~') continue;
-    nc += r[1] == 'C';
-    nr += kOrdineRegistri.find(r[1]) != std::string_view::npos;
-  }
+  // The tables are sized from the records the text was split into: grown
+  // by doubling they would copy and touch twice the memory they end with.
+  const size_t nc = righe.RecordDiTipo('C');
+  size_t nr = 0;
+  for (char tag : kOrdineRegistri) nr += righe.RecordDiTipo(tag);
   size_t nd = 0;
   VettoreBC3<std::string_view> codiciC;
   VettoreBC3<size_t> righeC;

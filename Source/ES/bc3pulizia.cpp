@@ -491,6 +491,7 @@ void RigheBC3::Dividi() {
       // A record starts here: what stands before it on the line is a line
       // of its own (the end of the previous record).
       if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+      if (j + 1 < n) ++perTipo_[static_cast<unsigned char>(p[j + 1])];
       inizio = j;
       i = j + 1;
       continue;

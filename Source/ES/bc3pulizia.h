@@ -3,6 +3,7 @@
 // decomposition lines of parametric descriptions.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -135,6 +136,9 @@ class RigheBC3 {
   explicit RigheBC3(TestoBC3 testo);
 
   size_t Conta() const { return righe_.size(); }
+  // How many records of this tag ("~" and the tag) the text held when it
+  // was split: at least as many as the lines that still begin so.
+  size_t RecordDiTipo(char tag) const { return perTipo_[static_cast<unsigned char>(tag)]; }
   std::string_view operator[](size_t i) const { return righe_[i].v; }
   void Imposta(size_t i, std::string_view nuova);
   // Appends line i to line s after `separatore` and empties line i.
@@ -161,6 +165,7 @@ class RigheBC3 {
   void Dividi();
   TestoBC3 testo_;
   VettoreBC3<Riga> righe_;
+  std::array<size_t, 256> perTipo_{};
 };
 
 // Both cleaning steps over a text already in Windows-1252; the non-empty lines.
