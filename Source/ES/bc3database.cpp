@@ -535,6 +535,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   struct RegistroDi {
     uint32_t concetto;
     uint32_t riga;
+    char tag;  // kept here, so that laying out does not read the text again
   };
   VettoreBC3<RegistroDi> raccolti;
   raccolti.reserve(nr);
@@ -593,7 +594,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
           const auto bit = static_cast<uint16_t>(1u << kOrdineRegistri.find(tag));
           if (!(tagDi[j] & bit)) {
             tagDi[j] |= bit;
-            raccolti.push_back(RegistroDi{j, static_cast<uint32_t>(i)});
+            raccolti.push_back(RegistroDi{j, static_cast<uint32_t>(i), tag});
           }
         }
         break;
@@ -604,21 +605,24 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   }
   // A concept's records take as many places as it has tags, each record the
   // place of its tag among them.
+  // (Where each concept's places begin is kept apart as well, so that
+  // placing the records reads two small tables rather than the concepts.)
   db.RegistriConcetti.resize(raccolti.size());
   RegistroBC3* base = db.RegistriConcetti.data();
+  VettoreBC3<uint32_t> inizioDi(db.Concetti.size());
   size_t posto = 0;
   for (size_t j = 0; j < db.Concetti.size(); ++j) {
     const auto quanti = static_cast<size_t>(std::popcount(tagDi[j]));
     db.Concetti[j].Registri = std::span<const RegistroBC3>(base + posto, quanti);
+    inizioDi[j] = static_cast<uint32_t>(posto);
     posto += quanti;
   }
   for (const RegistroDi& x : raccolti) {
-    const std::string_view r = righe[x.riga];
-    const auto prima = static_cast<uint16_t>((1u << kOrdineRegistri.find(r[1])) - 1);
-    const auto inizio = static_cast<size_t>(db.Concetti[x.concetto].Registri.data() - base);
-    base[inizio + static_cast<size_t>(std::popcount(static_cast<uint16_t>(tagDi[x.concetto] & prima)))] =
-        RegistroBC3{r[1], r};
+    const auto prima = static_cast<uint16_t>((1u << kOrdineRegistri.find(x.tag)) - 1);
+    base[inizioDi[x.concetto] + static_cast<size_t>(std::popcount(static_cast<uint16_t>(tagDi[x.concetto] & prima)))] =
+        RegistroBC3{x.tag, righe[x.riga]};
   }
+  VettoreBC3<uint32_t>().swap(inizioDi);
   VettoreBC3<RegistroDi>().swap(raccolti);
   VettoreBC3<uint16_t>().swap(tagDi);
   righe.CediMemoria(db.Memoria);
