@@ -604,9 +604,9 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     }
   }
   // A concept's records take as many places as it has tags, each record the
-  // place of its tag among them.
-  // (Where each concept's places begin is kept apart as well, so that
-  // placing the records reads two small tables rather than the concepts.)
+  // place of its tag among them. Where each concept's places begin is kept
+  // apart too, so that placing the records reads two small tables rather
+  // than the concepts.
   db.RegistriConcetti.resize(raccolti.size());
   RegistroBC3* base = db.RegistriConcetti.data();
   VettoreBC3<uint32_t> inizioDi(db.Concetti.size());
