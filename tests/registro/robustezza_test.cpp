@@ -35,7 +35,6 @@ bool PartiIndipendenti(const std::string& form) {
   return std::find(kPartiIndipendenti.begin(), kPartiIndipendenti.end(), form) != kPartiIndipendenti.end();
 }
 
-
 std::vector<std::string> Dividi(const std::string& s, char sep) {
   std::vector<std::string> parti;
   std::stringstream in(s);
