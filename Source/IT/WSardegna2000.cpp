@@ -97,7 +97,7 @@ class Lettore {
         if (primaA) SuperCapitolo("A", "COSTI ELEMENTARI");
         primaA = false;
         CapitoloDaFile(nome);
-        const size_t prima = scritte_;
+        const long prima = ctx_.VociScritte();
         LeggiCostiElementari(righe);
         ControllaVoci(nome, prima);
       } else {
@@ -105,7 +105,7 @@ class Lettore {
         if (prima) SuperCapitolo(std::string(1, sezione), sezione == 'B' ? "SEMILAVORATI" : "LAVORAZIONI FINITE");
         prima = false;
         CapitoloDaFile(nome);
-        const size_t scrittePrima = scritte_;
+        const long scrittePrima = ctx_.VociScritte();
         LeggiAnalisi(righe);
         ControllaVoci(nome, scrittePrima);
       }
@@ -166,16 +166,13 @@ class Lettore {
   }
 
   // The first item written under a code is the one analyses refer to.
-  void Scritta(std::int32_t id) {
-    voci_.emplace(exp_.RecEP.Tariffa, id);
-    ++scritte_;
-  }
+  void Scritta(std::int32_t id) { voci_.emplace(exp_.RecEP.Tariffa, id); }
 
   // A section file that gave no item besides its own chapter is not part of
   // the list (another text, or binary data under a section's name): only its
   // name would reach the document.
-  void ControllaVoci(const std::string& nome, size_t scrittePrima) const {
-    if (scritte_ == scrittePrima)
+  void ControllaVoci(const std::string& nome, long scrittePrima) const {
+    if (ctx_.VociScritte() == scrittePrima)
       throw TarivoxError("Il file \"" + nome + "\" non contiene voci del prezzario: non \xE8 una sezione del prezzario "
                          "della Sardegna.",
                          Didascalia::Errore, Luogo{file_, "", 0, ""});
@@ -420,7 +417,6 @@ class Lettore {
   std::string padre_, testoPadre_;
   std::string prefisso_;
   std::unordered_map<std::string, std::int32_t> voci_;
-  size_t scritte_ = 0;
 };
 
 }  // namespace
