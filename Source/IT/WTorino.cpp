@@ -53,8 +53,6 @@ struct Codice {
   }
 };
 
-std::string Gruppo(const std::string& linea) { return AllineaSinistra(linea, 12, ' ').substr(3, 3); }
-
 // The price line of a sub-item holds a whole number (the lists are in lire);
 // its value is kept as text. Anything else would be a wrong price, so the
 // file is refused where it happens.
@@ -117,7 +115,8 @@ class LettoreTorino {
       while (Riga(linea)) {
         ctx_.ControllaAnnullamento();
         if (TrimTesto(linea).empty()) continue;
-        if (Gruppo(linea) != cod.g) {
+        const Codice sub(linea);
+        if (sub.g != cod.g) {
           codice = linea;
           rigaCodice = n_;
           pendente = true;
@@ -131,7 +130,6 @@ class LettoreTorino {
           b.prezzo.clear();
         }
         if (!exp) continue;
-        const Codice sub(linea);
         TRecEP& rec = exp->RecEP;
         exp->AzzeraRecord(0);
         rec.SubVoce = sub.v + "/" + sub.c;
