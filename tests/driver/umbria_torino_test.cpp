@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/fileutil.h"
 #include "driver_support.h"
 
 namespace {
@@ -66,11 +67,6 @@ TEST(UmbriaTorino, Poste) {
   EXPECT_EQ(voci[3], "5|A1.004|Ultima voce|cad|10|1|1|0");
 }
 
-std::string LeggiTutto(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // Turin writes two QXE files, the works and the materials ("-Mat"), the
 // same as the reader tests' golden files; with materiali=no the works file
 // alone, and it is the same.
@@ -84,10 +80,10 @@ TEST(UmbriaTorino, TorinoDueFileQxe) {
     ASSERT_EQ(u.codice, 0) << u.testo;
     EXPECT_NE(u.testo.find("Ho creato il file "), std::string::npos) << u.testo;
     EXPECT_NE(u.testo.find("TORINO.QXE che dovr\xC3\xA0 essere aperto"), std::string::npos) << u.testo;
-    EXPECT_EQ(LeggiTutto(out + "/torino.qxe"), LeggiTutto(golden + "torino.qxe"));
+    EXPECT_EQ(tarivox::LeggiFile(out + "/torino.qxe"), tarivox::LeggiFile(golden + "torino.qxe"));
     if (std::string(materiali) == "si") {
       EXPECT_NE(u.testo.find("TORINO-MAT.QXE\r\n"), std::string::npos) << u.testo;
-      EXPECT_EQ(LeggiTutto(out + "/torino-Mat.qxe"), LeggiTutto(golden + "torino-Mat.qxe"));
+      EXPECT_EQ(tarivox::LeggiFile(out + "/torino-Mat.qxe"), tarivox::LeggiFile(golden + "torino-Mat.qxe"));
     } else {
       EXPECT_EQ(u.testo.find("TORINO-MAT"), std::string::npos) << u.testo;
       EXPECT_FALSE(fs::exists(out + "/torino-Mat.qxe"));
