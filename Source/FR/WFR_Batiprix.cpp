@@ -63,13 +63,7 @@ TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::stri
     ++linea;
     if (fine > i) {
       Record r;
-      std::size_t da = i;
-      for (std::size_t k = i; k <= fine; ++k) {
-        if (k == fine || testo[k] == '|') {
-          r.emplace_back(testo.substr(da, k - da));
-          da = k + 1;
-        }
-      }
+      DividiStringa(testo.substr(i, fine - i), "|", r);
       righe.push_back(std::move(r));
       linee.push_back(linea);
     }
