@@ -72,12 +72,10 @@ TEST(TarivoxRunFR, BatiprixUnaCorsaPerLotto) {
 }
 
 TEST(TarivoxRunFR, BatiprixBaseCompletaConIMacroLavori) {
-  const std::string out = Cartella("batiprix-base");
-  Uscita u = Esegui({"--caption", kBatiprix, "--source", Batiprix(), "--output-dir", out, "--output-name", "base",
-                     "lotto=Base chiffrage rapide offerte", kEdizione});
-  ASSERT_EQ(u.codice, 0) << u.testo;
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_file((out + "/base.XQXE").c_str()));
+  Documento d;
+  Converti(d, "base",
+           {"--caption", kBatiprix, "--source", Batiprix(), "lotto=Base chiffrage rapide offerte", kEdizione});
+  const pugi::xml_document& doc = d.doc;
   const std::vector<std::string> codici = Codici(doc);
   ASSERT_EQ(codici.size(), 22u);
   EXPECT_EQ(std::vector<std::string>(codici.begin() + 17, codici.end()),
@@ -90,27 +88,22 @@ TEST(TarivoxRunFR, BatiprixBaseCompletaConIMacroLavori) {
   EXPECT_EQ(righi, (std::vector<std::string>{"11:20x1", "12:22x2", "13:23x1"}));
   EXPECT_STREQ(doc.select_node("(//QxeDGAnalisi)[1]/ConfQuantita").node().child_value(), "2.3|1");
   EXPECT_STREQ(doc.select_node("//EPItem[Tariffa='MAC001']/QxeEPAnalisi/Spese").node().child_value(), "15");
-  fs::remove_all(out);
 }
 
 TEST(TarivoxRunFR, BatiprixSceltaDellEdizioneETabelleMancanti) {
-  const std::string out = Cartella("batiprix-errori");
   // Two manifests beside the tables: the edition must be named.
-  Uscita u = Esegui({"--caption", kBatiprix, "--source", Batiprix(), "--output-dir", out, "--output-name", "bp",
-                     "lotto=LOT 1"});
-  EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("indicare quale convertire"), std::string::npos) << u.testo;
-  EXPECT_TRUE(fs::is_empty(out));
+  Rifiuta(kBatiprix, Batiprix(), "indicare quale convertire", {"lotto=LOT 1"});
 
   // The manifests found elsewhere, the tables without OUVR_OUVR.seq.
+  const std::string out = Cartella("batiprix-errori");
   const std::string manifesti = Cartella("batiprix-manifesti");
   fs::copy(Batiprix() + "/manifest-batiprix2013.xml", manifesti + "/MANIFEST-BATIPRIX2013.XML");
   const std::string tabelle = Cartella("batiprix-tabelle");
   for (const fs::directory_entry& f : fs::directory_iterator(Batiprix()))
     if (f.path().extension() == ".seq" && f.path().filename() != "OUVR_OUVR.seq")
       fs::copy(f.path(), tabelle + "/" + f.path().filename().string());
-  u = Esegui({"--caption", kBatiprix, "--source", tabelle, "--output-dir", out, "--output-name", "bp",
-              "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
+  Uscita u = Esegui({"--caption", kBatiprix, "--source", tabelle, "--output-dir", out, "--output-name", "bp",
+                     "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
   EXPECT_EQ(u.codice, 1) << u.testo;
   EXPECT_NE(u.testo.find("Errore imprevisto"), std::string::npos) << u.testo;
   EXPECT_NE(u.testo.find("Impossibile aprire il file \"" + tabelle + "/OUVR_OUVR.seq\""), std::string::npos)
