@@ -7,14 +7,8 @@
 #include "IT/WSTRLin32SoftXML.h"
 #include "Shared/core/forms/winconvertitore.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
