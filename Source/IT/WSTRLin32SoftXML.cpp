@@ -741,12 +741,6 @@ class ScrittoreComputo {
   std::unordered_map<std::string, double> prezziClasse_;
 };
 
-const DocumentoComputo* TrovaComputo(const DocumentiSTR& d, const std::string& testo) {
-  for (const DocumentoComputo& c : d.computi)
-    if ((!TrimTesto(c.etichetta).empty() && c.etichetta == testo) || c.lavoro == testo) return &c;
-  return nullptr;
-}
-
 const DocumentoListino* TrovaListino(const DocumentiSTR& d, const std::string& testo) {
   for (const DocumentoListino& l : d.listini)
     if ((!TrimTesto(l.etichetta).empty() && l.etichetta == testo) || l.codice == testo) return &l;
@@ -772,6 +766,12 @@ const DocumentoEPU* TrovaEPU(const DocumentiSTR& d, const std::string& testo) {
 std::string TestoNodo(const DocumentoComputo& d) { return d.etichetta.empty() ? d.lavoro : d.etichetta; }
 std::string TestoNodo(const DocumentoListino& d) { return d.etichetta.empty() ? d.codice : d.etichetta; }
 std::string TestoNodo(const DocumentoEPU& d) { return d.etichetta.empty() ? d.codice : d.etichetta; }
+
+const DocumentoComputo* TrovaComputo(const DocumentiSTR& d, const std::string& testo) {
+  for (const DocumentoComputo& c : d.computi)
+    if ((!TrimTesto(c.etichetta).empty() && c.etichetta == testo) || c.lavoro == testo) return &c;
+  return nullptr;
+}
 
 std::string FileComuniSTR(const std::string& sorgente) {
   const size_t barra = sorgente.rfind('/');

@@ -62,6 +62,9 @@ struct DocumentiSTR {
 std::string TestoNodo(const DocumentoComputo& d);
 std::string TestoNodo(const DocumentoListino& d);
 std::string TestoNodo(const DocumentoEPU& d);
+// The bill whose node shows `testo`: by its label, or by the works code for
+// a bill without one; nullptr when none does.
+const DocumentoComputo* TrovaComputo(const DocumentiSTR& d, const std::string& testo);
 
 // The companion database beside the chosen file: "COMUNI.MDB", else
 // "COMUNIDEMO.MDB" (names matched ignoring case); "" when there is none.

@@ -249,10 +249,7 @@ bool TWinSTRLin32SoftXML::CaricaDocumenti() {
 }
 
 const DocumentoComputo* TWinSTRLin32SoftXML::ComputoScelto() const {
-  const std::string testo = TestoCp1252(EdtDocToConv->text());
-  for (const DocumentoComputo& c : Documenti.computi)
-    if ((!TrimTesto(c.etichetta).empty() && c.etichetta == testo) || c.lavoro == testo) return &c;
-  return nullptr;
+  return TrovaComputo(Documenti, TestoCp1252(EdtDocToConv->text()));
 }
 
 void TWinSTRLin32SoftXML::TreeViewDocumentiChange() {
