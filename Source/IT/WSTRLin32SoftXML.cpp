@@ -814,6 +814,14 @@ std::unique_ptr<TableSource> ApriSorgente(const std::string& sorgente) {
   return OpenAccessDatabase(sorgente);
 }
 
+// The unit-price list (EPUCOR) of a bill: from the first row of the works'
+// bill table with the bill's code; nothing when no row has it.
+std::optional<std::string> EPUDelComputo(Table& computi, const std::string& computo) {
+  for (computi.First(); !computi.Eof(); computi.Next())
+    if (TrimTesto(computi.AsText("CODICE")) == computo) return TrimTesto(computi.AsText("EPUCOR"));
+  return std::nullopt;
+}
+
 }  // namespace
 
 DocumentiSTR ElencaDocumentiSTR(const std::string& sorgente) {
@@ -828,15 +836,9 @@ std::vector<ClassePrezzo> ClassiPrezzoSTR(const std::string& sorgente, const Doc
   std::vector<ClassePrezzo> classi;
   if (!nomi.Ha(computo.lavoro + "_COMPUTI")) return classi;
   std::unique_ptr<Table> computi = db->OpenTable(computo.lavoro + "_COMPUTI");
-  std::string epu;
-  bool trovato = false;
-  for (computi->First(); !computi->Eof() && !trovato; computi->Next())
-    if (TrimTesto(computi->AsText("CODICE")) == computo.computo) {
-      epu = TrimTesto(computi->AsText("EPUCOR"));
-      trovato = true;
-    }
-  if (!trovato || !nomi.Ha(computo.lavoro + "_CLE" + epu)) return classi;
-  std::unique_ptr<Table> cle = db->OpenTable(computo.lavoro + "_CLE" + epu);
+  const std::optional<std::string> epu = EPUDelComputo(*computi, computo.computo);
+  if (!epu || !nomi.Ha(computo.lavoro + "_CLE" + *epu)) return classi;
+  std::unique_ptr<Table> cle = db->OpenTable(computo.lavoro + "_CLE" + *epu);
   for (cle->First(); !cle->Eof(); cle->Next()) classi.push_back({TrimTesto(cle->AsText("CODICE")), cle->AsText("DESCR")});
   return classi;
 }
@@ -962,23 +964,15 @@ void LeggiDocumentoSTR(const OpzioniSTR& o, TableSource& db, const DocumentiSTR&
   if (!c) DocumentoNonTrovato(o.documento);
   std::unique_ptr<Table> computi = db.OpenTable(c->lavoro + "_COMPUTI");
   RichiediCampi(*computi, {"CODICE", "EPUCOR"});
-  std::string epu, codice;
-  bool trovato = false;
-  for (computi->First(); !computi->Eof(); computi->Next())
-    if (TrimTesto(computi->AsText("CODICE")) == c->computo) {
-      epu = TrimTesto(computi->AsText("EPUCOR"));
-      codice = TrimTesto(computi->AsText("CODICE"));
-      trovato = true;
-      break;
-    }
+  const std::optional<std::string> epu = EPUDelComputo(*computi, c->computo);
   // A works listed without a bill of its own is not silently read as the
   // first bill of the table.
-  if (!trovato)
+  if (!epu)
     throw TarivoxError("Il computo \"" + c->computo + "\" del lavoro \"" + c->lavoro + "\" non \xE8 nella tabella " +
                            c->lavoro + "_COMPUTI.",
                        Didascalia::Errore, Luogo{db.Path(), c->lavoro + "_COMPUTI", 0, "CODICE"});
-  um.Carica(db, c->lavoro + "_UME" + epu);
-  ScrittoreComputo(o, db, um, exp, ctx).Scrivi(d, c->lavoro, codice, epu);
+  um.Carica(db, c->lavoro + "_UME" + *epu);
+  ScrittoreComputo(o, db, um, exp, ctx).Scrivi(d, c->lavoro, c->computo, *epu);
 }
 
 EsitoConversione EseguiSTRLin32SoftXML(const RichiestaLettura& r, const DestinazioneDocumento& dest,
