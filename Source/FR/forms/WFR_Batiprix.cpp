@@ -177,12 +177,7 @@ void TWinFR_Batiprix::BtnAvantiClick() {
     RichiestaAnnullamento();
     return;
   }
-  if (EdtPathCalcora->text().trimmed().isEmpty() ||
-      (EdtFileResult->text().trimmed().isEmpty() && !AvviatoDaCalcoraForm)) {
-    MostraMessaggio("Inserire un path e un nome per salvare il file convertito",
-                    TestoDidascalia(Didascalia::Informazione), mb::ICONINFORMATION);
-    return;
-  }
+  if (!UscitaIndicata(true)) return;
   if (PgcMain->currentWidget() != TbsConversione) {
     PgcMain->setCurrentWidget(TbsConversione);
     PgbConversione->show();

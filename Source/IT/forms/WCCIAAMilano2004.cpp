@@ -79,13 +79,7 @@ void TWinCCIAAMilano2004::BtnAvantiClick() {
     TWinConvertitore::BtnAvantiClick();
     return;
   }
-  const std::string path = TrimTesto(TestoCp1252(EdtPathCalcora->text()));
-  const std::string nome = TrimTesto(TestoCp1252(EdtFileResult->text()));
-  if (path.empty() || (nome.empty() && !AvviatoDaCalcoraForm)) {
-    MostraMessaggio("Inserire un path e un nome per salvare il file convertito", "INFORMAZIONE",
-                    mb::ICONINFORMATION);
-    return;
-  }
+  if (!UscitaIndicata(true)) return;
   if (PnlImpostazioni->isHidden()) {
     // The chapters of the chosen folder, each once and unticked.
     ChListBoxCapToImport->clear();

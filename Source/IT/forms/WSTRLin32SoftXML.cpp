@@ -366,13 +366,7 @@ void TWinSTRLin32SoftXML::BtnAvantiClick() {
     TWinConvertitore::BtnAvantiClick();
     return;
   }
-  const std::string path = TrimTesto(TestoCp1252(EdtPathCalcora->text()));
-  const std::string nome = TrimTesto(TestoCp1252(EdtFileResult->text()));
-  if ((path.empty() || nome.empty()) && !AvviatoDaCalcoraForm) {
-    MostraMessaggio("Inserire un path e un nome per salvare il file convertito",
-                    TestoDidascalia(Didascalia::Informazione), mb::ICONINFORMATION);
-    return;
-  }
+  if (!UscitaIndicata()) return;
   if (PnlImpConv->isVisible() && !PnlDatiImportazione->isVisible()) {
     if (TrimTesto(TestoCp1252(EdtDocToConv->text())).empty()) {
       Avvisa("Indicare almeno un documento da convertire");

@@ -393,6 +393,16 @@ void TWinTarivox::AvanzaProgresso() {
   PgbConversione->setValue(std::min(p + 1, PgbConversione->maximum()));
 }
 
+bool TWinTarivox::UscitaIndicata(bool cartellaSempre) {
+  const bool senzaCartella = TrimTesto(TestoCp1252(EdtPathCalcora->text())).empty();
+  const bool senzaNome = TrimTesto(TestoCp1252(EdtFileResult->text())).empty();
+  const bool manca = AvviatoDaCalcoraForm ? (cartellaSempre && senzaCartella) : (senzaCartella || senzaNome);
+  if (manca)
+    Messaggio("Inserire un path e un nome per salvare il file convertito", Didascalia::Informazione,
+              mb::ICONINFORMATION);
+  return !manca;
+}
+
 void TWinTarivox::BtnAvantiClick() {
   if (PgcMain->currentWidget() == TbsConversione) {
     BtnIndietro->setEnabled(false);
@@ -422,13 +432,7 @@ void TWinTarivox::BtnAvantiClick() {
     return;
   }
 
-  std::string path = TrimTesto(TestoCp1252(EdtPathCalcora->text()));
-  std::string nome = TrimTesto(TestoCp1252(EdtFileResult->text()));
-  if ((path.empty() || nome.empty()) && !AvviatoDaCalcoraForm) {
-    Messaggio("Inserire un path e un nome per salvare il file convertito", Didascalia::Informazione,
-              mb::ICONINFORMATION);
-    return;
-  }
+  if (!UscitaIndicata()) return;
   std::string cartellaSistema = CartellaConBarra(PercorsoDiSistema(EdtPathCalcora->text()));
   ImpostaTestoSenzaControllo(EdtPathCalcora, QPercorso(cartellaSistema));
   cartellaAccettata_ = EdtPathCalcora->text();

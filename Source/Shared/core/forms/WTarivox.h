@@ -166,6 +166,10 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   void SfogliaDocumento(const QString& caption, const QString& filtro, const QString& estensione,
                         void (*nascondiEstensione)(const QString&, QStringList&));
   void SfogliaDocumentoQXE();
+  // Whether the output folder and name are given, saying so when they are
+  // not. Started by the estimating product, which names the document, a
+  // form asks for neither, or for the folder alone when `cartellaSempre`.
+  bool UscitaIndicata(bool cartellaSempre = false);
 
  private:
   void FormCreate();
