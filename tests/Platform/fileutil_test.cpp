@@ -11,8 +11,11 @@ using namespace tarivox;
 namespace fs = std::filesystem;
 
 namespace {
+// On the build tree's disk, not in the temporary folder (which may be a
+// memory file system): the atomic write is tried where fsync and rename
+// really reach a disk.
 fs::path FreshDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  fs::path d = fs::path(TARIVOX_TEST_TMP) / (name + "-" + std::to_string(::getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
