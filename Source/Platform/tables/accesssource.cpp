@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
@@ -426,7 +427,10 @@ constexpr unsigned kChildSeconds = 600;
 // The memory a reading may take beyond what the program held when it
 // started the child. A database cut short at a page boundary sends libmdb
 // allocating without end; a whole one needs a few times its size at most.
+std::atomic<size_t> gMemoriaImposta{0};
+
 size_t ChildMemory(size_t fileSize) {
+  if (const size_t imposta = gMemoriaImposta.load()) return imposta;
   constexpr size_t kBase = size_t(256) << 20;
   constexpr size_t kPerByte = 64;
   if (fileSize > (SIZE_MAX - kBase) / kPerByte) return SIZE_MAX;
@@ -632,6 +636,8 @@ std::unique_ptr<TableSource> OpenAccessDatabase(const std::string& path) {
   if (!EsisteFile(path)) Throw("Il file " + Quoted(path) + " non esiste.", path);
   return std::make_unique<AccessSource>(path);
 }
+
+void ImpostaMemoriaLetturaAccess(size_t byte) { gMemoriaImposta.store(byte); }
 
 void CheckAccessExclusive(const std::string& path) {
   ControllaFileRegolare(path);

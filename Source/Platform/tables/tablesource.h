@@ -200,6 +200,12 @@ class TableSource {
 // an Access database, or is damaged, is an error.
 std::unique_ptr<TableSource> OpenAccessDatabase(const std::string& path);
 
+// Test support: the memory an Access reading may take beyond what the
+// program already uses (0: the usual budget, a base plus a share per byte of
+// the file). A damaged database that sends libmdb allocating without end is
+// reported as damaged when it reaches it.
+void ImpostaMemoriaLetturaAccess(size_t byte);
+
 // The test an Access database passes before it is read: it is an Access file
 // and no other program holds it (no lock file ".ldb"/".laccdb" beside it, no
 // lock on the file). Throws TarivoxError with the reason otherwise.

@@ -19,14 +19,15 @@
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kMdb = std::string(TARIVOX_SHARED_FIXTURES) + "/mdb/";
-const std::string kAccess = std::string(TARIVOX_SHARED_FIXTURES) + "/access/";
+const std::string kMdb = tarivox::test::PercorsoFixtureCondivisa("mdb/");
+const std::string kAccess = tarivox::test::PercorsoFixtureCondivisa("access/");
 
 std::vector<std::string> Split(const std::string& line, char sep = '\t') {
   std::vector<std::string> out;
@@ -361,8 +362,19 @@ std::string UscitaStandardDi(const std::function<void()>& fai) {
 
 // A real database cut at a page boundary (744 of its 1466 pages) sends libmdb
 // allocating without end. The reading runs under a memory limit: past it,
-// the database is reported as damaged, with the usual message.
+// the database is reported as damaged, with the usual message. The limit is
+// lowered here so that the child reaches it in a moment; the whole database
+// still reads within it.
 TEST(AccessSource, CutAtAPageBoundaryEndsAsDamagedWithinTheMemoryLimit) {
+  ImpostaMemoriaLetturaAccess(size_t(64) << 20);
+  struct Ripristino {
+    ~Ripristino() { ImpostaMemoriaLetturaAccess(0); }
+  } ripristino;
+  {
+    auto intero = OpenAccessDatabase(kMdb + "nwind.mdb");
+    EXPECT_FALSE(intero->TableNames().empty());
+    for (const auto& n : intero->TableNames()) EXPECT_NO_THROW(intero->OpenTable(n)) << n;
+  }
   const std::string bytes = LeggiFile(kMdb + "nwind.mdb");
   ASSERT_EQ(bytes.size(), size_t(1466) * 2048);
   const fs::path dir = fs::temp_directory_path() / ("tarivox-access-cut-" + std::to_string(::getpid()));

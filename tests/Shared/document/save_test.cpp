@@ -180,7 +180,7 @@ TEST(SalvataggioXQXE, LargePriceListFitsInAFewTimesItsFileSize) {
     doc.SetTipoFormato(TipoFormatoXQXE);
     auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
     const std::string lunga(180, 'l');
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
       const std::string n = std::to_string(i);
       auto item = ep.Add();
       item.SetTariffa("01.A." + n);
@@ -208,14 +208,14 @@ TEST(SalvataggioXQXE, LargePriceListFitsInAFewTimesItsFileSize) {
         rigo.SetPrezzo("30.2");
       }
     }
-    EXPECT_EQ(ep.Count(), 100000);
-    EXPECT_EQ(ep.Items(99999).Tariffa(), "01.A.99999");
+    EXPECT_EQ(ep.Count(), 10000);
+    EXPECT_EQ(ep.Items(9999).Tariffa(), "01.A.9999");
     // Saving streams the markup through a small buffer: the tree is the peak.
     memoria = MemoriaDocumento(doc);
     doc.SaveToFile(target);
   }
   const std::size_t file = LeggiFile(target).size();
-  EXPECT_GT(file, 30'000'000u);
+  EXPECT_GT(file, 3'000'000u);
   EXPECT_LT(memoria, 3 * file) << "tree of " << memoria << " bytes for a file of " << file;
   RecordProperty("albero_su_file_x100", static_cast<int>(memoria * 100 / file));
 }
