@@ -6,12 +6,13 @@
 
 #include "ES/bc3loader.h"
 #include "Platform/fileutil.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 
 namespace {
 
-std::string Fixture(const char* nome) { return std::string(TARIVOX_SHARED_FIXTURES) + "/bc3/" + nome; }
+std::string Fixture(const char* nome) { return tarivox::test::FixtureCondivisa(std::string("bc3/") + nome); }
 
 DatabaseBC3 Carica(const char* nome) {
   OpzioniCaricamentoBC3 o;

@@ -6,13 +6,14 @@
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
 
 using Righe = std::vector<std::string>;
 
-const std::string kPrezzario = std::string(TARIVOX_SHARED_FIXTURES) + "/access/archcuneo/prezzario.mdb";
+const std::string kPrezzario = tarivox::test::PercorsoFixtureCondivisa("access/archcuneo/prezzario.mdb");
 
 test::Lettore Script(bool euro) {
   return [euro](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {

@@ -7,13 +7,14 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
 
 using Righe = std::vector<std::string>;
 
-const std::string kMdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/bolzano2002/elenco.mdb";
+const std::string kMdb = tarivox::test::PercorsoFixtureCondivisa("access/bolzano2002/elenco.mdb");
 
 Righe LeggiMdb(const OpzioniBolzano2002& o) {
   return test::Traccia(

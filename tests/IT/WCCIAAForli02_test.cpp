@@ -7,6 +7,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -87,7 +88,7 @@ TEST(Forli2002, ErroriDellaSorgente) {
 }
 
 TEST(Forli2002, DatabaseAccessReale) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/forli2002/FORLI.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/forli2002/FORLI.mdb");
   if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
   Righe traccia = test::Traccia(
       [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {

@@ -7,6 +7,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -72,7 +73,7 @@ TEST(ReggioEmilia2010, TabellaOColonneMancantiSonoUnErrore) {
 
 // The shared sample database, read through the Access layer.
 TEST(ReggioEmilia2010, DatabaseAccessReale) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/reggio2010/LISRE10_PROVA.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/reggio2010/LISRE10_PROVA.mdb");
   if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
   std::vector<std::string> traccia = test::Traccia(
       [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {

@@ -7,6 +7,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -58,7 +59,7 @@ TEST(DEI2005, NessunaTabellaDelPrezzario) {
 }
 
 TEST(DEI2005, DatabaseAccessReale) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/dei2005/dei.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/dei2005/dei.mdb");
   if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
   Righe attese = {
       "ApriDocumento Tipo=0 Ricalcolo=0",

@@ -10,6 +10,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Righe = std::vector<std::string>;
 
-const std::string kNwind = std::string(TARIVOX_SHARED_FIXTURES) + "/mdb/nwind.mdb";
+const std::string kNwind = tarivox::test::PercorsoFixtureCondivisa("mdb/nwind.mdb");
 
 // The reader on an Access-shaped database held in SQLite.
 void LeggiScript(const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {

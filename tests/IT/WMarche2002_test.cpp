@@ -7,6 +7,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -66,7 +67,7 @@ TEST(Marche2002, TabellaOColonneMancantiSonoUnErrore) {
 }
 
 TEST(Marche2002, DatabaseAccessReale) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/marche2002/elprezzi.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/marche2002/elprezzi.mdb");
   if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
   Righe traccia = test::Traccia(
       [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {

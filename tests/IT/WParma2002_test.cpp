@@ -7,6 +7,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -59,7 +60,7 @@ TEST(Parma2002, TabellaMancanteEUnErrore) {
 }
 
 TEST(Parma2002, DatabaseAccessReale) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/parma2002/parma.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/parma2002/parma.mdb");
   if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
   Righe traccia = test::Traccia(
       [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {

@@ -7,6 +7,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -75,7 +76,7 @@ TEST(UnionCamereLiguri, NessunaTabellaOTabellaMancante) {
 }
 
 TEST(UnionCamereLiguri, DatabaseAccessReale) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/liguria/PREZZARI_LIGURI.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/liguria/PREZZARI_LIGURI.mdb");
   if (!EsisteFile(mdb)) GTEST_SKIP() << "no shared sample";
   Righe traccia = test::Traccia(
       [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const char* const kComo = "Prezzi informativi opere edili C.C.I.A.A. COMO";
 const char* const kArchCuneo = "Elenco Prezzi Ord. degli Arch. Provincia di Cuneo";
 const char* const kPiacenza = "Prezzi informativi delle opere edili C.C.I.A.A. PIACENZA";
 
-const std::string kPrezzario = std::string(TARIVOX_SHARED_FIXTURES) + "/access/archcuneo/prezzario.mdb";
+const std::string kPrezzario = tarivox::test::PercorsoFixtureCondivisa("access/archcuneo/prezzario.mdb");
 
 struct Documento {
   pugi::xml_document doc;

@@ -16,6 +16,7 @@
 #include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "Platform/codepage.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ Uscita Esegui(const std::vector<std::string>& argomenti) {
 std::string Dato(const std::string& nome) { return std::string(TARIVOX_ES_DATA) + "/" + nome; }
 
 std::string Fixture(const char* nome) {
-  const char* altrove = std::getenv("TARIVOX_SHARED_FIXTURES");
-  return std::string(altrove && *altrove ? altrove : TARIVOX_SHARED_FIXTURES) + "/bc3/" + nome;
+  return tarivox::test::FixtureCondivisa(std::string("bc3/") + nome);
 }
 
 }  // namespace

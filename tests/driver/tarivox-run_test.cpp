@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
     std::ofstream f(spazzatura, std::ios::binary);
     for (int i = 0; i < 8192; ++i) f.put(static_cast<char>((i * 7919) % 251));
   }
-  std::string nwind = std::string(TARIVOX_SHARED_FIXTURES) + "/mdb/nwind.mdb";
+  std::string nwind = tarivox::test::FixtureCondivisa("mdb/nwind.mdb");
   struct Caso {
     const char* nome;
     const char* caption;

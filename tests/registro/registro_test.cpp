@@ -13,6 +13,7 @@
 #include "Platform/codepage.h"
 #include "Shared/core/lettura.h"
 #include "registro/registrotest.h"
+#include "support/testsupport.h"
 
 namespace tarivox::test::registro {
 namespace {
@@ -37,7 +38,7 @@ OpzioniRiga OpzioniCampione(const Campione& c) {
 }
 
 std::string PercorsoCampione(const std::string& parte) {
-  if (!parte.empty() && parte[0] == '@') return std::string(TARIVOX_SHARED_FIXTURES) + "/" + parte.substr(1);
+  if (!parte.empty() && parte[0] == '@') return tarivox::test::FixtureCondivisa(parte.substr(1));
   return std::string(TARIVOX_TESTS_DIR) + "/" + parte;
 }
 

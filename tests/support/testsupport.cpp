@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 
 namespace tarivox::test {
@@ -49,6 +51,18 @@ const fs::path& Radice() {
 }
 
 }  // namespace
+
+std::string PercorsoFixtureCondivisa(const std::string& relativo) {
+  const char* altrove = std::getenv("TARIVOX_SHARED_FIXTURES");
+  return std::string(altrove && *altrove ? altrove : TARIVOX_SHARED_FIXTURES) + "/" + relativo;
+}
+
+std::string FixtureCondivisa(const std::string& relativo) {
+  std::string p = PercorsoFixtureCondivisa(relativo);
+  std::error_code ec;
+  if (!fs::exists(p, ec)) throw std::runtime_error("fixture condivisa mancante: " + p);
+  return p;
+}
 
 std::string CartellaDelProcesso() { return Radice().string() + "/"; }
 

@@ -43,4 +43,13 @@ std::string CartellaDiTest(const std::string& nome);
 // The folder of this test process itself (ends with "/").
 std::string CartellaDelProcesso();
 
+// The path of a public sample file (or folder) of the shared fixtures,
+// `relativo` to their folder; TARIVOX_SHARED_FIXTURES in the environment
+// names another folder. When it is missing the test fails naming it (an
+// exception, which the test framework reports as the test's failure), so a
+// checkout without the fixtures never crashes on an empty result.
+std::string FixtureCondivisa(const std::string& relativo);
+// The same path, not checked: for constants set before any test runs.
+std::string PercorsoFixtureCondivisa(const std::string& relativo);
+
 }  // namespace tarivox::test

@@ -33,6 +33,7 @@
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "Platform/messagesink.h"
 #include "Shared/core/shell/qtesto.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 
@@ -103,8 +104,7 @@ class BrowserBC3 : public ::testing::Test {
 // The shared fixtures beside the checkout; TARIVOX_SHARED_FIXTURES in the
 // environment points elsewhere (a work tree whose parent has none).
 std::string Fixture(const char* nome) {
-  const char* altrove = std::getenv("TARIVOX_SHARED_FIXTURES");
-  return std::string(altrove && *altrove ? altrove : TARIVOX_SHARED_FIXTURES) + "/bc3/" + nome;
+  return tarivox::test::FixtureCondivisa(std::string("bc3/") + nome);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Shared/controls/widgets/EditKavro.h"
 #include "Shared/core/forms/formtest.h"
 #include "convertitoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -25,7 +26,7 @@ class Bolzano2002Test : public test::ConvertitoreFormTest {
 };
 
 TEST_F(Bolzano2002Test, SceltaDelleLingue) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/bolzano2002/elenco.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/bolzano2002/elenco.mdb");
   if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
   TWinBolzano2002 f(nullptr, "Elenco prezzi prov. di BOLZANO in formato MDB");
   Prepara(f, mdb, "bz");

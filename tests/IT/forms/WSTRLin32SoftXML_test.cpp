@@ -19,6 +19,7 @@
 #include "Shared/controls/widgets/EditKavro.h"
 #include "Shared/core/forms/formtest.h"
 #include "convertitoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -39,7 +40,7 @@ QStringList Figli(QTreeWidgetItem* radice) {
 }
 
 TEST_F(STRLin32SoftXMLTest, DocumentiPannelliEConversione) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/str-computi/computo.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/str-computi/computo.mdb");
   if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
   TWinSTRLin32SoftXML f(nullptr, kCaption);
   Prepara(f, mdb, "palestra");

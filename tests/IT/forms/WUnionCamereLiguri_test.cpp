@@ -10,6 +10,7 @@
 #include "IT/forms/WUnionCamereLiguri.h"
 #include "Shared/core/forms/formtest.h"
 #include "convertitoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -22,7 +23,7 @@ class LiguriTest : public test::ConvertitoreFormTest {
 };
 
 TEST_F(LiguriTest, PaginaDelleTabelle) {
-  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/liguria/PREZZARI_LIGURI.mdb";
+  const std::string mdb = tarivox::test::FixtureCondivisa("access/liguria/PREZZARI_LIGURI.mdb");
   if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
   TWinUnionCamereLiguri f(nullptr, "Prezzari dell'UNIONCAMERE LIGURI");
   Prepara(f, mdb, "liguri");

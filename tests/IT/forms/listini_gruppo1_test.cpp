@@ -19,6 +19,7 @@
 #include "IT/forms/WUdine2000.h"
 #include "Shared/core/forms/formtest.h"
 #include "convertitoretest.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(ListiniGruppo1Test, ValutaEFiltriDeiDatabaseEDiUdine) {
     f.close();
   }
   TWinArchCuneo2000 f(nullptr, "Prezzi informativi delle opere edili C.C.I.A.A. PIACENZA");
-  Prepara(f, std::string(TARIVOX_SHARED_FIXTURES) + "/access/archcuneo/prezzario.mdb", "listino");
+  Prepara(f, tarivox::test::FixtureCondivisa("access/archcuneo/prezzario.mdb"), "listino");
   EXPECT_EQ(f.OpDlg.Filter, "File Piacenza(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
   f.RdbtnEuro->setChecked(true);
   test::Sink sink;

@@ -16,6 +16,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kData = std::string(TARIVOX_TEST_DATA) + "/data/";
-const std::string kAccess = std::string(TARIVOX_SHARED_FIXTURES) + "/access/";
+const std::string kAccess = tarivox::test::PercorsoFixtureCondivisa("access/");
 
 std::string Dump(Table& t) {
   std::string s = t.Name() + "\n";

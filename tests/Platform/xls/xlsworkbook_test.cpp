@@ -10,6 +10,7 @@
 #include "Platform/codepage.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
+#include "support/testsupport.h"
 
 namespace tarivox::xls {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHere = TARIVOX_TEST_DATA;
-const std::string kShared = std::string(TARIVOX_SHARED_FIXTURES) + "/xls/";
+const std::string kShared = tarivox::test::PercorsoFixtureCondivisa("xls/");
 
 std::string Escape(const std::string& cp1252) {
   std::string s = Cp1252ToUtf8(cp1252), out;
