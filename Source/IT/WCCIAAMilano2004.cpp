@@ -301,15 +301,32 @@ class Lettore {
       k = v().Tipo();
       r = c;
       v().Next();
-      if (Intestazione(d)) {
-        c = Primi(c, 5);
-        ScriviSubCapitolo(c, d);
+      const bool intestazione = Intestazione(d);
+      if (intestazione) {
+        ScriviSubCapitolo(Primi(c, 5), d);
         SvuotaParagrafo();
+      }
+      // A paragraph that ends the table has nothing left to describe, and
+      // looking back from the end would only take up the records again.
+      if (v().Eof()) break;
+      if (intestazione) {
+        // Items right under a heading have no paragraph to take a text from:
+        // each one is written with its own.
+        if (v().Tipo() == "V") {
+          while (!v().Eof() && v().Tipo() == "V") {
+            ScriviVoce("");
+            v().Next();
+          }
+          continue;
+        }
         c = v().Cod();
         d = v().Desc();
         k = v().Tipo();
         r = c;
         h = true;
+        // The paragraph after a heading is taken up by a pass of its own,
+        // as any other paragraph.
+        if (k == "P") continue;
       } else {
         h = false;
       }

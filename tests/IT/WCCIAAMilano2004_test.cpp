@@ -82,6 +82,56 @@ TEST(CCIAAMilano2004, SoloICapitoliScelti) {
   EXPECT_EQ(voci[0].substr(0, 27), "VoceEP 2 Tariffa=\"B010101A\"");
 }
 
+// The ends of the item table and the records right after a heading
+// (data/genera_tabelle.cpp, TabelleMilanoCasi): every item once, with its
+// own text or its paragraph's, and nothing made of a paragraph or a heading.
+TEST(CCIAAMilano2004, FineTabellaERecordDopoLIntestazione) {
+  struct Caso {
+    const char* cartella;
+    Righe attese;
+  };
+  const Caso casi[] = {
+      {"intestazione_ultima",
+       {"VoceEP 2 Tariffa=\"A0102001\" DesEstesa=\"Muratura in mattoni di spessore 12 cm\" IDSpCap=1 IDCap=2",
+        "SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"SCAVI\""}},
+      {"paragrafo_ultimo",
+       {"SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"SCAVI\"",
+        "VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo a mano:  in terra\" UnMisura=\"m3\" Prezzo1=12 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1"}},
+      {"avvertenze_ultime",
+       {"VoceEP 2 Tariffa=\"A0102001\" DesEstesa=\"Muratura in mattoni di spessore 12 cm\" IDSpCap=1 IDCap=2",
+        "SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"SCAVI AVVERTENZE: prezzi medi\""}},
+      {"voci_sotto_intestazione",
+       {"SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"SCAVI\"",
+        "VoceEP 2 Tariffa=\"A0101001\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=9 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A0101002\" DesEstesa=\"Scavo con mezzi\" UnMisura=\"m3\" Prezzo1=10 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1",
+        "VoceEP 4 Tariffa=\"A0101003\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m3\" Prezzo1=11 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1"}},
+      {"nota_sotto_intestazione",
+       {"SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"SCAVI\"",
+        "VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo a sezione (*)  fino a 2 m\" UnMisura=\"m3\" Prezzo1=12 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010101B\" DesEstesa=\"Scavo a sezione (*)  oltre 2 m\" UnMisura=\"m3\" Prezzo1=13 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1"}},
+  };
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.cartella);
+    Righe righe;
+    try {
+      for (const std::string& r : test::Traccia(Con(o), test::Dato(std::string("milano_casi/") + c.cartella)))
+        if (r.rfind("VoceEP", 0) == 0 || r.rfind("SubCapitolo", 0) == 0) righe.push_back(r);
+    } catch (const TarivoxError& e) {
+      ADD_FAILURE() << e.Messaggio();
+    }
+    EXPECT_EQ(righe, c.attese);
+  }
+}
+
 // The choices the form refuses, a folder without the four tables and a
 // chapter the list does not have: the form's own message, no document.
 TEST(CCIAAMilano2004, SceltePrezziECartelleRifiutate) {

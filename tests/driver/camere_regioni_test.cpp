@@ -94,6 +94,21 @@ TEST(CamereRegioni, Milano2004) {
                "Prezzario  C.C.I.A.A. Milano");
 }
 
+// Items right under a heading, and a table that ends with a heading: every
+// item once, the last heading a sub-chapter.
+TEST(CamereRegioni, Milano2004VociSottoIntestazioneEFineTabella) {
+  Documento d;
+  Converti(d, "milano-intestazione", {"--caption", kMilano, "--source", Dato("milano_casi/voci_sotto_intestazione"),
+                                      "capitoli=tutti", "prezzi=PMIN_1"});
+  EXPECT_EQ(Voci(d.doc), (Righe{"2|A0101001|Scavo a mano|m3|9|1|1|1", "3|A0101002|Scavo con mezzi|m3|10|1|1|1",
+                                "4|A0101003|Scavo in roccia|m3|11|1|1|1"}));
+  Documento f;
+  Converti(f, "milano-fine", {"--caption", kMilano, "--source", Dato("milano_casi/intestazione_ultima"),
+                              "capitoli=tutti", "prezzi=PMIN_1"});
+  EXPECT_EQ(Voci(f.doc), (Righe{"2|A0102001|Muratura in mattoni di spessore 12 cm||0|1|2|0"}));
+  EXPECT_EQ(Livelli(f.doc, "QxeDGSubCapitoli"), (Righe{"1|SCAVI"}));
+}
+
 // The choices of the Milan form: refused ones exit 1 with its message, a
 // column it does not have is a usage error.
 TEST(CamereRegioni, Milano2004Scelte) {

@@ -165,6 +165,54 @@ void TabelleMilano(const std::string& dir) {
   ScriviDbf(d + "MIPREZ.DBF", kPrezMilano, {{"A0101001", "m3", "9", "", "", "", "", ""}});
 }
 
+// The ends of the item table and the records right after a heading, one
+// folder per case (milano_casi/<case>/), each a list of its own.
+void CasoMilano(const std::string& dir, const std::string& nome, const std::vector<std::vector<std::string>>& voci,
+                const std::vector<std::vector<std::string>>& prezzi) {
+  const std::string c = dir + "/milano_casi/" + nome + "/";
+  std::filesystem::create_directories(c);
+  ScriviDbf(c + "MICAPI.DBF", kCapiMilano, {{"A01", "OPERE EDILI"}});
+  ScriviDbf(c + "MIRIFE.DBF", kRifeMilano, {{"A01", "01", "Scavi"}, {"A01", "02", "Murature"}});
+  ScriviDbf(c + "MIVOCI.DBF", kVociMilano, voci);
+  ScriviDbf(c + "MIPREZ.DBF", kPrezMilano, prezzi);
+}
+
+void TabelleMilanoCasi(const std::string& dir) {
+  const std::vector<std::vector<std::string>> prezzi = {
+      {"A0101001", "m3", "9", "", "", "", "", ""},
+      {"A0101002", "m3", "10", "", "", "", "", ""},
+      {"A0101003", "m3", "11", "", "", "", "", ""},
+      {"A010101A", "m3", "12", "", "", "", "", ""},
+      {"A010101B", "m3", "13", "", "", "", "", ""},
+  };
+  // A heading is the table's last record: its sub-chapter, nothing more.
+  CasoMilano(dir, "intestazione_ultima",
+             {{"A0102", "Muratura in mattoni", "P"}, {"A0102001", "di spessore 12 cm", "V"}, {"A0101", "SCAVI", "P"}},
+             prezzi);
+  // A plain paragraph is the last record: nothing hangs from it.
+  CasoMilano(dir, "paragrafo_ultimo",
+             {{"A0101", "SCAVI", "P"}, {"A010101", "Scavo a mano:", "P"}, {"A010101A", "a) in terra", "V"},
+              {"A010102", "Scavo in roccia", "P"}},
+             prezzi);
+  // A heading and its "AVVERTENZE" note end the table: the note joins the
+  // sub-chapter's text.
+  CasoMilano(dir, "avvertenze_ultime",
+             {{"A0102", "Muratura in mattoni", "P"}, {"A0102001", "di spessore 12 cm", "V"}, {"A0101", "SCAVI", "P"},
+              {"A010100", "AVVERTENZE: prezzi medi", "P"}},
+             prezzi);
+  // Items right after a heading: every one is written with its own text.
+  CasoMilano(dir, "voci_sotto_intestazione",
+             {{"A0101", "SCAVI", "P"}, {"A0101001", "Scavo a mano", "V"}, {"A0101002", "Scavo con mezzi", "V"},
+              {"A0101003", "Scavo in roccia", "V"}},
+             prezzi);
+  // A heading, then a paragraph whose bold "(*)" marks a note: its items
+  // take its text.
+  CasoMilano(dir, "nota_sotto_intestazione",
+             {{"A0101", "SCAVI", "P"}, {"A010101", "Scavo a sezione <b>(*)</b>", "P"}, {"A010101A", "a) fino a 2 m", "V"},
+              {"A010101B", "b) oltre 2 m", "V"}},
+             prezzi);
+}
+
 // ------------------------------------------------------------------ Paradox
 
 struct ColonnaPx {
@@ -294,6 +342,7 @@ int main(int argc, char** argv) {
   TabelleVenezia(argv[1]);
   TabelleTelecom(argv[1]);
   TabelleMilano(argv[1]);
+  TabelleMilanoCasi(argv[1]);
   TabelleSole24(argv[1]);
   PX_shutdown();
   return 0;
