@@ -80,8 +80,9 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
     throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
 
   TRecEP& rec = exp.RecEP;
-  // Kept from record to record, across the tables too.
-  std::string codicePadre, testoPadre, testoSecondo, testoComposto;
+  // Kept from record to record, across the tables too: the parents of the
+  // last records read, each with its code.
+  std::string codicePadre, testoPadre, codiceSecondo, testoSecondo, codiceTerzo, testoTerzo;
   std::string ultimaTabella;
   for (const std::string& nome : opzioni.tabelle) {
     std::unique_ptr<Table> t = db.OpenTable(nome);
@@ -175,25 +176,39 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
           codicePadre = rec.Tariffa;
           SostituisciTutto("..", ".", codicePadre);
           testoPadre = rec.DesEstesa;
-          testoComposto = testoPadre;
+          codiceSecondo.clear();
+          testoSecondo.clear();
+          codiceTerzo.clear();
+          testoTerzo.clear();
           r = &righe[++i];
           rec.Tariffa = r->codice;
           rec.DesEstesa = r->descrizione;
         }
         if (continua(i, rec.Tariffa)) {
           // A parent of the second level.
+          codiceSecondo = rec.Tariffa;
           testoSecondo = rec.DesEstesa;
-          testoComposto = testoPadre + " " + testoSecondo;
+          codiceTerzo.clear();
+          testoTerzo.clear();
           r = &righe[++i];
           rec.Tariffa = r->codice;
         }
         if (continua(i, rec.Tariffa)) {
           // A parent of the third level.
-          testoComposto = testoPadre + " " + testoSecondo + " " + r->descrizione;
+          codiceTerzo = rec.Tariffa;
+          testoTerzo = r->descrizione;
           r = &righe[++i];
         }
         rec.Tariffa = r->codice;
-        rec.DesEstesa = TrimTesto(testoComposto + " " + r->descrizione);
+        // The record is described by its own parents only: a sibling of an
+        // earlier parent (1.1.1.2 after 1.1.1.1 and its items) does not take
+        // that parent's text.
+        std::string testo = testoPadre;
+        if (delPadre(i, rec.Tariffa, codiceSecondo)) {
+          testo += " " + testoSecondo;
+          if (delPadre(i, rec.Tariffa, codiceTerzo)) testo += " " + testoTerzo;
+        }
+        rec.DesEstesa = TrimTesto(testo + " " + r->descrizione);
       }
       prezzi(*r);
       scrivi();

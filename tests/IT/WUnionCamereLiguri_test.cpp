@@ -58,6 +58,23 @@ TEST(UnionCamereLiguri, DueTabelleInUnDocumento) {
   EXPECT_EQ(Leggi({"Prezzi_Genova", "Prezzi_Savona_2"}), attese);
 }
 
+// Each item is described from its own parents: the top parent, and the
+// lower parents only when its code lies under theirs.
+TEST(UnionCamereLiguri, VoceSottoIlPadreSoloConISuoiPadri) {
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(script));
+                  LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{{"Prezzi_Spezia"}}, *db, exp, ctx);
+                },
+                test::Dato("liguria.sql"), "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"01.01.0001.001.001\" DesEstesa=\"Scavo a mano in terra\" UnMisura=\"m3\" "
+                   "Prezzo1=10 IDSpCap=1 IDCap=1",
+                   "VoceEP 3 Tariffa=\"01.01.0001.001.002\" DesEstesa=\"Scavo a mano in roccia\" UnMisura=\"m3\" "
+                   "Prezzo1=30 IDSpCap=1 IDCap=1",
+                   "VoceEP 4 Tariffa=\"01.01.0001.002\" DesEstesa=\"Scavo con mezzi meccanici\" UnMisura=\"m3\" "
+                   "Prezzo1=5 IDSpCap=1 IDCap=1"}));
+}
+
 TEST(UnionCamereLiguri, NessunaTabellaOTabellaMancante) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("liguria.sql")));
   ProprietarioExportStandard proprietario;

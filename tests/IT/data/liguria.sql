@@ -29,3 +29,16 @@ INSERT INTO "Prezzi_Savona_2" VALUES
   ('1', '6', '', '', '', '', '', 'OPERE DA PITTORE', '', '', '', '', ''),
   -- an item on its own after the first table's items
   ('3', '6', '1', '4', '', '', '', 'Idropittura lavabile', 'm2', '4,20', '4,50', '4,10', '4,30');
+CREATE TABLE "Prezzi_Spezia" (Codice TEXT, Capitolo TEXT, Paragrafo TEXT, Sottoparagrafo TEXT, Voce TEXT,
+                              Variante1 TEXT, Descrizione TEXT, Prezzario TEXT, GE TEXT, IM TEXT, SA TEXT, SP TEXT);
+INSERT INTO "Prezzi_Spezia" VALUES
+  ('1', '1', '', '', '', '', 'OPERE EDILI', '', '', '', '', ''),
+  ('1.1', '1', '1', '', '', '', 'Scavi', '', '', '', '', ''),
+  -- a top parent, a second-level parent and its two items ...
+  ('1.1.1', '1', '1', '1', '', '', 'Scavo', '', '', '', '', ''),
+  ('1.1.1.1', '1', '1', '1', '1', '', 'a mano', '', '', '', '', ''),
+  ('1.1.1.1.1', '1', '1', '1', '1', '1', 'in terra', 'm3', '10', '', '', ''),
+  ('1.1.1.1.2', '1', '1', '1', '1', '2', 'in roccia', 'm3', '30', '', '', ''),
+  -- ... then an item right under the top parent: its text is the top
+  -- parent's and its own, never the earlier second-level parent's
+  ('1.1.1.2', '1', '1', '1', '2', '', 'con mezzi meccanici', 'm3', '5', '', '', '');
