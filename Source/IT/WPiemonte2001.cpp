@@ -73,6 +73,9 @@ class Lettore {
         continue;
       GestisciRiga(f);
     }
+    // A heading still pending when its chapter ends has no heading after it
+    // to write it: it is written as that one would have written it.
+    if (sospesa_.attiva) ScriviSospesa();
   }
 
  private:
@@ -125,7 +128,7 @@ class Lettore {
 
     if (g == 1 && !ce && !ve) {
       Livello(true);
-    } else if ((g == 2 && (k == "06" || k == "16")) || ((k == "07" || k == "22") && duePunti_)) {
+    } else if (g == 2 && (k == "06" || k == "16" || ((k == "07" || k == "22") && duePunti_))) {
       rec.DesEstesa = TrimTesto(Campo(2));
       rec.DesBreve.clear();
       rec.UnMisura.clear();
@@ -176,19 +179,29 @@ class Lettore {
     // its code.
     if (sospesa_.attiva && sospesa_.tariffa.find(rec.Tariffa) == std::string::npos) {
       const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
-      rec.Tariffa = sospesa_.tariffa;
-      rec.Articolo = sospesa_.articolo;
-      rec.DesEstesa = sospesa_.descrizione;
-      rec.DesBreve.clear();
-      rec.UnMisura = sospesa_.unita;
-      ScriviVoce(sospesa_.prezzo, false);
+      ScriviSospesa();
       rec.Tariffa = tariffa;
       rec.Articolo = articolo;
       rec.DesEstesa = Campo(2);
       rec.UnMisura.clear();
     }
     sospesa_ = {true, rec.Tariffa, rec.Articolo, Campo(2), campi_.size() > 4 ? PrezzoScelto() : std::string(),
-                Campo(3)};
+                Campo(3), riga_};
+  }
+
+  // The pending heading, with its own code, text, unit and price.
+  void ScriviSospesa() {
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = sospesa_.tariffa;
+    rec.Articolo = sospesa_.articolo;
+    rec.DesEstesa = sospesa_.descrizione;
+    rec.DesBreve.clear();
+    rec.UnMisura = sospesa_.unita;
+    // A price that is no number is the heading's own line at fault.
+    const long riga = riga_;
+    riga_ = sospesa_.riga;
+    ScriviVoce(sospesa_.prezzo, false);
+    riga_ = riga;
   }
 
   void Voce() {
@@ -318,6 +331,7 @@ class Lettore {
   struct Sospesa {
     bool attiva = false;
     std::string tariffa, articolo, descrizione, prezzo, unita;
+    long riga = 0;
   };
 
   const OpzioniPiemonte2001& o_;

@@ -51,22 +51,25 @@ TEST(Piemonte2001, CapitoliIntestazioniEVoci) {
       "IDSpCap=1 IDCap=1 IDSbCap=1",
       "VoceEP 12 Tariffa=\"03.01.001.003.005\" DesEstesa=\"Intonaci senza breve\" UnMisura=\"m\" Prezzo1=100 "
       "IDSpCap=1 IDCap=1 IDSbCap=1",
+      // The heading still pending at the end of its file, with its unit and prices.
+      "VoceEP 13 Tariffa=\"03.01.002.001\" DesEstesa=\"Tavolati\" UnMisura=\"m2\" Prezzo1=1500 Prezzo2=2000 "
+      "IDSpCap=1 IDCap=1 IDSbCap=1",
       // Chapter 15: the heading's text goes on in the next line, and a two-dot row below it adds to it.
       "SuperCapitolo 2 Codice=\"15 1\" DesSintetica=\"15_fognature\" DesEstesa=\"15_fognature\"",
-      "VoceEP 13 Tariffa=\"15\" DesEstesa=\"15_fognature\" IDSpCap=2",
+      "VoceEP 14 Tariffa=\"15\" DesEstesa=\"15_fognature\" IDSpCap=2",
       "Capitolo 2 Codice=\"15 1\" DesSintetica=\"FOGNATURE\" DesEstesa=\"FOGNATURE\"",
-      "VoceEP 14 Tariffa=\"15.01\" DesEstesa=\"FOGNATURE\" IDSpCap=2 IDCap=2",
-      "VoceEP 15 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC diametro 110 con giunto \\xDD 110\" "
+      "VoceEP 15 Tariffa=\"15.01\" DesEstesa=\"FOGNATURE\" IDSpCap=2 IDCap=2",
+      "VoceEP 16 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC diametro 110 con giunto \\xDD 110\" "
       "UnMisura=\"m\" Prezzo1=9000 IDSpCap=2 IDCap=2",
       "SuperCapitolo 3 Codice=\"22 1\" DesSintetica=\"22_strade\" DesEstesa=\"22_strade\"",
-      "VoceEP 16 Tariffa=\"22\" DesEstesa=\"22_strade\" IDSpCap=3",
+      "VoceEP 17 Tariffa=\"22\" DesEstesa=\"22_strade\" IDSpCap=3",
       "Capitolo 3 Codice=\"22 1\" DesSintetica=\"OPERE STRADALI\" DesEstesa=\"OPERE STRADALI\"",
-      "VoceEP 17 Tariffa=\"22.01\" DesEstesa=\"OPERE STRADALI\" IDSpCap=3 IDCap=3",
+      "VoceEP 18 Tariffa=\"22.01\" DesEstesa=\"OPERE STRADALI\" IDSpCap=3 IDCap=3",
       "SubCapitolo 2 Codice=\"22 2.1\" DesSintetica=\"Pavimentazioni\" DesEstesa=\"Pavimentazioni\"",
-      "VoceEP 18 Tariffa=\"22.02.001\" DesEstesa=\"Pavimentazioni\" IDSpCap=3 IDCap=3 IDSbCap=2",
+      "VoceEP 19 Tariffa=\"22.02.001\" DesEstesa=\"Pavimentazioni\" IDSpCap=3 IDCap=3 IDSbCap=2",
       // "22 2.1.12": an item with its description only; "22 2.1.16" a heading.
-      "VoceEP 19 Tariffa=\"22.02.001.012\" DesEstesa=\"Conglomerato bituminoso\" IDSpCap=3 IDCap=3 IDSbCap=2",
-      "VoceEP 20 Tariffa=\"22.02.001.016.001\" DesEstesa=\"Binder spessore 5 cm\" UnMisura=\"m2\" Prezzo1=12000 "
+      "VoceEP 20 Tariffa=\"22.02.001.012\" DesEstesa=\"Conglomerato bituminoso\" IDSpCap=3 IDCap=3 IDSbCap=2",
+      "VoceEP 21 Tariffa=\"22.02.001.016.001\" DesEstesa=\"Binder spessore 5 cm\" UnMisura=\"m2\" Prezzo1=12000 "
       "IDSpCap=3 IDCap=3 IDSbCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario Regione Piemonte\"",
@@ -75,6 +78,27 @@ TEST(Piemonte2001, CapitoliIntestazioniEVoci) {
   const std::string prima = LeggiFile(test::Dato("piemonte/15_fognature.txt"));
   EXPECT_EQ(test::Traccia(LeggiLire, test::Dato("piemonte")), attese);
   EXPECT_EQ(LeggiFile(test::Dato("piemonte/15_fognature.txt")), prima);
+}
+
+// Chapter 07's flag admits its two-dot rows as items with their text only;
+// a deeper row under them is an item with its unit and price.
+TEST(Piemonte2001, Capitolo07DuePuntiSoloLeRigheADuePunti) {
+  std::string dir = test::CartellaTemporanea("piemonte07");
+  {
+    std::ofstream f(dir + "07_acquedotti.txt", std::ios::binary);
+    f << "07 1\t\tACQUEDOTTI\t\t\t\t\r\n"
+         "07 1.1\t\tTubazioni\t\t\t\t\r\n"
+         "07 1.1.1\t\tTubi in acciaio\tm\t2.000\t1,03\t\r\n"
+         "07 1.1.1.1\t\tdiametro 12\tm\t3.000\t1,55\t\r\n";
+  }
+  EXPECT_EQ(test::Traccia(LeggiLire, dir, "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"07\" DesEstesa=\"07_acquedotti\" IDSpCap=1",
+                   "VoceEP 3 Tariffa=\"07.01\" DesEstesa=\"ACQUEDOTTI\" IDSpCap=1 IDCap=1",
+                   "VoceEP 4 Tariffa=\"07.01.001\" DesEstesa=\"Tubazioni\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 5 Tariffa=\"07.01.001.001\" DesEstesa=\"Tubi in acciaio\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 6 Tariffa=\"07.01.001.001.001\" DesEstesa=\"Diametro 12\" UnMisura=\"m\" Prezzo1=3000 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1"}));
+  std::filesystem::remove_all(dir);
 }
 
 // A first code cut at its letter, the euro column, and a price that is not

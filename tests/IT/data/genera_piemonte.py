@@ -33,7 +33,7 @@ FILE = {
         riga("03 1.1.3.3", "", "tre campi"),                        # fewer than four fields: skipped
         riga("03 1.1.3.4", "X", "quattro campi", "m"),              # four fields: no price, price 0
         riga("03 1.1.3.5", "", "senza breve", "m", "100", "0,05"),  # six fields: the brief text reads as empty
-        riga("03 1.2.1", "", "Mai scritta", "", "", "", ""),        # a heading still pending at the end: dropped
+        riga("03 1.2.1", "", "Tavolati", "m2", "1.500 a Lit 2.000", "", ""),  # a heading still pending at the end: written
     ],
     ("15_fognature.txt", "\n"): [                                   # LF line ends: read as they are
         riga("15 1", "", "FOGNATURE", "", "", "", ""),
