@@ -16,8 +16,12 @@ namespace tarivox {
 
 namespace {
 
+bool IniziaCon(const std::string& s, const std::string& inizio) { return s.compare(0, inizio.size(), inizio) == 0; }
+
+// A code without the price list's prefix: only where it begins with it, so
+// that the list "1" takes nothing out of "11/A.01.001".
 std::string SenzaPrefisso(std::string codice, const std::string& prefisso) {
-  if (!prefisso.empty()) SostituisciTutto(prefisso, "", codice);
+  if (!prefisso.empty() && IniziaCon(codice, prefisso)) codice.erase(0, prefisso.size());
   return codice;
 }
 
@@ -120,9 +124,10 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
   for (voci->First(); !voci->Eof(); voci->Next()) {
     const std::string v = voci->AsText("Id_Voce");
     if (primo) {
-      // The price list in use is the last one whose prefix the first item holds.
+      // The price list in use is the last one whose prefix begins the first
+      // item's code ("1/" lies inside "11/A.01" but is not its list).
       for (const std::string& p : prefissi)
-        if (v.find(p) != std::string::npos) prefisso = p;
+        if (IniziaCon(v, p)) prefisso = p;
       primo = false;
     }
     const std::string c = SenzaPrefisso(voci->AsText("Id_Categoria"), prefisso);

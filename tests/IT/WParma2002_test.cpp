@@ -42,6 +42,43 @@ TEST(Parma2002, LivelliEVociPerSottovoce) {
   EXPECT_EQ(test::Traccia(LeggiScript, test::Dato("parma2002.sql")), attese);
 }
 
+// The lists "11" and "1": the item "11/A.01.001" belongs to "11" alone,
+// and each code loses the prefix it begins with, nothing inside it.
+TEST(Parma2002, PrefissoSoloInTestaAlCodice) {
+  // The script is UTF-8, as the database's names are.
+  const std::string script = R"(
+    CREATE TABLE Listini (Id_Listino VARCHAR(10));
+    INSERT INTO Listini VALUES ('11'), ('1');
+    CREATE TABLE Capitoli (Id_Capitolo VARCHAR(20), Nome_Capitolo VARCHAR(100), Testo_iniziale MEMO, Testo_finale MEMO);
+    INSERT INTO Capitoli VALUES ('11/A', 'OPERE EDILI', 'Opere edili', '');
+    CREATE TABLE SottoCapitoli (Id_SottoCapitolo VARCHAR(20), Nome_SottoCapitolo VARCHAR(100), Testo_iniziale MEMO, Testo_finale MEMO);
+    INSERT INTO SottoCapitoli VALUES ('11/A01', 'SCAVI', 'Scavi', '');
+    CREATE TABLE Categorie (Id_Categoria VARCHAR(20), Nome_Categoria VARCHAR(100), Testo_iniziale MEMO, Testo_finale MEMO);
+    INSERT INTO Categorie VALUES ('11/A01.02', 'A MANO', 'Scavi a mano', '');
+    CREATE TABLE Voci (Id_Voce VARCHAR(30), Id_Categoria VARCHAR(20), Tipo_Voce INTEGER, Breve_descrizione_voce VARCHAR(100), Descrizione_Voce MEMO);
+    INSERT INTO Voci VALUES ('11/A.01.001', '11/A01.02', 1, 'Scavo', 'Scavo a sezione');
+    CREATE TABLE sottoVoci (Id_Voce VARCHAR(30), Id_SottoVoce VARCHAR(30), Breve_descrizione_sottoVoce VARCHAR(100), Descrizione_sottoVoce MEMO);
+    INSERT INTO sottoVoci VALUES ('11/A.01.001', '11/A.01.001.a', 'in terra', 'in terra');
+    CREATE TABLE Articoli (Id_Articolo VARCHAR(30), ")" "Unit\xC3\xA0_misura" R"(" VARCHAR(10), Prezzo_di_listino DOUBLE);
+    INSERT INTO Articoli VALUES ('11/A.01.001.a', 'm3', 10.5);
+  )";
+  Righe attese = {
+      "VoceEP 2 Tariffa=\"A\" DesRidotta=\"OPERE EDILI\" DesEstesa=\"Opere edili \" IDSpCap=1 IsCapitolo=1",
+      "VoceEP 3 Tariffa=\"A01\" DesRidotta=\"SCAVI\" DesEstesa=\"Scavi \" IDSpCap=1 IDCap=1 IsCapitolo=1",
+      "VoceEP 4 Tariffa=\"A01.02\" DesRidotta=\"A MANO\" DesEstesa=\"Scavi a mano \" IDSpCap=1 IDCap=1 IDSbCap=1 "
+      "IsCapitolo=1",
+      "VoceEP 5 Tariffa=\"A.01.001.a\" DesRidotta=\"Scavo in terra\" DesEstesa=\"Scavo a sezione in terra\" "
+      "UnMisura=\"m3\" Prezzo1=10.5 IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
+  };
+  EXPECT_EQ(test::Traccia(
+                [&](const std::string&, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+                  LeggiPrezzarioParma2002(OpzioniParma2002{}, *db, exp, ctx);
+                },
+                "", "VoceEP"),
+            attese);
+}
+
 TEST(Parma2002, PulizieESostituzioni) {
   EXPECT_EQ(PulisciCaratteriParma("a\r\nb"), "a b");
   EXPECT_EQ(PulisciCaratteriParma("a\x05\x16" "b\x05\x0F" "c\x0F\x05" "d\x16\x0E\x0F" "e\x05"), "abcde\x05");
