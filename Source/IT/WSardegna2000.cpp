@@ -67,6 +67,7 @@ struct Rigo {
 
 struct Analisi {
   std::string codice, descrizione, unita, prezzo;
+  std::string prezzoLetto;  // the price field as the list holds it
   std::vector<Rigo> righi;
 };
 
@@ -161,7 +162,12 @@ class Lettore {
       rec.UnMisura.clear();
       prezzo = "0";
     }
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(PrezzoDaTesto(prezzo)));
+    const std::string numero = PrezzoDaTesto(prezzo);
+    if (!IsNumero(numero) || Contiene(numero, ","))
+      throw TarivoxError("Il prezzo \"" + TrimTesto(prezzo) + "\" della voce \"" + codice +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore);
+    rec.Prezzo1 = static_cast<double>(StrToFloatZero(numero));
     Scritta(tarivox::ScriviVoce(exp_, ctx_));
   }
 
@@ -221,6 +227,7 @@ class Lettore {
   }
 
   // `seguente` is the line after the record (empty at the end of the file).
+  // A record that cannot be read ends the run, naming its first line.
   void ScriviCostoElementare(const std::string& record, std::string& seguente, long riga) {
     try {
       const std::vector<std::string> f = Campi(record);
@@ -251,9 +258,7 @@ class Lettore {
       }
       ScriviVoce(f[0], Campo(f, 3, record), Campo(f, 2, record), Campo(f, 1, record));
     } catch (const TarivoxError& e) {
-      // The record is left out and the reading goes on, as the list's own
-      // program did; the user is told which one.
-      MostraErrore(e.ConLuogo(Luogo{file_, "", riga, ""}));
+      throw e.ConLuogo(Luogo{file_, "", riga, ""});
     }
   }
 
@@ -263,13 +268,14 @@ class Lettore {
     while (!f.Finite()) {
       ctx_.ControllaAnnullamento();
       std::string l = f.Prossima();
-      const long riga = static_cast<long>(f.pos);
       if (TrimTesto(PrimaDelSeparatore(l)) == "codice" || l == "regionale" || TrimTesto(l).empty()) continue;
       if (!Contiene(l, kSep)) {
         // A title line: the code prefix of the analyses that follow.
         prefisso_ = TrimTesto(l);
         l = f.Prossima();
       }
+      // The analysis's first line.
+      const long riga = static_cast<long>(f.pos);
       Analisi a = LeggiBloccoAnalisi(l, f);
       // A block without its own code has nothing to be written under.
       if (a.codice.empty()) continue;
@@ -298,6 +304,7 @@ class Lettore {
     if (Contiene(l, kPrezzoDaApplicare)) {
       const std::vector<std::string> c = Campi(l);
       a.prezzo = c.size() >= 2 ? c[c.size() - 2] : std::string();
+      a.prezzoLetto = TrimTesto(a.prezzo);
       SostituisciTutto(".", "", a.prezzo);
       while (!f.Finite() && !Contiene(l, kUnitaAnalisi)) l = f.Prossima();
     }
@@ -354,6 +361,10 @@ class Lettore {
       SostituisciTutto(".", "", prezzo);
       SostituisciTutto(",", ".", prezzo);
     }
+    if (!TrimTesto(prezzo).empty() && (!IsNumero(prezzo) || Contiene(prezzo, ",")))
+      throw TarivoxError("Il prezzo \"" + TrimTesto(Contiene(campo(1), "espr:") ? campo(3) : campo(4)) +
+                             "\" del componente [" + codice + "] non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{file_, "", riga, ""});
     if (!espressione.empty() && espressione.back() == '*') espressione.pop_back();
     a.righi.push_back({testo, unita, espressione, prezzo, codice});
   }
@@ -366,15 +377,13 @@ class Lettore {
       a.unita.clear();
       a.prezzo = "0";
     }
-    // The price is checked before any row is handed over, so that the rows
-    // of an analysis left out never end up under another item.
+    // An analysis whose price is no number ends the run before any of its
+    // rows is handed over.
     const std::string prezzo = TrimTesto(a.prezzo).empty() ? std::string("0") : a.prezzo;
-    if (!IsNumero(prezzo) || Contiene(prezzo, ",")) {
-      MostraErrore(TarivoxError("Il prezzo \"" + a.prezzo + "\" dell'analisi \"" + a.codice +
-                                    "\" non \xE8 un numero valido.",
-                                Didascalia::Errore, Luogo{file_, "", riga, ""}));
-      return;
-    }
+    if (!IsNumero(prezzo) || Contiene(prezzo, ","))
+      throw TarivoxError("Il prezzo \"" + a.prezzoLetto + "\" dell'analisi \"" + a.codice +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{file_, "", riga, ""});
     for (const Rigo& r : a.righi) ScriviRigoAnalisi(r);
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = a.codice;

@@ -42,7 +42,7 @@ TEST(Sardegna2000, CostiElementariEAnalisi) {
       "VoceEP 5 Tariffa=\"A.0200.02\" DesEstesa=\"Noli di autocarri portata 20 t\" UnMisura=\"ora\" Prezzo1=50000 "
       "IDSpCap=1 IDCap=1",
       "VoceEP 6 Tariffa=\"A.0300\" DesEstesa=\"Oneri di sicurezza (Percentuale 5)\" IDSpCap=1 IDCap=1",
-      // The record with too few fields is left out; "§§" joins a continued text with a blank.
+      // "§§" joins a continued text with a blank.
       "VoceEP 7 Tariffa=\"A.0500\" DesEstesa=\"Sabbia lavata di fiume\" UnMisura=\"m3\" Prezzo1=30000 IDSpCap=1 "
       "IDCap=1",
       // The last record of a file, once and on its own.
@@ -77,39 +77,67 @@ TEST(Sardegna2000, CostiElementariEAnalisi) {
       "DatiGenerali DesTarif=\"Prezzario regione Sardegna\"",
   };
   EXPECT_EQ(test::Traccia(Leggi, test::Dato("sardegna")), attese);
-  ASSERT_EQ(sink.Messaggi().size(), 1u);
-  EXPECT_EQ(sink.Messaggi()[0].titolo, "ERRORE");
-  EXPECT_NE(sink.Messaggi()[0].testo.find("Il record \"A.0350\xA7Record senza prezzo\xA7m\" ha meno campi di quelli "
-                                          "attesi."),
-            std::string::npos)
-      << sink.Messaggi()[0].testo;
+  EXPECT_TRUE(sink.Messaggi().empty());
 }
 
-// Analyses whose rows must not stray: a bad price leaves the analysis out
-// with its rows, and the next one gets only its own.
-TEST(Sardegna2000, AnalisiScartataNonLasciaRighi) {
-  std::string dir = test::CartellaTemporanea("sardegna-prezzo");
-  Scrivi(dir + "B0101 PROVA.txt",
-         {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7" "10",
-                        "\xA7PREZZO DA APPLICARE\xA7\xA7" "12,5\xA7", "\xA7unit\xE0 di misura dell'analisi: m3",
-                        "2)\xA7Seconda", "\xA7 -", "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7",
-                        "\xA7unit\xE0 di misura dell'analisi: t"});
-  test::SinkRegistrato sink;
-  EXPECT_EQ(test::Traccia(Leggi, dir, "RigoAnalisi"), Righe{});
-  EXPECT_EQ(test::Traccia(Leggi, dir, "VoceEP").back(),
-            "VoceEP 3 Tariffa=\"B.01.2\" DesEstesa=\"Seconda\" UnMisura=\"t\" Prezzo1=7 IDSpCap=1 IDCap=1");
-  ASSERT_FALSE(sink.Messaggi().empty());
-  EXPECT_NE(sink.Messaggi()[0].testo.find("Il prezzo \"12,5\" dell'analisi \"B.01.1\""), std::string::npos)
-      << sink.Messaggi()[0].testo;
-  fs::remove_all(dir);
+// A record, an analysis or a component that cannot be read ends the run
+// with its message, naming the file and the line; nothing is shown and
+// skipped.
+TEST(Sardegna2000, RigaIlleggibileFermaLaLettura) {
+  struct Caso {
+    const char* nome;
+    const char* file;
+    Righe righe;
+    std::string messaggio;
+    long riga;
+  };
+  const Caso casi[] = {
+      {"prezzo n.d.", "A0101 NOLI.txt",
+       {"Codice\xA7" "Descrizione\xA7Unit\xE0\xA7Prezzo", "A.0101\xA7Operaio\xA7ora\xA7n.d.",
+        "A.0102\xA7Manovale\xA7ora\xA7" "20.000"},
+       "Il prezzo \"n.d.\" della voce \"A.0101\" non \xE8 un numero valido.", 2},
+      {"sotto-riga con prezzo n.d.", "A0101 NOLI.txt",
+       {"A.0200\xA7Noli\xA7", "01)\xA7portata 10 t\xA7ora\xA7n.d.", "02)\xA7portata 20 t\xA7ora\xA7" "50.000"},
+       "Il prezzo \"n.d.\" della voce \"A.0200.01\" non \xE8 un numero valido.", 2},
+      {"campi mancanti", "A0101 NOLI.txt",
+       {"A.0350\xA7Record senza prezzo\xA7m", "A.0400\xA7Ultimo record\xA7m\xA7" "1.500"},
+       "Il record \"A.0350\xA7Record senza prezzo\xA7m\" ha meno campi di quelli attesi.", 1},
+      {"analisi con prezzo n.d.", "B0101 PROVA.txt",
+       {"B.01", "1)\xA7Prima", "\xA7 -", "\xA7PREZZO DA APPLICARE\xA7\xA7n.d.\xA7",
+        "\xA7unit\xE0 di misura dell'analisi: m3"},
+       "Il prezzo \"n.d.\" dell'analisi \"B.01.1\" non \xE8 un numero valido.", 2},
+      {"analisi con la virgola", "B0101 PROVA.txt",
+       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7" "10",
+        "\xA7PREZZO DA APPLICARE\xA7\xA7" "12,5\xA7", "\xA7unit\xE0 di misura dell'analisi: m3"},
+       "Il prezzo \"12,5\" dell'analisi \"B.01.1\" non \xE8 un numero valido.", 2},
+      {"componente con prezzo n.d.", "B0101 PROVA.txt",
+       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7n.d.",
+        "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7", "\xA7unit\xE0 di misura dell'analisi: m3"},
+       "Il prezzo \"n.d.\" del componente [Z.1] non \xE8 un numero valido.", 5},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::string dir = test::CartellaTemporanea(std::string("sardegna-illeggibile-") + c.nome);
+    Scrivi(dir + c.file, c.righe);
+    test::SinkRegistrato sink;
+    try {
+      test::Traccia(Leggi, dir);
+      ADD_FAILURE() << "the reading went through";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
+      EXPECT_EQ(e.Dove().file, dir + c.file);
+      EXPECT_EQ(e.Dove().riga, c.riga);
+    }
+    EXPECT_TRUE(sink.Messaggi().empty());
+    fs::remove_all(dir);
+  }
 }
 
-// A section file without a single record (another text under a section's
-// name) stops the run, naming the file, instead of leaving only its chapter.
+// A section file without a single record stops the run, naming the file,
+// instead of leaving only its chapter.
 TEST(Sardegna2000, SezioneSenzaVociRifiutata) {
   std::string dir = test::CartellaTemporanea("sardegna-senza-voci");
-  Scrivi(dir + "A0101 PROVA.txt", {"Questo testo", "non \xE8 una sezione del prezzario"});
-  test::SinkRegistrato sink;  // the record without its fields is shown and left out first
+  Scrivi(dir + "A0101 PROVA.txt", {"Codice\xA7" "Descrizione", "Regionale\xA7"});
   try {
     test::Traccia(Leggi, dir);
     ADD_FAILURE() << "no error";

@@ -62,6 +62,21 @@ TEST(CamereRegioni, Sardegna2000) {
   EXPECT_STREQ(d.doc.select_node("//QxeDGAnalisi/SpeseGenerali").node().child_value(), "15");
 }
 
+// A Sardinia record whose price is "n.d.": exit 1, the message naming the
+// file and the line, no document.
+TEST(CamereRegioni, Sardegna2000PrezzoIlleggibile) {
+  std::string sorgente = Cartella("sardegna-nd");
+  {
+    std::ofstream f(sorgente + "/A0101 NOLI.txt", std::ios::binary);
+    f << "A.0101\xA7Operaio specializzato\xA7ora\xA7" "25.000\r\n"
+         "A.0102\xA7Operaio comune\xA7ora\xA7n.d.\r\n"
+         "A.0103\xA7Manovale\xA7ora\xA7" "20.000\r\n";
+  }
+  Rifiuta(kSardegna, sorgente, "Il prezzo \"n.d.\" della voce \"A.0102\"");
+  Rifiuta(kSardegna, sorgente, "A0101 NOLI.txt, Riga: 2");
+  fs::remove_all(sorgente);
+}
+
 // The Piedmont folder in euro: the list's "Ý" written as "Ø".
 TEST(CamereRegioni, Piemonte2001InEuro) {
   Documento d;

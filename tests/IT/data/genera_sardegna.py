@@ -19,7 +19,6 @@ FILE = {
         "01)§portata 10 t§ora§40.000",                # sub-row A.0200.01 with the parent's text
         "02)§portata 20 t§ora§50.000",                # sub-row A.0200.02
         "A.0300§Oneri di sicurezza§%§5",              # percentage: note, no unit, price 0
-        "A.0350§Record senza prezzo§m",               # too few fields: shown and left out
         "A.0500§Sabbia lavata§",                      # a record whose text goes on ...
         "§di fiume§m3§30.000",                        # ... in a line beginning with "§"
         "A.0400§Ultimo record§m§1.500",               # the file's last record: read on its own, once
