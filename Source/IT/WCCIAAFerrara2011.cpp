@@ -38,6 +38,8 @@ EdizioneFerrara Edizione2011() {
   e.testoPadreContinua = false;
   e.testoSottoPadre = false;
   e.descrizioneSegue = {"C.05.01.02.01", "D.08.02.04.03"};
+  // Its look-ahead row is trimmed like every other cell.
+  e.seguenteTrimmato = true;
   e.tariffaSenzaSpaziDuri = false;
   return e;
 }

@@ -187,8 +187,12 @@ class Lettore {
     }
 
     Riga dopo = Leggi(riga + 1);
-    if (ed_.seguenteSenzaSpazi)
-      for (std::string* s : {&dopo.codice, &dopo.descrizione, &dopo.unita, &dopo.prezzo}) *s = TogliSpazi(*s);
+    for (std::string* s : {&dopo.codice, &dopo.descrizione, &dopo.unita, &dopo.prezzo}) {
+      if (ed_.seguenteTrimmato)
+        *s = TrimTesto(*s);
+      else if (ed_.seguenteSenzaSpazi)
+        *s = TogliSpazi(*s);
+    }
     const bool dopoSoloTesto = dopo.SoloDescrizione();
 
     if (Padre(r, t, dopo, dopoSoloTesto)) {
@@ -241,6 +245,8 @@ class Lettore {
   }
 
   void ScriviVoce(Riga& r, const std::string& t, int riga) {
+    // The price as the cell holds it, for the message that quotes it.
+    const std::string letto = TrimTesto(r.prezzo);
     if (ed_.virgolaDecimale) SostituisciTutto(",", ".", r.prezzo);
     SostituisciTutto("\x80", "", r.prezzo);  // the euro sign
     SostituisciTutto("%", "", r.prezzo);
@@ -271,7 +277,7 @@ class Lettore {
     const std::string prezzo = TogliSpazi(r.prezzo).empty() ? std::string("0") : r.prezzo;
     if (!IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
       throw TarivoxError(
-          "Il prezzo \"" + TrimTesto(r.prezzo) + "\" della voce \"" + t + "\" non \xE8 un numero valido.",
+          "Il prezzo \"" + letto + "\" della voce \"" + t + "\" non \xE8 un numero valido.",
           Didascalia::Errore, Luogo{file_, foglio_.Name(), riga, ColonnaPrezzo()});
     rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
     rec.Prezzo2 = rec.Prezzo3 = rec.Prezzo4 = rec.Prezzo5 = 0;

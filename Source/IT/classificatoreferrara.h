@@ -67,6 +67,9 @@ struct EdizioneFerrara {
   // The look-ahead row is read without blanks (the 2011 and 2013 lists
   // break words across cells) or as it stands.
   bool seguenteSenzaSpazi = true;
+  // The 2011 list's look-ahead row only loses the blanks around each text,
+  // as every cell of that list does: its words keep the blanks between them.
+  bool seguenteTrimmato = false;
   // A parent whose next row's text ends with a colon (2013 only).
   bool padreDaSeguenteConDuePunti = true;
   // A parent's text takes the text row right below it (2013 only).

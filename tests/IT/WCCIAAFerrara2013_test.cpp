@@ -90,8 +90,8 @@ TEST(CCIAAFerrara2013, PrezzoNonNumericoFermaLaLettura) {
     Leggi(test::Dato("ferrara2013_prezzo_errato.xls"), exp, ctx);
     ADD_FAILURE() << "no error";
   } catch (const TarivoxError& e) {
-    // A thousands point and a decimal comma give "1.234.50".
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1.234.50\" della voce \"A.01.01.01.02\" non \xE8 un numero valido.");
+    // A thousands point and a decimal comma: quoted as the cell holds it.
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1.234,50\" della voce \"A.01.01.01.02\" non \xE8 un numero valido.");
     EXPECT_EQ(e.Dove().riga, 4);
     EXPECT_EQ(e.Dove().tabella, "Prezzi");
   }

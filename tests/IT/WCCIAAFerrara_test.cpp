@@ -56,6 +56,34 @@ TEST(CCIAAFerrara2011, DieciDescrizioniVuoteInTestaNessunaRiga) {
                    "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Ferrara\""}));
 }
 
+// The text of an item that goes on in the next row: that row's text is
+// trimmed, never stripped of the blanks between its words.
+TEST(CCIAAFerrara2011, TestoCheSegueTrimmato) {
+  EXPECT_EQ(test::Traccia(Leggi2011, test::Dato("ferrara2011_seguito.xls"), "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"C.05.01.02.01\" DesEstesa=\"Voce continua nella riga dopo\" UnMisura=\"m\" "
+                   "Prezzo1=3",
+                   "VoceEP 3 Tariffa=\"C.05.01.02.02\" DesEstesa=\"Voce seguente\" UnMisura=\"m\" Prezzo1=4"}));
+}
+
+// A price that is no number is quoted as the cell holds it, not as the
+// reader's own replacements left it.
+TEST(CCIAAFerrara2011, PrezzoCitatoComeNellaCella) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"ferrara2011_prezzo_migliaia.xls", "Il prezzo \"1.234,50\" della voce \"A.01.01.01.01\" non \xE8 un numero valido."},
+      {"ferrara2011_prezzo_nd.xls", "Il prezzo \"n.d. \x80\" della voce \"A.01.01.01.01\" non \xE8 un numero valido."},
+  };
+  for (const auto& [file, messaggio] : casi) {
+    SCOPED_TRACE(file);
+    try {
+      test::Traccia(Leggi2011, test::Dato(file));
+      ADD_FAILURE() << "the reading went through";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), messaggio);
+      EXPECT_EQ(e.Dove().riga, 3);
+    }
+  }
+}
+
 TEST(CCIAAFerrara, Edizione2008) {
   Righe attese = {
       "ApriDocumento Tipo=0 Ricalcolo=0",

@@ -35,6 +35,16 @@ TEST(CamereRegioni, Ferrara2011) {
                "Prezzario C.C.I.A.A. Ferrara");
 }
 
+// An item whose text goes on in the next row keeps its words apart; a price
+// that is no number is quoted as the cell holds it, and nothing is written.
+TEST(CamereRegioni, Ferrara2011TestoCheSegueEPrezzoIlleggibile) {
+  Documento d;
+  Converti(d, "ferrara2011-seguito", {"--caption", kFerrara2011, "--source", Dato("ferrara2011_seguito.xls")});
+  EXPECT_EQ(Voci(d.doc), (Righe{"2|C.05.01.02.01|Voce continua nella riga dopo|m|3|0|0|0",
+                                "3|C.05.01.02.02|Voce seguente|m|4|0|0|0"}));
+  Rifiuta(kFerrara2011, Dato("ferrara2011_prezzo_migliaia.xls"), "Il prezzo \"1.234,50\" della voce");
+}
+
 TEST(CamereRegioni, Ferrara2008E2009) {
   Documento d8, d9;
   Converti(d8, "ferrara2008", {"--caption", kFerrara, "--source", Dato("ferrara2008.xls")});

@@ -85,6 +85,22 @@ scrivi_2011("ferrara2011_vuoto.xls", [("", "", "", "")] * 10 + [
     ("A.01.01.01.01", "mai letta", "m", "1"),
 ], intestazioni=False)
 
+# An item whose text goes on in the next row: the two texts keep their own
+# blanks, only the blanks around each cell go.
+scrivi_2011("ferrara2011_seguito.xls", [
+    ("C.05.01.02.01", "Voce continua", "m", "3"),              # listed: the next row's text follows
+    ("", "  nella riga dopo  ", "", ""),                       # trimmed, its inner blanks kept
+    ("C.05.01.02.02", "Voce seguente", "m", "4"),              # read on its own
+])
+
+# Prices that are no number, quoted in the message as the cell holds them.
+scrivi_2011("ferrara2011_prezzo_migliaia.xls", [
+    ("A.01.01.01.01", "Scavo", "m3", "1.234,50"),              # a thousands point and a decimal comma
+])
+scrivi_2011("ferrara2011_prezzo_nd.xls", [
+    ("A.01.01.01.01", "Scavo", "m3", "n.d. €"),            # no number; the euro sign is the cell's
+])
+
 RIGHE_2008 = [
     ("A", "OPERE EDILI", "", ""),                             # super-chapter ...
     ("", "Opere edili e affini", "", ""),                     # ... with this long text
