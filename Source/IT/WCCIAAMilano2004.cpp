@@ -538,10 +538,11 @@ class Lettore {
     SostituisciTutto("\xFC", "\xB3", rec.UnMisura);
     SostituisciTutto("<sup>", "", rec.UnMisura);
 
-    std::vector<std::string> campi;
+    std::vector<std::string> campi, letti;
     for (const char* colonna : kColonnePrezzoMilano2004) {
       if (std::find(o_.Prezzi.begin(), o_.Prezzi.end(), colonna) == o_.Prezzi.end()) continue;
       std::string t = prez_->AsText(colonna);
+      letti.push_back(TrimTesto(t));
       SostituisciTutto("-", "0", t);
       campi.push_back(t.empty() ? std::string("0") : t);
     }
@@ -556,7 +557,7 @@ class Lettore {
       std::string t = campi[i];
       SostituisciTutto(",", ".", t);
       if (!IsNumero(t))
-        throw TarivoxError("Il prezzo \"" + campi[i] + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+        throw TarivoxError("Il prezzo \"" + letti[i] + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
                            Didascalia::Errore, Luogo{prez_->File(), prez_->Name(), prez_->RecNo(), ""});
       *prezzi[i] = static_cast<double>(StrToFloatZero(t));
     }

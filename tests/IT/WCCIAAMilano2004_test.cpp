@@ -132,6 +132,21 @@ TEST(CCIAAMilano2004, FineTabellaERecordDopoLIntestazione) {
   }
 }
 
+// A chosen price after the first that is no number stops the reading; the
+// message quotes it as the price table holds it.
+TEST(CCIAAMilano2004, PrezzoIlleggibileCitatoComeNellaTabella) {
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1", "PMAX_1"};
+  try {
+    test::Traccia(Con(o), test::Dato("milano_casi/prezzo_illeggibile"));
+    ADD_FAILURE() << "the reading went through";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"-n.d.\" della voce \"A0101001\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 1);
+  }
+}
+
 // The choices the form refuses, a folder without the four tables and a
 // chapter the list does not have: the form's own message, no document.
 TEST(CCIAAMilano2004, SceltePrezziECartelleRifiutate) {

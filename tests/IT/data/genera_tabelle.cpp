@@ -205,6 +205,9 @@ void TabelleMilanoCasi(const std::string& dir) {
              {{"A0101", "SCAVI", "P"}, {"A0101001", "Scavo a mano", "V"}, {"A0101002", "Scavo con mezzi", "V"},
               {"A0101003", "Scavo in roccia", "V"}},
              prezzi);
+  // A second price that is no number: quoted as the table holds it.
+  CasoMilano(dir, "prezzo_illeggibile", {{"A0101", "Scavi in genere", "P"}, {"A0101001", "Scavo a mano", "V"}},
+             {{"A0101001", "m3", "9", "-n.d.", "", "", "", ""}});
   // A heading, then a paragraph whose bold "(*)" marks a note: its items
   // take its text.
   CasoMilano(dir, "nota_sotto_intestazione",
