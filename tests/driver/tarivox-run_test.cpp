@@ -196,7 +196,7 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
        "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
       {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
       {"Ferrara: solo intestazioni", kFerrara, Dato("ferrara2013_vuoto.xls"), "nessuna voce"},
-      {"Ferrara: prezzo non numerico", kFerrara, Dato("ferrara2013_prezzo_errato.xls"), "\"1.234.50\""},
+      {"Ferrara: prezzo non numerico", kFerrara, Dato("ferrara2013_prezzo_errato.xls"), "\"1.234,50\""},
   };
   // Real Access databases of another program, when the shared samples are there.
   if (fs::exists(nwind)) {

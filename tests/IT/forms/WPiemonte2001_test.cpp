@@ -44,7 +44,8 @@ TEST_F(CartelleTest, PiemonteInEuro) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   std::vector<std::string> voci = test::VociDocumento(uscita + "listino.XQXE", {"Tariffa", "Prezzo1"});
-  ASSERT_EQ(voci.size(), 19u);
+  // The heading pending at the end of the first file is written too.
+  ASSERT_EQ(voci.size(), 20u);
   EXPECT_EQ(voci[3], "5|03.01.001.001.001|23.24");
 }
 

@@ -127,7 +127,7 @@ TEST_F(ConvertitoriMdbXlsTest, Ferrara2013PrezzoErratoNonScriveNulla) {
   f.BtnAvanti->click();
   f.BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"1.234.50\" della voce \"A.01.01.01.02\"", 0),
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"1.234,50\" della voce \"A.01.01.01.02\"", 0),
             0u)
       << sink.messaggi[0].testo;
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
