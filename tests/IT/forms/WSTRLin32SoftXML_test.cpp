@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +146,36 @@ TEST_F(STRLin32SoftXMLTest, PreimpostazioneDEI2003) {
   EXPECT_FALSE(f.ChBoxLIV[0]->isChecked());
   TWinSTRLin32SoftXML g(nullptr, kCaption);
   EXPECT_TRUE(g.RdBtnSuccinta->isChecked() && g.RdBtnUsaCodUM->isChecked() && g.RdBtnCod->isChecked());
+}
+
+// The Verona database: the reader's preset shown on the controls, over what
+// the user had chosen; the super-chapter box keeps the level of its spin.
+TEST_F(STRLin32SoftXMLTest, PreimpostazioneVerona) {
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  f.ChBoxLIV[0]->setChecked(true);
+  f.ChBoxLIV[4]->setChecked(true);
+  f.ChBoxCap->setChecked(true);
+  f.ChBoxSupCap->setChecked(true);
+  f.SpinIntEdtSupCap->SetValue(2);
+  f.ChBoxSupCap->setChecked(false);
+  f.Documenti.listini.push_back({"05", "CCIAA di Verona 2\xB0 semestre 2004"});
+  f.Dis_Ctrl_Verona2_2004();
+  EXPECT_TRUE(f.RdBtnCodPad->isChecked() && f.RdBtnUsaDesUM->isChecked() && f.RdBtnBreve->isChecked());
+  const bool livelli[5] = {false, true, true, false, false};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(f.ChBoxLIV[k]->isChecked(), livelli[k]) << k;
+  EXPECT_TRUE(f.ChBoxAncheRidotta->isChecked());
+  EXPECT_TRUE(f.ChBoxSupCap->isChecked());
+  EXPECT_EQ(f.SpinIntEdtSupCap->Value(), 2);
+  EXPECT_FALSE(f.ChBoxCap->isChecked() || f.ChBoxSubCap->isChecked());
+  // the three labels are enabled, the spins only with their box
+  EXPECT_TRUE(f.LblSupCap->isEnabled() && f.LblCap->isEnabled() && f.LblSubCap->isEnabled());
+  EXPECT_FALSE(f.SpinIntEdtCap->isEnabled());
+  // another first price list leaves the choices alone
+  TWinSTRLin32SoftXML g(nullptr, kCaption);
+  g.Documenti.listini.push_back({"05", "Listino di esempio 2005"});
+  g.Dis_Ctrl_Verona2_2004();
+  EXPECT_TRUE(g.RdBtnCod->isChecked() && g.RdBtnSuccinta->isChecked());
+  EXPECT_FALSE(g.ChBoxSupCap->isChecked());
 }
 
 }  // namespace
