@@ -107,19 +107,18 @@ class Classificatore {
         return;
       }
       if (P.empty() || !lavoriVisti_.insert(P).second) return;
-      const std::string etichetta = TrimTesto(Descrizione(P, true));
-      if (etichetta.empty()) {
-        d_.computi.push_back({X, P, "", false});
-        return;
-      }
       // A works with no bill yet (its unit-price list only) has no bill
       // table: it lists no bill, and the rest of the database still lists.
       if (!nomi_.Ha(P + "_COMPUTI")) return;
       std::unique_ptr<Table> computi = db_.OpenTable(P + "_COMPUTI");
       std::unordered_set<std::string> codici;
       for (computi->First(); !computi->Eof(); computi->Next()) codici.insert(TrimTesto(computi->AsText("CODICE")));
+      // Every bill of the works is listed under its own code, with or
+      // without a label: a works without one is not a single document
+      // named after whichever of its tables comes first.
+      const std::string etichetta = TrimTesto(Descrizione(P, true));
       for (const std::string& b : tabelleComputi_[P])
-        if (codici.count(b)) d_.computi.push_back({b, P, etichetta + " " + b, false});
+        if (codici.count(b)) d_.computi.push_back({b, P, etichetta.empty() ? "" : etichetta + " " + b, false});
       return;
     }
     if (P == "LISTINO") {
@@ -195,13 +194,15 @@ const DocumentoEPU* TrovaEPU(const DocumentiSTR& d, const std::string& testo) {
 
 }  // namespace
 
-std::string TestoNodo(const DocumentoComputo& d) { return d.etichetta.empty() ? d.lavoro : d.etichetta; }
+std::string TestoNodo(const DocumentoComputo& d) {
+  return d.etichetta.empty() ? d.lavoro + " " + d.computo : d.etichetta;
+}
 std::string TestoNodo(const DocumentoListino& d) { return d.etichetta.empty() ? d.codice : d.etichetta; }
 std::string TestoNodo(const DocumentoEPU& d) { return d.etichetta.empty() ? d.codice : d.etichetta; }
 
 const DocumentoComputo* TrovaComputo(const DocumentiSTR& d, const std::string& testo) {
   for (const DocumentoComputo& c : d.computi)
-    if ((!TrimTesto(c.etichetta).empty() && c.etichetta == testo) || c.lavoro == testo) return &c;
+    if (TestoNodo(c) == testo) return &c;
   return nullptr;
 }
 

@@ -65,7 +65,7 @@ TEST(STRLin32SoftXML, ElencoDocumenti) {
   for (const DocumentoComputo& c : d.computi) computi.push_back(Computo(c));
   for (const DocumentoListino& l : d.listini) listini.push_back(l.codice + "|" + l.etichetta + "|" + TestoNodo(l));
   for (const DocumentoEPU& e : d.epu) epu.push_back(e.lavoro + "|" + e.codice + "|" + e.etichetta + "|" + TestoNodo(e));
-  EXPECT_EQ(computi, (Righe{"3|W1|Scuola 3|1|Scuola 3", "4|W1|Scuola 4|1|Scuola 4", "5|W2||0|W2"}));
+  EXPECT_EQ(computi, (Righe{"3|W1|Scuola 3|1|Scuola 3", "4|W1|Scuola 4|1|Scuola 4", "5|W2||0|W2 5"}));
   EXPECT_EQ(listini, (Righe{"1|Listino uno|Listino uno", "7||7"}));
   EXPECT_EQ(epu, (Righe{"W1|1|Elenco scuola|Elenco scuola", "W1|2||2", "W2|5|5|5"}));
 }
@@ -339,37 +339,60 @@ TEST(STRLin32SoftXML, Rifiuti) {
   for (const Caso& c : casi) EXPECT_EQ(Errore(c.script, c.date), c.messaggio) << c.script;
 }
 
-// A works listed by its code alone, with no bill of that code in its
-// COMPUTI table, is an error: the first bill is not read in its place.
+// A works without a label: each of its bills is listed under its own code,
+// none under the code of another table of the works (its price classes
+// W1_CLE1 come first), and each can be chosen and converted.
+TEST(STRLin32SoftXML, LavoroSenzaEtichetta) {
+  std::unique_ptr<TableSource> db = Database("str_senza_etichetta.sql");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  Righe computi;
+  for (const DocumentoComputo& c : d.computi) computi.push_back(Computo(c));
+  EXPECT_EQ(computi, (Righe{"3|W1||0|W1 3", "4|W1||0|W1 4"}));
+  for (const auto& [nodo, voce] : {std::pair<std::string, std::string>{"W1 3", "Tariffa=\"M.1\""},
+                                   {"W1 4", "Tariffa=\"M.2\""}}) {
+    const Righe voci = Leggi("str_senza_etichetta.sql", {{"ramo", "Lavori"}, {"documento", nodo}}, "VoceEP");
+    ASSERT_EQ(voci.size(), 1u) << nodo;
+    EXPECT_NE(voci[0].find(voce), std::string::npos) << voci[0];
+    EXPECT_EQ(Leggi("str_senza_etichetta.sql", {{"ramo", "Lavori"}, {"documento", nodo}}, "VoceComputo").size(), 1u);
+  }
+}
+
+// A bill table whose code is not in the works' COMPUTI table is no
+// document: it is not listed, and a works is not read as its first bill.
+// The accounting of a works without a book is refused.
 TEST(STRLin32SoftXML, ComputoSenzaCodice) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(
       "CREATE TABLE W5_CMP1 (LOTTO TEXT);"
-      "CREATE TABLE W5_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W5_COMPUTI VALUES ('9', '1');");
+      "CREATE TABLE W5_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W5_COMPUTI VALUES ('9', '1');"
+      "CREATE TABLE W6_CMP2 (LOTTO TEXT);"
+      "CREATE TABLE W6_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W6_COMPUTI VALUES ('2', '1');");
   const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
   ASSERT_EQ(d.computi.size(), 1u);
-  EXPECT_EQ(Computo(d.computi[0]), "1|W5||0|W5");
+  EXPECT_EQ(Computo(d.computi[0]), "2|W6||0|W6 2");
   OpzioniSTR o;
   o.ramo = RamoSTR::Lavori;
-  o.documento = "W5";
-  TExportTraccia exp;
-  exp.ApriDocumento(1, 0);
-  ContestoConversione ctx;
-  try {
-    LeggiDocumentoSTR(o, *db, d, exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il computo \"1\" del lavoro \"W5\" non \xE8 nella tabella W5_COMPUTI.");
+  for (const char* nodo : {"W5", "W5 1", "W6"}) {
+    o.documento = nodo;
+    TExportTraccia exp;
+    exp.ApriDocumento(1, 0);
+    ContestoConversione ctx;
+    try {
+      LeggiDocumentoSTR(o, *db, d, exp, ctx);
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), "Il documento \"" + std::string(nodo) + "\" non \xE8 tra i documenti del database.");
+    }
+    EXPECT_TRUE(exp.Righe("VoceEP").empty());
   }
-  EXPECT_TRUE(exp.Righe("VoceEP").empty());
   // the accounting of a works without a book
-  o.documento = "W5";
+  o.documento = "W6 2";
   o.contabilita = true;
   try {
     TipoExportSTR(o, d);
     ADD_FAILURE() << "no error";
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(),
-              "Il lavoro \"W5\" non ha un libretto delle misure: si pu\xF2 convertire solo il computo.");
+              "Il lavoro \"W6\" non ha un libretto delle misure: si pu\xF2 convertire solo il computo.");
   }
 }
 

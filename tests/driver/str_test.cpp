@@ -141,8 +141,8 @@ TEST(TarivoxRunSTR, Rifiuti) {
       {testo, {"ramo=Listini", "documento=05"}, "Errore imprevisto"},
       {mdb, {"ramo=Listini", "documento=Listino assente"}, "non \xC3\xA8 tra i documenti del database"},
       {mdb, {"ramo=Listini"}, "Indicare almeno un documento da convertire"},
-      // the works GE01 has an EPU but no bill
-      {mdb, {"ramo=Lavori", "documento=GE01"}, "Errore imprevisto"},
+      // the works GE01 has an EPU but no bill: no bill of it is listed
+      {mdb, {"ramo=Lavori", "documento=GE01"}, "non \xC3\xA8 tra i documenti del database"},
       {Campione("str-computi/computo.mdb"),
        {"ramo=Lavori", "documento=Palestra comunale 3", "prezzi=tariffa,R,A,B,C,D"},
        "Max prezzi consentiti 5"},
