@@ -112,8 +112,9 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
         (massimo != precedente && lev < precedente)) {
       prefissiLunghi.clear();
       prefissiRidotti.clear();
-      if (lev <= precedente && precedente < massimo && pendente && !TrimTesto(pendente->DesEstesa).empty())
-        scriviPendente();
+      // A row waiting is written whatever its texts: a row with a code and
+      // a price but no text is an item all the same.
+      if (lev <= precedente && precedente < massimo && pendente) scriviPendente();
     }
     precedente = lev;
 
@@ -172,11 +173,19 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
       pendente.reset();
       ScriviVoce(exp, ctx);
     } else {
+      if (lev > massimo && pendente) {
+        // A row deeper than the deepest level takes no texts, and the
+        // shallower row after it empties the prefixes: the description row
+        // waiting heads no item, so it is one, written before this row.
+        const TRecEP riga = rec;
+        scriviPendente();
+        rec = riga;
+      }
       ScriviVoce(exp, ctx);
     }
   }
   // A description row at the very end heads nothing: it is an item.
-  if (pendente && !TrimTesto(pendente->DesEstesa).empty()) scriviPendente();
+  if (pendente) scriviPendente();
 
   exp.ScriviDatiGenerali();
   ImpostaDecimaliPrezzi(o, exp);

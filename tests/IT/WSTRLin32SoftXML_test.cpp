@@ -196,6 +196,28 @@ TEST(STRLin32SoftXML, DescrizioneUsataNonRiscritta) {
   EXPECT_NE(exp.Righe("VoceEP")[2].find("DesEstesa=\"Testata voce\""), std::string::npos);
 }
 
+// data/str_livelli.sql: a description row that heads no item of the
+// deepest level is written, before a deeper row as before a shallower one,
+// also when it has a code and a price but no text.
+TEST(STRLin32SoftXML, DescrizioniSenzaVociScritte) {
+  Righe voci;
+  for (const std::string& r : Leggi("str_livelli.sql", {{"documento", "1"}, {"livelli", "3,4"}}, "VoceEP"))
+    voci.push_back(r.substr(0, r.find(" Data=")));
+  EXPECT_EQ(voci, (Righe{
+                      "VoceEP 2 Tariffa=\"A\" Articolo=\"01\" DesRidotta=\"Capitolo\" DesEstesa=\"Capitolo\"",
+                      "VoceEP 3 Tariffa=\"A.1\" Articolo=\"01.01\" DesRidotta=\"Gruppo\" DesEstesa=\"Gruppo\"",
+                      "VoceEP 4 Tariffa=\"A.1.1\" Articolo=\"01.01.01\" DesRidotta=\"Testata\" "
+                      "DesEstesa=\"Testata sola\" UnMisura=\"m\" Prezzo1=3",
+                      "VoceEP 5 Tariffa=\"A.1.1.a.1\" Articolo=\"01.01.01.01.01\" DesRidotta=\"profonda\" "
+                      "DesEstesa=\"Sotto-voce profonda\" UnMisura=\"m\" Prezzo1=5",
+                      "VoceEP 6 Tariffa=\"A.1.2\" Articolo=\"01.01.02\" UnMisura=\"m\" Prezzo1=7",
+                      "VoceEP 7 Tariffa=\"A.2\" Articolo=\"01.02\" DesRidotta=\"Altro gruppo\" "
+                      "DesEstesa=\"Altro gruppo\"",
+                      "VoceEP 8 Tariffa=\"A.2.1.a\" Articolo=\"01.02.01.a\" DesRidotta=\"ciottoli\" "
+                      "DesEstesa=\"Vespaio in ciottoli\" UnMisura=\"m3\" Prezzo1=9",
+                  }));
+}
+
 // Codes, descriptions and units as the import and settings panels choose
 // them; chapters and sub-chapters by level; the prices' decimals.
 TEST(STRLin32SoftXML, ListinoScelteDelForm) {
