@@ -33,6 +33,16 @@ std::string Misura(const Table& t, const char* colonna) {
   return s;
 }
 
+// Every run of blanks made one blank, in one pass over the whole text: NUL
+// bytes included, so the reduction ends whatever the text holds.
+std::string UnSoloSpazio(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+  return r;
+}
+
 // Codes of one category level in table order, each with its ID.
 struct Categorie {
   std::unordered_map<std::string, std::int32_t> id;
@@ -300,7 +310,7 @@ class ScrittoreComputo {
       if (r.haSicurezza) rec.IncSIC = r.sicurezza;
 
       Antenati(pos->second, rec);
-      for (std::string* s : {&rec.DesBreve, &rec.DesRidotta, &rec.DesEstesa}) SostituisciTutto("\x1F", "\xB0", *s);
+      for (std::string* s : {&rec.DesBreve, &rec.DesRidotta, &rec.DesEstesa}) std::replace(s->begin(), s->end(), '\x1F', '\xB0');
       n = exp_.ScriviVoceEP(rec);
       ctx_.VoceScritta();
       scritte_.emplace(codice, n);
@@ -336,7 +346,7 @@ class ScrittoreComputo {
     for (int t = 0; t < 3; ++t) {
       for (int k = 0; k < 4 && k < L; ++k)
         if (o_.livelli[k] && !TrimTesto(testi[k][t]).empty()) P[t] += (P[t].empty() ? "" : " ") + testi[k][t];
-      while (P[t].find("  ") != std::string::npos) SostituisciTutto("  ", " ", P[t]);
+      P[t] = UnSoloSpazio(P[t]);
     }
     auto anteponi = [](const std::string& prefisso, std::string& testo) {
       if (!prefisso.empty()) testo = prefisso + " " + testo;

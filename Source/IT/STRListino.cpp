@@ -97,10 +97,7 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
   auto scriviPendente = [&] {
     TRecEP p = *pendente;
     pendente.reset();
-    for (std::string* s : {&p.DesEstesa, &p.DesRidotta}) {
-      SostituisciTutto("\x1F", " ", *s);
-      SostituisciTutto("\r\n", " ", *s);
-    }
+    for (std::string* s : {&p.DesEstesa, &p.DesRidotta}) SostituisciTutto("\r\n", " ", *s);
     rec = p;
     ScriviVoce(exp, ctx);
   };
@@ -122,6 +119,10 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
     CampiComuni(o, um, r, rec);
     rec.DesEstesa = r.estesa;
     SostituisciTutto("\x15", " ", rec.DesEstesa);
+    // Character 31 parts two words of a text: a blank, not a byte the
+    // document would drop and so glue the words.
+    for (std::string* t : {&rec.DesEstesa, &rec.DesRidotta, &rec.DesBreve})
+      std::replace(t->begin(), t->end(), '\x1F', ' ');
     DesEstesaOVuota(rec);
     rec.Prezzo1 = r.prezzo;
     rec.Data = r.data;

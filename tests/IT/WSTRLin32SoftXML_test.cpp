@@ -198,7 +198,7 @@ TEST(STRLin32SoftXML, DescrizioneUsataNonRiscritta) {
 
 // data/str_livelli.sql: a description row that heads no item of the
 // deepest level is written, before a deeper row as before a shallower one,
-// also when it has a code and a price but no text.
+// also when it has a code and a price but no text; a character 31 is a blank.
 TEST(STRLin32SoftXML, DescrizioniSenzaVociScritte) {
   Righe voci;
   for (const std::string& r : Leggi("str_livelli.sql", {{"documento", "1"}, {"livelli", "3,4"}}, "VoceEP"))
@@ -213,9 +213,36 @@ TEST(STRLin32SoftXML, DescrizioniSenzaVociScritte) {
                       "VoceEP 6 Tariffa=\"A.1.2\" Articolo=\"01.01.02\" UnMisura=\"m\" Prezzo1=7",
                       "VoceEP 7 Tariffa=\"A.2\" Articolo=\"01.02\" DesRidotta=\"Altro gruppo\" "
                       "DesEstesa=\"Altro gruppo\"",
-                      "VoceEP 8 Tariffa=\"A.2.1.a\" Articolo=\"01.02.01.a\" DesRidotta=\"ciottoli\" "
-                      "DesEstesa=\"Vespaio in ciottoli\" UnMisura=\"m3\" Prezzo1=9",
+                      "VoceEP 8 Tariffa=\"A.2.1.a\" Articolo=\"01.02.01.a\" DesRidotta=\"ciottoli di fiume\" "
+                      "DesEstesa=\"Vespaio aerato in ciottoli di fiume\" UnMisura=\"m3\" Prezzo1=9",
                   }));
+}
+
+// The texts of an item's ancestors in a bill: a NUL byte before a run of
+// blanks neither stops the reduction of the blanks nor makes it endless.
+TEST(STRLin32SoftXML, ComputoTestoConNul) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE W1_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W1_COMPUTI VALUES ('1', '1');"
+      "CREATE TABLE W1_CMP1 (LOTTO TEXT, MAPPALE TEXT, OPERA TEXT, PROGR INTEGER, ARTICOLO TEXT, DATA DATETIME);"
+      "INSERT INTO W1_CMP1 VALUES ('', '', '', 1, 'M.1', NULL);"
+      "CREATE TABLE W1_MIS1 (LOTTO TEXT, MAPPALE TEXT, OPERA TEXT, PROGR INTEGER, SERIALE INTEGER, RIGA INTEGER, "
+      "COMMENTO TEXT, SIMILI TEXT, LUNGHEZZA TEXT, ALTEZZA TEXT, SPESSORE TEXT, TIPOCOM INTEGER);"
+      "INSERT INTO W1_MIS1 VALUES ('', '', '', 1, 1, 1, 'Parete', '1', '2', '', '', 0);"
+      "CREATE TABLE W1_EPU1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, ESTESA TEXT, "
+      "UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
+      "INSERT INTO W1_EPU1 VALUES ('M', 'M', 0, 'Murature', '', 'Opere' || char(0) || '  murarie', '', 0, NULL, 0),"
+      "('M.1', 'M.01', 1, 'Muro', '', 'Muro' || char(31) || 'portante', 'MQ', 40, NULL, 0);"
+      "CREATE TABLE W1_UME1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"ramo", "Lavori"}, {"documento", "W1 1"}, {"livelli", "1"}}), d);
+  TExportTraccia exp;
+  exp.ApriDocumento(1, 0);
+  ContestoConversione ctx;
+  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+  const Righe voci = exp.Righe("VoceEP");
+  ASSERT_EQ(voci.size(), 1u);
+  // the bill writer's character 31 is a degree sign
+  EXPECT_NE(voci[0].find("DesEstesa=\"Opere\\x00 murarie Muro\\xB0portante\""), std::string::npos) << voci[0];
 }
 
 // Codes, descriptions and units as the import and settings panels choose

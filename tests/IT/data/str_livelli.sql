@@ -15,6 +15,8 @@ INSERT INTO LISTINO_LIS1 VALUES
   -- shallower row: an item of its own, without texts
   ('A.1.2', '01.01.02', 2, '', '', '', 'm', 7, NULL, 0),
   ('A.2', '01.02', 1, 'Altro gruppo', '', 'Altro gruppo', '', 0, NULL, 0),
-  -- a level-2 row heading a level-3 item: its text goes in front of the item's
-  ('A.2.1', '01.02.01', 2, 'Vespaio', '', 'Vespaio', '', 0, NULL, 0),
-  ('A.2.1.a', '01.02.01.a', 3, 'ciottoli', '', 'in ciottoli', 'm3', 9, NULL, 0);
+  -- a level-2 row heading a level-3 item: its text goes in front of the
+  -- item's; a character 31 in a text parts its words as a blank
+  ('A.2.1', '01.02.01', 2, 'Vespaio', '', 'Vespaio' || char(31) || 'aerato', '', 0, NULL, 0),
+  ('A.2.1.a', '01.02.01.a', 3, 'ciottoli' || char(31) || 'di fiume', '', 'in ciottoli' || char(31) || 'di fiume',
+   'm3', 9, NULL, 0);
