@@ -1,5 +1,6 @@
 #include "IT/WSTRLin32SoftXML.h"
 
+#include "IT/ApriMdb.h"
 #include "IT/STRLettura.h"
 
 #include <algorithm>
@@ -229,29 +230,26 @@ DocumentiSTR ElencaDocumentiSTR(TableSource& db, TableSource* comuni) {
 
 namespace {
 
-// The companion database, or nullptr: one held by another program or
-// unreadable leaves the lists to the source's own tables.
+std::unique_ptr<TableSource> ApriSorgente(const std::string& sorgente) {
+  CtrlTblOpened(sorgente);
+  return OpenAccessDatabase(sorgente);
+}
+
+// The companion database, or nullptr when there is none. One that another
+// program holds, or that cannot be read, is refused as the source would be:
+// its labels name the documents, and a listing without them would name
+// other documents than the user sees in the estimating program.
 std::unique_ptr<TableSource> ApriComuni(const std::string& sorgente) {
   const std::string fileComuni = FileComuniSTR(sorgente);
   if (fileComuni.empty()) return nullptr;
-  try {
-    CheckAccessExclusive(fileComuni);
-    return OpenAccessDatabase(fileComuni);
-  } catch (const TarivoxError&) {
-    return nullptr;
-  }
-}
-
-std::unique_ptr<TableSource> ApriSorgente(const std::string& sorgente) {
-  CheckAccessExclusive(sorgente);
-  return OpenAccessDatabase(sorgente);
+  return ApriSorgente(fileComuni);
 }
 
 }  // namespace
 
 DocumentiSTR ElencaDocumentiSTR(const std::string& sorgente) {
-  std::unique_ptr<TableSource> comuni = ApriComuni(sorgente);
   std::unique_ptr<TableSource> db = ApriSorgente(sorgente);
+  std::unique_ptr<TableSource> comuni = ApriComuni(sorgente);
   return ElencaDocumentiSTR(*db, comuni.get());
 }
 
@@ -412,8 +410,8 @@ EsitoConversione EseguiSTRLin32SoftXML(const RichiestaLettura& r, const Destinaz
   OpzioniSTR o;
   int tipo = 0;
   try {
-    std::unique_ptr<TableSource> comuni = ApriComuni(r.sorgente);
     db = ApriSorgente(r.sorgente);
+    std::unique_ptr<TableSource> comuni = ApriComuni(r.sorgente);
     documenti = ElencaDocumentiSTR(*db, comuni.get());
     o = OpzioniSTRDa(r, documenti);
     tipo = TipoExportSTR(o, documenti);

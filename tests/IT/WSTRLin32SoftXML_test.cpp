@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -443,6 +446,51 @@ TEST(STRLin32SoftXML, ComputoSenzaCodice) {
     EXPECT_EQ(e.Messaggio(),
               "Il lavoro \"W6\" non ha un libretto delle misure: si pu\xF2 convertire solo il computo.");
   }
+}
+
+// A database that another program holds, the chosen one or its companion,
+// is refused with the family's "in use" texts; a companion that is no Access
+// database is refused too, never skipped without a word.
+TEST(STRLin32SoftXML, DatabaseInUsoOComuniIllegibile) {
+  const std::string campione = test::FixtureCondivisa("access/str-computi/computo.mdb");
+  if (!std::filesystem::exists(campione)) GTEST_SKIP() << "no shared sample";
+  auto copia = [&](const std::string& cartella, const std::vector<std::pair<std::string, std::string>>& file) {
+    const std::string dir = test::CartellaTemporanea(cartella);
+    std::filesystem::copy_file(campione, dir + "computo.mdb");
+    for (const auto& [nome, contenuto] : file) {
+      if (contenuto == "mdb")
+        std::filesystem::copy_file(campione, dir + nome);
+      else
+        std::ofstream(dir + nome) << contenuto;
+    }
+    return dir;
+  };
+  const std::string inUso = "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n";
+  struct Caso {
+    std::string dir, file, messaggio;
+  } casi[] = {
+      {copia("str_inuso", {{"computo.ldb", ""}}), "computo.mdb", inUso},
+      {copia("str_comuni_inuso", {{"COMUNI.MDB", "mdb"}, {"COMUNI.ldb", ""}}), "COMUNI.MDB", inUso},
+      {copia("str_comuni_testo", {{"ComuniDemo.mdb", std::string(4096, 'x')}}), "ComuniDemo.mdb", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    try {
+      ElencaDocumentiSTR(c.dir + "computo.mdb");
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      if (!c.messaggio.empty()) {
+        EXPECT_EQ(e.TestoCompleto(), c.messaggio + c.dir + c.file + " [CtrlTblOpened].");
+        EXPECT_EQ(e.Caption(), Didascalia::Attenzione);
+      } else {
+        EXPECT_NE(e.TestoCompleto().find(c.dir + c.file), std::string::npos) << e.TestoCompleto();
+      }
+    }
+  }
+  // a companion free to open gives its labels
+  const DocumentiSTR d = ElencaDocumentiSTR(copia("str_comuni", {{"COMUNI.MDB", "mdb"}}) + "computo.mdb");
+  EXPECT_TRUE(d.comuniCaricati);
+  EXPECT_FALSE(d.computi.empty());
 }
 
 // A cancel stops the reading of a price list and of a bill at once.

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <tuple>
 
+#include "IT/ApriMdb.h"
 #include "Platform/messagesink.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -409,7 +410,7 @@ void TWinSTRLin32SoftXML::BtnAvantiClick() {
     // A file that is no Access database, or that another program holds,
     // keeps the user on the first page to choose another.
     try {
-      CheckAccessExclusive(Sorgente());
+      CtrlTblOpened(Sorgente());
     } catch (const TarivoxError& e) {
       MostraErrore(e);
       return;

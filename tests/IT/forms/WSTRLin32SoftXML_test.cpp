@@ -115,6 +115,25 @@ TEST_F(STRLin32SoftXMLTest, SorgenteNonAccess) {
   EXPECT_FALSE(f.PnlImpConv->isVisible());
 }
 
+// A database that another program holds: the family's "in use" message,
+// and the first page stays.
+TEST_F(STRLin32SoftXMLTest, SorgenteInUso) {
+  const std::string mdb = test::FixtureCondivisa("access/str-computi/computo.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  const std::string copia = uscita + "inuso.mdb";
+  fs::copy_file(mdb, copia);
+  { std::FILE* f = std::fopen((uscita + "inuso.ldb").c_str(), "wb"); std::fclose(f); }
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  Prepara(f, copia, "inuso");
+  test::Sink sink;
+  f.BtnAvanti->click();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n" + copia + " [CtrlTblOpened].");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+  EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, 0x10u);
+  EXPECT_FALSE(f.PnlImpConv->isVisible());
+}
+
 // The sixth checked price is refused and unchecked again.
 TEST_F(STRLin32SoftXMLTest, MassimoCinquePrezzi) {
   TWinSTRLin32SoftXML f(nullptr, kCaption);
