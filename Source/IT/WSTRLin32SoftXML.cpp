@@ -317,7 +317,9 @@ OpzioniSTR OpzioniSTRDa(const RichiestaLettura& r, const DocumentiSTR& d) {
   if (!dato("unita").empty()) o.usaDescrizioneUM = dato("unita") == "descrizione";
   if (!dato("codice").empty()) o.codicePad = dato("codice") == "codicepad";
   if (!dato("ridotta").empty()) o.breve = dato("ridotta") == "breve";
-  if (!dato("livelli").empty()) {
+  // Every level box unticked is a choice of its own: it clears a preset's
+  // levels, where an option not given keeps them.
+  if (r.Data("livelli")) {
     for (bool& b : o.livelli) b = false;
     for (const std::string& l : r.Lista("livelli"))
       if (const int k = StrToIntZero(l); k >= 1 && k <= 5) o.livelli[k - 1] = true;

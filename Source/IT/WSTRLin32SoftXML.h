@@ -117,7 +117,9 @@ void PresetVerona2004(OpzioniSTR& o);
 
 // The registry's options into the choices: the defaults, then the DEI 2003
 // preset (by the caption) and the Verona one (by the database), then every
-// option given with a value. Throws TarivoxError for a value that cannot be read.
+// option given with a value; the levels given empty clear the preset's
+// levels, not given they keep them. Throws TarivoxError for a value that
+// cannot be read.
 OpzioniSTR OpzioniSTRDa(const RichiestaLettura& r, const DocumentiSTR& d);
 
 // The exporter kind of the chosen document: 0 price list or EPU, 1 bill, 2

@@ -18,12 +18,10 @@ using Righe = std::vector<std::string>;
 
 const char* const kCaption = "Listini, EP, Computi e Contabilita' - STR linea 32 Soft v.1.0";
 
-// Every option of the registry row at its default, then the given ones.
+// The options of the registry row that have a default, then the given
+// ones; the others stay out of the request unless given, as in the driver.
 RichiestaLettura Richiesta(const OpzioniRiga& date, const std::string& caption = kCaption) {
-  OpzioniRiga o = {{"ramo", "Listini"}, {"documento", ""},      {"compcont", "computo"}, {"unita", ""},
-                   {"codice", ""},      {"ridotta", ""},        {"livelli", ""},         {"ancheridotta", ""},
-                   {"supercapitolo", ""}, {"capitolo", ""},     {"subcapitolo", ""},     {"decimali", "2"},
-                   {"prezzo1", "tariffa"}, {"prezzi", ""}};
+  OpzioniRiga o = {{"ramo", "Listini"}, {"compcont", "computo"}, {"decimali", "2"}, {"prezzo1", "tariffa"}};
   for (const auto& [k, v] : date) o[k] = v;
   return RichiestaLettura{caption, "", o};
 }
@@ -512,7 +510,8 @@ TEST(STRLin32SoftXML, Annullamento) {
 }
 
 // The DEI 2003 node's preset, under the options given; the Verona one when
-// the database's first price list is Verona's.
+// the database's first price list is Verona's. Levels given empty are every
+// box unticked, not levels left to the preset.
 TEST(STRLin32SoftXML, Preimpostazioni) {
   DocumentiSTR d;
   OpzioniSTR o = OpzioniSTRDa(Richiesta({}, "Prezzari per l'edilizia - DEI - 2003"), d);
@@ -524,6 +523,11 @@ TEST(STRLin32SoftXML, Preimpostazioni) {
   EXPECT_FALSE(o.breve || o.usaDescrizioneUM);
   EXPECT_TRUE(o.ancheRidotta);
   EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>{false, true, false, false, false}));
+  // every level box unticked clears the preset's levels; the rest of the
+  // preset stays
+  o = OpzioniSTRDa(Richiesta({{"livelli", ""}}, "Prezzari per l'edilizia - DEI - 2003"), d);
+  EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>(5, false)));
+  EXPECT_TRUE(o.breve && o.usaDescrizioneUM && o.ancheRidotta);
   // other nodes start from the form's defaults
   o = OpzioniSTRDa(Richiesta({}), d);
   EXPECT_FALSE(o.breve || o.usaDescrizioneUM || o.ancheRidotta || o.codicePad || o.superCapitolo);
@@ -537,6 +541,9 @@ TEST(STRLin32SoftXML, Preimpostazioni) {
   EXPECT_EQ(o.superCapitolo, 1);
   EXPECT_EQ(o.capitolo, 2);
   EXPECT_EQ(o.subCapitolo, 0);
+  o = OpzioniSTRDa(Richiesta({{"livelli", ""}}), d);
+  EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>(5, false)));
+  EXPECT_TRUE(o.codicePad);
 }
 
 }  // namespace

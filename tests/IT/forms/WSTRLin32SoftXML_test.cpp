@@ -167,6 +167,31 @@ TEST_F(STRLin32SoftXMLTest, PreimpostazioneDEI2003) {
   EXPECT_TRUE(g.RdBtnSuccinta->isChecked() && g.RdBtnUsaCodUM->isChecked() && g.RdBtnCod->isChecked());
 }
 
+// The form's choices as its run sends them to the reader.
+class STRConScelte : public TWinSTRLin32SoftXML {
+ public:
+  using TWinSTRLin32SoftXML::TWinSTRLin32SoftXML;
+  OpzioniSTR Scelte() const {
+    const std::string caption = TestoCp1252(windowTitle());
+    return OpzioniSTRDa(
+        RichiestaLettura{caption, "", CompletaOpzioni(*TrovaConvertitore("TWinSTRLin32SoftXML"), OpzioniForm())},
+        DocumentiSTR{});
+  }
+};
+
+// On the DEI 2003 node, unticking every level box leaves no level: the
+// preset does not come back in the run.
+TEST_F(STRLin32SoftXMLTest, DEI2003LivelliTuttiTolti) {
+  STRConScelte f(nullptr, "Prezzari per l'edilizia - DEI - 2003");
+  OpzioniSTR o = f.Scelte();
+  EXPECT_TRUE(o.livelli[3] && o.livelli[4]);
+  f.ChBoxLIV[3]->setChecked(false);
+  f.ChBoxLIV[4]->setChecked(false);
+  o = f.Scelte();
+  EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>(5, false)));
+  EXPECT_TRUE(o.breve && o.usaDescrizioneUM);
+}
+
 // The Verona database: the reader's preset shown on the controls, over what
 // the user had chosen; the super-chapter box keeps the level of its spin.
 TEST_F(STRLin32SoftXMLTest, PreimpostazioneVerona) {
