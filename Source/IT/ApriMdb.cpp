@@ -15,9 +15,11 @@ namespace tarivox {
 namespace {
 
 // Another program holds the database: its lock file is beside it, or it
-// holds a lock on the file. A file that cannot be read at all is not in use
-// for that; the file layer names its own reason.
+// holds a lock on the file. A file that is missing or cannot be read at all
+// is not in use for that (a lock file left beside a missing database says
+// nothing); the file layer names its own reason.
 bool InUso(const std::string& sorgente) {
+  if (!EsisteFile(sorgente)) return false;
   if (!FileDiBloccoAccess(sorgente).empty()) return true;
   if (!std::ifstream(sorgente, std::ios::binary)) return false;
   return FileBloccato(sorgente);

@@ -81,6 +81,8 @@ TEST(ApriMdb, AltriErroriEDatabaseLibero) {
   const std::string dir = test::CartellaTemporanea("aprimdb");
   const std::string testo = dir + "testo.mdb", manca = dir + "manca.mdb";
   std::ofstream(testo) << std::string(4096, 'x');
+  // a lock file left beside a database that is not there
+  std::ofstream(dir + "manca.ldb") << "";
   for (const std::string& p : {testo, manca}) {
     SCOPED_TRACE(p);
     try {
