@@ -310,7 +310,8 @@ class ScrittoreComputo {
       if (r.haSicurezza) rec.IncSIC = r.sicurezza;
 
       Antenati(pos->second, rec);
-      for (std::string* s : {&rec.DesBreve, &rec.DesRidotta, &rec.DesEstesa}) std::replace(s->begin(), s->end(), '\x1F', '\xB0');
+      for (std::string* s : {&rec.DesBreve, &rec.DesRidotta, &rec.DesEstesa})
+        std::replace(s->begin(), s->end(), '\x1F', '\xB0');
       n = exp_.ScriviVoceEP(rec);
       ctx_.VoceScritta();
       scritte_.emplace(codice, n);

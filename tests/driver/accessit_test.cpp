@@ -181,7 +181,8 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
   if (fs::exists(nwind)) {
     fs::copy_file(nwind, inUso);
     std::ofstream(cartellaInUso + "/inuso.ldb") << "";
-    testoInUso = "ATTENZIONE!!!: Operazione impossibile.\r\nDocumento gi\xC3\xA0 in uso.\r\n" + inUso + " [CtrlTblOpened].";
+    testoInUso =
+        "ATTENZIONE!!!: Operazione impossibile.\r\nDocumento gi\xC3\xA0 in uso.\r\n" + inUso + " [CtrlTblOpened].";
     for (const char* caption : {"Prezzari dell'UNIONCAMERE LIGURI",
                                 "Prezzi informativi opere edili C.C.I.A.A.  FORLI' - CESENA",
                                 "Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010",

@@ -128,7 +128,8 @@ TEST_F(STRLin32SoftXMLTest, SorgenteInUso) {
   test::Sink sink;
   f.BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].testo, "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n" + copia + " [CtrlTblOpened].");
+  EXPECT_EQ(sink.messaggi[0].testo,
+            "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n" + copia + " [CtrlTblOpened].");
   EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
   EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, 0x10u);
   EXPECT_FALSE(f.PnlImpConv->isVisible());
