@@ -12,10 +12,19 @@ namespace tarivox {
 class Table;
 class TableSource;
 
-// Opens the database for reading. A file held by another program, one that
-// is not an Access database or one that cannot be read gives the family's
-// message "Errore imprevisto durante l'apertura del file MDB", a line break
-// and the reason, under "ATTENZIONE!!!" and shown as it stands.
+// The exclusive test of a database before anything is read from it. One
+// that another program holds (its lock file beside it, or a lock on it) is
+// refused with "Operazione impossibile.", "Documento già in uso." and the
+// file's name followed by " [CtrlTblOpened].", one to a line, under
+// "ATTENZIONE!!!" with the error icon. Any other reason why the file cannot
+// be opened is thrown as the file layer gave it.
+void CtrlTblOpened(const std::string& sorgente);
+
+// Opens the database for reading. A file held by another program is refused
+// as CtrlTblOpened refuses it; one that is not an Access database or cannot
+// be read gives the family's message "Errore imprevisto durante l'apertura
+// del file MDB", a line break and the reason, under "ATTENZIONE!!!" and
+// shown as it stands.
 std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente);
 
 // A price of the current row: a number column by its value; a text as the

@@ -57,13 +57,13 @@ struct DocumentiSTR {
   bool comuniCaricati = false;
 };
 
-// The text of a document's node in the tree: its label, or its code (the
-// works code for a bill) when the label is empty.
+// The text of a document's node in the tree: its label, or its code when
+// the label is empty (for a bill, the works code and the bill code, so that
+// each bill of a works without a label has a node of its own).
 std::string TestoNodo(const DocumentoComputo& d);
 std::string TestoNodo(const DocumentoListino& d);
 std::string TestoNodo(const DocumentoEPU& d);
-// The bill whose node shows `testo`: by its label, or by the works code for
-// a bill without one; nullptr when none does.
+// The bill whose node shows `testo`; nullptr when none does.
 const DocumentoComputo* TrovaComputo(const DocumentiSTR& d, const std::string& testo);
 
 // The companion database beside the chosen file: "COMUNI.MDB", else
@@ -117,7 +117,9 @@ void PresetVerona2004(OpzioniSTR& o);
 
 // The registry's options into the choices: the defaults, then the DEI 2003
 // preset (by the caption) and the Verona one (by the database), then every
-// option given with a value. Throws TarivoxError for a value that cannot be read.
+// option given with a value; the levels given empty clear the preset's
+// levels, not given they keep them. Throws TarivoxError for a value that
+// cannot be read.
 OpzioniSTR OpzioniSTRDa(const RichiestaLettura& r, const DocumentiSTR& d);
 
 // The exporter kind of the chosen document: 0 price list or EPU, 1 bill, 2

@@ -144,7 +144,7 @@ TEST(EdilWin, DatabaseAccessTroncatiInUsoODiAltraForma) {
   fs::copy_file(kNwind, dir + "intero.mdb");
   VerificaErrori({
       {"database troncato", troncato, kApertura, "danneggiato"},
-      {"database in uso", inUso, kApertura, "in uso"},
+      {"database in uso", inUso, "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n", "[CtrlTblOpened]."},
       {"database di altra forma", dir + "intero.mdb", "", "VoceFinita"},
   });
 }

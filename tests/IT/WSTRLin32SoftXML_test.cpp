@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -15,12 +18,10 @@ using Righe = std::vector<std::string>;
 
 const char* const kCaption = "Listini, EP, Computi e Contabilita' - STR linea 32 Soft v.1.0";
 
-// Every option of the registry row at its default, then the given ones.
+// The options of the registry row that have a default, then the given
+// ones; the others stay out of the request unless given, as in the driver.
 RichiestaLettura Richiesta(const OpzioniRiga& date, const std::string& caption = kCaption) {
-  OpzioniRiga o = {{"ramo", "Listini"}, {"documento", ""},      {"compcont", "computo"}, {"unita", ""},
-                   {"codice", ""},      {"ridotta", ""},        {"livelli", ""},         {"ancheridotta", ""},
-                   {"supercapitolo", ""}, {"capitolo", ""},     {"subcapitolo", ""},     {"decimali", "2"},
-                   {"prezzo1", "tariffa"}, {"prezzi", ""}};
+  OpzioniRiga o = {{"ramo", "Listini"}, {"compcont", "computo"}, {"decimali", "2"}, {"prezzo1", "tariffa"}};
   for (const auto& [k, v] : date) o[k] = v;
   return RichiestaLettura{caption, "", o};
 }
@@ -65,7 +66,7 @@ TEST(STRLin32SoftXML, ElencoDocumenti) {
   for (const DocumentoComputo& c : d.computi) computi.push_back(Computo(c));
   for (const DocumentoListino& l : d.listini) listini.push_back(l.codice + "|" + l.etichetta + "|" + TestoNodo(l));
   for (const DocumentoEPU& e : d.epu) epu.push_back(e.lavoro + "|" + e.codice + "|" + e.etichetta + "|" + TestoNodo(e));
-  EXPECT_EQ(computi, (Righe{"3|W1|Scuola 3|1|Scuola 3", "4|W1|Scuola 4|1|Scuola 4", "5|W2||0|W2"}));
+  EXPECT_EQ(computi, (Righe{"3|W1|Scuola 3|1|Scuola 3", "4|W1|Scuola 4|1|Scuola 4", "5|W2||0|W2 5"}));
   EXPECT_EQ(listini, (Righe{"1|Listino uno|Listino uno", "7||7"}));
   EXPECT_EQ(epu, (Righe{"W1|1|Elenco scuola|Elenco scuola", "W1|2||2", "W2|5|5|5"}));
 }
@@ -194,6 +195,55 @@ TEST(STRLin32SoftXML, DescrizioneUsataNonRiscritta) {
   EXPECT_EQ(tariffe, (Righe{"VoceEP 2 Tariffa=\"A\"", "VoceEP 3 Tariffa=\"A.1\"", "VoceEP 4 Tariffa=\"A.1.1.a\"",
                             "VoceEP 5 Tariffa=\"A.2\"", "VoceEP 6 Tariffa=\"B\""}));
   EXPECT_NE(exp.Righe("VoceEP")[2].find("DesEstesa=\"Testata voce\""), std::string::npos);
+}
+
+// data/str_livelli.sql: a description row that heads no item of the
+// deepest level is written, before a deeper row as before a shallower one,
+// also when it has a code and a price but no text; a character 31 is a blank.
+TEST(STRLin32SoftXML, DescrizioniSenzaVociScritte) {
+  Righe voci;
+  for (const std::string& r : Leggi("str_livelli.sql", {{"documento", "1"}, {"livelli", "3,4"}}, "VoceEP"))
+    voci.push_back(r.substr(0, r.find(" Data=")));
+  EXPECT_EQ(voci, (Righe{
+                      "VoceEP 2 Tariffa=\"A\" Articolo=\"01\" DesRidotta=\"Capitolo\" DesEstesa=\"Capitolo\"",
+                      "VoceEP 3 Tariffa=\"A.1\" Articolo=\"01.01\" DesRidotta=\"Gruppo\" DesEstesa=\"Gruppo\"",
+                      "VoceEP 4 Tariffa=\"A.1.1\" Articolo=\"01.01.01\" DesRidotta=\"Testata\" "
+                      "DesEstesa=\"Testata sola\" UnMisura=\"m\" Prezzo1=3",
+                      "VoceEP 5 Tariffa=\"A.1.1.a.1\" Articolo=\"01.01.01.01.01\" DesRidotta=\"profonda\" "
+                      "DesEstesa=\"Sotto-voce profonda\" UnMisura=\"m\" Prezzo1=5",
+                      "VoceEP 6 Tariffa=\"A.1.2\" Articolo=\"01.01.02\" UnMisura=\"m\" Prezzo1=7",
+                      "VoceEP 7 Tariffa=\"A.2\" Articolo=\"01.02\" DesRidotta=\"Altro gruppo\" "
+                      "DesEstesa=\"Altro gruppo\"",
+                      "VoceEP 8 Tariffa=\"A.2.1.a\" Articolo=\"01.02.01.a\" DesRidotta=\"ciottoli di fiume\" "
+                      "DesEstesa=\"Vespaio aerato in ciottoli di fiume\" UnMisura=\"m3\" Prezzo1=9",
+                  }));
+}
+
+// The texts of an item's ancestors in a bill: a NUL byte before a run of
+// blanks neither stops the reduction of the blanks nor makes it endless.
+TEST(STRLin32SoftXML, ComputoTestoConNul) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE W1_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W1_COMPUTI VALUES ('1', '1');"
+      "CREATE TABLE W1_CMP1 (LOTTO TEXT, MAPPALE TEXT, OPERA TEXT, PROGR INTEGER, ARTICOLO TEXT, DATA DATETIME);"
+      "INSERT INTO W1_CMP1 VALUES ('', '', '', 1, 'M.1', NULL);"
+      "CREATE TABLE W1_MIS1 (LOTTO TEXT, MAPPALE TEXT, OPERA TEXT, PROGR INTEGER, SERIALE INTEGER, RIGA INTEGER, "
+      "COMMENTO TEXT, SIMILI TEXT, LUNGHEZZA TEXT, ALTEZZA TEXT, SPESSORE TEXT, TIPOCOM INTEGER);"
+      "INSERT INTO W1_MIS1 VALUES ('', '', '', 1, 1, 1, 'Parete', '1', '2', '', '', 0);"
+      "CREATE TABLE W1_EPU1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, ESTESA TEXT, "
+      "UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
+      "INSERT INTO W1_EPU1 VALUES ('M', 'M', 0, 'Murature', '', 'Opere' || char(0) || '  murarie', '', 0, NULL, 0),"
+      "('M.1', 'M.01', 1, 'Muro', '', 'Muro' || char(31) || 'portante', 'MQ', 40, NULL, 0);"
+      "CREATE TABLE W1_UME1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"ramo", "Lavori"}, {"documento", "W1 1"}, {"livelli", "1"}}), d);
+  TExportTraccia exp;
+  exp.ApriDocumento(1, 0);
+  ContestoConversione ctx;
+  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+  const Righe voci = exp.Righe("VoceEP");
+  ASSERT_EQ(voci.size(), 1u);
+  // the bill writer's character 31 is a degree sign
+  EXPECT_NE(voci[0].find("DesEstesa=\"Opere\\x00 murarie Muro\\xB0portante\""), std::string::npos) << voci[0];
 }
 
 // Codes, descriptions and units as the import and settings panels choose
@@ -339,38 +389,106 @@ TEST(STRLin32SoftXML, Rifiuti) {
   for (const Caso& c : casi) EXPECT_EQ(Errore(c.script, c.date), c.messaggio) << c.script;
 }
 
-// A works listed by its code alone, with no bill of that code in its
-// COMPUTI table, is an error: the first bill is not read in its place.
+// A works without a label: each of its bills is listed under its own code,
+// none under the code of another table of the works (its price classes
+// W1_CLE1 come first), and each can be chosen and converted.
+TEST(STRLin32SoftXML, LavoroSenzaEtichetta) {
+  std::unique_ptr<TableSource> db = Database("str_senza_etichetta.sql");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  Righe computi;
+  for (const DocumentoComputo& c : d.computi) computi.push_back(Computo(c));
+  EXPECT_EQ(computi, (Righe{"3|W1||0|W1 3", "4|W1||0|W1 4"}));
+  for (const auto& [nodo, voce] : {std::pair<std::string, std::string>{"W1 3", "Tariffa=\"M.1\""},
+                                   {"W1 4", "Tariffa=\"M.2\""}}) {
+    const Righe voci = Leggi("str_senza_etichetta.sql", {{"ramo", "Lavori"}, {"documento", nodo}}, "VoceEP");
+    ASSERT_EQ(voci.size(), 1u) << nodo;
+    EXPECT_NE(voci[0].find(voce), std::string::npos) << voci[0];
+    EXPECT_EQ(Leggi("str_senza_etichetta.sql", {{"ramo", "Lavori"}, {"documento", nodo}}, "VoceComputo").size(), 1u);
+  }
+}
+
+// A bill table whose code is not in the works' COMPUTI table is no
+// document: it is not listed, and a works is not read as its first bill.
+// The accounting of a works without a book is refused.
 TEST(STRLin32SoftXML, ComputoSenzaCodice) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(
       "CREATE TABLE W5_CMP1 (LOTTO TEXT);"
-      "CREATE TABLE W5_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W5_COMPUTI VALUES ('9', '1');");
+      "CREATE TABLE W5_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W5_COMPUTI VALUES ('9', '1');"
+      "CREATE TABLE W6_CMP2 (LOTTO TEXT);"
+      "CREATE TABLE W6_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W6_COMPUTI VALUES ('2', '1');");
   const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
   ASSERT_EQ(d.computi.size(), 1u);
-  EXPECT_EQ(Computo(d.computi[0]), "1|W5||0|W5");
+  EXPECT_EQ(Computo(d.computi[0]), "2|W6||0|W6 2");
   OpzioniSTR o;
   o.ramo = RamoSTR::Lavori;
-  o.documento = "W5";
-  TExportTraccia exp;
-  exp.ApriDocumento(1, 0);
-  ContestoConversione ctx;
-  try {
-    LeggiDocumentoSTR(o, *db, d, exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il computo \"1\" del lavoro \"W5\" non \xE8 nella tabella W5_COMPUTI.");
+  for (const char* nodo : {"W5", "W5 1", "W6"}) {
+    o.documento = nodo;
+    TExportTraccia exp;
+    exp.ApriDocumento(1, 0);
+    ContestoConversione ctx;
+    try {
+      LeggiDocumentoSTR(o, *db, d, exp, ctx);
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), "Il documento \"" + std::string(nodo) + "\" non \xE8 tra i documenti del database.");
+    }
+    EXPECT_TRUE(exp.Righe("VoceEP").empty());
   }
-  EXPECT_TRUE(exp.Righe("VoceEP").empty());
   // the accounting of a works without a book
-  o.documento = "W5";
+  o.documento = "W6 2";
   o.contabilita = true;
   try {
     TipoExportSTR(o, d);
     ADD_FAILURE() << "no error";
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(),
-              "Il lavoro \"W5\" non ha un libretto delle misure: si pu\xF2 convertire solo il computo.");
+              "Il lavoro \"W6\" non ha un libretto delle misure: si pu\xF2 convertire solo il computo.");
   }
+}
+
+// A database that another program holds, the chosen one or its companion,
+// is refused with the family's "in use" texts; a companion that is no Access
+// database is refused too, never skipped without a word.
+TEST(STRLin32SoftXML, DatabaseInUsoOComuniIllegibile) {
+  const std::string campione = test::FixtureCondivisa("access/str-computi/computo.mdb");
+  if (!std::filesystem::exists(campione)) GTEST_SKIP() << "no shared sample";
+  auto copia = [&](const std::string& cartella, const std::vector<std::pair<std::string, std::string>>& file) {
+    const std::string dir = test::CartellaTemporanea(cartella);
+    std::filesystem::copy_file(campione, dir + "computo.mdb");
+    for (const auto& [nome, contenuto] : file) {
+      if (contenuto == "mdb")
+        std::filesystem::copy_file(campione, dir + nome);
+      else
+        std::ofstream(dir + nome) << contenuto;
+    }
+    return dir;
+  };
+  const std::string inUso = "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n";
+  struct Caso {
+    std::string dir, file, messaggio;
+  } casi[] = {
+      {copia("str_inuso", {{"computo.ldb", ""}}), "computo.mdb", inUso},
+      {copia("str_comuni_inuso", {{"COMUNI.MDB", "mdb"}, {"COMUNI.ldb", ""}}), "COMUNI.MDB", inUso},
+      {copia("str_comuni_testo", {{"ComuniDemo.mdb", std::string(4096, 'x')}}), "ComuniDemo.mdb", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    try {
+      ElencaDocumentiSTR(c.dir + "computo.mdb");
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      if (!c.messaggio.empty()) {
+        EXPECT_EQ(e.TestoCompleto(), c.messaggio + c.dir + c.file + " [CtrlTblOpened].");
+        EXPECT_EQ(e.Caption(), Didascalia::Attenzione);
+      } else {
+        EXPECT_NE(e.TestoCompleto().find(c.dir + c.file), std::string::npos) << e.TestoCompleto();
+      }
+    }
+  }
+  // a companion free to open gives its labels
+  const DocumentiSTR d = ElencaDocumentiSTR(copia("str_comuni", {{"COMUNI.MDB", "mdb"}}) + "computo.mdb");
+  EXPECT_TRUE(d.comuniCaricati);
+  EXPECT_FALSE(d.computi.empty());
 }
 
 // A cancel stops the reading of a price list and of a bill at once.
@@ -392,7 +510,8 @@ TEST(STRLin32SoftXML, Annullamento) {
 }
 
 // The DEI 2003 node's preset, under the options given; the Verona one when
-// the database's first price list is Verona's.
+// the database's first price list is Verona's. Levels given empty are every
+// box unticked, not levels left to the preset.
 TEST(STRLin32SoftXML, Preimpostazioni) {
   DocumentiSTR d;
   OpzioniSTR o = OpzioniSTRDa(Richiesta({}, "Prezzari per l'edilizia - DEI - 2003"), d);
@@ -404,6 +523,11 @@ TEST(STRLin32SoftXML, Preimpostazioni) {
   EXPECT_FALSE(o.breve || o.usaDescrizioneUM);
   EXPECT_TRUE(o.ancheRidotta);
   EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>{false, true, false, false, false}));
+  // every level box unticked clears the preset's levels; the rest of the
+  // preset stays
+  o = OpzioniSTRDa(Richiesta({{"livelli", ""}}, "Prezzari per l'edilizia - DEI - 2003"), d);
+  EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>(5, false)));
+  EXPECT_TRUE(o.breve && o.usaDescrizioneUM && o.ancheRidotta);
   // other nodes start from the form's defaults
   o = OpzioniSTRDa(Richiesta({}), d);
   EXPECT_FALSE(o.breve || o.usaDescrizioneUM || o.ancheRidotta || o.codicePad || o.superCapitolo);
@@ -417,6 +541,9 @@ TEST(STRLin32SoftXML, Preimpostazioni) {
   EXPECT_EQ(o.superCapitolo, 1);
   EXPECT_EQ(o.capitolo, 2);
   EXPECT_EQ(o.subCapitolo, 0);
+  o = OpzioniSTRDa(Richiesta({{"livelli", ""}}), d);
+  EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>(5, false)));
+  EXPECT_TRUE(o.codicePad);
 }
 
 }  // namespace

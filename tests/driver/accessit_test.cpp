@@ -173,6 +173,24 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
                               "Elenco prezzi prov. di BOLZANO in formato MDB", "Prezzari per l'edilizia - DEI - 2007"})
     casi.push_back({caption, spazzatura, "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"});
   const std::string nwind = std::string(TARIVOX_TESTS_DIR) + "/../../shared/fixtures/mdb/nwind.mdb";
+  // A database that another program holds (its lock file beside it): every
+  // list refuses it with the family's "in use" texts.
+  const std::string cartellaInUso = Cartella("access-inuso");
+  const std::string inUso = cartellaInUso + "/inuso.mdb";
+  std::string testoInUso;
+  if (fs::exists(nwind)) {
+    fs::copy_file(nwind, inUso);
+    std::ofstream(cartellaInUso + "/inuso.ldb") << "";
+    testoInUso =
+        "ATTENZIONE!!!: Operazione impossibile.\r\nDocumento gi\xC3\xA0 in uso.\r\n" + inUso + " [CtrlTblOpened].";
+    for (const char* caption : {"Prezzari dell'UNIONCAMERE LIGURI",
+                                "Prezzi informativi opere edili C.C.I.A.A.  FORLI' - CESENA",
+                                "Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010",
+                                "Prezzario OO.PP. Regione MARCHE", "Prezzi informativi opere edili C.C.I.A.A. PARMA",
+                                "Elenco prezzi prov. di BOLZANO in formato MDB", "Prezzari per l'edilizia - DEI - 2007",
+                                "Listini in formato EDILWIN della PRAGMA Software"})
+      casi.push_back({caption, inUso, testoInUso.c_str()});
+  }
   if (fs::exists(nwind)) {
     casi.push_back({"Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010", nwind, "LISTINO_LISRE10"});
     casi.push_back({"Prezzario OO.PP. Regione MARCHE", nwind, "ELPREZZI"});
@@ -198,6 +216,7 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
   }
   EXPECT_TRUE(fs::is_empty(out));
   fs::remove_all(out);
+  fs::remove_all(cartellaInUso);
   fs::remove(spazzatura);
 }
 

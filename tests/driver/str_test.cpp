@@ -133,16 +133,29 @@ TEST(TarivoxRunSTR, Rifiuti) {
   if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
   const std::string testo = Cartella("str_testo") + "/non_mdb.mdb";
   { std::ofstream(testo) << "questo non e' un database Access\n"; }
+  // A database held by another program, the chosen one or its companion
+  // COMUNI.MDB: refused with the family's "in use" texts.
+  const std::string inUso = Cartella("str_inuso"), comuniInUso = Cartella("str_comuni_inuso");
+  fs::copy_file(mdb, inUso + "/prezzario.mdb");
+  { std::ofstream(inUso + "/prezzario.ldb") << ""; }
+  fs::copy_file(mdb, comuniInUso + "/prezzario.mdb");
+  fs::copy_file(mdb, comuniInUso + "/COMUNI.MDB");
+  { std::ofstream(comuniInUso + "/COMUNI.ldb") << ""; }
+  const std::string testoInUso = "Operazione impossibile.\r\nDocumento gi\xC3\xA0 in uso.\r\n";
+  const std::string inUsoSorgente = "ATTENZIONE!!!: " + testoInUso + inUso + "/prezzario.mdb [CtrlTblOpened].";
+  const std::string inUsoComuni = "ATTENZIONE!!!: " + testoInUso + comuniInUso + "/COMUNI.MDB [CtrlTblOpened].";
   struct Caso {
     std::string sorgente;
     std::vector<std::string> opzioni;
-    const char* messaggio;
+    std::string messaggio;
   } casi[] = {
+      {inUso + "/prezzario.mdb", {"ramo=Listini", "documento=Listino di esempio 2005"}, inUsoSorgente},
+      {comuniInUso + "/prezzario.mdb", {"ramo=Listini", "documento=Listino di esempio 2005"}, inUsoComuni},
       {testo, {"ramo=Listini", "documento=05"}, "Errore imprevisto"},
       {mdb, {"ramo=Listini", "documento=Listino assente"}, "non \xC3\xA8 tra i documenti del database"},
       {mdb, {"ramo=Listini"}, "Indicare almeno un documento da convertire"},
-      // the works GE01 has an EPU but no bill
-      {mdb, {"ramo=Lavori", "documento=GE01"}, "Errore imprevisto"},
+      // the works GE01 has an EPU but no bill: no bill of it is listed
+      {mdb, {"ramo=Lavori", "documento=GE01"}, "non \xC3\xA8 tra i documenti del database"},
       {Campione("str-computi/computo.mdb"),
        {"ramo=Lavori", "documento=Palestra comunale 3", "prezzi=tariffa,R,A,B,C,D"},
        "Max prezzi consentiti 5"},

@@ -84,8 +84,8 @@ TEST(Registro, OpzioniConPredefinitoTraIValori) {
       EXPECT_FALSE(o.chiave.empty());
       EXPECT_TRUE(chiavi.insert(o.chiave).second) << "key given twice";
       EXPECT_EQ(o.chiave, MinuscoloCp1252(o.chiave)) << "keys are lower case";
-      if (o.valori.empty()) continue;
-      std::vector<std::string> predefiniti = o.lista ? Dividi(o.predefinito, ',') : std::vector{o.predefinito};
+      if (o.valori.empty() || !o.predefinito) continue;
+      std::vector<std::string> predefiniti = o.lista ? Dividi(*o.predefinito, ',') : std::vector{*o.predefinito};
       for (const std::string& p : predefiniti)
         EXPECT_NE(std::find(o.valori.begin(), o.valori.end(), p), o.valori.end())
             << "default \"" << p << "\" is not among the values";
@@ -93,9 +93,37 @@ TEST(Registro, OpzioniConPredefinitoTraIValori) {
       EXPECT_THROW(CompletaOpzioni(d, {{o.chiave, "\x01valore-inesistente"}}), ErroreOpzione);
     }
     OpzioniRiga complete = CompletaOpzioni(d, {});
-    EXPECT_EQ(complete.size(), d.opzioni.size()) << d.form;
+    for (const OpzioneConvertitore& o : d.opzioni)
+      EXPECT_EQ(complete.count(o.chiave), o.predefinito ? 1u : 0u) << d.form << " " << o.chiave;
+    EXPECT_EQ(complete.size(), static_cast<size_t>(std::count_if(d.opzioni.begin(), d.opzioni.end(),
+                                                                 [](const auto& o) { return o.predefinito; })))
+        << d.form;
     EXPECT_THROW(CompletaOpzioni(d, {{"chiave_inesistente", "x"}}), ErroreOpzione) << d.form;
   }
+}
+
+// An option without a default that is not given is absent from the request:
+// the reader tells it from one given empty; one with a default gets it.
+TEST(Registro, OpzioneSenzaPredefinitoNonDataEAssente) {
+  const DescrittoreConvertitore d{.form = "TWinProva",
+                                  .opzioni = {{.chiave = "livelli", .valori = {"1", "2"}, .lista = true},
+                                              {.chiave = "unita", .valori = {"codice", "descrizione"}},
+                                              {.chiave = "valuta", .valori = {"lire", "euro"}, .predefinito = "lire"}}};
+  const RichiestaLettura nonDate{"", "", CompletaOpzioni(d, {})};
+  EXPECT_EQ(nonDate.opzioni, (OpzioniRiga{{"valuta", "lire"}}));
+  EXPECT_FALSE(nonDate.Data("livelli"));
+  EXPECT_EQ(nonDate.Opzione("livelli"), "");
+  EXPECT_TRUE(nonDate.Lista("livelli").empty());
+  EXPECT_TRUE(nonDate.Data("valuta"));
+
+  // Every box unticked is a choice, not the lack of one.
+  const RichiestaLettura vuote{"", "", CompletaOpzioni(d, {{"livelli", ""}, {"unita", "descrizione"}})};
+  EXPECT_TRUE(vuote.Data("livelli"));
+  EXPECT_EQ(vuote.Opzione("livelli"), "");
+  EXPECT_TRUE(vuote.Lista("livelli").empty());
+  EXPECT_EQ(vuote.Opzione("unita"), "descrizione");
+  // An empty value of a single choice is no value the form can show.
+  EXPECT_THROW(CompletaOpzioni(d, {{"unita", ""}}), ErroreOpzione);
 }
 
 // The robustness tests take each converter's sample: one per row, naming a

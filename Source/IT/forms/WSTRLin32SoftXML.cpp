@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <tuple>
 
+#include "IT/ApriMdb.h"
 #include "Platform/messagesink.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -196,12 +198,31 @@ TWinSTRLin32SoftXML::TWinSTRLin32SoftXML(QWidget* owner, const std::string& capt
   if (IsDEI2003) {
     RdBtnCod->setText(QStringLiteral("Codice (Es.: F00.1.01.001)"));
     RdBtnCodPad->setText(QStringLiteral("Codice Rif (Es.: M01001)"));
-    RdBtnBreve->setChecked(true);
-    RdBtnUsaDesUM->setChecked(true);
-    ChBoxAncheRidotta->setChecked(true);
-    ChBoxLIV[3]->setChecked(true);
-    ChBoxLIV[4]->setChecked(true);
+    OpzioniSTR o;
+    PresetDEI2003(o);
+    MostraOpzioni(o);
   }
+}
+
+void TWinSTRLin32SoftXML::MostraOpzioni(const OpzioniSTR& o) {
+  (o.usaDescrizioneUM ? RdBtnUsaDesUM : RdBtnUsaCodUM)->setChecked(true);
+  (o.codicePad ? RdBtnCodPad : RdBtnCod)->setChecked(true);
+  (o.breve ? RdBtnBreve : RdBtnSuccinta)->setChecked(true);
+  for (int k = 0; k < 5; ++k) ChBoxLIV[k]->setChecked(o.livelli[k]);
+  ChBoxAncheRidotta->setChecked(o.ancheRidotta);
+  // An unchecked chapter box keeps the value its spin shows.
+  for (auto [box, spin, livello] : {std::tuple{ChBoxSupCap, SpinIntEdtSupCap, o.superCapitolo},
+                                    std::tuple{ChBoxCap, SpinIntEdtCap, o.capitolo},
+                                    std::tuple{ChBoxSubCap, SpinIntEdtSubCap, o.subCapitolo}}) {
+    if (livello) spin->SetValue(livello);
+    box->setChecked(livello != 0);
+  }
+}
+
+OpzioniSTR TWinSTRLin32SoftXML::OpzioniMostrate() const {
+  // Every choice is given, so no preset of the caption or of the database
+  // stands in for one.
+  return OpzioniSTRDa(RichiestaLettura{"", "", OpzioniForm()}, DocumentiSTR{});
 }
 
 void TWinSTRLin32SoftXML::FormShow() {
@@ -349,15 +370,11 @@ void TWinSTRLin32SoftXML::ChListBoxPrzClickCheck(QListWidgetItem* voce) {
 
 void TWinSTRLin32SoftXML::Dis_Ctrl_Verona2_2004() {
   if (!IsListinoVerona2004(Documenti)) return;
-  RdBtnCodPad->setChecked(true);
-  RdBtnUsaDesUM->setChecked(true);
-  RdBtnBreve->setChecked(true);
-  const bool livelli[5] = {false, true, true, false, false};
-  for (int k = 0; k < 5; ++k) ChBoxLIV[k]->setChecked(livelli[k]);
-  ChBoxAncheRidotta->setChecked(true);
-  ChBoxSupCap->setChecked(true);
-  ChBoxCap->setChecked(false);
-  ChBoxSubCap->setChecked(false);
+  OpzioniSTR o = OpzioniMostrate();
+  // The super-chapter box is checked with the level its spin shows.
+  if (!o.superCapitolo) o.superCapitolo = SpinIntEdtSupCap->Value();
+  PresetVerona2004(o);
+  MostraOpzioni(o);
   for (QLabel* l : {LblSupCap, LblCap, LblSubCap}) l->setEnabled(true);
 }
 
@@ -393,7 +410,7 @@ void TWinSTRLin32SoftXML::BtnAvantiClick() {
     // A file that is no Access database, or that another program holds,
     // keeps the user on the first page to choose another.
     try {
-      CheckAccessExclusive(Sorgente());
+      CtrlTblOpened(Sorgente());
     } catch (const TarivoxError& e) {
       MostraErrore(e);
       return;

@@ -88,6 +88,11 @@ class TWinSTRLin32SoftXML : public TWinConvertitore {
   void CaricaClassiPrezzo();
   void AzzeraClassiPrezzo();
   const DocumentoComputo* ComputoScelto() const;
+  // The presets are the reader's: the form shows a preset by setting its
+  // controls from the choices, and reads its controls back as the reader
+  // would take them.
+  void MostraOpzioni(const OpzioniSTR& o);
+  OpzioniSTR OpzioniMostrate() const;
 };
 
 }  // namespace tarivox

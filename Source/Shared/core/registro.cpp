@@ -31,10 +31,12 @@ std::string Elenco(const std::vector<std::string>& valori) {
 }  // namespace
 
 const std::string& RichiestaLettura::Opzione(const std::string& chiave) const {
+  static const std::string kVuota;
   auto it = opzioni.find(chiave);
-  if (it == opzioni.end()) throw std::logic_error("option not in the converter's row: " + chiave);
-  return it->second;
+  return it == opzioni.end() ? kVuota : it->second;
 }
+
+bool RichiestaLettura::Data(const std::string& chiave) const { return opzioni.count(chiave) > 0; }
 
 std::vector<std::string> RichiestaLettura::Lista(const std::string& chiave) const {
   return Dividi(Opzione(chiave), ',');
@@ -61,7 +63,8 @@ OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga&
     }
     complete[chiave] = valore;
   }
-  for (const OpzioneConvertitore& o : d.opzioni) complete.emplace(o.chiave, o.predefinito);
+  for (const OpzioneConvertitore& o : d.opzioni)
+    if (o.predefinito) complete.emplace(o.chiave, *o.predefinito);
   return complete;
 }
 

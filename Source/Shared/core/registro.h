@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,8 +45,11 @@ struct OpzioneConvertitore {
   std::string chiave;
   // The values the form can express; empty: any text (a number, a name read
   // from the source), which the reader checks itself.
-  std::vector<std::string> valori;
-  std::string predefinito;
+  std::vector<std::string> valori = {};
+  // std::nullopt: no default. An option without a default that is not given
+  // stays out of the request, so that the reader tells "not given" (keep
+  // what the source or a preset says) from "given, empty".
+  std::optional<std::string> predefinito = std::nullopt;
   // A comma-separated list in the order the user ticks or adds; every
   // element must be one of `valori` (when given). An empty list is allowed.
   bool lista = false;
@@ -56,15 +60,17 @@ using OpzioniRiga = std::map<std::string, std::string>;
 
 // What a reader entry receives: the tree node's caption (some forms choose
 // their edition from it), the source as the form's edit holds it, and every
-// option of the row, given or default.
+// option of the row that was given or has a default.
 struct RichiestaLettura {
   std::string caption;
   std::string sorgente;
   OpzioniRiga opzioni;
 
-  // The value of an option of the row; a key the row does not have is a
-  // programming error (std::logic_error).
+  // The value of an option; an option that was not given and has no default
+  // is absent and reads as an empty string (Data() tells the two apart).
   const std::string& Opzione(const std::string& chiave) const;
+  // True when the option was given (or filled with its default).
+  bool Data(const std::string& chiave) const;
   // A list option split at its commas; empty for an empty value.
   std::vector<std::string> Lista(const std::string& chiave) const;
   // The parts of a FileMultipli source, in order.
@@ -111,7 +117,8 @@ class ErroreOpzione : public std::runtime_error {
 };
 
 // The given options checked against the row and completed with the
-// defaults. Throws ErroreOpzione naming the key and the allowed values.
+// defaults; an option without a default that is not given stays absent.
+// Throws ErroreOpzione naming the key and the allowed values.
 OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga& date);
 
 // The success text of a run of this converter.

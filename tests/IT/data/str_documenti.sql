@@ -31,8 +31,10 @@ CREATE TABLE W1_EPU2 (CODICE TEXT);
 CREATE TABLE W1_TABEPU (CODICE TEXT, DESCR TEXT);
 INSERT INTO W1_TABEPU VALUES ('1', 'Elenco scuola');
 
--- Works W2 has no label anywhere: listed once, by its code, with the code
--- after the kind of its first table; its book has a single row.
+-- Works W2 has no label anywhere: its bills are listed by the works code and
+-- the bill code (CMP6 is not in W2_COMPUTI); its book has a single row.
+CREATE TABLE W2_COMPUTI (CODICE TEXT, EPUCOR TEXT);
+INSERT INTO W2_COMPUTI VALUES ('5', '5');
 CREATE TABLE W2_CMP5 (LOTTO TEXT);
 CREATE TABLE W2_CMP6 (LOTTO TEXT);
 CREATE TABLE W2_MISULIB (SAL INTEGER);

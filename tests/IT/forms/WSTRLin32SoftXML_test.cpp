@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -114,6 +115,26 @@ TEST_F(STRLin32SoftXMLTest, SorgenteNonAccess) {
   EXPECT_FALSE(f.PnlImpConv->isVisible());
 }
 
+// A database that another program holds: the family's "in use" message,
+// and the first page stays.
+TEST_F(STRLin32SoftXMLTest, SorgenteInUso) {
+  const std::string mdb = test::FixtureCondivisa("access/str-computi/computo.mdb");
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  const std::string copia = uscita + "inuso.mdb";
+  fs::copy_file(mdb, copia);
+  { std::FILE* f = std::fopen((uscita + "inuso.ldb").c_str(), "wb"); std::fclose(f); }
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  Prepara(f, copia, "inuso");
+  test::Sink sink;
+  f.BtnAvanti->click();
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo,
+            "Operazione impossibile.\r\nDocumento gi\xE0 in uso.\r\n" + copia + " [CtrlTblOpened].");
+  EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+  EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, 0x10u);
+  EXPECT_FALSE(f.PnlImpConv->isVisible());
+}
+
 // The sixth checked price is refused and unchecked again.
 TEST_F(STRLin32SoftXMLTest, MassimoCinquePrezzi) {
   TWinSTRLin32SoftXML f(nullptr, kCaption);
@@ -145,6 +166,61 @@ TEST_F(STRLin32SoftXMLTest, PreimpostazioneDEI2003) {
   EXPECT_FALSE(f.ChBoxLIV[0]->isChecked());
   TWinSTRLin32SoftXML g(nullptr, kCaption);
   EXPECT_TRUE(g.RdBtnSuccinta->isChecked() && g.RdBtnUsaCodUM->isChecked() && g.RdBtnCod->isChecked());
+}
+
+// The form's choices as its run sends them to the reader.
+class STRConScelte : public TWinSTRLin32SoftXML {
+ public:
+  using TWinSTRLin32SoftXML::TWinSTRLin32SoftXML;
+  OpzioniSTR Scelte() const {
+    const std::string caption = TestoCp1252(windowTitle());
+    return OpzioniSTRDa(
+        RichiestaLettura{caption, "", CompletaOpzioni(*TrovaConvertitore("TWinSTRLin32SoftXML"), OpzioniForm())},
+        DocumentiSTR{});
+  }
+};
+
+// On the DEI 2003 node, unticking every level box leaves no level: the
+// preset does not come back in the run.
+TEST_F(STRLin32SoftXMLTest, DEI2003LivelliTuttiTolti) {
+  STRConScelte f(nullptr, "Prezzari per l'edilizia - DEI - 2003");
+  OpzioniSTR o = f.Scelte();
+  EXPECT_TRUE(o.livelli[3] && o.livelli[4]);
+  f.ChBoxLIV[3]->setChecked(false);
+  f.ChBoxLIV[4]->setChecked(false);
+  o = f.Scelte();
+  EXPECT_EQ((std::vector<bool>(o.livelli, o.livelli + 5)), (std::vector<bool>(5, false)));
+  EXPECT_TRUE(o.breve && o.usaDescrizioneUM);
+}
+
+// The Verona database: the reader's preset shown on the controls, over what
+// the user had chosen; the super-chapter box keeps the level of its spin.
+TEST_F(STRLin32SoftXMLTest, PreimpostazioneVerona) {
+  TWinSTRLin32SoftXML f(nullptr, kCaption);
+  f.ChBoxLIV[0]->setChecked(true);
+  f.ChBoxLIV[4]->setChecked(true);
+  f.ChBoxCap->setChecked(true);
+  f.ChBoxSupCap->setChecked(true);
+  f.SpinIntEdtSupCap->SetValue(2);
+  f.ChBoxSupCap->setChecked(false);
+  f.Documenti.listini.push_back({"05", "CCIAA di Verona 2\xB0 semestre 2004"});
+  f.Dis_Ctrl_Verona2_2004();
+  EXPECT_TRUE(f.RdBtnCodPad->isChecked() && f.RdBtnUsaDesUM->isChecked() && f.RdBtnBreve->isChecked());
+  const bool livelli[5] = {false, true, true, false, false};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(f.ChBoxLIV[k]->isChecked(), livelli[k]) << k;
+  EXPECT_TRUE(f.ChBoxAncheRidotta->isChecked());
+  EXPECT_TRUE(f.ChBoxSupCap->isChecked());
+  EXPECT_EQ(f.SpinIntEdtSupCap->Value(), 2);
+  EXPECT_FALSE(f.ChBoxCap->isChecked() || f.ChBoxSubCap->isChecked());
+  // the three labels are enabled, the spins only with their box
+  EXPECT_TRUE(f.LblSupCap->isEnabled() && f.LblCap->isEnabled() && f.LblSubCap->isEnabled());
+  EXPECT_FALSE(f.SpinIntEdtCap->isEnabled());
+  // another first price list leaves the choices alone
+  TWinSTRLin32SoftXML g(nullptr, kCaption);
+  g.Documenti.listini.push_back({"05", "Listino di esempio 2005"});
+  g.Dis_Ctrl_Verona2_2004();
+  EXPECT_TRUE(g.RdBtnCod->isChecked() && g.RdBtnSuccinta->isChecked());
+  EXPECT_FALSE(g.ChBoxSupCap->isChecked());
 }
 
 }  // namespace
