@@ -245,11 +245,8 @@ std::string DataEdizioneTorino(int edizione) {
 }
 
 std::string PulisciBloccoTorino(std::string s) {
-  for (size_t prima = std::string::npos; prima != s.size();) {
-    prima = s.size();
-    SostituisciTutto("  ", " ", s);
-  }
-  while (s.find("..") != std::string::npos) SostituisciTutto("..", ".", s);
+  SostituisciFinchePresente("  ", " ", s);
+  SostituisciFinchePresente("..", ".", s);
   return s;
 }
 

@@ -122,6 +122,25 @@ TEST(Torino, PartiDelBlocco) {
   EXPECT_EQ(PulisciBloccoTorino("a    b ... c"), "a b . c");
 }
 
+// A NUL byte in a block (data/genera_torino.py): the title's blanks and
+// ".." are cleaned around it as anywhere else, the run ends, and the folder
+// holds the two files and nothing else (the run once looped for ever and,
+// stopped, left its temporary files behind).
+TEST(Torino, UnNulNelBloccoNonFermaLaLettura) {
+  const std::string s = test::Dato("torino/nul-prezzi.to");
+  EXPECT_EQ(PulisciBloccoTorino(std::string("SCAVI\0  E  RINTERRI..", 21)), std::string("SCAVI\0 E RINTERRI.", 18));
+  EXPECT_EQ(Leggi(s).opere,
+            (std::vector<std::string>{
+                "VoceEP 2 Gruppo=\"A01.002.\" DesEstesa=\"SCAVI\\x00  E  RINTERRI..\"",
+                "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"SCAVI\\x00 E RINTERRI. a mano\\x00..\" "
+                "DesEstesa=\"a mano\\x00..\" UnMisura=\"m3\" Prezzo1=12500"}));
+  const std::string u = test::CartellaTemporanea("torino-nul");
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  ASSERT_EQ(Esegui(s, u, ctx), EsitoConversione::Riuscita);
+  EXPECT_EQ(File(u), (std::vector<std::string>{"torino-Mat.qxe", "torino.qxe"}));
+}
+
 // The example of the list's own rules: a materials group and its sub-item.
 TEST(Torino, GruppoESottovoceDeiMateriali) {
   const std::string s = test::FileTemporaneo(
