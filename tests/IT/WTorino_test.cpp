@@ -75,9 +75,10 @@ TEST(Torino, DueFileQxeComeIGolden) {
     if (agg && std::string(agg) == "1") std::ofstream(golden, std::ios::binary) << scritto;
     EXPECT_EQ(scritto, LeggiFile(golden));
   }
-  // The files written, the materials file first, one a line.
+  // The files written, the materials file first, one a line, named as
+  // they were written (not upper-cased).
   EXPECT_EQ(TestoConversioneRiuscitaTorino(false, u + "torino"),
-            "Ho creato il file " + MaiuscoloCp1252(u + "torino-Mat.qxe") + "\r\n" + MaiuscoloCp1252(u + "torino.qxe") +
+            "Ho creato il file " + u + "torino-Mat.qxe" + "\r\n" + u + "torino.qxe" +
                 " che dovr\xE0 essere aperto con un programma della famiglia Calcora.");
 }
 
@@ -205,7 +206,7 @@ TEST(Torino, TerzaEdizioneSoloOpere) {
   EXPECT_NE(opere.find("@GI05.002.\r\n"), std::string::npos);
   EXPECT_NE(opere.find("@P900000|0|0|0|0\r\n"), std::string::npos);
   EXPECT_EQ(TestoConversioneRiuscitaTorino(false, ""),
-            "Ho creato il file " + MaiuscoloCp1252(u + "torino.qxe") +
+            "Ho creato il file " + u + "torino.qxe" +
                 " che dovr\xE0 essere aperto con un programma della famiglia Calcora.");
 }
 

@@ -116,7 +116,8 @@ TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
   const std::string out = Cartella("sole24");
   Uscita u = Esegui({"--caption", kSole24, "--source", TabelleSole24(), "--output-dir", out, "--output-name", "sole"});
   ASSERT_EQ(u.codice, 0) << u.testo;
-  EXPECT_NE(u.testo.find("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file "),
+  EXPECT_NE(u.testo.find("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file " +
+                         out + "/sole.qxe che"),
             std::string::npos)
       << u.testo;
   std::ifstream scritto(out + "/sole.qxe", std::ios::binary), golden(std::string(TARIVOX_TESTS_DIR) + "/IT/golden/sole24.qxe",

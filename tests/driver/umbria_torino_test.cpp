@@ -79,13 +79,14 @@ TEST(UmbriaTorino, TorinoDueFileQxe) {
                        "--output-name", "torino", std::string("materiali=") + materiali});
     ASSERT_EQ(u.codice, 0) << u.testo;
     EXPECT_NE(u.testo.find("Ho creato il file "), std::string::npos) << u.testo;
-    EXPECT_NE(u.testo.find("TORINO.QXE che dovr\xC3\xA0 essere aperto"), std::string::npos) << u.testo;
+    // The files named as written, not upper-cased.
+    EXPECT_NE(u.testo.find(out + "/torino.qxe che dovr\xC3\xA0 essere aperto"), std::string::npos) << u.testo;
     EXPECT_EQ(tarivox::LeggiFile(out + "/torino.qxe"), tarivox::LeggiFile(golden + "torino.qxe"));
     if (std::string(materiali) == "si") {
-      EXPECT_NE(u.testo.find("TORINO-MAT.QXE\r\n"), std::string::npos) << u.testo;
+      EXPECT_NE(u.testo.find(out + "/torino-Mat.qxe\r\n"), std::string::npos) << u.testo;
       EXPECT_EQ(tarivox::LeggiFile(out + "/torino-Mat.qxe"), tarivox::LeggiFile(golden + "torino-Mat.qxe"));
     } else {
-      EXPECT_EQ(u.testo.find("TORINO-MAT"), std::string::npos) << u.testo;
+      EXPECT_EQ(u.testo.find("torino-Mat"), std::string::npos) << u.testo;
       EXPECT_FALSE(fs::exists(out + "/torino-Mat.qxe"));
     }
     fs::remove_all(out);

@@ -58,7 +58,8 @@ TEST_F(Sole24Test, TreTabellePoiIlFileQxe) {
   EXPECT_TRUE(dialoghi.risultati[0].startsWith(
       QString::fromUtf8("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file ")))
       << dialoghi.risultati[0].toStdString();
-  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("SOLE.qxe")));
+  // The file named as written, not upper-cased.
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QTesto(uscita + "sole.qxe"))) << dialoghi.risultati[0].toStdString();
   EXPECT_EQ(test::LeggiTutto(uscita + "sole.qxe"), test::LeggiTutto(std::string(TARIVOX_IT_DATA) + "/../golden/sole24.qxe"));
 }
 
