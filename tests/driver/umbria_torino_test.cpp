@@ -28,10 +28,11 @@ TEST(UmbriaTorino, Umbria) {
   Documento d;
   Converti(d, "umbria", {"--caption", kUmbria, "--source", Dato("umbria")});
   Righe voci = Voci(d.doc);
-  ASSERT_EQ(voci.size(), 11u);
+  // The text before the second file's first tag is no item.
+  ASSERT_EQ(voci.size(), 10u);
   EXPECT_EQ(voci[2], "4|01.02.0003|Muratura in mattoni pieni|m2|12500|1|1|0");
   EXPECT_EQ(voci[3], "5|01.02.0003.04.01|Intonaco civile su pareti interne|m2|850|1|1|0");
-  EXPECT_EQ(voci.back(), "12|05.01|Cordoli in calcestruzzo prefabbricato|m|250|2|2|0");
+  EXPECT_EQ(voci.back(), "11|05.01|Cordoli in calcestruzzo prefabbricato|m|250|2|2|0");
   EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|OPERE STRADALI"}));
 }
 
