@@ -20,13 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarivox;
 
+// Made afresh on each call: the cleaning at exit may run after the
+// function's statics are gone.
 fs::path Cartella() {
-  static fs::path p = [] {
-    fs::path d = fs::temp_directory_path() / ("tarivox-bench-trento98-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return p;
+  const fs::path d = fs::temp_directory_path() / ("tarivox-bench-trento98-" + std::to_string(getpid()));
+  fs::create_directories(d);
+  return d;
 }
 
 // A super-chapter, a chapter, one article heading (four code parts: every
@@ -87,7 +86,7 @@ BENCHMARK(BM_DescrizioneLungaTrento98)
 struct Pulizia {
   ~Pulizia() {
     std::error_code e;
-    fs::remove_all(Cartella(), e);
+    fs::remove_all(fs::temp_directory_path() / ("tarivox-bench-trento98-" + std::to_string(getpid())), e);
   }
 } pulizia;
 
