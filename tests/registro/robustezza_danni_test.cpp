@@ -76,7 +76,7 @@ std::string Unisci(const std::vector<std::string>& parti) {
 }
 
 std::string PercorsoCampione(const std::string& parte) {
-  if (!parte.empty() && parte[0] == '@') return std::string(TARIVOX_SHARED_FIXTURES) + "/" + parte.substr(1);
+  if (!parte.empty() && parte[0] == '@') return tarivox::test::FixtureCondivisa(parte.substr(1));
   return std::string(TARIVOX_TESTS_DIR) + "/" + parte;
 }
 
