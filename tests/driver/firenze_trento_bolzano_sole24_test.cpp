@@ -59,7 +59,7 @@ TEST(TarivoxRunGruppo3, TrentoScriveVociELivelli) {
                      "1234.57|1|1|1");
   EXPECT_EQ(voci[4], "6|B.72.86.0065.009|Tubazioni diametro 20 lunghezza 6 m|m|3.5|1|1|1");
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
-            (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo"}));
+            (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo x y z w"}));
   fs::remove_all(out);
 }
 
@@ -73,7 +73,8 @@ TEST(TarivoxRunGruppo3, Trento98ConLeOpzioniDellaForm) {
   EXPECT_EQ(Voci(doc).size(), 7u);
   pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='B.072.064.00027.001']").node();
   EXPECT_STREQ(voce.child_value("DesRidotta"), "Muratura di mattoni pieni in malta bastarda");
-  EXPECT_STREQ(voce.child_value("Prezzo1"), "150000");
+  // "valuta=euro": the euro column, not the lire one.
+  EXPECT_STREQ(voce.child_value("Prezzo1"), "77.47");
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
             (std::vector<std::string>{"1|OPERE EDILI Note generali sulle opere", "2|IMPIANTI Impianti tecnologici"}));
 
