@@ -76,7 +76,7 @@ TEST_F(Sole24Test, AvviatoDalProgrammaDiComputoScriveNelFileRichiesto) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("DALPROGRAMMA.qxe"))) << dialoghi.risultati[0].toStdString();
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QTesto(uscita + "dalprogramma.qxe"))) << dialoghi.risultati[0].toStdString();
   EXPECT_EQ(test::LeggiTutto(uscita + "dalprogramma.qxe"),
             test::LeggiTutto(std::string(TARIVOX_IT_DATA) + "/../golden/sole24.qxe"));
   EXPECT_FALSE(fs::exists(uscita + "dalprogramma.tmp"));
