@@ -94,6 +94,12 @@ class LettoreTrento {
         if (c_.size() < da + 2)
           throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" non ha il prezzo.",
                              Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+        // Nothing may stand after the price: it would be left out.
+        for (size_t i = da + 2; i < c_.size(); ++i)
+          if (!c_[i].empty())
+            throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" ha \"" + c_[i] +
+                                   "\" dopo il prezzo.",
+                               Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
         const std::string coda = c_[0];
         ScriviVoce(codice, testoArticolo_ + " " + testo + " " + coda,
                    Descrizione() + " " + testo + " " + coda, c_[da], c_[da + 1]);

@@ -106,6 +106,8 @@ TEST(Trento, ErroriDellaSorgente) {
        "La voce \"A.01.10.05.a\" non ha la riga del prezzo."},
       {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "coda\tm"},
        "La riga del prezzo della voce \"A.01.10.05.a\" non ha il prezzo."},
+      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "coda\tm\t1,00\tnota"},
+       "La riga del prezzo della voce \"A.01.10.05.a\" ha \"nota\" dopo il prezzo."},
       // Lines no rule takes are named, not dropped without a word.
       {{"A\tOPERE EDILI", "B.01\tCapitolo", "testo\tm\t3,00"},
        "La riga \"testo m 3,00\" non \xE8 un'intestazione, un articolo o una voce del prezzario."},
