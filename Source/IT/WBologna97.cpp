@@ -60,7 +60,7 @@ std::string FrasiMaiuscole(const std::string& s) {
   }
   const size_t n = t.size();
   if (n > 0 && t[n - 1] != ' ' && t[n - 1] != '.' && !(n >= 3 && t[n - 3] == '\r' && t[n - 2] == '\n')) t += '.';
-  while (t.find("  ") != std::string::npos) SostituisciTutto("  ", " ", t);
+  SostituisciFinchePresente("  ", " ", t);
   return t;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -167,12 +169,26 @@ class LettoreBolzano {
     return Unisci(tedesco, italiano);
   }
 
+  // The text of a price line: after "@P", without the ";" that may close
+  // it; a price with "-" (none given) is 0.
   static std::string PrezzoFXT(const std::string& riga) {
     std::string p = riga.size() > 2 ? riga.substr(2) : "";
-    SostituisciTutto(".", "", p);
     SostituisciTutto(";", "", p);
     if (p.find('-') != std::string::npos) p = "0";
     return TrimTesto(p);
+  }
+
+  // The price's value, read the Italian way (thousands points, decimal
+  // comma, or a decimal point before other than three digits: "12,50" and
+  // "12.50" are 12.5, "1.234" is 1234); no price is 0. A text that is still
+  // no number stops the run at its line rather than becoming 0.
+  double ValorePrezzo(const std::string& prezzo, const std::string& codice) const {
+    if (prezzo.empty()) return 0;
+    const std::optional<double> v = NumeroItaliano(prezzo);
+    if (!v)
+      throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente_, "", rigaPrezzo_, ""});
+    return *v;
   }
 
   // --- writing ---------------------------------------------------------------
@@ -203,6 +219,7 @@ class LettoreBolzano {
     if (togliUltimo && !u.empty()) u.pop_back();
     unita = UnitaFXT(u);
     prezzo = Prossima() ? PrezzoFXT(riga_) : "";
+    rigaPrezzo_ = righeLette_;
   }
 
   void Percentuale(std::string& estesa, std::string& unita, std::string& prezzo) const {
@@ -250,7 +267,7 @@ class LettoreBolzano {
                   AccorciaTesto(TrimTesto(SecondaParte(gruppoRidotta_) + " " + SecondaParte(ridottaVoce)))
             : gruppoRidotta_ + " " + ridottaVoce;
     Percentuale(estesa, unita, prezzo);
-    Scrivi(codice, ridotta, estesa, unita, static_cast<double>(StrToFloatZero(prezzo)));
+    Scrivi(codice, ridotta, estesa, unita, ValorePrezzo(prezzo, codice));
   }
 
   void VoceSubCapitolo() {
@@ -263,7 +280,7 @@ class LettoreBolzano {
     if (righeLette_ == inizio) tenuta_ = false;
     std::string estesa = TestoColonna(t, 0);
     Percentuale(estesa, unita, prezzo);
-    Scrivi(codice, TestoRidotto(t), estesa, unita, static_cast<double>(StrToFloatZero(prezzo)));
+    Scrivi(codice, TestoRidotto(t), estesa, unita, ValorePrezzo(prezzo, codice));
   }
 
   // A heading record: its "@@" line is in riga_; at the end riga_ holds the
@@ -335,6 +352,7 @@ class LettoreBolzano {
   }
 
   long righeLette_ = 0;
+  long rigaPrezzo_ = 0;  // the line of the last price read
   const OpzioniBolzano& o_;
   const std::string& sorgente_;
   TextFileReader file_;

@@ -38,11 +38,13 @@ class Livelli {
  public:
   template <typename Aggiungi>
   int Id(const std::string& codice, const std::string& testo, Aggiungi aggiungi) {
-    auto trovato = ids_.find(codice);
+    // Levels without a code are told apart by their texts.
+    const std::string chiave = codice.empty() ? std::string(1, '\0') + testo : codice;
+    auto trovato = ids_.find(chiave);
     if (trovato != ids_.end()) return trovato->second;
     if (testo.empty()) return 0;
     int id = aggiungi(codice, testo);
-    ids_.emplace(codice, id);
+    ids_.emplace(chiave, id);
     return id;
   }
 
@@ -103,10 +105,12 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
     }
 
     // The super-chapter's code is the first part of its column ("A.1" is
-    // super-chapter "A"); the chapter's code is its column whole.
+    // super-chapter "A"), or the column whole when it has no "." ("B" is
+    // "B", not no code, which would make every such super-chapter one);
+    // the chapter's code is its column whole.
     const std::string colonnaSuper = TrimTesto(campi[kCodiceSuperCapitolo]);
     const size_t punto = colonnaSuper.find('.');
-    const std::string codiceSuper = punto == std::string::npos ? "" : TrimTesto(colonnaSuper.substr(0, punto));
+    const std::string codiceSuper = TrimTesto(colonnaSuper.substr(0, punto));
     rec.IDSpCap = superCapitoli.Id(codiceSuper, TrimTesto(campi[kTestoSuperCapitolo]),
                                    [&exp](const std::string& c, const std::string& t) {
                                      return exp.AggiungiSuperCapitolo(c, t, "");

@@ -266,7 +266,9 @@ EsitoConversione EseguiSole24(const RichiestaLettura& r, const DestinazioneDocum
 }
 
 std::string TestoConversioneRiuscitaSole24(bool, const std::string& nomeFileRisultato) {
-  return NoteUltimaEsecuzione() + " Ho creato il file " + MaiuscoloCp1252(nomeFileRisultato) +
+  // The file named as it was written: an upper-cased name is another file
+  // on this system.
+  return NoteUltimaEsecuzione() + " Ho creato il file " + nomeFileRisultato +
          ".qxe che dovr\xE0 essere importato con un programma della famiglia Calcora con l'opzione \"importa da "
          "formato QXE ...\".";
 }

@@ -245,11 +245,8 @@ std::string DataEdizioneTorino(int edizione) {
 }
 
 std::string PulisciBloccoTorino(std::string s) {
-  for (size_t prima = std::string::npos; prima != s.size();) {
-    prima = s.size();
-    SostituisciTutto("  ", " ", s);
-  }
-  while (s.find("..") != std::string::npos) SostituisciTutto("..", ".", s);
+  SostituisciFinchePresente("  ", " ", s);
+  SostituisciFinchePresente("..", ".", s);
   return s;
 }
 
@@ -376,7 +373,9 @@ EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocum
 }
 
 std::string TestoConversioneRiuscitaTorino(bool, const std::string&) {
-  return "Ho creato il file " + MaiuscoloCp1252(FileUltimaEsecuzione()) +
+  // The files named as they were written: an upper-cased name is another
+  // file on this system.
+  return "Ho creato il file " + FileUltimaEsecuzione() +
          " che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
 }
 

@@ -37,6 +37,9 @@ class LettoreTrento {
       const std::vector<std::string> c = c_;
       if (Vuota()) continue;
       const int punti = ContaCarattere('.', c[0]);
+      const bool dellArticolo = (c.size() == 2 || c.size() == 4) && DellArticolo(c[0]);
+      if (!dellArticolo) ScriviArticoloSenzaVoci();
+      else articoloConVoci_ = true;
 
       if (c.size() == 2 && !c[0].empty() && punti == 0) {
         // A super-chapter: the following lines of one field are its long
@@ -48,7 +51,9 @@ class LettoreTrento {
             inSospeso_ = true;
             break;
           }
-          if (!Vuota() && c_.size() <= 3) lungo += " " + Unisci(c_, c_.size());
+          // The notes of "D" hold small tables too: a line of four or more
+          // fields is text of the notes like any other, not dropped.
+          if (!Vuota()) lungo += " " + Unisci(c_, c_.size());
         }
         rec.IDSpCap = exp_.AggiungiSuperCapitolo(c[0], c[1], lungo);
         rec.IDCap = 0;
@@ -62,16 +67,20 @@ class LettoreTrento {
           rec.IDSbCap = exp_.AggiungiSubCapitolo(c[0], c[1], lungo);
         }
       } else if (c.size() == 2 && punti == 3) {
-        // An article: its text goes on up to its first sub-item line.
+        // An article: its text goes on up to its first sub-item line. An
+        // article without sub-items ends where the next code of the list
+        // stands (a heading, another article's item), or its text would
+        // swallow the rest of the file.
         codiceArticolo_ = c[0];
         testoArticolo_ = c[1];
+        articoloConVoci_ = false;
         descrizioneArticolo_.clear();
         while (LeggiSeCe()) {
-          if (c_.size() >= 2 && !c_[0].empty() && Contiene(c_[0], codiceArticolo_)) {
+          if (c_.size() >= 2 && !c_[0].empty() && (Contiene(c_[0], codiceArticolo_) || CodiceDelListino(c_[0]))) {
             inSospeso_ = true;
             break;
           }
-          if (!Vuota() && c_.size() <= 4) descrizioneArticolo_ += " " + Unisci(c_, c_.size());
+          if (!Vuota()) descrizioneArticolo_ += " " + Unisci(c_, c_.size());
         }
       } else if (c.size() == 2 && DellArticolo(c[0])) {
         // A sub-item over several lines, closed by its price line.
@@ -85,6 +94,12 @@ class LettoreTrento {
         if (c_.size() < da + 2)
           throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" non ha il prezzo.",
                              Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+        // Nothing may stand after the price: it would be left out.
+        for (size_t i = da + 2; i < c_.size(); ++i)
+          if (!c_[i].empty())
+            throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" ha \"" + c_[i] +
+                                   "\" dopo il prezzo.",
+                               Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
         const std::string coda = c_[0];
         ScriviVoce(codice, testoArticolo_ + " " + testo + " " + coda,
                    Descrizione() + " " + testo + " " + coda, c_[da], c_[da + 1]);
@@ -95,17 +110,44 @@ class LettoreTrento {
           ScriviVoce(c[0], testoArticolo_ + " " + c[1], Descrizione() + " " + c[1], c[2], c[3]);
         else
           ScriviVoce(c[0], "", c[1], c[2], c[3]);
+      } else {
+        // No rule of the list takes this line: it is named rather than
+        // left out of the document without a word.
+        throw TarivoxError("La riga \"" + Unisci(c, c.size()) +
+                               "\" non \xE8 un'intestazione, un articolo o una voce del prezzario.",
+                           Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
       }
     }
+    ScriviArticoloSenzaVoci();
     ChiudiLettura(exp_, ctx_, "Prezzario Provincia Autonoma di Trento");
   }
 
  private:
+  // A code as the list writes them: one capital letter, then parts of
+  // letters and digits after a "." ("D", "A.01.10", "B.72.86.65.9"). Words
+  // of a description ("compreso", "UNI") are not.
+  static bool CodiceDelListino(const std::string& s) {
+    if (s.empty() || s[0] < 'A' || s[0] > 'Z') return false;
+    for (size_t i = 1; i < s.size(); ++i) {
+      const char ch = s[i];
+      if (ch == '.') {
+        if (i + 1 == s.size() || s[i + 1] == '.') return false;
+      } else if (i == 1 || !(IsCifra(ch) || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))) {
+        return false;
+      }
+    }
+    return true;
+  }
   static bool Contiene(const std::string& s, const std::string& parte) {
     return !parte.empty() && s.find(parte) != std::string::npos;
   }
   bool DellArticolo(const std::string& codice) const { return Contiene(codice, codiceArticolo_); }
-  bool Vuota() const { return c_.size() == 1 && c_[0].empty(); }
+  // A line with nothing in any field (TABs alone count as nothing).
+  bool Vuota() const {
+    for (const std::string& f : c_)
+      if (!f.empty()) return false;
+    return true;
+  }
   const std::string& Descrizione() const {
     return descrizioneArticolo_.empty() ? testoArticolo_ : descrizioneArticolo_;
   }
@@ -141,6 +183,14 @@ class LettoreTrento {
     return testo;
   }
 
+  // An article that no sub-item followed is written as an item of its own,
+  // without unit and price, so that its text is not lost.
+  void ScriviArticoloSenzaVoci() {
+    if (codiceArticolo_.empty() || articoloConVoci_) return;
+    articoloConVoci_ = true;
+    ScriviVoce(codiceArticolo_, testoArticolo_, Descrizione(), "", "0");
+  }
+
   void ScriviVoce(const std::string& codice, std::string ridotta, std::string estesa, std::string unita,
                   const std::string& testoPrezzo) {
     std::string prezzo = testoPrezzo;
@@ -174,6 +224,7 @@ class LettoreTrento {
   bool inSospeso_ = false;
   long riga_ = 0;
   std::string codiceArticolo_, testoArticolo_, descrizioneArticolo_;
+  bool articoloConVoci_ = false;
 };
 
 }  // namespace

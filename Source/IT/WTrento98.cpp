@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "Platform/tarivoxerror.h"
@@ -44,6 +45,25 @@ bool RigaDiNotaSaltata(const std::string& articolo, const std::vector<std::strin
 }
 
 bool Trattino(const std::string& s) { return s.size() == 1 && (s[0] == kPuntoElenco || s[0] == '-'); }
+
+bool Spazio(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// t trimmed as TrimTesto trims, in place.
+void Rifila(std::string& t) {
+  while (!t.empty() && Spazio(t.back())) t.pop_back();
+  size_t a = 0;
+  while (a < t.size() && Spazio(t[a])) ++a;
+  if (a > 0) t.erase(0, a);
+}
+
+// t := (t + sep + parte) trimmed, in place. One description may run over
+// thousands of lines: the text grows by what each line adds and is never
+// copied whole (its start is blank only while it is still short).
+void AccodaERifila(std::string& t, std::string_view sep, std::string_view parte) {
+  t.append(sep);
+  t.append(parte);
+  Rifila(t);
+}
 
 // The short text's first piece: up to the mark that closes it.
 std::string PrimoPezzo(const std::string& pezzi) { return pezzi.substr(0, pezzi.find(kFineSintetica)); }
@@ -148,9 +168,9 @@ class LettoreTrento98 {
     const std::string& f0 = c_[0];
     if (!Trattino(f0) && (!inDescrizione_ || IsCodiceNumericoTrento98(f0))) {
       // The first line of a block: the heading's own text.
-      if (!IsCodiceNumericoTrento98(f0) && TrimTesto(f0).size() > 1) testoArticolo_ += " " + f0;
-      if (o_.Sintetica) pezziSintetica_ += " " + F(1) + kFineSintetica;
-      testoArticolo_ = TrimTesto(testoArticolo_ + " " + F(1));
+      if (!IsCodiceNumericoTrento98(f0) && TrimTesto(f0).size() > 1) testoArticolo_.append(" ").append(f0);
+      if (o_.Sintetica) pezziSintetica_.append(" ").append(F(1)).push_back(kFineSintetica);
+      AccodaERifila(testoArticolo_, " ", F(1));
       inDescrizione_ = true;
       return;
     }
@@ -162,12 +182,18 @@ class LettoreTrento98 {
     const bool aCapo = !f0t.empty() && f0t[0] == '-';
     const std::string sep = aCapo ? "\r\n" : " ";
     const std::string sepStretto = aCapo ? "\r\n" : "";
-    testoArticolo_ = TrimTesto(TrimTesto(testoArticolo_) + sep + unite);
-    if (o_.Sintetica) pezziSintetica_ = TrimTesto(TrimTesto(pezziSintetica_) + sepStretto + unite);
-    if (Trattino(f0))
-      testoElenco_ = TrimTesto(testoElenco_ + " " + F(1));
-    else
-      testoElenco_ = TrimTesto(TrimTesto(testoElenco_) + sepStretto + unite);
+    Rifila(testoArticolo_);
+    AccodaERifila(testoArticolo_, sep, unite);
+    if (o_.Sintetica) {
+      Rifila(pezziSintetica_);
+      AccodaERifila(pezziSintetica_, sepStretto, unite);
+    }
+    if (Trattino(f0)) {
+      AccodaERifila(testoElenco_, " ", F(1));
+    } else {
+      Rifila(testoElenco_);
+      AccodaERifila(testoElenco_, sepStretto, unite);
+    }
     inDescrizione_ = true;
   }
 
@@ -188,21 +214,27 @@ class LettoreTrento98 {
       descrizione = testoArticolo_ + " " + f0;
     }
 
+    // An item line holds code, text, (nothing), unit, the lire price and
+    // the euro price. A line of four fields has one price only, after its
+    // unit: code, text, unit, price.
+    const bool quattroCampi = n == 4 && !o_.Lire;
     std::string unita;
     if (n == 3) unita = c_[2];
     if (n >= 4) {
-      unita = c_[3];
+      unita = c_[quattroCampi ? 2 : 3];
       SostituisciTutto(".", "", unita);
     }
     const bool perMille = unita == kPerMille || unita == "permille";
     const bool percento = unita == "%" || unita == "percento";
     std::string prezzo = "0";
     if (n > 3) {
-      size_t colonna = 4;
-      if (!(o_.Lire || perMille || percento)) colonna = n >= 5 ? 4 : 3;
+      // The lire column, or the euro column after it; a percentage stands
+      // in the first of the two.
+      size_t colonna = o_.Lire || perMille || percento ? 4 : 5;
+      if (quattroCampi) colonna = 3;
       if (colonna >= n)
         throw TarivoxError("Nella riga della voce \"" + codiceArticolo_ + "\" manca la colonna del prezzo" +
-                               (o_.Lire ? " in lire." : "."),
+                               (o_.Lire ? " in lire." : perMille || percento ? "." : " in euro."),
                            Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
       prezzo = c_[colonna];
       SostituisciTutto(" ", "", prezzo);

@@ -1,7 +1,9 @@
 #include "IT/WUmbria.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -54,7 +56,8 @@ std::string Campo(const std::string& s, size_t n) {
 // unit and price, and the description lines read since.
 struct Record {
   char tipo = 'V';
-  std::string codice, unita, prezzo = "0", testo;
+  std::string codice, unita, testo;
+  double prezzo = 0;
   bool inSospeso = false;
 };
 
@@ -75,15 +78,21 @@ class Lettore {
     ctx_.ImpostaMassimo(ContaRighe(path));
     // Kind and code carry over from the file before; the rest starts afresh.
     r_.unita.clear();
-    r_.prezzo = "0";
+    r_.prezzo = 0;
     r_.testo.clear();
     r_.inSospeso = false;
     size_t etichette = 0;
     std::string riga;
+    long numero = 0;
     while (f.ReadLine(riga)) {
+      ++numero;
       ctx_.ControllaAnnullamento();
       const std::string t = TrimTesto(riga);
       if (t.empty() || t[0] == '#') continue;
+      // Text before the file's first tagged line belongs to no record: it
+      // would make one of an empty code, or of the last code of the file
+      // before.
+      if (riga[0] != '@' && etichette == 0) continue;
       if (riga[0] != '@') {
         r_.testo += riga + " ";
         r_.inSospeso = true;
@@ -92,7 +101,7 @@ class Lettore {
       if (r_.inSospeso) Scrivi();
       ++etichette;
       r_.testo.clear();
-      Etichetta(RiduciSpazi(form ? form->PulisciTesto(riga) : riga));
+      Etichetta(RiduciSpazi(form ? form->PulisciTesto(riga) : riga), Luogo{path, "", numero, ""});
       r_.inSospeso = true;
     }
     // Every chapter file opens its records with "@" lines; a file without
@@ -108,13 +117,22 @@ class Lettore {
   }
 
   // A tagged line: tag, code, unit, price.
-  void Etichetta(const std::string& riga) {
+  void Etichetta(const std::string& riga, const Luogo& dove) {
     std::string codice = Campo(riga, 2);
     if (!codice.empty() && codice.back() == '.') codice.pop_back();
     codice = CodiceZeriUmbria(codice);
     const std::string unita = Campo(riga, 3);
-    std::string prezzo = Campo(riga, 4);
-    SostituisciTutto(".", "", prezzo);
+    const std::string prezzo = Campo(riga, 4);
+    // Thousands points and a decimal comma ("12.500" is 12500, "3,50" is
+    // 3.5); a price that is still no number is named, not read as 0.
+    double valore = 0;
+    if (!prezzo.empty()) {
+      const std::optional<double> v = NumeroItaliano(prezzo);
+      if (!v)
+        throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
+                           Didascalia::Errore, dove);
+      valore = *v;
+    }
     const size_t punti = ContaPunti(codice);
     if (punti <= 2) {
       r_.tipo = 'V';
@@ -133,7 +151,7 @@ class Lettore {
     }
     r_.codice = codice;
     r_.unita = unita;
-    r_.prezzo = prezzo;
+    r_.prezzo = valore;
   }
 
   void Scrivi() {
@@ -153,7 +171,7 @@ class Lettore {
     } else {
       rec.DesEstesa = TrimTesto(prefissoGruppo_ + " " + estesa);
       rec.UnMisura = r_.unita;
-      rec.Prezzo1 = static_cast<double>(StrToFloatZero(r_.prezzo));
+      rec.Prezzo1 = r_.prezzo;
       const size_t punti = ContaPunti(r_.codice);
       if (punti == 0) {
         idSpCap_ = exp_.AggiungiSuperCapitolo(r_.codice, rec.DesRidotta, rec.DesEstesa);

@@ -13,6 +13,9 @@ bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::stri
   ++riga;
   std::string campo;
   bool virgolette = false;
+  // Whether the field so far is only blanks: only there does a quote open
+  // a quoted field.
+  bool inizioCampo = true;
   for (;;) {
     for (size_t i = 0; i < linea.size(); ++i) {
       char c = linea[i];
@@ -23,15 +26,28 @@ bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::stri
           campo.push_back('"');
           ++i;
         } else {
-          virgolette = false;
+          // A quote closes the field only where the field can end: before
+          // the separator or the end of the line (blanks between allowed).
+          // Any other is a quote of the text, such as an inch mark
+          // ('tubo 1/2" zincato'), which would otherwise swallow the
+          // separators and the records after it.
+          size_t j = i + 1;
+          while (j < linea.size() && linea[j] == ' ') ++j;
+          if (j == linea.size() || linea[j] == separatore)
+            virgolette = false;
+          else
+            campo.push_back(c);
         }
       } else if (c == separatore) {
         campi.push_back(std::move(campo));
         campo.clear();
-      } else if (c == '"') {
+        inizioCampo = true;
+      } else if (c == '"' && inizioCampo) {
         virgolette = true;
+        inizioCampo = false;
       } else {
         campo.push_back(c);
+        if (c != ' ') inizioCampo = false;
       }
     }
     // A line break inside quotes is part of the field: the record goes on

@@ -11,7 +11,9 @@ namespace tarivox {
 class TextFileReader;
 
 // Reads the next record into `campi` (the quotes of a quoted field taken
-// away, a doubled quote inside it read as one) and returns true; at the end
+// away, a doubled quote inside it read as one; a quote that neither opens a
+// field nor stands before the separator or the line's end is text, as the
+// inch mark of 'tubo 1/2" zincato') and returns true; at the end
 // of the file returns false with `campi` empty. A line break inside quotes
 // becomes one blank, so a description broken over lines is one field. The
 // last field of a line is always kept, empty or not; an unclosed quote ends

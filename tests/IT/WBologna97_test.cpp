@@ -107,14 +107,29 @@ TEST(Bologna97, LivelliDaiCodici) {
 }
 
 TEST(Bologna97, FrasiMaiuscole) {
-  const std::pair<const char*, const char*> casi[] = {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> casi[] = {
       {"muratura in mattoni. compresi i ponteggi", "Muratura in mattoni. Compresi i ponteggi."},
       {"  gi\xE0 fatto.   \xE8 finito.  ", "Gi\xE0 fatto. \xC8 finito."},
       {"testo  con    blank", "Testo con blank."},
       {"prima riga\r\nx", "Prima riga\r\nx"},  // a one-letter last line gets no "."
       {"", ""},
+      // A NUL byte is a byte of the text: the blanks after it are made
+      // single as anywhere else (this once looped for ever).
+      {"scavo\0  a   mano"s, "Scavo\0 a mano."s},
   };
   for (const auto& [testo, atteso] : casi) EXPECT_EQ(FrasiMaiuscole(testo), atteso) << testo;
+}
+
+// A NUL byte inside a description (data/genera_bologna.py): the list is read
+// to its end, the NUL kept as a byte of the text, the records after it whole.
+TEST(Bologna97, UnNulNelTestoNonFermaLaLettura) {
+  const Righe attese = {
+      "VoceEP 2 Tariffa=\"01\" DesEstesa=\"OPERE EDILI.\" IDSpCap=1",
+      "VoceEP 3 Tariffa=\"01.001\" DesEstesa=\"Scavo\\x00 a mano.\" UnMisura=\"m\\xB3\" Prezzo1=12.5 IDSpCap=1",
+      "VoceEP 4 Tariffa=\"01.002\" DesEstesa=\"Rinterro.\" UnMisura=\"m\\xB3\" Prezzo1=3 IDSpCap=1",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("bologna_nul.txt"), "VoceEP"), attese);
 }
 
 // A file of another shape, or a line the list cannot hold, stops the reading

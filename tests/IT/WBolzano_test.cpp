@@ -118,6 +118,34 @@ TEST(Bolzano, DopoIlGruppoUnaIntestazione) {
             attese);
 }
 
+// The price line read the Italian way: a decimal comma (once 0) and a
+// decimal point (once 1250) both give 12.5, a thousands point is left out,
+// "-" is no price; a price that is still no number stops the run at its line.
+TEST(Bolzano, PrezziAllItaliana) {
+  const struct {
+    const char* prezzo;
+    const char* atteso;
+  } casi[] = {{"@P12,50", " Prezzo1=12.5"}, {"@P12.50", " Prezzo1=12.5"}, {"@P1.234,5;", " Prezzo1=1234.5"},
+              {"@P12.500", " Prezzo1=12500"}, {"@P-", ""},                {"@P", ""}};
+  for (const auto& c : casi) {
+    const Righe voci = test::Traccia(
+        Con(1, 2), test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01", "x", "@;", "y", "@Um;m", c.prezzo}),
+        "VoceEP");
+    ASSERT_EQ(voci.size(), 2u) << c.prezzo;
+    EXPECT_EQ(voci[1], std::string("VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"x\" DesEstesa=\"y\\xA7x\" "
+                                   "UnMisura=\"m\\xA7m\"") + c.atteso + " IDSbCap=1")
+        << c.prezzo;
+  }
+  try {
+    test::Traccia(Con(1, 2), test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01", "x", "@;", "y",
+                                                            "@Um;m", "@P12,50,1"}));
+    ADD_FAILURE() << "a price that is no number was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"12,50,1\" della voce \"01.01.01.01\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 10);
+  }
+}
+
 TEST(Bolzano, TestoBreve) {
   // 40 characters in 25: the first 10, " ... ", the last 10.
   EXPECT_EQ(TestoBreveBolzano("Tedesco\xF5" + std::string("0123456789abcdefghijklmnopqrstuvwxyzABCD"), 25),

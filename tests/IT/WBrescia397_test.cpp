@@ -62,6 +62,25 @@ TEST(Brescia397, PrezziEPercentuali) {
   }
 }
 
+// An inch mark inside a description: four records give four items (the
+// record after it was once swallowed into its text, and a record of seven
+// fields refused).
+TEST(Brescia397, VirgolettaSolaNelTesto) {
+  const Righe sorgente = {
+      "\"1.1.1\";\"m\";\"1\";\"Tubo 1/2\" zincato\";\"S\";\"C\"",
+      "\"1.1.2\";\"m\";\"2\";\"Tubo 3/4\" zincato\";\"S\";\"C\"",
+      "\"1.1.3\";\"m\";\"3\";\"Curva 1\" a 90\xB0\";\"S\";\"C\"",
+      "\"1.1.4\";\"m\";\"4\";\"Manicotto\";\"S\";\"C\"",
+  };
+  const Righe attese = {
+      "VoceEP 2 Tariffa=\"01.01.01\" DesEstesa=\"Tubo 1/2\\\" zincato\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+      "VoceEP 3 Tariffa=\"01.01.02\" DesEstesa=\"Tubo 3/4\\\" zincato\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"01.01.03\" DesEstesa=\"Curva 1\\\" a 90\\xB0\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1",
+      "VoceEP 5 Tariffa=\"01.01.04\" DesEstesa=\"Manicotto\" UnMisura=\"m\" Prezzo1=4 IDSpCap=1 IDCap=1",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", sorgente), "VoceEP"), attese);
+}
+
 TEST(Brescia397, RecordConTroppoPochiCampiEUnErrore) {
   try {
     test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", {"\"1\";\"m\";\"1\";\"Voce\";\"S\";\"C\"",
@@ -84,6 +103,12 @@ TEST(RecordCsv, CampiTraVirgolette) {
       {"a capo tra virgolette: un blank", {"\"a\";\"b", "c\";d", "e"}, {{"a", "b c", "d"}, {"e"}}},
       {"virgolette mai chiuse: fino alla fine del file", {"\"a;b", "c"}, {{"a;b c"}}},
       {"riga vuota", {"x", "", "y"}, {{"x"}, {""}, {"y"}}},
+      // A quote that neither opens a field nor stands before ";" or the end
+      // of the line is text: an inch mark does not swallow the separators
+      // and the lines after it.
+      {"pollici tra virgolette", {"\"tubo 1/2\" zincato\";\"m\"", "\"x\""}, {{"tubo 1/2\" zincato", "m"}, {"x"}}},
+      {"pollici senza virgolette", {"tubo 1/2\" zincato;m", "x"}, {{"tubo 1/2\" zincato", "m"}, {"x"}}},
+      {"virgolette chiuse prima di blank e ;", {"\"a\"  ;\"b\""}, {{"a  ", "b"}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -81,6 +81,49 @@ TEST(BresciaProv2011, PercentualiECodiciDeiLivelli) {
   }
 }
 
+// An inch mark inside a description stays text: four records, four items
+// (the records after it were once swallowed into its description).
+TEST(BresciaProv2011, VirgolettaSolaNelTesto) {
+  auto record = [](const std::string& n, const std::string& descrizione) {
+    return "\"" + n + "\";\"A.1." + n + "\";\"\";\"1,00\";\"\";\"m\";\"" + descrizione +
+           "\";\"\";\"\";\"A.1\";\"A.1\";\"Cap\";\"S\"";
+  };
+  const Righe voci = test::Traccia(Leggi,
+                                   test::FileTemporaneo("brescia2011.txt", {record("1", "tubo 1/2\" zincato"),
+                                                                            record("2", "tubo 3/4\" nero"),
+                                                                            record("3", "curva"), record("4", "tee")}),
+                                   "VoceEP");
+  ASSERT_EQ(voci.size(), 4u);
+  EXPECT_EQ(voci[0], "VoceEP 2 Tariffa=\"0A.01.01\" DesEstesa=\"tubo 1/2\\\" zincato\" UnMisura=\"m\" Prezzo1=1 "
+                     "IDSpCap=1 IDCap=1");
+  EXPECT_EQ(voci[3], "VoceEP 5 Tariffa=\"0A.01.04\" DesEstesa=\"tee\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1");
+}
+
+// Super-chapters whose code column has no ".": each its own code, two
+// super-chapters (they were once one, both of an empty code); without any
+// code they are told apart by their texts.
+TEST(BresciaProv2011, SuperCapitoliSenzaPunto) {
+  const Righe attese = {
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
+      "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
+      "SuperCapitolo 3 Codice=\"\" DesSintetica=\"NOTE\" DesEstesa=\"\"",
+      "SuperCapitolo 4 Codice=\"\" DesSintetica=\"VARIE\" DesEstesa=\"\"",
+  };
+  const Righe t = test::Traccia(
+      Leggi, test::FileTemporaneo("brescia2011.txt", {Record("1", "1", "", "A", "OPERE EDILI"), Record("2", "1", "", "B", "IMPIANTI"),
+                                                      Record("3", "1", "", "A", "OPERE EDILI"), Record("4", "1", "", "", "NOTE"),
+                                                      Record("5", "1", "", "", "VARIE")}),
+      "SuperCapitolo");
+  EXPECT_EQ(t, attese);
+  const Righe voci = test::Traccia(
+      Leggi, test::FileTemporaneo("brescia2011.txt", {Record("1", "1", "", "A", "OPERE EDILI"), Record("2", "1", "", "B", "IMPIANTI"),
+                                                      Record("3", "1", "", "A", "OPERE EDILI")}),
+      "VoceEP");
+  ASSERT_EQ(voci.size(), 3u);
+  EXPECT_NE(voci[1].find("IDSpCap=2"), std::string::npos) << voci[1];
+  EXPECT_NE(voci[2].find("IDSpCap=1"), std::string::npos) << voci[2];
+}
+
 TEST(BresciaProv2011, RecordIllegibiliSonoErrori) {
   const std::vector<test::CasoErrore> casi = {
       {"riga d'intestazione: il prezzo non e' un numero",

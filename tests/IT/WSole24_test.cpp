@@ -57,8 +57,9 @@ TEST(Sole24, FileQxeComeIlGolden) {
   if (agg && std::string(agg) == "1") std::ofstream(golden, std::ios::binary) << scritto;
   EXPECT_EQ(scritto, LeggiFile(golden));
   // The note of the missing element heads the success text.
-  EXPECT_EQ(TestoConversioneRiuscitaSole24(false, "/x/sole24"),
-            "Analisi 005.002.001.A non \xE8 stato trovato l'elemento 009.009.009.X\r\n Ho creato il file /X/SOLE24.qxe "
+  // The file is named as written, not upper-cased.
+  EXPECT_EQ(TestoConversioneRiuscitaSole24(false, "/x/Sole24"),
+            "Analisi 005.002.001.A non \xE8 stato trovato l'elemento 009.009.009.X\r\n Ho creato il file /x/Sole24.qxe "
             "che dovr\xE0 essere importato con un programma della famiglia Calcora con l'opzione \"importa da formato "
             "QXE ...\".");
 }

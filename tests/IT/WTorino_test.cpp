@@ -75,9 +75,10 @@ TEST(Torino, DueFileQxeComeIGolden) {
     if (agg && std::string(agg) == "1") std::ofstream(golden, std::ios::binary) << scritto;
     EXPECT_EQ(scritto, LeggiFile(golden));
   }
-  // The files written, the materials file first, one a line.
+  // The files written, the materials file first, one a line, named as
+  // they were written (not upper-cased).
   EXPECT_EQ(TestoConversioneRiuscitaTorino(false, u + "torino"),
-            "Ho creato il file " + MaiuscoloCp1252(u + "torino-Mat.qxe") + "\r\n" + MaiuscoloCp1252(u + "torino.qxe") +
+            "Ho creato il file " + u + "torino-Mat.qxe" + "\r\n" + u + "torino.qxe" +
                 " che dovr\xE0 essere aperto con un programma della famiglia Calcora.");
 }
 
@@ -120,6 +121,25 @@ TEST(Torino, PartiDelBlocco) {
     EXPECT_EQ(b.prezzo, c.atteso.prezzo);
   }
   EXPECT_EQ(PulisciBloccoTorino("a    b ... c"), "a b . c");
+}
+
+// A NUL byte in a block (data/genera_torino.py): the title's blanks and
+// ".." are cleaned around it as anywhere else, the run ends, and the folder
+// holds the two files and nothing else (the run once looped for ever and,
+// stopped, left its temporary files behind).
+TEST(Torino, UnNulNelBloccoNonFermaLaLettura) {
+  const std::string s = test::Dato("torino/nul-prezzi.to");
+  EXPECT_EQ(PulisciBloccoTorino(std::string("SCAVI\0  E  RINTERRI..", 21)), std::string("SCAVI\0 E RINTERRI.", 18));
+  EXPECT_EQ(Leggi(s).opere,
+            (std::vector<std::string>{
+                "VoceEP 2 Gruppo=\"A01.002.\" DesEstesa=\"SCAVI\\x00  E  RINTERRI..\"",
+                "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"SCAVI\\x00 E RINTERRI. a mano\\x00..\" "
+                "DesEstesa=\"a mano\\x00..\" UnMisura=\"m3\" Prezzo1=12500"}));
+  const std::string u = test::CartellaTemporanea("torino-nul");
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  ASSERT_EQ(Esegui(s, u, ctx), EsitoConversione::Riuscita);
+  EXPECT_EQ(File(u), (std::vector<std::string>{"torino-Mat.qxe", "torino.qxe"}));
 }
 
 // The example of the list's own rules: a materials group and its sub-item.
@@ -186,7 +206,7 @@ TEST(Torino, TerzaEdizioneSoloOpere) {
   EXPECT_NE(opere.find("@GI05.002.\r\n"), std::string::npos);
   EXPECT_NE(opere.find("@P900000|0|0|0|0\r\n"), std::string::npos);
   EXPECT_EQ(TestoConversioneRiuscitaTorino(false, ""),
-            "Ho creato il file " + MaiuscoloCp1252(u + "torino.qxe") +
+            "Ho creato il file " + u + "torino.qxe" +
                 " che dovr\xE0 essere aperto con un programma della famiglia Calcora.");
 }
 

@@ -56,12 +56,13 @@ TEST(Trento98, ConSintetica) {
       "VoceEP 3 Tariffa=\"B.072\" DesRidotta=\"Murature\" DesEstesa=\"Murature\" IDSpCap=1 IDCap=1",
       "VoceEP 4 Tariffa=\"B.072.064\" DesRidotta=\"Murature in mattoni\" DesEstesa=\"Murature in mattoni\" "
       "IDSpCap=1 IDCap=1 IDSbCap=1",
+      // "Euro": the euro column after the lire one (it once read the lire).
       "VoceEP 5 Tariffa=\"B.072.064.00027.001\" DesRidotta=\"Muratura di mattoni pieni in malta bastarda\" "
       "DesEstesa=\"Muratura di mattoni pieni \\xB7 spessore una testa  in malta bastarda\" UnMisura=\"m\\xB3\" "
-      "Prezzo1=150000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "Prezzo1=77.47 IDSpCap=1 IDCap=1 IDSbCap=1",
       "VoceEP 6 Tariffa=\"B.072.064.00027.002\" DesRidotta=\"Muratura di mattoni pieni -   a due teste\" "
       "DesEstesa=\"Muratura di mattoni pieni \\xB7 spessore una testa -   a due teste\" UnMisura=\"m\\xB3\" "
-      "Prezzo1=1000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "Prezzo1=0.52 IDSpCap=1 IDCap=1 IDSbCap=1",
       // The next line is blank: the group does not go on, the short text is the heading's alone.
       "VoceEP 7 Tariffa=\"B.072.064.00027.003\" DesRidotta=\"Muratura di mattoni pieni oneri\" "
       "DesEstesa=\"Muratura di mattoni pieni \\xB7 spessore una testa  oneri   (Percentuale del 5 %)\" "
@@ -77,9 +78,18 @@ TEST(Trento98, ColonnaDelPrezzoEUnita) {
     Righe righe;
     Righe attese;
   } casi[] = {
-      // Euro with four fields: the fourth field is the price (and, as the source has it, the unit).
-      {false, {"B.1.2.3.4\t testo\t-\t7,5"},
-       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"7,5\" Prezzo1=7.5"}},
+      // Euro: the lire price "45.000" is not the euro price "23,24".
+      {false, {"B.1.2.3.4\t testo\t\tm\t45.000\t23,24"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"m\" Prezzo1=23.24"}},
+      {true, {"B.1.2.3.4\t testo\t\tm\t45.000\t23,24"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"m\" Prezzo1=45000"}},
+      // Euro with four fields: unit, then the one price (the unit was once
+      // taken from the price).
+      {false, {"B.1.2.3.4\t testo\tm.\t7,5"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"m\" Prezzo1=7.5"}},
+      // A percentage stands in the first price column in either currency.
+      {false, {"B.1.2.3.4\t testo\t\t%\t5\t5"},
+       {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo   (Percentuale del 5 %)\""}},
       // Per mille: the note, price 0, no unit.
       {true, {"B.1.2.3.4\t testo\t-\t\x89\t2"},
        {"VoceEP 2 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo   (Percentuale del 2 per mille)\""}},
@@ -109,6 +119,18 @@ TEST(Trento98, ErroriDelPrezzo) {
     } catch (const TarivoxError& e) {
       EXPECT_EQ(e.Messaggio(), messaggio);
     }
+  }
+}
+
+// "Euro" on a line without the euro column: the lire would be written as
+// euro, so the line is named instead.
+TEST(Trento98, SenzaColonnaInEuro) {
+  try {
+    test::Traccia(Con(false, false), test::FileTemporaneo("t98.txt", {"A\tOPERE", "B.1.2.3.4\ttesto\t\tm\t45.000"}));
+    ADD_FAILURE() << "a line without the euro price was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Nella riga della voce \"B.001.002.00003.004\" manca la colonna del prezzo in euro.");
+    EXPECT_EQ(e.Dove().riga, 2);
   }
 }
 

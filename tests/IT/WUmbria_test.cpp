@@ -49,14 +49,13 @@ TEST(Umbria, CartellaDiCapitoli) {
       "VoceEP 8 Tariffa=\"01.02.0004\" DesEstesa=\"Ferro tondo\" UnMisura=\"kg\" Prezzo1=1000 IDSpCap=1 IDCap=1",
       // The tagged line that ends the first file is a record of its own.
       "VoceEP 9 Tariffa=\"01.02.0005\" UnMisura=\"t\" Prezzo1=2000 IDSpCap=1 IDCap=1",
-      // Lines before the second file's first tag: the last tag's kind and
-      // code, the file's own (empty) unit and price.
-      "VoceEP 10 Tariffa=\"01.02.0005\" DesEstesa=\"premessa al capitolo\" IDSpCap=1 IDCap=1",
+      // Lines before the second file's first tag are no record (once an
+      // item with the first file's last code).
       "SuperCapitolo 2 Codice=\"05\" DesSintetica=\"\" DesEstesa=\"OPERE STRADALI\"",
-      "VoceEP 11 Tariffa=\"05\" DesEstesa=\"OPERE STRADALI\" UnMisura=\"-\" Prezzo1=10 IDSpCap=2",
+      "VoceEP 10 Tariffa=\"05\" DesEstesa=\"OPERE STRADALI\" UnMisura=\"-\" Prezzo1=10 IDSpCap=2",
       "Capitolo 2 Codice=\"05.01\" DesSintetica=\"\" DesEstesa=\"Cordoli in calcestruzzo prefabbricato\"",
       // The file's last record, closed by its last line, is written.
-      "VoceEP 12 Tariffa=\"05.01\" DesEstesa=\"Cordoli in calcestruzzo prefabbricato\" UnMisura=\"m\" Prezzo1=250 "
+      "VoceEP 11 Tariffa=\"05.01\" DesEstesa=\"Cordoli in calcestruzzo prefabbricato\" UnMisura=\"m\" Prezzo1=250 "
       "IDSpCap=2 IDCap=2",
       // leggimi.txt is no chapter file.
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
@@ -66,21 +65,46 @@ TEST(Umbria, CartellaDiCapitoli) {
 }
 
 TEST(Umbria, RigaFinaleETestoPrimaDelPrimoTag) {
-  // A first file whose text comes before any tag: an empty code, which
-  // opens a super-chapter. A tagged line that is the very last line is a
-  // record of its own, with the group text still heading it.
+  // Text before a file's first tag belongs to no record: no item and no
+  // super-chapter of an empty code (as it once made). A tagged line that is
+  // the very last line is a record of its own, with the group text still
+  // heading it.
   const std::string cartella = test::CartellaTemporanea("umbria_bordi");
   Scrivi(cartella + "CAP1", {"Introduzione", "@G 1.2.3.4", "Scavi", "@S 1.2.3.4.1 m3 1.250"});
   const Righe t = test::Traccia(Leggi, cartella);
   const Righe attese = {
       "ApriDocumento Tipo=0 Ricalcolo=0",
-      "SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"Introduzione\"",
-      "VoceEP 2 DesEstesa=\"Introduzione\" IDSpCap=1",
-      "VoceEP 3 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Scavi\" UnMisura=\"m3\" Prezzo1=1250 IDSpCap=1",
+      "VoceEP 2 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Scavi\" UnMisura=\"m3\" Prezzo1=1250",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Elenco prezzi della Regione UMBRIA\"",
   };
   EXPECT_EQ(t, attese);
+}
+
+// Prices are read the Italian way: a decimal comma (once read as 0), a
+// decimal point before other than three digits, thousands points; a price
+// that is still no number stops the run at its line.
+TEST(Umbria, PrezziAllItaliana) {
+  const std::string cartella = test::CartellaTemporanea("umbria_prezzi");
+  Scrivi(cartella + "CAP1", {"@V 1.1 m 3,50", "Muro", "@V 1.2 m 3.50", "Muro", "@V 1.3 m 1.234,5", "Muro",
+                             "@V 1.4 m 12.500", "Muro"});
+  const Righe attese = {
+      "VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=3.5 IDCap=1",
+      "VoceEP 3 Tariffa=\"01.02\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=3.5 IDCap=2",
+      "VoceEP 4 Tariffa=\"01.03\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=1234.5 IDCap=3",
+      "VoceEP 5 Tariffa=\"01.04\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=12500 IDCap=4",
+  };
+  EXPECT_EQ(test::Traccia(Leggi, cartella, "VoceEP"), attese);
+
+  const std::string errata = test::CartellaTemporanea("umbria_prezzo_errato");
+  Scrivi(errata + "CAP1", {"@V 1.1 m 3,50", "Muro", "# nota", "@V 1.2 m n.d.", "Muro"});
+  try {
+    test::Traccia(Leggi, errata);
+    FAIL() << "a price that is no number was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"01.02\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 4);
+  }
 }
 
 TEST(Umbria, CodiceZeri) {

@@ -59,7 +59,7 @@ TEST(TarivoxRunGruppo3, TrentoScriveVociELivelli) {
                      "1234.57|1|1|1");
   EXPECT_EQ(voci[4], "6|B.72.86.0065.009|Tubazioni diametro 20 lunghezza 6 m|m|3.5|1|1|1");
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
-            (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo"}));
+            (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo x y z w"}));
   fs::remove_all(out);
 }
 
@@ -73,7 +73,8 @@ TEST(TarivoxRunGruppo3, Trento98ConLeOpzioniDellaForm) {
   EXPECT_EQ(Voci(doc).size(), 7u);
   pugi::xml_node voce = doc.select_node("//EPItem[Tariffa='B.072.064.00027.001']").node();
   EXPECT_STREQ(voce.child_value("DesRidotta"), "Muratura di mattoni pieni in malta bastarda");
-  EXPECT_STREQ(voce.child_value("Prezzo1"), "150000");
+  // "valuta=euro": the euro column, not the lire one.
+  EXPECT_STREQ(voce.child_value("Prezzo1"), "77.47");
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
             (std::vector<std::string>{"1|OPERE EDILI Note generali sulle opere", "2|IMPIANTI Impianti tecnologici"}));
 
@@ -116,7 +117,8 @@ TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
   const std::string out = Cartella("sole24");
   Uscita u = Esegui({"--caption", kSole24, "--source", TabelleSole24(), "--output-dir", out, "--output-name", "sole"});
   ASSERT_EQ(u.codice, 0) << u.testo;
-  EXPECT_NE(u.testo.find("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file "),
+  EXPECT_NE(u.testo.find("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file " +
+                         out + "/sole.qxe che"),
             std::string::npos)
       << u.testo;
   std::ifstream scritto(out + "/sole.qxe", std::ios::binary), golden(std::string(TARIVOX_TESTS_DIR) + "/IT/golden/sole24.qxe",

@@ -28,10 +28,11 @@ TEST(UmbriaTorino, Umbria) {
   Documento d;
   Converti(d, "umbria", {"--caption", kUmbria, "--source", Dato("umbria")});
   Righe voci = Voci(d.doc);
-  ASSERT_EQ(voci.size(), 11u);
+  // The text before the second file's first tag is no item.
+  ASSERT_EQ(voci.size(), 10u);
   EXPECT_EQ(voci[2], "4|01.02.0003|Muratura in mattoni pieni|m2|12500|1|1|0");
   EXPECT_EQ(voci[3], "5|01.02.0003.04.01|Intonaco civile su pareti interne|m2|850|1|1|0");
-  EXPECT_EQ(voci.back(), "12|05.01|Cordoli in calcestruzzo prefabbricato|m|250|2|2|0");
+  EXPECT_EQ(voci.back(), "11|05.01|Cordoli in calcestruzzo prefabbricato|m|250|2|2|0");
   EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|OPERE STRADALI"}));
 }
 
@@ -79,13 +80,14 @@ TEST(UmbriaTorino, TorinoDueFileQxe) {
                        "--output-name", "torino", std::string("materiali=") + materiali});
     ASSERT_EQ(u.codice, 0) << u.testo;
     EXPECT_NE(u.testo.find("Ho creato il file "), std::string::npos) << u.testo;
-    EXPECT_NE(u.testo.find("TORINO.QXE che dovr\xC3\xA0 essere aperto"), std::string::npos) << u.testo;
+    // The files named as written, not upper-cased.
+    EXPECT_NE(u.testo.find(out + "/torino.qxe che dovr\xC3\xA0 essere aperto"), std::string::npos) << u.testo;
     EXPECT_EQ(tarivox::LeggiFile(out + "/torino.qxe"), tarivox::LeggiFile(golden + "torino.qxe"));
     if (std::string(materiali) == "si") {
-      EXPECT_NE(u.testo.find("TORINO-MAT.QXE\r\n"), std::string::npos) << u.testo;
+      EXPECT_NE(u.testo.find(out + "/torino-Mat.qxe\r\n"), std::string::npos) << u.testo;
       EXPECT_EQ(tarivox::LeggiFile(out + "/torino-Mat.qxe"), tarivox::LeggiFile(golden + "torino-Mat.qxe"));
     } else {
-      EXPECT_EQ(u.testo.find("TORINO-MAT"), std::string::npos) << u.testo;
+      EXPECT_EQ(u.testo.find("torino-Mat"), std::string::npos) << u.testo;
       EXPECT_FALSE(fs::exists(out + "/torino-Mat.qxe"));
     }
     fs::remove_all(out);

@@ -49,8 +49,7 @@ int MostraMessaggio(const std::string& Testo, const std::string& Titolo, uint16_
 
 void SostituisciTutto(std::string_view Cerca, std::string_view Nuovo, std::string& S) {
   if (Cerca.empty()) return;
-  const size_t nul = S.find('\0');
-  const std::string_view searched = std::string_view(S).substr(0, nul);
+  const std::string_view searched = S;
   size_t found = searched.find(Cerca);
   if (found == std::string_view::npos) return;
   std::string out;
@@ -64,6 +63,15 @@ void SostituisciTutto(std::string_view Cerca, std::string_view Nuovo, std::strin
   }
   out.append(S, from, std::string::npos);
   S = std::move(out);
+}
+
+void SostituisciFinchePresente(std::string_view Cerca, std::string_view Nuovo, std::string& S) {
+  // Each further round needs the one before to have shortened S, so there
+  // are at most as many rounds as S has bytes.
+  for (size_t prima = S.size() + 1; S.size() < prima && S.find(Cerca) != std::string::npos;) {
+    prima = S.size();
+    SostituisciTutto(Cerca, Nuovo, S);
+  }
 }
 
 std::string SostituisciParte(std::string_view S, int Da, int Quanti, std::string_view Nuovo) {

@@ -44,11 +44,18 @@ int MostraMessaggio(const std::string& Testo, const std::string& Titolo, uint16_
 
 // Replaces, in S itself, every occurrence of Cerca by Nuovo, left to right,
 // going on right after each inserted Nuovo (so it always ends). An empty Cerca
-// changes nothing; nothing after the first NUL byte of S is replaced.
+// changes nothing. S is searched whole, NUL bytes included: a text is its
+// bytes, and a search that saw less than a replace would never agree with it.
 void SostituisciTutto(std::string_view Cerca, std::string_view Nuovo, std::string& S);
 inline void SostituisciTutto2(std::string_view Cerca, std::string_view Nuovo, std::string& S) {
   SostituisciTutto(Cerca, Nuovo, S);
 }
+
+// Replaces Cerca by Nuovo in S again and again while S still holds Cerca
+// ("  " by " " until no two blanks are left). A round that does not make S
+// shorter is the last, so the loop ends whatever the texts: a Nuovo as long
+// as Cerca or longer is replaced in one round only.
+void SostituisciFinchePresente(std::string_view Cerca, std::string_view Nuovo, std::string& S);
 
 // S with Quanti characters deleted at position Da (from 1) and Nuovo inserted
 // there; a Da beyond the end deletes nothing and appends Nuovo.

@@ -34,3 +34,14 @@ righe = [
 testo = "\r\n".join(righe) + "\r\n\x1a"                               # the DOS end-of-file mark ends the list
 with open(os.path.join(QUI, "bologna.txt"), "wb") as f:
     f.write(testo.encode("cp850"))
+
+# A NUL byte in a description, before the blanks that pad the column: the
+# text is its bytes, NUL included, and the double blanks after it are made
+# single all the same (this once looped for ever).
+righe_nul = [
+    riga("A", "01", "OPERE EDILI"),
+    riga("C", "01.001", "scavo\0 a  mano", "m\u00b3", "12.50"),     # NUL, then a double blank, then the column's padding
+    riga("C", "01.002", "rinterro", "m\u00b3", "3.00"),             # the next record is read as ever
+]
+with open(os.path.join(QUI, "bologna_nul.txt"), "wb") as f:
+    f.write(("\r\n".join(righe_nul) + "\r\n\x1a").encode("cp850"))

@@ -60,7 +60,7 @@ scrivi("trento2012.txt", [
     campi("Z.01.01.01.a", "Voce isolata", "cad", "2"),                     # four fields outside the article: its own text
     campi("D", "NOTE GENERALI"),                                           # super-chapter D swallows every line ...
     campi("D.1", "non un capitolo"),                                       # ... even headings ...
-    campi("x", "y", "z", "w"),                                             # ... (four fields add nothing)
+    campi("x", "y", "z", "w"),                                             # ... (four fields are text of the notes too)
     campi("D.5", "Capitolo D.5"),                                          # ... up to D.5, a chapter of its own
 ])
 

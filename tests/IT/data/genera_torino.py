@@ -71,3 +71,18 @@ with open(os.path.join(QUI, "torino", "PREZZI.TO"), "wb") as f:
 # date line: not a Turin list, refused.
 with open(os.path.join(QUI, "torino", "tab-prezzi.txt"), "wb") as f:
     f.write("01.A\tScavo\tm3\t12,50\r\n01.B\tRinterro\tm3\t8,00\r\n".encode("cp850"))
+
+# One NUL byte in a block's title line, before its double blanks and "..":
+# the title is cleaned all the same and the run ends (it once looped for
+# ever). Named as the 1991 edition.
+with open(os.path.join(QUI, "torino", "nul-prezzi.to"), "wb") as f:
+    f.write("\r\n".join([
+        "A01002 000",                       # works group
+        "SCAVI\0  E  RINTERRI..",           #   title: NUL, then double blanks and ".."
+        DATA,
+        "A01002 A01 B",                     # its sub-item
+        "a mano\0..",                       #   title and text with a NUL before ".."
+        "m3",
+        "12500",
+        DATA,
+    ]).encode("cp850") + b"\r\n")

@@ -32,7 +32,7 @@ FILE = {
         "@V 1.2.5 t 2.000",                         # a tagged line ending the file: a record of its own
     ],
     "ca02.txt": [                                   # the mask matches letters in any case
-        "premessa al capitolo",                     # before any tag: the kind and code of the last tag read
+        "premessa al capitolo",                     # before any tag: no record
         "@V 5 - 10",                                # "05": a second super-chapter
         "OPERE STRADALI",
         "@V 5.1 m 250",

@@ -58,7 +58,8 @@ TEST_F(Sole24Test, TreTabellePoiIlFileQxe) {
   EXPECT_TRUE(dialoghi.risultati[0].startsWith(
       QString::fromUtf8("Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n Ho creato il file ")))
       << dialoghi.risultati[0].toStdString();
-  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("SOLE.qxe")));
+  // The file named as written, not upper-cased.
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QTesto(uscita + "sole.qxe"))) << dialoghi.risultati[0].toStdString();
   EXPECT_EQ(test::LeggiTutto(uscita + "sole.qxe"), test::LeggiTutto(std::string(TARIVOX_IT_DATA) + "/../golden/sole24.qxe"));
 }
 
@@ -75,7 +76,7 @@ TEST_F(Sole24Test, AvviatoDalProgrammaDiComputoScriveNelFileRichiesto) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("DALPROGRAMMA.qxe"))) << dialoghi.risultati[0].toStdString();
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QTesto(uscita + "dalprogramma.qxe"))) << dialoghi.risultati[0].toStdString();
   EXPECT_EQ(test::LeggiTutto(uscita + "dalprogramma.qxe"),
             test::LeggiTutto(std::string(TARIVOX_IT_DATA) + "/../golden/sole24.qxe"));
   EXPECT_FALSE(fs::exists(uscita + "dalprogramma.tmp"));

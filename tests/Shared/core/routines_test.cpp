@@ -86,8 +86,9 @@ TEST(SostituisciTutto, ReplacesLeftToRightAndAlwaysEnds) {
       {"aa", "b", "aaa", "ba"},
       // A pattern formed across the inserted text is not replaced again.
       {"ab", "a", "aabb", "aab"},
-      // Nothing after the first NUL byte is touched.
-      {"a", "b", std::string("a\0a", 3), std::string("b\0a", 3)},
+      // A NUL byte is a byte like any other: the text after it is replaced too.
+      {"a", "b", std::string("a\0a", 3), std::string("b\0b", 3)},
+      {"  ", " ", std::string("\0a  b", 5), std::string("\0a b", 4)},
   };
   for (Case& c : cases) {
     std::string s = c.s;
@@ -96,6 +97,30 @@ TEST(SostituisciTutto, ReplacesLeftToRightAndAlwaysEnds) {
     std::string s2 = c.s;
     SostituisciTutto2(c.cerca, c.nuovo, s2);
     EXPECT_EQ(s2, c.expected);
+  }
+}
+
+TEST(SostituisciFinchePresente, RepeatsUntilNoneIsLeftAndAlwaysEnds) {
+  struct Case {
+    std::string cerca, nuovo, s, expected;
+  } cases[] = {
+      {"  ", " ", "a     b  c", "a b c"},
+      {"..", ".", "A....B..C.", "A.B.C."},
+      // A NUL before the pattern: the search and the replace agree on it,
+      // so the loop ends with none left (it once looped for ever).
+      {"  ", " ", std::string("x\0   y", 7), std::string("x\0 y", 5)},
+      {"..", ".", std::string("\0...", 4), std::string("\0.", 2)},
+      // A replacement that does not shorten the text is made once: the
+      // pattern it brings back stays, and the loop ends.
+      {"a", "aa", "xa", "xaa"},
+      {"ab", "ba", "aab", "aba"},
+      {"", "x", "abc", "abc"},
+      {"  ", " ", "", ""},
+  };
+  for (Case& c : cases) {
+    std::string s = c.s;
+    SostituisciFinchePresente(c.cerca, c.nuovo, s);
+    EXPECT_EQ(s, c.expected) << c.cerca << " -> " << c.nuovo << " in " << c.s;
   }
 }
 
