@@ -136,6 +136,22 @@ TEST(Telecom2000, TabelleMancantiOIllegibiliSonoUnErrore) {
   }
 }
 
+// A price that is an infinity or a NaN in the table ends the run naming the
+// field; it is never written as a price.
+TEST(Telecom2000, PrezzoInfinitoONonNumeroEUnErrore) {
+  for (const char* nome : {"telecom_infinito.db", "telecom_nan.db"}) {
+    SCOPED_TRACE(nome);
+    try {
+      test::Traccia(Lettore(false), test::Dato(nome) + ";" + test::Dato("unita.db"));
+      ADD_FAILURE() << "nessun errore";
+    } catch (const TarivoxError& e) {
+      EXPECT_NE(e.Messaggio().find("non \xE8 un numero valido"), std::string::npos) << e.Messaggio();
+      EXPECT_EQ(e.Dove().campo, "PREZZO");
+      EXPECT_EQ(e.Dove().riga, 2);
+    }
+  }
+}
+
 TEST(Telecom2000, AnnullamentoFermaLaLettura) {
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);

@@ -363,7 +363,11 @@ double Result::Real(std::string_view name) const {
   switch (impl_->columns[size_t(i)].kind) {
     case Column::Kind::Integer: return double(c.integer);
     case Column::Kind::Real:
-    case Column::Kind::Decimal: return c.real;
+    case Column::Kind::Decimal:
+      // A stored infinity or NaN is no price: the same refusal as a text.
+      if (std::isfinite(c.real)) return c.real;
+      throw TarivoxError("'" + RealToText(c.real) + Utf8ToCp1252("' non è un numero valido (colonna ") +
+                         impl_->columns[size_t(i)].name + ").");
     default: break;
   }
   double v = 0;
@@ -372,7 +376,7 @@ double Result::Real(std::string_view name) const {
   size_t b = t.find_first_not_of(' ');
   const char* first = t.data() + (b == std::string::npos ? t.size() : b);
   auto [p, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec != std::errc() || p != t.data() + t.size() || first == p)
+  if (ec != std::errc() || p != t.data() + t.size() || first == p || !std::isfinite(v))
     throw TarivoxError("'" + c.text + Utf8ToCp1252("' non è un numero valido (colonna ") + impl_->columns[size_t(i)].name + ").");
   return v;
 }

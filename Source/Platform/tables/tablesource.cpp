@@ -107,7 +107,7 @@ bool ParseReal(std::string_view s, double& out) {
   if (!(c0 >= '0' && c0 <= '9') && c0 != '.') return false;
   double v = 0;
   auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -280,7 +280,12 @@ bool Value::TryReal(double& out) const {
     case Kind::Null: out = 0; return true;
     case Kind::Integer:
     case Kind::Boolean: out = static_cast<double>(int_); return true;
-    case Kind::Real: out = real_; return true;
+    // A stored infinity or NaN (a Paradox or SQLite double, a dBASE binary
+    // field) has no reading as a number: AsReal refuses it, naming the field.
+    case Kind::Real:
+      if (!std::isfinite(real_)) return false;
+      out = real_;
+      return true;
     case Kind::Date: out = date_.ToSerial(); return true;
     case Kind::Text: return ParseReal(text_, out);
   }

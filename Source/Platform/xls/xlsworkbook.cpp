@@ -446,6 +446,15 @@ class BiffParser {
     return c;
   }
 
+  // An 8-byte number that is an infinity or a NaN is no value a spreadsheet
+  // shows: it reads as the error "#NUM!", never as a number.
+  void PutNumber(Worksheet& s, const unsigned char* d, double x) {
+    if (std::isfinite(x))
+      Put(s, d, CellKind::Number).number = x;
+    else
+      Put(s, d, CellKind::Error).number = 0x24;
+  }
+
   uint32_t AddString(std::string s) {
     book_.strings_.push_back(std::move(s));
     return uint32_t(book_.strings_.size() - 1);
@@ -488,7 +497,7 @@ class BiffParser {
           break;
         case kNumber:
           Need(r, 14);
-          Put(s, d, CellKind::Number).number = F64(d + 6);
+          PutNumber(s, d, F64(d + 6));
           break;
         case kRk:
           Need(r, 10);
@@ -576,7 +585,7 @@ class BiffParser {
               default: Put(s, d, CellKind::Text).text = AddString({}); break;  // empty text
             }
           } else {
-            Put(s, d, CellKind::Number).number = F64(res);
+            PutNumber(s, d, F64(res));
           }
           break;
         }

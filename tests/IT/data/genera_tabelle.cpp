@@ -17,7 +17,9 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,6 +293,23 @@ void TabelleTelecom(const std::string& dir) {
   ScriviParadox(dir + "/telecom.db", colonne, righe);
   // The same records in the reverse order: ancestors are found in code order.
   ScriviParadox(dir + "/telecom_rovescia.db", colonne, {righe.rbegin(), righe.rend()});
+  // A price field that holds an infinity or a NaN (what "1e400" and "nan"
+  // become in a Paradox number): no price the document may hold.
+  ScriviParadox(dir + "/telecom_infinito.db", colonne,
+                {righe[0], {"0101", "2", "Tubazioni", "", "Tubazioni zincate", "inf", "M"}});
+  // pxlib does not store a NaN as one: the price 123 is written, then its
+  // stored bytes (big-endian, sign bit flipped) become those of a NaN.
+  ScriviParadox(dir + "/telecom_nan.db", colonne,
+                {righe[0], {"0101", "2", "Tubazioni", "", "Tubazioni zincate", "123", "M"}});
+  {
+    std::fstream f(dir + "/telecom_nan.db", std::ios::in | std::ios::out | std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string centoventitre("\xC0\x5E\xC0\0\0\0\0\0", 8);
+    const size_t at = b.find(centoventitre);
+    if (at == std::string::npos) std::abort();
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write("\xFF\xF8\0\0\0\0\0\0", 8);
+  }
   ScriviParadox(dir + "/unita.db", {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}},
                 {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
 }

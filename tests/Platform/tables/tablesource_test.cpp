@@ -1,6 +1,8 @@
 // The table cursor, values, sort, locate and lookup, and the SQLite backend
 // that converter tests use for Access-shaped sources.
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <unistd.h>
 
 #include <cstdio>
@@ -223,6 +225,33 @@ TEST(TableErrors, NameTheTableRowAndField) {
   }
   EXPECT_THROW(t->AsReal("sDesRidotta"), TarivoxError);
   EXPECT_THROW(t->AsDate("sDesRidotta"), TarivoxError);
+}
+
+// A number column holding an infinity or a NaN (a double of any backend), or
+// a text too large for a double, has no reading as a number: AsReal refuses
+// it naming the row and field, as it refuses a text.
+TEST(TableErrors, NonFiniteNumbersAreRefused) {
+  double d = 0;
+  EXPECT_FALSE(Value::FromReal(std::numeric_limits<double>::infinity()).TryReal(d));
+  EXPECT_FALSE(Value::FromReal(std::numeric_limits<double>::quiet_NaN()).TryReal(d));
+  EXPECT_FALSE(Value::FromText("1e400").TryReal(d));
+  EXPECT_FALSE(Value::FromText("nan").TryReal(d));
+  auto t = OpenSqliteScript(
+               "create table P (c text, p real);"
+               "insert into P values ('a', 12.5), ('b', 9e999), ('c', -9e999), ('d', '1e400');")
+               ->OpenTable("P");
+  EXPECT_EQ(t->AsReal("p"), 12.5);
+  for (int riga = 2; riga <= 4; ++riga) {
+    t->GotoRecNo(riga);
+    try {
+      t->AsReal("p");
+      ADD_FAILURE() << "riga " << riga;
+    } catch (const TarivoxError& e) {
+      EXPECT_NE(e.Messaggio().find("non \xE8 un numero valido"), std::string::npos) << e.Messaggio();
+      EXPECT_EQ(e.Dove().riga, riga);
+      EXPECT_EQ(e.Dove().campo, "p");
+    }
+  }
 }
 
 TEST(TableSort, OrdersTextAsAccessWithNullsFirstAndKeepsTies) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -294,6 +298,40 @@ TEST(XlsWorkbook, SharedStringsAcrossContinueRecords) {
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(), "Il file Excel \xE8 danneggiato o non \xE8 un file .xls valido (stringa troncata).");
   }
+}
+
+// A NUMBER record or a formula result holding an infinity or a NaN is no
+// number: it reads as the error "#NUM!", so a price taken from it is refused.
+TEST(XlsWorkbook, NonFiniteNumbersReadAsAnError) {
+  auto f64 = [](double x) {
+    std::string b(8, '\0');
+    std::memcpy(b.data(), &x, 8);
+    return b;
+  };
+  auto number = [&](uint16_t row, double x) { return Rec(0x0203, W(row) + W(0) + W(0) + f64(x)); };
+  auto formula = [&](uint16_t row, double x) {
+    return Rec(0x0006, W(row) + W(0) + W(0) + f64(x) + W(0) + D(0) + W(0));
+  };
+  std::string plain = W(200) + W(0) + W(0x7FFF) + W(400) + W(0) + std::string(4, '\0') + std::string(1, char(5)) +
+                      std::string(1, '\0') + "Arial";
+  std::string sheet = Rec(0x0809, W(0x0600) + W(0x0010) + std::string(12, '\0')) +
+                      number(0, std::numeric_limits<double>::infinity()) +
+                      number(1, std::numeric_limits<double>::quiet_NaN()) +
+                      formula(2, -std::numeric_limits<double>::infinity()) + number(3, 12.5) + Rec(0x000A, "");
+  std::string head = Rec(0x0809, W(0x0600) + W(0x0005) + std::string(12, '\0')) + Rec(0x0031, plain) +
+                     Rec(0x00E0, W(0) + std::string(18, '\0'));
+  auto bound = [](uint32_t off) {
+    return Rec(0x0085, D(off) + W(0) + std::string(1, char(5)) + std::string(1, '\0') + "Fogli");
+  };
+  std::string tail = Rec(0x000A, "");
+  Workbook book = Workbook::FromBytes(head + bound(uint32_t(head.size() + bound(0).size() + tail.size())) + tail + sheet);
+  const Worksheet& s = book.Sheet(1);
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_EQ(s.Kind(row, 1), CellKind::Error) << row;
+    EXPECT_EQ(s.Text(row, 1), "#NUM!") << row;
+    EXPECT_EQ(s.Number(row, 1), 0) << row;
+  }
+  EXPECT_EQ(s.Text(4, 1), "12.5");
 }
 
 // A compound file holding one small stream: short streams live in the
