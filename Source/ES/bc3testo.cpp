@@ -105,4 +105,34 @@ bool HaSegnaposto(std::string_view s) {
 
 std::string Reale(double v) { return RealToText(v); }
 
+std::string DescrizioneAcapo(const std::string& testo, size_t larghezza) {
+  std::string r;
+  size_t riga = 0, taglio = std::string::npos;  // where the current line may be cut
+  for (char ch : testo) {
+    if (ch == '\r' || ch == '\n') {
+      r += ch;
+      riga = 0;
+      taglio = std::string::npos;
+      continue;
+    }
+    if (riga == larghezza) {
+      if (taglio != std::string::npos) {
+        // Break after the last blank, TAB, "-" or "." of the line.
+        const size_t resto = r.size() - taglio;
+        r.insert(taglio, "\n");
+        riga = resto;
+      } else {
+        // A word longer than a line is cut where the line ends.
+        r += '\n';
+        riga = 0;
+      }
+      taglio = std::string::npos;
+    }
+    r += ch;
+    ++riga;
+    if (ch == ' ' || ch == '\t' || ch == '-' || ch == '.') taglio = r.size();
+  }
+  return r;
+}
+
 }  // namespace tarivox::bc3

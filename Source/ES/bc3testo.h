@@ -41,4 +41,9 @@ bool HaSegnaposto(std::string_view s);
 // The general form of a real (FloatToStr).
 std::string Reale(double v);
 
+// An analysis row's description as the grid shows it: a line break after a
+// blank, TAB, "-" or "." so that no line is longer than `larghezza`; a word
+// longer than a line is cut where the line ends.
+std::string DescrizioneAcapo(const std::string& testo, size_t larghezza = 70);
+
 }  // namespace tarivox::bc3

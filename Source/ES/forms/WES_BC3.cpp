@@ -1,6 +1,5 @@
 #include "ES/forms/WES_BC3.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -26,13 +25,16 @@
 #include <QVBoxLayout>
 #include <QAction>
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <map>
 
 #include "ES/bc3frammenti.h"
+#include "ES/bc3testo.h"
 #include "ES/bc3loader.h"
 #include "ES/bc3ricerca.h"
+#include "ES/forms/caricamentobc3.h"
+#include "ES/forms/modellovocibc3.h"
+#include "ES/forms/ricercabc3.h"
 #include "ES/forms/DlgBC3VoceEP.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "Platform/fileutil.h"
@@ -64,162 +66,12 @@ const char* const kRighi = "RIGHI DI ANALISI";
 
 const char* const kNessunConcetto = "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.";
 
-enum ColonneEP { kTariffa, kDesRidotta, kUnMisura, kPrezzo1, kColonne = kPrezzo1 + 5 };
-
 const QColor kSelezione(0x628ED2);
 const QColor kSfondoAlberi(0xF3F3F3);
 const QColor kTestoParametri(0x2C589A);
 const QColor kRosso(0xCC0000);
 
-QColor ColoreFinestra() { return QApplication::palette().color(QPalette::Base); }
-
-// Whole-row selection would paint over the code cell: it keeps the colours
-// of its kind of item instead, the rest of the row shows the selection.
-class DelegatoCodice : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
-    QStyledItemDelegate::initStyleOption(o, i);
-    if (i.column() == 0) o->state &= ~QStyle::State_Selected;
-  }
-};
-
-// Background and text of an item's code cell: a family, a decomposed item
-// and a plain one differ at a glance, darker on the focused row.
-std::pair<QColor, QColor> ColoriCodice(const VoceEP& v, bool focalizzata) {
-  if (v.IsPar) return {QColor(focalizzata ? 0x910000 : 0xCC0000), ColoreFinestra()};
-  if (v.Origine && v.Origine->IndiceD >= 0) return {QColor(focalizzata ? 0x5D5D5D : 0x999999), QColor(Qt::white)};
-  return {QColor(focalizzata ? 0xC4C4C4 : 0xE0E0E0), QColor(Qt::black)};
-}
-
-void ColoriSelezione(QWidget* w, const QColor& sfondo, const QColor& testo) {
-  QPalette p = w->palette();
-  for (auto gruppo : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(gruppo, QPalette::Highlight, sfondo);
-    p.setColor(gruppo, QPalette::HighlightedText, testo);
-  }
-  w->setPalette(p);
-}
-
 }  // namespace
-
-std::string DescrizioneAcapo(const std::string& testo, size_t larghezza) {
-  std::string r;
-  size_t riga = 0, taglio = std::string::npos;  // where the current line may be cut
-  for (char ch : testo) {
-    if (ch == '\r' || ch == '\n') {
-      r += ch;
-      riga = 0;
-      taglio = std::string::npos;
-      continue;
-    }
-    if (riga == larghezza) {
-      if (taglio != std::string::npos) {
-        // Break after the last blank, TAB, "-" or "." of the line.
-        const size_t resto = r.size() - taglio;
-        r.insert(taglio, "\n");
-        riga = resto;
-      } else {
-        // A word longer than a line is cut where the line ends.
-        r += '\n';
-        riga = 0;
-      }
-      taglio = std::string::npos;
-    }
-    r += ch;
-    ++riga;
-    if (ch == ' ' || ch == '\t' || ch == '-' || ch == '.') taglio = r.size();
-  }
-  return r;
-}
-
-// The item table as the price grid shows it: read from the database's rows
-// on demand, so that 100 000 items cost no widget per cell.
-class ModelloVociEP : public QAbstractTableModel {
- public:
-  explicit ModelloVociEP(QObject* padre) : QAbstractTableModel(padre) {}
-  // Shows the rows of the item table listed (all: every row).
-  void Righe(std::vector<size_t> righe) {
-    beginResetModel();
-    focalizzata_ = -1;
-    righe_ = std::move(righe);
-    endResetModel();
-  }
-  void Tutte() {
-    std::vector<size_t> r(db_ ? db_->Cds_EP.size() : 0);
-    for (size_t i = 0; i < r.size(); ++i) r[i] = i;
-    Righe(std::move(r));
-  }
-  int Riga(int vista) const {
-    return (vista >= 0 && static_cast<size_t>(vista) < righe_.size()) ? static_cast<int>(righe_[static_cast<size_t>(vista)]) : -1;
-  }
-  int Vista(size_t riga) const {
-    auto it = std::find(righe_.begin(), righe_.end(), riga);
-    return it == righe_.end() ? -1 : static_cast<int>(it - righe_.begin());
-  }
-  const std::vector<size_t>& RigheMostrate() const { return righe_; }
-  // The code cell tells the kind of item at a glance, darker on the focused row.
-  void Focalizzata(int vista) {
-    const int prima = focalizzata_;
-    focalizzata_ = vista;
-    for (int r : {prima, vista})
-      if (r >= 0 && r < rowCount({})) emit dataChanged(index(r, kTariffa), index(r, kTariffa));
-  }
-  void Imposta(const DatabaseBC3* db) {
-    beginResetModel();
-    focalizzata_ = -1;
-    db_ = db;
-    righe_.clear();
-    if (db_)
-      for (size_t i = 0; i < db_->Cds_EP.size(); ++i) righe_.push_back(i);
-    intestazioni_.clear();
-    if (db_)
-      for (size_t k = 0; k < 5; ++k) {
-        std::string etichetta;
-        int scope = db_->IndiciPrezzi[k];
-        for (const auto& a : db_->AmbitiPrezzo)
-          if (a.Indice == scope) etichetta = a.Nome;
-        intestazioni_.push_back("Precio" + std::to_string(k + 1) + (etichetta.empty() ? "" : "\r\n" + etichetta));
-      }
-    endResetModel();
-  }
-  int rowCount(const QModelIndex& p) const override {
-    return (p.isValid() || !db_) ? 0 : static_cast<int>(righe_.size());
-  }
-  int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : kColonne; }
-  QVariant data(const QModelIndex& i, int ruolo) const override {
-    if (!db_ || !i.isValid() || i.row() >= rowCount({})) return {};
-    const VoceEP& v = db_->Cds_EP[righe_[static_cast<size_t>(i.row())]];
-    if (ruolo == Qt::TextAlignmentRole && i.column() >= kPrezzo1) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (i.column() == kTariffa && (ruolo == Qt::BackgroundRole || ruolo == Qt::ForegroundRole)) {
-      const auto c = ColoriCodice(v, i.row() == focalizzata_);
-      return QBrush(ruolo == Qt::BackgroundRole ? c.first : c.second);
-    }
-    if (ruolo != Qt::DisplayRole) return {};
-    switch (i.column()) {
-      case kTariffa: return QS(std::string(v.Tariffa()));
-      case kDesRidotta: return QS(std::string(v.DesRidotta()));
-      case kUnMisura: return QS(std::string(v.UnMisura()));
-      default:
-        return QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[static_cast<size_t>(i.column() - kPrezzo1)]));
-    }
-  }
-  QVariant headerData(int s, Qt::Orientation o, int ruolo) const override {
-    if (o != Qt::Horizontal || ruolo != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, ruolo);
-    static const char* const nomi[] = {"Codice", "Descrizione", "U.M."};
-    if (s < kPrezzo1) return QString::fromLatin1(nomi[s]);
-    size_t k = static_cast<size_t>(s - kPrezzo1);
-    return k < intestazioni_.size() ? QS(intestazioni_[k]) : QString();
-  }
-
- private:
-  const DatabaseBC3* db_ = nullptr;
-  int focalizzata_ = -1;
-  std::vector<size_t> righe_;
-  std::vector<std::string> intestazioni_;
-};
 
 void TWinES_BC3::ImpostaCartellaCache(const std::string& cartella) { CartellaCache() = cartella; }
 
@@ -494,45 +346,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   dati->addLayout(sopraGriglia);
   auto* corpo = new QHBoxLayout;
   corpo->addWidget(verticale, 1);
-  PnlCerca = new QWidget(TbSheetDati);
-  PnlCerca->setObjectName(QStringLiteral("PnlCerca"));
-  PnlCerca->setMaximumWidth(300);
-  auto* cerca = new QVBoxLayout(PnlCerca);
-  EdtTariffaCerca = new QLineEdit(PnlCerca);
-  EdtTariffaCerca->setPlaceholderText(QS("Buscar por C\xF3\x64ico"));
-  CmbRicercaTar = new QComboBox(PnlCerca);
-  CmbRicercaTar->addItems({QStringLiteral("Uguale"), QStringLiteral("Inizia Con"), QStringLiteral("Contiene")});
-  EdtDescrCerca = new QLineEdit(PnlCerca);
-  EdtDescrCerca->setPlaceholderText(QS("Buscar por Descripci\xF3n"));
-  CmbRicercaDes = new QComboBox(PnlCerca);
-  CmbRicercaDes->addItems({QStringLiteral("Contiene tutte le parole"), QStringLiteral("Contiene almeno una delle parola"),
-                           QStringLiteral("Contiene l'intera frase")});
-  CmbRicercaTar->setCurrentIndex(2);
-  CmbRicercaDes->setCurrentIndex(2);
-  auto* pulsanti = new QHBoxLayout;
-  BtnNascondi = new QPushButton(QStringLiteral("Nascondi"), PnlCerca);
-  BtnCerca = new QPushButton(QStringLiteral("Cerca"), PnlCerca);
-  BtnElimina = new QPushButton(QStringLiteral("Elimina"), PnlCerca);
-  BtnResetta = new QPushButton(QStringLiteral("Resetta"), PnlCerca);
-  BtnElimina->setEnabled(false);
-  BtnResetta->setEnabled(false);
-  for (QPushButton* b : {BtnNascondi, BtnCerca, BtnElimina, BtnResetta}) pulsanti->addWidget(b);
-  cerca->addLayout(pulsanti);
-  cerca->addWidget(EdtTariffaCerca);
-  cerca->addWidget(CmbRicercaTar);
-  cerca->addWidget(EdtDescrCerca);
-  cerca->addWidget(CmbRicercaDes);
-  cerca->addWidget(new QLabel(QStringLiteral("Risultato della ricerca"), PnlCerca));
-  GrdRicerca = new QTableWidget(0, 2, PnlCerca);
-  GrdRicerca->setObjectName(QStringLiteral("GrdRicerca"));
-  GrdRicerca->setHorizontalHeaderLabels({QStringLiteral("Tariffa"), QStringLiteral("Descrizione")});
-  GrdRicerca->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GrdRicerca->setSelectionBehavior(QAbstractItemView::SelectRows);
-  GrdRicerca->verticalHeader()->hide();
-  GrdRicerca->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  GrdRicerca->setItemDelegate(new DelegatoCodice(GrdRicerca));
-  ColoriSelezione(GrdRicerca, kSelezione, ColoreFinestra());
-  cerca->addWidget(GrdRicerca, 1);
+  PnlCerca = new PannelloRicercaBC3(TbSheetDati);
   PnlCerca->hide();
   corpo->addWidget(PnlCerca);
   dati->addLayout(corpo, 1);
@@ -568,6 +382,10 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   DlgSceltaPrezzi = new TWDlgSceltaPrezzi(this);
   DlgBC3VoceEP = new TWDLgBC3VoceEP(this);
 
+  caricamento_ = new CaricamentoBC3(this);
+  connect(caricamento_, &CaricamentoBC3::Avanzamento, PrgB, &QProgressBar::setValue);
+  connect(caricamento_, &CaricamentoBC3::Concluso, this, &TWinES_BC3::FineCaricamento);
+
   // FormCreate.
   BtnBC3VoceEp->hide();
   LblAttendereCarDati->hide();
@@ -593,15 +411,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
     if (MenuFiltro->isChecked()) MenuFiltroClick();
   });
   connect(BtnMostraCerca, &QPushButton::clicked, this, [this] { PnlCerca->show(); });
-  connect(BtnNascondi, &QPushButton::clicked, this, [this] { PnlCerca->hide(); });
-  connect(BtnCerca, &QPushButton::clicked, this, &TWinES_BC3::BtnRicercaClick);
-  connect(BtnElimina, &QPushButton::clicked, this, &TWinES_BC3::BtnEliminaClick);
-  connect(BtnResetta, &QPushButton::clicked, this, &TWinES_BC3::BtnResettaClick);
-  connect(GrdRicerca, &QTableWidget::currentCellChanged, this, [this](int r, int, int prima) {
-    ColoraRisultato(prima, false);
-    ColoraRisultato(r, true);
-  });
-  connect(GrdRicerca, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { VaiARisultato(r); });
+  connect(PnlCerca, &PannelloRicercaBC3::RisultatoScelto, this, &TWinES_BC3::VaiARisultato);
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
     if (n) TV_ParametriClick(n);
@@ -610,10 +420,12 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
 
 TWinES_BC3::~TWinES_BC3() {
   delete inizioDrag_;
-  interrompi_ = true;
   interrompiCalcolo_ = true;
-  if (caricamento_.joinable()) caricamento_.join();
+  // The load ends before the window it reports to.
+  delete caricamento_;
 }
+
+bool TWinES_BC3::StaCaricando() const { return caricamento_ && caricamento_->InCorso(); }
 
 void TWinES_BC3::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -624,7 +436,7 @@ void TWinES_BC3::showEvent(QShowEvent* e) {
 void TWinES_BC3::closeEvent(QCloseEvent* e) {
   // A close during a load stops it; the window closes once the loading
   // thread has ended.
-  interrompi_ = true;
+  caricamento_->Interrompi();
   interrompiCalcolo_ = true;
   if (StaCaricando()) {
     chiusuraRichiesta_ = true;
@@ -637,7 +449,7 @@ void TWinES_BC3::closeEvent(QCloseEvent* e) {
 
 void TWinES_BC3::reject() {
   if (StaCaricando()) {
-    interrompi_ = true;
+    caricamento_->Interrompi();
     chiusuraRichiesta_ = true;
     return;
   }
@@ -664,7 +476,6 @@ void TWinES_BC3::ApriFile(const std::string& percorso) {
 }
 
 void TWinES_BC3::AzzeraBrowser() {
-  interrompi_ = false;
   interrompiCalcolo_ = false;
   BtnBC3VoceEp->hide();
   modello_->Imposta(nullptr);
@@ -679,7 +490,8 @@ void TWinES_BC3::AzzeraBrowser() {
   ColoriCapitoli();
   VsBtnChiudiFiltro->hide();
   capitoloFiltro_.clear();
-  BtnEliminaClick();
+  PnlCerca->Imposta(nullptr, nullptr);
+  PnlCerca->BtnEliminaClick();
   TV_Parametri->clear();
   GrdRighi->setRowCount(0);
   for (QLineEdit* e : {EdtCodTariffa, EdtUM, EdtPrezzo}) e->clear();
@@ -724,57 +536,16 @@ void TWinES_BC3::CaricaFileBC3() {
   MmInformazione->setPlainText(QS(kGuida));
   PrgB->setValue(0);
   PrgB->show();
-  OpzioniCaricamentoBC3 opzioni;
-  opzioni.cartellaCache = CartellaCache();
-  opzioni.scelta = [this](const std::vector<std::string>& etichette, const std::vector<int>& scelti) {
-    std::optional<std::vector<int>> esito;
-    if (interrompi_) return esito;
-    // The dialog runs on the window's thread; the load waits for its answer.
-    QMetaObject::invokeMethod(
-        this, [&] { esito = SceltaAmbiti(etichette, scelti); }, Qt::BlockingQueuedConnection);
-    return esito;
-  };
-  opzioni.progresso = [this](std::string_view, size_t fatto, size_t totale) {
-    const int valore = totale ? static_cast<int>(fatto * 100 / totale) : 0;
-    QMetaObject::invokeMethod(PrgB, [this, valore] { PrgB->setValue(valore); }, Qt::QueuedConnection);
-  };
-  const std::string percorso = NomeFileBC3;
-  caricamento_ = std::thread([this, opzioni = std::move(opzioni), percorso]() mutable {
-    CaricatoreBC3 caricatore(std::move(opzioni));
-    std::unique_ptr<DatabaseBC3> db;
-    std::string errore;
-    bool annullato = false;
-    // The window's stop flag reaches the loader from this thread's watch.
-    std::atomic<bool> finito{false};
-    std::thread sentinella([&] {
-      while (!finito) {
-        if (interrompi_) {
-          caricatore.Interrompi();
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    });
-    try {
-      db = std::make_unique<DatabaseBC3>(caricatore.Carica(percorso));
-    } catch (const TarivoxError& e) {
-      errore = e.TestoCompleto();
-    } catch (const OperazioneAnnullata&) {
-      annullato = true;
-    } catch (const std::exception& e) {
-      errore = std::string("Errore imprevisto\r\n") + e.what();
-    }
-    finito = true;
-    sentinella.join();
-    auto* p = db.release();
-    QMetaObject::invokeMethod(
-        this, [this, p, errore, annullato] { FineCaricamento(std::unique_ptr<DatabaseBC3>(p), errore, annullato); },
-        Qt::QueuedConnection);
+  caricamento_->Avvia(NomeFileBC3, CartellaCache(), [this](const std::vector<std::string>& etichette,
+                                                          const std::vector<int>& scelti) {
+    return SceltaAmbiti(etichette, scelti);
   });
 }
 
-void TWinES_BC3::FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string errore, bool annullato) {
-  if (caricamento_.joinable()) caricamento_.join();
+void TWinES_BC3::FineCaricamento() {
+  std::unique_ptr<DatabaseBC3> db = caricamento_->PrendiDatabase();
+  std::string errore = caricamento_->Errore();
+  const bool annullato = caricamento_->Annullato();
   PrgB->hide();
   LblAttendereCarDati->hide();
   BtnApriBC3->show();
@@ -795,6 +566,7 @@ void TWinES_BC3::FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string er
   interprete_ = std::make_unique<InterpreteBC3>(*db_);
   interprete_->ImpostaInterrompi(&interrompiCalcolo_);
   modello_->Imposta(db_.get());
+  PnlCerca->Imposta(db_.get(), modello_);
   MostraColonnePrezzi();
   RiempiCapitoli();
   try {
@@ -860,7 +632,7 @@ void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
   for (size_t i = 0; i < a.Righe.size(); ++i) {
     const auto& r = a.Righe[i];
     const std::string celle[] = {r.Tariffa,
-                                 DescrizioneAcapo(r.Descrizione),
+                                 bc3::DescrizioneAcapo(r.Descrizione),
                                  r.UnMisura,
                                  InterpreteBC3::Fmt(DR, r.Quantita),
                                  InterpreteBC3::Fmt(DP, r.PrezzoUN),
@@ -1080,41 +852,6 @@ void TWinES_BC3::VsBtnChiudiFiltroClick() {
     }
 }
 
-void TWinES_BC3::BtnRicercaClick() {
-  if (!db_) return;
-  const std::string codice = CP(EdtTariffaCerca->text()), descrizione = CP(EdtDescrCerca->text());
-  if (QS(codice).trimmed().isEmpty() && QS(descrizione).trimmed().isEmpty()) return;
-  static const ModoCodice modiCodice[] = {ModoCodice::Uguale, ModoCodice::IniziaCon, ModoCodice::Contiene};
-  static const ModoDescrizione modiDes[] = {ModoDescrizione::TutteLeParole, ModoDescrizione::AlmenoUnaParola,
-                                            ModoDescrizione::InteraFrase};
-  const auto risultati = CercaVoci(*db_, modello_->RigheMostrate(), codice, modiCodice[CmbRicercaTar->currentIndex()],
-                                   descrizione, modiDes[CmbRicercaDes->currentIndex()]);
-  risultati_.clear();
-  GrdRicerca->setRowCount(static_cast<int>(risultati.size()));
-  for (size_t i = 0; i < risultati.size(); ++i) {
-    risultati_.push_back(risultati[i].riga);
-    GrdRicerca->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QS(risultati[i].Tariffa)));
-    GrdRicerca->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QS(risultati[i].Descrizione)));
-    ColoraRisultato(static_cast<int>(i), false);
-  }
-  if (!risultati.empty()) {
-    GrdRicerca->setCurrentCell(0, 0);
-    ColoraRisultato(0, true);
-    GrdRicerca->scrollToTop();
-  }
-  BtnElimina->setEnabled(true);
-  BtnResetta->setEnabled(true);
-}
-
-void TWinES_BC3::ColoraRisultato(int riga, bool focalizzata) {
-  if (!db_ || riga < 0 || static_cast<size_t>(riga) >= risultati_.size()) return;
-  QTableWidgetItem* codice = GrdRicerca->item(riga, 0);
-  if (!codice) return;
-  const auto c = ColoriCodice(db_->Cds_EP[risultati_[static_cast<size_t>(riga)]], focalizzata);
-  codice->setBackground(c.first);
-  codice->setForeground(c.second);
-}
-
 void TWinES_BC3::EspandeTuttoClick() {
   if (DBTL_CAPITOLI->topLevelItemCount() == 0) return;
   QTreeWidgetItem* focalizzato = DBTL_CAPITOLI->currentItem();
@@ -1139,26 +876,11 @@ void TWinES_BC3::RestringeTutto1Click() {
   }
 }
 
-void TWinES_BC3::BtnEliminaClick() {
-  GrdRicerca->setRowCount(0);
-  risultati_.clear();
-  BtnElimina->setEnabled(false);
-  if (CmbRicercaTar->currentIndex() == 2 && CmbRicercaDes->currentIndex() == 2) BtnResetta->setEnabled(false);
-}
-
-void TWinES_BC3::BtnResettaClick() {
-  EdtTariffaCerca->clear();
-  EdtDescrCerca->clear();
-  CmbRicercaTar->setCurrentIndex(2);
-  CmbRicercaDes->setCurrentIndex(2);
-  BtnEliminaClick();
-  BtnResetta->setEnabled(false);
-}
-
 void TWinES_BC3::VaiARisultato(int riga) {
-  if (riga < 0 || static_cast<size_t>(riga) >= risultati_.size()) return;
+  const int voce = PnlCerca->RigaVoce(riga);
+  if (voce < 0) return;
   // A result hidden by the chapter filter leaves the grid where it is.
-  const int v = modello_->Vista(risultati_[static_cast<size_t>(riga)]);
+  const int v = modello_->Vista(static_cast<size_t>(voce));
   if (v < 0) return;
   GrdEP->setCurrentIndex(modello_->index(v, 0));
   GrdEP->scrollTo(modello_->index(v, 0));

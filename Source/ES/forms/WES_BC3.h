@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ES/bc3database.h"
@@ -39,14 +38,11 @@ namespace tarivox {
 
 struct NodoParametro;
 
-// An analysis row's description as the grid shows it: a line break after a
-// blank, TAB, "-" or "." so that no line is longer than `larghezza`; a word
-// longer than a line is cut where the line ends.
-std::string DescrizioneAcapo(const std::string& testo, size_t larghezza = 70);
-
 class TWDlgSceltaPrezzi;
 class TWDLgBC3VoceEP;
 class ModelloVociEP;
+class PannelloRicercaBC3;
+class CaricamentoBC3;
 
 class TWinES_BC3 : public QDialog {
   Q_OBJECT
@@ -70,7 +66,7 @@ class TWinES_BC3 : public QDialog {
   // Loads a database as the open button does after the file dialog; the
   // load runs on a thread of its own and this returns at once.
   void ApriFile(const std::string& percorso);
-  bool StaCaricando() const { return caricamento_.joinable(); }
+  bool StaCaricando() const;
   void LiberaKVDropSource() {}
 
   // Controls.
@@ -106,16 +102,7 @@ class TWinES_BC3 : public QDialog {
   QAction* RestringeTutto1;
   QPushButton* VsBtnChiudiFiltro;
   QPushButton* BtnMostraCerca;
-  QWidget* PnlCerca;
-  QLineEdit* EdtTariffaCerca;
-  QComboBox* CmbRicercaTar;
-  QLineEdit* EdtDescrCerca;
-  QComboBox* CmbRicercaDes;
-  QPushButton* BtnCerca;
-  QPushButton* BtnElimina;
-  QPushButton* BtnResetta;
-  QPushButton* BtnNascondi;
-  QTableWidget* GrdRicerca;
+  PannelloRicercaBC3* PnlCerca;
   TWDlgSceltaPrezzi* DlgSceltaPrezzi;
   TWDLgBC3VoceEP* DlgBC3VoceEP;
 
@@ -146,10 +133,7 @@ class TWinES_BC3 : public QDialog {
   // focused and in view) or collapsed.
   void EspandeTuttoClick();
   void RestringeTutto1Click();
-  void BtnRicercaClick();
-  void BtnEliminaClick();
-  void BtnResettaClick();
-  // Goes to the item of a result row.
+  // Goes to the item of a search result row.
   void VaiARisultato(int riga);
   // The row of the item table shown at a row of the price grid; -1 for none.
   int RigaVoce(int rigaGriglia) const;
@@ -167,7 +151,7 @@ class TWinES_BC3 : public QDialog {
  private:
   void AzzeraBrowser();
   void CaricaFileBC3();
-  void FineCaricamento(std::unique_ptr<DatabaseBC3> db, std::string errore, bool annullato);
+  void FineCaricamento();
   std::optional<std::vector<int>> SceltaAmbiti(const std::vector<std::string>& etichette,
                                                const std::vector<int>& scelti);
   void RiempiCapitoli();
@@ -179,18 +163,15 @@ class TWinES_BC3 : public QDialog {
   void ColoreNodo(QTreeWidgetItem* item, const NodoParametro& nodo);
   void ColoriCapitoli();
   void RipristinaDopoTrascinamento();
-  void ColoraRisultato(int riga, bool focalizzata);
 
   QPoint* inizioDrag_ = nullptr;
   QWidget* sorgenteDrag_ = nullptr;
   std::string capitoloFiltro_;
   std::string codiceMostrato_;
-  std::vector<size_t> risultati_;
   std::unique_ptr<DatabaseBC3> db_;
   std::unique_ptr<InterpreteBC3> interprete_;
   ModelloVociEP* modello_ = nullptr;
-  std::thread caricamento_;
-  std::atomic<bool> interrompi_{false};
+  CaricamentoBC3* caricamento_ = nullptr;
   std::atomic<bool> chiusuraRichiesta_{false};
   // The stop flag the interpreter watches while an item is shown.
   std::atomic<bool> interrompiCalcolo_{false};

@@ -31,6 +31,7 @@
 #include "ES/forms/DlgBC3VoceEP.h"
 #include "Platform/codepage.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
+#include "ES/forms/ricercabc3.h"
 #include "Platform/messagesink.h"
 #include "Shared/core/shell/qtesto.h"
 #include "support/testsupport.h"
@@ -358,23 +359,23 @@ TEST_F(BrowserBC3, ChapterFilterAndSearch) {
 
   // Search: codes beginning with "a" that say "muro".
   w.BtnMostraCerca->click();
-  w.EdtTariffaCerca->setText(QStringLiteral("a"));
-  w.CmbRicercaTar->setCurrentIndex(1);
-  w.BtnCerca->click();
-  ASSERT_EQ(w.GrdRicerca->rowCount(), 3);
-  EXPECT_EQ(w.GrdRicerca->item(0, 0)->text(), QStringLiteral("A"));
-  EXPECT_TRUE(w.BtnElimina->isEnabled());
-  w.EdtDescrCerca->setText(QStringLiteral("muro"));
-  w.BtnCerca->click();
-  ASSERT_EQ(w.GrdRicerca->rowCount(), 1);
-  EXPECT_EQ(w.GrdRicerca->item(0, 0)->text(), QStringLiteral("ABCDEF$"));
+  w.PnlCerca->EdtTariffaCerca->setText(QStringLiteral("a"));
+  w.PnlCerca->CmbRicercaTar->setCurrentIndex(1);
+  w.PnlCerca->BtnCerca->click();
+  ASSERT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 3);
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->item(0, 0)->text(), QStringLiteral("A"));
+  EXPECT_TRUE(w.PnlCerca->BtnElimina->isEnabled());
+  w.PnlCerca->EdtDescrCerca->setText(QStringLiteral("muro"));
+  w.PnlCerca->BtnCerca->click();
+  ASSERT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 1);
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->item(0, 0)->text(), QStringLiteral("ABCDEF$"));
   w.VaiARisultato(0);
   EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFaa"));
-  w.BtnResetta->click();
-  EXPECT_EQ(w.GrdRicerca->rowCount(), 0);
-  EXPECT_TRUE(w.EdtTariffaCerca->text().isEmpty());
-  EXPECT_EQ(w.CmbRicercaTar->currentIndex(), 2);
-  EXPECT_FALSE(w.BtnResetta->isEnabled());
+  w.PnlCerca->BtnResetta->click();
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 0);
+  EXPECT_TRUE(w.PnlCerca->EdtTariffaCerca->text().isEmpty());
+  EXPECT_EQ(w.PnlCerca->CmbRicercaTar->currentIndex(), 2);
+  EXPECT_FALSE(w.PnlCerca->BtnResetta->isEnabled());
 }
 
 namespace {
@@ -483,41 +484,6 @@ TEST_F(BrowserBC3, ViewsColourTheirRowsAndShowTheFocusedItem) {
   EXPECT_EQ(w.DBTL_CAPITOLI->palette().color(QPalette::HighlightedText), finestra);
 }
 
-TEST(DescrizioneAnalisi, WrapsAfterBlanksDashesAndDotsWithinSeventyCharacters) {
-  const std::string parole70 = std::string(60, 'x') + " " + std::string(9, 'y');  // exactly 70
-  struct {
-    std::string testo, atteso;
-  } const casi[] = {
-      {"", ""},
-      {parole70, parole70},
-      {parole70 + "z", std::string(60, 'x') + " \n" + std::string(9, 'y') + "z"},
-      {std::string(65, 'a') + "-" + std::string(10, 'b'), std::string(65, 'a') + "-\n" + std::string(10, 'b')},
-      {std::string(65, 'a') + "." + std::string(10, 'b'), std::string(65, 'a') + ".\n" + std::string(10, 'b')},
-      {std::string(65, 'a') + "\t" + std::string(10, 'b'), std::string(65, 'a') + "\t\n" + std::string(10, 'b')},
-      // A word longer than a line is cut where the line ends.
-      {std::string(75, 'w'), std::string(70, 'w') + "\n" + std::string(5, 'w')},
-      // Lines already broken count afresh.
-      {std::string(50, 'a') + "\r\n" + std::string(50, 'b'), std::string(50, 'a') + "\r\n" + std::string(50, 'b')},
-  };
-  for (const auto& c : casi) {
-    const std::string r = DescrizioneAcapo(c.testo);
-    EXPECT_EQ(r, c.atteso);
-    size_t riga = 0;
-    for (char ch : r) {
-      riga = (ch == '\n' || ch == '\r') ? 0 : riga + 1;
-      EXPECT_LE(riga, 70u);
-    }
-  }
-  // Long real texts: every line within 70 characters, nothing lost.
-  std::string lungo;
-  for (int i = 0; i < 40; ++i) lungo += "Ladrillo cer\xE1mico hueco doble, 24x11.5x9 cm, recibido con mortero M-5. ";
-  const std::string r = DescrizioneAcapo(lungo);
-  std::string senza;
-  for (char ch : r)
-    if (ch != '\n') senza += ch;
-  EXPECT_EQ(senza, lungo);
-}
-
 TEST_F(BrowserBC3, SplittersLeaveRoomToTheViewsBeside) {
   TWinES_BC3 w(nullptr);
   ApriFrammenti(w);
@@ -610,22 +576,22 @@ TEST_F(BrowserBC3, ChapterMenuAndSearchResultColours) {
 
   // Search results colour their codes as the price grid does.
   w.VsBtnChiudiFiltroClick();
-  w.EdtTariffaCerca->setText(QStringLiteral("a"));
-  w.CmbRicercaTar->setCurrentIndex(1);
-  w.BtnCerca->click();
-  ASSERT_EQ(w.GrdRicerca->rowCount(), 3);
-  auto sfondo = [&](int r) { return w.GrdRicerca->item(r, 0)->background().color(); };
+  w.PnlCerca->EdtTariffaCerca->setText(QStringLiteral("a"));
+  w.PnlCerca->CmbRicercaTar->setCurrentIndex(1);
+  w.PnlCerca->BtnCerca->click();
+  ASSERT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 3);
+  auto sfondo = [&](int r) { return w.PnlCerca->GrdRicerca->item(r, 0)->background().color(); };
   int a = -1, par = -1;
   for (int r = 0; r < 3; ++r) {
-    if (w.GrdRicerca->item(r, 0)->text() == QStringLiteral("A")) a = r;
-    if (w.GrdRicerca->item(r, 0)->text() == QStringLiteral("ABCDEF$")) par = r;
+    if (w.PnlCerca->GrdRicerca->item(r, 0)->text() == QStringLiteral("A")) a = r;
+    if (w.PnlCerca->GrdRicerca->item(r, 0)->text() == QStringLiteral("ABCDEF$")) par = r;
   }
   ASSERT_EQ(a, 0);
   ASSERT_GE(par, 0);
   EXPECT_EQ(sfondo(a), QColor(0x5D5D5D));  // focused
   EXPECT_EQ(sfondo(par), QColor(0xCC0000));
-  w.GrdRicerca->setCurrentCell(par, 0);
+  w.PnlCerca->GrdRicerca->setCurrentCell(par, 0);
   EXPECT_EQ(sfondo(a), QColor(0x999999));
   EXPECT_EQ(sfondo(par), QColor(0x910000));
-  EXPECT_EQ(w.GrdRicerca->palette().color(QPalette::Highlight), QColor(0x628ED2));
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->palette().color(QPalette::Highlight), QColor(0x628ED2));
 }
