@@ -326,8 +326,9 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
   inCorso_.push_back(chiave);
   inCorsoSet_.insert(chiave);
   std::vector<bool> contati;
-  auto aggiungi = [&](std::string tariffa, std::string descr, double u, double q, std::string um) {
-    RigoAnalisi r{std::move(tariffa), std::move(descr), std::move(um), q, u, Round(DI, q * u)};
+  auto aggiungi = [&](std::string tariffa, std::string componente, std::string descr, double u, double q,
+                      std::string um) {
+    RigoAnalisi r{std::move(tariffa), std::move(componente), std::move(descr), std::move(um), q, u, Round(DI, q * u)};
     a.Righe.push_back(std::move(r));
     contati.push_back(false);
   };
@@ -379,7 +380,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           double q = Round(DR, Numero(Qt, "quantit\xE0", C));
           std::string Q = Reale(q);
           double U = 0;
-          std::string descr, um;
+          std::string descr, um, tariffa;
           if (Ha(C, '$')) {
             C = IstanziaCodice(C, lettere, righe);
             std::vector<std::string> proprie = RigheDi(C);
@@ -395,7 +396,8 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             q = Round(DR, B / 100);
           } else if (IsPercentuale(C)) {
             descr = componente(C, Q).descrizione;
-            C = (q > 9 ? "%" : "%0") + Reale(q * 10000);
+            // Only a bare "%" has no code of its own to show.
+            if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 10000);
             U = Round(DP, q * 100);
             q = Round(DR, T / 100);
           } else {
@@ -405,7 +407,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = Round(DP, Numero(k.prezzo, "prezzo", C));
           }
           T += Round(DP, q * U);
-          aggiungi(C, descr, U, q, um);
+          aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         }
         a.Prezzo = Fmt(DP, T);
         continue;
@@ -420,7 +422,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         std::string Q = ValutaQuantita(K, E, false, righe);
         if (Q == "0.000") continue;
         double q = Numero(Q, "quantit\xE0", C), U = 0;
-        std::string descr, um;
+        std::string descr, um, tariffa;
         if (IsPercentualePrefisso(C)) {
           descr = DescrizioneConcetto(C);
           std::string pre = Prefisso(C);
@@ -433,7 +435,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           q = B / 100;
         } else if (IsPercentuale(C)) {
           descr = componente(C, Q).descrizione;
-          C = (q > 9 ? "%" : "%0") + Reale(q * 100);
+          if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 100);
           U = q;
           q = T / 100;
         } else {
@@ -443,7 +445,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           U = Round(DP, Numero(k.prezzo, "prezzo", C));
         }
         T += Round(DP, q * U);
-        if (q != 0) aggiungi(C, descr, U, q, um);
+        if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         continue;
       }
       a.Prezzo = Fmt(DP, T);

@@ -203,23 +203,28 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
   voci_.emplace(x.codice, x);
   for (const RigoAnalisi& r : p.Righe) {
     const std::string q = Reale(r.Quantita);
-    EsplodiAnalisi(r.Tariffa, q, 0);
-    analisi_[p.Codice].push_back({r.Tariffa, q});
+    // Every row of the analysis is a row of the item, under the code its
+    // component was listed with.
+    analisi_[p.Codice].push_back({EsplodiAnalisi(r.Tariffa, q, 0, r.Componente), q});
   }
   return Documento();
 }
 
-void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita) {
+std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
+                                         const std::string& origine) {
   if (profondita > kProfonditaMassima)
     throw TarivoxError("La scomposizione di \"" + codice + "\" \xE8 annidata troppo: il frammento non si pu\xF2 scrivere.");
+  std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.
-  if (analisi_.count(codice)) return;
-  const Concetto* c = db_.CercaConcetto(codice);
+  if (analisi_.count(codice)) return codice;
+  // A percentage row stands for its own concept: one that its code does not
+  // name is not replaced by another percentage concept of the database.
+  const Concetto* c = Ha(propria, '%') ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
   if (!c && !Ha(codice, '%')) throw TarivoxError("Il componente \"" + codice + "\" non esiste nella banca dati.");
   const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
-    if (voci_.count(codice)) return;
+    if (voci_.count(codice)) return codice;
     Voce x;
     if (c && c->IsPar()) {
       std::vector<std::string> righe = RigheConcetto(db_, *c);
@@ -255,9 +260,11 @@ void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantit
       if (x.codice.size() > 1 && x.codice[0] == '%' && Ha(x.codice, '.') && x.prezzo == "0")
         x.prezzo = Reale(NumeroDi(x.codice.substr(1)) * 1000);
       if (x.desEstesa.empty()) x.desEstesa = Taglia(x.desRidotta);
+      // Listed under the row's own code, whatever the letter case of the concept's.
+      x.codice = codice;
     }
     voci_.emplace(x.codice, x);
-    return;
+    return x.codice;
   }
   std::string errore;
   auto d = in_.DatiComponente(codice, quantita, &errore);
@@ -282,16 +289,17 @@ void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantit
         if (comp.empty()) continue;
         std::string q = Taglia(campi[i + 2]);
         if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
+        const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
-        EsplodiAnalisi(comp, q, profondita + 1);
+        comp = EsplodiAnalisi(comp, q, profondita + 1, nome);
         analisi_[codice].push_back({comp, q});
       }
       break;
     }
   }
   (void)righe;
-  if (!Ha(c->Parametrica, kRigoAnalisi)) return;
+  if (!Ha(c->Parametrica, kRigoAnalisi)) return codice;
   double totale = 0;
   const std::string lettere = Copia(codice, 7, static_cast<long>(codice.size()));
   for (const std::string& linea : linee) {
@@ -302,9 +310,10 @@ void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantit
     std::string comp = in_.IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, linee);
     std::string q = in_.ValutaQuantita(codice, dp == std::string::npos ? std::string() : resto.substr(dp + 1), true, linee);
     if (q.empty() || (IsNumeroBC3(q) && NumeroDi(q) == 0)) continue;
+    const std::string nome = comp;
     if (comp == "%")
       comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
-    EsplodiAnalisi(comp, q, profondita + 1);
+    comp = EsplodiAnalisi(comp, q, profondita + 1, nome);
     if (Ha(comp, '%')) {
       q = Reale(totale / 100);
     } else {
@@ -317,6 +326,7 @@ void FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantit
     }
     if (q != "0") analisi_[codice].push_back({comp, q});
   }
+  return codice;
 }
 
 const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {

@@ -66,7 +66,12 @@ class FrammentiBC3 {
   };
 
   void Azzera();
-  void EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita);
+  // Lists a component (and, when it is decomposed, the components below it)
+  // and returns the code it is listed under, which its analysis row names.
+  // `origine` is the code the analysis gave it, when the row shows another
+  // (a bare "%"): that is the concept the row stands for.
+  std::string EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
+                             const std::string& origine = {});
   std::string IDCapitoliVoce(const std::string& codice);
   const RegistroD* CapitoloDellaVoce(const std::string& codice);
   std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,

@@ -31,6 +31,9 @@ std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c)
 // One row of an analysis.
 struct RigoAnalisi {
   std::string Tariffa;
+  // The component's code as the analysis names it; differs from Tariffa only
+  // for a bare "%", which is shown under a code of its own.
+  std::string Componente;
   std::string Descrizione;
   std::string UnMisura;
   double Quantita = 0;

@@ -154,3 +154,32 @@ TEST(ModoBC3, RealPublicDatabasesBuildTheirFragments) {
     }
   }
 }
+
+// Through the driver, every decomposed item of the real public databases:
+// the dragged item's fragment has one EPARItem for each row of its analysis.
+TEST(ModoBC3, EveryDecomposedItemOfThePublicDatabasesCarriesEveryAnalysisRow) {
+  size_t viste = 0;
+  for (const char* nome : {"disid_testfull.bc3", "pycost_puebla-oc.bc3", "pycost_test_file_05.bc3",
+                           "pycost_test_file_06.bc3", "pycost_test_file_11.bc3"}) {
+    tarivox::OpzioniCaricamentoBC3 o;
+    o.usaCache = false;
+    tarivox::DatabaseBC3 db = tarivox::CaricatoreBC3(o).Carica(Fixture(nome));
+    for (const auto& v : db.Cds_EP) {
+      if (v.IsPar || v.Origine->IndiceD < 0) continue;
+      tarivox::InterpreteBC3 in(db);
+      const std::string codice(v.Tariffa());
+      const tarivox::AnalisiBC3 a = in.CaricaRighiAnalisi(codice, tarivox::RigheConcetto(db, *v.Origine));
+      Uscita u = Esegui({"--bc3", Fixture(nome), "--frammento", tarivox::Cp1252ToUtf8(codice)});
+      ++viste;
+      ASSERT_EQ(u.codice, 0) << nome << " " << codice << ": " << u.err;
+      // The dragged item is the one marked as shown; its rows end with it.
+      const size_t segno = u.out.find("<IsEvidenziato>-1</IsEvidenziato>");
+      ASSERT_NE(segno, std::string::npos) << nome << " " << codice;
+      const std::string elemento = u.out.substr(segno, u.out.find("</EPItem>", segno) - segno);
+      size_t righe = 0;
+      for (size_t p = elemento.find("<EPARItem "); p != std::string::npos; p = elemento.find("<EPARItem ", p + 1)) ++righe;
+      EXPECT_EQ(righe, a.Righe.size()) << nome << " " << codice;
+    }
+  }
+  EXPECT_GT(viste, 200u);
+}
