@@ -205,13 +205,13 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
     const std::string q = Reale(r.Quantita);
     // Every row of the analysis is a row of the item, under the code its
     // component was listed with.
-    analisi_[p.Codice].push_back({EsplodiAnalisi(r.Tariffa, q, 0, r.Componente), q});
+    analisi_[p.Codice].push_back({EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN)), q});
   }
   return Documento();
 }
 
 std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
-                                         const std::string& origine) {
+                                         const std::string& origine, const std::string& tasso) {
   if (profondita > kProfonditaMassima)
     throw TarivoxError("La scomposizione di \"" + codice + "\" \xE8 annidata troppo: il frammento non si pu\xF2 scrivere.");
   std::string propria = origine.empty() ? codice : origine;
@@ -260,6 +260,9 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       if (x.codice.size() > 1 && x.codice[0] == '%' && Ha(x.codice, '.') && x.prezzo == "0")
         x.prezzo = Reale(NumeroDi(x.codice.substr(1)) * 1000);
       if (x.desEstesa.empty()) x.desEstesa = Taglia(x.desRidotta);
+      // A percentage row's quantity is the base over 100: its item's price is
+      // the rate, whatever code it goes by.
+      if (Ha(codice, '%') && !tasso.empty()) x.prezzo = tasso;
       // Listed under the row's own code, whatever the letter case of the concept's.
       x.codice = codice;
     }
@@ -292,7 +295,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
-        comp = EsplodiAnalisi(comp, q, profondita + 1, nome);
+        comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
         analisi_[codice].push_back({comp, q});
       }
       break;
@@ -313,7 +316,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
     const std::string nome = comp;
     if (comp == "%")
       comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
-    comp = EsplodiAnalisi(comp, q, profondita + 1, nome);
+    comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
     if (Ha(comp, '%')) {
       q = Reale(totale / 100);
     } else {

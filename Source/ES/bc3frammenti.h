@@ -69,9 +69,10 @@ class FrammentiBC3 {
   // Lists a component (and, when it is decomposed, the components below it)
   // and returns the code it is listed under, which its analysis row names.
   // `origine` is the code the analysis gave it, when the row shows another
-  // (a bare "%"): that is the concept the row stands for.
+  // (a bare "%"): that is the concept the row stands for. `tasso` is the rate
+  // of a percentage row, the price its item carries.
   std::string EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
-                             const std::string& origine = {});
+                             const std::string& origine = {}, const std::string& tasso = {});
   std::string IDCapitoliVoce(const std::string& codice);
   const RegistroD* CapitoloDellaVoce(const std::string& codice);
   std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,

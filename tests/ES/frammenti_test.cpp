@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ES/bc3frammenti.h"
@@ -87,7 +88,15 @@ TEST(FrammentiBC3, PercentageRowsKeepTheirCodesAndEveryRowIsCarried) {
     EXPECT_EQ(fr.find("BAJA3"), std::string::npos);
     EXPECT_EQ(fr.find("BOMBA"), std::string::npos);
     EXPECT_NE(fr.find("<Tariffa>%CI</Tariffa><DesRidotta>Costes indirectos</DesRidotta>"), std::string::npos);
-    EXPECT_NE(fr.find("<Tariffa>%0500</Tariffa>"), std::string::npos);
+    // Each percentage item is priced at its rate: with a quantity of the
+    // base over 100, the row's amount is the percentage of its base.
+    for (const auto& [codice, tasso] : std::vector<std::pair<std::string, std::string>>{
+             {"MO%", "10"}, {"%CI", "3"}, {"%0500", "5"}, {"%MA", "2"}}) {
+      const size_t t = fr.find("<Tariffa>" + codice + "</Tariffa>");
+      ASSERT_NE(t, std::string::npos) << codice;
+      const size_t p1 = fr.find("<Prezzo1>", t) + 9;
+      EXPECT_EQ(fr.substr(p1, fr.find("</Prezzo1>", p1) - p1), tasso) << codice;
+    }
   }
 }
 
