@@ -26,6 +26,9 @@ constexpr int kGiriMassimi = 200;
 // an undefined reference); it becomes the character again at the end.
 constexpr char kPercentoFermo = '\x01';
 constexpr char kDollaroFermo = '\x02';
+// The mark of a kept part of a conditional text while the others are dropped;
+// a byte that no text holds, so that a "§" of the database stays.
+constexpr char kParteTenuta = '\x03';
 
 std::string Ripristina(std::string s) {
   for (char& c : s) {
@@ -683,7 +686,7 @@ std::string InterpreteBC3::RisolviFunzioniIn(const std::vector<std::string>& rig
 // Text sections and instantiation
 
 std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
-  const std::string M = "\xA7";
+  const std::string M(1, kParteTenuta);
   t = Sostituisci(std::move(t), "(\"", "\"");
   t = Sostituisci(std::move(t), "\")", "\"");
   size_t parti = static_cast<size_t>(std::count(t.begin(), t.end(), '+')) + 1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -306,4 +307,31 @@ TEST(TestiBC3, ParametricItemPanel) {
     EXPECT_EQ(w.Testo, c.testo) << c.sezioni;
     EXPECT_EQ(w.Prezzo, "3.00");
   }
+}
+
+// "§" is a character of the texts like any other: summary, text and the
+// fragment of the combination keep it, whether it stands in a section, in a
+// conditional text or in a text variable.
+TEST(TestiBC3, TheSectionSignStaysInTexts) {
+  DatabaseBC3 db = Elabora(
+      "~C|ABCDEF$|m2|Muro|\r\n"
+      "~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n"
+      "$T=\"segun art. \xA7 5\"*(%A=1)+\"segun art. \xA7 6\"*(%A=2)\r\n"
+      "\\RESUMEN\\\"Muro \"+$A+\" segun art. \xA7 5\"\\\r\n"
+      "\\TEXTO\\$T\\\r\n"
+      "MAT01:2\r\n"
+      "|\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  EXPECT_EQ(InterpreteBC3::ValutaTestoCondizionale("\"art. \xA7 5\"*(1=1)+\"art. \xA7 6\"*(1=2)"), "\"art. \xA7 5\"");
+  in.SelezionaLettere("a");
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Riassunto, "Muro macizo segun art. \xA7 5");
+  EXPECT_EQ(v.Testo, "segun art. \xA7 5");
+  FrammentiBC3 f(db, in);
+  const std::string fr = f.FrammentoVoce(f.PannelloParametrico());
+  EXPECT_NE(fr.find("<DesRidotta>Muro macizo segun art. \xA7 5</DesRidotta><DesEstesa>segun art. \xA7 5</DesEstesa>"),
+            std::string::npos)
+      << fr;
 }
