@@ -37,6 +37,11 @@ double Numero(const std::string& s, const std::string& cosa, const std::string& 
   return NumeroDi(s);
 }
 
+// A row whose quantity comes out as zero, however many decimals the database
+// gives quantities, adds nothing: its component is not even looked up, so
+// that a component of an option not chosen need not exist.
+bool QuantitaNulla(const std::string& q) { return IsNumeroBC3(q) && NumeroDi(q) == 0; }
+
 struct Componente {
   std::string unita, descrizione, prezzo;
 };
@@ -208,7 +213,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       std::string C = IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, righe);
       std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
       std::string Q = ValutaQuantita(codice, E, true, righe);
-      if (Q == "0.000") continue;
+      if (QuantitaNulla(Q)) continue;
       double q = Numero(Q, "quantit\xE0", C), p = 0;
       if (IsPercentualePrefisso(C)) {
         B += somma(Prefisso(C));
@@ -420,7 +425,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
         std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
         std::string Q = ValutaQuantita(K, E, false, righe);
-        if (Q == "0.000") continue;
+        if (QuantitaNulla(Q)) continue;
         double q = Numero(Q, "quantit\xE0", C), U = 0;
         std::string descr, um, tariffa;
         if (IsPercentualePrefisso(C)) {

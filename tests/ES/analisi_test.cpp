@@ -193,3 +193,33 @@ TEST(AnalisiBC3, NestingBeyondFiveHundredLevelsIsReported) {
   in.AzzeraPrezziCalcolati();
   EXPECT_EQ(Analisi(in, db, "L400").Prezzo, "2.00");
 }
+
+TEST(AnalisiBC3, ARowOfQuantityZeroNeedsNoComponent) {
+  // Quantities with two decimals; the component of option b's row does not
+  // exist. Option a, whose quantity for it is 0, is priced, also as a
+  // component of another item; option b says which component is missing.
+  const std::string dati =
+      "~K|\\2\\2\\2\\2\\2\\2\\EUR\\|\r\n"
+      "~C|A|u|Partida|0|\r\n~D|A|ABCDEFa\\1\\2\\|\r\n"
+      "~C|ABCDEF$|m2|Muro|\r\n"
+      "~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n"
+      "%Z=1\r\n"
+      "MAT01:2\r\n"
+      "NOHAY:(%A=2)*3\r\n"
+      "|\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n";
+  DatabaseBC3 db = Elabora(dati);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  in.SelezionaLettere("a");
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(Righe(v.Analisi), "MAT01|Cemento|kg|2.000|10.00|20.00\n");
+  EXPECT_EQ(v.Prezzo, "20.00");
+  in.SelezionaLettere("b");
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Il componente \"NOHAY\" non esiste nella banca dati.");
+  InterpreteBC3 i2(db);
+  AnalisiBC3 a = Analisi(i2, db, "A");
+  EXPECT_TRUE(a.Completa()) << a.Errore;
+  EXPECT_EQ(a.Prezzo, "40.00");
+}
