@@ -4,6 +4,7 @@
 // own decompositions.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ES/bc3interprete.h"
 #include "ES/bc3pulizia.h"
@@ -41,6 +42,21 @@ double Numero(const std::string& s, const std::string& cosa, const std::string& 
 // gives quantities, adds nothing: its component is not even looked up, so
 // that a component of an option not chosen need not exist.
 bool QuantitaNulla(const std::string& q) { return IsNumeroBC3(q) && NumeroDi(q) == 0; }
+
+// The auxiliary means statement of a parametric description: "%:" gives
+// its rate in per cent, "%%:" per unit. Its rate in per cent, or nothing for
+// any other row.
+std::optional<double> TassoMediAusiliari(const std::string& codice, const std::string& quantita) {
+  if (codice == "%") return NumeroDi(quantita);
+  if (codice == "%%") return NumeroDi(quantita) * 100;
+  return std::nullopt;
+}
+
+// A row's quantity that is no number names the statement it comes from.
+void VerificaQuantita(const std::string& Q, const std::string& riga, const std::string& codice) {
+  if (!IsNumeroBC3(Q))
+    Errore("La quantit\xE0 della riga \"" + riga + "\" di \"" + codice + "\" non si pu\xF2 calcolare: \"" + Q + "\".");
+}
 
 struct Componente {
   std::string unita, descrizione, prezzo;
@@ -81,7 +97,7 @@ std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
 std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {
   std::vector<std::string> righe = RigheDi(codice);
   if (righe.empty()) return {};
-  std::string lettere = Taglia(Copia(codice, 7, 4));
+  std::string lettere = Taglia(Copia(codice, 7, static_cast<long>(kMassimoParametri)));
   if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
@@ -171,7 +187,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return PrezzoDiRiga(*c);
   }
   const std::vector<std::string> righe = RigheConcetto(db_, *c);
-  const std::string lettere = Taglia(Copia(codice, 7, 4));
+  const std::string lettere = Taglia(Copia(codice, 7, static_cast<long>(kMassimoParametri)));
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
   const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
@@ -190,16 +206,24 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return s;
   };
   bool marcato = false;
+  // The auxiliary means take their share of every component row, wherever
+  // their statement stands.
+  std::optional<double> ausiliari;
+  auto chiudi = [&] {
+    if (ausiliari) T = Fmt(DP, NumeroDi(T) / 100 * *ausiliari + NumeroDi(T));
+    return T;
+  };
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
     const bool haMarca = Ha(riga, kRigoAnalisi);
-    if (marcato && !haMarca) return T;
+    if (marcato && !haMarca) return chiudi();
     if (IniziaCon(riga, "::")) {
       std::string t = riga.substr(2);
-      static constexpr std::string_view kSeg[] = {"%A", "%B", "%C", "%D", "%a", "%b", "%c", "%d"};
-      for (size_t i = 0; i < 8; ++i) {
-        size_t k = i % 4;
-        if (k < numeri.size() && !numeri[k].empty()) t = Sostituisci(t, kSeg[i], numeri[k]);
+      for (size_t k = 0; k < kMassimoParametri && k < numeri.size(); ++k) {
+        if (numeri[k].empty()) continue;
+        const char X = kNomiParametri[k];
+        t = Sostituisci(t, std::string("%") + X, numeri[k]);
+        t = Sostituisci(t, std::string("%") + static_cast<char>(X + 32), numeri[k]);
       }
       t = RisolviVariabili(righe, t, false, lettere);
       double v = 0;
@@ -210,10 +234,16 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       marcato = true;
       std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
       size_t dp = resto.find(':');
-      std::string C = IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, righe);
+      const std::string scritto = Taglia(resto.substr(0, dp));
       std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
       std::string Q = ValutaQuantita(codice, E, true, righe);
       if (QuantitaNulla(Q)) continue;
+      VerificaQuantita(Q, resto, codice);
+      if (auto tasso = TassoMediAusiliari(scritto, Q)) {
+        ausiliari = tasso;
+        continue;
+      }
+      std::string C = IstanziaCodice(scritto, lettere, righe);
       double q = Numero(Q, "quantit\xE0", C), p = 0;
       if (IsPercentualePrefisso(C)) {
         B += somma(Prefisso(C));
@@ -259,7 +289,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       return T;
     }
   }
-  return T;
+  return chiudi();
 }
 
 std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::string& espressione, bool completa,
@@ -344,11 +374,23 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     return Componente{k[0], k[1], k[2]};
   };
   bool marcato = false;
+  // The auxiliary means statement: its row comes after the component rows,
+  // whose total it takes a share of, wherever the statement stands.
+  std::optional<double> ausiliari;
+  auto chiudi = [&] {
+    if (!ausiliari) return;
+    const double U = *ausiliari, q = T / 100;
+    T += Round(DP, q * U);
+    const Concetto* c = db_.CercaCodice("%");
+    if (q != 0) aggiungi((U > 9 ? "%" : "%0") + Reale(U * 100), "%", c ? std::string(c->Riassunto) : std::string(), U, q, {});
+    ausiliari.reset();
+  };
   try {
     for (const auto& riga : righe) {
       if (Fermo()) throw OperazioneAnnullata();
       const bool haMarca = Ha(riga, kRigoAnalisi);
       if (marcato && !haMarca) {
+        chiudi();
         a.Prezzo = Fmt(DP, T);
         break;
       }
@@ -421,11 +463,17 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         marcato = true;
         std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
         size_t dp = resto.find(':');
-        std::string C = IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, righe);
+        const std::string scritto = Taglia(resto.substr(0, dp));
         std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
         std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
         std::string Q = ValutaQuantita(K, E, false, righe);
         if (QuantitaNulla(Q)) continue;
+        VerificaQuantita(Q, resto, K);
+        if (auto tasso = TassoMediAusiliari(scritto, Q)) {
+          ausiliari = tasso;
+          continue;
+        }
+        std::string C = IstanziaCodice(scritto, lettere, righe);
         double q = Numero(Q, "quantit\xE0", C), U = 0;
         std::string descr, um, tariffa;
         if (IsPercentualePrefisso(C)) {
@@ -453,6 +501,11 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         continue;
       }
+      a.Prezzo = Fmt(DP, T);
+    }
+    if (ausiliari) {
+      // The description ended with its rows.
+      chiudi();
       a.Prezzo = Fmt(DP, T);
     }
   } catch (const TarivoxError& e) {

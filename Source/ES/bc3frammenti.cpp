@@ -305,14 +305,22 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (!Ha(c->Parametrica, kRigoAnalisi)) return codice;
   double totale = 0;
   const std::string lettere = Copia(codice, 7, static_cast<long>(codice.size()));
+  // The auxiliary means statement ("%:" per cent, "%%:" per unit): its row
+  // follows the component rows, whose total it takes a share of.
+  std::string ausiliari;
   for (const std::string& linea : linee) {
     size_t m = linea.find(kRigoAnalisi);
     if (m == std::string::npos) continue;
     std::string resto = linea.substr(m + kRigoAnalisi.size());
     size_t dp = resto.find(':');
-    std::string comp = in_.IstanziaCodice(Taglia(resto.substr(0, dp)), lettere, linee);
+    const std::string scritto = Taglia(resto.substr(0, dp));
     std::string q = in_.ValutaQuantita(codice, dp == std::string::npos ? std::string() : resto.substr(dp + 1), true, linee);
     if (q.empty() || (IsNumeroBC3(q) && NumeroDi(q) == 0)) continue;
+    if (scritto == "%" || scritto == "%%") {
+      ausiliari = scritto == "%" ? q : InterpreteBC3::Fmt(db_.DecimaliRendimento, NumeroDi(q) * 100);
+      continue;
+    }
+    std::string comp = in_.IstanziaCodice(scritto, lettere, linee);
     const std::string nome = comp;
     if (comp == "%")
       comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
@@ -328,6 +336,14 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       totale += NumeroDi(q) * NumeroDi(kk.back());
     }
     if (q != "0") analisi_[codice].push_back({comp, q});
+  }
+  if (!ausiliari.empty()) {
+    const std::string& q = ausiliari;
+    std::string comp =
+        "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
+    comp = EsplodiAnalisi(comp, q, profondita + 1, "%", q);
+    const std::string quota = Reale(totale / 100);
+    if (quota != "0") analisi_[codice].push_back({comp, quota});
   }
   return codice;
 }

@@ -98,7 +98,7 @@ InterpreteBC3::InterpreteBC3(const DatabaseBC3& db) : db_(db) {}
 
 int ParametriBC3::Numero() const {
   int n = 0;
-  while (n < 4 && !Opzioni[n].empty()) ++n;
+  while (n < static_cast<int>(kMassimoParametri) && !Opzioni[static_cast<size_t>(n)].empty()) ++n;
   return n;
 }
 
@@ -107,8 +107,8 @@ int ParametriBC3::Numero() const {
 
 ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righe) {
   ParametriBC3 p;
-  for (int i = 0; i < 4; ++i) {
-    size_t r = 3 + static_cast<size_t>(i);
+  for (size_t i = 0; i < kMassimoParametri; ++i) {
+    size_t r = 3 + i;
     if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\') break;
     const std::string& riga = righe[r];
     p.Righe[i] = riga;
@@ -150,10 +150,9 @@ bool InterpreteBC3::IsVariabileParametro(std::string_view t, size_t p) {
 bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
                                         const std::vector<int>& opzioni) const {
   std::string cond = LeggiEsclusione(righe);
-  static constexpr std::string_view kSeg[] = {"%A", "%B", "%C", "%D"};
   std::string lettere;
-  for (size_t i = 0; i < opzioni.size() && i < 4; ++i) {
-    cond = Sostituisci(std::move(cond), kSeg[i], std::to_string(opzioni[i]));
+  for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) {
+    cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
     lettere += Lettera(opzioni[i]);
   }
   cond = LettereInNumeri(std::move(cond));
@@ -170,7 +169,7 @@ bool InterpreteBC3::EsisteCombinazioneValida(const std::vector<std::string>& rig
   // Nested loops over the free parameters, the last innermost; a parameter
   // without options adds no loop.
   const size_t k = fissate.size();
-  if (k >= 4 || p.Opzioni[k].empty()) return CombinazioneAmmessa(righe, p, fissate);
+  if (k >= kMassimoParametri || p.Opzioni[k].empty()) return CombinazioneAmmessa(righe, p, fissate);
   for (size_t o = 1; o <= p.Opzioni[k].size(); ++o) {
     if (Fermo()) return false;
     fissate.push_back(static_cast<int>(o));
@@ -197,12 +196,12 @@ std::vector<int> InterpreteBC3::Percorso(const NodoParametro* nodo) const {
 void InterpreteBC3::AggiungiFiglie(NodoParametro* padre, std::vector<std::unique_ptr<NodoParametro>>& dove,
                                    const std::vector<int>& sopra) {
   const size_t q = sopra.size();
-  if (q >= 4 || parametri_.Opzioni[q].empty()) return;
+  if (q >= kMassimoParametri || parametri_.Opzioni[q].empty()) return;
   for (size_t k = 1; k <= parametri_.Opzioni[q].size(); ++k) {
     if (Fermo()) return;
     std::vector<int> comb = sopra;
     comb.push_back(static_cast<int>(k));
-    bool ammessa = (q + 1 < 4 && !parametri_.Opzioni[q + 1].empty())
+    bool ammessa = (q + 1 < kMassimoParametri && !parametri_.Opzioni[q + 1].empty())
                        ? EsisteCombinazioneValida(righeFamiglia_, parametri_, comb)
                        : CombinazioneAmmessa(righeFamiglia_, parametri_, comb);
     if (!ammessa) continue;
@@ -287,8 +286,8 @@ std::string InterpreteBC3::SelezioneParametri() const {
 std::string InterpreteBC3::SostituisciParametriScelti(std::string t) const {
   if (!selezionato_) return t;
   std::vector<int> p = Percorso(selezionato_);
-  static constexpr std::string_view kX = "ABCD";
-  for (size_t i = 0; i < p.size() && i < 4; ++i) {
+  static constexpr std::string_view kX = kNomiParametri;
+  for (size_t i = 0; i < p.size() && i < kMassimoParametri; ++i) {
     const auto& opz = parametri_.Opzioni[i];
     // The first option of the same text, as the tree's texts name it.
     const std::string& scelta = opz[static_cast<size_t>(p[i] - 1)];
@@ -304,8 +303,8 @@ std::string InterpreteBC3::SostituisciParametriScelti(std::string t) const {
 
 std::string InterpreteBC3::SostituisciLettere(const std::string& testo, std::string_view lettere) const {
   std::string t = testo;
-  static constexpr std::string_view kX = "ABCD";
-  for (size_t i = 0; i < lettere.size() && i < 4; ++i) {
+  static constexpr std::string_view kX = kNomiParametri;
+  for (size_t i = 0; i < lettere.size() && i < kMassimoParametri; ++i) {
     char l = lettere[i];
     int n = NumeroLettera(l);
     auto indice = [&](std::string_view nome) {
@@ -322,14 +321,14 @@ std::string InterpreteBC3::SostituisciLettere(const std::string& testo, std::str
 std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_view lettere,
                                                      const std::vector<std::string>* righe) const {
   if (!righe || lettere.empty()) return t;
-  static constexpr std::string_view kX = "ABCD";
+  static constexpr std::string_view kX = kNomiParametri;
   if (Ha(Taglia(t), "(\"")) {
     t = Sostituisci(std::move(t), "(\"", "\"");
     for (char X : kX) t = Sostituisci(std::move(t), std::string("\"+$") + X + ")*", std::string("\"+$") + X + "*");
   }
   // The parameter lines of the family these lines describe.
   ParametriBC3 p = CaricaParametri(*righe);
-  for (size_t i = 0; i < lettere.size() && i < 4; ++i) {
+  for (size_t i = 0; i < lettere.size() && i < kMassimoParametri; ++i) {
     int n = NumeroLettera(lettere[i]);
     char X = kX[i], x = static_cast<char>(X + 32);
     t = Sostituisci(std::move(t), std::string("%") + X, std::to_string(n));
@@ -345,8 +344,10 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
 
 std::string InterpreteBC3::SostituisciLettereCodice(std::string t, std::string_view lettere) {
   if (lettere.empty()) return t;
-  static constexpr std::string_view kX = "ABCD";
-  for (size_t k = 0; k < 4; ++k) {
+  static constexpr std::string_view kX = kNomiParametri;
+  // A to D always (the last letter serves those beyond the code's letters),
+  // the parameters after D as far as the code has letters for them.
+  for (size_t k = 0; k < std::max<size_t>(4, std::min(lettere.size(), kMassimoParametri)); ++k) {
     std::string lettera(1, lettere[std::min(k + 1, lettere.size()) - 1]);
     for (char X : {kX[k], static_cast<char>(kX[k] + 32)}) {
       std::string nome = std::string("%") + X;
@@ -371,8 +372,8 @@ std::string InterpreteBC3::SostituisciLettereCodice(std::string t, std::string_v
 }
 
 std::string InterpreteBC3::NumeriDaLettere(std::string t, std::string_view lettere) {
-  static constexpr std::string_view kX = "ABCD";
-  for (size_t i = 0; i < lettere.size() && i < 4; ++i)
+  static constexpr std::string_view kX = kNomiParametri;
+  for (size_t i = 0; i < lettere.size() && i < kMassimoParametri; ++i)
     t = Sostituisci(std::move(t), std::string("%") + kX[i], std::to_string(static_cast<int>(lettere[i]) - 96));
   return t;
 }

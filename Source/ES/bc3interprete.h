@@ -50,17 +50,22 @@ struct AnalisiBC3 {
   bool Completa() const { return Errore.empty(); }
 };
 
-// A parametric family's parameters A to D.
+// The names of a family's parameters in the order of their lines: up to ten,
+// A to K without E, which is the error condition.
+inline constexpr std::string_view kNomiParametri = "ABCDFGHIJK";
+inline constexpr size_t kMassimoParametri = kNomiParametri.size();
+
+// A parametric family's parameters.
 struct ParametriBC3 {
-  std::array<std::vector<std::string>, 4> Opzioni;  // trimmed, in file order
-  std::array<std::string, 4> Titoli;
-  std::array<std::string, 4> Righe;  // the parameter lines as written
+  std::array<std::vector<std::string>, kMassimoParametri> Opzioni;  // trimmed, in file order
+  std::array<std::string, kMassimoParametri> Titoli;
+  std::array<std::string, kMassimoParametri> Righe;  // the parameter lines as written
   int Numero() const;                // parameters with at least one option, from A on
 };
 
 // A node of the parameter tree: an allowed option of the parameter of its level.
 struct NodoParametro {
-  int Livello = 0;  // 0 = A ... 3 = D
+  int Livello = 0;  // the parameter: 0 = A, 1 = B ... in kNomiParametri's order
   int Opzione = 0;  // 1-based
   std::string Testo;
   NodoParametro* Padre = nullptr;

@@ -367,6 +367,11 @@ bool IsRigoScomposizione(std::string_view riga) {
   while (primo < riga.size() && spazio(riga[primo])) ++primo;
   size_t secondo = primo + 1;
   while (secondo < riga.size() && spazio(riga[secondo])) ++secondo;
+  // The auxiliary means statements "%:" (per cent) and "%%:" (per unit).
+  if (primo < riga.size() && riga[primo] == '%' && secondo < riga.size() && riga[secondo] == '%') {
+    ++secondo;
+    while (secondo < riga.size() && spazio(riga[secondo])) ++secondo;
+  }
   if (primo < riga.size() && riga[primo] == '%' && secondo == p && ContaCar(riga, ':') == 1) return true;
   // Position of the ":" (from 1) in the text without blanks and TABs.
   size_t posizione = 1;

@@ -98,8 +98,12 @@ bool Valuta(std::string_view s, double& v) {
 }
 
 bool HaSegnaposto(std::string_view s) {
-  for (std::string_view x : {"%A", "%B", "%C", "%D", "%a", "%b", "%c", "%d"})
-    if (Ha(s, x)) return true;
+  // The concept's parameters, A to K without E (the error condition).
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    const char c = static_cast<char>(s[i + 1] >= 'a' && s[i + 1] <= 'z' ? s[i + 1] - 32 : s[i + 1]);
+    if (c >= 'A' && c <= 'K' && c != 'E') return true;
+  }
   return false;
 }
 

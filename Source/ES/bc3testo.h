@@ -36,7 +36,7 @@ bool IsNumeroBC3(std::string_view s);
 double NumeroDi(std::string_view s);
 // The evaluator on a text: false on any error.
 bool Valuta(std::string_view s, double& v);
-// Holds a number placeholder "%A" to "%D" (either case).
+// Holds a number placeholder of a parameter, "%A" to "%K" but "%E" (either case).
 bool HaSegnaposto(std::string_view s);
 // The general form of a real (FloatToStr).
 std::string Reale(double v);

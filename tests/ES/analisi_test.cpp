@@ -223,3 +223,75 @@ TEST(AnalisiBC3, ARowOfQuantityZeroNeedsNoComponent) {
   EXPECT_TRUE(a.Completa()) << a.Errore;
   EXPECT_EQ(a.Prezzo, "40.00");
 }
+
+// The auxiliary means statements of the standard: "%:" in per cent, "%%:" per
+// unit, one statement a family, wherever it stands among the others. It adds
+// its share of the components to the price and shows as a row; the cleaning
+// neither glues the next statement to it nor ends the rows there.
+TEST(AnalisiBC3, AuxiliaryMeansStatements) {
+  struct Caso {
+    const char* nome;
+    const char* descrizione;
+  } casi[] = {
+      {"per cent after the rows", "MAT01:1\r\nMO01:0.5\r\n%:2\r\n"},
+      {"per unit after the rows", "MAT01:1\r\nMO01:0.5\r\n%%:0.02\r\n"},
+      {"per unit between the rows", "MAT01:1\r\n%%:0.02\r\nMO01:0.5\r\n"},
+      {"per cent before the rows", "%:2\r\nMAT01:1\r\nMO01:0.5\r\n"},
+      {"per unit as an expression of a parameter", "MAT01:1\r\nMO01:0.5\r\n%%:0.01*%A\r\n"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string("~C|PBPO.2$|m3|Hormigon|\r\n"
+                                         "~P|PBPO.2$|\\CONSISTENCIA\\pl\xE1stica\\fluida\\blanda\\\r\n"
+                                         "\\RESISTENCIA\\H-125\\H-150\\\r\n") +
+                             c.descrizione +
+                             "\\RESUMEN\\\"Hormig\xF3n \"+$B+\" \"+$A+\"\"\\\r\n|\r\n"
+                             "~C|MAT01|m3|Grava|50|\r\n~C|MO01|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("PBPO.2$");
+    ASSERT_TRUE(in.SelezionaLettere("ba"));
+    VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+    // 50 + 10 = 60, and 2 % of it.
+    EXPECT_EQ(Righe(v.Analisi), "MAT01|Grava|m3|1.000|50.00|50.00\nMO01|Oficial|h|0.500|20.00|10.00\n"
+                                "%0200|||0.600|2.00|1.20\n");
+    EXPECT_EQ(v.Prezzo, "61.20");
+    EXPECT_EQ(v.Riassunto, "Hormig\xF3n H-125 fluida");
+  }
+}
+
+// Up to ten parameters, named A, B, C, D, F, G, H, I, J and K in the order of
+// their lines (E is the error condition): all are offered and evaluated.
+TEST(AnalisiBC3, ParametersBeyondTheFourth) {
+  DatabaseBC3 db = Elabora(
+      "~C|ABCDEF$|u|Familia|\r\n"
+      "~P|ABCDEF$|\\P1\\a1\\a2\\\r\n\\P2\\b1\\b2\\\r\n\\P3\\c1\\c2\\\r\n\\P4\\d1\\d2\\\r\n"
+      "\\P5\\f1\\f2\\\r\n\\P6\\g1\\g2\\g3\\\r\n"
+      "%E=(%F=2)&(%G=3)\r\n"
+      "MAT01:%A+%B+%C+%D+%F*10+%G*100\r\n"
+      "\\RESUMEN\\\"Con \"+$F+\" y \"+$G+\"\"\\\r\n|\r\n"
+      "~C|MAT01|u|Material|1|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  EXPECT_EQ(in.Parametri().Numero(), 6);
+  EXPECT_EQ(in.LettereSelezione(), "aaaaaa");
+  EXPECT_FALSE(in.SelezionaLettere("aaaabc"));  // excluded by %E
+  ASSERT_TRUE(in.SelezionaLettere("babbbb"));
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Codice, "ABCDEFbabbbb");
+  EXPECT_EQ(v.Riassunto, "Con f2 y g2");
+  EXPECT_EQ(v.Prezzo, "227.00");  // 2 + 1 + 2 + 2 + 20 + 200
+}
+
+// A statement whose quantity cannot be computed stops the analysis naming it,
+// never prices the family without it.
+TEST(AnalisiBC3, AStatementThatCannotBeComputedIsNamed) {
+  DatabaseBC3 db = Elabora(
+      "~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n%Z=1\r\nMAT01:2\r\nMAT02:%Q*2\r\n|\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n~C|MAT02|kg|Arena|5|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Analisi.Errore,
+            "La quantit\xE0 della riga \"MAT02:%Q*2\" di \"ABCDEFa\" non si pu\xF2 calcolare: \"%Q*2\".");
+}

@@ -129,7 +129,7 @@ int ModoBC3(int argc, char** argv) {
           std::vector<std::string> parti;
           DividiStringa(parametri, ",", parti);
           for (int k = 0; k < p.Numero(); ++k) {
-            const std::string nome(1, static_cast<char>('A' + k));
+            const std::string nome(1, kNomiParametri[static_cast<size_t>(k)]);
             std::string lettera;
             for (const auto& x : parti)
               if (x.size() == 3 && x.substr(0, 2) == nome + "=") lettera = x.substr(2);

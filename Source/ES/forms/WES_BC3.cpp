@@ -728,7 +728,7 @@ void TWinES_BC3::RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo) {
 }
 
 bool TWinES_BC3::CombinazioneCompleta(const NodoParametro& nodo) const {
-  return nodo.Livello >= 3 || nodo.Livello + 1 >= interprete_->Parametri().Numero();
+  return nodo.Livello + 1 >= static_cast<int>(kMassimoParametri) || nodo.Livello + 1 >= interprete_->Parametri().Numero();
 }
 
 void TWinES_BC3::ColoreNodo(QTreeWidgetItem* item, const NodoParametro& nodo) {
