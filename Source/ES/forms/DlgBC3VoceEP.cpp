@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Shared/core/shell/l10n.h"
+
 namespace tarivox {
 
 TWDLgBC3VoceEP::TWDLgBC3VoceEP(QWidget* owner) : QDialog(owner) {
@@ -14,6 +16,7 @@ TWDLgBC3VoceEP::TWDLgBC3VoceEP(QWidget* owner) : QDialog(owner) {
   setModal(false);
   auto* l = new QVBoxLayout(this);
   VsPnlBC3VoceEP = new QLabel(QStringLiteral("Rappresentazione BC3 della Voce EP selezionata"), this);
+  VsPnlBC3VoceEP->setObjectName(QStringLiteral("VsPnlBC3VoceEP"));
   l->addWidget(VsPnlBC3VoceEP);
   MmBC3VoceEP = new QPlainTextEdit(this);
   MmBC3VoceEP->setObjectName(QStringLiteral("MmBC3VoceEP"));
@@ -22,8 +25,11 @@ TWDLgBC3VoceEP::TWDLgBC3VoceEP(QWidget* owner) : QDialog(owner) {
   MmBC3VoceEP->setTabChangesFocus(false);
   l->addWidget(MmBC3VoceEP);
   BtnChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+  BtnChiudi->setObjectName(QStringLiteral("BtnChiudi"));
   l->addWidget(BtnChiudi, 0, Qt::AlignHCenter);
   connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::close);
+  // The texts in the edition's language.
+  KVL10n().TraduciForm(this, "TWDLgBC3VoceEP");
 }
 
 }  // namespace tarivox

@@ -12,6 +12,7 @@
 
 #include "Platform/messagesink.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
 
 namespace tarivox {
@@ -30,10 +31,12 @@ TWDlgSceltaPrezzi::TWDlgSceltaPrezzi(QWidget* owner) : QDialog(owner) {
                                   "importare i prezzi.  In Calcora i prezzi verranno inseriti nell'ordine riportato "
                                   "nella lista da \"Prezzo1\" a \"Prezzo5\"."),
                                this);
+  LblInformazione->setObjectName(QStringLiteral("LblInformazione"));
   LblInformazione->setWordWrap(true);
   principale->addWidget(LblInformazione);
   auto* liste = new QHBoxLayout;
   auto* disponibili = new QGroupBox(QStringLiteral("Ambiti disponibili"), this);
+  disponibili->setObjectName(QStringLiteral("GrpAmbiti"));
   disponibili->setAlignment(Qt::AlignHCenter);
   auto* l1 = new QVBoxLayout(disponibili);
   LsbAmbiti = new QListWidget(disponibili);
@@ -47,6 +50,7 @@ TWDlgSceltaPrezzi::TWDlgSceltaPrezzi(QWidget* owner) : QDialog(owner) {
   centro->addWidget(BtnRimuovi);
   centro->addStretch();
   auto* scelti = new QGroupBox(QStringLiteral("Ambiti da importare"), this);
+  scelti->setObjectName(QStringLiteral("GrpAmbitiSelected"));
   scelti->setAlignment(Qt::AlignHCenter);
   auto* l2 = new QHBoxLayout(scelti);
   LsbAmbitiSelected = new QListWidget(scelti);
@@ -67,10 +71,19 @@ TWDlgSceltaPrezzi::TWDlgSceltaPrezzi(QWidget* owner) : QDialog(owner) {
   BtnAnnulla = new QPushButton(QStringLiteral("  Annulla "), this);
   BtnAvanti = new QPushButton(QStringLiteral("  Avanti >"), this);
   BtnAvanti->setEnabled(false);
+  BtnAggiungi->setObjectName(QStringLiteral("BtnAggiungi"));
+  BtnRimuovi->setObjectName(QStringLiteral("BtnRimuovi"));
+  BtnSpostaSu->setObjectName(QStringLiteral("BtnSpostaSu"));
+  BtnSpostaGiu->setObjectName(QStringLiteral("BtnSpostaGiu"));
+  BtnAnnulla->setObjectName(QStringLiteral("BtnAnnulla"));
+  BtnAvanti->setObjectName(QStringLiteral("BtnAvanti"));
   fondo->addStretch();
   fondo->addWidget(BtnAnnulla);
   fondo->addWidget(BtnAvanti);
   principale->addLayout(fondo);
+
+  // The texts in the edition's language.
+  KVL10n().TraduciForm(this, "TWDlgSceltaPrezzi");
 
   connect(BtnAggiungi, &QPushButton::clicked, this, &TWDlgSceltaPrezzi::BtnAggiungiClick);
   connect(BtnRimuovi, &QPushButton::clicked, this, &TWDlgSceltaPrezzi::BtnRimuoviClick);
@@ -148,7 +161,9 @@ void TWDlgSceltaPrezzi::BtnAvantiClick() {
     accept();
     return;
   }
-  MostraMessaggio("Aggiungere almeno un ambito", "INFORMAZIONE!!!", mb::ICONINFORMATION);
+  MostraMessaggio(KVL10n().TestoForm("TWDlgSceltaPrezzi", "MsgAlmenoUnAmbito.Testo", "Aggiungere almeno un ambito"),
+                  KVL10n().TestoForm("TWDlgSceltaPrezzi", "MsgAlmenoUnAmbito.Titolo", "INFORMAZIONE!!!"),
+                  mb::ICONINFORMATION);
 }
 
 void TWDlgSceltaPrezzi::reject() {

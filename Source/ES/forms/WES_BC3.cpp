@@ -42,6 +42,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
 
 namespace tarivox {
@@ -63,6 +64,15 @@ const char* const kGuida =
 
 const char* const kNessunRigo = "NON SONO PRESENTI RIGHI DI ANALISI";
 const char* const kRighi = "RIGHI DI ANALISI";
+
+// A text of the window in the edition's language; the Italian one when the
+// language file has none.
+QString Testo(const char* chiave, const char* italiano) {
+  return QS(KVL10n().TestoForm("TWinES_BC3", chiave, italiano));
+}
+QString TitoloRighi(bool presenti) {
+  return presenti ? Testo("LblRighiAnalisi.Presenti", kRighi) : Testo("LblRighiAnalisi.Assenti", kNessunRigo);
+}
 
 const char* const kNessunConcetto = "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.";
 
@@ -222,9 +232,11 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   auto* inizio = new QVBoxLayout(TbSheetInizio);
   LblInfo = new QLabel(QS("Programma di importazione di voci di elenco prezzi dallo Standard FIEBDC-3 parametrico."),
                        TbSheetInizio);
+  LblInfo->setObjectName(QStringLiteral("LblInfo"));
   LblInfo->setAlignment(Qt::AlignCenter);
   LblInfo->setWordWrap(true);
   LblAttendereCarDati = new QLabel(QStringLiteral("Lettura dati in corso, attendere..."), TbSheetInizio);
+  LblAttendereCarDati->setObjectName(QStringLiteral("LblAttendereCarDati"));
   LblAttendereCarDati->setStyleSheet(QStringLiteral("color: red"));
   LblAttendereCarDati->setAlignment(Qt::AlignCenter);
   inizio->addStretch();
@@ -239,7 +251,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   auto* alto = Spl_Capitoli = new QSplitter(Qt::Horizontal, verticale);
   DBTL_CAPITOLI = new QTreeWidget(alto);
   DBTL_CAPITOLI->setObjectName(QStringLiteral("DBTL_CAPITOLI"));
-  DBTL_CAPITOLI->setHeaderLabels({QStringLiteral("Capitoli")});
+  DBTL_CAPITOLI->setHeaderLabels({Testo("DBTL_CAPITOLI.Intestazione", "Capitoli")});
   GrdEP = new QTableView(alto);
   GrdEP->setObjectName(QStringLiteral("GrdEP"));
   GrdEP->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -265,7 +277,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   auto* basso = Spl_Parametri = new QSplitter(Qt::Horizontal, verticale);
   TV_Parametri = new QTreeWidget(basso);
   TV_Parametri->setObjectName(QStringLiteral("TV_Parametri"));
-  TV_Parametri->setHeaderLabels({QStringLiteral("Parametri")});
+  TV_Parametri->setHeaderLabels({Testo("TV_Parametri.Intestazione", "Parametri")});
   TV_Parametri->setRootIsDecorated(false);
   TV_Parametri->setIndentation(10);
   TV_Parametri->setUniformRowHeights(true);
@@ -282,9 +294,11 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   }
   auto* dettaglio = new QWidget(basso);
   auto* d = new QVBoxLayout(dettaglio);
-  auto riga = [&](const char* etichetta, QWidget* w) {
+  auto riga = [&](const char* nome, const char* etichetta, QWidget* w) {
     auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(QString::fromLatin1(etichetta), dettaglio));
+    auto* l = new QLabel(QString::fromLatin1(etichetta), dettaglio);
+    l->setObjectName(QString::fromLatin1(nome));
+    h->addWidget(l);
     h->addWidget(w, 1);
     d->addLayout(h);
   };
@@ -300,13 +314,16 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   EdtPrezzo = new QLineEdit(dettaglio);
   EdtPrezzo->setReadOnly(true);
   EdtPrezzo->setAlignment(Qt::AlignRight);
-  riga("Tariffa", EdtCodTariffa);
-  riga("Sintetica", MmResumen);
-  riga("Estesa", MmTexto);
+  riga("LblTariffaDettVoce", "Tariffa", EdtCodTariffa);
+  riga("LblSintetica", "Sintetica", MmResumen);
+  riga("LblEstesa", "Estesa", MmTexto);
   auto* h = new QHBoxLayout;
-  h->addWidget(new QLabel(QStringLiteral("U.M."), dettaglio));
+  auto* um = new QLabel(QStringLiteral("U.M."), dettaglio);
+  um->setObjectName(QStringLiteral("LblUnitaMisura"));
+  h->addWidget(um);
   h->addWidget(EdtUM);
   LblPrezzo = new QLabel(QStringLiteral("Prezzo"), dettaglio);
+  LblPrezzo->setObjectName(QStringLiteral("LblPrezzo"));
   h->addWidget(LblPrezzo);
   h->addWidget(EdtPrezzo);
   d->addLayout(h);
@@ -318,13 +335,13 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   d->addWidget(LblErroreAnalisi);
   GrdRighi = new QTableWidget(0, 6, dettaglio);
   GrdRighi->setObjectName(QStringLiteral("GrdRighi"));
-  GrdRighi->setHorizontalHeaderLabels({QStringLiteral("Tariffa"), QStringLiteral("Descrizione"), QStringLiteral("U.M."),
-                                       QStringLiteral("Quantit\u00E0"), QStringLiteral("Prezzo U."),
-                                       QStringLiteral("Importo")});
+  GrdRighi->setHorizontalHeaderLabels({Testo("GrdRighi.Colonna1", "Tariffa"), Testo("GrdRighi.Colonna2", "Descrizione"),
+                                       Testo("GrdRighi.Colonna3", "U.M."), Testo("GrdRighi.Colonna4", "Quantit\xE0"),
+                                       Testo("GrdRighi.Colonna5", "Prezzo U."), Testo("GrdRighi.Colonna6", "Importo")});
   GrdRighi->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrdRighi->verticalHeader()->hide();
   GrdRighi->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  LblRighiAnalisi = new QLabel(QS(kNessunRigo), dettaglio);
+  LblRighiAnalisi = new QLabel(TitoloRighi(false), dettaglio);
   LblRighiAnalisi->setObjectName(QStringLiteral("LblRighiAnalisi"));
   d->addWidget(LblRighiAnalisi);
   d->addWidget(GrdRighi, 1);
@@ -340,6 +357,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   VsBtnChiudiFiltro->setObjectName(QStringLiteral("VsBtnChiudiFiltro"));
   VsBtnChiudiFiltro->hide();
   BtnMostraCerca = new QPushButton(QStringLiteral("Cerca"), TbSheetDati);
+  BtnMostraCerca->setObjectName(QStringLiteral("BtnMostraCerca"));
   sopraGriglia->addWidget(VsBtnChiudiFiltro);
   sopraGriglia->addStretch();
   sopraGriglia->addWidget(BtnMostraCerca);
@@ -350,14 +368,14 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   PnlCerca->hide();
   corpo->addWidget(PnlCerca);
   dati->addLayout(corpo, 1);
-  MenuFiltro = new QAction(QStringLiteral("Attiva Filtro"), this);
+  MenuFiltro = new QAction(Testo("MenuFiltro.Testo", "Attiva Filtro"), this);
   MenuFiltro->setCheckable(true);
   MenuFiltro->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
   DBTL_CAPITOLI->setContextMenuPolicy(Qt::ActionsContextMenu);
   DBTL_CAPITOLI->addAction(MenuFiltro);
-  EspandeTutto = new QAction(QStringLiteral("Espande Tutto"), this);
+  EspandeTutto = new QAction(Testo("EspandeTutto.Testo", "Espande Tutto"), this);
   EspandeTutto->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
-  RestringeTutto1 = new QAction(QStringLiteral("Restringe Tutto"), this);
+  RestringeTutto1 = new QAction(Testo("RestringeTutto1.Testo", "Restringe Tutto"), this);
   RestringeTutto1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
   for (QAction* a : {EspandeTutto, RestringeTutto1}) {
     DBTL_CAPITOLI->addAction(a);
@@ -385,6 +403,10 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   caricamento_ = new CaricamentoBC3(this);
   connect(caricamento_, &CaricamentoBC3::Avanzamento, PrgB, &QProgressBar::setValue);
   connect(caricamento_, &CaricamentoBC3::Concluso, this, &TWinES_BC3::FineCaricamento);
+
+  // The captions of the controls in the edition's language; the window's
+  // own caption is the tree node's.
+  KVL10n().TraduciForm(this, "TWinES_BC3");
 
   // FormCreate.
   BtnBC3VoceEp->hide();
@@ -533,7 +555,7 @@ std::optional<std::vector<int>> TWinES_BC3::SceltaAmbiti(const std::vector<std::
 
 void TWinES_BC3::CaricaFileBC3() {
   LblAttendereCarDati->show();
-  MmInformazione->setPlainText(QS(kGuida));
+  MmInformazione->setPlainText(Testo("MmInformazione.Testo", kGuida));
   PrgB->setValue(0);
   PrgB->show();
   caricamento_->Avvia(NomeFileBC3, CartellaCache(), [this](const std::vector<std::string>& etichette,
@@ -659,7 +681,7 @@ void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
     }
   }
   GrdRighi->resizeRowsToContents();
-  LblRighiAnalisi->setText(QS(a.Righe.empty() ? kNessunRigo : kRighi));
+  LblRighiAnalisi->setText(TitoloRighi(!a.Righe.empty()));
   if (!a.Completa()) {
     // An analysis that stopped on an error is never shown as a price.
     LblErroreAnalisi->setText(QS(a.Errore));
@@ -742,7 +764,7 @@ void TWinES_BC3::PulisciDettaglioVoce() {
   MmTexto->clear();
   GrdRighi->setRowCount(0);
   LblErroreAnalisi->hide();
-  LblRighiAnalisi->setText(QS(kNessunRigo));
+  LblRighiAnalisi->setText(TitoloRighi(false));
 }
 
 void TWinES_BC3::TV_ParametriClick(QTreeWidgetItem* item) {

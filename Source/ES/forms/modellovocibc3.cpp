@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ES/bc3interprete.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
 
 namespace tarivox {
@@ -73,10 +74,11 @@ void ModelloVociEP::Imposta(const DatabaseBC3* db) {
   intestazioni_.clear();
   if (db_)
     for (size_t k = 0; k < 5; ++k) {
+      // The scope's label as the database writes it.
       std::string etichetta;
-      int scope = db_->IndiciPrezzi[k];
-      for (const auto& a : db_->AmbitiPrezzo)
-        if (a.Indice == scope) etichetta = a.Nome;
+      const int scope = db_->IndiciPrezzi[k];
+      if (scope >= 1 && static_cast<size_t>(scope) <= db_->EtichetteAmbiti.size())
+        etichetta = CP(QS(db_->EtichetteAmbiti[static_cast<size_t>(scope - 1)]).trimmed());
       intestazioni_.push_back("Precio" + std::to_string(k + 1) + (etichetta.empty() ? "" : "\r\n" + etichetta));
     }
   endResetModel();
@@ -108,8 +110,9 @@ QVariant ModelloVociEP::data(const QModelIndex& i, int ruolo) const {
 
 QVariant ModelloVociEP::headerData(int s, Qt::Orientation o, int ruolo) const {
   if (o != Qt::Horizontal || ruolo != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, ruolo);
+  static const char* const chiavi[] = {"GrdEP.Colonna1", "GrdEP.Colonna2", "GrdEP.Colonna3"};
   static const char* const nomi[] = {"Codice", "Descrizione", "U.M."};
-  if (s < kPrezzo1) return QString::fromLatin1(nomi[s]);
+  if (s < kPrezzo1) return QS(KVL10n().TestoForm("TWinES_BC3", chiavi[s], nomi[s]));
   size_t k = static_cast<size_t>(s - kPrezzo1);
   return k < intestazioni_.size() ? QS(intestazioni_[k]) : QString();
 }

@@ -11,9 +11,17 @@
 
 #include "ES/bc3ricerca.h"
 #include "ES/forms/modellovocibc3.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
 
 namespace tarivox {
+
+namespace {
+// The panel's texts are the window's, in the edition's language.
+QString Testo(const char* chiave, const char* italiano) {
+  return QS(KVL10n().TestoForm("TWinES_BC3", chiave, italiano));
+}
+}  // namespace
 
 PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   setObjectName(QStringLiteral("PnlCerca"));
@@ -22,12 +30,14 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   EdtTariffaCerca = new QLineEdit(this);
   EdtTariffaCerca->setPlaceholderText(QS("Buscar por C\xF3\x64ico"));
   CmbRicercaTar = new QComboBox(this);
-  CmbRicercaTar->addItems({QStringLiteral("Uguale"), QStringLiteral("Inizia Con"), QStringLiteral("Contiene")});
+  CmbRicercaTar->addItems({Testo("CmbRicercaTar.Voce1", "Uguale"), Testo("CmbRicercaTar.Voce2", "Inizia Con"),
+                           Testo("CmbRicercaTar.Voce3", "Contiene")});
   EdtDescrCerca = new QLineEdit(this);
   EdtDescrCerca->setPlaceholderText(QS("Buscar por Descripci\xF3n"));
   CmbRicercaDes = new QComboBox(this);
-  CmbRicercaDes->addItems({QStringLiteral("Contiene tutte le parole"), QStringLiteral("Contiene almeno una delle parola"),
-                           QStringLiteral("Contiene l'intera frase")});
+  CmbRicercaDes->addItems({Testo("CmbRicercaDes.Voce1", "Contiene tutte le parole"),
+                           Testo("CmbRicercaDes.Voce2", "Contiene almeno una delle parola"),
+                           Testo("CmbRicercaDes.Voce3", "Contiene l'intera frase")});
   CmbRicercaTar->setCurrentIndex(2);
   CmbRicercaDes->setCurrentIndex(2);
   auto* pulsanti = new QHBoxLayout;
@@ -35,6 +45,10 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   BtnCerca = new QPushButton(QStringLiteral("Cerca"), this);
   BtnElimina = new QPushButton(QStringLiteral("Elimina"), this);
   BtnResetta = new QPushButton(QStringLiteral("Resetta"), this);
+  BtnNascondi->setObjectName(QStringLiteral("BtnNascondi"));
+  BtnCerca->setObjectName(QStringLiteral("BtnCerca"));
+  BtnElimina->setObjectName(QStringLiteral("BtnElimina"));
+  BtnResetta->setObjectName(QStringLiteral("BtnResetta"));
   BtnElimina->setEnabled(false);
   BtnResetta->setEnabled(false);
   for (QPushButton* b : {BtnNascondi, BtnCerca, BtnElimina, BtnResetta}) pulsanti->addWidget(b);
@@ -43,10 +57,12 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   cerca->addWidget(CmbRicercaTar);
   cerca->addWidget(EdtDescrCerca);
   cerca->addWidget(CmbRicercaDes);
-  cerca->addWidget(new QLabel(QStringLiteral("Risultato della ricerca"), this));
+  auto* risultato = new QLabel(QStringLiteral("Risultato della ricerca"), this);
+  risultato->setObjectName(QStringLiteral("LblRisultatoRicerca"));
+  cerca->addWidget(risultato);
   GrdRicerca = new QTableWidget(0, 2, this);
   GrdRicerca->setObjectName(QStringLiteral("GrdRicerca"));
-  GrdRicerca->setHorizontalHeaderLabels({QStringLiteral("Tariffa"), QStringLiteral("Descrizione")});
+  GrdRicerca->setHorizontalHeaderLabels({Testo("GrdRicerca.Colonna1", "Tariffa"), Testo("GrdRicerca.Colonna2", "Descrizione")});
   GrdRicerca->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrdRicerca->setSelectionBehavior(QAbstractItemView::SelectRows);
   GrdRicerca->verticalHeader()->hide();

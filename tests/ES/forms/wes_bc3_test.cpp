@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "ES/forms/ricercabc3.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
 #include "support/testsupport.h"
 
@@ -161,7 +163,9 @@ TEST_F(BrowserBC3, ScopeChoiceFillsTheColumnsInOrder) {
   EXPECT_EQ(dialoghi, 1);
   ASSERT_TRUE(w.DatiCaricati);
   auto* m = w.GrdEP->model();
-  EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Precio1\r\nTRES"));
+  // The scope's label as the database writes it.
+  EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Precio1\r\nTres"));
+  EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Precio2\r\nUno"));
   EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("3.00"));
   EXPECT_EQ(m->data(m->index(0, 4)).toString(), QStringLiteral("1.00"));
   EXPECT_FALSE(w.GrdEP->isColumnHidden(4));
@@ -594,4 +598,69 @@ TEST_F(BrowserBC3, ChapterMenuAndSearchResultColours) {
   EXPECT_EQ(sfondo(a), QColor(0x999999));
   EXPECT_EQ(sfondo(par), QColor(0x910000));
   EXPECT_EQ(w.PnlCerca->GrdRicerca->palette().color(QPalette::Highlight), QColor(0x628ED2));
+}
+
+namespace {
+
+// Every text a user reads on a window: captions, titles, headers, menu
+// entries, list and combo entries, placeholders and the guidance text.
+QStringList TestiVisibili(QWidget* w) {
+  QStringList t{w->windowTitle()};
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (auto* l = qobject_cast<QLabel*>(c)) t << l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) t << b->text() << b->toolTip();
+    if (auto* g = qobject_cast<QGroupBox*>(c)) t << g->title();
+    if (auto* e = qobject_cast<QLineEdit*>(c)) t << e->placeholderText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(c)) t << p->toPlainText();
+    if (auto* cb = qobject_cast<QComboBox*>(c))
+      for (int i = 0; i < cb->count(); ++i) t << cb->itemText(i);
+    if (auto* v = qobject_cast<QAbstractItemView*>(c); v && v->model())
+      for (int i = 0; i < v->model()->columnCount(); ++i) t << v->model()->headerData(i, Qt::Horizontal).toString();
+  }
+  for (QAction* a : w->findChildren<QAction*>()) t << a->text();
+  return t;
+}
+
+}  // namespace
+
+// The Spanish edition's language file gives the browser and its dialogs
+// their texts: no Italian word is left to read.
+TEST_F(BrowserBC3, TheSpanishEditionSpeaksSpanish) {
+  KVL10n().CaricaTraduzioni(std::string(TARIVOX_RESOURCES) + "/ES/Tarivox.ES.LSYS");
+  {
+    TWinES_BC3 w(nullptr);
+    ApriFrammenti(w);
+    ASSERT_TRUE(w.DatiCaricati);
+    w.PnlCerca->show();
+    const QString guida = w.MmInformazione->toPlainText();
+    EXPECT_TRUE(guida.startsWith(QS("   Qu\xE9 hacer:"))) << guida.toStdString();
+    EXPECT_TRUE(guida.contains(QStringLiteral("\n3. En las partidas param"))) << guida.toStdString();
+    EXPECT_EQ(w.MenuFiltro->text(), QStringLiteral("Activar filtro"));
+    EXPECT_EQ(w.GrdRighi->horizontalHeaderItem(3)->text(), QStringLiteral("Cantidad"));
+    EXPECT_EQ(w.DlgSceltaPrezzi->windowTitle(), QS("\xC1mbitos de precio"));
+    EXPECT_EQ(w.DlgSceltaPrezzi->BtnAggiungi->text(), QS("A\xF1\x61\x64ir >>"));
+    // An item with and without analysis rows.
+    w.VsBtnChiudiFiltroClick();
+    w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "A"), 0));
+    EXPECT_EQ(w.LblRighiAnalisi->text(), QS("L\xCDNEAS DE DESCOMPOSICI\xD3N"));
+    static const char* const kItaliano[] = {
+        "Che fare", "Aggiungi", "Rimuovi", "Annulla", "Avanti", "Ambiti", "Cerca", "Nascondi", "Elimina", "Resetta",
+        "Prezzo", "Chiudi", "Parametri", "Capitoli", "Tariffa", "Sintetica", "Estesa", "Descrizione", "Quantit",
+        "Importo", "RIGHI", "Filtro", "Espande", "Restringe", "Uguale", "Inizia", "Risultato", "Rappresentazione",
+        "Lettura", "Programma", "Disattiva", "Impostazione", "Voce", "U.M.", "parole"};
+    for (QWidget* finestra : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.DlgSceltaPrezzi),
+                              static_cast<QWidget*>(w.DlgBC3VoceEP)})
+      for (const QString& t : TestiVisibili(finestra))
+        for (const char* parola : kItaliano)
+          EXPECT_FALSE(t.contains(QLatin1String(parola))) << finestra->objectName().toStdString() << ": "
+                                                          << t.toStdString();
+    // The dialog's message in Spanish too.
+    messaggi.clear();
+    w.DlgSceltaPrezzi->LsbAmbitiSelected->clear();
+    w.DlgSceltaPrezzi->BtnAvantiClick();
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].testo, "A\xF1\x61\x64\x61 al menos un \xE1mbito.");
+    EXPECT_EQ(messaggi[0].titolo, "INFORMACI\xD3N");
+  }
+  LiberaKVL10n();
 }
