@@ -105,16 +105,34 @@ int ParametriBC3::Numero() const {
 // ---------------------------------------------------------------------------
 // Parameters, options and exclusion
 
+namespace {
+
+// The words the standard reserves for the sections of a description: a line
+// "\\RESUMEN\\..." right after the parameters is a section, not a parameter.
+bool IsSezione(const std::string& riga) {
+  static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
+                                                  "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
+  const std::string rotulo = Maiuscolo(Taglia(Campo(riga, 1, "\\")));
+  return std::find(std::begin(kSezioni), std::end(kSezioni), rotulo) != std::end(kSezioni);
+}
+
+}  // namespace
+
 ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righe) {
   ParametriBC3 p;
   for (size_t i = 0; i < kMassimoParametri; ++i) {
     size_t r = 3 + i;
-    if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\') break;
+    if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\' || IsSezione(righe[r])) break;
     const std::string& riga = righe[r];
     p.Righe[i] = riga;
     p.Titoli[i] = Taglia(Campo(riga, 1, "\\"));
     int n = static_cast<int>(std::count(riga.begin(), riga.end(), '\\'));
-    for (int k = 2; k <= n - 1 && k - 2 < 26; ++k) p.Opzioni[i].push_back(Taglia(Campo(riga, k, "\\")));
+    for (int k = 2; k <= n - 1; ++k) p.Opzioni[i].push_back(Taglia(Campo(riga, k, "\\")));
+    // An option is named by a letter: there are 26.
+    if (p.Opzioni[i].size() > 26 && p.Errore.empty())
+      p.Errore = "Il parametro " + std::string(1, kNomiParametri[i]) + " (\"" + p.Titoli[i] + "\") ha " +
+                 std::to_string(p.Opzioni[i].size()) +
+                 " opzioni: una famiglia ne pu\xF2 avere al massimo 26, una per lettera da \"a\" a \"z\".";
   }
   return p;
 }
@@ -228,7 +246,8 @@ void InterpreteBC3::CostruisciAlberoParametri(std::string_view codice) {
   codiceFamiglia_ = std::string(c->Codice);
   righeFamiglia_ = RigheConcetto(db_, *c);
   parametri_ = CaricaParametri(righeFamiglia_);
-  if (parametri_.Opzioni[0].empty()) return;
+  // A family whose options cannot all be named offers none of them.
+  if (parametri_.Opzioni[0].empty() || !parametri_.Errore.empty()) return;
   AggiungiFiglie(nullptr, radici_, {});
   // The first allowed complete combination; when a level has no allowed
   // option the selection stays on the level above (an empty tree selects nothing).
@@ -896,6 +915,10 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
 VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   VoceParametrica v;
   if (Fermo() || righeFamiglia_.empty()) return v;
+  if (!parametri_.Errore.empty()) {
+    v.Analisi.Errore = parametri_.Errore;
+    return v;
+  }
   std::string lettere = LettereSelezione();
   const std::vector<std::string>& righe = righeFamiglia_;
   if (lettere.empty()) lettere = righe[0];

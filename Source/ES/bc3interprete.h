@@ -60,6 +60,7 @@ struct ParametriBC3 {
   std::array<std::vector<std::string>, kMassimoParametri> Opzioni;  // trimmed, in file order
   std::array<std::string, kMassimoParametri> Titoli;
   std::array<std::string, kMassimoParametri> Righe;  // the parameter lines as written
+  std::string Errore;  // why the family's options cannot be offered (more than 26)
   int Numero() const;                // parameters with at least one option, from A on
 };
 

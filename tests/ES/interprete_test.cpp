@@ -335,3 +335,46 @@ TEST(TestiBC3, TheSectionSignStaysInTexts) {
             std::string::npos)
       << fr;
 }
+
+// A section line right after the parameter lines is a section: the standard
+// reserves its words. Without another statement between them, the family
+// still has its one parameter and both texts.
+TEST(ParametriBC3, SectionsRightAfterTheParametersAreNoParameters) {
+  for (const char* rotulo : {"RESUMEN", "R"}) {
+    SCOPED_TRACE(rotulo);
+    DatabaseBC3 db = Elabora(std::string("~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n\\") + rotulo +
+                             "\\\"Muro \"+$A+\"\"\\\r\n\\TEXTO\\\"Muro de ladrillo \"+$A+\"\"\\\r\nMAT01:2\r\n|\r\n"
+                             "~C|MAT01|kg|Cemento|10|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("ABCDEF$");
+    EXPECT_EQ(in.Parametri().Numero(), 1);
+    ASSERT_EQ(in.Radici().size(), 2u);
+    ASSERT_TRUE(in.SelezionaLettere("b"));
+    VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Riassunto, "Muro hueco");
+    EXPECT_EQ(v.Testo, "Muro de ladrillo hueco");
+    EXPECT_EQ(v.Prezzo, "20.00");
+  }
+}
+
+// Options are named by the letters "a" to "z": a parameter with more is
+// refused with a message, not cut at its 26th option.
+TEST(ParametriBC3, MoreThanTwentySixOptionsAreRefused) {
+  std::string opzioni = "\\Diametro\\";
+  for (int i = 1; i <= 27; ++i) opzioni += "D" + std::to_string(i) + "\\";
+  DatabaseBC3 db = Elabora("~C|ABCDEF$|m|Tubo|\r\n~P|ABCDEF$|" + opzioni + "\r\nMAT01:1\r\n|\r\n~C|MAT01|m|Tubo|3|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  const std::string messaggio =
+      "Il parametro A (\"Diametro\") ha 27 opzioni: una famiglia ne pu\xF2 avere al massimo 26, una per lettera da "
+      "\"a\" a \"z\".";
+  EXPECT_TRUE(in.Radici().empty());
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, messaggio);
+  FrammentiBC3 f(db, in);
+  try {
+    f.PannelloParametrico();
+    ADD_FAILURE() << "a fragment was built";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), messaggio);
+  }
+}

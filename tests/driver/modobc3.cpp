@@ -6,6 +6,7 @@
 // and the fragment that dragging the concept hands over is printed in UTF-8,
 // its format name on stderr. Exit 0 when it was built, 1 on an error (with a
 // message and nothing on stdout), 2 on a usage error.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -77,6 +78,10 @@ int ModoBC3(int argc, char** argv) {
       scelti.push_back(n);
     }
     if (scelti.size() > 5) return Errore("Si possono scegliere al massimo 5 ambiti di prezzo.");
+    // The scope dialog takes a scope once.
+    for (size_t i = 0; i < scelti.size(); ++i)
+      if (std::find(scelti.begin(), scelti.begin() + static_cast<long>(i), scelti[i]) != scelti.begin() + static_cast<long>(i))
+        return UsoBC3("--prezzi: l'ambito " + std::to_string(scelti[i]) + " \xC3\xA8 scelto due volte");
   }
   try {
     OpzioniCaricamentoBC3 o;
@@ -121,13 +126,26 @@ int ModoBC3(int argc, char** argv) {
           if (!voce && bc3::Maiuscolo(std::string(v.Tariffa())) == bc3::Maiuscolo(codice)) voce = &v;
       if (!voce) return Errore("Il codice \"" + codice + "\" non \xE8 una voce della banca dati.");
       formato = kFormatoVoce;
+      if (haParametri && !voce->IsPar)
+        return UsoBC3("--parametri: \"" + Cp1252ToUtf8(codice) + "\" non \xC3\xA8 una famiglia parametrica");
       if (voce->IsPar) {
         in.CostruisciAlberoParametri(voce->Tariffa());
         const ParametriBC3& p = in.Parametri();
+        if (!p.Errore.empty()) return Errore(p.Errore);
         if (haParametri) {
           std::string lettere;
           std::vector<std::string> parti;
           DividiStringa(parametri, ",", parti);
+          // Each entry names one of the family's parameters, once.
+          std::string ignoti, visti;
+          for (const auto& x : parti) {
+            const size_t k = x.size() == 3 && x[1] == '=' ? kNomiParametri.find(x[0]) : std::string::npos;
+            if (k == std::string::npos || k >= static_cast<size_t>(p.Numero()) || visti.find(x[0]) != std::string::npos)
+              ignoti += (ignoti.empty() ? "" : ", ") + x;
+            else
+              visti += x[0];
+          }
+          if (!ignoti.empty()) return UsoBC3("--parametri: la famiglia non ha " + ignoti);
           for (int k = 0; k < p.Numero(); ++k) {
             const std::string nome(1, kNomiParametri[static_cast<size_t>(k)]);
             std::string lettera;

@@ -109,6 +109,13 @@ TEST(ModoBC3, RefusalsPrintNothing) {
       {{"--prezzi", "1,2,1,2,1,2", "--frammento", "S"}, 1, "Si possono scegliere al massimo 5 ambiti di prezzo.\n"},
       {{"--frammento", "S", "--frammento-capitolo", "R##"}, 2, nullptr},
       {{"--prezzi", "x", "--frammento", "S"}, 2, nullptr},
+      // What the browser cannot be asked: a scope twice, parameters the
+      // family does not have, parameters of an item that is no family.
+      {{"--prezzi", "1,1", "--frammento", "S"}, 2, "--prezzi: l'ambito 1 \xC3\xA8 scelto due volte\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=a,B=a,Z=a,E=b"}, 2, "--parametri: la famiglia non ha Z=a, E=b\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=a,B=a,A=b"}, 2, "--parametri: la famiglia non ha A=b\n"},
+      {{"--frammento", "S", "--parametri", "A=a"}, 2,
+       "--parametri: \"S\" non \xC3\xA8 una famiglia parametrica\n"},
   };
   for (const auto& c : casi) {
     std::vector<std::string> a{"--bc3", Dato("frammenti.bc3")};
@@ -116,7 +123,9 @@ TEST(ModoBC3, RefusalsPrintNothing) {
     Uscita u = Esegui(a);
     EXPECT_EQ(u.codice, c.codice) << c.argomenti[1];
     EXPECT_EQ(u.out, "") << c.argomenti[1];
-    if (c.messaggio) EXPECT_EQ(u.err, c.messaggio);
+    // A usage error is followed by the usage lines.
+    if (c.messaggio && c.codice == 2) EXPECT_EQ(u.err.rfind(std::string("tarivox-run: ") + c.messaggio, 0), 0u) << u.err;
+    if (c.messaggio && c.codice != 2) EXPECT_EQ(u.err, c.messaggio);
   }
 }
 

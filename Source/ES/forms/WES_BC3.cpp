@@ -111,6 +111,7 @@ QMimeData* TWinES_BC3::DatiTrascinamento(QWidget* sorgente) {
     const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
     formato = kFormatoVoce;
     if (v.IsPar) {
+      if (!interprete_->Parametri().Errore.empty()) throw TarivoxError(interprete_->Parametri().Errore);
       if (!interprete_->Selezionato() && interprete_->Parametri().Numero() > 0)
         throw TarivoxError("La famiglia non ha alcuna combinazione ammessa.");
       testo = f.FrammentoVoce(f.PannelloParametrico());
@@ -176,6 +177,12 @@ void TWinES_BC3::RipristinaDopoTrascinamento() {
 }
 
 bool TWinES_BC3::eventFilter(QObject* o, QEvent* e) {
+  if (o == GrdRighi->viewport()) {
+    // Once the columns have taken the new width.
+    if (e->type() == QEvent::Resize)
+      QMetaObject::invokeMethod(GrdRighi, [this] { GrdRighi->resizeRowsToContents(); }, Qt::QueuedConnection);
+    return QDialog::eventFilter(o, e);
+  }
   auto* w = qobject_cast<QWidget*>(o);
   if (e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
@@ -294,13 +301,13 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   }
   auto* dettaglio = new QWidget(basso);
   auto* d = new QVBoxLayout(dettaglio);
-  auto riga = [&](const char* nome, const char* etichetta, QWidget* w) {
+  auto riga = [&](const char* nome, const char* etichetta, QWidget* w, int allungamento = 0) {
     auto* h = new QHBoxLayout;
     auto* l = new QLabel(QString::fromLatin1(etichetta), dettaglio);
     l->setObjectName(QString::fromLatin1(nome));
     h->addWidget(l);
     h->addWidget(w, 1);
-    d->addLayout(h);
+    d->addLayout(h, allungamento);
   };
   EdtCodTariffa = new QLineEdit(dettaglio);
   EdtCodTariffa->setReadOnly(true);
@@ -316,7 +323,9 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   EdtPrezzo->setAlignment(Qt::AlignRight);
   riga("LblTariffaDettVoce", "Tariffa", EdtCodTariffa);
   riga("LblSintetica", "Sintetica", MmResumen);
-  riga("LblEstesa", "Estesa", MmTexto);
+  // The long text gives way to the analysis rows when the window is short.
+  MmTexto->setMinimumHeight(40);
+  riga("LblEstesa", "Estesa", MmTexto, 1);
   auto* h = new QHBoxLayout;
   auto* um = new QLabel(QStringLiteral("U.M."), dettaglio);
   um->setObjectName(QStringLiteral("LblUnitaMisura"));
@@ -340,14 +349,27 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
                                        Testo("GrdRighi.Colonna5", "Prezzo U."), Testo("GrdRighi.Colonna6", "Importo")});
   GrdRighi->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrdRighi->verticalHeader()->hide();
+  // The description takes what the code, unit and numbers leave them.
   GrdRighi->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  for (const auto& [colonna, larghezza] : {std::pair{0, 64}, std::pair{2, 36}, std::pair{3, 56}, std::pair{4, 56},
+                                           std::pair{5, 56}})
+    GrdRighi->horizontalHeader()->resizeSection(colonna, larghezza);
   LblRighiAnalisi = new QLabel(TitoloRighi(false), dettaglio);
   LblRighiAnalisi->setObjectName(QStringLiteral("LblRighiAnalisi"));
   d->addWidget(LblRighiAnalisi);
-  d->addWidget(GrdRighi, 1);
+  d->addWidget(GrdRighi, 3);
+  // A description wrapped within a narrower column grows its row: the rows
+  // follow the grid's width when the window grows or shrinks (eventFilter).
+  GrdRighi->viewport()->installEventFilter(this);
   MmInformazione = new QPlainTextEdit(basso);
   MmInformazione->setObjectName(QStringLiteral("MmInformazione"));
   MmInformazione->setReadOnly(true);
+  // The item panel keeps room to be read beside the parameters and the
+  // guidance, also at the window's smallest size with the search panel open.
+  // The guidance gives way first.
+  dettaglio->setMinimumWidth(430);
+  TV_Parametri->setMinimumWidth(120);
+  MmInformazione->setMinimumWidth(1);
   basso->setStretchFactor(0, 3);
   basso->setStretchFactor(1, 7);
   // Above the grid: the button that ends the chapter filter and the one
@@ -363,6 +385,8 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   sopraGriglia->addWidget(BtnMostraCerca);
   dati->addLayout(sopraGriglia);
   auto* corpo = new QHBoxLayout;
+  // The search panel narrows before the views do.
+  verticale->setMinimumWidth(560);
   corpo->addWidget(verticale, 1);
   PnlCerca = new PannelloRicercaBC3(TbSheetDati);
   PnlCerca->hide();

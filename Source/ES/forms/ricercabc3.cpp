@@ -1,7 +1,7 @@
 #include "ES/forms/ricercabc3.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +26,7 @@ QString Testo(const char* chiave, const char* italiano) {
 PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   setObjectName(QStringLiteral("PnlCerca"));
   setMaximumWidth(300);
+  setMinimumWidth(180);
   auto* cerca = new QVBoxLayout(this);
   EdtTariffaCerca = new QLineEdit(this);
   EdtTariffaCerca->setPlaceholderText(QS("Buscar por C\xF3\x64ico"));
@@ -40,7 +41,8 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
                            Testo("CmbRicercaDes.Voce3", "Contiene l'intera frase")});
   CmbRicercaTar->setCurrentIndex(2);
   CmbRicercaDes->setCurrentIndex(2);
-  auto* pulsanti = new QHBoxLayout;
+  // Two rows of buttons: the panel stays narrow beside the views.
+  auto* pulsanti = new QGridLayout;
   BtnNascondi = new QPushButton(QStringLiteral("Nascondi"), this);
   BtnCerca = new QPushButton(QStringLiteral("Cerca"), this);
   BtnElimina = new QPushButton(QStringLiteral("Elimina"), this);
@@ -51,7 +53,10 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   BtnResetta->setObjectName(QStringLiteral("BtnResetta"));
   BtnElimina->setEnabled(false);
   BtnResetta->setEnabled(false);
-  for (QPushButton* b : {BtnNascondi, BtnCerca, BtnElimina, BtnResetta}) pulsanti->addWidget(b);
+  pulsanti->addWidget(BtnCerca, 0, 0);
+  pulsanti->addWidget(BtnNascondi, 0, 1);
+  pulsanti->addWidget(BtnElimina, 1, 0);
+  pulsanti->addWidget(BtnResetta, 1, 1);
   cerca->addLayout(pulsanti);
   cerca->addWidget(EdtTariffaCerca);
   cerca->addWidget(CmbRicercaTar);

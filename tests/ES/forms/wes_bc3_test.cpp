@@ -664,3 +664,39 @@ TEST_F(BrowserBC3, TheSpanishEditionSpeaksSpanish) {
   }
   LiberaKVL10n();
 }
+
+// At the window's smallest size, with the search panel open, the item panel
+// can still be read; the analysis rows follow the width of their column.
+TEST_F(BrowserBC3, TheItemPanelStaysReadableAtTheSmallestSize) {
+  std::string lunga;
+  for (int i = 0; i < 4; ++i) lunga += "Ladrillo cer\xE1mico hueco doble, recibido con mortero de cemento M-5. ";
+  const std::string f = Scrivi("larga.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|A|m2|Partida|0|\r\n"
+                                            "~D|A|B\\1\\2\\C\\1\\1\\D\\1\\1\\|\r\n~C|B|u|" + lunga + "|10|\r\n"
+                                            "~C|C|u|Corto|1|\r\n~C|D|u|Otro|1|\r\n");
+  TWinES_BC3 w(nullptr);
+  w.show();
+  Carica(w, f);
+  ASSERT_TRUE(w.DatiCaricati);
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "A"), 0));
+  w.BtnMostraCerca->click();
+  w.resize(w.minimumSize());
+  QApplication::processEvents();
+  ASSERT_EQ(w.size(), QSize(800, 600));
+  ASSERT_TRUE(w.PnlCerca->isVisible());
+  ASSERT_EQ(w.GrdRighi->rowCount(), 3);
+  for (QWidget* c : {static_cast<QWidget*>(w.EdtCodTariffa), static_cast<QWidget*>(w.MmResumen),
+                     static_cast<QWidget*>(w.MmTexto)})
+    EXPECT_GE(c->width(), 200) << c->metaObject()->className();
+  EXPECT_GE(w.GrdRighi->columnWidth(1), 100);
+  EXPECT_GE(w.GrdRighi->viewport()->height(), 3 * w.GrdRighi->rowHeight(2));
+  EXPECT_GE(w.TV_Parametri->width(), 100);
+  // The long description wraps within its narrow column; a wider window
+  // gives it fewer lines.
+  const int stretta = w.GrdRighi->rowHeight(0);
+  EXPECT_GT(stretta, w.GrdRighi->rowHeight(1));
+  w.resize(1600, 1000);
+  QApplication::processEvents();
+  EXPECT_LT(w.GrdRighi->rowHeight(0), stretta);
+  EXPECT_GE(w.GrdRighi->rowHeight(0), w.GrdRighi->rowHeight(1));
+}
+
