@@ -9,6 +9,7 @@
 #include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "Platform/tarivoxerror.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 
@@ -108,7 +109,7 @@ TEST(FrammentiBC3, EveryDecomposedItemOfThePublicDatabasesCarriesEveryRow) {
                            "pycost_test_file_06.bc3", "pycost_test_file_11.bc3"}) {
     OpzioniCaricamentoBC3 o;
     o.usaCache = false;
-    DatabaseBC3 db = CaricatoreBC3(o).Carica(std::string(TARIVOX_SHARED_FIXTURES) + "/bc3/" + nome);
+    DatabaseBC3 db = CaricatoreBC3(o).Carica(test::FixtureCondivisa(std::string("bc3/") + nome));
     for (const auto& v : db.Cds_EP) {
       if (v.IsPar || v.Origine->IndiceD < 0) continue;
       InterpreteBC3 in(db);
