@@ -66,6 +66,10 @@ TEST(PuliziaBC3, KeywordAndDecompositionLineTests) {
       {"MAT001:X", false, false},
       {"%:10", false, true},
       {"% : 10", false, true},
+      // Auxiliary means per unit, as the standard writes them.
+      {"%%:0.02", false, true},
+      {"%% : 0.01*%A", false, true},
+      {"%%%:1", false, false},
       {"$A:1", false, false},
       {"$A = 1", true, false},
       {"MAT:\"1\"", false, false},
