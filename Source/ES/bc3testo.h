@@ -1,6 +1,6 @@
 // Small text helpers of the parametric interpreter: 1-based search, all-
 // occurrence replacement, fields and numbers as the database's statements use
-// them.
+// them; and the wrapping of the texts the browser's views show.
 #pragma once
 
 #include <string>

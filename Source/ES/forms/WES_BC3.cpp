@@ -24,13 +24,11 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QAction>
-#include <QComboBox>
 #include <algorithm>
 #include <map>
 
 #include "ES/bc3frammenti.h"
 #include "ES/bc3testo.h"
-#include "ES/bc3loader.h"
 #include "ES/bc3ricerca.h"
 #include "ES/forms/caricamentobc3.h"
 #include "ES/forms/modellovocibc3.h"

@@ -29,7 +29,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QModelIndex;
 class QAction;
-class QComboBox;
 class QSplitter;
 class QDrag;
 class QMimeData;
