@@ -5,6 +5,7 @@
 
 #include "PTB/V2K_Constant.h"
 #include "Platform/messagesink.h"
+#include "Shared/controls/numberformat.h"
 
 namespace tarivox::v2k {
 
@@ -87,6 +88,10 @@ void DividiCodiceDescrizione(std::string_view s, std::string& codice, std::strin
 
 std::string FormattaQuantita(double x) {
   if (!std::isfinite(x)) x = 0;
+  // Rounded half away from zero first, as the program's number formatting
+  // rounds: to_chars alone rounds an exact half to even (0.001953125 would
+  // give 0.00195312).
+  x = ArrotondaDecimali(kDecimaliQuantita, x);
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, kDecimaliQuantita);
   std::string r(buf, res.ptr);
