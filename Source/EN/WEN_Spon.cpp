@@ -163,8 +163,16 @@ class LettoreSpon {
     }
 
     if (approssimato_) {
-      const double basso = Importo(Testo("low_rate", voce), codice, "low_rate");
-      const double alto = Importo(Testo("high_rate", voce), codice, "high_rate");
+      // A rate that is only a dash stands for no rate: 0, as in the other
+      // books.
+      auto tariffa = [&](const char* elemento) {
+        const std::string t = Testo(elemento, voce);
+        std::string trattini = t;
+        SostituisciTutto(kTrattinoLungo, "-", trattini);
+        return SoloTrattini(trattini) ? 0.0 : Importo(t, codice, elemento);
+      };
+      const double basso = tariffa("low_rate");
+      const double alto = tariffa("high_rate");
       rec.Prezzo1 = ArrotondaComeFormato("0.2|0", (basso + alto) / 2);
       rec.Prezzo2 = ArrotondaComeFormato("0.2|0", basso);
       rec.Prezzo3 = ArrotondaComeFormato("0.2|0", alto);
@@ -251,7 +259,10 @@ std::string CodiceVoceSpon(const std::string& testo) {
     codice = AllineaDestra(pezzi[0], 6, '0');
   else
     codice = AllineaDestra(pezzi[0], 3, '0');
-  for (size_t i = 1; i < pezzi.size() && i <= 4; ++i) codice += "." + AllineaDestra(pezzi[i], 4, '0');
+  // The numbers are padded to four digits, never cut: the 10 000th item of a
+  // subsection must not take the code of its first.
+  for (size_t i = 1; i < pezzi.size() && i <= 4; ++i)
+    codice += "." + (pezzi[i].size() >= 4 ? pezzi[i] : AllineaDestra(pezzi[i], 4, '0'));
   SostituisciTutto("..", ".", codice);
   return codice;
 }

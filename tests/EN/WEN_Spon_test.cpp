@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
@@ -104,10 +105,26 @@ TEST(EN_Spon, CodiceVoce) {
       {"N10.3", "N10.0003"},
       {"A.7", "00A.0007"},
       {".7", "000.0007"},
-      {"ABCD.12345", "BCD.2345"},   // longer pieces keep their last characters
+      {"ABCD.12", "BCD.0012"},      // a longer first piece keeps its last characters
+      {"D20.12345", "D20.12345"},   // a longer number stays whole
+      {"D20.10000", "D20.10000"},   // the 10 000th item is not the first's "D20.0000"
       {"D.1.2.3.4.5", "00D.0001.0002.0003.0004"},  // pieces after the fourth are dropped
   };
   for (const auto& [testo, atteso] : casi) EXPECT_EQ(CodiceVoceSpon(testo), atteso) << testo;
+}
+
+// A subsection of more than 9 999 items: every item keeps a code of its own.
+TEST(EN_Spon, CodiciUniciOltreLe9999Voci) {
+  std::string voci;
+  for (int i = 0; i < 10001; ++i) voci += Voce("", "v", "<low_rate>1</low_rate><high_rate>1</high_rate>");
+  Libri l("diecimila");
+  l.Libro("b.xml", Libro(voci));
+  const Righe righe = test::Traccia(Leggi, l.Cartella(), "VoceEP");
+  ASSERT_EQ(righe.size(), 10001u);
+  std::set<std::string> codici;
+  for (const std::string& r : righe) codici.insert(r.substr(r.find("Tariffa="), r.find(" DesEstesa") - r.find("Tariffa=")));
+  EXPECT_EQ(codici.size(), righe.size());
+  EXPECT_NE(righe.back().find("Tariffa=\"D20.10001\""), std::string::npos) << righe.back();
 }
 
 struct Caso {
@@ -147,6 +164,11 @@ TEST(EN_Spon, RegoleDelleVoci) {
                   Colonne("", "1", "", "")),
              falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a b c d e2'q' z\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"a rate that is only a dash counts as 0, in approximate books too",
+       Libro(Voce("", "r", "<low_rate>-</low_rate><high_rate>4</high_rate>") +
+             Voce("", "s", "<low_rate>2</low_rate><high_rate>&#x2013;</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"r\" Prezzo1=2 Prezzo3=4 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"s\" Prezzo1=1 Prezzo2=2 IDSpCap=1 IDCap=1 IDSbCap=1"}},
       {"markup of the unit",
        Libro(Voce("", "u", Colonne("", "1", "", "", "&#x00A3;/m<sup/>3\t")), falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"u\" UnMisura=\"/m3\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
