@@ -758,18 +758,8 @@ void ImportaBatiprix(const TabelleBatiprix& t, const FiltroLottoBatiprix& filtro
 
 namespace {
 
-// A value as the templates take it: escaped, cut at a NUL byte, without the
-// other control bytes that XML cannot hold.
-std::string Valore(const std::string& s) {
-  std::string e = EscapeXML(s);
-  e.erase(std::remove_if(e.begin(), e.end(),
-                         [](char c) {
-                           const auto u = static_cast<unsigned char>(c);
-                           return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
-                         }),
-          e.end());
-  return e;
-}
+// A value as the templates take it: the program's one escaping of values.
+std::string Valore(const std::string& s) { return EscapeXML(s); }
 
 std::string N(long long n) { return std::to_string(n); }
 

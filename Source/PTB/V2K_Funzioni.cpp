@@ -38,25 +38,6 @@ bool NomeFileValido(std::string_view nome) {
   return true;
 }
 
-std::string EscapeTestoXML(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&apos;"; break;
-      default:
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
-        r += ch;
-    }
-  }
-  return r;
-}
-
 std::string TestoSuUnaRiga(std::string_view s) {
   std::string t = Trim(std::string(s) + " ");
   std::string r;

@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <unordered_set>
 
@@ -20,6 +19,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/exportxqxe.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/xmltext.h"
 
 namespace tarivox::v2k {
 
@@ -246,17 +246,17 @@ std::string BloccoLivello(const std::vector<std::string>& elementi, int k) {
     std::string codice, descrizione;
     DividiCodiceDescrizione(elementi[i], codice, descrizione);
     r += std::string("<") + kTagLivello[k] + " ID=\"" + std::to_string(i + 1) + "\" ><DesSintetica>" +
-         EscapeTestoXML(descrizione) + "</DesSintetica><Codice>" + EscapeTestoXML(codice) + "</Codice></" +
+         EscapeXML(descrizione) + "</DesSintetica><Codice>" + EscapeXML(codice) + "</Codice></" +
          kTagLivello[k] + ">";
   }
   return r;
 }
 
 std::string Voce(const TVoceEP& v, const std::string& prezzo, const std::string& righi) {
-  return "<EPItem ID=\"" + std::to_string(v.ID) + "\" ><Tariffa>" + EscapeTestoXML(v.Codice) +
-         "</Tariffa><Articolo/><DesRidotta>" + EscapeTestoXML(DescrizioneRidotta(v.Descrizione)) +
-         "</DesRidotta><DesEstesa>" + EscapeTestoXML(v.DesEstesa) + "</DesEstesa><DesBreve/><UnMisura>" +
-         EscapeTestoXML(v.UnMisura) + "</UnMisura><Prezzo1>" + EscapeTestoXML(prezzo) + "</Prezzo1><IDSpCap>" +
+  return "<EPItem ID=\"" + std::to_string(v.ID) + "\" ><Tariffa>" + EscapeXML(v.Codice) +
+         "</Tariffa><Articolo/><DesRidotta>" + EscapeXML(DescrizioneRidotta(v.Descrizione)) +
+         "</DesRidotta><DesEstesa>" + EscapeXML(v.DesEstesa) + "</DesEstesa><DesBreve/><UnMisura>" +
+         EscapeXML(v.UnMisura) + "</UnMisura><Prezzo1>" + EscapeXML(prezzo) + "</Prezzo1><IDSpCap>" +
          std::to_string(v.IdxLivelli[0] + 1) + "</IDSpCap><IDCap>" + std::to_string(v.IdxLivelli[1] + 1) +
          "</IDCap><IDSbCap>" + std::to_string(v.IdxLivelli[2] + 1) + "</IDSbCap><TipoRisorsa>" +
          std::to_string(v.TipoRisorsa) + "</TipoRisorsa><QxeEPAnalisi><QxeEPAR>" + righi +
@@ -274,7 +274,7 @@ std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalo
   t += kDopoVersione;
   t += "<Oggetto></Oggetto>";
   t += kDopoOggetto;
-  t += "<DesTarif>" + EscapeTestoXML(descrizioneCatalogo) + "</DesTarif>";
+  t += "<DesTarif>" + EscapeXML(descrizioneCatalogo) + "</DesTarif>";
   t += kDopoDesTarif;
   t += BloccoLivello(l.Livelli[0], 0);
   t += kDopoSuperCapitoli;
@@ -295,7 +295,7 @@ std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalo
       for (const TRigoAnalisi& r : v.Righi)
         righi += "<EPARItem ID=\"" + std::to_string(++rigo) + "\" ><Tipo>" + std::to_string(r.Tipo) +
                  "</Tipo><IDEP>" + std::to_string(r.IDVoce) + "</IDEP><Descrizione/><Misura></Misura><Qt>" +
-                 EscapeTestoXML(r.Quantita) + "</Qt><Prezzo></Prezzo><FieldCTL>0</FieldCTL></EPARItem>";
+                 EscapeXML(r.Quantita) + "</Qt><Prezzo></Prezzo><FieldCTL>0</FieldCTL></EPARItem>";
       t += Voce(v, "0", righi);
     }
     ctx.Avanza();

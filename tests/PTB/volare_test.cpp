@@ -91,7 +91,6 @@ TEST(VolareFunzioni, TextRoutines) {
   EXPECT_EQ(ridotta, std::string(57, 'a') + " ... " + std::string(58, 'b'));
   EXPECT_EQ(DescrizioneRidotta(std::string(120, 'c')), std::string(120, 'c'));
   EXPECT_EQ(TestoSuUnaRiga("  due\r\nrighe \n"), "duerighe");
-  EXPECT_EQ(EscapeTestoXML("a&b<c>\"d\"'e'\x01\tf"), "a&amp;b&lt;c&gt;&quot;d&quot;&apos;e&apos;\tf");
   EXPECT_EQ(FormattaQuantita(1234.5), "1234.50000000");
   EXPECT_EQ(FormattaQuantita(0.25), "0.25000000");
   EXPECT_EQ(FormattaQuantita(-2), "-2.00000000");
