@@ -394,7 +394,9 @@ void ScriviFileRiservato(const std::string& percorso, const std::string& testo) 
     }
     scritti += size_t(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(modello.c_str(), percorso.c_str()) != 0) {
+  const bool sincronizzato = ::fsync(fd) == 0;
+  const bool chiuso = ::close(fd) == 0;
+  if (!sincronizzato || !chiuso || ::rename(modello.c_str(), percorso.c_str()) != 0) {
     const TarivoxError e = errore("scrivere");
     ::unlink(modello.c_str());
     throw e;
