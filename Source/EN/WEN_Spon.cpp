@@ -40,12 +40,99 @@ bool SoloTrattini(std::string s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c == '-' || c == '\x96'; });
 }
 
+// The line (from 1) and the column (from 1) of a 0-based byte position.
+std::pair<long, long> RigaColonna(std::string_view x, size_t pos) {
+  long riga = 1;
+  size_t inizio = 0;
+  for (size_t i = 0; i < pos && i < x.size(); ++i)
+    if (x[i] == '\n') {
+      ++riga;
+      inizio = i + 1;
+    }
+  return {riga, long(pos - inizio) + 1};
+}
+
+[[noreturn]] void MarkupRotto(std::string_view x, size_t pos, const std::string& cosa) {
+  const auto [riga, colonna] = RigaColonna(x, pos);
+  throw TarivoxError("Il markup del libro si interrompe alla riga " + std::to_string(riga) + ", carattere " +
+                         std::to_string(colonna) + ": " + cosa + ".",
+                     Didascalia::Errore, Luogo{"", "", riga, ""});
+}
+
+// The scanner finds an element by its first closing tag, so a book whose
+// markup does not close would lose rows without a word: a missing
+// "</item>" joins two items, a damaged "<section>" hides its subsections.
+// The whole book is checked first: every element closes, in order. The
+// positions (from 1) of the "item" start tags are given back, so that the
+// reader can tell that it met them all.
+std::vector<long> ControllaMarkup(std::string_view x) {
+  std::vector<long> voci;
+  std::vector<std::pair<std::string_view, size_t>> aperti;
+  auto nome = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+           static_cast<unsigned char>(c) >= 0x80;
+  };
+  size_t i = 0;
+  while ((i = x.find('<', i)) != std::string_view::npos) {
+    // Comments, CDATA sections, the declaration and processing
+    // instructions, and the document type hold no elements.
+    static constexpr std::pair<std::string_view, std::string_view> kSpeciali[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
+    bool speciale = false;
+    for (const auto& [apre, chiude] : kSpeciali)
+      if (x.substr(i, apre.size()) == apre) {
+        const size_t f = x.find(chiude, i + apre.size());
+        if (f == std::string_view::npos) MarkupRotto(x, i, "\"" + std::string(apre) + "\" non si chiude");
+        i = f + chiude.size();
+        speciale = true;
+        break;
+      }
+    if (speciale) continue;
+    const bool chiusura = i + 1 < x.size() && x[i + 1] == '/';
+    size_t n = i + 1 + (chiusura ? 1 : 0);
+    if (n >= x.size() || !nome(x[n])) {  // a "<" of the text, not a tag
+      ++i;
+      continue;
+    }
+    const size_t inizioNome = n;
+    while (n < x.size() && x[n] != '>' && x[n] != '/' && static_cast<unsigned char>(x[n]) > ' ') ++n;
+    const std::string_view tag = x.substr(inizioNome, n - inizioNome);
+    // The end of the tag, past quoted attribute values.
+    char virgolette = 0;
+    while (n < x.size() && (virgolette || x[n] != '>')) {
+      if (virgolette ? x[n] == virgolette : (x[n] == '"' || x[n] == '\'')) virgolette = virgolette ? 0 : x[n];
+      else if (!virgolette && x[n] == '<') break;
+      ++n;
+    }
+    if (n >= x.size() || x[n] != '>') MarkupRotto(x, i, "il tag \"" + std::string(tag) + "\" non si chiude");
+    if (chiusura) {
+      if (aperti.empty())
+        MarkupRotto(x, i, "si chiude l'elemento \"" + std::string(tag) + "\", che non \xE8 aperto");
+      if (aperti.back().first != tag) {
+        const long rigaAperto = RigaColonna(x, aperti.back().second).first;
+        MarkupRotto(x, i, "si chiude l'elemento \"" + std::string(tag) + "\", ma \xE8 aperto \"" +
+                              std::string(aperti.back().first) + "\" (riga " + std::to_string(rigaAperto) + ")");
+      }
+      aperti.pop_back();
+    } else {
+      if (tag == "item") voci.push_back(long(i) + 1);
+      if (x[n - 1] != '/') aperti.emplace_back(tag, i);
+    }
+    i = n + 1;
+  }
+  if (!aperti.empty())
+    MarkupRotto(x, aperti.back().second,
+                "l'elemento \"" + std::string(aperti.back().first) + "\" aperto qui non si chiude");
+  return voci;
+}
+
 class LettoreSpon {
  public:
   LettoreSpon(const std::string& file, const std::string& testo, TExportLivelli& exp, ContestoConversione& ctx)
       : file_(file), x_(testo), exp_(exp), ctx_(ctx) {}
 
   void Leggi() {
+    const std::vector<long> voci = ControllaMarkup(x_);
     const long fine = static_cast<long>(x_.size());
     ctx_.ImpostaMassimo(ContaOccorrenze("<rate_columns", x_));
     long da = 1;
@@ -65,6 +152,13 @@ class LettoreSpon {
       LeggiSezioni(lib);
       da = lib.fine + 1;
     }
+    // Every item of the book was met: one outside a subsection of a section
+    // of a library is not skipped without a word.
+    for (size_t k = 0; k < voci.size(); ++k)
+      if (k >= lette_.size() || lette_[k] != voci[k])
+        MarkupRotto(x_, size_t(voci[k] - 1),
+                    "la voce che inizia qui non sta in una sottosezione di una sezione di una libreria e non "
+                    "verrebbe letta");
   }
 
  private:
@@ -126,6 +220,7 @@ class LettoreSpon {
     while (Trova("item", da, sub.fine, voce)) {
       ctx_.ControllaAnnullamento();
       ++contatore_;
+      lette_.push_back(voce.inizio);
       LeggiVoce(voce, attrDa_, attrA_);
       da = voce.fine + 1;
     }
@@ -163,8 +258,16 @@ class LettoreSpon {
     }
 
     if (approssimato_) {
-      const double basso = Importo(Testo("low_rate", voce), codice, "low_rate");
-      const double alto = Importo(Testo("high_rate", voce), codice, "high_rate");
+      // A rate that is only a dash stands for no rate: 0, as in the other
+      // books.
+      auto tariffa = [&](const char* elemento) {
+        const std::string t = Testo(elemento, voce);
+        std::string trattini = t;
+        SostituisciTutto(kTrattinoLungo, "-", trattini);
+        return SoloTrattini(trattini) ? 0.0 : Importo(t, codice, elemento);
+      };
+      const double basso = tariffa("low_rate");
+      const double alto = tariffa("high_rate");
       rec.Prezzo1 = ArrotondaComeFormato("0.2|0", (basso + alto) / 2);
       rec.Prezzo2 = ArrotondaComeFormato("0.2|0", basso);
       rec.Prezzo3 = ArrotondaComeFormato("0.2|0", alto);
@@ -231,6 +334,7 @@ class LettoreSpon {
   std::string codiceSbCap_;
   long contatore_ = 0;
   Livelli livelli_;
+  std::vector<long> lette_;  // where the items read start, in the book's order
   // Scratch positions of the scanner's calls.
   long i_ = 0, f_ = 0;
   // The attribute text of the element found last by Trova.
@@ -251,7 +355,10 @@ std::string CodiceVoceSpon(const std::string& testo) {
     codice = AllineaDestra(pezzi[0], 6, '0');
   else
     codice = AllineaDestra(pezzi[0], 3, '0');
-  for (size_t i = 1; i < pezzi.size() && i <= 4; ++i) codice += "." + AllineaDestra(pezzi[i], 4, '0');
+  // The numbers are padded to four digits, never cut: the 10 000th item of a
+  // subsection must not take the code of its first.
+  for (size_t i = 1; i < pezzi.size() && i <= 4; ++i)
+    codice += "." + (pezzi[i].size() >= 4 ? pezzi[i] : AllineaDestra(pezzi[i], 4, '0'));
   SostituisciTutto("..", ".", codice);
   return codice;
 }

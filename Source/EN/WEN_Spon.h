@@ -19,8 +19,9 @@ std::vector<std::string> FileXMLSpon(const std::string& cartella);
 
 // The item code of "<sub-chapter code>.<counter>": the first piece kept as
 // it is for UNICLASS codes, right-aligned with "0" in 6 characters for the
-// N10/11 codes and in 3 otherwise; up to four further pieces in 4
-// characters each ("D20.1" gives "D20.0001").
+// N10/11 codes and in 3 otherwise; up to four further pieces padded with
+// "0" to 4 characters each, a longer one kept whole ("D20.1" gives
+// "D20.0001", "D20.10000" gives "D20.10000").
 std::string CodiceVoceSpon(const std::string& testo);
 
 // Reads every book of the folder `cartella` into the exporter, which must be

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
@@ -52,6 +53,9 @@ int ConfrontaCampi(const TabellaBatiprix::Record& a, const TabellaBatiprix::Reco
 TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::string& nome, ContestoConversione* ctx) {
   TabellaBatiprix t;
   t.nome_ = nome;
+  // A table saved by a Unicode editor starts with a byte-order mark: it is
+  // not part of the first key.
+  if (testo.substr(0, 3) == "\xEF\xBB\xBF") testo.remove_prefix(3);
   std::vector<Record> righe;
   std::vector<long> linee;
   long linea = 0;
@@ -158,11 +162,31 @@ long Fine(std::string_view x) { return static_cast<long>(x.size()); }
 
 std::vector<std::string> ElencaManifesti(const std::vector<std::string>& cartelle) {
   std::vector<std::string> out;
+  // The same edition installed in two of the folders is one edition: a
+  // manifest with the name and the bytes of one already listed is skipped.
+  std::vector<std::pair<std::string, std::string>> visti;
   for (const std::string& c : cartelle) {
     if (c.empty()) continue;
-    for (std::string& f : ElencaFile(c, "manifest-*.xml")) out.push_back(std::move(f));
+    for (std::string& f : ElencaFile(c, "manifest-*.xml")) {
+      std::string nome = f.substr(f.rfind('/') + 1), testo;
+      try {
+        testo = LeggiFile(f);
+      } catch (const TarivoxError&) {
+        // Unreadable: listed all the same; reading it later says why.
+      }
+      const std::pair<std::string, std::string> chiave{MaiuscoloCp1252(nome), std::move(testo)};
+      if (std::find(visti.begin(), visti.end(), chiave) != visti.end()) continue;
+      visti.push_back(chiave);
+      out.push_back(std::move(f));
+    }
   }
   return out;
+}
+
+std::string LeggiManifestoBatiprix(const std::string& percorso) {
+  std::string testo = LeggiFile(percorso);
+  if (testo.compare(0, 3, "\xEF\xBB\xBF") == 0) testo.erase(0, 3);
+  return testo;
 }
 
 std::string DescrizioneEdizione(std::string_view x) {
@@ -247,14 +271,33 @@ std::vector<VoceLottoBatiprix> CaricaLotti(const std::vector<LottoBatiprix>& lot
       if (k + 1 == l.codici.size() && l.nome != "BASE COMPLETE") voci.push_back({l.nome, i, false});
     }
   }
+  // Two lots of one name are two entries the user tells apart, and the run
+  // takes the lot of the entry chosen: a repeated text gets its number of
+  // occurrence ("LOT 1 (2)").
+  for (std::size_t i = 0; i < voci.size(); ++i) {
+    auto uguale = [&](const std::string& t) {
+      for (std::size_t k = 0; k < i; ++k)
+        if (voci[k].testo == t) return true;
+      return false;
+    };
+    if (!uguale(voci[i].testo)) continue;
+    for (int n = 2;; ++n) {
+      const std::string t = voci[i].testo + " (" + std::to_string(n) + ")";
+      if (!uguale(t)) {
+        voci[i].testo = t;
+        break;
+      }
+    }
+  }
   return voci;
 }
 
 std::string DescrizioneLotto(const VoceLottoBatiprix& voce,
                              const std::vector<std::pair<std::string, std::string>>& descrizioni) {
-  for (const auto& [nome, descrizione] : descrizioni)
-    if (!voce.baseCompleta && nome == voce.testo) return nome + ": " + MinuscoloCp1252(descrizione);
-  return voce.baseCompleta ? kBaseCompleta : "";
+  // The entry's own lot, not the first lot of the same name.
+  if (voce.baseCompleta) return kBaseCompleta;
+  if (voce.lotto < descrizioni.size()) return voce.testo + ": " + MinuscoloCp1252(descrizioni[voce.lotto].second);
+  return "";
 }
 
 std::string CommentoEdizione(std::string_view x) {
@@ -307,6 +350,10 @@ std::string PercentualeCoefficiente(const std::string& coefficiente) {
 void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali) {
   const long double v = NumeroTesto(qt, {});
   const long double intero = std::nearbyint(std::fabs(v));  // halves to even
+  // The width is counted on a 64-bit whole number: a quantity beyond it is
+  // no quantity of a cost analysis.
+  if (!(intero < 1e19L))
+    throw TarivoxError("La quantit\xE0 \"" + qt + "\" \xE8 troppo grande", Didascalia::Errore, Luogo{});
   const int cifre = static_cast<int>(std::to_string(static_cast<unsigned long long>(intero)).size());
   cifreIntere = std::max(cifreIntere, cifre);
   const std::size_t punto = qt.find('.');
@@ -408,16 +455,22 @@ class Importatore {
     const TabellaBatiprix& of = t_.OUVR_FAMI;
     for (std::size_t i = 0; i < of.Conta(); ++i) {
       Passo();
-      const std::string& ce = of.Campo(i, 1);
-      if (!f_.Passa(ce)) continue;
-      const std::string& codice = of.Campo(i, 0);
-      const std::string& livello = of.Campo(i, 4);
-      if (livello == "2") {
-        if (of.Campo(i, 2) == "-1") imp_.SuperCapitoli.Aggiungi("_" + ce, {ce, Testo(t_.CE, ce), Testo(t_.TEXT_CE, ce)});
-        imp_.Capitoli.Aggiungi(codice, {codice, of.Campo(i, 3), Testo(t_.TEXT_FAMI, codice)});
-      } else if (livello == "3") {
-        imp_.SubCapitoli.Aggiungi(codice, {codice, of.Campo(i, 3), Testo(t_.TEXT_FAMI, codice)});
-      }
+      if (f_.Passa(of.Campo(i, 1))) CapitoloOpera(i);
+    }
+  }
+
+  // The chapter (level "2", with its trade's super-chapter at the top of
+  // the tree) or sub-chapter (level "3") of the work family at `i`.
+  void CapitoloOpera(std::size_t i) {
+    const TabellaBatiprix& of = t_.OUVR_FAMI;
+    const std::string& ce = of.Campo(i, 1);
+    const std::string& codice = of.Campo(i, 0);
+    const std::string& livello = of.Campo(i, 4);
+    if (livello == "2") {
+      if (of.Campo(i, 2) == "-1") imp_.SuperCapitoli.Aggiungi("_" + ce, {ce, Testo(t_.CE, ce), Testo(t_.TEXT_CE, ce)});
+      imp_.Capitoli.Aggiungi(codice, {codice, of.Campo(i, 3), Testo(t_.TEXT_FAMI, codice)});
+    } else if (livello == "3") {
+      imp_.SubCapitoli.Aggiungi(codice, {codice, of.Campo(i, 3), Testo(t_.TEXT_FAMI, codice)});
     }
   }
 
@@ -454,36 +507,42 @@ class Importatore {
     const TabellaBatiprix& ce = t_.CE;
     for (std::size_t i = 0; i < ce.Conta(); ++i) {
       Passo();
-      const std::string& codice = ce.Campo(i, 0);
-      if (!f_.Passa(codice)) continue;
-      const int spCap = imp_.SuperCapitoli.Aggiungi("_" + codice, {codice, ce.Campo(i, 1), ""});
-      const int cap = imp_.Capitoli.Aggiungi(codice, {codice, "Taux horaire et Coeff frais", ""});
-      struct Tassa {
-        const char* suffisso;
-        std::string descrizione;
-        const char* misura;
-        int campoPrezzo;  // -1: no price
-      };
-      const Tassa tasse[4] = {
-          {"THA", "Taux horaire Atelier", "H", 2},
-          {"THC", "Taux horaire Chantier", "H", 3},
-          {"MOA", "Coeff g\xE9n\xE9raux Main d'ouvre Atelier: " + ce.Campo(i, 4), "-", -1},
-          {"MOC", "Coeff g\xE9n\xE9raux Main d'ouvre Chantier: " + ce.Campo(i, 4), "-", -1},
-      };
-      for (const Tassa& t : tasse) {
-        // A fresh item: no analysis, no date, resource kind 0.
-        VoceBatiprix v;
-        v.Tariffa = codice + kCodiceTassa + t.suffisso;
-        v.DesRidotta = t.descrizione;
-        v.DesEstesa = t.descrizione;
-        v.UnMisura = t.misura;
-        v.Prezzo1 = t.campoPrezzo < 0 ? 0 : Numero(ce, i, t.campoPrezzo);
-        v.IDSpCap = spCap;
-        v.IDCap = cap;
-        const std::string tariffa = v.Tariffa;
-        const int pos = Aggiungi(std::move(v));
-        posTassa_.emplace(tariffa, pos);
-      }
+      if (f_.Passa(ce.Campo(i, 0))) Tasse(i);
+    }
+  }
+
+  // The chapters and the four rate items of the trade at `i` of CE, once.
+  void Tasse(std::size_t i) {
+    const TabellaBatiprix& ce = t_.CE;
+    const std::string& codice = ce.Campo(i, 0);
+    if (!tasseFatte_.insert(i).second) return;
+    const int spCap = imp_.SuperCapitoli.Aggiungi("_" + codice, {codice, ce.Campo(i, 1), ""});
+    const int cap = imp_.Capitoli.Aggiungi(codice, {codice, "Taux horaire et Coeff frais", ""});
+    struct Tassa {
+      const char* suffisso;
+      std::string descrizione;
+      const char* misura;
+      int campoPrezzo;  // -1: no price
+    };
+    const Tassa tasse[4] = {
+        {"THA", "Taux horaire Atelier", "H", 2},
+        {"THC", "Taux horaire Chantier", "H", 3},
+        {"MOA", "Coeff g\xE9n\xE9raux Main d'ouvre Atelier: " + ce.Campo(i, 4), "-", -1},
+        {"MOC", "Coeff g\xE9n\xE9raux Main d'ouvre Chantier: " + ce.Campo(i, 4), "-", -1},
+    };
+    for (const Tassa& t : tasse) {
+      // A fresh item: no analysis, no date, resource kind 0.
+      VoceBatiprix v;
+      v.Tariffa = codice + kCodiceTassa + t.suffisso;
+      v.DesRidotta = t.descrizione;
+      v.DesEstesa = t.descrizione;
+      v.UnMisura = t.misura;
+      v.Prezzo1 = t.campoPrezzo < 0 ? 0 : Numero(ce, i, t.campoPrezzo);
+      v.IDSpCap = spCap;
+      v.IDCap = cap;
+      const std::string tariffa = v.Tariffa;
+      const int pos = Aggiungi(std::move(v));
+      posTassa_.emplace(tariffa, pos);
     }
   }
 
@@ -497,7 +556,7 @@ class Importatore {
   }
 
   // The family texts and chapter IDs of an item of the work family `codice`.
-  void Famiglia(const std::string& codice, VoceBatiprix& v, std::string& etichetta, std::string& testo) const {
+  void Famiglia(const std::string& codice, VoceBatiprix& v, std::string& etichetta, std::string& testo) {
     const TabellaBatiprix& of = t_.OUVR_FAMI;
     const long f = of.Trova(codice);
     if (f >= 0 && of.Campo(std::size_t(f), 4) == "4") {
@@ -506,6 +565,10 @@ class Importatore {
     }
     const long s = f >= 0 ? of.Trova(of.Campo(std::size_t(f), 2)) : -1;
     const long c = s >= 0 ? of.Trova(of.Campo(std::size_t(s), 2)) : -1;
+    // A sub-work of a trade outside the lot keeps its chapters: they are
+    // added as the lot's own were (nothing changes for a chapter there).
+    if (c >= 0) CapitoloOpera(std::size_t(c));
+    if (s >= 0) CapitoloOpera(std::size_t(s));
     v.IDSbCap = s >= 0 ? imp_.SubCapitoli.ID(of.Campo(std::size_t(s), 0)) : 0;
     v.IDCap = c >= 0 ? imp_.Capitoli.ID(of.Campo(std::size_t(c), 0)) : 0;
     v.IDSpCap = c >= 0 ? imp_.SuperCapitoli.ID("_" + of.Campo(std::size_t(c), 1)) : 0;
@@ -517,8 +580,15 @@ class Importatore {
     return f < 0 ? -1 : t_.CE.Trova(t_.OUVR_FAMI.Campo(std::size_t(f), 1));
   }
 
-  void Rigo(std::vector<RigoBatiprix>& righi, int idep, const std::string& qt, const std::string& prezzo = "0") {
-    MisuraQuantita(qt, imp_.CifreIntere, imp_.CifreDecimali);
+  // A row whose quantity is field `campo` of record `riga` of `t`.
+  void Rigo(std::vector<RigoBatiprix>& righi, int idep, const TabellaBatiprix& t, std::size_t riga, int campo,
+            const std::string& prezzo = "0") {
+    const std::string& qt = t.Campo(riga, campo);
+    try {
+      MisuraQuantita(qt, imp_.CifreIntere, imp_.CifreDecimali);
+    } catch (const TarivoxError& e) {
+      throw e.ConLuogo(Dove(t, riga, campo));
+    }
     RigoBatiprix r;
     r.IDEP = idep;
     r.Qt = qt;
@@ -575,7 +645,7 @@ class Importatore {
     for (std::size_t r : t_.OUVR_LIST_MAT.Tutti(oo.Campo(indice, 0))) {
       const long m = t_.MATE.Trova(t_.OUVR_LIST_MAT.Campo(r, 1));
       if (m < 0 || posMate_[std::size_t(m)] < 0) continue;  // a dangling material: no row
-      Rigo(c.righi, ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT.Campo(r, 2));
+      Rigo(c.righi, ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT, r, 2);
     }
     pila.push_back(std::move(c));
   }
@@ -585,15 +655,22 @@ class Importatore {
     const TabellaBatiprix& oo = t_.OUVR_OUVR;
     const long mestiere = Mestiere(oo.Campo(c.indice, 1));
     if (mestiere >= 0) {
+      // A sub-work of a trade outside the lot brings its trade's rate items,
+      // which its labour rows refer to.
+      Tasse(std::size_t(mestiere));
       const std::string& ce = t_.CE.Campo(std::size_t(mestiere), 0);
       auto lavoro = [&](double ore, const char* suffisso, int campoOre, int campoPrezzo) {
         if (ore == 0) return;
         const auto it = posTassa_.find(ce + kCodiceTassa + suffisso);
         if (it == posTassa_.end()) return;
-        Rigo(c.righi, ID(it->second), oo.Campo(c.indice, campoOre), t_.CE.Campo(std::size_t(mestiere), campoPrezzo));
+        Rigo(c.righi, ID(it->second), oo, c.indice, campoOre, t_.CE.Campo(std::size_t(mestiere), campoPrezzo));
       };
       lavoro(c.oreCantiere, "THC", 9, 3);
       lavoro(c.oreAtelier, "THA", 10, 2);
+    } else if (c.oreCantiere != 0 || c.oreAtelier != 0) {
+      ctx_.Avviso("Le ore di manodopera dell'opera \"" + oo.Campo(c.indice, 2) + "\" (riga " +
+                  std::to_string(oo.Riga(c.indice)) + " di OUVR_OUVR) non sono scritte: il corpo di stato della "
+                  "sua famiglia \"" + oo.Campo(c.indice, 1) + "\" non \xE8 in CE.seq.");
     }
     VoceBatiprix& fatta = imp_.Voci[std::size_t(c.pos)];
     fatta.Righi = std::move(c.righi);
@@ -621,7 +698,7 @@ class Importatore {
           Apri(std::size_t(w), pila);
           continue;
         }
-        if (w >= 0) Rigo(c.righi, ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO.Campo(r, 2));
+        if (w >= 0) Rigo(c.righi, ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO, r, 2);
         ++c.prossima;
         continue;
       }
@@ -652,7 +729,7 @@ class Importatore {
         const long w = t_.OUVR_OUVR.Trova(t_.MACR_OUVR.Campo(r, 1));
         if (w < 0) continue;
         const int id = ImportaVoceFinita(std::size_t(w)) + 1;
-        Rigo(righi, id, t_.MACR_OUVR.Campo(r, 2));
+        Rigo(righi, id, t_.MACR_OUVR, r, 2);
       }
       VoceBatiprix& fatta = imp_.Voci[std::size_t(pos)];
       fatta.Righi = std::move(righi);
@@ -667,6 +744,7 @@ class Importatore {
   std::vector<int> posMate_;   // MATE record -> item position
   std::vector<int> posOpera_;  // OUVR_OUVR record -> item position
   std::unordered_map<std::string, int> posTassa_;  // rate item code -> item position
+  std::unordered_set<std::size_t> tasseFatte_;     // CE records whose rate items are in the list
 };
 
 }  // namespace
@@ -680,18 +758,8 @@ void ImportaBatiprix(const TabelleBatiprix& t, const FiltroLottoBatiprix& filtro
 
 namespace {
 
-// A value as the templates take it: escaped, cut at a NUL byte, without the
-// other control bytes that XML cannot hold.
-std::string Valore(const std::string& s) {
-  std::string e = EscapeXML(s);
-  e.erase(std::remove_if(e.begin(), e.end(),
-                         [](char c) {
-                           const auto u = static_cast<unsigned char>(c);
-                           return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
-                         }),
-          e.end());
-  return e;
-}
+// A value as the templates take it: the program's one escaping of values.
+std::string Valore(const std::string& s) { return EscapeXML(s); }
 
 std::string N(long long n) { return std::to_string(n); }
 
@@ -783,7 +851,7 @@ SceltaBatiprix ScegliBatiprix(const OpzioniFR_Batiprix& o, const std::string& ca
     for (const std::string& m : manifesti) elenco += (elenco.empty() ? "" : ", ") + nome(m);
     throw errore("Sono installate pi\xF9 edizioni Batiprix (" + elenco + "): indicare quale convertire.");
   }
-  const std::string testo = LeggiFile(s.manifesto);
+  const std::string testo = LeggiManifestoBatiprix(s.manifesto);
   s.lotti = LeggiLotti(testo);
   ce = CaricaTabellaBatiprix(cartella, "CE");
   const std::vector<VoceLottoBatiprix> voci = CaricaLotti(s.lotti, ce);

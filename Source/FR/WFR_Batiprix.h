@@ -92,8 +92,12 @@ struct VoceLottoBatiprix {
 };
 
 // The manifests ("manifest-*.xml", letter case ignored) of the folders, in
-// the folders' order, each folder's sorted; full paths.
+// the folders' order, each folder's sorted; full paths. A manifest with the
+// name (case ignored) and the bytes of one listed before is left out.
 std::vector<std::string> ElencaManifesti(const std::vector<std::string>& cartelle);
+// A manifest's text, without the byte-order mark an editor may put first.
+// Throws TarivoxError when it cannot be read.
+std::string LeggiManifestoBatiprix(const std::string& percorso);
 // The row of an edition in the edition list: "<titre> ( <debut> - <fin> )";
 // "" when the manifest has no `edition` element.
 std::string DescrizioneEdizione(std::string_view manifesto);
@@ -105,7 +109,8 @@ std::vector<std::pair<std::string, std::string>> DescriviLotti(const std::vector
                                                                std::string_view manifesto);
 // The entries offered for the folder's trades: each lot whose trade codes
 // are all in CE (a lot named "BASE COMPLETE" never by that name), and the
-// full base at the last lot when every earlier lot was offered.
+// full base at the last lot when every earlier lot was offered. Entry texts
+// are unique: a lot named like an earlier entry is "<name> (2)", "(3)"...
 std::vector<VoceLottoBatiprix> CaricaLotti(const std::vector<LottoBatiprix>& lotti, const TabellaBatiprix& ce);
 // The text describing an entry under the list ("LOT 1: gros oeuvre").
 std::string DescrizioneLotto(const VoceLottoBatiprix& voce,

@@ -5,6 +5,7 @@
 
 #include "PTB/V2K_Constant.h"
 #include "Platform/messagesink.h"
+#include "Shared/controls/numberformat.h"
 
 namespace tarivox::v2k {
 
@@ -35,25 +36,6 @@ bool NomeFileValido(std::string_view nome) {
   for (char c : nome)
     if (!CarattereNomeValido(c)) return false;
   return true;
-}
-
-std::string EscapeTestoXML(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&apos;"; break;
-      default:
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
-        r += ch;
-    }
-  }
-  return r;
 }
 
 std::string TestoSuUnaRiga(std::string_view s) {
@@ -87,6 +69,10 @@ void DividiCodiceDescrizione(std::string_view s, std::string& codice, std::strin
 
 std::string FormattaQuantita(double x) {
   if (!std::isfinite(x)) x = 0;
+  // Rounded half away from zero first, as the program's number formatting
+  // rounds: to_chars alone rounds an exact half to even (0.001953125 would
+  // give 0.00195312).
+  x = ArrotondaDecimali(kDecimaliQuantita, x);
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, kDecimaliQuantita);
   std::string r(buf, res.ptr);

@@ -15,10 +15,6 @@ std::string Trim(std::string_view s);
 bool CarattereNomeValido(char c);
 bool NomeFileValido(std::string_view nome);
 
-// "&", "<", ">", the double quote and the apostrophe as XML entities; control
-// bytes other than TAB, LF and CR are dropped (they cannot stand in XML).
-std::string EscapeTestoXML(std::string_view s);
-
 // The text on one line: trimmed, LF and CR removed.
 std::string TestoSuUnaRiga(std::string_view s);
 

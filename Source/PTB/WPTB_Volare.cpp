@@ -1,9 +1,12 @@
 #include "PTB/WPTB_Volare.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <unordered_set>
 
@@ -16,6 +19,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/exportxqxe.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/xmltext.h"
 
 namespace tarivox::v2k {
 
@@ -94,7 +98,10 @@ TVoceEP NuovaElementare(ListeVolare& l, const std::string& codice, int superCapi
   v.Codice = codice;
   v.Descrizione = v.DesEstesa = Trim(des);
   v.UnMisura = Trim(unita);
+  // An item without a price (NULL in the database) costs 0: the document
+  // holds a number in every price.
   v.Prezzo = Trim(prezzo);
+  if (v.Prezzo.empty()) v.Prezzo = "0";
   v.TipoRisorsa = TipoRisorsaClasse(classe);
   return v;
 }
@@ -137,6 +144,10 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
   dm.ApriRighiComposizioni();
   const auto& righe = dm.RighiComposizioni();
   ctx.ImpostaMassimo(long(righe.size()));
+  // Rows whose composition is not in the budget: left out of the document
+  // and named in one warning at the end of the run.
+  std::string orfane;
+  long nOrfane = 0;
   for (const RecordComp& r : righe) {
     ctx.ControllaAnnullamento();
     ctx.Avanza();
@@ -144,8 +155,9 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
     // server's collation may order the rows otherwise than the list.
     auto proprietaria = l.idxComposte.find(Chiave(Trim(r.codAnalisi)));
     if (proprietaria == l.idxComposte.end()) {
-      ctx.Avviso("Linha de composi\xE7\xE3o ignorada: a composi\xE7\xE3o \"" + Trim(r.codAnalisi) +
-                 "\" n\xE3o est\xE1 no Banco de Dados (componente \"" + Trim(r.itor1CodItem) + "\").");
+      orfane += std::string(orfane.empty() ? "" : "; ") + "\"" + Trim(r.codAnalisi) + "\" (componente \"" +
+                Trim(r.itor1CodItem) + "\")";
+      ++nOrfane;
       continue;
     }
     const std::string codice = Trim(r.itor1CodItem);
@@ -167,6 +179,11 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
     l.VociComposte[proprietaria->second].Righi.push_back(std::move(rigo));
   }
   dm.ChiudiRighiComposizioni();
+  if (nOrfane > 0)
+    ctx.Avviso(std::to_string(nOrfane) +
+               (nOrfane == 1 ? " linha de composi\xE7\xE3o ignorada: a composi\xE7\xE3o n\xE3o est\xE1"
+                             : " linhas de composi\xE7\xE3o ignoradas: as composi\xE7\xF5" "es n\xE3o est\xE3o") +
+               " no Banco de Dados: " + orfane + ".");
 }
 
 void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, ContestoConversione& ctx) {
@@ -229,17 +246,17 @@ std::string BloccoLivello(const std::vector<std::string>& elementi, int k) {
     std::string codice, descrizione;
     DividiCodiceDescrizione(elementi[i], codice, descrizione);
     r += std::string("<") + kTagLivello[k] + " ID=\"" + std::to_string(i + 1) + "\" ><DesSintetica>" +
-         EscapeTestoXML(descrizione) + "</DesSintetica><Codice>" + EscapeTestoXML(codice) + "</Codice></" +
+         EscapeXML(descrizione) + "</DesSintetica><Codice>" + EscapeXML(codice) + "</Codice></" +
          kTagLivello[k] + ">";
   }
   return r;
 }
 
 std::string Voce(const TVoceEP& v, const std::string& prezzo, const std::string& righi) {
-  return "<EPItem ID=\"" + std::to_string(v.ID) + "\" ><Tariffa>" + EscapeTestoXML(v.Codice) +
-         "</Tariffa><Articolo/><DesRidotta>" + EscapeTestoXML(DescrizioneRidotta(v.Descrizione)) +
-         "</DesRidotta><DesEstesa>" + EscapeTestoXML(v.DesEstesa) + "</DesEstesa><DesBreve/><UnMisura>" +
-         EscapeTestoXML(v.UnMisura) + "</UnMisura><Prezzo1>" + EscapeTestoXML(prezzo) + "</Prezzo1><IDSpCap>" +
+  return "<EPItem ID=\"" + std::to_string(v.ID) + "\" ><Tariffa>" + EscapeXML(v.Codice) +
+         "</Tariffa><Articolo/><DesRidotta>" + EscapeXML(DescrizioneRidotta(v.Descrizione)) +
+         "</DesRidotta><DesEstesa>" + EscapeXML(v.DesEstesa) + "</DesEstesa><DesBreve/><UnMisura>" +
+         EscapeXML(v.UnMisura) + "</UnMisura><Prezzo1>" + EscapeXML(prezzo) + "</Prezzo1><IDSpCap>" +
          std::to_string(v.IdxLivelli[0] + 1) + "</IDSpCap><IDCap>" + std::to_string(v.IdxLivelli[1] + 1) +
          "</IDCap><IDSbCap>" + std::to_string(v.IdxLivelli[2] + 1) + "</IDSbCap><TipoRisorsa>" +
          std::to_string(v.TipoRisorsa) + "</TipoRisorsa><QxeEPAnalisi><QxeEPAR>" + righi +
@@ -257,7 +274,7 @@ std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalo
   t += kDopoVersione;
   t += "<Oggetto></Oggetto>";
   t += kDopoOggetto;
-  t += "<DesTarif>" + EscapeTestoXML(descrizioneCatalogo) + "</DesTarif>";
+  t += "<DesTarif>" + EscapeXML(descrizioneCatalogo) + "</DesTarif>";
   t += kDopoDesTarif;
   t += BloccoLivello(l.Livelli[0], 0);
   t += kDopoSuperCapitoli;
@@ -278,7 +295,7 @@ std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalo
       for (const TRigoAnalisi& r : v.Righi)
         righi += "<EPARItem ID=\"" + std::to_string(++rigo) + "\" ><Tipo>" + std::to_string(r.Tipo) +
                  "</Tipo><IDEP>" + std::to_string(r.IDVoce) + "</IDEP><Descrizione/><Misura></Misura><Qt>" +
-                 EscapeTestoXML(r.Quantita) + "</Qt><Prezzo></Prezzo><FieldCTL>0</FieldCTL></EPARItem>";
+                 EscapeXML(r.Quantita) + "</Qt><Prezzo></Prezzo><FieldCTL>0</FieldCTL></EPARItem>";
       t += Voce(v, "0", righi);
     }
     ctx.Avanza();
@@ -333,14 +350,60 @@ std::string CalcolaDescrizioneCatalogo(const Opera& o) {
 }
 
 std::string PercorsoUscitaVolare(const std::string& cartella, const std::string& nomeFile, std::string& percorso) {
-  const std::string nome = Trim(nomeFile);
+  std::string nome = Trim(nomeFile);
   percorso.clear();
   if (nome.empty()) return kMessaggioNomeVuoto;
   if (!NomeFileValido(nome)) return kMessaggioNomeNonValido;
-  percorso = CartellaConBarra(cartella) + nome;
-  if (percorso.find(".XQXE") == std::string::npos) percorso += ".XQXE";
+  // The extension is judged on the name alone (a folder "x.XQXE/" gives the
+  // name none), and as an ending, so that the file written is the one the
+  // success text names.
+  if (nome.size() < 5 || nome.compare(nome.size() - 5, 5, ".XQXE") != 0) nome += ".XQXE";
+  // The name is the code page's text; on disk it is spelt in UTF-8, as the
+  // file manager shows it.
+  percorso = CartellaConBarra(cartella) + Cp1252ToUtf8(nome);
   return "";
 }
+
+std::string TestoPercorso(const std::string& percorso) {
+  return IsValidUtf8(percorso) ? Utf8ToCp1252(percorso) : percorso;
+}
+
+namespace {
+
+// The login names an account of the server: the file is its owner's alone
+// from the moment it exists. Written to a temporary file made with mode
+// 0600 (never widened), synced and renamed over the old one.
+void ScriviFileRiservato(const std::string& percorso, const std::string& testo) {
+  std::string modello = percorso + ".XXXXXX";
+  const int fd = ::mkstemp(modello.data());
+  auto errore = [&](const char* cosa) {
+    return TarivoxError(std::string("Impossibile ") + cosa + " il file \"" + TestoPercorso(percorso) + "\": " +
+                        std::strerror(errno));
+  };
+  if (fd < 0) throw errore("creare");
+  ::fchmod(fd, 0600);
+  size_t scritti = 0;
+  while (scritti < testo.size()) {
+    const ssize_t n = ::write(fd, testo.data() + scritti, testo.size() - scritti);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const TarivoxError e = errore("scrivere");
+      ::close(fd);
+      ::unlink(modello.c_str());
+      throw e;
+    }
+    scritti += size_t(n);
+  }
+  const bool sincronizzato = ::fsync(fd) == 0;
+  const bool chiuso = ::close(fd) == 0;
+  if (!sincronizzato || !chiuso || ::rename(modello.c_str(), percorso.c_str()) != 0) {
+    const TarivoxError e = errore("scrivere");
+    ::unlink(modello.c_str());
+    throw e;
+  }
+}
+
+}  // namespace
 
 std::string FileIniVolare() { return CartellaConBarra(SettingsStore::ConfigDir()) + "Tarivox_V2K.INI"; }
 
@@ -374,9 +437,7 @@ void SalvaIniVolare(const std::string& server, const std::string& utente) {
   CreaCartelle(cartella);
   const std::string testo =
       "[ServerSQL]\r\nServerName=" + unaRiga(server) + "\r\nUserName=" + unaRiga(utente) + "\r\n";
-  ScriviFileAtomico(FileIniVolare(), testo);
-  // The login names an account of the server: only its owner reads it.
-  ::chmod(FileIniVolare().c_str(), 0600);
+  ScriviFileRiservato(FileIniVolare(), testo);
 }
 
 EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocumento& dest, ContestoConversione& ctx) {
@@ -401,13 +462,13 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
                                   ? testo(r.Opzione("descrizione"))
                                   : CalcolaDescrizioneCatalogo(*scelta);
     std::string percorso;
-    if (std::string m = PercorsoUscitaVolare(dest.cartella, dest.nome, percorso); !m.empty()) {
+    if (std::string m = PercorsoUscitaVolare(dest.cartella, testo(dest.nome), percorso); !m.empty()) {
       MessaggioVolare(m, kTitoloErro, mb::ICONERROR);
       return EsitoConversione::Errore;
     }
     if (EsisteFile(percorso)) {
       char buf[4096];
-      std::snprintf(buf, sizeof buf, kDomandaSostituisci, percorso.c_str());
+      std::snprintf(buf, sizeof buf, kDomandaSostituisci, TestoPercorso(percorso).c_str());
       if (MessaggioVolare(buf, kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | 0x100 /* No as default */) != id::YES)
         return EsitoConversione::Rifiutata;
     }

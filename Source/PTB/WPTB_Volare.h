@@ -73,9 +73,13 @@ void Converti(TDMPrg_V2K& dm, const Opera& opera, const std::string& descrizione
 // The proposed catalogue description: "name - Região: region - Mês: month".
 std::string CalcolaDescrizioneCatalogo(const Opera& o);
 
-// The output path for a typed file name: ".XQXE" appended unless the name
-// holds it. Returns the message to show ("" when the name is good).
+// The output path for a typed file name (Windows-1252 text) in a folder
+// (a path as the file system spells it): ".XQXE" appended unless the name
+// ends with it; the name spelt in UTF-8 on disk. Returns the message to
+// show ("" when the name is good).
 std::string PercorsoUscitaVolare(const std::string& cartella, const std::string& nomeFile, std::string& percorso);
+// A path of the file system as text of the messages (Windows-1252).
+std::string TestoPercorso(const std::string& percorso);
 
 // The saved server and login (never the password), in the user's config
 // folder.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
@@ -104,10 +106,26 @@ TEST(EN_Spon, CodiceVoce) {
       {"N10.3", "N10.0003"},
       {"A.7", "00A.0007"},
       {".7", "000.0007"},
-      {"ABCD.12345", "BCD.2345"},   // longer pieces keep their last characters
+      {"ABCD.12", "BCD.0012"},      // a longer first piece keeps its last characters
+      {"D20.12345", "D20.12345"},   // a longer number stays whole
+      {"D20.10000", "D20.10000"},   // the 10 000th item is not the first's "D20.0000"
       {"D.1.2.3.4.5", "00D.0001.0002.0003.0004"},  // pieces after the fourth are dropped
   };
   for (const auto& [testo, atteso] : casi) EXPECT_EQ(CodiceVoceSpon(testo), atteso) << testo;
+}
+
+// A subsection of more than 9 999 items: every item keeps a code of its own.
+TEST(EN_Spon, CodiciUniciOltreLe9999Voci) {
+  std::string voci;
+  for (int i = 0; i < 10001; ++i) voci += Voce("", "v", "<low_rate>1</low_rate><high_rate>1</high_rate>");
+  Libri l("diecimila");
+  l.Libro("b.xml", Libro(voci));
+  const Righe righe = test::Traccia(Leggi, l.Cartella(), "VoceEP");
+  ASSERT_EQ(righe.size(), 10001u);
+  std::set<std::string> codici;
+  for (const std::string& r : righe) codici.insert(r.substr(r.find("Tariffa="), r.find(" DesEstesa") - r.find("Tariffa=")));
+  EXPECT_EQ(codici.size(), righe.size());
+  EXPECT_NE(righe.back().find("Tariffa=\"D20.10001\""), std::string::npos) << righe.back();
 }
 
 struct Caso {
@@ -147,6 +165,11 @@ TEST(EN_Spon, RegoleDelleVoci) {
                   Colonne("", "1", "", "")),
              falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a b c d e2'q' z\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"a rate that is only a dash counts as 0, in approximate books too",
+       Libro(Voce("", "r", "<low_rate>-</low_rate><high_rate>4</high_rate>") +
+             Voce("", "s", "<low_rate>2</low_rate><high_rate>&#x2013;</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"r\" Prezzo1=2 Prezzo3=4 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"s\" Prezzo1=1 Prezzo2=2 IDSpCap=1 IDCap=1 IDSbCap=1"}},
       {"markup of the unit",
        Libro(Voce("", "u", Colonne("", "1", "", "", "&#x00A3;/m<sup/>3\t")), falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"u\" UnMisura=\"/m3\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
@@ -169,7 +192,7 @@ TEST(EN_Spon, ErroriDelLibro) {
       {"a level that is no whole number", Libro(Voce(" level=\"x\"", "a", "")),
        {"Il valore \"x\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
       {"a book cut short", Libro(Voce("", "a", "<low_rate>1</low_rate><high_rate>1</high_rate>")).substr(0, 120),
-       {"Errore: Carattere 9. L'elemento XML \"library\" non \xE8 ben formato!"}},
+       {"Il markup del libro si interrompe alla riga 1, carattere 117: il tag \"su\" non si chiude."}},
   };
   for (const Caso& c : casi) {
     Libri l("errori");
@@ -181,6 +204,75 @@ TEST(EN_Spon, ErroriDelLibro) {
       EXPECT_EQ(e.Messaggio(), c.attese[0]) << c.nome;
       EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml") << c.nome;
       EXPECT_EQ(e.Resa(), Forma::Imprevisto) << c.nome;
+    }
+  }
+}
+
+// A book whose markup does not close is an error naming the book and the
+// line where the markup breaks, never a document with fewer items than the
+// book: with the first section's start tag damaged the scanner would find
+// only the second section's 4 items of 9.
+TEST(EN_Spon, MarkupDanneggiatoEUnErrore) {
+  std::string voci1, voci2;
+  for (int i = 0; i < 5; ++i) voci1 += Voce("", "a", "<low_rate>1</low_rate><high_rate>1</high_rate>") + "\n";
+  for (int i = 0; i < 4; ++i) voci2 += Voce("", "b", "<low_rate>2</low_rate><high_rate>2</high_rate>") + "\n";
+  const std::string sano =
+      "<?xml version=\"1.0\"?>\n<!-- a <comment> -->\n<library><library_name>L</library_name>\n"
+      "<section><section_name>S 1</section_name>\n<subsection><subsection_name>D20 a</subsection_name>\n" + voci1 +
+      "</subsection>\n</section>\n"
+      "<section><section_name>S 2</section_name>\n<subsection><subsection_name>D30 b</subsection_name>\n" + voci2 +
+      "</subsection>\n</section>\n</library>\n";
+  {
+    Libri l("sano");
+    l.Libro("b.xml", sano);
+    EXPECT_EQ(test::Traccia(Leggi, l.Cartella(), "VoceEP").size(), 9u);
+  }
+  auto sostituisci = [&](const std::string& da, const std::string& a, bool ultima = false) {
+    std::string t = sano;
+    const size_t p = ultima ? t.rfind(da) : t.find(da);
+    return t.replace(p, da.size(), a);
+  };
+  auto riga = [](const std::string& t, const std::string& cosa, bool ultima = false) {
+    const size_t p = ultima ? t.rfind(cosa) : t.find(cosa);
+    return long(std::count(t.begin(), t.begin() + long(p), '\n')) + 1;
+  };
+  struct Danno {
+    const char* nome;
+    std::string libro;
+    std::string dove;  // the text at which the markup breaks
+    bool ultima;
+    const char* messaggio;
+  };
+  const std::string libroSenzaFineVoce = sostituisci("</item>", "");
+  const Danno danni[] = {
+      {"a section's start tag damaged", sostituisci("<section>", "<sectoin>"), "</section>", false,
+       ", carattere 1: si chiude l'elemento \"section\", ma \xE8 aperto \"sectoin\" (riga 4)."},
+      {"an item without its end tag", libroSenzaFineVoce, "</subsection>", false,
+       ", carattere 1: si chiude l'elemento \"subsection\", ma \xE8 aperto \"item\" (riga 6)."},
+      {"a wrong end tag", sostituisci("</item>", "</itme>", true), "</itme>", false,
+       ": si chiude l'elemento \"itme\", ma \xE8 aperto \"item\" (riga 18)."},
+      {"the library never closed", sostituisci("</library>", "", true), "<library>", false,
+       ", carattere 1: l'elemento \"library\" aperto qui non si chiude."},
+      {"a section renamed at both ends", sostituisci("</section>", "</sectoin>", false).replace(
+                                              sano.find("<section>"), 9, "<sectoin>"),
+       "<item>", false,
+       ", carattere 1: la voce che inizia qui non sta in una sottosezione di una sezione di una libreria e non "
+       "verrebbe letta."},
+  };
+  for (const Danno& d : danni) {
+    SCOPED_TRACE(d.nome);
+    Libri l("danni");
+    l.Libro("b.xml", d.libro);
+    try {
+      test::Traccia(Leggi, l.Cartella());
+      ADD_FAILURE() << "read";
+    } catch (const TarivoxError& e) {
+      const long r = riga(d.libro, d.dove, d.ultima);
+      const std::string m = e.Messaggio();
+      EXPECT_EQ(m.rfind("Il markup del libro si interrompe alla riga " + std::to_string(r), 0), 0u) << m;
+      EXPECT_EQ(m.substr(m.size() - std::string(d.messaggio).size()), d.messaggio) << m;
+      EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml");
+      EXPECT_EQ(e.Dove().riga, r);
     }
   }
 }

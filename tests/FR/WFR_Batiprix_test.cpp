@@ -56,6 +56,22 @@ TEST(TabellaBatiprix, RigheConFiniMisteVuoteSaltateInOrdineDiChiave) {
   EXPECT_EQ(t.Campo(0, 7), "");
 }
 
+// A table or a manifest saved with a UTF-8 byte-order mark: the mark is no
+// part of the first key nor of the edition (its first trade stays found, so
+// its lot is offered).
+TEST(TabellaBatiprix, SegnoDiOrdineDeiByteSaltato) {
+  const TabellaBatiprix t = TabellaBatiprix::DaTesto("\xEF\xBB\xBF" "01|Gros oeuvre\r\n02|Charpente\r\n", "CE");
+  EXPECT_EQ(t.Trova("01"), 0);
+  EXPECT_EQ(t.Campo(0, 0), "01");
+  const std::string c = CartellaDiTest("bom");
+  std::ofstream(c + "manifest-bom.xml", std::ios::binary) << "\xEF\xBB\xBF" << Manifesto("manifest-batiprix2012.xml");
+  const std::string m = LeggiManifestoBatiprix(c + "manifest-bom.xml");
+  EXPECT_EQ(m.rfind("<?xml", 0), 0u);
+  const std::vector<VoceLottoBatiprix> voci = CaricaLotti(LeggiLotti(m), t);
+  ASSERT_FALSE(voci.empty());
+  EXPECT_EQ(voci[0].testo, "LOT 1");
+}
+
 TEST(TabellaBatiprix, TuttiIRecordDiUnaChiaveInOrdine) {
   const TabellaBatiprix t = CaricaTabellaBatiprix(Edizione(), "OUVR_LIST_MAT");
   ASSERT_EQ(t.Conta(), 5u);  // the empty line is not a record
@@ -146,6 +162,40 @@ TEST(EdizioniBatiprix, LottoConUnMestiereMancanteNonOffertoNeLaBase) {
   EXPECT_FALSE(v[0].baseCompleta);
 }
 
+// Two lots of one name: two entries the user tells apart, each with its own
+// description, and the run converts the lot of the entry chosen.
+TEST(EdizioniBatiprix, DueLottiConLoStessoNome) {
+  const std::string c = CartellaDiTest("lotti-omonimi");
+  for (const fs::directory_entry& f : fs::directory_iterator(Edizione()))
+    if (f.path().extension() == ".seq") fs::copy(f.path(), c + f.path().filename().string());
+  std::ofstream(c + "manifest-omonimi.xml", std::ios::binary)
+      << "<batiprix><lots><lot><libelle>LOT A</libelle><ce code=\"01\"><libelle>Gros oeuvre</libelle></ce></lot>"
+         "<lot><libelle>LOT A</libelle><ce code=\"03\"><libelle>Couverture</libelle></ce></lot>"
+         "<lot><libelle>BASE COMPLETE</libelle><ce code=\"01\"/><ce code=\"03\"/></lot></lots></batiprix>";
+  const std::string m = LeggiFile(c + "manifest-omonimi.xml");
+  const std::vector<LottoBatiprix> lotti = LeggiLotti(m);
+  const std::vector<VoceLottoBatiprix> voci = CaricaLotti(lotti, CaricaTabellaBatiprix(c, "CE"));
+  ASSERT_EQ(voci.size(), 3u);
+  EXPECT_EQ(voci[0].testo, "LOT A");
+  EXPECT_EQ(voci[1].testo, "LOT A (2)");
+  EXPECT_EQ(voci[1].lotto, 1u);
+  const auto descrizioni = DescriviLotti(lotti, m);
+  EXPECT_EQ(DescrizioneLotto(voci[0], descrizioni), "LOT A: gros oeuvre");
+  EXPECT_EQ(DescrizioneLotto(voci[1], descrizioni), "LOT A (2): couverture");
+
+  TabelleBatiprix t;
+  const SceltaBatiprix s = ScegliBatiprix({"LOT A (2)", "", ""}, c, t.CE);
+  EXPECT_EQ(s.voce.lotto, 1u);
+  ContestoConversione ctx;
+  CaricaTabelleBatiprix(c, false, t, ctx);
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {&s.lotti[s.voce.lotto]}, false, imp, ctx);
+  // The second lot's trade (03) and its work, not the first lot's.
+  ASSERT_FALSE(imp.Voci.empty());
+  EXPECT_EQ(imp.Voci.back().Tariffa, "OUV005");
+  for (const VoceBatiprix& v : imp.Voci) EXPECT_NE(v.Tariffa, "01000000000THA");
+}
+
 TEST(EdizioniBatiprix, CommentoEManifestiIgnorandoMaiuscole) {
   EXPECT_EQ(CommentoEdizione(Manifesto("manifest-batiprix2012.xml")),
             "{\\rtf1\\ansi Edition \\b 2012\\b0 .\\par}Deuxi\xE8me ligne");
@@ -156,6 +206,13 @@ TEST(EdizioniBatiprix, CommentoEManifestiIgnorandoMaiuscole) {
   for (const char* n : {"Manifest-B.XML", "manifest-a.xml", "manifesto-c.xml", "manifest-d.txt"})
     std::ofstream(c + n) << "<x/>";
   EXPECT_EQ(ElencaManifesti({c, ""}), (std::vector<std::string>{c + "Manifest-B.XML", c + "manifest-a.xml"}));
+  // The same edition in a second folder is listed once; another text under
+  // the same name is another edition.
+  const std::string c2 = CartellaDiTest("manifesti-2");
+  std::ofstream(c2 + "manifest-a.xml") << "<x/>";
+  std::ofstream(c2 + "manifest-b.xml") << "<y/>";
+  EXPECT_EQ(ElencaManifesti({c, c2}),
+            (std::vector<std::string>{c + "Manifest-B.XML", c + "manifest-a.xml", c2 + "manifest-b.xml"}));
   // A broken element is the scanner's error.
   EXPECT_THROW(LeggiLotti("<lot><libelle>L</libelle>"), TarivoxError);
 }
@@ -345,6 +402,11 @@ TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
       {"MATE.seq", "\nMA1|M10000|MAT001|m3|B|x|9.5|01/01/2012\n", "\"x\" non \xE8 un numero valido", 2},
       {"OUVR_OUVR.seq", "W1|F0111|OUV001|forse|m2|a|b|x|x|||1|01/01/2012\n", "\"forse\" non \xE8 un valore vero/falso", 1},
       {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|un'ora||1|01/01/2012\n", "\"un'ora\" non \xE8 un numero valido", 1},
+      // A quantity beyond a 64-bit whole number, and a quantity that is no
+      // number: each names its table, row and field.
+      {"OUVR_LIST_MAT.seq", "W1|MA1|1e300\n", "La quantit\xE0 \"1e300\" \xE8 troppo grande", 1},
+      {"OUVR_LIST_MAT.seq", "W1|MA1|0.2\nW2|MA2|x\n", "\"x\" non \xE8 un numero valido", 2},
+      {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|2e19||1|01/01/2012\n", "La quantit\xE0 \"2e19\" \xE8 troppo grande", 1},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.testo);
@@ -362,8 +424,50 @@ TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
       EXPECT_EQ(e.Messaggio(), k.messaggio);
       EXPECT_EQ(e.Dove().riga, k.riga);
       EXPECT_EQ(e.Dove().tabella, std::string(k.tabella).substr(0, std::string(k.tabella).find('.')));
+      EXPECT_FALSE(e.Dove().campo.empty());
     }
   }
+}
+
+// A sub-work whose family belongs to a trade of another lot keeps its
+// chapters and its labour rows: that trade's rate items come with it. A
+// work whose trade is not in CE loses its labour rows with a warning.
+TEST(ImportazioneBatiprix, SottoOperaDiUnAltroLotto) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|40|35|1.3|x|1.15|1.05\nB|Corps B|50|45|1.3|x|1.2|1.1\n");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto(
+      "FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n"
+      "FB|B|-1|Chap B|2\nFB1|B|FB|Sous B|3\nFB11|B|FB1|Fam B|4\nFX11|Z|FB1|Fam Z|4\n");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto(
+      "W1|FA11|OUV1|1|u|a|b|x|x|1||10|01/01/2012\n"
+      "W2|FB11|OUV2|0|u|a|b|x|x|2||20|01/01/2012\n"
+      "W3|FX11|OUV3|0|u|a|b|x|x|3||30|01/01/2012\n");
+  t.OUVR_COMPO = TabellaBatiprix::DaTesto("W1|W2|3\nW1|W3|4\n");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+  EXPECT_EQ(Voci(imp), (std::vector<std::string>{
+      "2 A000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 40 1/2/0 30/12/1899 T0",
+      "3 A000000000THC [Taux horaire Chantier|Taux horaire Chantier] H 35 1/2/0 30/12/1899 T0",
+      "4 A000000000MOA [Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3] - 0 1/2/0 30/12/1899 T0",
+      "5 A000000000MOC [Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3] - 0 1/2/0 30/12/1899 T0",
+      "6 OUV1 [Fam A a| b] u 10 1/1/1 01/01/2012 T0 A(15,5) 7x3@0 12x4@0 3x1@35",
+      // Trade B's chapters and rate items come with its work.
+      "7 OUV2 [Fam B a| b] u 20 2/3/2 01/01/2012 T0 A(20,10) 9x2@45",
+      "8 B000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 50 2/4/0 30/12/1899 T0",
+      "9 B000000000THC [Taux horaire Chantier|Taux horaire Chantier] H 45 2/4/0 30/12/1899 T0",
+      "10 B000000000MOA [Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3] - 0 2/4/0 30/12/1899 T0",
+      "11 B000000000MOC [Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3] - 0 2/4/0 30/12/1899 T0",
+      // Trade Z is not in CE: no labour row, and the run says so.
+      "12 OUV3 [Fam Z a| b] u 30 2/3/2 01/01/2012 T0 A(0,0)",
+  }));
+  EXPECT_EQ(Livelli(imp.SuperCapitoli), (std::vector<std::string>{"A|Corps A|", "B|Corps B|"}));
+  EXPECT_EQ(Livelli(imp.Capitoli), (std::vector<std::string>{"FA|Chap A|", "A|Taux horaire et Coeff frais|",
+                                                             "FB|Chap B|", "B|Taux horaire et Coeff frais|"}));
+  EXPECT_EQ(Livelli(imp.SubCapitoli), (std::vector<std::string>{"FA1|Sous A|", "FB1|Sous B|"}));
+  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  EXPECT_NE(ctx.Avvisi()[0].find("\"OUV3\""), std::string::npos) << ctx.Avvisi()[0];
 }
 
 TEST(ImportazioneBatiprix, UnAnnullamentoFermaLImportazione) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,10 +91,13 @@ TEST(VolareFunzioni, TextRoutines) {
   EXPECT_EQ(ridotta, std::string(57, 'a') + " ... " + std::string(58, 'b'));
   EXPECT_EQ(DescrizioneRidotta(std::string(120, 'c')), std::string(120, 'c'));
   EXPECT_EQ(TestoSuUnaRiga("  due\r\nrighe \n"), "duerighe");
-  EXPECT_EQ(EscapeTestoXML("a&b<c>\"d\"'e'\x01\tf"), "a&amp;b&lt;c&gt;&quot;d&quot;&apos;e&apos;\tf");
   EXPECT_EQ(FormattaQuantita(1234.5), "1234.50000000");
   EXPECT_EQ(FormattaQuantita(0.25), "0.25000000");
   EXPECT_EQ(FormattaQuantita(-2), "-2.00000000");
+  // An exact half of the last decimal rounds away from zero, as the
+  // program's number formatting does.
+  EXPECT_EQ(FormattaQuantita(0.001953125), "0.00195313");
+  EXPECT_EQ(FormattaQuantita(-0.001953125), "-0.00195313");
 
   struct {
     const char* s;
@@ -119,14 +124,30 @@ TEST(VolareFunzioni, FileNamesAndOutputPath) {
   for (const char* cattivo : {"a/b", "a\\b", "\xC5", "\xDF", "a:b", "\xD7", "a\tb"})
     EXPECT_FALSE(NomeFileValido(cattivo)) << cattivo;
 
+  // The typed name (code-page text) becomes a UTF-8 file name; ".XQXE" is
+  // judged on the name's ending, never on the folder.
+  struct {
+    const char* cartella;
+    const char* nome;
+    const char* percorso;
+  } percorsi[] = {
+      {"/out", "Obra.XQXE", "/out/Obra.XQXE"},
+      {"/out/", " obra.xqxe ", "/out/obra.xqxe.XQXE"},  // the check is case-sensitive
+      {"/out/", "Or\xE7" "amento 2012", "/out/Or\xC3\xA7" "amento 2012.XQXE"},
+      {"/out/", "Or\xE7" "amento 2012.XQXE", "/out/Or\xC3\xA7" "amento 2012.XQXE"},
+      {"/dati/arquivo.XQXE/", "doc", "/dati/arquivo.XQXE/doc.XQXE"},
+      {"/out/", "a.XQXE.b", "/out/a.XQXE.b.XQXE"},
+  };
+  for (const auto& c : percorsi) {
+    std::string p;
+    EXPECT_EQ(PercorsoUscitaVolare(c.cartella, c.nome, p), "") << c.nome;
+    EXPECT_EQ(p, c.percorso) << c.nome;
+  }
   std::string p;
-  EXPECT_EQ(PercorsoUscitaVolare("/out", "Obra.XQXE", p), "");
-  EXPECT_EQ(p, "/out/Obra.XQXE");
-  EXPECT_EQ(PercorsoUscitaVolare("/out/", " obra.xqxe ", p), "");
-  EXPECT_EQ(p, "/out/obra.xqxe.XQXE");
   EXPECT_EQ(PercorsoUscitaVolare("/out/", "  ", p), kMessaggioNomeVuoto);
   EXPECT_EQ(p, "");
   EXPECT_EQ(PercorsoUscitaVolare("/out/", "../x", p), kMessaggioNomeNonValido);
+  EXPECT_EQ(TestoPercorso("/out/Or\xC3\xA7" "amento.XQXE"), "/out/Or\xE7" "amento.XQXE");
 }
 
 TEST(VolareFunzioni, ConnectionStrings) {
@@ -268,16 +289,30 @@ TEST_F(VolareDb, BudgetWithoutCompositions) {
   ContestoConversione ctx;
   ListeVolare l = Leggi(OperaN(9), ctx);
   EXPECT_TRUE(l.VociComposte.empty());
-  ASSERT_EQ(l.VociElementari.size(), 3u);  // X.900 belongs to this budget
+  ASSERT_EQ(l.VociElementari.size(), 4u);  // X.900 belongs to this budget
   for (const TVoceEP& v : l.VociElementari) EXPECT_EQ(Livelli(v), "1,-1,-1") << v.Codice;
   // Items outside the tree come in no particular order: IDs from 10, in turn.
   std::vector<std::string> trovate;
   for (size_t i = 0; i < l.VociElementari.size(); ++i) {
     EXPECT_EQ(l.VociElementari[i].ID, int(i) + 10);
-    trovate.push_back(l.VociElementari[i].Descrizione);
+    trovate.push_back(l.VociElementari[i].Descrizione + "=" + l.VociElementari[i].Prezzo);
   }
   std::sort(trovate.begin(), trovate.end());
-  EXPECT_EQ(trovate, (std::vector<std::string>{"Alheio", "Demoli\xE7\xE3o", "Entulho"}));
+  // The item without a price costs 0.
+  EXPECT_EQ(trovate, (std::vector<std::string>{"Alheio=0", "Demoli\xE7\xE3o=15", "Entulho=4.5", "Sem pre\xE7o=0"}));
+}
+
+// A price missing in the database is written as 0, never as an empty
+// element the estimating product cannot read.
+TEST_F(VolareDb, MissingPriceIsWrittenAsZero) {
+  ContestoConversione ctx;
+  const std::string out = cartella_ + "Reforma.XQXE";
+  Converti(dm_, OperaN(9), "Reforma", out, ctx);
+  const std::string scritto = LeggiTutto(out);
+  EXPECT_EQ(scritto.find("<Prezzo1></Prezzo1>"), std::string::npos);
+  const size_t voce = scritto.find("<Tariffa>R.003</Tariffa>");
+  ASSERT_NE(voce, std::string::npos);
+  EXPECT_EQ(scritto.substr(scritto.find("<Prezzo1>", voce), 20), "<Prezzo1>0</Prezzo1>");
 }
 
 // The whole document against its reviewed golden file (UPDATE_GOLDEN=1
@@ -375,6 +410,31 @@ TEST(VolareIni, SavedOnRequestWithoutPasswordOwnerOnly) {
   struct stat st {};
   ASSERT_EQ(::stat(FileIniVolare().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  fs::remove(FileIniVolare());
+}
+
+// The login file is never readable by others, not even while it is being
+// written: a watcher looks at every file of the folder whose name holds the
+// INI's while the login is saved again and again.
+TEST(VolareIni, NeverBrieflyReadableByOthers) {
+  const fs::path cartella = fs::path(FileIniVolare()).parent_path();
+  const std::string nome = fs::path(FileIniVolare()).filename().string();
+  std::atomic<bool> fine{false};
+  std::atomic<int> esposti{0};
+  std::thread guardia([&] {
+    while (!fine.load()) {
+      std::error_code ec;
+      for (fs::directory_iterator it(cartella, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().find(nome) == std::string::npos) continue;
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) == 0 && (st.st_mode & 077) != 0) ++esposti;
+      }
+    }
+  });
+  for (int i = 0; i < 200; ++i) SalvaIniVolare("db.local", "utente" + std::to_string(i));
+  fine = true;
+  guardia.join();
+  EXPECT_EQ(esposti.load(), 0);
   fs::remove(FileIniVolare());
 }
 

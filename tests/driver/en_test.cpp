@@ -72,7 +72,9 @@ TEST(TarivoxRunEN, SponLibroTroncatoNonScriveNulla) {
   const std::string out = Cartella("spon-troncato-out");
   Uscita u = Esegui({"--caption", kSpon, "--source", libri, "--output-dir", out, "--output-name", "spon"});
   EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("L'elemento XML \"library\" non è ben formato!"), std::string::npos) << u.testo;
+  // The book and the line where its markup breaks.
+  EXPECT_NE(u.testo.find("Il markup del libro si interrompe alla riga 11, "), std::string::npos) << u.testo;
+  EXPECT_NE(u.testo.find("(File: " + libri + "/cut.xml, Riga: 11)"), std::string::npos) << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
 
   // A folder without books is refused in the program's words.

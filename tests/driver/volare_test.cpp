@@ -82,6 +82,19 @@ TEST_F(VolareDriver, ConvertsTheChosenBudget) {
                "Or\xC3\xA7" "amento 2012 - Regi\xC3\xA3o: SP - M\xC3\xAAs: 05/2012");
 }
 
+// The name the wizard proposes, accents and all, is accepted and written as
+// a UTF-8 file name; the message names that file.
+TEST_F(VolareDriver, AccentedNameIsTheFileName) {
+  const std::string db = Database(true);
+  Uscita u = Esegui({"--caption", kCaption, "--source", "localhost", "--output-dir", (dir_ / "out").string(),
+                     "--output-name", "Or\xC3\xA7" "amento 2012", "odbc=DRIVER=SQLite3;Database=" + db, "opera=7"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "Or\xC3\xA7" "amento 2012.XQXE")) << u.testo;
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_ / "out")) ++n;
+  EXPECT_EQ(n, 1);
+}
+
 TEST_F(VolareDriver, WrongShapedDatabaseGivesAnErrorAndNoFile) {
   const std::string db = Database(false);
   Uscita u = Run({"odbc=DRIVER=SQLite3;Database=" + db});

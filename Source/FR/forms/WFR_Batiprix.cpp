@@ -80,8 +80,10 @@ void TWinFR_Batiprix::FormShow() {
   BtnAvanti->setEnabled(false);
 }
 
-std::vector<std::string> TWinFR_Batiprix::CartelleManifesti() {
+std::vector<std::string> TWinFR_Batiprix::CartelleManifesti(const std::string& cartellaTabelle) {
   std::vector<std::string> c;
+  // The edition delivered with its tables carries its manifest beside them.
+  if (!cartellaTabelle.empty()) c.push_back(CartellaConBarra(cartellaTabelle));
   if (!DirProgramma().empty()) c.push_back(CartellaConBarra(DirProgramma()));
   c.push_back(SettingsStore::ConfigDir() + "Batiprix/");
   return c;
@@ -112,7 +114,7 @@ void TWinFR_Batiprix::BtnSfoglia_Click() {
 }
 
 void TWinFR_Batiprix::ScegliEdizione() {
-  manifesto_ = SelezionaEdizione(this, ElencaManifesti(CartelleManifesti()));
+  manifesto_ = SelezionaEdizione(this, ElencaManifesti(CartelleManifesti(Sorgente())));
   lotti_.clear();
   voci_.clear();
   descrizioni_.clear();
@@ -127,7 +129,7 @@ void TWinFR_Batiprix::ScegliEdizione() {
     return;
   }
   try {
-    testoManifesto_ = LeggiFile(manifesto_);
+    testoManifesto_ = LeggiManifestoBatiprix(manifesto_);
     lotti_ = LeggiLotti(testoManifesto_);
     descrizioni_ = DescriviLotti(lotti_, testoManifesto_);
     voci_ = CaricaLotti(lotti_, CaricaTabellaBatiprix(Sorgente(), "CE"));

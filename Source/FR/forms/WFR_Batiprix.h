@@ -37,9 +37,10 @@ class TWinFR_Batiprix : public TWinConvertitore {
   QPushButton* BtnInfoEdition = nullptr;
   QLabel* LblDescrizioneLOT = nullptr;
 
-  // The folders where the manifests are looked for: the program's, then the
-  // user's own (the program folder is read-only, editions are added there).
-  static std::vector<std::string> CartelleManifesti();
+  // The folders where the manifests are looked for: the folder of the
+  // tables, the program's, then the user's own (the program folder is
+  // read-only, editions are added there).
+  static std::vector<std::string> CartelleManifesti(const std::string& cartellaTabelle);
 
  protected:
   void ControllaSorgente() override;

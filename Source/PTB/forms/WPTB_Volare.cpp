@@ -428,7 +428,7 @@ void TWinPTB_Volare::BtnForwardToPg4_Pg3Click() {
     }
     if (EsisteFile(PercorsoUscita)) {
       char buf[4096];
-      std::snprintf(buf, sizeof buf, v2k::kDomandaSostituisci, PercorsoUscita.c_str());
+      std::snprintf(buf, sizeof buf, v2k::kDomandaSostituisci, v2k::TestoPercorso(PercorsoUscita).c_str());
       // The file is replaced only when the new document is complete.
       if (v2k::MessaggioVolare(buf, v2k::kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | kNoPredefinito) != id::YES)
         return;
@@ -522,7 +522,8 @@ bool TWinPTB_Volare::Converti() {
   }
   QApplication::restoreOverrideCursor();
   QApplication::beep();
-  NomeFileRisultato = PercorsoUscita;
+  // The success text is the code page's; the path is the file system's.
+  NomeFileRisultato = TestoCp1252(QPercorso(PercorsoUscita));
   return true;
 }
 

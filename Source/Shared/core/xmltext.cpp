@@ -69,7 +69,11 @@ std::string EscapeXML(std::string_view S) {
       case '>': r += "&gt;"; break;
       case '"': r += "&quot;"; break;
       case '\'': r += "&apos;"; break;
-      default: r += c;
+      case '\t': case '\n': case '\r': r += c; break;
+      default:
+        // XML 1.0 has no way to write the other control bytes, not even as
+        // references: a document holding one is read by no parser.
+        if (static_cast<unsigned char>(c) >= 0x20) r += c;
     }
   }
   return r;

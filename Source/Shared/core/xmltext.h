@@ -26,8 +26,10 @@ std::string IntToStrXML(int64_t N);
 std::string FloatToStrXML(double X);
 // The date part of D (days since 30 December 1899) as "DD/MM/YYYY".
 std::string DataXML(double D);
-// "&", "<", ">", double quote and "'" as entities; the result ends at the
-// first NUL byte.
+// A value as every XML writer of the program puts it into an element or an
+// attribute: "&", "<", ">", double quote and "'" as entities, the control
+// bytes below 0x20 other than TAB, LF and CR dropped; the result ends at
+// the first NUL byte.
 std::string EscapeXML(std::string_view S);
 // The five entities back to their characters ("&amp;lt;" gives "&lt;");
 // numeric references stay.

@@ -1,5 +1,5 @@
-// The Batiprix wizard offscreen: the folder, the edition found in the
-// user's manifest folder, the work packages offered, the edition dialog and
+// The Batiprix wizard offscreen: the folder, the editions found beside its
+// tables and in the user's manifest folder, the work packages offered, the edition dialog and
 // the comment, and one press of the forward button from the settings to
 // the written document.
 #include <gtest/gtest.h>
@@ -52,6 +52,14 @@ class FR_BatiprixFormTest : public ::testing::Test {
   void Installa(const std::string& manifesto) {
     fs::copy(kEdizione + manifesto, config_ + "Batiprix/" + manifesto);
   }
+  // A copy of the edition's tables, with the named manifests beside them.
+  std::string Tabelle(const std::string& nome, const std::vector<std::string>& manifesti) {
+    const std::string c = test::CartellaNuova(nome);
+    for (const fs::directory_entry& e : fs::directory_iterator(kEdizione))
+      if (e.path().extension() == ".seq") fs::copy(e.path(), c + e.path().filename().string());
+    for (const std::string& m : manifesti) fs::copy(kEdizione + m, c + m);
+    return c;
+  }
   void ScegliCartella(TWinFR_Batiprix& f, const std::string& cartella) {
     dialoghi.esitoSalva = {cartella.empty() ? 2 : 1, QString::fromStdString(cartella), QString()};
     f.BtnSfoglia->click();
@@ -60,17 +68,30 @@ class FR_BatiprixFormTest : public ::testing::Test {
   std::string config_, uscita;
 };
 
+// The fixture folder as delivered, nothing installed: the editions beside
+// its tables are listed, one is chosen, and a single press converts.
 TEST_F(FR_BatiprixFormTest, DallaCartellaAlDocumentoConUnSoloClic) {
-  Installa("manifest-batiprix2012.xml");
   TWinFR_Batiprix f(nullptr, "Batiprix");
   f.show();
   EXPECT_FALSE(f.CmbLOT->isEnabled());
   EXPECT_FALSE(f.BtnInfoEdition->isEnabled());
+  QStringList righe;
+  SulDialogoModale<TDlgSelezionaEdizione>([&righe](TDlgSelezionaEdizione& d) {
+    for (int i = 0; i < d.LsbSelezioneEdizione->count(); ++i) righe << d.LsbSelezioneEdizione->item(i)->text();
+    if (righe.isEmpty()) {  // nothing to choose: the checks below fail
+      d.close();
+      return;
+    }
+    d.LsbSelezioneEdizione->setCurrentRow(0);
+    emit d.LsbSelezioneEdizione->itemClicked(d.LsbSelezioneEdizione->item(0));
+    d.BtnOk->click();
+  });
   ScegliCartella(f, kEdizione);
   ASSERT_EQ(dialoghi.salvataggi.size(), 1u);
   EXPECT_EQ(dialoghi.salvataggi[0].Caption, "Indicare la cartella contenete i files '.seq' da convertire");
   EXPECT_EQ(dialoghi.salvataggi[0].DialogMode, OpzioniDlgOpenSave::Modo::OnlyDir);
-  // One manifest: taken without asking; its packages offered.
+  EXPECT_EQ(righe, (QStringList{"Batiprix 2012 ( 01/01/2012 - 31/12/2012 )", "Batiprix 2013 ( 01/01/2013 - 31/12/2013 )"}));
+  // The edition chosen: its packages offered.
   ASSERT_EQ(f.CmbLOT->count(), 3);
   EXPECT_EQ(f.CmbLOT->itemText(2), "Base chiffrage rapide offerte");
   EXPECT_TRUE(f.CmbLOT->isEnabled());
@@ -97,10 +118,9 @@ TEST_F(FR_BatiprixFormTest, DallaCartellaAlDocumentoConUnSoloClic) {
 // The folder gone by the time of the run: the message, no document, and
 // the form closes as after any run.
 TEST_F(FR_BatiprixFormTest, CartellaSparitaChiudeLaForm) {
-  Installa("manifest-batiprix2012.xml");
   TWinFR_Batiprix f(nullptr, "Batiprix");
   f.show();
-  ScegliCartella(f, kEdizione);
+  ScegliCartella(f, Tabelle("una-edizione", {"manifest-batiprix2012.xml"}));
   f.CmbLOT->setCurrentIndex(0);
   dialoghi.esitoSalva = {1, QString::fromStdString(uscita), QStringLiteral("bp")};
   f.BtnSfogliaNew->click();
@@ -125,13 +145,13 @@ TEST_F(FR_BatiprixFormTest, CartellaAnnullataENessunaEdizione) {
   EXPECT_TRUE(f.CmbLOT->isEnabled());
   EXPECT_TRUE(f.BtnInfoEdition->isEnabled());
 
-  // No manifest installed: the edition dialog opens empty; closing it
-  // leaves nothing to convert.
+  // No manifest installed nor beside the tables: the edition dialog opens
+  // empty; closing it leaves nothing to convert.
   SulDialogoModale<TDlgSelezionaEdizione>([](TDlgSelezionaEdizione& d) {
     EXPECT_EQ(d.LsbSelezioneEdizione->count(), 0);
     d.close();
   });
-  ScegliCartella(f, kEdizione);
+  ScegliCartella(f, Tabelle("senza-manifesti", {}));
   EXPECT_EQ(f.CmbLOT->count(), 0);
   EXPECT_FALSE(f.CmbLOT->isEnabled());
   EXPECT_FALSE(f.BtnInfoEdition->isEnabled());
@@ -163,11 +183,27 @@ TEST_F(FR_BatiprixFormTest, IlDialogoDelleEdizioniSceglieSoloConOk) {
   EXPECT_EQ(SelezionaEdizione(nullptr, {elenco[0]}), elenco[0]);
 }
 
-TEST_F(FR_BatiprixFormTest, CommentoDellEdizione) {
+// An edition installed in the user's folder is found for tables that have
+// no manifest; the same edition also beside the tables is listed once (one
+// manifest: taken without asking).
+TEST_F(FR_BatiprixFormTest, EdizioneInstallataEUnaSolaVoltaSeAncheNellaCartella) {
   Installa("manifest-batiprix2012.xml");
+  for (const char* nome : {"solo-tabelle", "tabelle-e-manifesto"}) {
+    SCOPED_TRACE(nome);
+    TWinFR_Batiprix f(nullptr, "Batiprix");
+    f.show();
+    ScegliCartella(f, Tabelle(nome, std::string(nome) == "solo-tabelle"
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"manifest-batiprix2012.xml"}));
+    ASSERT_EQ(f.CmbLOT->count(), 3);
+    EXPECT_EQ(f.CmbLOT->itemText(0), "LOT 1");
+  }
+}
+
+TEST_F(FR_BatiprixFormTest, CommentoDellEdizione) {
   TWinFR_Batiprix f(nullptr, "Batiprix");
   f.show();
-  ScegliCartella(f, kEdizione);
+  ScegliCartella(f, Tabelle("commento", {"manifest-batiprix2012.xml"}));
   QString mostrato;
   SulDialogoModale<TWinDlgCommentarie>([&mostrato](TWinDlgCommentarie& d) {
     EXPECT_EQ(d.windowTitle(), "Informations");

@@ -59,3 +59,5 @@ INSERT INTO TV1_COMP VALUES (400, 301, 5, 7);
 -- Budget 9: no compositions; its items all go under OUTRO.
 INSERT INTO TV1_ITOR VALUES (500, 'R.001', 'Demoli' || CHAR(231) || CHAR(227) || 'o', 9, 8, 1, 4, 15, 15);
 INSERT INTO TV1_ITOR VALUES (501, 'R.002', 'Entulho', 9, 51, 1, 4, 4.5, 4.5);
+-- An item without a price: written with price 0.
+INSERT INTO TV1_ITOR VALUES (502, 'R.003', 'Sem pre' || CHAR(231) || 'o', 9, 8, 1, 4, NULL, NULL);

@@ -95,27 +95,38 @@ TEST_F(VolareWizard, FivePagesToTheDocument) {
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRO");
 
   // Conditions declined: back on page 3, every button there, no file.
-  f.EdFileNameXQXE_Pg3->setText("Obra");
+  // Back to the budgets and forward again: the budget's name is proposed
+  // again, in the folder chosen.
+  f.BtnIndietro->click();
+  ASSERT_EQ(f.PgcVolare->currentIndex(), 1);
+  f.BtnAvanti->click();
+  ASSERT_EQ(f.PgcVolare->currentIndex(), 2);
+  EXPECT_EQ(f.EdDirectory_Pg3->text(), QString::fromStdString(cartella_ + "out/"));
+  ASSERT_EQ(f.EdFileNameXQXE_Pg3->text(), QStringLiteral("Orçamento 2012.XQXE"));
   RispondiCondizioni(false);
   f.BtnAvanti->click();
   EXPECT_EQ(f.PgcVolare->currentIndex(), 2);
   EXPECT_FALSE(f.BtnAvanti->isHidden());
   EXPECT_FALSE(f.BtnIndietro->isHidden());
   EXPECT_FALSE(f.BtnClose->isHidden());
-  EXPECT_FALSE(fs::exists(cartella_ + "out/Obra.XQXE"));
+  EXPECT_TRUE(fs::is_empty(cartella_ + "out"));
 
-  // Accepted: the run, then the conclusion with only the close button.
+  // Accepted with the proposed name: the run, then the conclusion with only
+  // the close button. The file is there under the name the user saw, in
+  // UTF-8, and the success box names it.
   RispondiCondizioni(true);
   f.BtnAvanti->click();
   ASSERT_EQ(f.PgcVolare->currentIndex(), 4) << (sink.messaggi.size() > 1 ? sink.messaggi.back().testo : "");
-  EXPECT_TRUE(fs::exists(cartella_ + "out/Obra.XQXE"));
+  const std::string scritto = cartella_ + "out/Or\xC3\xA7" "amento 2012.XQXE";
+  EXPECT_TRUE(fs::exists(scritto));
   EXPECT_EQ(f.LblElabStep_Pg4->text(), QStringLiteral("Passo 5/5..."));
   EXPECT_TRUE(f.BtnAvanti->isHidden());
   EXPECT_TRUE(f.BtnIndietro->isHidden());
   EXPECT_FALSE(f.BtnClose->isHidden());
-  EXPECT_EQ(f.NomeFileRisultato, cartella_ + "out/Obra.XQXE");
+  EXPECT_EQ(f.NomeFileRisultato, cartella_ + "out/Or\xE7" "amento 2012.XQXE");
   f.BtnClose->click();
-  EXPECT_EQ(dialoghi.risultati.size(), 1u);
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QString::fromStdString(scritto))) << dialoghi.risultati[0].toStdString();
   for (const auto& m : sink.messaggi) EXPECT_EQ(m.testo.find("segredo"), std::string::npos);
 }
 

@@ -93,6 +93,8 @@ TEST(EscapeXML, FiveEntitiesAndCutAtNul) {
   EXPECT_EQ(EscapeXML("&amp;"), "&amp;amp;");
   EXPECT_EQ(EscapeXML(std::string("ab\0<cd", 6)), "ab");
   EXPECT_EQ(EscapeXML("Citt\xE0"), "Citt\xE0");
+  // Control bytes XML cannot hold are dropped; TAB, LF and CR stay.
+  EXPECT_EQ(EscapeXML("a\x01\x07\x0B\x1B\x1F b\tc\nd\re\x7F"), "a b\tc\nd\re\x7F");
 }
 
 TEST(UnescapeXML, FiveEntitiesOnly) {
