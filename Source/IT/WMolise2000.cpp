@@ -16,13 +16,14 @@ const std::string kLire = "L.";
 
 // "012<TAB>Opere murarie": a three-character code before the first TAB.
 bool RigaCapitolo(const std::string& r) { return r.size() >= 4 && r[3] == '\t' && r.find('\t') == 3; }
-// "012.0045"
-bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.'; }
+bool RigaPrezzo(const std::string& r) { return r.find(kEuro) != std::string::npos || r.find(kLire) != std::string::npos; }
+// "012.0045". A price line is never a code: "\x80 1.234,56" and "L.1.500"
+// have their thousands point in the fourth place too.
+bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.' && !RigaPrezzo(r); }
 // "A) ..." or "AB) ..."
 bool RigaSottovoce(const std::string& r) {
   return !r.empty() && r[0] >= 'A' && r[0] <= 'Z' && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
 }
-bool RigaPrezzo(const std::string& r) { return r.find(kEuro) != std::string::npos || r.find(kLire) != std::string::npos; }
 
 class LettoreMolise {
  public:
@@ -106,8 +107,18 @@ class LettoreMolise {
     unitaPresa_ = false;
     rec_.Tariffa = rigaCodice;
     rec_.DesEstesa = RigaNonVuota();
-    std::string seguito;
-    if (file_.ReadLine(seguito) && !TrimTesto(seguito).empty()) rec_.DesEstesa += " " + TrimTesto(seguito);
+    // The raw line after the description continues it, unless it is a line
+    // of its own shape: a one-line description followed directly by its
+    // price line (or by a sub-item, a chapter or the next code) keeps that
+    // line for the loop below.
+    std::string seguito, inSospeso;
+    if (file_.ReadLine(seguito)) {
+      seguito = TrimTesto(seguito);
+      if (RigaPrezzo(seguito) || RigaCodice(seguito) || RigaSottovoce(seguito) || RigaCapitolo(seguito))
+        inSospeso = seguito;
+      else if (!seguito.empty())
+        rec_.DesEstesa += " " + seguito;
+    }
     // "001 - Scavo a mano": a label of three characters extends the code.
     const std::string& d = rec_.DesEstesa;
     if (d.find(' ') == 3 && d.size() > 4 && d[4] == '-') {
@@ -119,7 +130,7 @@ class LettoreMolise {
     const std::string codiceBase = rec_.Tariffa;
     const std::string testoBase = rec_.DesEstesa;
 
-    std::string corrente = RigaNonVuota();
+    std::string corrente = inSospeso.empty() ? RigaNonVuota() : inSospeso;
     while (!corrente.empty() && !RigaCodice(corrente)) {
       ctx_.ControllaAnnullamento();
       if (RigaSottovoce(corrente)) {
