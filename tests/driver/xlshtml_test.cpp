@@ -66,11 +66,13 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
 
 const char* const kToscana = "Prezzario Bollettino Ingegneri della TOSCANA - XLS";
 
-// The order of the provinces gives prices 1 to 5; letter case is ignored.
+// The order of the provinces gives prices 1 to 5; letter case is ignored
+// and a province given twice is one. The row after 101 empty ones is read.
 TEST(TarivoxRunXlsHtml, IngToscanaXLS) {
-  Righe voci = Converti(kToscana, Dato("toscana.xls"), "toscana", {"province=pisa,FIRENZE"});
-  ASSERT_EQ(voci.size(), 5u);
+  Righe voci = Converti(kToscana, Dato("toscana.xls"), "toscana", {"province=pisa,FIRENZE,PISA"});
+  ASSERT_EQ(voci.size(), 6u);
   EXPECT_EQ(voci[0], "2|1.01.001.001|Scavo in terra|m\u00b3|11|1|1|1");
+  EXPECT_EQ(voci[5], "7|1.01.003.003|In fondo al foglio|m|2|1|1|2");
   Rifiuta(kToscana, Dato("toscana.xls"), "Aggiungere almeno un provincia nella lista \"Province da importare\"");
   Rifiuta(kToscana, Dato("toscana.xls"), "(max 5)", {"province=FIRENZE,PISA,SIENA,AREZZO,LUCCA,LIVORNO"});
   Rifiuta(kToscana, Dato("toscana.xls"), "La provincia \"ROMA\"", {"province=ROMA"});

@@ -161,8 +161,8 @@ toscana("toscana.xls", [
     ("1.01.003.001", "Reinterro", "m\u00b3", 3.5, "", ""),
 ] + [VUOTA_T] * 100 + [                                                   # 100 empty rows are passed over
     ("1.01.003.002", "Dopo il vuoto", "m", 1, 2, 3),
-] + [VUOTA_T] * 101 + [                                                   # the 101st empty row ends the read
-    ("1.01.003.003", "NON LETTO", "m", 1, 2, 3),
+] + [VUOTA_T] * 101 + [                                                   # 101 empty rows do not end the read:
+    ("1.01.003.003", "In fondo al foglio", "m", 1, 2, 3),                 # the sheet is read to its last used row
 ])
 toscana("toscana_prezzo_errato.xls", [
     ("1.01.001.001", "Scavo", "m", 10, "dieci", ""),                     # a chosen price that is no number
