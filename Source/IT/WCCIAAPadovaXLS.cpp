@@ -125,8 +125,12 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
         throw TarivoxError("Il prezzo \"" + c[14] + "\" della voce \"" + rec.Articolo + "\" non \xE8 un numero valido.",
                            Didascalia::Errore, Luogo{file, foglio.Name(), riga, "N"});
       rec.Prezzo1 = static_cast<double>(StrToFloatZero(c[14]));
-      if (rec.UnMisura == "%" || (c[15] != "0" && c[14] == "0")) {
-        const std::string valore = c[15] != "0" && c[14] == "0" ? c[15] : RealToText(rec.Prezzo1);
+      // A percentage in column 15 stands for the price only when the column
+      // holds one: price 0 with an empty column is a free item, written with
+      // its unit.
+      const bool daColonna = !TrimTesto(c[15]).empty() && c[15] != "0" && c[14] == "0";
+      if (rec.UnMisura == "%" || daColonna) {
+        const std::string valore = daColonna ? c[15] : RealToText(rec.Prezzo1);
         rec.DesEstesa += " ( Percentuale del " + valore + " " + "%" + " )";
         rec.UnMisura.clear();
         rec.Prezzo1 = 0;

@@ -68,6 +68,19 @@ TEST(CCIAAPadovaXLS, OltreLaRiga2000) {
   EXPECT_NE(voci.back().find("DesEstesa=\"Voce riga 2002\""), std::string::npos) << voci.back();
 }
 
+// Price 0 with an empty percentage column is a free item with its unit, not
+// a percentage of nothing.
+TEST(CCIAAPadovaXLS, VoceGratuitaConLaSuaUnita) {
+  Righe voci = test::Traccia(Leggi, test::Dato("padova_gratuita"), "VoceEP");
+  EXPECT_EQ(voci,
+            (Righe{"VoceEP 2 Tariffa=\"A.1.001.001.0001.001\" Articolo=\"A.1.1.1.1.1\" DesEstesa=\"Voce gratuita\" "
+                   "UnMisura=\"cad\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"A.1.001.001.0001.002\" Articolo=\"A.1.1.1.1.2\" DesEstesa=\"Voce gratuita con "
+                   "zero\" UnMisura=\"cad\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"A.1.001.001.0001.003\" Articolo=\"A.1.1.1.1.3\" DesEstesa=\"Oneri di sicurezza ( "
+                   "Percentuale del 2.5 % )\" IDSpCap=1 IDCap=1 IDSbCap=1"}));
+}
+
 TEST(CCIAAPadovaXLS, Errori) {
   const std::tuple<const char*, const char*, int> casi[] = {
       {"padova_vuota", "Nella cartella indicata non sono presenti files 'xls' da convertire.", 0},

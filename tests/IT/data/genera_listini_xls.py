@@ -126,6 +126,16 @@ padova("padova_prezzo/listino.xls", [
     padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # a decimal comma is no number
 ])
 
+# Price 0: a free item keeps its unit unless column 15 gives a percentage.
+padova("padova_gratuita/listino.xls", [
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Voce", "1", "gratuita",
+                0, "", "cad"),                                                # price 0, percentage empty: a free item
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Voce", "2", "gratuita con zero",
+                0, 0, "cad"),                                                 # price 0, percentage 0: a free item
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Oneri", "3", "di sicurezza",
+                0, 2.5, "cad"),                                               # price 0, percentage 2.5: the suffix
+])
+
 # Past the old limit of 2000 rows: an item every 20 rows up to row 2010.
 padova("padova_lunga/lunga.xls", [
     padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Voce", str(i), "riga %d" % (i + 2),
