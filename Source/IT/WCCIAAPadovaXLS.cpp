@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The list used to be read up to this row; a longer sheet is now read to its
-// last used row instead of losing its tail.
-constexpr int kRigheLista = 2000;
-// The 21st row without data in a row ends a workbook; 20 are a gap.
-constexpr int kVuoteAmmesse = 20;
-
 using Celle = std::array<std::string, 17>;  // [1..16]
 
 }  // namespace
@@ -81,21 +75,18 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
     const std::string file = base + nome;
     xls::Workbook libro = xls::Workbook::Open(file);
     const xls::Worksheet& foglio = libro.ActiveSheet();
-    const int limite = std::max(kRigheLista, foglio.LastRow());
+    // Every row up to the sheet's last used one: rows without data are
+    // passed over, however many follow each other, so no item after a gap
+    // is lost.
+    const int limite = foglio.LastRow();
     ctx.ImpostaMassimo(std::max(1, foglio.LastRow() - 1));
-    int vuote = 0;
     for (int riga = 2; riga <= limite; ++riga) {
       ctx.ControllaAnnullamento();
       Celle c;
       for (int k = 1; k <= 16; ++k) c[size_t(k)] = foglio.Text(riga, k);
       const bool dati = !TrimTesto(c[12]).empty() || !TrimTesto(c[13]).empty() || !TrimTesto(c[14]).empty() ||
                         !TrimTesto(c[16]).empty();
-      if (!dati) {
-        if (vuote == kVuoteAmmesse) break;
-        ++vuote;
-        continue;
-      }
-      vuote = 0;
+      if (!dati) continue;
       const bool prima = riga == 2;
       // Super-chapter codes differing only in letter case are one.
       if (prima || MaiuscoloCp1252(c[1]) != MaiuscoloCp1252(superCapitolo)) {

@@ -55,10 +55,12 @@ const char* const kPadova = "Prezzi informativi opere edili C.C.I.A.A. PADOVA";
 TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
   pugi::xml_document doc;
   Righe voci = Converti(kPadova, Dato("padova"), "padova", {}, &doc);
-  ASSERT_EQ(voci.size(), 7u);
+  ASSERT_EQ(voci.size(), 8u);
   EXPECT_EQ(voci.front(), "2|A.1.001.001.0001.001|Scavo a mano|m\u00b3|10|1|1|1");
-  EXPECT_EQ(voci.back(), "8|A.2.001.002.0005.001|Rimozione di infissi|cad|7|2|3|3");
-  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|"}));
+  // The row after 21 empty ones is read.
+  EXPECT_EQ(voci[6], "8|Z.1.001.001.0001.001|dopo il vuoto|m|1|2|3|3");
+  EXPECT_EQ(voci.back(), "9|A.2.001.002.0005.001|Rimozione di infissi|cad|7|3|4|4");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|", "3|"}));
   Rifiuta(kPadova, Dato("padova_vuota"),
           "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
   Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");

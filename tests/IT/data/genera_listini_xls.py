@@ -107,8 +107,8 @@ padova("padova/01_edili.xls", [
 ] + [VUOTA] * 20 + [                                                            # a gap of 20 rows without data is passed over
     padova_riga("A", "", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
                 "4", "Trasporto", "1", "a rifiuto", 8, 0, "m\u00b3"),
-] + [VUOTA] * 21 + [                                                            # the 21st row without data ends the workbook
-    padova_riga("Z", "NON LETTO", "1", "", "1", "", "1", "", "", "1", "", "1", "oltre il limite", 1, 0, "m"),
+] + [VUOTA] * 21 + [                                                            # 21 rows without data do not end the workbook:
+    padova_riga("Z", "IN FONDO", "1", "", "1", "", "1", "", "", "1", "", "1", "dopo il vuoto", 1, 0, "m"),  # read to the last used row
 ], attivo_secondo=True)
 padova("padova/02_impianti.XLS", [                                                  # the mask ignores case; read second
     padova_riga("A", "OPERE EDILI", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
