@@ -186,6 +186,8 @@ EdizionePaviaHtml Edizione2012() {
   e.righePagina = 6600;
   e.tabella = "table";
   e.riga = "tr";
+  e.cp1252SeNonUtf8 = true;
+  e.marcatori = {"table", "tr", "td", "nobr", "span"};
   return e;
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/WTarivox.h"
+#include "Shared/core/htmltext.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -39,6 +40,23 @@ std::string Sostituito(std::string s, std::string_view cerca, std::string_view n
   return s;
 }
 
+// A header row is made of TH cells: "<TH>" or "<TH" with attributes.
+bool RigaDiIntestazione(const std::string& riga) {
+  for (size_t p = riga.find("<TH"); p != npos; p = riga.find("<TH", p + 1)) {
+    const char dopo = p + 3 < riga.size() ? riga[p + 3] : '\0';
+    if (dopo == '>' || dopo == ' ' || dopo == '/') return true;
+  }
+  return false;
+}
+
+// A cell's text with the page's character references resolved: the list's
+// own pairs first (they read "&rsquo;" as "'"), then every other named or
+// numeric one ("&amp;", "&quot;", "&#233;").
+std::string TestoCella(std::string s) {
+  for (const auto& [cerca, nuovo] : TabSostituzioniPavia2013_2()) SostituisciTutto(cerca, nuovo, s);
+  return RisolviEntitaHTML(s);
+}
+
 const char* const kCellaUnita = "<TD align=\"center\">";
 const char* const kCellaPrezzo = "<TD align=\"right\">";
 
@@ -52,8 +70,9 @@ class Lettore : public LettorePaviaHtml {
     std::string riga = html.substr(static_cast<size_t>(inizioContenuto - 1),
                                    static_cast<size_t>(fineContenuto - inizioContenuto + 1));
     SostituisciTutto("\r\n", "", riga);
-    // Header rows are made of TH cells.
-    if (riga.find("TH") != npos) return;
+    // Header rows are made of TH cells; a row whose text holds "TH"
+    // ("METHANO THERMO") is an item.
+    if (RigaDiIntestazione(riga)) return;
     LeggiCelle(riga);
   }
 
@@ -85,7 +104,8 @@ class Lettore : public LettorePaviaHtml {
       prezzo = Sostituito(TrimTesto(FinoAlTag(resto.substr(p + std::string_view(kCellaPrezzo).size()))), "&nbsp;",
                           "0");
     if (!codice.empty() && !descrizione.empty())
-      ElaboraRiga(codice, descrizione, TrimTesto(unita), TrimTesto(prezzo));
+      ElaboraRiga(TrimTesto(TestoCella(codice)), TrimTesto(TestoCella(descrizione)), TrimTesto(TestoCella(unita)),
+                  TrimTesto(TestoCella(prezzo)));
   }
 
   void ElaboraRiga(const std::string& codice, const std::string& descrizione, const std::string& unita,
@@ -127,6 +147,7 @@ EdizionePaviaHtml Edizione2013() {
   e.sempreFigli = {"E1.2.24j", "E2.2.34.b", "E2.2.35.c"};
   e.unitaPuntoVuota = true;
   e.prezzoVuotoZero = true;
+  e.marcatori = {"TABLE", "TBODY", "TR", "TD", "TH"};
   return e;
 }
 

@@ -118,14 +118,23 @@ void PaginaPavia(const char* caption, const std::string& pagina, const std::stri
 }
 
 // The 2013 page: the codes give the levels, a parent's text leads its
-// children, a price written "1234,50" is read; a parent left open at the end
-// of the page is written alone. A text file is no page of the list.
+// children, a price written "1234,50" is read; a row whose text holds "TH"
+// is an item and the page's character references are resolved; a parent
+// left open at the end of the page is written alone. A text file is no page
+// of the list; a price that is no number and a row left open end the run.
 TEST(TarivoxRunXlsHtml, Pavia2013_2) {
-  PaginaPavia("Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013", "pavia2013.html", "pavia2013", 10,
+  const char* caption = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013";
+  PaginaPavia(caption, "pavia2013.html", "pavia2013", 11,
               {{0, "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.35|1|1|0"},
                {2, "4|E1.2.005.c|Muratura di qualit\u00e0 spessore 38 cm|m\u00b2|1234.5|1|1|0"},
-               {-1, "11|E1.2.011|Ponteggi||0|1|1|0"}},
+               {9, "11|E1.2.012|METHANO THERMO & C. \"tipo A\" caff\u00e9 \u00e8 90\u00b0 \u2013 \u00bd|m\u00b3|3|1|1|0"},
+               {-1, "12|E1.2.011|Ponteggi||0|1|1|0"}},
               "QxeDGCapitoli", {"1|in genere"}, "pavia_primo.txt");
+  Rifiuta(caption, Dato("pavia2013_prezzo.html"),
+          "Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.9\" non \u00e8 un numero valido.");
+  Rifiuta(caption, Dato("pavia2013_rotta.html"),
+          "La pagina non \u00e8 ben formata alla riga 20: l'elemento <TR> aperto alla riga 15 non \u00e8 chiuso "
+          "prima di <TR>.\r\n(File: " + Dato("pavia2013_rotta.html"));
 }
 
 // The 2012 page: four cells a row across table rows, levels from the
@@ -138,6 +147,16 @@ TEST(TarivoxRunXlsHtml, Pavia) {
                {1, "3|E1.2.005.b|Muratura in mattoni pieni spessore 25 cm|m\u00b2|1234.5|1|1|1"},
                {-1, "8|B2.3.009|Ponteggi||0|1|1|1"}},
               "QxeDGSubCapitoli", {"1| in genere e affini"}, "pavia2013.html");
+  const char* caption = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2012";
+  // A page saved in Windows-1252 keeps its accents.
+  EXPECT_EQ(Converti(caption, Dato("pavia2012_cp1252.html"), "pavia2012-1252"),
+            (Righe{"2|E1.2.007|Tinteggiatura a pi\u00f9 mani|m\u00b2|4.2|0|0|0",
+                   "3|E1.2.008|Qualit\u00e0 \u00abextra\u00bb|kg|1234.56|0|0|0"}));
+  Rifiuta(caption, Dato("pavia2012_prezzo.html"),
+          "Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.8\" non \u00e8 un numero valido.");
+  Rifiuta(caption, Dato("pavia2012_rotta.html"),
+          "La pagina non \u00e8 ben formata alla riga 6: l'elemento <nobr> aperto alla riga 6 non \u00e8 chiuso "
+          "prima di </td>.\r\n(File: " + Dato("pavia2012_rotta.html"));
 }
 
 }  // namespace
