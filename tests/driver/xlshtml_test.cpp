@@ -61,6 +61,11 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
   EXPECT_EQ(voci[6], "8|Z.1.001.001.0001.001|dopo il vuoto|m|1|2|3|3");
   EXPECT_EQ(voci.back(), "9|A.2.001.002.0005.001|Rimozione di infissi|cad|7|3|4|4");
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|", "3|"}));
+  // Price 0 with an empty percentage column: a free item with its unit.
+  EXPECT_EQ(Converti(kPadova, Dato("padova_gratuita"), "padova-gratuita"),
+            (Righe{"2|A.1.001.001.0001.001|Voce gratuita|cad|0|1|1|1",
+                   "3|A.1.001.001.0001.002|Voce gratuita con zero|cad|0|1|1|1",
+                   "4|A.1.001.001.0001.003|Oneri di sicurezza ( Percentuale del 2.5 % )||0|1|1|1"}));
   Rifiuta(kPadova, Dato("padova_vuota"),
           "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
   Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
