@@ -147,7 +147,9 @@ EdizionePaviaHtml Edizione2013() {
   e.sempreFigli = {"E1.2.24j", "E2.2.34.b", "E2.2.35.c"};
   e.unitaPuntoVuota = true;
   e.prezzoVuotoZero = true;
-  e.marcatori = {"TABLE", "TBODY", "TR", "TD", "TH"};
+  // The rows are elements found by their end tags; a cell's text ends at
+  // the next tag, whatever it is.
+  e.marcatori = {"TBODY", "TR"};
   return e;
 }
 

@@ -167,21 +167,25 @@ TEST(Pavia2013, MarcaturaCheNonSiChiude) {
       // Seven items, the third row without its end tag.
       {test::Dato("pavia2013_rotta.html"),
        p + " alla riga 20: l'elemento <TR> aperto alla riga 15 non \xE8 chiuso prima di <TR>."},
-      {test::FileTemporaneo("td.html", {"<TABLE><TBODY>", "<TR><TD>E1</TD><TD>x</TR>", "</TBODY></TABLE>"}),
-       p + " alla riga 2: l'elemento <TD> aperto alla riga 2 non \xE8 chiuso prima di </TR>."},
+      {test::FileTemporaneo("td.html", {"<TABLE><TBODY>", Riga("E1.2.1", "uno", "kg", "1") + "</TD>",
+                                        "<TR><TD>E1.2.2</TD></TD>", Riga("E1.2.3", "tre", "kg", "3"),
+                                        "</TBODY></TABLE>"}),
+       p + " alla riga 4: l'elemento <TR> aperto alla riga 3 non \xE8 chiuso prima di <TR>."},
       {test::FileTemporaneo("tagliata.html", {"<TABLE><TBODY><TR><TD>E1</TD>", "</TBODY>"}),
        p + " alla riga 2: l'elemento <TR> aperto alla riga 1 non \xE8 chiuso prima di </TBODY>."},
-      {test::FileTemporaneo("minuscola.html", {"<TABLE><TBODY><TR><TD>E1</td></TR></TBODY></TABLE>"}),
-       p + " alla riga 1: l'elemento <TD> aperto alla riga 1 non \xE8 chiuso prima di </td>."},
+      {test::FileTemporaneo("minuscola.html", {"<TABLE><TBODY><TR><TD>E1</TD></tr>", "</TBODY></TABLE>"}),
+       p + " alla riga 1: l'elemento <TR> aperto alla riga 1 non \xE8 chiuso prima di </tr>."},
       {test::FileTemporaneo("in_piu.html", {"<TABLE><TBODY></TBODY></TABLE>", "</TR>"}),
        p + " alla riga 2: </TR> non chiude alcun elemento aperto."},
-      {test::FileTemporaneo("fine.html", {"<HTML><TABLE><TBODY><TR><TD>E1</TD></TR></TBODY>", "</HTML>"}),
-       p + ": l'elemento <TABLE> aperto alla riga 1 non \xE8 chiuso prima della fine della pagina."},
+      {test::FileTemporaneo("fine.html", {"<HTML><TABLE><TBODY><TR><TD>E1</TD></TR>", "</TABLE></HTML>"}),
+       p + ": l'elemento <TBODY> aperto alla riga 1 non \xE8 chiuso prima della fine della pagina."},
   });
-  // Comments, other tags left open and quoted ">" do not count.
+  // A cell's end tag is not needed to read it; comments, other tags left
+  // open and quoted ">" do not count.
   const std::string f = test::FileTemporaneo(
       "commento.html", {"<HTML><!-- <TR><TD> --><BODY><P>nota<BR>", "<TABLE><TBODY>",
-                        Riga("E1.2.1", "Voce <A TITLE=\"a > b\">uno</A>", "kg", "1,00"), "</TBODY></TABLE></BODY></HTML>"});
+                        Riga("E1.2.1", "Voce <A TITLE=\"a > b\">uno</A>", "kg", "1,00<TD>"),
+                        "</TBODY></TABLE></BODY></HTML>"});
   EXPECT_EQ(test::TracciaPavia(Leggi2013, f),
             test::DocumentoPavia({"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"Voce\" UnMisura=\"kg\" Prezzo1=1"}));
 }
