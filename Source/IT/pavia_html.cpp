@@ -103,13 +103,13 @@ void ControllaMarcatori(const std::string& html, const std::vector<std::string_v
       break;
     }
     if (!chiusura && UgualiSenzaMaiuscole(nome, "script")) {
-      // A script's text may hold anything that looks like a tag.
-      const size_t fs = html.find("</", f);
+      // A script's text may hold anything that looks like a tag: it ends
+      // at "</script".
+      size_t fs = f;
+      while ((fs = html.find("</", fs)) != std::string::npos &&
+             !UgualiSenzaMaiuscole(std::string_view(html).substr(fs, 8), "</script"))
+        fs += 2;
       i = fs == std::string::npos ? n : fs;
-      while (i < n && !UgualiSenzaMaiuscole(std::string_view(html).substr(i, 8), "</script")) {
-        const size_t prossimo = html.find("</", i + 2);
-        i = prossimo == std::string::npos ? n : prossimo;
-      }
       continue;
     }
     if (seguito) {

@@ -180,10 +180,11 @@ TEST(Pavia2013, MarcaturaCheNonSiChiude) {
       {test::FileTemporaneo("fine.html", {"<HTML><TABLE><TBODY><TR><TD>E1</TD></TR>", "</TABLE></HTML>"}),
        p + ": l'elemento <TBODY> aperto alla riga 1 non \xE8 chiuso prima della fine della pagina."},
   });
-  // A cell's end tag is not needed to read it; comments, other tags left
-  // open and quoted ">" do not count.
+  // A cell's end tag is not needed to read it; comments, scripts, other
+  // tags left open and quoted ">" do not count.
   const std::string f = test::FileTemporaneo(
-      "commento.html", {"<HTML><!-- <TR><TD> --><BODY><P>nota<BR>", "<TABLE><TBODY>",
+      "commento.html", {"<HTML><!-- <TR><TD> --><SCRIPT>if (a<b) s = '</TR>';</script>", "<BODY><P>nota<BR>",
+                        "<TABLE><TBODY>",
                         Riga("E1.2.1", "Voce <A TITLE=\"a > b\">uno</A>", "kg", "1,00<TD>"),
                         "</TBODY></TABLE></BODY></HTML>"});
   EXPECT_EQ(test::TracciaPavia(Leggi2013, f),
