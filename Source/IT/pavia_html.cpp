@@ -84,18 +84,20 @@ void ControllaMarcatori(const std::string& html, const std::vector<std::string_v
       ++i;
       continue;
     }
-    // The tag ends at the first ">" outside quoted values.
+    // The tag ends at the first ">" outside quoted attribute values (a
+    // quote opens one only after its "=").
     size_t f = k;
-    char virgolette = 0;
+    char virgolette = 0, precedente = 0;
     for (; f < n; ++f) {
       const char c = html[f];
       if (virgolette) {
         if (c == virgolette) virgolette = 0;
-      } else if (c == '"' || c == '\'') {
+      } else if ((c == '"' || c == '\'') && precedente == '=') {
         virgolette = c;
       } else if (c == '>') {
         break;
       }
+      if (c != ' ') precedente = c;
     }
     const bool seguito = osservato(nome);
     if (f >= n) {

@@ -183,7 +183,7 @@ TEST(Pavia2013, MarcaturaCheNonSiChiude) {
   // A cell's end tag is not needed to read it; comments, scripts, other
   // tags left open and quoted ">" do not count.
   const std::string f = test::FileTemporaneo(
-      "commento.html", {"<HTML><!-- <TR><TD> --><SCRIPT>if (a<b) s = '</TR>';</script>", "<BODY><P>nota<BR>",
+      "commento.html", {"<HTML><!-- <TR><TD> --><SCRIPT>if (a<b) s = '</TR>';</script>", "<BODY><P l'uno>nota<BR>",
                         "<TABLE><TBODY>",
                         Riga("E1.2.1", "Voce <A TITLE=\"a > b\">uno</A>", "kg", "1,00<TD>"),
                         "</TBODY></TABLE></BODY></HTML>"});
