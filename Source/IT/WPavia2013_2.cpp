@@ -6,7 +6,6 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/WTarivox.h"
-#include "Shared/core/htmltext.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -47,14 +46,6 @@ bool RigaDiIntestazione(const std::string& riga) {
     if (dopo == '>' || dopo == ' ' || dopo == '/') return true;
   }
   return false;
-}
-
-// A cell's text with the page's character references resolved: the list's
-// own pairs first (they read "&rsquo;" as "'"), then every other named or
-// numeric one ("&amp;", "&quot;", "&#233;").
-std::string TestoCella(std::string s) {
-  for (const auto& [cerca, nuovo] : TabSostituzioniPavia2013_2()) SostituisciTutto(cerca, nuovo, s);
-  return RisolviEntitaHTML(s);
 }
 
 const char* const kCellaUnita = "<TD align=\"center\">";

@@ -8,6 +8,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
+#include "Shared/core/htmltext.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
@@ -193,6 +194,11 @@ bool LettorePaviaHtml::Contiene(const std::string& s, const std::string& parte) 
 
 std::string LettorePaviaHtml::Pulisci(const std::string& s) const {
   return exp_.FormConv ? exp_.FormConv->PulisciTesto(s) : s;
+}
+
+std::string LettorePaviaHtml::TestoCella(std::string s) {
+  for (const auto& [cerca, nuovo] : TabSostituzioniPavia2013_2()) SostituisciTutto(cerca, nuovo, s);
+  return RisolviEntitaHTML(s);
 }
 
 void LettorePaviaHtml::AzzeraPadri() {

@@ -77,6 +77,12 @@ class LettorePaviaHtml {
   // A text cleaned with the converter's pairs.
   std::string Pulisci(const std::string& s) const;
 
+  // A cell's text with the page's character references resolved: the
+  // list's own pairs first (they read "&rsquo;" as "'" and "&nbsp;" as a
+  // blank), then every other named or numeric one ("&amp;", "&eacute;",
+  // "&#233;").
+  static std::string TestoCella(std::string s);
+
   // A parent that got no child becomes an item of its own, without unit and
   // price, once a row of another code comes (or the page ends).
   void ChiudiPadreSenzaFigli(const std::string& codice);

@@ -75,6 +75,21 @@ TEST(Pavia2012, PrezzoNonNumericoFermaLaLettura) {
   test::PrezzoNonNumerico(Leggi2012, test::Dato("pavia2012_prezzo.html"), "E1.2.8", 3);
 }
 
+// Every character reference of a cell is resolved, not only the list's
+// pairs and the five of XML.
+TEST(Pavia2012, RiferimentiAiCaratteriRisolti) {
+  const std::string f = test::FileTemporaneo(
+      "entita.html",
+      {"<table><tr><td><nobr>CODICE</nobr></td><td><nobr>DESCRIZIONE</nobr></td><td><nobr>U.M.</nobr></td>"
+       "<td><nobr>PREZZO</nobr></td></tr>",
+       "<tr><td><nobr>E1.2.7</nobr></td><td><nobr>Caff&eacute; &amp; t&#232; l&rsquo;uno &frac12;</nobr></td>"
+       "<td><nobr>m&sup2;</nobr></td><td><nobr>4,20</nobr></td></tr>",
+       "</table>"});
+  EXPECT_EQ(test::TracciaPavia(Leggi2012, f),
+            test::DocumentoPavia({"VoceEP 2 Tariffa=\"E1.2.007\" DesEstesa=\"Caff\\xE9 & t\\xE8 l'uno \\xBD\" "
+                                  "UnMisura=\"m\\xB2\" Prezzo1=4.2"}));
+}
+
 // A page saved in Windows-1252 is read as such: its accented cells keep
 // their text.
 TEST(Pavia2012, PaginaInWindows1252) {
