@@ -1,5 +1,7 @@
 #include "IT/WMolise2000.h"
 
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
@@ -28,7 +30,7 @@ bool RigaSottovoce(const std::string& r) {
 class LettoreMolise {
  public:
   LettoreMolise(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : file_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {}
+      : sorgente_(sorgente), file_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {}
 
   void Leggi() {
     std::string corrente;
@@ -52,6 +54,7 @@ class LettoreMolise {
   std::string RigaNonVuota() {
     std::string r;
     while (file_.ReadLine(r)) {
+      ++numeroRiga_;
       r = TrimTesto(r);
       if (!r.empty()) return r;
     }
@@ -90,7 +93,13 @@ class LettoreMolise {
     }
     SostituisciTutto(".", "", numero);
     SostituisciTutto(",", ".", numero);
-    rec_.Prezzo1 = static_cast<double>(StrToFloatZero(numero));
+    // A price line is always the last line read. Its digits must make a
+    // number: a price is never read as 0 without a word.
+    long double prezzo = 0;
+    if (!TextToReal(numero, prezzo))
+      throw TarivoxError("Il prezzo \"" + TrimTesto(s.substr(p)) + "\" non \xE8 un numero.", Didascalia::Errore,
+                         Luogo{sorgente_, "", numeroRiga_, ""});
+    rec_.Prezzo1 = static_cast<double>(prezzo);
   }
 
   void Scrivi() {
@@ -113,6 +122,7 @@ class LettoreMolise {
     // line for the loop below.
     std::string seguito, inSospeso;
     if (file_.ReadLine(seguito)) {
+      ++numeroRiga_;
       seguito = TrimTesto(seguito);
       if (RigaPrezzo(seguito) || RigaCodice(seguito) || RigaSottovoce(seguito) || RigaCapitolo(seguito))
         inSospeso = seguito;
@@ -170,7 +180,9 @@ class LettoreMolise {
     return corrente;
   }
 
+  std::string sorgente_;
   TextFileReader file_;
+  long numeroRiga_ = 0;  // the last line read, from 1
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   TRecEP& rec_;

@@ -91,5 +91,15 @@ TEST(Molise2000, FormeDelleRighe) {
   }
 }
 
+// The digits of a price line must make a number, named with its line when
+// they do not.
+TEST(Molise2000, PrezzoCheNonENumero) {
+  test::VerificaErrori(Leggi, "m.txt",
+                       {{"testo dopo il prezzo", {"012.0001", "Muratura", "", "\x80 12,50 al m3"},
+                         "Il prezzo \"12,50 al m3\" non \xE8 un numero.", 4},
+                        {"due virgole", {"012.0001", "Muratura", "", "m2", "\x80 1,234,5"},
+                         "Il prezzo \"1,234,5\" non \xE8 un numero.", 5}});
+}
+
 }  // namespace
 }  // namespace tarivox
