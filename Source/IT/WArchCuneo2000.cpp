@@ -41,6 +41,10 @@ std::vector<std::string> Testi(Table& t, const char* campo) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> TabSostituzioniArchCuneo2000() {
+  return {{"\r", ""}, {"\n", ""}, {"\t", " "}};
+}
+
 std::string FiltroArchCuneo2000(const std::string& caption) {
   if (caption.find("PIACENZA") == std::string::npos) return "File Cuneo(*.ele)|*.ele|Tutti i Files (*.*)|*.*";
   return "File Piacenza(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*";

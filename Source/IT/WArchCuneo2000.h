@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarivox {
 
@@ -16,6 +18,10 @@ class TableSource;
 struct OpzioniArchCuneo2000 {
   bool Euro = false;  // the form's "Euro" radio; the lire price otherwise
 };
+
+// The list's own pairs: the texts of the database hold line breaks and
+// TABs, which the document gets as one line with blanks.
+std::vector<std::pair<std::string, std::string>> TabSostituzioniArchCuneo2000();
 
 // The filter of the form's open dialog: the Piacenza entry's database is an
 // ".mdb", the architects' one an ".ele".

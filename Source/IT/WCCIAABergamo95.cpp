@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "IT/prezzoitaliano.h"
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -108,7 +109,11 @@ class LettoreBergamo {
           throw TarivoxError("Il file dei capitoli richiede il file CODI con la struttura dei codici.",
                              Didascalia::Errore, Luogo{path, "", n, ""});
         std::string codice = TrimTesto(AllineaDestra(Campo(c, 0), larghezze_[0], '0'));
-        std::string titolo = MaiuscoloCp1252(Campo(c, 1));
+        // The DOS characters are repaired before the upper case, which would
+        // turn them into other letters ("\xFE" into "\xDE", "\xF8" into "\xD8").
+        std::string titolo = Campo(c, 1);
+        for (const auto& [cerca, nuovo] : TabSostituzioniCCIAABergamo95()) SostituisciTutto(cerca, nuovo, titolo);
+        titolo = MaiuscoloCp1252(titolo);
         super_.emplace(codice, static_cast<int>(super_.size()));
         exp_.AggiungiSuperCapitolo(codice, titolo, titolo);
       } else if (livello == 1) {
@@ -128,16 +133,20 @@ class LettoreBergamo {
 
   struct Prezzo {
     std::string unita, prezzo;
+    long riga = 0;  // its line in the PREZ file
   };
 
   void LeggiPrezzi(const std::string& path) {
     Inizio(path);
     TextFileReader f(path);
     std::vector<std::string> c;
+    long n = 0;
+    filePrezzi_ = path;
     while (LeggiRecordDat(f, c)) {
+      ++n;
       ctx_.ControllaAnnullamento();
       // The first record of a code is the one found, as a search would.
-      prezzi_.emplace(MaiuscoloCp1252(Campo(c, 0)), Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5)});
+      prezzi_.emplace(MaiuscoloCp1252(Campo(c, 0)), Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
       ctx_.Avanza();
     }
   }
@@ -183,6 +192,18 @@ class LettoreBergamo {
     return "";
   }
 
+  // A price text of the PREZ file, as the chamber's lists write prices
+  // ("12.500" with a thousands point, "12,50" with a decimal comma); an
+  // empty one is 0, any other text an error at its line.
+  double Importo(const std::string& testo, long riga) const {
+    if (TrimTesto(testo).empty()) return 0;
+    double v = 0;
+    if (!LeggiPrezzoItaliano(testo, v))
+      throw TarivoxError("Il prezzo \"" + testo + "\" non \xE8 un numero.", Didascalia::Errore,
+                         Luogo{filePrezzi_, "", riga, ""});
+    return v;
+  }
+
   static int Posizione(const std::unordered_map<std::string, int>& m, const std::string& chiave) {
     auto it = m.find(chiave);
     return it == m.end() ? -1 : it->second;
@@ -210,13 +231,18 @@ class LettoreBergamo {
       // An item without a price record has no unit and no price: nothing of
       // another item comes over.
       std::string unita, minimo, massimo;
+      long rigaPrezzo = 0;
       if (auto it = prezzi_.find(MaiuscoloCp1252(grezzo)); it != prezzi_.end()) {
         unita = TrimTesto(it->second.unita);
+        rigaPrezzo = it->second.riga;
         const std::string& p = it->second.prezzo;
         size_t barra = p.find('|');
         minimo = TrimTesto(p.substr(0, barra));
         massimo = barra == std::string::npos ? "" : TrimTesto(p.substr(barra + 1));
-        if (StrToIntZero(massimo) < StrToIntZero(minimo)) massimo = minimo;
+        std::string m = minimo, M = massimo;
+        SostituisciTutto("%", "", m);
+        SostituisciTutto("%", "", M);
+        if (Importo(M, rigaPrezzo) < Importo(m, rigaPrezzo)) massimo = minimo;
       }
       std::string testo = Campo(c, 2);
       if (unita == "%") {
@@ -237,18 +263,13 @@ class LettoreBergamo {
       }
       SostituisciTutto("\xED", "\xD8", rec_.DesEstesa);
       rec_.UnMisura = unita;
+      const double min = Importo(minimo, rigaPrezzo), max = Importo(massimo, rigaPrezzo);
       if (o_.Citta == "bergamo") {
-        rec_.Prezzo1 = static_cast<double>(StrToFloatZero(massimo) != 0 ? StrToFloatZero(massimo)
-                                                                        : StrToFloatZero(minimo));
+        rec_.Prezzo1 = max != 0 ? max : min;
         rec_.Prezzo2 = 0;
       } else {
-        if (StrToFloatZero(massimo) == 0) {
-          massimo = minimo;
-        } else if (StrToFloatZero(minimo) == 0) {
-          minimo = massimo;
-        }
-        rec_.Prezzo1 = static_cast<double>(StrToFloatZero(minimo));
-        rec_.Prezzo2 = static_cast<double>(StrToFloatZero(massimo));
+        rec_.Prezzo1 = min != 0 ? min : max;
+        rec_.Prezzo2 = max != 0 ? max : min;
       }
       rec_.DesRidotta = "senza_ridotta";
       std::vector<std::string> parti;
@@ -275,6 +296,7 @@ class LettoreBergamo {
   // (the first of equal codes).
   std::unordered_map<std::string, int> super_, cap_, sub_;
   std::unordered_map<std::string, Prezzo> prezzi_;
+  std::string filePrezzi_;
 };
 
 std::string Titolo(const std::string& citta) {

@@ -192,12 +192,12 @@ class LettoreComo {
     const size_t n = campi_.size();
     if (n > 9 && Vuoto(F(0)) && Vuoto(F(2)) && Vuoto(F(3)) && Vuoto(F(5)) && Vuoto(F(6)) && Vuoto(F(8)) &&
         Vuoto(F(9)) && !Vuoto(F(1)) && !Vuoto(F(4)) && !Vuoto(F(7))) {
-      // A table of sub-items: one in every third field from the second.
-      size_t m = n % 4 == 0 ? n : n + 1;
+      // A table of sub-items: one in every third field from the second, as
+      // far as the row goes (a row of 10 fields holds three, the last one in
+      // its eighth field); a blank field there holds none.
       const std::vector<std::string> campi = campi_;
-      for (size_t j = 0; j + 1 <= m / 4; ++j) {
-        size_t i = 1 + 3 * j;
-        if (i >= campi.size()) break;
+      for (size_t i = 1; i < campi.size(); i += 3) {
+        if (Vuoto(campi[i])) continue;
         rec_.Tariffa = NormalizzaCodiceComo(codiceCapitolo_ + "." + codiceGruppo_ + "." + Etichetta(campi[i]));
         rec_.DesEstesa = testoGruppo_ + " - " + TestoDi(campi[i]);
         RiparaTestoComo(rec_.DesEstesa);

@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The list used to be read up to this row; a longer sheet is now read to its
-// last used row instead of losing its tail.
-constexpr int kRigheLista = 2000;
-// The 21st row without data in a row ends a workbook; 20 are a gap.
-constexpr int kVuoteAmmesse = 20;
-
 using Celle = std::array<std::string, 17>;  // [1..16]
 
 }  // namespace
@@ -81,21 +75,18 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
     const std::string file = base + nome;
     xls::Workbook libro = xls::Workbook::Open(file);
     const xls::Worksheet& foglio = libro.ActiveSheet();
-    const int limite = std::max(kRigheLista, foglio.LastRow());
+    // Every row up to the sheet's last used one: rows without data are
+    // passed over, however many follow each other, so no item after a gap
+    // is lost.
+    const int limite = foglio.LastRow();
     ctx.ImpostaMassimo(std::max(1, foglio.LastRow() - 1));
-    int vuote = 0;
     for (int riga = 2; riga <= limite; ++riga) {
       ctx.ControllaAnnullamento();
       Celle c;
       for (int k = 1; k <= 16; ++k) c[size_t(k)] = foglio.Text(riga, k);
       const bool dati = !TrimTesto(c[12]).empty() || !TrimTesto(c[13]).empty() || !TrimTesto(c[14]).empty() ||
                         !TrimTesto(c[16]).empty();
-      if (!dati) {
-        if (vuote == kVuoteAmmesse) break;
-        ++vuote;
-        continue;
-      }
-      vuote = 0;
+      if (!dati) continue;
       const bool prima = riga == 2;
       // Super-chapter codes differing only in letter case are one.
       if (prima || MaiuscoloCp1252(c[1]) != MaiuscoloCp1252(superCapitolo)) {
@@ -125,8 +116,12 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
         throw TarivoxError("Il prezzo \"" + c[14] + "\" della voce \"" + rec.Articolo + "\" non \xE8 un numero valido.",
                            Didascalia::Errore, Luogo{file, foglio.Name(), riga, "N"});
       rec.Prezzo1 = static_cast<double>(StrToFloatZero(c[14]));
-      if (rec.UnMisura == "%" || (c[15] != "0" && c[14] == "0")) {
-        const std::string valore = c[15] != "0" && c[14] == "0" ? c[15] : RealToText(rec.Prezzo1);
+      // A percentage in column 15 stands for the price only when the column
+      // holds one: price 0 with an empty column is a free item, written with
+      // its unit.
+      const bool daColonna = !TrimTesto(c[15]).empty() && c[15] != "0" && c[14] == "0";
+      if (rec.UnMisura == "%" || daColonna) {
+        const std::string valore = daColonna ? c[15] : RealToText(rec.Prezzo1);
         rec.DesEstesa += " ( Percentuale del " + valore + " " + "%" + " )";
         rec.UnMisura.clear();
         rec.Prezzo1 = 0;

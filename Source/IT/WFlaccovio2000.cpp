@@ -40,6 +40,18 @@ std::string PrimaParola(const std::string& originale, const std::string& minusco
   return TrimTesto(MinuscoloCp1252(originale.substr(0, b + 1)));
 }
 
+// "12 - fornitura e posa": a leading number and its dash are dropped. A dash
+// inside the text is part of it ("Tubo in PVC - diametro 100 mm").
+std::string SenzaNumeroIniziale(const std::string& testo) {
+  const std::string t = TrimTesto(testo);
+  size_t i = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  if (i == 0) return testo;
+  size_t d = t.find_first_not_of(' ', i);
+  if (d == std::string::npos || t[d] != '-') return testo;
+  return TrimTesto(t.substr(d + 1));
+}
+
 }  // namespace
 
 std::string UnisciIntestazioneFlaccovio(const std::string& H, const std::string& T) {
@@ -92,9 +104,7 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
                          dove);
 
     rec.Tariffa = campi[0];
-    std::string testo = campi[1];
-    // "12 - fornitura e posa": the number before the dash is dropped.
-    if (size_t d = testo.find('-'); d != std::string::npos) testo = TrimTesto(testo.substr(d + 1));
+    const std::string testo = SenzaNumeroIniziale(campi[1]);
     rec.DesEstesa = UnisciIntestazioneFlaccovio(intestazione, testo);
     if (!rec.DesEstesa.empty() && rec.DesEstesa[0] == '-') rec.DesEstesa = TrimTesto(rec.DesEstesa.substr(1));
     rec.UnMisura = campi[2];

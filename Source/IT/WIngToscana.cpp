@@ -137,7 +137,10 @@ class LettoreIngToscana {
         testo_ = testoGruppo_;
         primoPrezzo_.clear();
         stato_ = 3;
-      } else if (!parte3.empty() && !parte4.empty() && InteroPositivo(parte3, dove) && InteroPositivo(parte4, dove)) {
+      } else if (!parte3.empty() && !parte4.empty() && (InteroPositivo(parte3, dove) || parte3 == "000") &&
+                 InteroPositivo(parte4, dove)) {
+        // "01.05.000.001" is an item straight below its chapter, written at
+        // that level as every other item.
         rec_.Tariffa = SenzaVirgolette(codice);
         testo_.clear();
         stato_ = 3;

@@ -20,11 +20,6 @@ const char* const kNessunaProvinciaIngToscana =
 
 namespace {
 
-// The sheet used to be read up to this row; a longer one is now read to its
-// last used row instead of losing its tail.
-constexpr int kRigheLista = 30000;
-// The 101st empty row in a row ends the read.
-constexpr int kVuoteAmmesse = 100;
 
 std::vector<std::pair<std::string, int>> Province(const xls::Worksheet& foglio) {
   std::vector<std::pair<std::string, int>> out;
@@ -40,7 +35,12 @@ std::vector<std::pair<std::string, int>> Province(const xls::Worksheet& foglio) 
 std::array<int, 5> ColonnePrezzi(const xls::Worksheet& foglio, const std::vector<std::string>& scelte) {
   if (scelte.empty())
     throw TarivoxError(kNessunaProvinciaIngToscana, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
-  if (scelte.size() > 5)
+  std::vector<std::string> distinte;
+  for (const std::string& p : scelte) {
+    const std::string m = MaiuscoloCp1252(TrimTesto(p));
+    if (std::find(distinte.begin(), distinte.end(), m) == distinte.end()) distinte.push_back(m);
+  }
+  if (distinte.size() > 5)
     throw TarivoxError(
         "Aggiungere in \"Province da importare\" la provincia o le province (max 5) di cui si vogliono importare i "
         "prezzi. In Calcora i prezzi verranno inseriti nell'ordine riportato nella lista da \"Prezzo1\" a "
@@ -49,6 +49,7 @@ std::array<int, 5> ColonnePrezzi(const xls::Worksheet& foglio, const std::vector
         .Proprio(mb::ICONINFORMATION);
   const auto province = Province(foglio);
   std::array<int, 5> colonne{};
+  size_t n = 0;
   for (size_t k = 0; k < scelte.size(); ++k) {
     const std::string cercata = MaiuscoloCp1252(TrimTesto(scelte[k]));
     auto it = std::find_if(province.begin(), province.end(),
@@ -57,7 +58,9 @@ std::array<int, 5> ColonnePrezzi(const xls::Worksheet& foglio, const std::vector
       throw TarivoxError("La provincia \"" + scelte[k] + "\" non \xE8 tra le \"Province disponibili\" del foglio.",
                          Didascalia::Attenzione)
           .Proprio(mb::ICONWARNING);
-    colonne[k] = it->second;
+    // A province given twice is one province: its column gives one price.
+    if (std::find(colonne.begin(), colonne.begin() + n, it->second) != colonne.begin() + n) continue;
+    colonne[n++] = it->second;
   }
   return colonne;
 }
@@ -82,11 +85,12 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
   const xls::Worksheet& foglio = libro.ActiveSheet();
   const std::array<int, 5> colonne = ColonnePrezzi(foglio, opzioni.province);
   ctx.ControllaAnnullamento();
-  const int limite = std::max(kRigheLista, foglio.LastRow());
+  // Every row up to the sheet's last used one: empty rows are passed over,
+  // however many follow each other, so no item after a gap is lost.
+  const int limite = foglio.LastRow();
   ctx.ImpostaMassimo(std::max(1, foglio.LastRow() - 1));
   TRecEP& rec = exp.RecEP;
   std::string codiceGruppo, testoGruppo;
-  int vuote = 0;
   for (int r = 2; r <= limite; ++r) {
     ctx.ControllaAnnullamento();
     const std::string codice = foglio.Text(r, 1);
@@ -94,12 +98,7 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
     const std::string unitaLetta = foglio.Text(r, 3);
     bool piena = false;
     for (int c : {1, 2, 4, 5, 6, 7, 8}) piena = piena || !TrimTesto(foglio.Text(r, c)).empty();
-    if (!piena) {
-      if (vuote == kVuoteAmmesse) break;
-      ++vuote;
-      continue;
-    }
-    vuote = 0;
+    if (!piena) continue;
     std::vector<std::string> parti;
     DividiStringa(codice, ".", parti);
     parti.resize(std::max<size_t>(parti.size(), 4));

@@ -1,5 +1,7 @@
 #include "IT/WMolise2000.h"
 
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
@@ -16,18 +18,19 @@ const std::string kLire = "L.";
 
 // "012<TAB>Opere murarie": a three-character code before the first TAB.
 bool RigaCapitolo(const std::string& r) { return r.size() >= 4 && r[3] == '\t' && r.find('\t') == 3; }
-// "012.0045"
-bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.'; }
+bool RigaPrezzo(const std::string& r) { return r.find(kEuro) != std::string::npos || r.find(kLire) != std::string::npos; }
+// "012.0045". A price line is never a code: "\x80 1.234,56" and "L.1.500"
+// have their thousands point in the fourth place too.
+bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.' && !RigaPrezzo(r); }
 // "A) ..." or "AB) ..."
 bool RigaSottovoce(const std::string& r) {
   return !r.empty() && r[0] >= 'A' && r[0] <= 'Z' && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
 }
-bool RigaPrezzo(const std::string& r) { return r.find(kEuro) != std::string::npos || r.find(kLire) != std::string::npos; }
 
 class LettoreMolise {
  public:
   LettoreMolise(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : file_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {}
+      : sorgente_(sorgente), file_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {}
 
   void Leggi() {
     std::string corrente;
@@ -51,6 +54,7 @@ class LettoreMolise {
   std::string RigaNonVuota() {
     std::string r;
     while (file_.ReadLine(r)) {
+      ++numeroRiga_;
       r = TrimTesto(r);
       if (!r.empty()) return r;
     }
@@ -89,7 +93,13 @@ class LettoreMolise {
     }
     SostituisciTutto(".", "", numero);
     SostituisciTutto(",", ".", numero);
-    rec_.Prezzo1 = static_cast<double>(StrToFloatZero(numero));
+    // A price line is always the last line read. Its digits must make a
+    // number: a price is never read as 0 without a word.
+    long double prezzo = 0;
+    if (!TextToReal(numero, prezzo))
+      throw TarivoxError("Il prezzo \"" + TrimTesto(s.substr(p)) + "\" non \xE8 un numero.", Didascalia::Errore,
+                         Luogo{sorgente_, "", numeroRiga_, ""});
+    rec_.Prezzo1 = static_cast<double>(prezzo);
   }
 
   void Scrivi() {
@@ -106,8 +116,19 @@ class LettoreMolise {
     unitaPresa_ = false;
     rec_.Tariffa = rigaCodice;
     rec_.DesEstesa = RigaNonVuota();
-    std::string seguito;
-    if (file_.ReadLine(seguito) && !TrimTesto(seguito).empty()) rec_.DesEstesa += " " + TrimTesto(seguito);
+    // The raw line after the description continues it, unless it is a line
+    // of its own shape: a one-line description followed directly by its
+    // price line (or by a sub-item, a chapter or the next code) keeps that
+    // line for the loop below.
+    std::string seguito, inSospeso;
+    if (file_.ReadLine(seguito)) {
+      ++numeroRiga_;
+      seguito = TrimTesto(seguito);
+      if (RigaPrezzo(seguito) || RigaCodice(seguito) || RigaSottovoce(seguito) || RigaCapitolo(seguito))
+        inSospeso = seguito;
+      else if (!seguito.empty())
+        rec_.DesEstesa += " " + seguito;
+    }
     // "001 - Scavo a mano": a label of three characters extends the code.
     const std::string& d = rec_.DesEstesa;
     if (d.find(' ') == 3 && d.size() > 4 && d[4] == '-') {
@@ -119,7 +140,7 @@ class LettoreMolise {
     const std::string codiceBase = rec_.Tariffa;
     const std::string testoBase = rec_.DesEstesa;
 
-    std::string corrente = RigaNonVuota();
+    std::string corrente = inSospeso.empty() ? RigaNonVuota() : inSospeso;
     while (!corrente.empty() && !RigaCodice(corrente)) {
       ctx_.ControllaAnnullamento();
       if (RigaSottovoce(corrente)) {
@@ -159,7 +180,9 @@ class LettoreMolise {
     return corrente;
   }
 
+  std::string sorgente_;
   TextFileReader file_;
+  long numeroRiga_ = 0;  // the last line read, from 1
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   TRecEP& rec_;

@@ -94,7 +94,8 @@ class Lettore : public LettorePaviaHtml {
           unita_ = "0";
           prezzo_.clear();
         }
-        ElaboraRiga(codice_, descrizione_, unita_, prezzo_);
+        // The heading told, the cells' character references are resolved.
+        ElaboraRiga(TestoCella(codice_), TestoCella(descrizione_), TestoCella(unita_), TestoCella(prezzo_));
         codice_.clear();
         descrizione_.clear();
         unita_.clear();
@@ -186,6 +187,8 @@ EdizionePaviaHtml Edizione2012() {
   e.righePagina = 6600;
   e.tabella = "table";
   e.riga = "tr";
+  e.cp1252SeNonUtf8 = true;
+  e.marcatori = {"table", "tr", "td", "nobr", "span"};
   return e;
 }
 

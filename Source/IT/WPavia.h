@@ -18,10 +18,11 @@ class ContestoConversione;
 // The form offers no choices beyond the source and the output.
 struct OpzioniPavia {};
 
-// Reads the whole page into the exporter, which must be open. Throws
-// OperazioneAnnullata on the user's cancel and TarivoxError when the page
-// cannot be read, holds no table or a malformed row. A price that is not a
-// number is shown and its row left out; the reading goes on.
+// Reads the whole page into the exporter, which must be open; a page that
+// is not UTF-8 is read as Windows-1252. Throws OperazioneAnnullata on the
+// user's cancel and TarivoxError when the page cannot be read, holds no
+// table, its table's markup does not close (naming the line), or a price is
+// not a number (naming the row).
 void LeggiPrezzarioPavia(const OpzioniPavia& opzioni, const std::string& sorgente, TExportLivelli& exp,
                          ContestoConversione& ctx);
 

@@ -39,6 +39,15 @@ std::string Sostituito(std::string s, std::string_view cerca, std::string_view n
   return s;
 }
 
+// A header row is made of TH cells: "<TH>" or "<TH" with attributes.
+bool RigaDiIntestazione(const std::string& riga) {
+  for (size_t p = riga.find("<TH"); p != npos; p = riga.find("<TH", p + 1)) {
+    const char dopo = p + 3 < riga.size() ? riga[p + 3] : '\0';
+    if (dopo == '>' || dopo == ' ' || dopo == '/') return true;
+  }
+  return false;
+}
+
 const char* const kCellaUnita = "<TD align=\"center\">";
 const char* const kCellaPrezzo = "<TD align=\"right\">";
 
@@ -52,8 +61,9 @@ class Lettore : public LettorePaviaHtml {
     std::string riga = html.substr(static_cast<size_t>(inizioContenuto - 1),
                                    static_cast<size_t>(fineContenuto - inizioContenuto + 1));
     SostituisciTutto("\r\n", "", riga);
-    // Header rows are made of TH cells.
-    if (riga.find("TH") != npos) return;
+    // Header rows are made of TH cells; a row whose text holds "TH"
+    // ("METHANO THERMO") is an item.
+    if (RigaDiIntestazione(riga)) return;
     LeggiCelle(riga);
   }
 
@@ -85,7 +95,8 @@ class Lettore : public LettorePaviaHtml {
       prezzo = Sostituito(TrimTesto(FinoAlTag(resto.substr(p + std::string_view(kCellaPrezzo).size()))), "&nbsp;",
                           "0");
     if (!codice.empty() && !descrizione.empty())
-      ElaboraRiga(codice, descrizione, TrimTesto(unita), TrimTesto(prezzo));
+      ElaboraRiga(TrimTesto(TestoCella(codice)), TrimTesto(TestoCella(descrizione)), TrimTesto(TestoCella(unita)),
+                  TrimTesto(TestoCella(prezzo)));
   }
 
   void ElaboraRiga(const std::string& codice, const std::string& descrizione, const std::string& unita,
@@ -127,6 +138,9 @@ EdizionePaviaHtml Edizione2013() {
   e.sempreFigli = {"E1.2.24j", "E2.2.34.b", "E2.2.35.c"};
   e.unitaPuntoVuota = true;
   e.prezzoVuotoZero = true;
+  // The rows are elements found by their end tags; a cell's text ends at
+  // the next tag, whatever it is.
+  e.marcatori = {"TBODY", "TR"};
   return e;
 }
 

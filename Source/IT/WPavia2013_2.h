@@ -58,8 +58,8 @@ double PrezzoPavia2013_2(const std::string& testo, const std::string& codice);
 
 // Reads the whole page into the exporter, which must be open. Throws
 // OperazioneAnnullata on the user's cancel and TarivoxError when the page
-// cannot be read, holds no price table or a malformed row. A price that is
-// not a number is shown and its row left out; the reading goes on.
+// cannot be read, holds no price table, its table's markup does not close
+// (naming the line), or a price is not a number (naming the row).
 void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx);
 

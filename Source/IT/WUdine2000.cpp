@@ -20,6 +20,13 @@ struct RigaUdine {
   long numero = 0;
 };
 
+// An article continues its parent's code at a piece boundary: "01.02.03.1.a"
+// is a child of "01.02.03.1", "01.02.03.10" is not.
+bool Figlio(const std::string& codice, const std::string& padre) {
+  const std::string c = TrimTesto(codice), p = TrimTesto(padre);
+  return c.size() > p.size() + 1 && c.compare(0, p.size(), p) == 0 && c[p.size()] == '.';
+}
+
 class LettoreUdine {
  public:
   LettoreUdine(const OpzioniUdine2000& o, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
@@ -44,10 +51,10 @@ class LettoreUdine {
           break;
         }
         inAttesa = true;
-        if (riga.campi[0].find(codicePadre) == std::string::npos) {
+        if (!Figlio(riga.campi[0], codicePadre)) {
           ScriviVoce(exp_, ctx_);
         } else {
-          while (inAttesa && riga.campi[0].find(codicePadre) != std::string::npos) {
+          while (inAttesa && Figlio(riga.campi[0], codicePadre)) {
             ctx_.ControllaAnnullamento();
             Imposta(riga);
             rec_.DesRidotta = testoPadre + " " + riga.campi[1];

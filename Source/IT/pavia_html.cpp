@@ -8,6 +8,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
+#include "Shared/core/htmltext.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
 #include "Shared/core/routines.h"
@@ -19,6 +20,127 @@ namespace {
 
 // Both pages close with the same title.
 const char* const kTitolo = "Prezzario edile C.C.I.A.A. Pavia";
+
+bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool LetteraOCifra(char c) { return Lettera(c) || (c >= '0' && c <= '9'); }
+
+bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (MinuscolaCp1252(a[i]) != MinuscolaCp1252(b[i])) return false;
+  return true;
+}
+
+// The line of the page (from 1) on which the byte at `pos` stands.
+long RigaDi(const std::string& html, size_t pos) {
+  return 1 + static_cast<long>(std::count(html.begin(), html.begin() + static_cast<long>(pos), '\n'));
+}
+
+// The markup breaks at `pos`: the message says how, the place names the
+// page and the line.
+[[noreturn]] void MarcatoreRotto(const std::string& html, size_t pos, const std::string& testo,
+                                 const std::string& file) {
+  const long riga = RigaDi(html, pos);
+  throw TarivoxError("La pagina non \xE8 ben formata alla riga " + std::to_string(riga) + ": " + testo + ".",
+                     Didascalia::Errore, Luogo{file, "", riga, ""});
+}
+
+std::string NonChiuso(const std::string& html, const std::string& nome, size_t pos) {
+  return "l'elemento <" + nome + "> aperto alla riga " + std::to_string(RigaDi(html, pos)) + " non \xE8 chiuso";
+}
+
+// Every start tag of the watched elements closed by its own end tag, in
+// order, before the page ends. The readers find a row or a cell by its first
+// end tag: a missing or wrong one would join the rows after it to one row,
+// or shift the cells, and the list would lose them without a word. Other
+// tags, comments and scripts are passed over; the names are matched
+// ignoring case, an end tag must repeat its start tag's name as written.
+void ControllaMarcatori(const std::string& html, const std::vector<std::string_view>& nomi, const std::string& file) {
+  if (nomi.empty()) return;
+  struct Aperto {
+    std::string nome;
+    size_t pos;
+  };
+  std::vector<Aperto> aperti;
+  const auto osservato = [&](std::string_view nome) {
+    return std::any_of(nomi.begin(), nomi.end(), [&](std::string_view n) { return UgualiSenzaMaiuscole(n, nome); });
+  };
+  const size_t n = html.size();
+  size_t i = 0;
+  while ((i = html.find('<', i)) != std::string::npos) {
+    if (html.compare(i, 4, "<!--") == 0) {
+      const size_t f = html.find("-->", i + 4);
+      if (f == std::string::npos) MarcatoreRotto(html, i, "il commento non \xE8 chiuso", file);
+      i = f + 3;
+      continue;
+    }
+    size_t j = i + 1;
+    const bool chiusura = j < n && html[j] == '/';
+    if (chiusura) ++j;
+    size_t k = j;
+    while (k < n && LetteraOCifra(html[k])) ++k;
+    const std::string nome = html.substr(j, k - j);
+    // A "<" in the text, a declaration or an instruction: no tag.
+    if (nome.empty() || !Lettera(nome[0])) {
+      ++i;
+      continue;
+    }
+    // The tag ends at the first ">" outside quoted attribute values (a
+    // quote opens one only after its "=").
+    size_t f = k;
+    char virgolette = 0, precedente = 0;
+    for (; f < n; ++f) {
+      const char c = html[f];
+      if (virgolette) {
+        if (c == virgolette) virgolette = 0;
+      } else if ((c == '"' || c == '\'') && precedente == '=') {
+        virgolette = c;
+      } else if (c == '>') {
+        break;
+      }
+      if (c != ' ') precedente = c;
+    }
+    const bool seguito = osservato(nome);
+    if (f >= n) {
+      if (seguito) MarcatoreRotto(html, i, "il tag <" + nome + " non \xE8 chiuso da \">\"", file);
+      break;
+    }
+    if (!chiusura && UgualiSenzaMaiuscole(nome, "script")) {
+      // A script's text may hold anything that looks like a tag: it ends
+      // at "</script".
+      size_t fs = f;
+      while ((fs = html.find("</", fs)) != std::string::npos &&
+             !UgualiSenzaMaiuscole(std::string_view(html).substr(fs, 8), "</script"))
+        fs += 2;
+      i = fs == std::string::npos ? n : fs;
+      continue;
+    }
+    if (seguito) {
+      if (chiusura) {
+        if (aperti.empty())
+          MarcatoreRotto(html, i, "</" + nome + "> non chiude alcun elemento aperto", file);
+        if (aperti.back().nome != nome)
+          MarcatoreRotto(html, i, NonChiuso(html, aperti.back().nome, aperti.back().pos) + " prima di </" + nome + ">",
+                         file);
+        aperti.pop_back();
+      } else if (html[f - 1] != '/') {
+        // The same element opened again inside itself (a table may hold
+        // another table in a cell): the first one was not closed.
+        for (auto it = aperti.rbegin(); it != aperti.rend() && !UgualiSenzaMaiuscole(it->nome, "table"); ++it)
+          if (UgualiSenzaMaiuscole(it->nome, nome))
+            MarcatoreRotto(html, i, NonChiuso(html, it->nome, it->pos) + " prima di <" + nome + ">", file);
+        aperti.push_back({nome, i});
+      }
+    }
+    i = f + 1;
+  }
+  if (!aperti.empty()) {
+    const long riga = RigaDi(html, aperti.back().pos);
+    throw TarivoxError("La pagina non \xE8 ben formata: " + NonChiuso(html, aperti.back().nome, aperti.back().pos) +
+                           " prima della fine della pagina.",
+                       Didascalia::Errore, Luogo{file, "", riga, ""});
+  }
+}
 
 }  // namespace
 
@@ -36,7 +158,13 @@ void LettorePaviaHtml::Leggi() {
 
 void LettorePaviaHtml::LeggiPagina() {
   std::string html = LeggiFile(sorgente_);
-  if (edizione_.utf8) html = Utf8ToCp1252(html);
+  ControllaMarcatori(html, edizione_.marcatori, sorgente_);
+  if (edizione_.utf8) {
+    html = Utf8ToCp1252(html);
+  } else if (edizione_.cp1252SeNonUtf8 && !IsValidUtf8(html)) {
+    // The cells are read as UTF-8: the page's own bytes are made so.
+    html = Cp1252ToUtf8(html);
+  }
   ctx_.ImpostaMassimo(edizione_.righePagina);
   exp_.AzzeraRecord(0);
   long ie = 0, fe = 0, ia = 0, fa = 0, ic = 0, fc = 0;
@@ -66,6 +194,11 @@ bool LettorePaviaHtml::Contiene(const std::string& s, const std::string& parte) 
 
 std::string LettorePaviaHtml::Pulisci(const std::string& s) const {
   return exp_.FormConv ? exp_.FormConv->PulisciTesto(s) : s;
+}
+
+std::string LettorePaviaHtml::TestoCella(std::string s) {
+  for (const auto& [cerca, nuovo] : TabSostituzioniPavia2013_2()) SostituisciTutto(cerca, nuovo, s);
+  return RisolviEntitaHTML(s);
 }
 
 void LettorePaviaHtml::AzzeraPadri() {
@@ -114,7 +247,7 @@ void LettorePaviaHtml::SubCapitolo(const std::string& codice, const std::string&
   AzzeraPadri();
 }
 
-bool LettorePaviaHtml::Scrivi(const std::string& codice, std::string testo, std::string unita,
+void LettorePaviaHtml::Scrivi(const std::string& codice, std::string testo, std::string unita,
                               const std::string& prezzo, bool figlio) {
   if (edizione_.unitaPuntoVuota) {
     unita = TrimTesto(unita);
@@ -123,12 +256,13 @@ bool LettorePaviaHtml::Scrivi(const std::string& codice, std::string testo, std:
   std::string p = TestoPrezzoPavia2013_2(prezzo, figlio);
   RegoleUnitaPavia2013_2(testo, unita, p);
   if (edizione_.prezzoVuotoZero && TrimTesto(p).empty()) p = "0";
+  // A price that is no number ends the run, naming its row: the document
+  // never lacks an item of the page.
   double valore = 0;
   try {
     valore = PrezzoPavia2013_2(p, codice);
   } catch (const TarivoxError& e) {
-    MostraErrore(e.ConLuogo(Luogo{sorgente_, "", riga_, ""}));
-    return false;
+    throw e.ConLuogo(Luogo{sorgente_, "", riga_, ""});
   }
   TRecEP& rec = exp_.RecEP;
   rec.Tariffa = NormalizzaCodicePavia2013_2(codice);
@@ -137,7 +271,6 @@ bool LettorePaviaHtml::Scrivi(const std::string& codice, std::string testo, std:
   rec.Prezzo1 = valore;
   ScriviVoce(exp_, ctx_);
   ultimoCodiceScritto_ = codice;
-  return true;
 }
 
 void LettorePaviaHtml::ElaboraPadriEVoci(const std::string& codice, const std::string& testo,
@@ -181,10 +314,9 @@ void LettorePaviaHtml::ElaboraPadriEVoci(const std::string& codice, const std::s
     return;
   }
   if (prezzo.empty()) return;
-  if (Scrivi(codice, testo, unita, prezzo, false)) {
-    codicePadre_.clear();
-    testoPadre_.clear();
-  }
+  Scrivi(codice, testo, unita, prezzo, false);
+  codicePadre_.clear();
+  testoPadre_.clear();
 }
 
 }  // namespace tarivox

@@ -19,8 +19,14 @@ class ContestoConversione;
 
 struct EdizionePaviaHtml {
   // The 2013 page is UTF-8 and is read in Windows-1252; the 2012 page's
-  // bytes are taken as they are.
+  // bytes are taken as they are, its cells being read as UTF-8.
   bool utf8 = false;
+  // A page whose bytes are not UTF-8 was saved in Windows-1252: it is read
+  // as such, so its accented cells keep their text.
+  bool cp1252SeNonUtf8 = false;
+  // The elements of the page's table whose tags must close, each by its own
+  // end tag: a missing or wrong one would make the rows after it vanish.
+  std::vector<std::string_view> marcatori;
   // The page's rows are about this many; the progress bar is sized to it.
   long righePagina = 0;
   // The element that holds the list (the first of the page) and the tag of
@@ -53,8 +59,8 @@ class LettorePaviaHtml {
 
   // Reads the whole page into the exporter, which must be open. Throws
   // OperazioneAnnullata on the user's cancel and TarivoxError, naming the
-  // page, when it cannot be read, holds no table or a malformed row. A price
-  // that is not a number is shown and its row left out; the reading goes on.
+  // page, when it cannot be read, holds no table, its table's markup does
+  // not close or a price is not a number (naming the row).
   void Leggi();
 
  protected:
@@ -70,6 +76,12 @@ class LettorePaviaHtml {
 
   // A text cleaned with the converter's pairs.
   std::string Pulisci(const std::string& s) const;
+
+  // A cell's text with the page's character references resolved: the
+  // list's own pairs first (they read "&rsquo;" as "'" and "&nbsp;" as a
+  // blank), then every other named or numeric one ("&amp;", "&eacute;",
+  // "&#233;").
+  static std::string TestoCella(std::string s);
 
   // A parent that got no child becomes an item of its own, without unit and
   // price, once a row of another code comes (or the page ends).
@@ -94,9 +106,9 @@ class LettorePaviaHtml {
  private:
   void LeggiPagina();
   void AzzeraPadri();
-  // Writes an item; false when its price is not a number, which is shown
-  // and leaves the row out.
-  bool Scrivi(const std::string& codice, std::string testo, std::string unita, const std::string& prezzo,
+  // Writes an item. Throws TarivoxError naming the row when its price is
+  // not a number.
+  void Scrivi(const std::string& codice, std::string testo, std::string unita, const std::string& prezzo,
               bool figlio);
 
   const EdizionePaviaHtml& edizione_;

@@ -5,6 +5,8 @@
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
+#include "Shared/core/exportxqxe.h"
 #include "lettoretest.h"
 #include "support/testsupport.h"
 
@@ -75,6 +77,36 @@ TEST(ArchCuneo2000, IlDatabaseAccessVero) {
   for (const std::string& r : test::Traccia(leggi, kPrezzario))
     if (r.rfind("VoceEP", 0) == 0 || r.rfind("SuperCapitolo", 0) == 0) livelliEVoci.push_back(r);
   EXPECT_EQ(livelliEVoci, attese);
+}
+
+// The texts of the database hold line breaks and TABs; the list's pairs make
+// them one line (a break is removed, a TAB becomes a blank), in the long
+// text and in the short text the document takes from it.
+TEST(ArchCuneo2000, TestiSuUnaRigaSenzaTabulazioni) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); INSERT INTO Capitoli VALUES (1, 'SCAVI');"
+      "CREATE TABLE Unita (n_ord INTEGER, um TEXT); INSERT INTO Unita VALUES (1, 'm3');"
+      "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 "
+      "DOUBLE, PrezzoEuro1 DOUBLE);"
+      "INSERT INTO Prezzario VALUES (1, 1, '01.001', 'Scavo a sezione ' || char(13, 10) || 'obbligata', '1', 9000, "
+      "4.65), (1, 1, '01.002', 'Scavo' || char(9) || 'in roccia', '1', 20000, 10.33);");
+  ProprietarioExportStandard proprietario;
+  proprietario.CaricaTabSostituzioni();
+  proprietario.TabSostituzioni0 = TabSostituzioniArchCuneo2000();
+  const std::string cartella = test::CartellaTemporanea("archcuneo-testi");
+  TExportFormatoXQXE exp(&proprietario);
+  ImpostaUscita(exp, cartella, "cuneo", "prezzario.ele");
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  ASSERT_EQ(EseguiConversioneExport(
+                exp, 0, 0, [&] { LeggiPrezzarioArchCuneo2000(OpzioniArchCuneo2000{}, *db, exp, ctx); }, ctx),
+            EsitoConversione::Riuscita);
+  const std::string xml = LeggiFile(cartella + "cuneo.XQXE");
+  for (const char* atteso : {"<DesEstesa>Scavo a sezione obbligata</DesEstesa>",
+                             "<DesRidotta>Scavo a sezione obbligata</DesRidotta>",
+                             "<DesEstesa>Scavo in roccia</DesEstesa>", "<DesRidotta>Scavo in roccia</DesRidotta>"})
+    EXPECT_NE(xml.find(atteso), std::string::npos) << atteso << "\n" << xml;
+  for (const char* resto : {"\r", "\n", "\t"}) EXPECT_EQ(xml.find(resto), std::string::npos);
 }
 
 TEST(ArchCuneo2000, ErroriDelDatabase) {

@@ -137,6 +137,59 @@ TEST(CCIAABergamo95, CampiVuotiDopoUnByteNul) {
             (Righe{"VoceEP 2 Tariffa=\"A\" DesRidotta=\"senza_ridotta\" DesEstesa=\"x\" UnMisura=\"m\" Prezzo1=4"}));
 }
 
+// The chamber's lists write prices with thousands points and a decimal
+// comma; the percentage sign is dropped first.
+TEST(CCIAABergamo95, PrezziConPuntiDelleMigliaiaEVirgola) {
+  struct Caso {
+    const char* citta;
+    const char* minimo;
+    const char* massimo;
+    const char* prezzi;
+  } casi[] = {
+      {"bergamo", "12,50", "", "Prezzo1=12.5"},
+      {"bergamo", "12.500", "15.000", "Prezzo1=15000"},
+      {"bergamo", "1.234,50", "", "Prezzo1=1234.5"},
+      {"bergamo", "12.50", "", "Prezzo1=12.5"},
+      // The maximum is compared as a number: 9,50 is below 12,00.
+      {"bergamo", "12,00", "9,50", "Prezzo1=12"},
+      {"verona", "12,50", "14,75", "Prezzo1=12.5 Prezzo2=14.75"},
+      {"verona", "12.500", "0", "Prezzo1=12500 Prezzo2=12500"},
+      {"verona", "", "3,5%", "Prezzo1=3.5 Prezzo2=3.5"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.citta) + " " + k.minimo + "|" + k.massimo);
+    std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'"}},
+                              {"prez.dat", {std::string("'A1','m3',,,'") + k.minimo + "','" + k.massimo + "'"}}});
+    Righe voci = test::Traccia(Lettore(k.citta), c, "VoceEP");
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_NE(voci[0].find(std::string("UnMisura=\"m3\" ") + k.prezzi), std::string::npos) << voci[0];
+  }
+}
+
+TEST(CCIAABergamo95, PrezzoCheNonENumeroFermaLaLettura) {
+  std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'", "'A2','V','Rinterro'"}},
+                            {"prez.dat", {"'A1','m3',,,'12,00',''", "'A2','m3',,,'n.12','15,00'"}}});
+  try {
+    test::Traccia(Lettore("bergamo"), c);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.12\" non \xE8 un numero.");
+    EXPECT_EQ(e.Dove().file, c + "prez.dat");
+    EXPECT_EQ(e.Dove().riga, 2);
+  }
+}
+
+// The titles of the super-chapters come in the DOS code page: repaired
+// first, then upper-cased.
+TEST(CCIAABergamo95, TitoliDeiSuperCapitoliRiparatiPrimaDelMaiuscolo) {
+  std::string c = Cartella({{"voci.dat", {"'0100001','V','Scavo'"}},
+                            {"codi.dat", {"2", "2", "3", "0", "46"}},
+                            {"capi.dat", {"'1','opere\xFE" "edili a 90\xF8 \x8A \x85'"}}});
+  Righe t = test::Traccia(Lettore("bergamo"), c, "SuperCapitolo");
+  EXPECT_EQ(t, (Righe{"SuperCapitolo 1 Codice=\"01\" DesSintetica=\"OPERE EDILI A 90\\xB0 \\xC8 \\xC0\" "
+                      "DesEstesa=\"OPERE EDILI A 90\\xB0 \\xC8 \\xC0\""}));
+}
+
 TEST(CCIAABergamo95, CittaDallaDidascalia) {
   EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. MANTOVA"), "mantova");
   EXPECT_EQ(CittaCCIAABergamo95("Prezzi informativi opere edili C.C.I.A.A. VERONA"), "verona");

@@ -46,15 +46,21 @@ TEST(CCIAAPadovaXLS, LivelliEVociDaOgniWorkbook) {
       "IDSpCap=1 IDCap=2 IDSbCap=2",
       "VoceEP 6 Tariffa=\"A.2.001.002.0003.001\" Articolo=\"A.2.1.2.3.1\" DesEstesa=\"Maggiorazione notturna ( Percentuale del 3 % )\" "
       "IDSpCap=1 IDCap=2 IDSbCap=2",
-      // After a gap of 20 rows; the row after 21 empty ones is not read.
+      // After a gap of 20 rows, and after one of 21: the sheet is read to
+      // its last used row.
       "VoceEP 7 Tariffa=\"A.2.001.002.0004.001\" Articolo=\"A.2.1.2.4.1\" DesEstesa=\"Trasporto a rifiuto\" UnMisura=\"m\\xB3\" Prezzo1=8 "
       "IDSpCap=1 IDCap=2 IDSbCap=2",
-      // Row 2 of the next workbook adds its levels again.
-      "SuperCapitolo 2 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
-      "Capitolo 3 Codice=\"A.2\" DesSintetica=\"DEMOLIZIONI\" DesEstesa=\"OPERE EDILI\"",
-      "SubCapitolo 3 Codice=\"A.2.1.02\" DesSintetica=\"Demolizioni totali\" DesEstesa=\"\"",
-      "VoceEP 8 Tariffa=\"A.2.001.002.0005.001\" Articolo=\"A.2.1.2.5.1\" DesEstesa=\"Rimozione di infissi\" UnMisura=\"cad\" Prezzo1=7 "
+      "SuperCapitolo 2 Codice=\"Z\" DesSintetica=\"IN FONDO\" DesEstesa=\"\"",
+      "Capitolo 3 Codice=\"Z.1\" DesSintetica=\"\" DesEstesa=\"IN FONDO\"",
+      "SubCapitolo 3 Codice=\"Z.1.1.01\" DesSintetica=\" \" DesEstesa=\"\"",
+      "VoceEP 8 Tariffa=\"Z.1.001.001.0001.001\" Articolo=\"Z.1.1.1.1.1\" DesEstesa=\"dopo il vuoto\" UnMisura=\"m\" Prezzo1=1 "
       "IDSpCap=2 IDCap=3 IDSbCap=3",
+      // Row 2 of the next workbook adds its levels again.
+      "SuperCapitolo 3 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
+      "Capitolo 4 Codice=\"A.2\" DesSintetica=\"DEMOLIZIONI\" DesEstesa=\"OPERE EDILI\"",
+      "SubCapitolo 4 Codice=\"A.2.1.02\" DesSintetica=\"Demolizioni totali\" DesEstesa=\"\"",
+      "VoceEP 9 Tariffa=\"A.2.001.002.0005.001\" Articolo=\"A.2.1.2.5.1\" DesEstesa=\"Rimozione di infissi\" UnMisura=\"cad\" Prezzo1=7 "
+      "IDSpCap=3 IDCap=4 IDSbCap=4",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. PADOVA\"",
   };
@@ -66,6 +72,19 @@ TEST(CCIAAPadovaXLS, OltreLaRiga2000) {
   Righe voci = test::Traccia(Leggi, test::Dato("padova_lunga"), "VoceEP");
   ASSERT_EQ(voci.size(), 101u);
   EXPECT_NE(voci.back().find("DesEstesa=\"Voce riga 2002\""), std::string::npos) << voci.back();
+}
+
+// Price 0 with an empty percentage column is a free item with its unit, not
+// a percentage of nothing.
+TEST(CCIAAPadovaXLS, VoceGratuitaConLaSuaUnita) {
+  Righe voci = test::Traccia(Leggi, test::Dato("padova_gratuita"), "VoceEP");
+  EXPECT_EQ(voci,
+            (Righe{"VoceEP 2 Tariffa=\"A.1.001.001.0001.001\" Articolo=\"A.1.1.1.1.1\" DesEstesa=\"Voce gratuita\" "
+                   "UnMisura=\"cad\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"A.1.001.001.0001.002\" Articolo=\"A.1.1.1.1.2\" DesEstesa=\"Voce gratuita con "
+                   "zero\" UnMisura=\"cad\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"A.1.001.001.0001.003\" Articolo=\"A.1.1.1.1.3\" DesEstesa=\"Oneri di sicurezza ( "
+                   "Percentuale del 2.5 % )\" IDSpCap=1 IDCap=1 IDSbCap=1"}));
 }
 
 TEST(CCIAAPadovaXLS, Errori) {

@@ -53,6 +53,28 @@ TEST(Flaccovio2000, UnioneDiIntestazioneETesto) {
   }
 }
 
+// Only a leading number and its dash leave the item text; a dash inside the
+// text keeps what stands before it.
+TEST(Flaccovio2000, SoloIlNumeroInizialeConIlTrattinoCade) {
+  struct Caso {
+    const char *testo, *atteso;
+  } casi[] = {
+      {"12 - fornitura e posa", "Tubi fornitura e posa"},
+      {"3-fornitura", "Tubi fornitura"},
+      {"Tubo in PVC - diametro 100 mm", "Tubi Tubo in PVC - diametro 100 mm"},
+      {"Raccordo a T - 90\xB0", "Tubi Raccordo a T - 90\\xB0"},
+      {"12 tubi - PVC", "Tubi 12 tubi - PVC"},
+      {"- senza numero", "Tubi - senza numero"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo);
+    Righe voci = test::Traccia(Leggi, test::FileTemporaneo("f.tab", {"\tTubi", std::string("F01\t") + c.testo + "\tm\t1\t\t"}),
+                               "VoceEP");
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_EQ(voci[0], std::string("VoceEP 2 Tariffa=\"F01\" DesEstesa=\"") + c.atteso + "\" UnMisura=\"m\" Prezzo1=1");
+  }
+}
+
 TEST(Flaccovio2000, RigheSenzaCampiEPrezziNonNumericiSonoErrori) {
   const std::vector<test::CasoErrore> casi = {
       {"voce senza prezzi", {"F01\tScavo\tm3\t100"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi.", 1},

@@ -43,9 +43,12 @@ TEST(IngToscanaXLS, LivelliGruppiEVoci) {
       "SubCapitolo 2 Codice=\"1.01.003.000\" DesSintetica=\"REINTERRI\" DesEstesa=\"REINTERRI\"",
       "VoceEP 5 Tariffa=\"1.01.003.001\" DesEstesa=\"Reinterro\" UnMisura=\"m\\xB3\" Prezzo1=3.5 IDSpCap=1 IDCap=1 "
       "IDSbCap=2",
-      // After 100 empty rows; the row after 101 is not read.
+      // After 100 empty rows, and after 101: the sheet is read to its last
+      // used row.
       "VoceEP 6 Tariffa=\"1.01.003.002\" DesEstesa=\"Dopo il vuoto\" UnMisura=\"m\" Prezzo1=1 Prezzo2=2 Prezzo3=3 "
       "IDSpCap=1 IDCap=1 IDSbCap=2",
+      "VoceEP 7 Tariffa=\"1.01.003.003\" DesEstesa=\"In fondo al foglio\" UnMisura=\"m\" Prezzo1=1 Prezzo2=2 "
+      "Prezzo3=3 IDSpCap=1 IDCap=1 IDSbCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario Bollettino Ingegneri della TOSCANA\"",
   };
@@ -57,6 +60,18 @@ TEST(IngToscanaXLS, LOrdineDaIPrezzi) {
   Righe voci = test::Traccia(Con({"PISA", "FIRENZE"}), test::Dato("toscana.xls"), "VoceEP");
   ASSERT_FALSE(voci.empty());
   EXPECT_NE(voci[0].find("Prezzo1=11 Prezzo2=10 IDSpCap"), std::string::npos) << voci[0];
+}
+
+// A province given twice is one province: one price, and it does not count
+// twice towards the five.
+TEST(IngToscanaXLS, ProvinciaRipetutaUnaVolta) {
+  Righe voci = test::Traccia(Con({"PISA", "pisa ", "FIRENZE", "PISA"}), test::Dato("toscana.xls"), "VoceEP");
+  ASSERT_FALSE(voci.empty());
+  EXPECT_NE(voci[0].find("Prezzo1=11 Prezzo2=10 IDSpCap"), std::string::npos) << voci[0];
+  voci = test::Traccia(Con({"FIRENZE", "PISA", "SIENA", "AREZZO", "FIRENZE", "LUCCA"}), test::Dato("toscana.xls"),
+                       "VoceEP");
+  ASSERT_FALSE(voci.empty());
+  EXPECT_NE(voci[0].find("Prezzo1=10 Prezzo2=11 IDSpCap"), std::string::npos) << voci[0];
 }
 
 TEST(IngToscanaXLS, SceltaRifiutata) {

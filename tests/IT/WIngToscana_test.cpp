@@ -80,8 +80,15 @@ TEST(IngToscana, CasiDelleRighe) {
       {"riga vuota in mezzo: saltata, i prezzi restano",
        {"\"01.05.004.001\";\"Voce\";\"m\";5,00;;;;;;;;;;", ""},
        {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"Voce \" UnMisura=\"m\" Prezzo1=5"}},
-      {"codice con parte 3 000 e parte 4 no: riga ignorata",
-       {"\"01.05.000.002\";\"Strana\";\"m\";5,00;;;;;;;;;;"}, {}},
+      {"codice con parte 3 000 e parte 4 no: voce del capitolo",
+       {"\"01.00.000.000\";\"OPERE\";\"\";;;;;;;;;;;", "\"01.05.000.000\";\"SCAVI\";\"\";;;;;;;;;;;",
+        "\"01.05.000.001\";\"Scavo di sbancamento\";\"m3\";5,00;;;;;;;;;;",
+        "\"01.05.000.002\";\"Scavo a mano\";\"m3\";7,00;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.00.000.000\" DesEstesa=\"OPERE \" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.05.000.000\" DesEstesa=\"SCAVI \" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"01.05.000.001\" DesEstesa=\"Scavo di sbancamento \" UnMisura=\"m3\" Prezzo1=5 IDSpCap=1 "
+        "IDCap=1",
+        "VoceEP 5 Tariffa=\"01.05.000.002\" DesEstesa=\"Scavo a mano \" UnMisura=\"m3\" Prezzo1=7 IDSpCap=1 IDCap=1"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

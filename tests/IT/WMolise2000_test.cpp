@@ -63,6 +63,24 @@ TEST(Molise2000, FormeDelleRighe) {
        {"001.0001", "Scavo", "", "002\tRinterri", "\x80 3,00", "", "  "},
        {"SuperCapitolo 1 Codice=\"002\" DesSintetica=\"Rinterri\" DesEstesa=\"Rinterri\"",
         "VoceEP 2 Tariffa=\"001.0001\" DesEstesa=\"Scavo\" Prezzo1=3 IDSpCap=1"}},
+      // A price line is never a code line, though its thousands point
+      // stands where a code has its point.
+      {"prezzo in euro con punto delle migliaia",
+       {"012.0001", "Muratura", "", "m3", "\x80 1.234,56", "012.0002", "Tramezzo", "", "\x80 2,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura\" UnMisura=\"m3\" Prezzo1=1234.56",
+        "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Tramezzo\" Prezzo1=2"}},
+      {"prezzo in lire attaccato alla marca",
+       {"012.0001", "Muratura", "", "L.1.500"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura\" Prezzo1=1500"}},
+      // The line after a one-line description is not joined to it when it
+      // has a shape of its own.
+      {"descrizione di una riga seguita dal prezzo",
+       {"012.0002", "Tramezzo in forati", "\x80 25,00", "012.0003", "Tramezzo pieno", "\x80 30,00"},
+       {"VoceEP 2 Tariffa=\"012.0002\" DesEstesa=\"Tramezzo in forati\" Prezzo1=25",
+        "VoceEP 3 Tariffa=\"012.0003\" DesEstesa=\"Tramezzo pieno\" Prezzo1=30"}},
+      {"descrizione di una riga seguita da una sottovoce",
+       {"012.0002", "Tramezzo", "A) in forati", "\x80 25,00"},
+       {"VoceEP 2 Tariffa=\"012.0002.A\" DesEstesa=\"Tramezzo in forati\" Prezzo1=25"}},
       {"righe prima del primo codice ignorate",
        {"PREZZARIO REGIONALE", "001.0001", "Scavo", "", "\x80 1,00"},
        {"VoceEP 2 Tariffa=\"001.0001\" DesEstesa=\"Scavo\" Prezzo1=1"}},
@@ -71,6 +89,16 @@ TEST(Molise2000, FormeDelleRighe) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(LivelliEVoci(test::Traccia(Leggi, test::FileTemporaneo("m.txt", c.sorgente))), c.attese);
   }
+}
+
+// The digits of a price line must make a number, named with its line when
+// they do not.
+TEST(Molise2000, PrezzoCheNonENumero) {
+  test::VerificaErrori(Leggi, "m.txt",
+                       {{"testo dopo il prezzo", {"012.0001", "Muratura", "", "\x80 12,50 al m3"},
+                         "Il prezzo \"12,50 al m3\" non \xE8 un numero.", 4},
+                        {"due virgole", {"012.0001", "Muratura", "", "m2", "\x80 1,234,5"},
+                         "Il prezzo \"1,234,5\" non \xE8 un numero.", 5}});
 }
 
 }  // namespace

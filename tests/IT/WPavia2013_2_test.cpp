@@ -121,11 +121,13 @@ TEST(Pavia2013, Pagina) {
       "VoceEP 9 Tariffa=\"E1.2.008.02\" DesEstesa=\"Massetto in sabbia\" UnMisura=\"m\\xB2\" Prezzo1=9 IDSpCap=1 "
       "IDCap=1",
       "VoceEP 10 Tariffa=\"E1.2.010\" DesEstesa=\"Ricarico (coef. 1.10)\" IDSpCap=1 IDCap=1",
-      "VoceEP 11 Tariffa=\"E1.2.011\" DesEstesa=\"Ponteggi\" IDSpCap=1 IDCap=1",
+      // "TH" in a row's text is no header; every reference resolved.
+      "VoceEP 11 Tariffa=\"E1.2.012\" DesEstesa=\"METHANO THERMO & C. \\\"tipo A\\\" caff\\xE9 \\xE8 90\\xB0 \\x96 "
+      "\\xBD\" UnMisura=\"m\\xB3\" Prezzo1=3 IDSpCap=1 IDCap=1",
+      "VoceEP 12 Tariffa=\"E1.2.011\" DesEstesa=\"Ponteggi\" IDSpCap=1 IDCap=1",
   });
   EXPECT_EQ(test::TracciaPavia(Leggi2013, test::Dato("pavia2013.html")), attese);
-  // The row whose price is no number is shown and left out.
-  test::PrezzoDieciMostrato(sink, "E1.2.9");
+  EXPECT_TRUE(sink.Messaggi().empty());
 }
 
 // The list's own exceptions to the rules of its codes.
@@ -147,16 +149,50 @@ TEST(Pavia2013, EccezioniDelListino) {
 }
 
 // Pages of another shape are refused: a page without the table, a text
-// file, a table whose rows are not closed.
+// file.
 TEST(Pavia2013, PaginaDiAltraForma) {
   test::PagineRifiutate(Leggi2013, {
       {test::FileTemporaneo("senza_tabella.html", {"<HTML><BODY><P>Nessun prezzo</P></BODY></HTML>"}),
        "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi."},
       {test::Dato("pavia_primo.txt"),
        "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi."},
-      {test::FileTemporaneo("tagliata.html", {"<TABLE><TBODY><TR><TD>E1</TD>", "</TBODY>"}),
-       "Errore: Carattere 18. L'elemento XML \"TR\" non \xE8 ben formato!"},
   });
+}
+
+// A row whose end tag is missing or wrong would take the rows after it
+// along: the page is refused, naming the line where its markup breaks.
+TEST(Pavia2013, MarcaturaCheNonSiChiude) {
+  const std::string p = "La pagina non \xE8 ben formata";
+  test::PagineRifiutate(Leggi2013, {
+      // Seven items, the third row without its end tag.
+      {test::Dato("pavia2013_rotta.html"),
+       p + " alla riga 20: l'elemento <TR> aperto alla riga 15 non \xE8 chiuso prima di <TR>."},
+      {test::FileTemporaneo("td.html", {"<TABLE><TBODY>", Riga("E1.2.1", "uno", "kg", "1") + "</TD>",
+                                        "<TR><TD>E1.2.2</TD></TD>", Riga("E1.2.3", "tre", "kg", "3"),
+                                        "</TBODY></TABLE>"}),
+       p + " alla riga 4: l'elemento <TR> aperto alla riga 3 non \xE8 chiuso prima di <TR>."},
+      {test::FileTemporaneo("tagliata.html", {"<TABLE><TBODY><TR><TD>E1</TD>", "</TBODY>"}),
+       p + " alla riga 2: l'elemento <TR> aperto alla riga 1 non \xE8 chiuso prima di </TBODY>."},
+      {test::FileTemporaneo("minuscola.html", {"<TABLE><TBODY><TR><TD>E1</TD></tr>", "</TBODY></TABLE>"}),
+       p + " alla riga 1: l'elemento <TR> aperto alla riga 1 non \xE8 chiuso prima di </tr>."},
+      {test::FileTemporaneo("in_piu.html", {"<TABLE><TBODY></TBODY></TABLE>", "</TR>"}),
+       p + " alla riga 2: </TR> non chiude alcun elemento aperto."},
+      {test::FileTemporaneo("fine.html", {"<HTML><TABLE><TBODY><TR><TD>E1</TD></TR>", "</TABLE></HTML>"}),
+       p + ": l'elemento <TBODY> aperto alla riga 1 non \xE8 chiuso prima della fine della pagina."},
+  });
+  // A cell's end tag is not needed to read it; comments, scripts, other
+  // tags left open and quoted ">" do not count.
+  const std::string f = test::FileTemporaneo(
+      "commento.html", {"<HTML><!-- <TR><TD> --><SCRIPT>if (a<b) s = '</TR>';</script>", "<BODY><P l'uno>nota<BR>",
+                        "<TABLE><TBODY>",
+                        Riga("E1.2.1", "Voce <A TITLE=\"a > b\">uno</A>", "kg", "1,00<TD>"),
+                        "</TBODY></TABLE></BODY></HTML>"});
+  EXPECT_EQ(test::TracciaPavia(Leggi2013, f),
+            test::DocumentoPavia({"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"Voce\" UnMisura=\"kg\" Prezzo1=1"}));
+}
+
+TEST(Pavia2013, PrezzoNonNumericoFermaLaLettura) {
+  test::PrezzoNonNumerico(Leggi2013, test::Dato("pavia2013_prezzo.html"), "E1.2.9", 2);
 }
 
 }  // namespace

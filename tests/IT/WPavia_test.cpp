@@ -38,12 +38,11 @@ TEST(Pavia2012, Pagina) {
       "VoceEP 8 Tariffa=\"B2.3.009\" DesEstesa=\"Ponteggi\" IDSpCap=1 IDCap=1 IDSbCap=1",
   });
   EXPECT_EQ(test::TracciaPavia(Leggi2012, test::Dato("pavia2012.html")), attese);
-  // The row whose price is no number is shown and left out.
-  test::PrezzoDieciMostrato(sink, "E1.2.8");
+  EXPECT_TRUE(sink.Messaggi().empty());
 }
 
 // Pages of another shape are refused: a page without a table, the 2013
-// page (upper-case tags), a text file, a table whose row is not closed.
+// page (upper-case tags), a text file.
 TEST(Pavia2012, PaginaDiAltraForma) {
   const std::string senzaTabella =
       "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.";
@@ -51,9 +50,56 @@ TEST(Pavia2012, PaginaDiAltraForma) {
       {test::FileTemporaneo("senza_tabella.html", {"<html><body><p>Nessun prezzo</p></body></html>"}), senzaTabella},
       {test::Dato("pavia2013.html"), senzaTabella},
       {test::Dato("pavia_primo.txt"), senzaTabella},
-      {test::FileTemporaneo("tagliata.html", {"<table><tr><td><nobr>CODICE</nobr></td>", "</table>"}),
-       "Errore: Carattere 11. L'elemento XML \"tr\" non \xE8 ben formato!"},
   });
+}
+
+// A cell or row whose end tag is missing or wrong would shift the cells
+// after it: the page is refused, naming the line where its markup breaks.
+TEST(Pavia2012, MarcaturaCheNonSiChiude) {
+  const std::string p = "La pagina non \xE8 ben formata";
+  test::PagineRifiutate(Leggi2012, {
+      // Seven items, the third description's nobr not closed.
+      {test::Dato("pavia2012_rotta.html"),
+       p + " alla riga 6: l'elemento <nobr> aperto alla riga 6 non \xE8 chiuso prima di </td>."},
+      {test::FileTemporaneo("tagliata.html", {"<table><tr><td><nobr>CODICE</nobr></td>", "</table>"}),
+       p + " alla riga 2: l'elemento <tr> aperto alla riga 1 non \xE8 chiuso prima di </table>."},
+      {test::FileTemporaneo("span.html", {"<table><tr><td><span>E1<span>x</span></span></td></tr></table>"}),
+       p + " alla riga 1: l'elemento <span> aperto alla riga 1 non \xE8 chiuso prima di <span>."},
+      {test::FileTemporaneo("riga.html", {"<table><tr><td><nobr>E1</nobr></td>", "<tr><td><nobr>x</nobr></td></tr>",
+                                          "</table>"}),
+       p + " alla riga 2: l'elemento <tr> aperto alla riga 1 non \xE8 chiuso prima di <tr>."},
+  });
+}
+
+TEST(Pavia2012, PrezzoNonNumericoFermaLaLettura) {
+  test::PrezzoNonNumerico(Leggi2012, test::Dato("pavia2012_prezzo.html"), "E1.2.8", 3);
+}
+
+// Every character reference of a cell is resolved, not only the list's
+// pairs and the five of XML.
+TEST(Pavia2012, RiferimentiAiCaratteriRisolti) {
+  const std::string f = test::FileTemporaneo(
+      "entita.html",
+      {"<table><tr><td><nobr>CODICE</nobr></td><td><nobr>DESCRIZIONE</nobr></td><td><nobr>U.M.</nobr></td>"
+       "<td><nobr>PREZZO</nobr></td></tr>",
+       "<tr><td><nobr>E1.2.7</nobr></td><td><nobr>Caff&eacute; &amp; t&#232; l&rsquo;uno &frac12;</nobr></td>"
+       "<td><nobr>m&sup2;</nobr></td><td><nobr>4,20</nobr></td></tr>",
+       "</table>"});
+  EXPECT_EQ(test::TracciaPavia(Leggi2012, f),
+            test::DocumentoPavia({"VoceEP 2 Tariffa=\"E1.2.007\" DesEstesa=\"Caff\\xE9 & t\\xE8 l'uno \\xBD\" "
+                                  "UnMisura=\"m\\xB2\" Prezzo1=4.2"}));
+}
+
+// A page saved in Windows-1252 is read as such: its accented cells keep
+// their text.
+TEST(Pavia2012, PaginaInWindows1252) {
+  EXPECT_EQ(test::TracciaPavia(Leggi2012, test::Dato("pavia2012_cp1252.html")),
+            test::DocumentoPavia({
+                "VoceEP 2 Tariffa=\"E1.2.007\" DesEstesa=\"Tinteggiatura a pi\\xF9 mani\" UnMisura=\"m\\xB2\" "
+                "Prezzo1=4.2",
+                "VoceEP 3 Tariffa=\"E1.2.008\" DesEstesa=\"Qualit\\xE0 \\xABextra\\xBB\" UnMisura=\"kg\" "
+                "Prezzo1=1234.56",
+            }));
 }
 
 }  // namespace

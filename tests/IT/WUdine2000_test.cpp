@@ -63,6 +63,24 @@ TEST(Udine2000, UltimoFiglioEVoceDopoIFigli) {
                          "VoceEP 3 Tariffa=\"05\" DesRidotta=\"Dopo\" DesEstesa=\"Dopo\" UnMisura=\"m\" Prezzo1=2"}));
 }
 
+// A child continues its parent's code at a piece boundary: "01.02.03.10"
+// is a parent of its own after "01.02.03.1", not its child, and the parent
+// without children is written.
+TEST(Udine2000, FigliSoloAlConfineDiUnaParte) {
+  Righe voci = test::Traccia(Lettore(false),
+                             test::FileTemporaneo("u.txt", {"01.02.03.1	Tubo	Tubo	m		1",
+                                                            "01.02.03.10	Guaina	Guaina	m		2",
+                                                            "01.02.03.10.a	A	A	m		3",
+                                                            "01.02.03.10a	B	B	m		4"}),
+                             "VoceEP");
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"01.02.03.1\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" "
+                         "Prezzo1=1",
+                         "VoceEP 3 Tariffa=\"01.02.03.10.a\" DesRidotta=\"Guaina A\" DesEstesa=\"Guaina A\" "
+                         "UnMisura=\"m\" Prezzo1=3",
+                         "VoceEP 4 Tariffa=\"01.02.03.10a\" DesRidotta=\"B\" DesEstesa=\"B\" UnMisura=\"m\" "
+                         "Prezzo1=4"}));
+}
+
 TEST(Udine2000, RigaCortaEPrezzoNonNumericoSonoErrori) {
   struct Caso {
     Righe sorgente;

@@ -1,7 +1,7 @@
 // Helpers of the tests of the Pavia chamber's two web pages (2012 and 2013):
-// both are read with the converter's pairs, close the document alike, show a
-// price that is no number the same way and refuse pages of another shape
-// with a message naming the page.
+// both are read with the converter's pairs, close the document alike, end
+// on a price that is no number the same way and refuse pages of another
+// shape or of broken markup with a message naming the page.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,16 +38,21 @@ inline std::vector<std::string> DocumentoPavia(const std::vector<std::string>& r
   return d;
 }
 
-// The only message of the read: the price "dieci" of the item `codice` is
-// no number; it is shown, naming the page, and the row left out.
-inline void PrezzoDieciMostrato(const SinkRegistrato& sink, const std::string& codice) {
-  ASSERT_EQ(sink.Messaggi().size(), 1u);
-  EXPECT_EQ(sink.Messaggi()[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.Messaggi()[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"" + codice +
-                                               "\" non \xE8 un numero valido.\r\n(File: ",
-                                           0),
-            0u)
-      << sink.Messaggi()[0].testo;
+// A price that is no number ends the read: the message names the item,
+// the place the page and its table row; nothing is shown and the reader
+// hands no document over.
+inline void PrezzoNonNumerico(const Lettore& leggi, const std::string& sorgente, const std::string& codice,
+                              long riga) {
+  SinkRegistrato sink;
+  try {
+    TracciaPavia(leggi, sorgente);
+    ADD_FAILURE() << sorgente << " was read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"dieci\" della voce \"" + codice + "\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().file, sorgente);
+    EXPECT_EQ(e.Dove().riga, riga);
+  }
+  EXPECT_TRUE(sink.Messaggi().empty());
 }
 
 // Each source is refused with its message, which names it.

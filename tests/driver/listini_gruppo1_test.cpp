@@ -165,6 +165,58 @@ TEST(ListiniGruppo1, DatabaseAccessDiCuneoEPiacenza) {
   }
 }
 
+// Small sources of faults once found in these lists, each read once end to
+// end: no row lost, no price misread (see data/genera_listini_gruppo1.py).
+TEST(ListiniGruppo1, RegoleCheNonPerdonoDati) {
+  {
+    // A price line is never a code line; a one-line description keeps its
+    // price line.
+    Documento d;
+    Converti("molise-prezzi", kMolise, Dato("molise_prezzi.txt"), {}, d);
+    EXPECT_EQ(Voci(d.doc), (Righe{"2|012.0001|Muratura di pietrame|m3|1234.56|1|0|0",
+                                  "3|012.0002|Tramezzo in forati||25|1|0|0", "4|012.0003|Tramezzo pieno||1500|1|0|0"}));
+  }
+  {
+    // Only a leading number and its dash leave the text.
+    Documento d;
+    Converti("flaccovio-trattini", kFlaccovio, Dato("flaccovio_trattini.tab"), {}, d);
+    EXPECT_EQ(Voci(d.doc), (Righe{"2|F10|Tubazioni fornitura e posa|m|1000|0|0|0",
+                                  "3|F11|Tubazioni Tubo in PVC - diametro 100 mm|m|2000|0|0|0"}));
+  }
+  {
+    // A child continues its parent's code at a piece boundary.
+    Documento d;
+    Converti("udine-figli", kUdine, Dato("udine_figli.txt"), {}, d);
+    EXPECT_EQ(Voci(d.doc), (Righe{"2|01.02.03.1|Tubo in ferro|m|1|0|0|0",
+                                  "3|01.02.03.10.a|Guaina isolante diametro 20|m|3|0|0|0"}));
+  }
+  {
+    // Prices with thousands points and decimal commas; a title repaired
+    // before its upper case.
+    Documento d;
+    Converti("bergamo-prezzi", kBergamo, Dato("bergamo95_prezzi"), {}, d);
+    EXPECT_EQ(Voci(d.doc), (Righe{"2|01.00.001|Scavo|m3|12.5|1|0|0", "3|01.00.002|Rinterro|m3|15000|1|0|0"}));
+    EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI A 90\u00b0"}));
+  }
+  {
+    // A table row of ten fields writes its three sub-items.
+    Documento d;
+    Converti("como-tabella", kComo, Dato("como_tabella"), {}, d);
+    Righe voci = Voci(d.doc);
+    ASSERT_EQ(voci.size(), 3u);
+    EXPECT_EQ(voci[2].substr(0, voci[2].find('|', 2)), "4|A.01.003.00c)");
+    EXPECT_NE(voci[2].find("|Tubi - d. 32|"), std::string::npos) << voci[2];
+  }
+  {
+    // A code whose third part is 000 is an item of its chapter.
+    Documento d;
+    Converti("toscana-000", kToscana, Dato("ingtoscana_000"), {"prezzi=1"}, d);
+    Righe voci = Voci(d.doc);
+    ASSERT_EQ(voci.size(), 3u);
+    EXPECT_EQ(voci[2], "4|01.05.000.001|Scavo di sbancamento|m\u00b3|1|1|1|0");
+  }
+}
+
 TEST(ListiniGruppo1, SorgentiDiAltraFormaEOpzioniErrate) {
   std::string out = Cartella("gruppo1-errori");
   std::string sorgenti = Cartella("gruppo1-sorgenti");

@@ -55,10 +55,17 @@ const char* const kPadova = "Prezzi informativi opere edili C.C.I.A.A. PADOVA";
 TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
   pugi::xml_document doc;
   Righe voci = Converti(kPadova, Dato("padova"), "padova", {}, &doc);
-  ASSERT_EQ(voci.size(), 7u);
+  ASSERT_EQ(voci.size(), 8u);
   EXPECT_EQ(voci.front(), "2|A.1.001.001.0001.001|Scavo a mano|m\u00b3|10|1|1|1");
-  EXPECT_EQ(voci.back(), "8|A.2.001.002.0005.001|Rimozione di infissi|cad|7|2|3|3");
-  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|"}));
+  // The row after 21 empty ones is read.
+  EXPECT_EQ(voci[6], "8|Z.1.001.001.0001.001|dopo il vuoto|m|1|2|3|3");
+  EXPECT_EQ(voci.back(), "9|A.2.001.002.0005.001|Rimozione di infissi|cad|7|3|4|4");
+  EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|", "3|"}));
+  // Price 0 with an empty percentage column: a free item with its unit.
+  EXPECT_EQ(Converti(kPadova, Dato("padova_gratuita"), "padova-gratuita"),
+            (Righe{"2|A.1.001.001.0001.001|Voce gratuita|cad|0|1|1|1",
+                   "3|A.1.001.001.0001.002|Voce gratuita con zero|cad|0|1|1|1",
+                   "4|A.1.001.001.0001.003|Oneri di sicurezza ( Percentuale del 2.5 % )||0|1|1|1"}));
   Rifiuta(kPadova, Dato("padova_vuota"),
           "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
   Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
@@ -66,11 +73,13 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
 
 const char* const kToscana = "Prezzario Bollettino Ingegneri della TOSCANA - XLS";
 
-// The order of the provinces gives prices 1 to 5; letter case is ignored.
+// The order of the provinces gives prices 1 to 5; letter case is ignored
+// and a province given twice is one. The row after 101 empty ones is read.
 TEST(TarivoxRunXlsHtml, IngToscanaXLS) {
-  Righe voci = Converti(kToscana, Dato("toscana.xls"), "toscana", {"province=pisa,FIRENZE"});
-  ASSERT_EQ(voci.size(), 5u);
+  Righe voci = Converti(kToscana, Dato("toscana.xls"), "toscana", {"province=pisa,FIRENZE,PISA"});
+  ASSERT_EQ(voci.size(), 6u);
   EXPECT_EQ(voci[0], "2|1.01.001.001|Scavo in terra|m\u00b3|11|1|1|1");
+  EXPECT_EQ(voci[5], "7|1.01.003.003|In fondo al foglio|m|2|1|1|2");
   Rifiuta(kToscana, Dato("toscana.xls"), "Aggiungere almeno un provincia nella lista \"Province da importare\"");
   Rifiuta(kToscana, Dato("toscana.xls"), "(max 5)", {"province=FIRENZE,PISA,SIENA,AREZZO,LUCCA,LIVORNO"});
   Rifiuta(kToscana, Dato("toscana.xls"), "La provincia \"ROMA\"", {"province=ROMA"});
@@ -114,14 +123,23 @@ void PaginaPavia(const char* caption, const std::string& pagina, const std::stri
 }
 
 // The 2013 page: the codes give the levels, a parent's text leads its
-// children, a price written "1234,50" is read; a parent left open at the end
-// of the page is written alone. A text file is no page of the list.
+// children, a price written "1234,50" is read; a row whose text holds "TH"
+// is an item and the page's character references are resolved; a parent
+// left open at the end of the page is written alone. A text file is no page
+// of the list; a price that is no number and a row left open end the run.
 TEST(TarivoxRunXlsHtml, Pavia2013_2) {
-  PaginaPavia("Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013", "pavia2013.html", "pavia2013", 10,
+  const char* caption = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013";
+  PaginaPavia(caption, "pavia2013.html", "pavia2013", 11,
               {{0, "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.35|1|1|0"},
                {2, "4|E1.2.005.c|Muratura di qualit\u00e0 spessore 38 cm|m\u00b2|1234.5|1|1|0"},
-               {-1, "11|E1.2.011|Ponteggi||0|1|1|0"}},
+               {9, "11|E1.2.012|METHANO THERMO & C. \"tipo A\" caff\u00e9 \u00e8 90\u00b0 \u2013 \u00bd|m\u00b3|3|1|1|0"},
+               {-1, "12|E1.2.011|Ponteggi||0|1|1|0"}},
               "QxeDGCapitoli", {"1|in genere"}, "pavia_primo.txt");
+  Rifiuta(caption, Dato("pavia2013_prezzo.html"),
+          "Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.9\" non \u00e8 un numero valido.");
+  Rifiuta(caption, Dato("pavia2013_rotta.html"),
+          "La pagina non \u00e8 ben formata alla riga 20: l'elemento <TR> aperto alla riga 15 non \u00e8 chiuso "
+          "prima di <TR>.\r\n(File: " + Dato("pavia2013_rotta.html"));
 }
 
 // The 2012 page: four cells a row across table rows, levels from the
@@ -134,6 +152,16 @@ TEST(TarivoxRunXlsHtml, Pavia) {
                {1, "3|E1.2.005.b|Muratura in mattoni pieni spessore 25 cm|m\u00b2|1234.5|1|1|1"},
                {-1, "8|B2.3.009|Ponteggi||0|1|1|1"}},
               "QxeDGSubCapitoli", {"1| in genere e affini"}, "pavia2013.html");
+  const char* caption = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2012";
+  // A page saved in Windows-1252 keeps its accents.
+  EXPECT_EQ(Converti(caption, Dato("pavia2012_cp1252.html"), "pavia2012-1252"),
+            (Righe{"2|E1.2.007|Tinteggiatura a pi\u00f9 mani|m\u00b2|4.2|0|0|0",
+                   "3|E1.2.008|Qualit\u00e0 \u00abextra\u00bb|kg|1234.56|0|0|0"}));
+  Rifiuta(caption, Dato("pavia2012_prezzo.html"),
+          "Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.8\" non \u00e8 un numero valido.");
+  Rifiuta(caption, Dato("pavia2012_rotta.html"),
+          "La pagina non \u00e8 ben formata alla riga 6: l'elemento <nobr> aperto alla riga 6 non \u00e8 chiuso "
+          "prima di </td>.\r\n(File: " + Dato("pavia2012_rotta.html"));
 }
 
 }  // namespace

@@ -144,3 +144,61 @@ scrivi("como/A10.txt", [
     "RIFINITURE",                                               # read after A2 (A10 sorts as A10, A2 as A02)
     campi("7", "Intonaco civile", "m\u00b2", EURO, "18,00"),      # five-field item
 ])
+
+
+# --- Small sources of the faults once found in these lists: each file is
+# read through the driver once, its rows listed with the rule they show. ---
+
+scrivi("molise_prezzi.txt", [
+    "012" + T + "Opere murarie",                    # chapter 012
+    "012.0001",                                     # item code line
+    "Muratura di pietrame",                         # description
+    "",                                             # blank
+    "m3",                                           # unit line
+    EURO + " 1.234,56",                             # price with a thousands point: a price, not a code
+    "012.0002",                                     # item code line
+    "Tramezzo in forati",                           # one-line description ...
+    EURO + " 25,00",                                # ... followed directly by its price
+    "012.0003",                                     # item code line
+    "Tramezzo pieno",                               # description
+    "",                                             # blank
+    "L.1.500",                                      # a lire price with its point fourth
+])
+
+scrivi("flaccovio_trattini.tab", [
+    campi("", "Tubazioni"),                                               # heading
+    campi("F10", "12 - fornitura e posa", "m", "L. 1.000", "", ""),      # leading number and dash dropped
+    campi("F11", "Tubo in PVC - diametro 100 mm", "m", "L. 2.000", "", ""),  # a dash inside the text: kept whole
+])
+
+scrivi("udine_figli.txt", [
+    campi("01.02.03.1", "Tubo", "Tubo in ferro", "m", "", "1,00"),        # a parent ...
+    campi("01.02.03.10", "Guaina", "Guaina isolante", "m", "", "2,00"),   # ... whose code this only begins with: no child
+    campi("01.02.03.10.a", "d. 20", "diametro 20", "m", "", "3,00"),      # a child of 01.02.03.10
+])
+
+scrivi("bergamo95_prezzi/VOCI.DAT", [
+    "'0100001','V','Scavo'",                        # price with a decimal comma
+    "'0100002','V','Rinterro'",                     # price with a thousands point
+])
+scrivi("bergamo95_prezzi/PREZ.dat", [
+    "'0100001','m3',,,'12,50',''",                  # 12,50 is 12.5
+    "'0100002','m3',,,'12.500','15.000'",           # the maximum, 15000, for Bergamo
+])
+scrivi("bergamo95_prezzi/CODI.DAT", ["2", "2", "3", "0", "46"])
+with open(os.path.join(QUI, "bergamo95_prezzi/capi.dat"), "wb") as f:
+    # a title in the DOS code page: repaired, then upper-cased
+    f.write(b"'1','opere\xfeedili a 90\xf8'\r\n")
+
+scrivi("como_tabella/A1.txt", [
+    "OPERE EDILI",                                                        # section title
+    campi("3", "Tubi", "", ""),                                           # group heading
+    campi("", "a) d. 20", "", "", "b) d. 25", "", "", "c) d. 32", "", ""),  # a table row of 10 fields: three sub-items
+])
+
+scrivi("ingtoscana_000/Bi_01.txt", [
+    "CODICE;TESTO;UM;P1;P2;P3;P4;P5;P6;P7;P8;P9;P10;P11",       # header
+    riga_bi("01.00.000.000", "OPERE EDILI", "", ZERO),          # super-chapter
+    riga_bi("01.05.000.000", "SCAVI", "", ZERO),                # chapter
+    riga_bi("01.05.000.001", "Scavo di sbancamento", "m\u00b3", PREZZI),  # third part 000: an item of the chapter
+])

@@ -107,8 +107,8 @@ padova("padova/01_edili.xls", [
 ] + [VUOTA] * 20 + [                                                            # a gap of 20 rows without data is passed over
     padova_riga("A", "", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
                 "4", "Trasporto", "1", "a rifiuto", 8, 0, "m\u00b3"),
-] + [VUOTA] * 21 + [                                                            # the 21st row without data ends the workbook
-    padova_riga("Z", "NON LETTO", "1", "", "1", "", "1", "", "", "1", "", "1", "oltre il limite", 1, 0, "m"),
+] + [VUOTA] * 21 + [                                                            # 21 rows without data do not end the workbook:
+    padova_riga("Z", "IN FONDO", "1", "", "1", "", "1", "", "", "1", "", "1", "dopo il vuoto", 1, 0, "m"),  # read to the last used row
 ], attivo_secondo=True)
 padova("padova/02_impianti.XLS", [                                                  # the mask ignores case; read second
     padova_riga("A", "OPERE EDILI", "2", "DEMOLIZIONI", "1", "Demolizioni", "2", "totali", "",
@@ -124,6 +124,16 @@ with open(os.path.join(QUI, "padova_vuota/leggimi.txt"), "w") as f:
 padova("padova_prezzo/listino.xls", [
     padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "1", "a mano", 10, 0, "m"),
     padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # a decimal comma is no number
+])
+
+# Price 0: a free item keeps its unit unless column 15 gives a percentage.
+padova("padova_gratuita/listino.xls", [
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Voce", "1", "gratuita",
+                0, "", "cad"),                                                # price 0, percentage empty: a free item
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Voce", "2", "gratuita con zero",
+                0, 0, "cad"),                                                 # price 0, percentage 0: a free item
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Oneri", "3", "di sicurezza",
+                0, 2.5, "cad"),                                               # price 0, percentage 2.5: the suffix
 ])
 
 # Past the old limit of 2000 rows: an item every 20 rows up to row 2010.
@@ -161,8 +171,8 @@ toscana("toscana.xls", [
     ("1.01.003.001", "Reinterro", "m\u00b3", 3.5, "", ""),
 ] + [VUOTA_T] * 100 + [                                                   # 100 empty rows are passed over
     ("1.01.003.002", "Dopo il vuoto", "m", 1, 2, 3),
-] + [VUOTA_T] * 101 + [                                                   # the 101st empty row ends the read
-    ("1.01.003.003", "NON LETTO", "m", 1, 2, 3),
+] + [VUOTA_T] * 101 + [                                                   # 101 empty rows do not end the read:
+    ("1.01.003.003", "In fondo al foglio", "m", 1, 2, 3),                 # the sheet is read to its last used row
 ])
 toscana("toscana_prezzo_errato.xls", [
     ("1.01.001.001", "Scavo", "m", 10, "dieci", ""),                     # a chosen price that is no number

@@ -14,10 +14,10 @@ QUI = os.path.dirname(os.path.abspath(__file__))
 NBSP = "&nbsp;"
 
 
-def scrivi(nome, righe):
+def scrivi(nome, righe, codifica="utf-8"):
     testo = "\r\n".join(righe) + "\r\n"
     with open(os.path.join(QUI, nome), "wb") as f:
-        f.write(testo.encode("utf-8"))
+        f.write(testo.encode(codifica))
 
 
 # --- Second half of 2013 --------------------------------------------------
@@ -60,10 +60,12 @@ PAGINA_2013 = [
     riga2013("E1.2.8.1.a", "spessore 4 cm", "m\u00b2", "15"),
     # a child outside the sub-parent: only the parent's text
     riga2013("E1.2.8.2", "in sabbia", "m\u00b2", "9"),
-    # a plain item whose price is no number: shown, left out, reading goes on
-    riga2013("E1.2.9", "Ferro", "kg", "dieci"),
     # a plain item with a coefficient: told in the text, price 0
     riga2013("E1.2.10", "Ricarico", "coef.", "1,10"),
+    # a row whose text holds "TH" is no header; every character reference
+    # is resolved, in the text and in the unit
+    riga2013("E1.2.12", "METHANO THERMO &amp; C. &quot;tipo A&quot; caff&#233; &egrave; 90&deg; &#x2013; &frac12;",
+             "m&sup3;", "3,00"),
     # a parent still open when the page ends: written alone
     riga2013("E1.2.11", "Ponteggi"),
     "</TBODY>",
@@ -71,6 +73,24 @@ PAGINA_2013 = [
 ]
 
 scrivi("pavia2013.html", PAGINA_2013)
+
+
+def pagina2013(righe):
+    return ["<HTML><BODY><TABLE>", "<TBODY>"] + righe + ["</TBODY>", "</TABLE></BODY></HTML>"]
+
+
+# a plain item whose price is no number: the run ends naming the row
+scrivi("pavia2013_prezzo.html", pagina2013([
+    riga2013("E1.2.7", "Tinteggiatura", "m\u00b2", "4,20"),
+    riga2013("E1.2.9", "Ferro", "kg", "dieci"),
+    riga2013("E1.2.10", "Rame", "kg", "7,00"),
+]))
+
+# seven items; the third row's end tag is missing: the page is refused,
+# naming the line where the markup breaks, instead of losing rows
+RIGHE_ROTTE = [riga2013("E1.2.%d" % i, "Voce %d" % i, "kg", "%d,00" % i) for i in range(1, 8)]
+RIGHE_ROTTE[2] = RIGHE_ROTTE[2].replace("\r\n</TR>", "")
+scrivi("pavia2013_rotta.html", pagina2013(RIGHE_ROTTE))
 
 
 # --- Second half of 2012 --------------------------------------------------
@@ -126,8 +146,6 @@ PAGINA_2012 = [
     tr(nobr(""), nobr("nota"), nobr(""), nobr("")),
     # a plain item
     tr(nobr("E1.2.7"), nobr("Tinteggiatura"), nobr("m\u00b2"), nobr("4,20")),
-    # a plain item whose price is no number: shown, left out, reading goes on
-    tr(nobr("E1.2.8"), nobr("Ferro"), nobr("kg"), nobr("dieci")),
     # a parent, a sub-parent and a child of both
     tr(nobr("E1.2.9"), nobr("Massetto"), nobr("&nbsp;"), nobr(EURO)),
     tr(nobr("E1.2.9.1"), nobr("armato"), nobr("&nbsp;"), nobr(EURO)),
@@ -140,3 +158,30 @@ PAGINA_2012 = [
 ]
 
 scrivi("pavia2012.html", PAGINA_2012)
+
+
+def pagina2012(righe):
+    return (["<html><body>", "<table>", tr(nobr("CODICE"), nobr("DESCRIZIONE"), nobr("U.M."), nobr("PREZZO"))]
+            + righe + ["</table>", "</body></html>"])
+
+
+# a plain item whose price is no number: the run ends naming the row
+scrivi("pavia2012_prezzo.html", pagina2012([
+    tr(nobr("E1.2.7"), nobr("Tinteggiatura"), nobr("m\u00b2"), nobr("4,20")),
+    tr(nobr("E1.2.8"), nobr("Ferro"), nobr("kg"), nobr("dieci")),
+    tr(nobr("E1.2.9"), nobr("Rame"), nobr("kg"), nobr("7,00")),
+]))
+
+# seven items; the third description's nobr is not closed: the page is
+# refused, naming the line where the markup breaks, instead of losing rows
+RIGHE_ROTTE_2012 = [tr(nobr("E1.2.%d" % i), nobr("Voce %d" % i), nobr("kg"), nobr("%d,00" % i))
+                    for i in range(1, 8)]
+RIGHE_ROTTE_2012[2] = RIGHE_ROTTE_2012[2].replace("Voce 3</nobr>", "Voce 3", 1)
+scrivi("pavia2012_rotta.html", pagina2012(RIGHE_ROTTE_2012))
+
+# a page saved in Windows-1252, not UTF-8: its accented cells are read as
+# such
+scrivi("pavia2012_cp1252.html", pagina2012([
+    tr(nobr("E1.2.7"), nobr("Tinteggiatura a pi\u00f9 mani"), nobr("m\u00b2"), nobr("4,20")),
+    tr(nobr("E1.2.8"), nobr("Qualit\u00e0 \u00abextra\u00bb"), nobr("kg"), nobr("1.234,56")),
+]), codifica="cp1252")

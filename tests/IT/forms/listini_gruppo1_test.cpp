@@ -173,6 +173,8 @@ TEST_F(ListiniGruppo1Test, ValutaEFiltriDeiDatabaseEDiUdine) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   EXPECT_EQ(test::VociDocumento(uscita + "listino.XQXE", {"Tariffa", "Prezzo1"})[0], "2|01.001.a|7.75");
+  // The run loaded the list's pairs: its texts come out on one line.
+  EXPECT_EQ(f.PulisciTesto("Scavo a \r\nmano\tin roccia"), "Scavo a mano in roccia");
 }
 
 }  // namespace
