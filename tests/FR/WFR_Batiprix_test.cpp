@@ -546,7 +546,7 @@ TEST(DocumentoBatiprix, VociLivelliEAnalisiNelModello) {
   imp.CifreDecimali = 2;
   VoceBatiprix m;
   m.Tariffa = "MAT001";
-  // A NUL ends the text; other control bytes go.
+  // Control bytes go, a NUL among them; the text around them stays.
   m.DesRidotta = std::string("B\xE9ton\x01 C25", 10) + std::string("\0coda", 5);
   m.DesEstesa = "Acier & b\xE9ton 'HA'";
   m.UnMisura = "m3";
@@ -582,7 +582,7 @@ TEST(DocumentoBatiprix, VociLivelliEAnalisiNelModello) {
   const std::string voci = t.substr(t.find("<QxeElencoPrezzi>") + 17);
   EXPECT_EQ(voci,
             // Without analysis: an empty analysis with an empty row list.
-            "<EPItem ID=\"2\" ><Tariffa>MAT001</Tariffa><Articolo/><DesRidotta>B\xC3\xA9ton C25</DesRidotta>"
+            "<EPItem ID=\"2\" ><Tariffa>MAT001</Tariffa><Articolo/><DesRidotta>B\xC3\xA9ton C25coda</DesRidotta>"
             "<DesEstesa>Acier &amp; b\xC3\xA9ton &apos;HA&apos;</DesEstesa><DesBreve/><UnMisura>m3</UnMisura>"
             "<Prezzo1>12.5</Prezzo1><IDSpCap>1</IDSpCap><IDCap>0</IDCap><IDSbCap>0</IDSbCap><Data>01/01/2012</Data>"
             "<TipoRisorsa>2</TipoRisorsa><QxeEPAnalisi><QxeEPAR></QxeEPAR></QxeEPAnalisi></EPItem>\r\n"

@@ -59,7 +59,8 @@ std::string DataXML(double D) {
 std::string EscapeXML(std::string_view S) {
   // None of the entities contains a character that a later replacement
   // would touch, so one pass gives what the five replacements in turn give.
-  S = S.substr(0, S.find('\0'));
+  // A NUL byte is a control byte like the others: it is dropped, and the
+  // text after it is kept (a value is its bytes, NUL included).
   std::string r;
   r.reserve(S.size() + S.size() / 8);
   for (char c : S) {

@@ -28,8 +28,8 @@ std::string FloatToStrXML(double X);
 std::string DataXML(double D);
 // A value as every XML writer of the program puts it into an element or an
 // attribute: "&", "<", ">", double quote and "'" as entities, the control
-// bytes below 0x20 other than TAB, LF and CR dropped; the result ends at
-// the first NUL byte.
+// bytes below 0x20 other than TAB, LF and CR (NUL included) dropped, the
+// text around them kept.
 std::string EscapeXML(std::string_view S);
 // The five entities back to their characters ("&amp;lt;" gives "&lt;");
 // numeric references stay.

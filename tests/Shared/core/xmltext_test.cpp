@@ -87,11 +87,12 @@ TEST(ValoriXML, LineBreaksNumbersAndDates) {
   EXPECT_THROW(DataXML(std::numeric_limits<double>::quiet_NaN()), TarivoxError);
 }
 
-TEST(EscapeXML, FiveEntitiesAndCutAtNul) {
+TEST(EscapeXML, FiveEntitiesAndControlBytesDropped) {
   EXPECT_EQ(EscapeXML("a<b & 'c'"), "a&lt;b &amp; &apos;c&apos;");
   EXPECT_EQ(EscapeXML("\"x\" > y"), "&quot;x&quot; &gt; y");
   EXPECT_EQ(EscapeXML("&amp;"), "&amp;amp;");
-  EXPECT_EQ(EscapeXML(std::string("ab\0<cd", 6)), "ab");
+  // A NUL is dropped like the other control bytes; what follows it stays.
+  EXPECT_EQ(EscapeXML(std::string("ab\0<cd", 6)), "ab&lt;cd");
   EXPECT_EQ(EscapeXML("Citt\xE0"), "Citt\xE0");
   // Control bytes XML cannot hold are dropped; TAB, LF and CR stay.
   EXPECT_EQ(EscapeXML("a\x01\x07\x0B\x1B\x1F b\tc\nd\re\x7F"), "a b\tc\nd\re\x7F");
