@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "IT/prezzoitaliano.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -197,11 +197,11 @@ class LettoreBergamo {
   // empty one is 0, any other text an error at its line.
   double Importo(const std::string& testo, long riga) const {
     if (TrimTesto(testo).empty()) return 0;
-    double v = 0;
-    if (!LeggiPrezzoItaliano(testo, v))
+    const std::optional<double> v = NumeroItaliano(testo);
+    if (!v)
       throw TarivoxError("Il prezzo \"" + testo + "\" non \xE8 un numero.", Didascalia::Errore,
                          Luogo{filePrezzi_, "", riga, ""});
-    return v;
+    return *v;
   }
 
   static int Posizione(const std::unordered_map<std::string, int>& m, const std::string& chiave) {

@@ -14,7 +14,7 @@ TEST(NumeroItaliano, PuntiDelleMigliaiaEVirgolaDecimale) {
       {"1.234.567", 1234567}, {"1.034.567,1", 1034567.1}, {"1.2345", 1.2345}, {"1234.567", 1234.567},
       // A "0" before the point is no group of thousands.
       {"0.125", 0.125},      {" 7 ", 7},           {"-3,5", -3.5},        {",5", 0.5},
-      {"1.234.5", 1234.5},
+      {"1.234.5", 1234.5},   {".500", 0.5},        {"12.500,", 12500},
   };
   for (const auto& c : casi) {
     const std::optional<double> v = NumeroItaliano(c.testo);
@@ -24,7 +24,8 @@ TEST(NumeroItaliano, PuntiDelleMigliaiaEVirgolaDecimale) {
 }
 
 TEST(NumeroItaliano, TestiCheNonSonoNumeri) {
-  for (const char* testo : {"", "  ", "n.d.", "12,50,1", "1.234,5.6", "1,234.5", "12a", "1e3", ".", "-", "12 50"})
+  for (const char* testo : {"", "  ", "n.d.", "12,50,1", "1.234,5.6", "1,234.5", "12a", "1e3", ".", "-", "12 50",
+                            "12,50 euro", "L. 12.500", "nan"})
     EXPECT_FALSE(NumeroItaliano(testo).has_value()) << testo;
 }
 
