@@ -1,7 +1,9 @@
 #include "IT/ApriMdb.h"
 
 #include <fstream>
+#include <optional>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 
@@ -55,8 +57,8 @@ std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente) {
   }
 }
 
-double PrezzoCampo(const Table& tabella, std::string_view colonna) {
-  Value v = tabella.Field(colonna);
+double PrezzoCampo(const Table& tabella, std::string_view colonna, std::string_view voce) {
+  const Value v = tabella.Field(colonna);
   switch (v.kind()) {
     case Value::Kind::Integer:
     case Value::Kind::Real:
@@ -66,12 +68,16 @@ double PrezzoCampo(const Table& tabella, std::string_view colonna) {
     default:
       break;
   }
-  std::string t = TrimTesto(tabella.AsText(colonna));
-  if (t.find(',') != std::string::npos) {
-    SostituisciTutto(".", "", t);
-    SostituisciTutto(",", ".", t);
-  }
-  return static_cast<double>(StrToFloatZero(t));
+  const std::string testo = TrimTesto(tabella.AsText(colonna));
+  if (testo.empty()) return 0;
+  const std::optional<double> valore = NumeroItaliano(testo);
+  if (!valore)
+    throw TarivoxError("Il prezzo \"" + testo + "\"" +
+                           (voce.empty() ? std::string() : " della voce \"" + std::string(voce) + "\"") +
+                           " non \xE8 un numero valido.",
+                       Didascalia::Errore,
+                       Luogo{tabella.File(), tabella.Name(), tabella.RecNo(), std::string(colonna)});
+  return *valore;
 }
 
 }  // namespace tarivox

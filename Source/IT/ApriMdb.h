@@ -27,10 +27,11 @@ void CtrlTblOpened(const std::string& sorgente);
 // shown as it stands.
 std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente);
 
-// A price of the current row: a number column by its value; a text as the
-// lists write prices, thousands with points and decimals after a comma
-// ("1.234,50" is 1234.5), or with a decimal point when it has no comma; 0
-// for an empty or unreadable text.
-double PrezzoCampo(const Table& tabella, std::string_view colonna);
+// A price of the current row: a number column by its value; a text the
+// Italian way (NumeroItaliano: "1.234,50" is 1234.5, "12.500" is 12500,
+// "12,50" and "12.50" are 12.5); 0 for a Null or blank field. Any other text
+// is no price: the error quotes it, names the item `voce` when given, and
+// stands on the table, row and field.
+double PrezzoCampo(const Table& tabella, std::string_view colonna, std::string_view voce = {});
 
 }  // namespace tarivox

@@ -42,7 +42,7 @@ struct Riga {
   std::string descrizione;
   std::string unita;
   std::string primoPrezzo;  // as read
-  double prezzi[4] = {0, 0, 0, 0};
+  long numero = 0;          // the row in the sorted table, where the prices are read
 };
 
 std::string SenzaPunti(std::string s) {
@@ -100,7 +100,7 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
       r.descrizione = TrimTesto(t->AsText(tr.descrizione));
       r.unita = TrimTesto(t->AsText(tr.unita));
       r.primoPrezzo = t->AsText(tr.prezzi[0]);
-      for (int i = 0; i < 4; ++i) r.prezzi[i] = PrezzoCampo(*t, tr.prezzi[i]);
+      r.numero = t->RecNo();
       righe.push_back(std::move(r));
     }
     ctx.ImpostaMassimo(static_cast<long>(righe.size()));
@@ -130,10 +130,11 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
         rec.DesEstesa += " (" + r.primoPrezzo + ")";
         return;
       }
-      rec.Prezzo1 = r.prezzi[0];
-      rec.Prezzo2 = r.prezzi[1];
-      rec.Prezzo3 = r.prezzi[2];
-      rec.Prezzo4 = r.prezzi[3];
+      // Read where they are written: the prices of a heading or a parent
+      // are never used, and a price that is no number is named by its row.
+      t->GotoRecNo(r.numero);
+      double* const campi[4] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4};
+      for (int k = 0; k < 4; ++k) *campi[k] = PrezzoCampo(*t, tr.prezzi[k], rec.Tariffa);
     };
     auto scrivi = [&] {
       ScriviVoce(exp, ctx);

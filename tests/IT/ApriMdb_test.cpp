@@ -107,5 +107,35 @@ TEST(ApriMdb, AltriErroriEDatabaseLibero) {
   EXPECT_FALSE(ApriDatabaseMdb(dir + "libero.mdb")->TableNames().empty());
 }
 
+// The price of a row, whatever the column's kind: a number by its value, a
+// text the Italian way, nothing as 0; any other text is refused on its
+// table, row and field.
+TEST(ApriMdb, PrezzoCampo) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE Prezzi (Numero REAL, Testo TEXT);"
+      "INSERT INTO Prezzi VALUES (12.5, '1.234,50'), (NULL, '12.500'), (3, '12.50'), (0, ' '), (0, NULL),"
+      "  (0, ' 7 '), (0, 'n.d.');");
+  std::unique_ptr<Table> t = db->OpenTable("Prezzi");
+  const double numeri[] = {12.5, 0, 3, 0, 0, 0};
+  const double testi[] = {1234.5, 12500, 12.5, 0, 0, 7};
+  for (int i = 0; i < 6; ++i, t->Next()) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(PrezzoCampo(*t, "Numero"), numeri[i]);
+    EXPECT_EQ(PrezzoCampo(*t, "Testo"), testi[i]);
+  }
+  for (const char* voce : {"", "01.02"}) {
+    try {
+      PrezzoCampo(*t, "testo", voce);
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), *voce ? "Il prezzo \"n.d.\" della voce \"01.02\" non \xE8 un numero valido."
+                                     : "Il prezzo \"n.d.\" non \xE8 un numero valido.");
+      EXPECT_EQ(e.Dove().tabella, "Prezzi");
+      EXPECT_EQ(e.Dove().riga, 7);
+      EXPECT_EQ(e.Dove().campo, "testo");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarivox

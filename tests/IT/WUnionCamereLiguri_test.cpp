@@ -75,6 +75,35 @@ TEST(UnionCamereLiguri, VoceSottoIlPadreSoloConISuoiPadri) {
                    "Prezzo1=5 IDSpCap=1 IDCap=1"}));
 }
 
+// Prices are read the Italian way, and only on the rows that are written.
+TEST(UnionCamereLiguri, PrezziLettiSoloSulleVoci) {
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(script));
+                  LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{{"Prezzi_Chiavari"}}, *db, exp, ctx);
+                },
+                test::Dato("liguria.sql"), "VoceEP"),
+            Righe{"VoceEP 2 Tariffa=\"01.01.0001.001\" DesEstesa=\"Scavo in terra\" UnMisura=\"m3\" Prezzo1=12500 "
+                  "Prezzo3=3.5 IDSpCap=1 IDCap=1"});
+}
+
+TEST(UnionCamereLiguri, PrezzoCheNonEUnNumeroEUnErrore) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("liguria.sql")));
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  try {
+    LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{{"Prezzi_Errati"}}, *db, exp, ctx);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"01.01.0002\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().tabella, "Prezzi_Errati");
+    EXPECT_EQ(e.Dove().riga, 3);
+    EXPECT_EQ(e.Dove().campo, "IM");
+  }
+}
+
 TEST(UnionCamereLiguri, NessunaTabellaOTabellaMancante) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("liguria.sql")));
   ProprietarioExportStandard proprietario;

@@ -42,3 +42,20 @@ INSERT INTO "Prezzi_Spezia" VALUES
   -- ... then an item right under the top parent: its text is the top
   -- parent's and its own, never the earlier second-level parent's
   ('1.1.1.2', '1', '1', '1', '2', '', 'con mezzi meccanici', 'm3', '5', '', '', '');
+-- Prices read the Italian way where they are written, and only there.
+CREATE TABLE "Prezzi_Chiavari" (Codice TEXT, Capitolo TEXT, Paragrafo TEXT, Sottoparagrafo TEXT, Voce TEXT,
+                               Variante1 TEXT, Descrizione TEXT, Prezzario TEXT, GE TEXT, IM TEXT, SA TEXT, SP TEXT);
+INSERT INTO "Prezzi_Chiavari" VALUES
+  -- the price columns of headings and parents are not prices: never read
+  ('1', '1', '', '', '', '', 'OPERE EDILI', '', 'vedi', '', '', ''),
+  ('1.1', '1', '1', '', '', '', 'Scavi', '', 'sotto', '', '', ''),
+  ('1.1.1', '1', '1', '1', '', '', 'Scavo', '', 'a m3', '', '', ''),
+  -- a point before three digits is a thousands point; a blank price is 0
+  ('1.1.1.1', '1', '1', '1', '1', '', 'in terra', 'm3', '12.500', ' ', '3.5', NULL);
+CREATE TABLE "Prezzi_Errati" (Codice TEXT, Capitolo TEXT, Paragrafo TEXT, Sottoparagrafo TEXT, Voce TEXT,
+                              Variante1 TEXT, Descrizione TEXT, Prezzario TEXT, GE TEXT, IM TEXT, SA TEXT, SP TEXT);
+INSERT INTO "Prezzi_Errati" VALUES
+  ('1.1', '1', '1', '', '', '', 'Scavi', '', '', '', '', ''),
+  ('1.1.1', '1', '1', '1', '', '', 'Scavo', 'm3', '10', '11', '12', '13'),
+  -- a price that is no number: named with its row, never read as 0
+  ('1.1.2', '1', '1', '2', '', '', 'Rinterro', 'm3', '10', 'n.d.', '12', '13');
