@@ -59,7 +59,7 @@ struct Riga {
   std::string codice, descrizione, misura;
   bool prezzoVuoto = true;
   std::string testoPrezzo;  // "." removed and "," made "." for a text column
-  double prezzo = 0;
+  long numero = 0;          // the row in the sorted table, where the price is read
 };
 
 std::string SenzaPuntoFinale(std::string s) {
@@ -91,20 +91,17 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
       r.codice = t->AsText(col.codice);
       r.descrizione = t->AsText(col.descrizione);
       r.misura = t->AsText(col.misura);
+      r.numero = t->RecNo();
       Value v = t->Field(col.euro);
       if (v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Real) {
         // A number column is read by its value.
         r.prezzoVuoto = false;
-        r.prezzo = t->AsReal(col.euro);
-        r.testoPrezzo = RealToText(r.prezzo);
+        r.testoPrezzo = RealToText(t->AsReal(col.euro));
       } else {
         std::string testo = TrimTesto(t->AsText(col.euro));
         r.prezzoVuoto = testo.empty();
-        if (!r.prezzoVuoto) {
-          SostituisciTutto(".", "", testo);
-          SostituisciTutto(",", ".", testo);
-          r.prezzo = static_cast<double>(StrToFloatZero(testo));
-        }
+        SostituisciTutto(".", "", testo);
+        SostituisciTutto(",", ".", testo);
         r.testoPrezzo = testo;
       }
       righe.push_back(std::move(r));
@@ -185,9 +182,17 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
           testoPadre.clear();
         }
         rec.UnMisura = r.misura;
-        if (!r.prezzoVuoto) rec.Prezzo1 = r.prezzo;
+        std::string testoPrezzo = r.testoPrezzo;
+        if (!r.prezzoVuoto) {
+          // Only an item's price is read: a text that is no number stops the
+          // run on its row, a point before one or two digits is a decimal
+          // point (and the note of a percentage says so too).
+          t->GotoRecNo(r.numero);
+          rec.Prezzo1 = PrezzoCampo(*t, col.euro, SenzaPuntoFinale(c));
+          if (static_cast<double>(StrToFloatZero(testoPrezzo)) != rec.Prezzo1) testoPrezzo = RealToText(rec.Prezzo1);
+        }
         if (rec.UnMisura == "%") {
-          rec.DesEstesa += " (Percentuale " + r.testoPrezzo + "%)";
+          rec.DesEstesa += " (Percentuale " + testoPrezzo + "%)";
           rec.UnMisura.clear();
           rec.Prezzo1 = rec.Prezzo2 = 0;
         }

@@ -51,6 +51,33 @@ TEST(Forli2002, LivelliPadriEVoci) {
   EXPECT_EQ(Leggi({"Sezione_A", "Sezione_B"}), attese);
 }
 
+TEST(Forli2002, PrezziDiTesto) {
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(s));
+                  LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"Sezione_C"}}, *db, exp, ctx);
+                },
+                test::Dato("forli2002.sql"), "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"30.1.001.001.a\" DesEstesa=\"Intonaco\" UnMisura=\"m2\" Prezzo1=1250",
+                   "VoceEP 3 Tariffa=\"30.1.001.001.b\" DesEstesa=\"Rasatura\" UnMisura=\"m2\" Prezzo1=12.5",
+                   "VoceEP 4 Tariffa=\"30.1.001.001.c\" DesEstesa=\"Maggiorazione (Percentuale 2.5%)\""}));
+
+  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("forli2002.sql")));
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  try {
+    LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"Sezione_D"}}, *db, exp, ctx);
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"30.1.001.002.b\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().tabella, "Sezione_D");
+    EXPECT_EQ(e.Dove().riga, 2);
+    EXPECT_EQ(e.Dove().campo, "EURO");
+  }
+}
+
 TEST(Forli2002, ErroriDellaSorgente) {
   struct Caso {
     const char* nome;

@@ -29,3 +29,16 @@ CREATE TABLE Sezione_B (ROW INTEGER, COD_VOCE TEXT, DESCR TEXT, UNITA_MIS TEXT, 
 INSERT INTO Sezione_B VALUES
   -- other column names; a number column is read by its value
   (1, '20.1.001.001.a', 'Voce di un''altra tabella', 'kg', 12.5);
+-- Text prices the Italian way: a point before three digits is a thousands
+-- point, before one or two a decimal point.
+CREATE TABLE Sezione_C (NROW INTEGER, CODICE TEXT, DESCRIZIONE TEXT, MISURA TEXT, EURO TEXT);
+INSERT INTO Sezione_C VALUES
+  (1, '30.1.001.001.a', 'Intonaco', 'm2', '1.250'),
+  (2, '30.1.001.001.b', 'Rasatura', 'm2', '12.50'),
+  -- the note of a percentage gives the price as read
+  (3, '30.1.001.001.c', 'Maggiorazione', '%', '2.5');
+-- A price that is no number stops the run on its row.
+CREATE TABLE Sezione_D (NROW INTEGER, CODICE TEXT, DESCRIZIONE TEXT, MISURA TEXT, EURO TEXT);
+INSERT INTO Sezione_D VALUES
+  (1, '30.1.001.002.a', 'Intonaco', 'm2', '10,5'),
+  (2, '30.1.001.002.b', 'Rasatura', 'm2', 'n.d.');
