@@ -76,8 +76,6 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
     if (idUdM != 0 && unita->Locate("lIDUdM", Value::FromInteger(idUdM)))
       rec.UnMisura = TrimTesto(unita->AsText("sSigla"));
     rec.Prezzo1 = 0;
-    if (prezzi->Locate("lIDVoce", voci->Field("lIDVoce")))
-      rec.Prezzo1 = static_cast<double>(StrToFloatZero(TrimTesto(prezzi->AsText("cPrezzo"))));
 
     switch (rec.Tariffa.size()) {
       case kLunghezzaSuperCapitolo:
@@ -90,6 +88,10 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
         padreRidotta = rec.DesRidotta;
         break;
       case kLunghezzaVoce:
+        // Only an item's price is read; one that is no number stops the run
+        // on its row of the price table.
+        if (prezzi->Locate("lIDVoce", voci->Field("lIDVoce")))
+          rec.Prezzo1 = PrezzoCampo(*prezzi, "cPrezzo", rec.Tariffa);
         rec.DesEstesa = padreEstesa + " " + rec.DesEstesa;
         rec.DesRidotta = padreRidotta + " " + rec.DesRidotta;
         if (rec.UnMisura == "%") {
