@@ -103,16 +103,11 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
     rec.DesRidotta.clear();
     rec.UnMisura = TrimTesto(t->AsText(col.unita));
     if (!col.mano.empty()) rec.IncMDO = t->AsReal(col.mano);
-    Value euro = t->Field(col.euro);
-    if (euro.kind() == Value::Kind::Integer || euro.kind() == Value::Kind::Real) {
-      // A number column is read by its value.
-      rec.Prezzo1 = t->AsReal(col.euro);
-    } else {
-      std::string prezzo = t->AsText(col.euro);
-      SostituisciTutto(".", "", prezzo);
-      SostituisciTutto(",", ".", prezzo);
-      rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
-    }
+    // Only an item's price is read (levels, headings and parents have none):
+    // a number column by its value, a text the Italian way; one that is no
+    // number stops the run on its row.
+    rec.Prezzo1 = 0;
+    auto prezzo = [&] { rec.Prezzo1 = PrezzoCampo(*t, col.euro, rec.Tariffa); };
 
     const size_t lunghezza = rec.Tariffa.size();
     const bool cap = rec.Tariffa.find("CAP") != std::string::npos;
@@ -147,6 +142,7 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
       else
         testoPadre = testoTitolo + " " + rec.DesEstesa;
     } else if (lunghezza == 7 && !cap) {
+      prezzo();
       rec.DesEstesa = testoPadre + " " + rec.DesEstesa;
       if (rec.UnMisura == "%") {
         rec.DesEstesa += " (Percentuale " + RealToText(rec.Prezzo1) + "%)";
@@ -156,6 +152,7 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
       rec.DesEstesa = ConvertiEntitaHTML(rec.DesEstesa);
       ScriviVoce(exp, ctx);
     } else if (lunghezza == 6) {
+      prezzo();
       if (!testoTitolo.empty() && !IniziaConMaiuscola(rec.DesEstesa))
         rec.DesEstesa = testoTitolo + " " + rec.DesEstesa;
       rec.DesEstesa = ConvertiEntitaHTML(rec.DesEstesa);

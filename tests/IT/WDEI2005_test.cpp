@@ -44,6 +44,39 @@ TEST(DEI2005, RiferimentiHTML) {
             "2x3 <= -lambda--delta--omega- 3/8 m\xB2 \xBD \xB5m");
 }
 
+// A price column held as text: read the Italian way, on the items alone; a
+// text that is no number stops the run on its row.
+TEST(DEI2005, PrezziDiTesto) {
+  const std::string tabella =
+      "CREATE TABLE Prezzi (PROG INTEGER, CODICE TEXT, DESCRIZIONE TEXT, UNITA TEXT, EURO TEXT);"
+      "INSERT INTO Prezzi VALUES (1, 'CAP01', 'OPERE', '', 'vedi'), (2, 'CAP0101', 'Scavi', '', 'vedi'),"
+      "  (3, 'A01001', 'Scavo', '', 'a corpo'), ";
+  auto leggi = [&](const std::string& voci) {
+    return test::Traccia(
+        [&](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+          std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+          LeggiPrezzarioDEI2005(OpzioniDEI2005{}, *db, exp, ctx);
+        },
+        tabella + voci + ";", "VoceEP");
+  };
+  // The prices of the levels, the heading and the parent are never read.
+  EXPECT_EQ(leggi("(4, 'A01001a', 'in terra', 'm3', '1.234,50'), (5, 'A01001b', 'in roccia', 'm3', ''), "
+                  "(6, 'A01002', 'Rinterro', 'm3', '12.500')"),
+            (Righe{"VoceEP 2 Tariffa=\"A01001a\" DesEstesa=\"Scavo in terra\" UnMisura=\"m3\" Prezzo1=1234.5 "
+                   "IDSpCap=1",
+                   "VoceEP 3 Tariffa=\"A01001b\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m3\" IDSpCap=1",
+                   "VoceEP 4 Tariffa=\"A01002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=12500 IDSpCap=1"}));
+  try {
+    leggi("(4, 'A01001a', 'in terra', 'm3', '10'), (5, 'A01001b', 'in roccia', 'm3', 'su richiesta')");
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"su richiesta\" della voce \"A01001b\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().tabella, "Prezzi");
+    EXPECT_EQ(e.Dove().riga, 5);
+    EXPECT_EQ(e.Dove().campo, "EURO");
+  }
+}
+
 TEST(DEI2005, NessunaTabellaDelPrezzario) {
   std::unique_ptr<TableSource> db = OpenSqliteScript("CREATE TABLE Altro (CODICE TEXT, DESCRIZIONE TEXT);");
   ProprietarioExportStandard proprietario;
