@@ -1,7 +1,12 @@
 #include "IT/WCCIAACuneo.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "IT/numeroitaliano.h"
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
 
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -17,7 +22,8 @@ namespace {
 // goes on in the next line.
 const std::string kSegue = "segue\x85";
 
-// The price column: decimal comma, thousands written with points or blanks.
+// The price column as the note of a percentage gives it: decimal comma made
+// a point, thousands written with points or blanks dropped.
 std::string TestoPrezzo(const std::string& campo) {
   std::string t;
   t.reserve(campo.size());
@@ -26,6 +32,18 @@ std::string TestoPrezzo(const std::string& campo) {
     t.push_back(c == ',' ? '.' : c);
   }
   return t;
+}
+
+// The value of the price column, read the Italian way once the blanks that
+// group thousands are dropped; 0 when it is empty, nothing when it is a text
+// that is no number.
+std::optional<double> ValorePrezzo(const std::string& campo) {
+  std::string t;
+  t.reserve(campo.size());
+  for (char c : campo)
+    if (c != ' ') t.push_back(c);
+  if (t.empty()) return 0.0;
+  return NumeroItaliano(t);
 }
 
 }  // namespace
@@ -43,11 +61,13 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   std::string ultimoCapitolo;
   std::string descrizioneCorrente;
   bool continua = false;
+  long riga = 0;
   TRecEP& rec = exp.RecEP;
 
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', campi);
+    ++riga;
     // Fields a line does not have read as empty: the list ends lines early
     // when their last columns are blank.
     auto F = [&campi](size_t i) -> const std::string& {
@@ -103,8 +123,11 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     const std::string& f4 = F(4);
     const std::string& f7 = F(7);
 
+    // A line with neither unit nor price is a description; a price written
+    // with a decimal comma is a price, so the line is an item.
+    const std::optional<double> valore = ValorePrezzo(f7);
     bool descrizione = (campi.size() < 7 && !TrimTesto(f5).empty()) ||
-                       (f4.empty() && f6.empty() && (f7.empty() || StrToFloatZero(f7) == 0));
+                       (f4.empty() && f6.empty() && valore && *valore == 0);
     if (descrizione) {
       descrizioneCorrente = continua ? descrizioneCorrente + " " + f5 : f5;
       if (descrizioneCorrente.find(kSegue) != std::string::npos) {
@@ -128,8 +151,15 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       rec.DesEstesa = descrizioneCorrente + " " + f5;
       rec.UnMisura = TrimTesto(f6);
     }
+    if (!valore)
+      throw TarivoxError("Il prezzo \"" + TrimTesto(f7) + "\" della voce \"" + rec.Tariffa +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+    rec.Prezzo1 = *valore;
     std::string prezzo = TestoPrezzo(f7);
-    rec.Prezzo1 = StrToFloatZero(prezzo);
+    // A point before one or two digits was a decimal point: the note says
+    // the price that was read.
+    if (static_cast<double>(StrToFloatZero(prezzo)) != rec.Prezzo1) prezzo = RealToText(rec.Prezzo1);
     if (rec.UnMisura == "%") {
       rec.DesEstesa += " (in percentuale " + prezzo + "%)";
       rec.UnMisura.clear();

@@ -36,8 +36,8 @@ TEST(CCIAACuneo, LeggeCapitoliVociESottovoci) {
       // A new chapter clears the sub-chapter.
       "Capitolo 2 Codice=\"\" DesSintetica=\"Idraulica\" DesEstesa=\"Idraulica\"",
       "SuperCapitolo 2 Codice=\"\" DesSintetica=\"IMPIANTI \" DesEstesa=\"IMPIANTI \"",
-      // A price that is not a number is 0.
-      "VoceEP 5 Tariffa=\"02.B.01.01\" DesEstesa=\"Tubo in rame\" UnMisura=\"m\" IDSpCap=2 IDCap=2",
+      // A point before two digits is a decimal point.
+      "VoceEP 5 Tariffa=\"02.B.01.01\" DesEstesa=\"Tubo in rame\" UnMisura=\"m\" Prezzo1=8.5 IDSpCap=2 IDCap=2",
       // An item's unit is compared as read: " %" is no percent.
       "VoceEP 6 Tariffa=\"02.B.01.02\" DesEstesa=\"Oneri sicurezza\" UnMisura=\" %\" Prezzo1=3 IDSpCap=2 IDCap=2",
       "VoceEP 7 Tariffa=\"02.B.01.03\" DesEstesa=\"Maggiorazione (in percentuale 10%)\" IDSpCap=2 IDCap=2",
@@ -90,6 +90,47 @@ TEST(CCIAACuneo, LivelliAlleEstremitaDelFile) {
       if (r.rfind("VoceEP", 0) == 0 || r.find("Capitolo ") != std::string::npos) livelliEVoci.push_back(r);
     EXPECT_EQ(livelliEVoci, c.attese);
   }
+}
+
+TEST(CCIAACuneo, Prezzi) {
+  const Caso casi[] = {
+      {"migliaia con punti o blank, decimali dopo la virgola o il punto",
+       {"01\tA\t01\t01\t\tUno\tm\t1 234,50", "01\tA\t01\t02\t\tDue\tm\t12.500", "01\tA\t01\t03\t\tTre\tm\t0.125"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1234.5 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=12500 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"01.A.01.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=0.125 IDSpCap=1"}},
+      {"la nota di una percentuale dice il prezzo letto",
+       {"01\tA\t01\t01\t\tUno\t%\t2,50", "01\tA\t01\t02\t\tDue\t%\t2.5"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno (in percentuale 2.50%)\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due (in percentuale 2.5%)\" IDSpCap=1"}},
+      // Without unit and with a price written with a comma the line is an
+      // item, not a description that drops its price; with price 0 it is
+      // a description, and the sub-item after it takes its text.
+      {"senza unita' ma con un prezzo: una voce",
+       {"01\tA\t01\t01\t\tA corpo\t\t12,50", "01\tA\t01\t02\t\tScavo\t\t0,00",
+        "01\tA\t01\t02\ta\tin terra\tm\t3"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"A corpo\" Prezzo1=12.5 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.02.a\" DesEstesa=\"Scavo in terra\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("cuneo.txt", c.sorgente), "VoceEP"), c.attese);
+  }
+}
+
+TEST(CCIAACuneo, PrezzoCheNonEUnNumeroEUnErrore) {
+  test::VerificaErrori(
+      Leggi, "cuneo.txt",
+      {
+          {"voce", {"\t\t\t\t\tOPERE - Scavi", "01\tA\t01\t01\t\tTubo\tm\tabc"},
+           "Il prezzo \"abc\" della voce \"01.A.01.01\" non \xE8 un numero valido.", 2},
+          {"sottovoce", {"01\tA\t01\t01\t\tTubo\t\t", "01\tA\t01\t01\ta\trame\tm\t12,50,1"},
+           "Il prezzo \"12,50,1\" della voce \"01.A.01.01.a\" non \xE8 un numero valido.", 2},
+          {"senza unita'", {"01\tA\t01\t01\t\tTubo\t\tn.d."},
+           "Il prezzo \"n.d.\" della voce \"01.A.01.01\" non \xE8 un numero valido.", 1},
+          {"percentuale", {"", "01\tA\t01\t01\t\tOneri\t%\tvedi"},
+           "Il prezzo \"vedi\" della voce \"01.A.01.01\" non \xE8 un numero valido.", 2},
+      });
 }
 
 TEST(CCIAACuneo, SorgenteMancanteEUnErrore) {

@@ -34,7 +34,7 @@ TEST(TarivoxRun, CuneoScriveVociLivelliEID) {
                            "3|01.A.02.01.a|Scavo a mano in terreno di qualsiasi natura fino a 2 m|m³|1234.5|1|1|1",
                            "4|01.A.02.01.b|Scavo a mano in terreno di qualsiasi natura oltre 2 m (in percentuale "
                            "2.5%)||0|1|1|1",
-                           "5|02.B.01.01|Tubo in rame|m|0|2|2|0",
+                           "5|02.B.01.01|Tubo in rame|m|8.5|2|2|0",
                            "6|02.B.01.02|Oneri sicurezza| %|3|2|2|0",
                            "7|02.B.01.03|Maggiorazione (in percentuale 10%)||0|2|2|0",
                            "8|02.A.01.04|Ritorno|m|1|1|2|0",

@@ -35,7 +35,7 @@ scrivi("cuneo.txt", [
     campi("01", "A", "02", "01", "b", "oltre 2 m", " %", "2,5"),         # sub-item: trimmed unit is a percent
     "",                                                                  # blank line: skipped
     campi("", "", "", "", "", "IMPIANTI - Idraulica"),                   # chapter 2, sub-chapter ID back to 0
-    campi("02", "B", "01", "01", "", "Tubo in rame", "m", "abc"),        # super-chapter 2 "IMPIANTI ", bad price
+    campi("02", "B", "01", "01", "", "Tubo in rame", "m", "8.50"),       # super-chapter 2 "IMPIANTI ", decimal point
     campi("02", "B", "01", "02", "", "Oneri sicurezza", " %", "3"),      # item unit " %" as read: not a percent
     campi("02", "B", "01", "03", "", "Maggiorazione", "%", "10"),        # item percent
     campi("02", "A", "01", "04", "", "Ritorno", "m", "1"),               # F1 "A" again: super-chapter 1, none added
