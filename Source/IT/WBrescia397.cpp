@@ -1,9 +1,12 @@
 #include "IT/WBrescia397.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "IT/numeroitaliano.h"
 #include "IT/recordcsv.h"
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -67,14 +70,27 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
     rec.Tariffa = CodiceADueCaratteri(codice);
     rec.UnMisura = TrimTesto(campi[kUnita]);
     rec.DesEstesa = campi[kDescrizione];
-    // Decimal comma, thousands with points; a price that is not a number
-    // is 0, as the list leaves some prices blank.
+    // Decimal comma, thousands with points; the list leaves some prices
+    // blank, and those are 0.
     std::string prezzo = campi[kPrezzo];
     SostituisciTutto(".", "", prezzo);
     SostituisciTutto(",", ".", prezzo);
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
-    // A share of other works: "%" in the unit or in the price column.
-    if (rec.UnMisura.find('%') != std::string::npos || prezzo.find('%') != std::string::npos) {
+    // A share of other works: "%" in the unit or in the price column; the
+    // price column then gives the note.
+    const bool percentuale = rec.UnMisura.find('%') != std::string::npos || prezzo.find('%') != std::string::npos;
+    std::optional<double> valore = 0.0;
+    if (!TrimTesto(campi[kPrezzo]).empty() && prezzo.find('%') == std::string::npos)
+      valore = NumeroItaliano(campi[kPrezzo]);
+    if (!valore)
+      throw TarivoxError("Il prezzo \"" + TrimTesto(campi[kPrezzo]) + "\" della voce \"" + rec.Tariffa +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+    rec.Prezzo1 = *valore;
+    if (percentuale) {
+      // A point before one or two digits was a decimal point: the note says
+      // the price that was read.
+      if (prezzo.find('%') == std::string::npos && static_cast<double>(StrToFloatZero(prezzo)) != rec.Prezzo1)
+        prezzo = RealToText(rec.Prezzo1);
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;
       rec.DesEstesa += " Percentuale (" + prezzo + ")";

@@ -47,8 +47,14 @@ TEST(Brescia397, PrezziEPercentuali) {
     std::string record;
     std::string voce;
   } casi[] = {
-      {"prezzo che non e' un numero: 0", "\"1\";\"m\";\"n.d.\";\"Voce\";\"S\";\"C\"",
+      {"prezzo vuoto o di soli blank: 0", "\"1\";\"m\";\"  \";\"Voce\";\"S\";\"C\"",
        "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" IDSpCap=1 IDCap=1"},
+      {"punto prima di due cifre: decimale", "\"1\";\"m\";\"12.50\";\"Voce\";\"S\";\"C\"",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=12.5 IDSpCap=1 IDCap=1"},
+      {"punto prima di tre cifre: migliaia", "\"1\";\"m\";\"12.500\";\"Voce\";\"S\";\"C\"",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=12500 IDSpCap=1 IDCap=1"},
+      {"percentuale con punto decimale: la nota dice il prezzo letto", "\"1\";\"%\";\"2.5\";\"Voce\";\"S\";\"C\"",
+       "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce Percentuale (2.5)\" IDSpCap=1 IDCap=1"},
       {"\"%\" nel prezzo", "\"1\";\"\";\"5%\";\"Voce\";\"S\";\"C\"",
        "VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce Percentuale (5%)\" IDSpCap=1 IDCap=1"},
       {"campi senza virgolette", "1;m;2,5;Voce;S;C",
@@ -60,6 +66,20 @@ TEST(Brescia397, PrezziEPercentuali) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", {c.record}), "VoceEP"), Righe{c.voce});
   }
+}
+
+TEST(Brescia397, PrezzoCheNonEUnNumeroEUnErrore) {
+  test::VerificaErrori(
+      Leggi, "brescia397.txt",
+      {
+          {"testo", {"\"1\";\"m\";\"1\";\"Uno\";\"S\";\"C\"", "\"2\";\"m\";\"n.d.\";\"Due\";\"S\";\"C\""},
+           "Il prezzo \"n.d.\" della voce \"02\" non \xE8 un numero valido.", 2},
+          {"due virgole, dopo un record su due righe",
+           {"\"1\";\"m\";\"1\";\"Uno", "e mezzo\";\"S\";\"C\"", "\"3.1\";\"m\";\"1,2,3\";\"Tre\";\"S\";\"C\""},
+           "Il prezzo \"1,2,3\" della voce \"03.01\" non \xE8 un numero valido.", 3},
+          {"percentuale nell'unita'", {"\"1\";\"%\";\"vedi\";\"Uno\";\"S\";\"C\""},
+           "Il prezzo \"vedi\" della voce \"01\" non \xE8 un numero valido.", 1},
+      });
 }
 
 // An inch mark inside a description: four records give four items (the
