@@ -82,6 +82,10 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
     std::ofstream f(spazzatura, std::ios::binary);
     for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 7919) % 251 == 9 ? 0 : (i * 7919) % 251));
   }
+  // A good item, then one whose price is no number.
+  std::string prezzoErrato = sorgenti + "/prezzo.txt";
+  std::ofstream(prezzoErrato, std::ios::binary) << "01\tA\t01\t01\t\tScavo\tm\t12,50\r\n"
+                                                   "01\tA\t01\t02\t\tRinterro\tm\tn.d.\r\n";
   struct {
     const char* nome;
     std::vector<std::string> argomenti;
@@ -101,6 +105,11 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
        1, "nessuna voce"},
       {"DEI: file vuoto", {"--caption", kDei, "--source", vuoto, "--output-dir", out, "--output-name", "v2"}, 1,
        "nessuna voce"},
+      {"Cuneo: prezzo che non \u00e8 un numero",
+       {"--caption", kCuneo, "--source", prezzoErrato, "--output-dir", out, "--output-name", "n"},
+       1,
+       "Il prezzo \"n.d.\" della voce \"01.A.01.02\" non \u00e8 un numero valido.\r\n(File: " + prezzoErrato +
+           ", Riga: 2)"},
       {"Cuneo: byte senza senso",
        {"--caption", kCuneo, "--source", spazzatura, "--output-dir", out, "--output-name", "g1"}, 1, "ERRORE"},
       {"DEI: byte senza senso",
