@@ -7,7 +7,6 @@
 #include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
-
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
