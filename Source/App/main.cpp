@@ -9,6 +9,7 @@
 #include "Platform/qt/qtmessagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/argomentoavvio.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/DlgAboutIniziale.h"
 #include "Shared/core/shell/WMain.h"
@@ -47,11 +48,9 @@ int main(int argc, char** argv) {
     ChiudiSplash();
     LiberaKVL10n();
     return esito;
-  } catch (const TarivoxError& e) {
-    MostraMessaggio(e.TestoCompleto(), TestoDidascalia(e.Caption()), mb::ICONERROR);
   } catch (const std::exception& e) {
-    MostraMessaggio(std::string("Errore imprevisto\r\n") + e.what(), TestoDidascalia(Didascalia::Errore),
-                    mb::ICONERROR);
+    // The last catch: shown as every error is, by its own kind.
+    MostraErrore(e);
   }
   return 1;
 }

@@ -16,12 +16,6 @@ namespace tarivox {
 
 namespace {
 
-// The notes of the last run, for its success text.
-std::string& NoteUltimaEsecuzione() {
-  static std::string note;
-  return note;
-}
-
 // One record of the components or works table, as far as the run reads it.
 struct Articolo {
   std::string capi, capitolo, sott, sottocapitolo, arti, tipoCodice, estesa, tipo, unita, prezzo;
@@ -253,22 +247,24 @@ void LeggiPrezzarioSole24(const TabelleSole24& tabelle, TExportQXE& exp, Contest
 }
 
 EsitoConversione EseguiSole24(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx) {
-  NoteUltimaEsecuzione().clear();
   TExportQXE exp(d.proprietario);
   ImpostaUscita(exp, d.cartella, d.nome, r.sorgente);
   std::vector<std::string> note;
   TabelleSole24 t;
   const EsitoConversione esito = EseguiScritturaPropria(
       exp, 1, 0, [&] { t = DividiSorgenteSole24(r.sorgente); }, [&] { LeggiPrezzarioSole24(t, exp, ctx, note); });
-  if (esito == EsitoConversione::Riuscita)
-    for (const std::string& n : note) NoteUltimaEsecuzione() += n + "\r\n";
+  if (esito == EsitoConversione::Riuscita) {
+    ctx.DocumentoScritto(exp.FileRisultato());
+    // The elements not found are the run's warnings, shown ahead of its success text.
+    for (std::string& n : note) ctx.Avviso(std::move(n));
+  }
   return esito;
 }
 
-std::string TestoConversioneRiuscitaSole24(bool, const std::string& nomeFileRisultato) {
+std::string TestoConversioneRiuscitaSole24(bool, const std::string& nomeFileRisultato, const RisultatoConversione&) {
   // The file named as it was written: an upper-cased name is another file
   // on this system.
-  return NoteUltimaEsecuzione() + " Ho creato il file " + nomeFileRisultato +
+  return " Ho creato il file " + nomeFileRisultato +
          ".qxe che dovr\xE0 essere importato con un programma della famiglia Calcora con l'opzione \"importa da "
          "formato QXE ...\".";
 }

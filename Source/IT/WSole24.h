@@ -34,12 +34,13 @@ void LeggiPrezzarioSole24(const TabelleSole24& tabelle, TExportQXE& exp, Contest
 
 // The whole run, as the form and the driver start it: the QXE file is
 // written to the destination's folder and name with ".qxe"; nothing is left
-// there after an error or a cancel. The notes of the run are kept for its
-// success text.
+// there after an error or a cancel. The notes of a run that succeeds are
+// its warnings.
 EsitoConversione EseguiSole24(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx);
 
-// The success text of the last run: its notes, then the name of the file
-// written (upper-cased, ".qxe" after it).
-std::string TestoConversioneRiuscitaSole24(bool avviatoDaCalcora, const std::string& nomeFileRisultato);
+// The success text: the name of the file written (upper-cased, ".qxe" after
+// it); the run's notes go ahead of it as its warnings.
+std::string TestoConversioneRiuscitaSole24(bool avviatoDaCalcora, const std::string& nomeFileRisultato,
+                                           const RisultatoConversione& risultato);
 
 }  // namespace tarivox

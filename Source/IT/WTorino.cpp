@@ -22,12 +22,6 @@ namespace tarivox {
 
 namespace {
 
-// The files written by the last run, for its success text.
-std::string& FileUltimaEsecuzione() {
-  static std::string file;
-  return file;
-}
-
 struct Edizione {
   const char* chiave;
   const char* data;
@@ -289,7 +283,6 @@ void LeggiPrezzarioTorino(const OpzioniTorino& o, const std::string& sorgente, T
 }
 
 EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx) {
-  FileUltimaEsecuzione().clear();
   OpzioniTorino o;
   o.Materiali = r.Opzione("materiali") == "si";
   const int edizione = EdizioneTorino(r.sorgente);
@@ -364,18 +357,19 @@ EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocum
     MostraErrore(e);
     return EsitoConversione::Errore;
   }
-  std::string& scritti = FileUltimaEsecuzione();
-  if (materialiAperto) scritti = materiali->FileRisultato();
-  if (opereAperto) scritti += (scritti.empty() ? "" : "\r\n") + opere->FileRisultato();
+  if (materialiAperto) ctx.DocumentoScritto(materiali->FileRisultato());
+  if (opereAperto) ctx.DocumentoScritto(opere->FileRisultato());
   for (TExportQXE* x : {materiali.get(), opere.get()})
     if (x) x->ChiudiDocumento();
   return EsitoConversione::Riuscita;
 }
 
-std::string TestoConversioneRiuscitaTorino(bool, const std::string&) {
+std::string TestoConversioneRiuscitaTorino(bool, const std::string&, const RisultatoConversione& risultato) {
   // The files named as they were written: an upper-cased name is another
   // file on this system.
-  return "Ho creato il file " + FileUltimaEsecuzione() +
+  std::string scritti;
+  for (const std::string& f : risultato.scritti) scritti += (scritti.empty() ? "" : "\r\n") + f;
+  return "Ho creato il file " + scritti +
          " che dovr\xE0 essere aperto con un programma della famiglia Calcora.";
 }
 

@@ -53,8 +53,9 @@ void LeggiPrezzarioTorino(const OpzioniTorino& o, const std::string& sorgente, T
 // they were.
 EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocumento& d, ContestoConversione& ctx);
 
-// The success text of the last run: the files it wrote, the materials file
-// first, upper-cased and one a line.
-std::string TestoConversioneRiuscitaTorino(bool avviatoDaCalcora, const std::string& nomeFileRisultato);
+// The success text of a run: the files it wrote, the materials file first,
+// upper-cased and one a line.
+std::string TestoConversioneRiuscitaTorino(bool avviatoDaCalcora, const std::string& nomeFileRisultato,
+                                           const RisultatoConversione& risultato);
 
 }  // namespace tarivox

@@ -8,6 +8,9 @@ const char* TestoDidascalia(Didascalia d) {
     case Didascalia::Attenzione: return "ATTENZIONE!!!";
     case Didascalia::Informazione: return "INFORMAZIONE";
     case Didascalia::Messaggio: return "Messaggio";
+    case Didascalia::Erro: return "ERRO";
+    case Didascalia::Atencao: return "ATEN\xC7\xC3O";
+    case Didascalia::Informacao: return "INFORMA\xC7\xC3O";
   }
   return "ERRORE";
 }

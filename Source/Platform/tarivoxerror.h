@@ -14,6 +14,10 @@ enum class Didascalia {
   Attenzione,   // "ATTENZIONE!!!"
   Informazione, // "INFORMAZIONE"
   Messaggio,    // "Messaggio"
+  // The Brazilian edition's own captions.
+  Erro,         // "ERRO"
+  Atencao,      // "ATEN\xC7\xC3O"
+  Informacao,   // "INFORMA\xC7\xC3O"
 };
 
 const char* TestoDidascalia(Didascalia d);

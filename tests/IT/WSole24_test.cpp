@@ -56,9 +56,11 @@ TEST(Sole24, FileQxeComeIlGolden) {
   const char* agg = std::getenv("UPDATE_GOLDEN");
   if (agg && std::string(agg) == "1") std::ofstream(golden, std::ios::binary) << scritto;
   EXPECT_EQ(scritto, LeggiFile(golden));
-  // The note of the missing element heads the success text.
-  // The file is named as written, not upper-cased.
-  EXPECT_EQ(TestoConversioneRiuscitaSole24(false, "/x/Sole24"),
+  // The note of the missing element is the run's warning: it heads the
+  // success box. The file is named as written, not upper-cased.
+  const RisultatoConversione r = RisultatoDi(EsitoConversione::Riuscita, ctx, "/x/Sole24");
+  EXPECT_EQ(r.scritti, std::vector<std::string>{u.Cartella() + "sole24.qxe"});
+  EXPECT_EQ(TestoRiuscitaConAvvisi(r.avvisi, TestoConversioneRiuscitaSole24(false, "/x/Sole24", r)),
             "Analisi 005.002.001.A non \xE8 stato trovato l'elemento 009.009.009.X\r\n Ho creato il file /x/Sole24.qxe "
             "che dovr\xE0 essere importato con un programma della famiglia Calcora con l'opzione \"importa da formato "
             "QXE ...\".");

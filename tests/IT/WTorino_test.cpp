@@ -77,7 +77,7 @@ TEST(Torino, DueFileQxeComeIGolden) {
   }
   // The files written, the materials file first, one a line, named as
   // they were written (not upper-cased).
-  EXPECT_EQ(TestoConversioneRiuscitaTorino(false, u + "torino"),
+  EXPECT_EQ(TestoConversioneRiuscitaTorino(false, u + "torino", RisultatoDi(EsitoConversione::Riuscita, ctx, "")),
             "Ho creato il file " + u + "torino-Mat.qxe" + "\r\n" + u + "torino.qxe" +
                 " che dovr\xE0 essere aperto con un programma della famiglia Calcora.");
 }
@@ -205,7 +205,7 @@ TEST(Torino, TerzaEdizioneSoloOpere) {
   EXPECT_EQ(opere.find("@GP05"), std::string::npos);
   EXPECT_NE(opere.find("@GI05.002.\r\n"), std::string::npos);
   EXPECT_NE(opere.find("@P900000|0|0|0|0\r\n"), std::string::npos);
-  EXPECT_EQ(TestoConversioneRiuscitaTorino(false, ""),
+  EXPECT_EQ(TestoConversioneRiuscitaTorino(false, "", RisultatoDi(EsitoConversione::Riuscita, ctx, "")),
             "Ho creato il file " + u + "torino.qxe" +
                 " che dovr\xE0 essere aperto con un programma della famiglia Calcora.");
 }

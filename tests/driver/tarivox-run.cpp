@@ -131,11 +131,16 @@ int main(int argc, char** argv) {
 
   ProprietarioExportStandard proprietario;
   ContestoConversione ctx;
-  std::string scritto;
-  EsitoConversione esito =
-      EseguiConvertitoreSenzaForm(*d, richiesta, CartellaConBarra(cartella), nome, proprietario, ctx, &scritto);
+  const RisultatoConversione risultato =
+      EseguiConvertitoreSenzaForm(*d, richiesta, CartellaConBarra(cartella), nome, proprietario, ctx);
+  const EsitoConversione esito = risultato.esito;
   if (esito == EsitoConversione::Riuscita) {
-    std::cout << Cp1252ToUtf8(TestoRiuscitaConvertitore(*d, false, Mostrato(scritto))) << std::endl;
+    // The end-of-conversion box as the form shows it: the warnings, one a
+    // line, on standard error, then the success text.
+    std::cout << std::flush;
+    for (const std::string& a : risultato.avvisi) std::cerr << Cp1252ToUtf8(a) << "\r\n" << std::flush;
+    std::cout << Cp1252ToUtf8(TestoRiuscitaConvertitore(*d, false, Mostrato(risultato.nome), risultato))
+              << std::endl;
     return 0;
   }
   if (esito == EsitoConversione::Annullata || esito == EsitoConversione::Rifiutata)

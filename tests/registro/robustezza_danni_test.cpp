@@ -196,7 +196,7 @@ bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r
       SinkRegistrato sink;
       ProprietarioExportStandard proprietario;
       ContestoConversione ctx;
-      a.esito = static_cast<int>(EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx));
+      a.esito = static_cast<int>(EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx).esito);
       a.messaggi = static_cast<int>(sink.messaggi.size());
       if (!sink.messaggi.empty()) {
         a.testoVuoto = sink.messaggi.back().testo.empty();

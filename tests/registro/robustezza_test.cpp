@@ -98,7 +98,7 @@ Esito Esegui(const DescrittoreConvertitore& d, const RichiestaLettura& r, const 
   ProprietarioExportStandard proprietario;
   ContestoConversione ctx;
   Esito e;
-  e.esito = EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx);
+  e.esito = EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx).esito;
   e.messaggi = sink.messaggi;
   return e;
 }

@@ -524,13 +524,15 @@ bool TWinPTB_Volare::Converti() {
   QApplication::beep();
   // The success text is the code page's; the path is the file system's.
   NomeFileRisultato = TestoCp1252(QPercorso(PercorsoUscita));
+  ctx.DocumentoScritto(PercorsoUscita);
+  risultato_ = RisultatoDi(EsitoConversione::Riuscita, ctx, PercorsoUscita);
   return true;
 }
 
 void TWinPTB_Volare::BtnCloseClick() {
   const bool concluso = PgcVolare->currentWidget() == Page5;
   hide();
-  if (concluso) MostraEsitoConversione(TestoConversioneRiuscita());
+  if (concluso) MostraEsitoConversione(risultato_);
   dm_->Disconnetti();
   TWinTarivox::BtnCloseClick();
 }

@@ -81,6 +81,8 @@ class TWinPTB_Volare : public TWinTarivox {
   void MostraPulsanti(bool visibili);
 
   std::unique_ptr<v2k::TDMPrg_V2K> dm_;
+  // The run that succeeded: its box is shown when the wizard closes.
+  RisultatoConversione risultato_;
 };
 
 }  // namespace tarivox

@@ -1,6 +1,7 @@
 // What a reader gets from whoever runs it, besides its options, its source
 // and its exporter: the progress bar, the cancel request and a place for
-// warnings. The wizard form installs hooks that move its progress bar and
+// warnings and for the documents the run wrote, which the run hands on in
+// its result. The wizard form installs hooks that move its progress bar and
 // let the window breathe; the test driver and the benchmarks leave them empty.
 #pragma once
 
@@ -42,8 +43,14 @@ class ContestoConversione {
   void VoceScritta() { ++voci_; }
   long VociScritte() const { return voci_; }
 
+  // What the user must know about a run that succeeds (a row left out, an
+  // element not found): shown with the run's success text.
   void Avviso(std::string testo) { avvisi_.push_back(std::move(testo)); }
   const std::vector<std::string>& Avvisi() const { return avvisi_; }
+
+  // A document the run put in place, as the file system names it.
+  void DocumentoScritto(std::string percorso) { scritti_.push_back(std::move(percorso)); }
+  const std::vector<std::string>& DocumentiScritti() const { return scritti_; }
 
  private:
   std::atomic<bool> annulla_{false};
@@ -51,6 +58,7 @@ class ContestoConversione {
   long posizione_ = 0;
   long voci_ = 0;
   std::vector<std::string> avvisi_;
+  std::vector<std::string> scritti_;
   std::chrono::steady_clock::time_point ultimiEventi_{};
 };
 

@@ -17,10 +17,6 @@ const char* const kMsgNessunaVoce = "Nel file da convertire non \xE8 stata trova
 
 namespace {
 
-void MostraErrore(const std::string& testo) {
-  MostraMessaggio(testo, TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
-}
-
 // Discards the document and releases the exporter; an error while doing so
 // must not hide the one that ended the run.
 void Scarta(TExportSuper& exp) {
@@ -41,6 +37,30 @@ void MostraErrore(const TarivoxError& e) {
     MostraMessaggio(e.TestoCompleto(), TestoDidascalia(e.Caption()), e.Flags());
   else
     MostraMessaggio(TestoErroreImprevisto(e.TestoCompleto()), TestoDidascalia(e.Caption()), mb::ICONERROR);
+}
+
+void MostraErrore(const std::exception& e) {
+  if (const auto* t = dynamic_cast<const TarivoxError*>(&e)) return MostraErrore(*t);
+  MostraErrore(TarivoxError(e.what()));
+}
+
+void MostraAvviso(const std::string& testo, Didascalia didascalia, unsigned flags) {
+  MostraErrore(TarivoxError(testo, didascalia).Proprio(flags));
+}
+
+std::string TestoRiuscitaConAvvisi(const std::vector<std::string>& avvisi, const std::string& testo) {
+  std::string t;
+  for (const std::string& a : avvisi) t += a + "\r\n";
+  return t + testo;
+}
+
+RisultatoConversione RisultatoDi(EsitoConversione esito, const ContestoConversione& ctx, std::string nome) {
+  RisultatoConversione r;
+  r.esito = esito;
+  r.nome = std::move(nome);
+  r.scritti = ctx.DocumentiScritti();
+  r.avvisi = ctx.Avvisi();
+  return r;
 }
 
 std::string TestoErroreImprevisto(const std::string& dettaglio) {
@@ -86,7 +106,7 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
     leggi();
     if (ctx.VociScritte() == 0) {
       Scarta(exp);
-      MostraErrore(kMsgNessunaVoce);
+      MostraErrore(TarivoxError(kMsgNessunaVoce).Proprio(mb::ICONERROR));
       return EsitoConversione::Errore;
     }
     bool salvato = exp.SalvaDocumento();
@@ -101,7 +121,7 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
     return EsitoConversione::Errore;
   } catch (const std::exception& e) {
     Scarta(exp);
-    MostraErrore(TestoErroreImprevisto(e.what()));
+    MostraErrore(e);
     return EsitoConversione::Errore;
   }
 }
@@ -125,13 +145,11 @@ EsitoConversione EseguiScritturaPropria(TExportSuper& exp, std::int16_t tipo, Fl
     exp.ChiudiDocumento();
     return EsitoConversione::Riuscita;
   } catch (const OperazioneAnnullata&) {
-    exp.AnnullaDocumento();
-    exp.ChiudiDocumento();
+    Scarta(exp);
     return EsitoConversione::Annullata;
-  } catch (const TarivoxError& e) {
+  } catch (const std::exception& e) {
     // The temporary file goes: no partial document is left.
-    exp.AnnullaDocumento();
-    exp.ChiudiDocumento();
+    Scarta(exp);
     MostraErrore(e);
     return EsitoConversione::Errore;
   }

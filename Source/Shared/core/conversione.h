@@ -10,11 +10,18 @@
 // exporter with ScriviVoce, and returns normally at the end of the source.
 // It never shows a message: errors are thrown as TarivoxError, a cancel as
 // OperazioneAnnullata.
+//
+// This is also the edge where every outcome reaches the user: errors and the
+// program's own messages through MostraErrore and MostraAvviso, a run's
+// warnings with its success text through TestoRiuscitaConAvvisi. Nothing
+// else in the program shows a message box but the questions the forms ask.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -28,6 +35,25 @@ enum class EsitoConversione {
   Rifiutata,  // the exporter did not open (overwrite declined, folder missing): it showed why
   Errore,     // an error was shown: nothing written
 };
+
+// What a run hands back to whoever started it.
+struct RisultatoConversione {
+  EsitoConversione esito = EsitoConversione::Errore;
+  // The output folder and name the run wrote to, as its success text names
+  // it (the writer adds its extension).
+  std::string nome;
+  // The documents put in place, as the file system names them, in the order
+  // they were written.
+  std::vector<std::string> scritti;
+  // The reader's warnings: shown with the success text.
+  std::vector<std::string> avvisi;
+
+  bool Riuscita() const { return esito == EsitoConversione::Riuscita; }
+};
+
+// The result of a run that ended with `esito`: the documents and warnings
+// the context gathered.
+RisultatoConversione RisultatoDi(EsitoConversione esito, const ContestoConversione& ctx, std::string nome);
 
 // Hands the exporter's item record to it, counts the item and moves the
 // progress one step. Returns the exporter's ID of the item.
@@ -50,7 +76,8 @@ void ImpostaUscita(TExportSuper& exp, const std::string& cartella, const std::st
 // `tipo`), `scrivi` writes the document, then the exporter is closed. An
 // exporter that does not open ends the run (Rifiutata, it showed why); a
 // cancel or an error discards the document and closes the exporter, the
-// error being shown. Other exceptions go to the caller.
+// error being shown; so does any other exception (a std::bad_alloc while
+// reading is a failure shown, not a crash).
 EsitoConversione EseguiScritturaPropria(TExportSuper& exp, std::int16_t tipo, FlagsRicalcolo ricalcolo,
                                         const std::function<void()>& prepara, const std::function<void()>& scrivi);
 
@@ -58,6 +85,17 @@ EsitoConversione EseguiScritturaPropria(TExportSuper& exp, std::int16_t tipo, Fl
 // renders one: a failure under "Errore imprevisto" and a line break, a
 // message of the program's own as it stands; each with its caption.
 void MostraErrore(const TarivoxError& e);
+// Any other exception is a failure: "Errore imprevisto" and its text.
+void MostraErrore(const std::exception& e);
+
+// A message of the program's own that is no question (a form refusing a
+// choice, a piece of information): shown as written, with its caption and
+// the icon of `flags`.
+void MostraAvviso(const std::string& testo, Didascalia didascalia, unsigned flags);
+
+// The text of the end-of-conversion box: the run's warnings, one a line,
+// ahead of its success text.
+std::string TestoRiuscitaConAvvisi(const std::vector<std::string>& avvisi, const std::string& testo);
 
 // The message of an error that ends a run: "Errore imprevisto", a line
 // break and the error's own text.

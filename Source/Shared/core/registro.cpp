@@ -69,8 +69,8 @@ OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga&
 }
 
 std::string TestoRiuscitaConvertitore(const DescrittoreConvertitore& d, bool avviatoDaCalcora,
-                                      const std::string& nomeFileRisultato) {
-  if (d.testoRiuscita) return d.testoRiuscita(avviatoDaCalcora, nomeFileRisultato);
+                                      const std::string& nomeFileRisultato, const RisultatoConversione& risultato) {
+  if (d.testoRiuscita) return d.testoRiuscita(avviatoDaCalcora, nomeFileRisultato, risultato);
   return TestoConversioneRiuscitaXQXE(avviatoDaCalcora, nomeFileRisultato);
 }
 
@@ -78,21 +78,20 @@ void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportSta
   proprietario.TabSostituzioni0.assign(d.sostituzioni.begin(), d.sostituzioni.end());
 }
 
-EsitoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta,
-                                             const std::string& cartella, const std::string& nome,
-                                             ProprietarioExportStandard& proprietario, ContestoConversione& ctx,
-                                             std::string* scritto) {
+RisultatoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta,
+                                                 const std::string& cartella, const std::string& nome,
+                                                 ProprietarioExportStandard& proprietario, ContestoConversione& ctx) {
   proprietario.CaricaTabSostituzioni();
   ApplicaSostituzioni(d, proprietario);
-  if (scritto) *scritto = cartella + nome;
   if (d.documento == TipoDocumento::Proprio)
-    return d.esegui(richiesta, DestinazioneDocumento{cartella, nome, &proprietario}, ctx);
+    return RisultatoDi(d.esegui(richiesta, DestinazioneDocumento{cartella, nome, &proprietario}, ctx), ctx,
+                       cartella + nome);
   TExportFormatoXQXE exp(&proprietario);
   ImpostaUscita(exp, cartella, nome, richiesta.sorgente);
   exp.ContaVociEP = 1;
   EsitoConversione esito = EseguiConversioneExport(exp, 0, 0, [&] { d.leggi(richiesta, exp, ctx); }, ctx);
-  if (scritto) *scritto = exp.PathRisultato + exp.NomeRisultato;
-  return esito;
+  if (esito == EsitoConversione::Riuscita) ctx.DocumentoScritto(cartella + exp.NomeRisultato + ".XQXE");
+  return RisultatoDi(esito, ctx, exp.PathRisultato + exp.NomeRisultato);
 }
 
 }  // namespace tarivox

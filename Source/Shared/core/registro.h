@@ -87,9 +87,11 @@ struct DestinazioneDocumento {
 using LettoreXQXE = void (*)(const RichiestaLettura&, TExportLivelli&, ContestoConversione&);
 using EsecuzionePropria = EsitoConversione (*)(const RichiestaLettura&, const DestinazioneDocumento&,
                                                ContestoConversione&);
-// The success text: started by the estimating product or not, and the path
-// of the written document as the user chose it.
-using TestoRiuscita = std::string (*)(bool avviatoDaCalcora, const std::string& nomeFileRisultato);
+// The success text: started by the estimating product or not, the path of
+// the written document as the user chose it, and the run's result (the
+// documents it put in place).
+using TestoRiuscita = std::string (*)(bool avviatoDaCalcora, const std::string& nomeFileRisultato,
+                                      const RisultatoConversione& risultato);
 
 struct DescrittoreConvertitore {
   const char* form = "";
@@ -123,7 +125,7 @@ OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga&
 
 // The success text of a run of this converter.
 std::string TestoRiuscitaConvertitore(const DescrittoreConvertitore& d, bool avviatoDaCalcora,
-                                      const std::string& nomeFileRisultato);
+                                      const std::string& nomeFileRisultato, const RisultatoConversione& risultato);
 
 // The owner of the exporter gets the row's substitution pairs.
 void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportStandard& proprietario);
@@ -131,11 +133,10 @@ void ApplicaSostituzioni(const DescrittoreConvertitore& d, ProprietarioExportSta
 // A run of the row without its window, as the test driver makes it: the
 // owner gets the base and the row's substitution pairs, an XQXE row is read
 // into an XQXE exporter writing `<cartella><nome>.XQXE`, a row with its own
-// writer runs `esegui`. `cartella` ends with "/". `scritto` receives the
-// path of the document as the exporter names it.
-EsitoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta,
-                                             const std::string& cartella, const std::string& nome,
-                                             ProprietarioExportStandard& proprietario, ContestoConversione& ctx,
-                                             std::string* scritto = nullptr);
+// writer runs `esegui`. `cartella` ends with "/". The result names the
+// document as the exporter names it, with what the run wrote and warned of.
+RisultatoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta,
+                                                 const std::string& cartella, const std::string& nome,
+                                                 ProprietarioExportStandard& proprietario, ContestoConversione& ctx);
 
 }  // namespace tarivox

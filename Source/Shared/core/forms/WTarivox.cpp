@@ -47,7 +47,9 @@ std::string& UltimaCartella() {
   return c;
 }
 
-int Messaggio(const std::string& testo, Didascalia didascalia, unsigned flags) {
+// The form's own questions; everything else it says goes through the
+// run's edge (MostraErrore, MostraAvviso).
+int Chiedi(const std::string& testo, Didascalia didascalia, unsigned flags) {
   return MostraMessaggio(testo, TestoDidascalia(didascalia), static_cast<uint16_t>(flags));
 }
 
@@ -259,7 +261,7 @@ bool TWinTarivox::SorgenteEsistente(const QString& testo) const {
 bool TWinTarivox::CartellaScrivibile(const QString& cartella) {
   const std::string motivo = MotivoCartellaNonScrivibile(PercorsoDiSistema(cartella));
   if (motivo.empty()) return true;
-  Messaggio("Impossibile salvare il documento nella cartella \"" + TestoCp1252(cartella) + "\": " + motivo + ".",
+  MostraAvviso("Impossibile salvare il documento nella cartella \"" + TestoCp1252(cartella) + "\": " + motivo + ".",
             Didascalia::Attenzione, mb::ICONWARNING);
   return false;
 }
@@ -345,14 +347,14 @@ void TWinTarivox::reject() {
   QDialog::reject();
 }
 
-bool TWinTarivox::EseguiConversione() {
+RisultatoConversione TWinTarivox::EseguiConversione() {
   FgsRicalcolo = Chb_FgsRicANA->isChecked() ? RicalcoloAnalisi : 0;
   CaricaTabUnitaMisura();
   CaricaTabSostituzioni();
-  return false;
+  return {};
 }
 
-std::string TWinTarivox::TestoConversioneRiuscita() {
+std::string TWinTarivox::TestoConversioneRiuscita(const RisultatoConversione&) {
   return TestoConversioneRiuscitaXQXE(AvviatoDaCalcoraForm, NomeFileRisultato);
 }
 
@@ -376,7 +378,7 @@ void TWinTarivox::SfogliaFileDaConvertire() {
   if (EsisteFile(PercorsoDiSistema(OpDlg.FileName)))
     BtnAvanti->setEnabled(true);
   else
-    Messaggio("Il file indicato non esiste", Didascalia::Attenzione, mb::ICONINFORMATION);
+    MostraAvviso("Il file indicato non esiste", Didascalia::Attenzione, mb::ICONINFORMATION);
 }
 
 void TWinTarivox::CaricaTabUnitaMisura() {
@@ -398,8 +400,8 @@ bool TWinTarivox::UscitaIndicata(bool cartellaSempre) {
   const bool senzaNome = TrimTesto(TestoCp1252(EdtFileResult->text())).empty();
   const bool manca = AvviatoDaCalcoraForm ? (cartellaSempre && senzaCartella) : (senzaCartella || senzaNome);
   if (manca)
-    Messaggio("Inserire un path e un nome per salvare il file convertito", Didascalia::Informazione,
-              mb::ICONINFORMATION);
+    MostraAvviso("Inserire un path e un nome per salvare il file convertito", Didascalia::Informazione,
+                 mb::ICONINFORMATION);
   return !manca;
 }
 
@@ -410,17 +412,17 @@ void TWinTarivox::BtnAvantiClick() {
     LblValCod->show();
     LblVoce->show();
     inConversione_ = true;
-    bool riuscita = false;
+    RisultatoConversione risultato;
     try {
-      riuscita = EseguiConversione();
-    } catch (const TarivoxError& e) {
-      Messaggio(e.TestoCompleto(), e.Caption(), mb::ICONERROR);
+      risultato = EseguiConversione();
     } catch (const std::exception& e) {
-      Messaggio(std::string("Errore imprevisto\r\n") + e.what(), Didascalia::Errore, mb::ICONERROR);
+      risultato = {};
+      MostraErrore(e);
     }
     inConversione_ = false;
+    const bool riuscita = risultato.Riuscita();
     if (riuscita)
-      MostraEsitoConversione(TestoConversioneRiuscita());
+      MostraEsitoConversione(risultato);
     else
       MostraEsitoInterrotta(TestoConversioneInterrotta());
     if (chiudiAlTermine_) {
@@ -445,7 +447,7 @@ void TWinTarivox::BtnAvantiClick() {
     if (!EsisteCartella(cartellaSistema)) {
       std::string cartella = TestoCp1252(EdtPathCalcora->text());
       std::string domanda = "La cartella \"" + cartella + "\" non esiste \r\nvuoi crearla?";
-      int r = Messaggio(domanda, Didascalia::Attenzione, mb::OKCANCEL | mb::ICONINFORMATION);
+      int r = Chiedi(domanda, Didascalia::Attenzione, mb::OKCANCEL | mb::ICONINFORMATION);
       if (r != id::OK) return;
     }
   }
@@ -533,7 +535,7 @@ void TWinTarivox::ControllaNomeFile(const std::string& testo, bool isNomeFile) {
   size_t i = 0;
   while (i < testo.size() && CarattereAmmesso(static_cast<unsigned char>(testo[i]))) ++i;
   if (i == testo.size()) return;
-  Messaggio(kMsgNomeNonValido, Didascalia::Messaggio, mb::ICONINFORMATION);
+  MostraAvviso(kMsgNomeNonValido, Didascalia::Messaggio, mb::ICONINFORMATION);
   // The refused character goes; setting the text checks it again, so each
   // distinct refused character gets its own message.
   std::string resto;
@@ -543,10 +545,11 @@ void TWinTarivox::ControllaNomeFile(const std::string& testo, bool isNomeFile) {
 }
 
 void TWinTarivox::MsgNessunFileValido() {
-  Messaggio("Non sono presenti file validi per la conversione", Didascalia::Errore, mb::ICONERROR);
+  MostraAvviso("Non sono presenti file validi per la conversione", Didascalia::Errore, mb::ICONERROR);
 }
 
-void TWinTarivox::MostraEsitoConversione(const std::string& testo) {
+void TWinTarivox::MostraEsitoConversione(const RisultatoConversione& risultato) {
+  const std::string testo = TestoRiuscitaConAvvisi(risultato.avvisi, TestoConversioneRiuscita(risultato));
   MostraBoxRisultato(this, QTesto(testo),
                      ColoriForm{ColoreQt(ShdTopWTarivox->FromColor()), ColoreQt(ShdTopWTarivox->ToColor()),
                                 ColoreQt(PnlWTarivox->BackColor())});
@@ -587,7 +590,7 @@ TExportFormatoXQXE* TWinTarivox::CreaExportXQXE() {
     return NuovoExportFormatoXQXE();
   } catch (...) {
     // An existing ".qxe" of the same name is another document: it stays.
-    Messaggio("Errore imprevisto", Didascalia::Errore, mb::ICONERROR);
+    MostraErrore(TarivoxError(std::string()));
     return nullptr;
   }
 }

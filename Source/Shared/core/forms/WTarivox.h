@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Shared/core/WTarivox.h"
+#include "Shared/core/conversione.h"
 
 class QCheckBox;
 class QComboBox;
@@ -67,9 +68,10 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
 
   // --- virtual slots of the converters ---
   // Prepares a run: recalculation flags, unit and substitution tables. A
-  // converter overrides it with the whole run and calls this first.
-  virtual bool EseguiConversione();
-  virtual std::string TestoConversioneRiuscita();
+  // converter overrides it with the whole run and calls this first; the run
+  // hands back its outcome, documents and warnings.
+  virtual RisultatoConversione EseguiConversione();
+  virtual std::string TestoConversioneRiuscita(const RisultatoConversione& risultato);
   virtual std::string TestoConversioneInterrotta();
   virtual void SfogliaFileDaConvertire();
   virtual void CaricaTabUnitaMisura();
@@ -89,7 +91,9 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   void Chb_FgsRicANAPropertiesChange();
 
   // --- services ---
-  void MostraEsitoConversione(const std::string& testo);
+  // The end-of-conversion box of a run that succeeded: its warnings, then
+  // its success text.
+  void MostraEsitoConversione(const RisultatoConversione& risultato);
   void MostraEsitoInterrotta(const std::string& testo);
   // A name: refuses the characters that the estimating product does not
   // take (one message per refused character). A folder: refuses one that

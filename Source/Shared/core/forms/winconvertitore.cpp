@@ -62,10 +62,10 @@ void TWinConvertitore::CaricaTabSostituzioni() {
   if (const DescrittoreConvertitore* d = Descrittore()) ApplicaSostituzioni(*d, *this);
 }
 
-std::string TWinConvertitore::TestoConversioneRiuscita() {
+std::string TWinConvertitore::TestoConversioneRiuscita(const RisultatoConversione& risultato) {
   if (const DescrittoreConvertitore* d = Descrittore())
-    return TestoRiuscitaConvertitore(*d, AvviatoDaCalcoraForm, NomeFileRisultato);
-  return TWinTarivox::TestoConversioneRiuscita();
+    return TestoRiuscitaConvertitore(*d, AvviatoDaCalcoraForm, NomeFileRisultato, risultato);
+  return TWinTarivox::TestoConversioneRiuscita(risultato);
 }
 
 void TWinConvertitore::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
@@ -113,7 +113,7 @@ void TWinConvertitore::CollegaContesto(ContestoConversione& ctx) {
   contesto_ = &ctx;
 }
 
-bool TWinConvertitore::EseguiConversione() {
+RisultatoConversione TWinConvertitore::EseguiConversione() {
   TWinTarivox::EseguiConversione();
   const DescrittoreConvertitore* riga = Descrittore();
   const bool proprio = riga && riga->documento == TipoDocumento::Proprio;
@@ -126,11 +126,11 @@ bool TWinConvertitore::EseguiConversione() {
     // Nothing has been asked or opened yet: the user picks another source.
     MostraErrore(e);
     if (politica_.ChiudiDopoSorgenteRifiutata) ChiudiAlTermine();
-    return false;
+    return {};
   }
   if (proprio) return EseguiDocumentoProprio(*riga, richiesta);
   CreaExport();
-  if (!FExport) return false;  // the factory has shown why
+  if (!FExport) return {};  // the factory has shown why
   if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
   BtnAvanti->setText(QStringLiteral("Annulla"));
   NomeFileRisultato = TestoCp1252(EdtPathCalcora->text()) + TestoCp1252(EdtFileResult->text());
@@ -163,14 +163,25 @@ bool TWinConvertitore::EseguiConversione() {
         ctx);
   }
 
-  bool riuscita = esito == EsitoConversione::Riuscita;
-  if (riuscita) NomeFileRisultato = TestoCp1252(QPercorso(FExport->PathRisultato + FExport->NomeRisultato));
+  const std::string nome = FExport->PathRisultato + FExport->NomeRisultato;
+  if (esito == EsitoConversione::Riuscita) {
+    NomeFileRisultato = TestoCp1252(QPercorso(nome));
+    // Where the writer put it: the document the estimating product named,
+    // its extension made ".XQXE", or the output folder and name with ".XQXE".
+    std::string scritto = CartellaConBarra(FExport->PathRisultato) + FExport->NomeRisultato;
+    if (AvviatoDaCalcoraForm) {
+      scritto = ArgomentoAvvio();
+      const size_t barra = scritto.rfind('/'), punto = scritto.rfind('.');
+      if (punto != std::string::npos && (barra == std::string::npos || punto > barra)) scritto.resize(punto);
+    }
+    ctx.DocumentoScritto(scritto + ".XQXE");
+  }
   FExport.reset();
   if (esito != EsitoConversione::Errore || politica_.ChiudiDopoErrore) ChiudiAlTermine();
-  return riuscita;
+  return RisultatoDi(esito, ctx, nome);
 }
 
-bool TWinConvertitore::EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta) {
+RisultatoConversione TWinConvertitore::EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta) {
   if (!riga.esegui) throw std::logic_error("converter form without its writer in the registry");
   DestinazioneDocumento d = Destinazione();
   d.proprietario = this;
@@ -191,7 +202,7 @@ bool TWinConvertitore::EseguiDocumentoProprio(const DescrittoreConvertitore& rig
   }
   NomeFileRisultato = TestoCp1252(QPercorso(d.cartella + d.nome));
   ChiudiAlTermine();
-  return esito == EsitoConversione::Riuscita;
+  return RisultatoDi(esito, ctx, d.cartella + d.nome);
 }
 
 }  // namespace tarivox

@@ -32,11 +32,11 @@ class TWinConvertitore : public TWinTarivox {
 
   // While a run reads, the forward button only asks it to stop.
   void BtnAvantiClick() override;
-  bool EseguiConversione() override;
+  RisultatoConversione EseguiConversione() override;
   void CreaExport() override;
   // The row's substitution pairs and success text.
   void CaricaTabSostituzioni() override;
-  std::string TestoConversioneRiuscita() override;
+  std::string TestoConversioneRiuscita(const RisultatoConversione& risultato) override;
 
   // The registry's row of this form class; nullptr for a form that has
   // none (a form that runs its own reader).
@@ -79,7 +79,7 @@ class TWinConvertitore : public TWinTarivox {
  private:
   // A row with its own writer: its `esegui` writes the documents where
   // Destinazione says, and the form closes at the end.
-  bool EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta);
+  RisultatoConversione EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta);
   // The progress bar's range, the events between rows and a cancel asked
   // before the run began; the context is the one a cancel request reaches.
   void CollegaContesto(ContestoConversione& ctx);
