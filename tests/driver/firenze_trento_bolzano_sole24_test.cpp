@@ -27,6 +27,42 @@ std::string TabelleSole24() {
   return Dato("sole24_compon.dbf") + ";" + Dato("sole24_opfinite.dbf") + ";" + Dato("sole24_compopf.dbf");
 }
 
+// The driver's standard output and standard error, apart.
+struct UscitaSeparata {
+  int codice = -1;
+  std::string out, err;
+};
+
+UscitaSeparata EseguiSeparato(const std::vector<std::string>& argomenti) {
+  const std::string err = Cartella("stderr") + "/err.txt";
+  std::string comando = TARIVOX_RUN;
+  for (const std::string& x : argomenti) comando += " " + Virgolette(x);
+  comando += " 2>" + Virgolette(err);
+  UscitaSeparata s;
+  FILE* p = popen(comando.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.out.append(buf, n);
+  const int stato = pclose(p);
+  s.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  std::ifstream f(err, std::ios::binary);
+  s.err.assign(std::istreambuf_iterator<char>(f), {});
+  return s;
+}
+
+// The run's warnings are printed on standard error, one a line, as the box
+// of the form shows them; the success text alone on standard output.
+TEST(TarivoxRunGruppo3, Sole24AvvisiSuStandardError) {
+  const std::string out = Cartella("sole24-avvisi");
+  UscitaSeparata u =
+      EseguiSeparato({"--caption", kSole24, "--source", TabelleSole24(), "--output-dir", out, "--output-name", "sole"});
+  ASSERT_EQ(u.codice, 0) << u.out << u.err;
+  EXPECT_EQ(u.err, "Analisi 005.002.001.A non è stato trovato l'elemento 009.009.009.X\r\n");
+  EXPECT_EQ(u.out.rfind(" Ho creato il file ", 0), 0u) << u.out;
+  EXPECT_EQ(u.out.find("009.009.009.X"), std::string::npos) << u.out;
+  fs::remove_all(out);
+}
+
 TEST(TarivoxRunGruppo3, FirenzeScriveVociELivelli) {
   const std::string out = Cartella("firenze");
   Uscita u = Esegui({"--caption", kFirenze, "--source", Dato("firenze.txt"), "--output-dir", out, "--output-name",

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <filesystem>
+#include <functional>
 
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/forms/formtest.h"
@@ -36,6 +37,10 @@ class TWinProva : public TWinConvertitore {
       f.ReadLine(riga);
       if (riga.empty()) continue;
       if (riga == "GUASTO") throw TarivoxError("Riga illeggibile");
+      if (riga.front() == '?') {
+        ctx.Avviso("Riga " + riga + " lasciata fuori");
+        continue;
+      }
       exp.RecEP.Tariffa = riga;
       exp.RecEP.DesEstesa = "Voce " + riga;
       ScriviVoce(exp, ctx);
@@ -297,6 +302,67 @@ TEST_F(WizardTest, ConversioneRiuscitaMostraIlFileEChiude) {
   EXPECT_TRUE(std::filesystem::exists(cartella + "prova.XQXE"));
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
+// The reader's warnings reach the user with the run's end: one a line,
+// ahead of the success text in the end-of-conversion box, and no other box.
+TEST_F(WizardTest, AvvisiDellaCorsaNelBoxDiFine) {
+  test::ScriviFile(sorgente, "A1\r\n?X\r\nA2\r\n?Y\r\n");
+  auto f = FormPronto(cartella, "prova");
+  test::Sink sink;
+  f->BtnAvanti->click();
+  f->BtnAvanti->click();
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_EQ(TestoCp1252(dialoghi.risultati[0]),
+            "Riga ?X lasciata fuori\r\nRiga ?Y lasciata fuori\r\nHo creato il file\r\n" + cartella +
+                "prova.XQXE\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.");
+  EXPECT_TRUE(sink.messaggi.empty());
+  EXPECT_TRUE(std::filesystem::exists(cartella + "prova.XQXE"));
+}
+
+// What escapes a run reaches the wizard's last catch, which shows it as
+// every error is shown: by its kind, caption and icon, the run interrupted.
+TEST_F(WizardTest, ErroreSfuggitoAllaCorsaMostratoPerLaSuaForma) {
+  class TWinGuasta : public TWinProva {
+   public:
+    std::function<void()> guasto;
+    RisultatoConversione EseguiConversione() override {
+      guasto();
+      return {};
+    }
+  };
+  const struct {
+    const char* caso;
+    std::function<void()> guasto;
+    std::string testo, titolo;
+    unsigned flags;
+  } casi[] = {
+      {"proprio", [] { throw TarivoxError("Manca il listino.", Didascalia::Attenzione).Proprio(mb::ICONWARNING); },
+       "Manca il listino.", "ATTENZIONE!!!", mb::ICONWARNING},
+      {"imprevisto", [] { throw TarivoxError("Tabella assente"); }, "Errore imprevisto\r\nTabella assente", "ERRORE",
+       mb::ICONERROR},
+      {"memoria", [] { throw std::bad_alloc(); }, "Errore imprevisto\r\nstd::bad_alloc", "ERRORE", mb::ICONERROR},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    TWinGuasta f;
+    f.guasto = c.guasto;
+    f.show();
+    dialoghi.fileDaAprire = QString::fromStdString(sorgente);
+    f.BtnSfoglia->click();
+    dialoghi.esitoSalva = {1, QString::fromStdString(cartella), QStringLiteral("prova")};
+    f.BtnSfogliaNew->click();
+    dialoghi.risultati.clear();
+    test::Sink sink;
+    f.BtnAvanti->click();
+    f.BtnAvanti->click();
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo, c.testo);
+    EXPECT_EQ(sink.messaggi[0].titolo, c.titolo);
+    EXPECT_EQ(sink.messaggi[0].flags, c.flags | mb::TASKMODAL);
+    ASSERT_EQ(dialoghi.risultati.size(), 1u);
+    EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");
+  }
 }
 
 TEST_F(WizardTest, SorgenteIlleggibileLasciaLaFormUsabile) {
