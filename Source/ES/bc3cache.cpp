@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox {
@@ -145,7 +146,9 @@ class Lettore : public Valori<Lettore> {
 
 TestoBC3 LeggiFileBC3(const std::string& percorso) {
   std::FILE* f = std::fopen(percorso.c_str(), "rb");
-  if (!f) throw TarivoxError("Impossibile aprire il file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
+  if (!f)
+    throw TarivoxError("Impossibile aprire il file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   std::shared_ptr<BufferGrande> b;
   struct stat st {};
   bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
@@ -155,7 +158,9 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
     ok = letti == b->size() && !std::ferror(f);
   }
   std::fclose(f);
-  if (!ok) throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}});
+  if (!ok)
+    throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   std::string_view byte(b->data(), b->size());
   char* scrivibile = b->data();
   return TestoBC3{std::move(b), byte, scrivibile};

@@ -5,6 +5,7 @@
 
 #include "ES/bc3pulizia.h"
 #include "ES/bc3testo.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
@@ -110,7 +111,7 @@ void FrammentiBC3::Azzera() {
 
 std::string FrammentiBC3::FrammentoCapitoli(int livello) {
   if (livello < 0 || livello > 2)
-    throw TarivoxError("Si possono trascinare solo i capitoli dei primi tre livelli.");
+    throw TarivoxError("Si possono trascinare solo i capitoli dei primi tre livelli.").Proprio(mb::ICONERROR);
   std::string voci;
   int n = 0;
   for (const NodoCapitolo& nodo : AlberoCapitoli(db_)) {
@@ -171,7 +172,7 @@ PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
   if (c.IndiceD >= 0) {
     in_.AzzeraPrezziCalcolati();
     AnalisiBC3 a = in_.CaricaRighiAnalisi(p.Codice, RigheConcetto(db_, c));
-    if (!a.Completa()) throw TarivoxError(a.Errore);
+    if (!a.Completa()) throw TarivoxError(a.Errore).Proprio(mb::ICONERROR);
     p.Prezzo = a.Prezzo;
     p.Righe = a.Righe;
   }
@@ -180,7 +181,7 @@ PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
 
 PannelloVoce FrammentiBC3::PannelloParametrico() {
   VoceParametrica v = in_.MostraVoceParametrica();
-  if (!v.Analisi.Completa()) throw TarivoxError(v.Analisi.Errore);
+  if (!v.Analisi.Completa()) throw TarivoxError(v.Analisi.Errore).Proprio(mb::ICONERROR);
   PannelloVoce p;
   p.Codice = v.Codice;
   p.Riassunto = v.Riassunto;
@@ -213,7 +214,8 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
 std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
                                          const std::string& origine, const std::string& tasso) {
   if (profondita > kProfonditaMassima)
-    throw TarivoxError("La scomposizione di \"" + codice + "\" \xE8 annidata troppo: il frammento non si pu\xF2 scrivere.");
+    throw TarivoxError("La scomposizione di \"" + codice + "\" \xE8 annidata troppo: il frammento non si pu\xF2 scrivere.")
+        .Proprio(mb::ICONERROR);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.
@@ -221,7 +223,8 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   // A percentage row stands for its own concept: one that its code does not
   // name is not replaced by another percentage concept of the database.
   const Concetto* c = Ha(propria, '%') ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
-  if (!c && !Ha(codice, '%')) throw TarivoxError("Il componente \"" + codice + "\" non esiste nella banca dati.");
+  if (!c && !Ha(codice, '%'))
+    throw TarivoxError("Il componente \"" + codice + "\" non esiste nella banca dati.").Proprio(mb::ICONERROR);
   const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
     if (voci_.count(codice)) return codice;
@@ -231,7 +234,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       x.codice = in_.IstanziaCodice(codice, in_.LettereSelezione(), righe);
       std::string errore;
       auto d = in_.DatiComponente(x.codice, quantita, &errore);
-      if (!d) throw TarivoxError(errore);
+      if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
       std::vector<std::string> k;
       DividiStringa(*d, "|", k);
       x.um = k[0];
@@ -271,7 +274,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   }
   std::string errore;
   auto d = in_.DatiComponente(codice, quantita, &errore);
-  if (!d) throw TarivoxError(errore);
+  if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
   std::vector<std::string> k;
   DividiStringa(*d, "|", k);
   Voce x;
@@ -330,7 +333,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
     } else {
       std::string e;
       auto dc = in_.DatiComponente(comp, q, &e);
-      if (!dc) throw TarivoxError(e);
+      if (!dc) throw TarivoxError(e).Proprio(mb::ICONERROR);
       std::vector<std::string> kk;
       DividiStringa(*dc, "|", kk);
       totale += NumeroDi(q) * NumeroDi(kk.back());

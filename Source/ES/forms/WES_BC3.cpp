@@ -39,6 +39,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
@@ -130,7 +131,7 @@ void TWinES_BC3::Trascina(QWidget* sorgente) {
   try {
     dati = DatiTrascinamento(sorgente);
   } catch (const TarivoxError& e) {
-    MostraMessaggio(e.TestoCompleto(), "ERRORE", mb::ICONERROR);
+    MostraErrore(e);
     return;
   }
   // What the window shows when the drag begins: the drag loop may move the
@@ -588,7 +589,7 @@ void TWinES_BC3::CaricaFileBC3() {
 
 void TWinES_BC3::FineCaricamento() {
   std::unique_ptr<DatabaseBC3> db = caricamento_->PrendiDatabase();
-  std::string errore = caricamento_->Errore();
+  std::optional<TarivoxError> errore = caricamento_->Errore();
   const bool annullato = caricamento_->Annullato();
   PrgB->hide();
   LblAttendereCarDati->hide();
@@ -599,10 +600,11 @@ void TWinES_BC3::FineCaricamento() {
     QDialog::reject();
     return;
   }
-  if (!annullato && errore.empty() && db && db->Concetti.empty()) errore = kNessunConcetto;
-  if (annullato || !errore.empty() || !db) {
+  if (!annullato && !errore && db && db->Concetti.empty())
+    errore = TarivoxError(kNessunConcetto).Proprio(mb::ICONERROR);
+  if (annullato || errore || !db) {
     Pgc->setCurrentWidget(TbSheetInizio);
-    if (!errore.empty()) MostraMessaggio(errore, "ERRORE", mb::ICONERROR);
+    if (errore) MostraErrore(*errore);
     emit CaricamentoFinito();
     return;
   }

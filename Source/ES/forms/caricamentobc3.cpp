@@ -20,7 +20,7 @@ void CaricamentoBC3::Avvia(const std::string& percorso, const std::string& carte
   if (InCorso()) return;
   interrompi_ = false;
   db_.reset();
-  errore_.clear();
+  errore_.reset();
   annullato_ = false;
   OpzioniCaricamentoBC3 opzioni;
   opzioni.cartellaCache = cartellaCache;
@@ -45,11 +45,12 @@ void CaricamentoBC3::Avvia(const std::string& percorso, const std::string& carte
     try {
       db_ = std::make_unique<DatabaseBC3>(caricatore_->Carica(percorso));
     } catch (const TarivoxError& e) {
-      errore_ = e.TestoCompleto();
+      errore_ = e;
     } catch (const OperazioneAnnullata&) {
       annullato_ = true;
     } catch (const std::exception& e) {
-      errore_ = std::string("Errore imprevisto\r\n") + e.what();
+      // A failure of memory or of a library: shown as one.
+      errore_ = TarivoxError(e.what());
     }
     QMetaObject::invokeMethod(
         this,

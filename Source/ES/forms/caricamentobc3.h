@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ES/bc3loader.h"
+#include "Platform/tarivoxerror.h"
 
 namespace tarivox {
 
@@ -35,10 +36,10 @@ class CaricamentoBC3 : public QObject {
   void Interrompi();
 
   // After Concluso: the database loaded (none when it was stopped or failed),
-  // the error's text, and whether it was stopped or the choice cancelled.
-  // The thread has ended when these are read.
+  // the error that ended it (shown by its kind), and whether it was stopped
+  // or the choice cancelled. The thread has ended when these are read.
   std::unique_ptr<DatabaseBC3> PrendiDatabase();
-  const std::string& Errore() const { return errore_; }
+  const std::optional<TarivoxError>& Errore() const { return errore_; }
   bool Annullato() const { return annullato_; }
 
  signals:
@@ -51,7 +52,7 @@ class CaricamentoBC3 : public QObject {
   std::unique_ptr<CaricatoreBC3> caricatore_;
   std::atomic<bool> interrompi_{false};
   std::unique_ptr<DatabaseBC3> db_;
-  std::string errore_;
+  std::optional<TarivoxError> errore_;
   bool annullato_ = false;
 };
 
