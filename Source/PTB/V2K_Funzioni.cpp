@@ -101,6 +101,14 @@ std::string TestoErroreVolare(std::string_view messaggio, std::string_view detta
   return r;
 }
 
+TarivoxError ErroVolare(const std::exception& e) {
+  const auto* t = dynamic_cast<const TarivoxError*>(&e);
+  if (t && t->Resa() == Forma::Proprio) return TarivoxError(t->TestoCompleto(), Didascalia::Erro).Proprio(t->Flags());
+  return TarivoxError(TestoErroreVolare("Erro inesperado", t ? t->TestoCompleto() : std::string(e.what())),
+                      Didascalia::Erro)
+      .Proprio(mb::ICONERROR);
+}
+
 int MessaggioVolare(const std::string& testo, const std::string& titolo, unsigned flags) {
   return ShowMessage(testo, titolo, flags);
 }

@@ -1,8 +1,11 @@
 // Small text routines of the Volare importer. Texts are Windows-1252.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
+
+#include "Platform/tarivoxerror.h"
 
 namespace tarivox::v2k {
 
@@ -38,7 +41,12 @@ int TipoRisorsaClasse(long long codice);
 // own text in brackets.
 std::string TestoErroreVolare(std::string_view messaggio, std::string_view dettaglio, bool dueRighe = false);
 
-// A Volare message box: the importer's own captions, task-modal.
+// An error as the importer shows it, under its caption "ERRO": a message of
+// its own as written, any other failure under "Erro inesperado" with the
+// error's text in brackets. Shown through MostraErrore, as every error.
+TarivoxError ErroVolare(const std::exception& e);
+
+// A question of the importer (yes/no), under its own captions, task-modal.
 int MessaggioVolare(const std::string& testo, const std::string& titolo, unsigned flags);
 
 }  // namespace tarivox::v2k

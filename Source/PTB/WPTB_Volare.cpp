@@ -463,7 +463,7 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
                                   : CalcolaDescrizioneCatalogo(*scelta);
     std::string percorso;
     if (std::string m = PercorsoUscitaVolare(dest.cartella, testo(dest.nome), percorso); !m.empty()) {
-      MessaggioVolare(m, kTitoloErro, mb::ICONERROR);
+      MostraAvviso(m, Didascalia::Erro, mb::ICONERROR);
       return EsitoConversione::Errore;
     }
     if (EsisteFile(percorso)) {
@@ -477,9 +477,8 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
     return EsitoConversione::Riuscita;
   } catch (const OperazioneAnnullata&) {
     return EsitoConversione::Annullata;
-  } catch (const TarivoxError& e) {
-    MessaggioVolare(e.Resa() == Forma::Proprio ? e.Messaggio() : TestoErroreVolare("Erro inesperado", e.TestoCompleto()),
-                    kTitoloErro, mb::ICONERROR);
+  } catch (const std::exception& e) {
+    MostraErrore(ErroVolare(e));
     return EsitoConversione::Errore;
   }
 }

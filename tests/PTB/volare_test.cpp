@@ -116,6 +116,33 @@ TEST(VolareFunzioni, TextRoutines) {
   for (auto [classe, tipo] : classi) EXPECT_EQ(TipoRisorsaClasse(classe), tipo) << classe;
 }
 
+// The importer's errors under its own caption, by their kind: its own
+// messages as written (with their icon), any other failure, a std::exception
+// too, under "Erro inesperado" with the text in brackets.
+TEST(VolareFunzioni, ErrorsByTheirKind) {
+  const struct {
+    const char* caso;
+    TarivoxError errore;
+    std::string testo;
+    unsigned flags;
+  } casi[] = {
+      {"own", TarivoxError("Selecione um Banco de Dados.").Proprio(mb::ICONWARNING), "Selecione um Banco de Dados.",
+       mb::ICONWARNING},
+      {"failure", TarivoxError("tabela ausente"), "Erro inesperado\r\n[tabela ausente]", mb::ICONERROR},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    const TarivoxError e = v2k::ErroVolare(c.errore);
+    EXPECT_EQ(e.TestoCompleto(), c.testo);
+    EXPECT_STREQ(TestoDidascalia(e.Caption()), "ERRO");
+    EXPECT_EQ(e.Resa(), Forma::Proprio);
+    EXPECT_EQ(e.Flags(), c.flags);
+  }
+  const TarivoxError memoria = v2k::ErroVolare(std::bad_alloc());
+  EXPECT_EQ(memoria.TestoCompleto(), "Erro inesperado\r\n[std::bad_alloc]");
+  EXPECT_STREQ(TestoDidascalia(memoria.Caption()), "ERRO");
+}
+
 TEST(VolareFunzioni, FileNamesAndOutputPath) {
   // Accented Portuguese letters pass (a budget's own name, "Orçamento", is
   // proposed as the file name); path separators and rare letters do not.

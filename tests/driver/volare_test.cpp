@@ -71,6 +71,8 @@ TEST_F(VolareDriver, ConvertsTheChosenBudget) {
                "Cat\xC3\xA1logo");
   const auto voci = doc.select_nodes("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem");
   EXPECT_EQ(voci.size(), 11u);  // six elementary items and five compositions
+  // The composition row of an owner outside the budget: the run's warning, printed.
+  EXPECT_NE(u.testo.find("1 linha de composi\xC3\xA7\xC3\xA3o ignorada: "), std::string::npos) << u.testo;
 
   // Without opera= the first budget listed is converted; its default
   // description is the proposal.

@@ -234,9 +234,9 @@ TWinPTB_Volare::~TWinPTB_Volare() = default;
 bool TWinPTB_Volare::VerificaSQLDMO() {
   std::string errore;
   if (v2k::DriverFreeTdsPresente(errore)) return true;
-  v2k::MessaggioVolare("A dll SQLDMO n\xE3o est\xE1 presente ou n\xE3o est\xE1 registrada: o programa n\xE3o pode ser usado!" +
-                           std::string("\r\n\r\n[") + errore + "]",
-                       v2k::kTitoloErro, mb::ICONERROR);
+  MostraAvviso("A dll SQLDMO n\xE3o est\xE1 presente ou n\xE3o est\xE1 registrada: o programa n\xE3o pode ser usado!" +
+                   std::string("\r\n\r\n[") + errore + "]",
+               Didascalia::Erro, mb::ICONERROR);
   return false;
 }
 
@@ -276,8 +276,8 @@ void TWinPTB_Volare::BtnSaveAuthenticationdata_Pg1Click() {
   try {
     v2k::SalvaIniVolare(TestoCp1252(CBAvailableServers->currentText()), TestoCp1252(EdUserName->text()));
   } catch (const TarivoxError& e) {
-    v2k::MessaggioVolare(v2k::TestoErroreVolare("Ocorreu um erro ao salvar os dados de autentica\xE7\xE3o.", e.TestoCompleto()),
-                         v2k::kTitoloErro, mb::ICONERROR);
+    MostraAvviso(v2k::TestoErroreVolare("Ocorreu um erro ao salvar os dados de autentica\xE7\xE3o.", e.TestoCompleto()),
+                 Didascalia::Erro, mb::ICONERROR);
   }
 }
 
@@ -320,10 +320,10 @@ void TWinPTB_Volare::BtnForwardToPg2_Pg1Click() {
     ConnettiServer(TestoCp1252(CBAvailableServers->currentText()), TestoCp1252(EdUserName->text()),
                    TestoCp1252(EdPSWD->text()));
     dm_->ApriOpere();
-  } catch (const TarivoxError& e) {
+  } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     dm_->Disconnetti();
-    v2k::MessaggioVolare(e.Messaggio(), v2k::kTitoloErro, mb::ICONERROR);
+    MostraErrore(v2k::ErroVolare(e));
     return;
   }
   QApplication::restoreOverrideCursor();
@@ -370,7 +370,7 @@ void TWinPTB_Volare::ProponiNomeFile() {
 void TWinPTB_Volare::BtnForwardToPg3Click() {
   const v2k::Opera* o = OperaScelta();
   if (!o) {
-    v2k::MessaggioVolare("Selecione um Banco de Dados na lista.", v2k::kTitoloErro, mb::ICONERROR);
+    MostraAvviso("Selecione um Banco de Dados na lista.", Didascalia::Erro, mb::ICONERROR);
     return;
   }
   PreparaUscita(false);
@@ -422,7 +422,7 @@ void TWinPTB_Volare::BtnForwardToPg4_Pg3Click() {
     NomeFile = v2k::Trim(TestoCp1252(EdFileNameXQXE_Pg3->text()));
     const std::string messaggio = v2k::PercorsoUscitaVolare(CartellaUscita, NomeFile, PercorsoUscita);
     if (!messaggio.empty()) {
-      v2k::MessaggioVolare(messaggio, v2k::kTitoloErro, mb::ICONERROR);
+      MostraAvviso(messaggio, Didascalia::Erro, mb::ICONERROR);
       EdFileNameXQXE_Pg3->setFocus();
       return;
     }
@@ -512,12 +512,12 @@ bool TWinPTB_Volare::Converti() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     v2k::Converti(*dm_, opera, DescrizioneCatalogo, PercorsoUscita, ctx, passi);
-  } catch (const TarivoxError& e) {
-    QApplication::restoreOverrideCursor();
-    v2k::MessaggioVolare(e.Messaggio(), v2k::kTitoloErro, mb::ICONERROR);
-    return false;
   } catch (const OperazioneAnnullata&) {
     QApplication::restoreOverrideCursor();
+    return false;
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    MostraErrore(v2k::ErroVolare(e));
     return false;
   }
   QApplication::restoreOverrideCursor();

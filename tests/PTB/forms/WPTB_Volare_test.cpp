@@ -127,6 +127,12 @@ TEST_F(VolareWizard, FivePagesToTheDocument) {
   f.BtnClose->click();
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
   EXPECT_TRUE(dialoghi.risultati[0].contains(QString::fromStdString(scritto))) << dialoghi.risultati[0].toStdString();
+  // The composition row whose owner is not in the budget is the run's
+  // warning: it heads the closing box, ahead of the success text.
+  EXPECT_TRUE(dialoghi.risultati[0].startsWith(QStringLiteral("1 linha de composição ignorada: ")))
+      << dialoghi.risultati[0].toStdString();
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("\"X.900\"")));
+  EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral(".\r\nHo creato il file\r\n")));
   for (const auto& m : sink.messaggi) EXPECT_EQ(m.testo.find("segredo"), std::string::npos);
 }
 
