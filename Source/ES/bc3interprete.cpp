@@ -6,6 +6,7 @@
 #include "ES/FormuleUnit_CombLogic.h"
 #include "ES/bc3testo.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -531,8 +532,8 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   if (def.size() < 3 || ((def[0] != '%' && def[0] != '$') && def[2] != '(' && def[2] != '=')) {
     if (!avvisoVettore_) {
       avvisoVettore_ = true;
-      MostraMessaggio("La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese", "ATTENZIONE!!!",
-                      mb::ICONWARNING);
+      MostraAvviso("La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese", Didascalia::Attenzione,
+                   mb::ICONWARNING);
     }
     return {};
   }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/messagesink.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
@@ -161,9 +162,9 @@ void TWDlgSceltaPrezzi::BtnAvantiClick() {
     accept();
     return;
   }
-  MostraMessaggio(KVL10n().TestoForm("TWDlgSceltaPrezzi", "MsgAlmenoUnAmbito.Testo", "Aggiungere almeno un ambito"),
-                  KVL10n().TestoForm("TWDlgSceltaPrezzi", "MsgAlmenoUnAmbito.Titolo", "INFORMAZIONE!!!"),
-                  mb::ICONINFORMATION);
+  MostraAvviso(KVL10n().TestoForm("TWDlgSceltaPrezzi", "MsgAlmenoUnAmbito.Testo", "Aggiungere almeno un ambito"),
+               KVL10n().TestoForm("TWDlgSceltaPrezzi", "MsgAlmenoUnAmbito.Titolo", "INFORMAZIONE!!!"),
+               mb::ICONINFORMATION);
 }
 
 void TWDlgSceltaPrezzi::reject() {

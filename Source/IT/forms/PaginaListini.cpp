@@ -10,6 +10,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -66,7 +67,7 @@ void TWinListiniMdb::BtnAvantiClick() {
     return;
   }
   if (impostazioni && OpzioniForm().at("tabelle").empty()) {
-    MostraMessaggio("Nessun Listino selezionato", TestoDidascalia(Didascalia::Attenzione), mb::ICONERROR);
+    MostraAvviso("Nessun Listino selezionato", Didascalia::Attenzione, mb::ICONERROR);
     return;
   }
   TWinConvertitore::BtnAvantiClick();

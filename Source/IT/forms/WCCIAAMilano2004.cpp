@@ -14,6 +14,7 @@
 #include "IT/WCCIAAMilano2004.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
@@ -70,7 +71,7 @@ void TWinCCIAAMilano2004::BtnSfoglia_Click() {
   EdtFileToConv->setText(esito.SelectedDir);
   ImpostaUltimaCartella(TestoCp1252(esito.SelectedDir));
   const bool complete = TrovaTabelleMilano2004(Sorgente()).Complete();
-  if (!complete) MostraMessaggio(kMsgFileMancantiMilano2004, "ATTENZIONE!!!", mb::ICONINFORMATION);
+  if (!complete) MostraAvviso(kMsgFileMancantiMilano2004, Didascalia::Attenzione, mb::ICONINFORMATION);
   BtnAvanti->setEnabled(complete);
 }
 
@@ -98,11 +99,11 @@ void TWinCCIAAMilano2004::BtnAvantiClick() {
     return;
   }
   if (ContaPrezziScelti() == 0) {
-    MostraMessaggio(kMsgNessunPrezzoMilano2004, "ATTENZIONE!!!", mb::ICONINFORMATION);
+    MostraAvviso(kMsgNessunPrezzoMilano2004, Didascalia::Attenzione, mb::ICONINFORMATION);
     return;
   }
   if (!CapitoloScelto()) {
-    MostraMessaggio(kMsgNessunCapitoloMilano2004, "ATTENZIONE!!!", mb::ICONINFORMATION);
+    MostraAvviso(kMsgNessunCapitoloMilano2004, Didascalia::Attenzione, mb::ICONINFORMATION);
     return;
   }
   TWinConvertitore::BtnAvantiClick();
@@ -135,7 +136,7 @@ bool TWinCCIAAMilano2004::CapitoloScelto() const {
 void TWinCCIAAMilano2004::ChBoxPrezzoClick(QCheckBox* box) {
   if (ContaPrezziScelti() <= 5) return;
   box->setChecked(false);
-  MostraMessaggio(kMsgCinquePrezziMilano2004, "ATTENZIONE!!!", mb::ICONINFORMATION);
+  MostraAvviso(kMsgCinquePrezziMilano2004, Didascalia::Attenzione, mb::ICONINFORMATION);
 }
 
 // Escape in the chapter list ticks every chapter.

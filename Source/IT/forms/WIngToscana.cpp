@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "IT/WIngToscana.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
@@ -42,7 +43,7 @@ int TWinIngToscana::ContaPrezziScelti() const {
 void TWinIngToscana::CheckBoxClick(QCheckBox* box) {
   if (ContaPrezziScelti() <= 5) return;
   box->setChecked(false);
-  MostraMessaggio("Sono stati gi\xE0 indicati 5 prezzi", "ATTENZIONE!!!", 64);
+  MostraAvviso("Sono stati gi\xE0 indicati 5 prezzi", Didascalia::Attenzione, 64);
 }
 
 void TWinIngToscana::BtnSfoglia_Click() {

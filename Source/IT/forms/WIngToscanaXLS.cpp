@@ -12,6 +12,7 @@
 #include "IT/WIngToscanaXLS.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
 
@@ -134,7 +135,7 @@ void TWinIngToscanaXLS::BtnAvantiClick() {
     return;
   }
   if (impostazioni && LsbProvSelect->count() == 0) {
-    MostraMessaggio(kNessunaProvinciaIngToscana, TestoDidascalia(Didascalia::Informazione), mb::ICONINFORMATION);
+    MostraAvviso(kNessunaProvinciaIngToscana, Didascalia::Informazione, mb::ICONINFORMATION);
     return;
   }
   TWinConvertitore::BtnAvantiClick();

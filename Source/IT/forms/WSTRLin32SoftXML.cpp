@@ -22,6 +22,7 @@
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/widgets/EditKavro.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
 
@@ -32,7 +33,7 @@ namespace {
 const QString kTariffa = QStringLiteral("Prezzo di tariffa");
 constexpr int kRuoloCodice = Qt::UserRole;
 
-void Avvisa(const std::string& testo) { MostraMessaggio(testo, TestoDidascalia(Didascalia::Attenzione), 0); }
+void Avvisa(const std::string& testo) { MostraAvviso(testo, Didascalia::Attenzione, 0); }
 
 TSpinIntEdit* Spin(QWidget* parent, const char* nome, int minimo, int massimo, int valore) {
   auto* s = new TSpinIntEdit(parent);

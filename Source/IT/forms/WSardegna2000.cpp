@@ -6,6 +6,7 @@
 #include "IT/WSardegna2000.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
@@ -31,7 +32,7 @@ void TWinSardegna2000::BtnSfoglia_Click() {
   ImpostaUltimaCartella(TestoCp1252(esito.SelectedDir));
   const bool completa = !FileSardegna2000(Sorgente()).empty();
   if (!completa)
-    MostraMessaggio(kMsgFileMancantiSardegna2000, "INFORMAZIONE", mb::ICONINFORMATION);
+    MostraAvviso(kMsgFileMancantiSardegna2000, Didascalia::Informazione, mb::ICONINFORMATION);
   BtnAvanti->setEnabled(completa);
 }
 

@@ -6,6 +6,7 @@
 #include "IT/WUmbria.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
@@ -30,7 +31,7 @@ void TWinUmbria::BtnSfoglia_Click() {
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);
   const bool completa = !FileUmbria(Sorgente()).empty();
-  if (!completa) MostraMessaggio(kMsgFileMancantiUmbria, "INFORMAZIONE", mb::ICONINFORMATION);
+  if (!completa) MostraAvviso(kMsgFileMancantiUmbria, Didascalia::Informazione, mb::ICONINFORMATION);
   BtnAvanti->setEnabled(completa);
 }
 

@@ -6,6 +6,7 @@
 #include "IT/WVeneziaMestre.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
 #include "Shared/core/routines.h"
@@ -33,7 +34,7 @@ void TWinVeneziaMestre::BtnSfoglia_Click() {
   EdtFileToConv->setText(esito.SelectedDir);
   ImpostaUltimaCartella(TestoCp1252(esito.SelectedDir));
   const bool validi = !FileVeneziaMestre(Sorgente()).empty();
-  if (!validi) MostraMessaggio(kMsgNessunFileVeneziaMestre, "ATTENZIONE!!!", mb::ICONINFORMATION);
+  if (!validi) MostraAvviso(kMsgNessunFileVeneziaMestre, Didascalia::Attenzione, mb::ICONINFORMATION);
   BtnAvanti->setEnabled(validi);
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -204,8 +205,8 @@ bool TExportSuper::ControllaUscita(const std::string& estensione) {
     // The whole missing path is created; a folder that cannot be made is
     // reported here rather than as a failed save at the end of the run.
     if (!CreaCartelle(cartella)) {
-      MostraMessaggio("Impossibile creare la cartella \"" + cartella + "\"", TestoDidascalia(Didascalia::Errore),
-                      mb::ICONERROR);
+      MostraAvviso("Impossibile creare la cartella \"" + cartella + "\"", Didascalia::Errore,
+                   mb::ICONERROR);
       return false;
     }
     return true;

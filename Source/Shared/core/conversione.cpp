@@ -34,9 +34,9 @@ void Scarta(TExportSuper& exp) {
 
 void MostraErrore(const TarivoxError& e) {
   if (e.Resa() == Forma::Proprio)
-    MostraMessaggio(e.TestoCompleto(), TestoDidascalia(e.Caption()), e.Flags());
+    MostraAvviso(e.TestoCompleto(), e.Caption(), e.Flags());
   else
-    MostraMessaggio(TestoErroreImprevisto(e.TestoCompleto()), TestoDidascalia(e.Caption()), mb::ICONERROR);
+    MostraAvviso(TestoErroreImprevisto(e.TestoCompleto()), e.Caption(), mb::ICONERROR);
 }
 
 void MostraErrore(const std::exception& e) {
@@ -45,7 +45,11 @@ void MostraErrore(const std::exception& e) {
 }
 
 void MostraAvviso(const std::string& testo, Didascalia didascalia, unsigned flags) {
-  MostraErrore(TarivoxError(testo, didascalia).Proprio(flags));
+  MostraAvviso(testo, TestoDidascalia(didascalia), flags);
+}
+
+void MostraAvviso(const std::string& testo, const std::string& didascalia, unsigned flags) {
+  MostraMessaggio(testo, didascalia, static_cast<uint16_t>(flags));
 }
 
 std::string TestoRiuscitaConAvvisi(const std::vector<std::string>& avvisi, const std::string& testo) {

@@ -90,8 +90,10 @@ void MostraErrore(const std::exception& e);
 
 // A message of the program's own that is no question (a form refusing a
 // choice, a piece of information): shown as written, with its caption and
-// the icon of `flags`.
+// the icon of `flags`. The caption is one of the program's, or a text of
+// the edition's language file.
 void MostraAvviso(const std::string& testo, Didascalia didascalia, unsigned flags);
+void MostraAvviso(const std::string& testo, const std::string& didascalia, unsigned flags);
 
 // The text of the end-of-conversion box: the run's warnings, one a line,
 // ahead of its success text.

@@ -9,6 +9,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -210,7 +211,7 @@ bool TExportQXE::ApriDocumento(std::int16_t, FlagsRicalcolo) {
     return true;
   } catch (const TarivoxError& e) {
     file_.reset();
-    MostraMessaggio("Errore imprevisto\r\n" + e.Messaggio(), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(TarivoxError(e.Messaggio()));
     return false;
   }
 }
@@ -220,8 +221,8 @@ bool TExportQXE::SalvaDocumento() {
   // The file is put in place by ScriviDatiGenerali; without it nothing was
   // saved, and the user must be told so rather than left with no file and no
   // word.
-  MostraMessaggio("Salvataggio del file \"" + FileRisultato() + "\" non riuscito.", TestoDidascalia(Didascalia::Errore),
-                  mb::ICONERROR);
+  MostraAvviso("Salvataggio del file \"" + FileRisultato() + "\" non riuscito.", Didascalia::Errore,
+               mb::ICONERROR);
   return false;
 }
 
@@ -446,7 +447,7 @@ void TExportQXE::ChiudiDocumento() {
     ListaSuperCapitoli.clear();
     ListaCapitoli.clear();
   } catch (const std::exception&) {
-    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(TarivoxError(std::string()));
   }
 }
 

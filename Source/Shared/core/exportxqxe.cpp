@@ -2,6 +2,7 @@
 
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -94,7 +95,7 @@ bool TExportXQXE::ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) {
     return true;
   } catch (const std::exception&) {
     RilasciaDocumento();
-    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(TarivoxError(std::string()));
     return false;
   }
 }
@@ -290,8 +291,8 @@ bool TExportXQXE::SalvaDocumento() {
   } catch (const TarivoxError& e) {
     // The save is atomic: the file at the target keeps what it held. The
     // message says that saving failed, then the reason, which names the file.
-    MostraMessaggio("Errore durante il salvataggio del documento\r\n" + e.Messaggio(),
-                    TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraAvviso("Errore durante il salvataggio del documento\r\n" + e.Messaggio(),
+                 Didascalia::Errore, mb::ICONERROR);
     return false;
   }
 }
@@ -335,7 +336,7 @@ void TExportXQXE::ChiudiDocumento() {
     LiberaListeCapitoli();
     LiberaRighiAnalisi();
   } catch (const std::exception&) {
-    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(TarivoxError(std::string()));
   }
 }
 
@@ -454,7 +455,7 @@ std::unique_ptr<TExportFormatoXQXE> NuovoExportFormatoXQXE(ProprietarioExport* o
     exp->ContaVociEP = 1;
     return exp;
   } catch (const std::exception&) {
-    MostraMessaggio("Errore imprevisto", TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraErrore(TarivoxError(std::string()));
     return nullptr;
   }
 }

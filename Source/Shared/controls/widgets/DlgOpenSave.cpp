@@ -33,6 +33,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/widgets/ListFileThread.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -78,16 +79,16 @@ bool CtrlFileName(const QString& nome) {
     bool ok = u == ' ' || u == '(' || u == ')' || u == '-' || u == '.' || u == '_' || (u >= '0' && u <= '9') ||
               (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
     if (!ok) {
-      MostraMessaggio(
+      MostraAvviso(
           "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
           "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].",
-          "Messaggio", mb::ICONINFORMATION);
+          Didascalia::Messaggio, mb::ICONINFORMATION);
       return false;
     }
   }
   // "." and ".." name the folder itself or its parent, never a new entry.
   if (nome.trimmed().count('.') == nome.trimmed().size()) {
-    MostraMessaggio("Il nome del file/directory non \xE8 valido.", "Messaggio", mb::ICONINFORMATION);
+    MostraAvviso("Il nome del file/directory non \xE8 valido.", Didascalia::Messaggio, mb::ICONINFORMATION);
     return false;
   }
   return true;
@@ -491,8 +492,8 @@ void TFormOpenSave::Su() {
 bool TFormOpenSave::CreaCartella(const QString& nome) {
   if (cartella_.isEmpty() || !CtrlFileName(nome)) return false;
   if (!QDir(cartella_).mkdir(nome)) {
-    MostraMessaggio("Impossibile creare la cartella \"" + Cp(cartella_ + nome) + "\".",
-                    TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraAvviso("Impossibile creare la cartella \"" + Cp(cartella_ + nome) + "\".",
+                 Didascalia::Errore, mb::ICONERROR);
     return false;
   }
   tree_->expand(tree_->currentIndex());

@@ -12,6 +12,7 @@
 
 #include "Shared/controls/widgets/AnimazioneApertura.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 
@@ -129,7 +130,7 @@ void TDlgTrova::BtnSuccessivo_Click() {
   if (CercaDaNodo(NodoSuccessivo(c), nullptr)) return;
   const TKVL10n& l = KVL10n();
   if (c == primo || !CercaDaNodo(primo, c)) {
-    MostraMessaggio(l.Testo(ris::RicercaTerminata), l.Testo(ris::Informazione), mb::ICONINFORMATION);
+    MostraAvviso(l.Testo(ris::RicercaTerminata), l.Testo(ris::Informazione), mb::ICONINFORMATION);
   }
 }
 

@@ -27,6 +27,7 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/qt/desktop.h"
@@ -74,7 +75,7 @@ AvviaProcessoHook& HookProcesso() {
 
 void Informa(const Risorsa& testo) {
   const TKVL10n& l = KVL10n();
-  MostraMessaggio(l.Testo(testo), l.Testo(ris::Informazione), mb::ICONINFORMATION);
+  MostraAvviso(l.Testo(testo), l.Testo(ris::Informazione), mb::ICONINFORMATION);
 }
 
 // The selected node's background.
@@ -250,12 +251,12 @@ void TWinMain::CaricaAlberoEHelp() {
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
   if (percorso.empty() || !EsisteFile(percorso)) {
     const TKVL10n& l = KVL10n();
-    MostraMessaggio(l.Testo(ris::MancaManuale), l.Testo(ris::Informazione), mb::ICONINFORMATION);
+    MostraAvviso(l.Testo(ris::MancaManuale), l.Testo(ris::Informazione), mb::ICONINFORMATION);
   } else {
     try {
       Aiuto.Carica(LeggiFile(percorso));
     } catch (const TarivoxError& e) {
-      MostraMessaggio(e.Messaggio(), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+      MostraAvviso(e.Messaggio(), Didascalia::Errore, mb::ICONERROR);
     }
   }
   PnlBottom->hide();
@@ -438,7 +439,7 @@ void TWinMain::BtnEseguiClick() {
     return;
   }
   if (!ApriUrl(QUrl(QString::fromStdString(UrlEsegui)))) {
-    MostraMessaggio(KVL10n().Testo(ris::NoBrowser), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraAvviso(KVL10n().Testo(ris::NoBrowser), Didascalia::Errore, mb::ICONERROR);
   }
 }
 
@@ -451,7 +452,7 @@ void TWinMain::MANUALETarivox1Click() {
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
   const bool aperto = !percorso.empty() && EsisteFile(percorso) && ApriDocumento(QString::fromStdString(percorso));
   RipristinaCursore();
-  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoManuale), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+  if (!aperto) MostraAvviso(KVL10n().Testo(ris::NoManuale), Didascalia::Errore, mb::ICONERROR);
 }
 
 void TWinMain::AggiornamentidaInternet1Click() {
@@ -459,7 +460,7 @@ void TWinMain::AggiornamentidaInternet1Click() {
   const std::string url = UrlAggiornamenti(KVL10n().Codice, VersioneProgramma(), VersioneStr(), DirProgramma());
   const bool aperto = ApriUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
   RipristinaCursore();
-  if (!aperto) MostraMessaggio(KVL10n().Testo(ris::NoBrowser), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+  if (!aperto) MostraAvviso(KVL10n().Testo(ris::NoBrowser), Didascalia::Errore, mb::ICONERROR);
 }
 
 void TWinMain::Stampa1Click() {

@@ -13,6 +13,7 @@
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/shell/qtesto.h"
@@ -163,7 +164,7 @@ bool TKVL10n::Inizializza() {
     }
     return true;
   } catch (const TarivoxError& e) {
-    MostraMessaggio(e.Messaggio(), Testo(ris::Attention), 0);
+    MostraAvviso(e.Messaggio(), Testo(ris::Attention), 0);
     return false;
   }
 }

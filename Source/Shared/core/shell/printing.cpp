@@ -10,6 +10,7 @@
 
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/shell/l10n.h"
 
@@ -77,7 +78,7 @@ bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const 
     const TKVL10n& l = KVL10n();
     const Risorsa& lato =
         pagina.esito == EsitoPagina::MarginiOrizzontali ? ris::MarginiOrizzontali : ris::MarginiVerticali;
-    MostraMessaggio(l.Testo(ris::MarginiErrati) + "\r\n" + l.Testo(lato), l.Testo(ris::Informazione),
+    MostraAvviso(l.Testo(ris::MarginiErrati) + "\r\n" + l.Testo(lato), l.Testo(ris::Informazione),
                 mb::ICONINFORMATION);
     return false;
   }
@@ -85,7 +86,7 @@ bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const 
   QPainter pittore;
   if (!pittore.begin(&stampante)) {
     // The printer (or the file it prints to) cannot be opened.
-    MostraMessaggio(KVL10n().Testo(ris::NoStampa), TestoDidascalia(Didascalia::Errore), mb::ICONERROR);
+    MostraAvviso(KVL10n().Testo(ris::NoStampa), Didascalia::Errore, mb::ICONERROR);
     return false;
   }
   // The document is laid out again for the printer's resolution, in pages of

@@ -9,6 +9,7 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 #include "Platform/qt/singleinstance.h"
 #include "Platform/tarivoxerror.h"
@@ -209,8 +210,8 @@ void LeggiCambioLiraEuro() {
   if (LeggiRegistro(Radice::User, "\\Software\\Kavro\\euro", "CambioLiraEuro", cambio) && NumeroDecimale(cambio))
     return;
   if (!ScriviRegistro(Radice::User, "\\Software\\Kavro\\euro", "CambioLiraEuro", "1936.27")) {
-    MostraMessaggio("Problemi nella registrazione del EURO nel Registry.", TestoDidascalia(Didascalia::Errore),
-                    mb::ICONERROR);
+    MostraAvviso("Problemi nella registrazione del EURO nel Registry.", Didascalia::Errore,
+                 mb::ICONERROR);
   }
 }
 
