@@ -328,7 +328,8 @@ EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocum
   } catch (const OperazioneAnnullata&) {
     scarta();
     return EsitoConversione::Annullata;
-  } catch (const TarivoxError& e) {
+  } catch (const std::exception& e) {
+    // Ours or a failure of memory: shown, nothing left behind.
     scarta();
     MostraErrore(e);
     return EsitoConversione::Errore;
@@ -349,7 +350,7 @@ EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocum
         throw;
       }
     }
-  } catch (const TarivoxError& e) {
+  } catch (const std::exception& e) {
     // Only what is still pending is discarded: a file put in place and then
     // restored stays as it was.
     for (TExportQXE* x : {materiali.get(), opere.get()})
