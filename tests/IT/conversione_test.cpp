@@ -204,7 +204,8 @@ TEST(Resa, OgniEsitoPerLaSuaForma) {
     std::string testo, titolo;
     unsigned flags;
   } casi[] = {
-      {"imprevisto", [] { MostraErrore(TarivoxError("Tabella assente", Didascalia::Errore, Luogo{"a.mdb", "EP", 3, ""})); },
+      {"imprevisto",
+       [] { MostraErrore(TarivoxError("Tabella assente", Didascalia::Errore, Luogo{"a.mdb", "EP", 3, ""})); },
        "Errore imprevisto\r\nTabella assente\r\n(File: a.mdb, Tabella: EP, Riga: 3)", "ERRORE", mb::ICONERROR},
       {"proprio",
        [] { MostraErrore(TarivoxError("Indicare le tabelle.", Didascalia::Attenzione).Proprio(mb::ICONWARNING)); },

@@ -181,7 +181,8 @@ RisultatoConversione TWinConvertitore::EseguiConversione() {
   return RisultatoDi(esito, ctx, nome);
 }
 
-RisultatoConversione TWinConvertitore::EseguiDocumentoProprio(const DescrittoreConvertitore& riga, const RichiestaLettura& richiesta) {
+RisultatoConversione TWinConvertitore::EseguiDocumentoProprio(const DescrittoreConvertitore& riga,
+                                                              const RichiestaLettura& richiesta) {
   if (!riga.esegui) throw std::logic_error("converter form without its writer in the registry");
   DestinazioneDocumento d = Destinazione();
   d.proprietario = this;

@@ -475,6 +475,31 @@ TEST_F(WizardTest, AvviatoDalProgrammaDiComputo) {
   EXPECT_TRUE(std::filesystem::exists(cartella + "documento.XQXE"));
 }
 
+// The run's result names the document where the writer put it: the output
+// folder and name, or the estimating product's document with its extension
+// changed; and carries the reader's warnings.
+TEST_F(WizardTest, IlRisultatoNominaIlDocumentoScritto) {
+  test::ScriviFile(sorgente, "A1\r\n?X\r\n");
+  const struct {
+    const char* caso;
+    std::string argomento, scritto;
+  } casi[] = {
+      {"dall'utente", "", cartella + "prova.XQXE"},
+      {"dal programma di computo", cartella + "documento.qxe", cartella + "documento.XQXE"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    test::Argomento arg(c.argomento);
+    auto f = FormPronto(cartella, "prova");
+    test::Sink sink;
+    const RisultatoConversione r = f->EseguiConversione();
+    EXPECT_TRUE(r.Riuscita());
+    EXPECT_EQ(r.scritti, std::vector<std::string>{c.scritto});
+    EXPECT_TRUE(std::filesystem::exists(c.scritto));
+    EXPECT_EQ(r.avvisi, std::vector<std::string>{"Riga ?X lasciata fuori"});
+  }
+}
+
 // The switches "calcora" and "/noCtrlEsec" are no output path: the wizard
 // asks for the output as after a start by the user, asks about a missing
 // folder, and writes there; nothing goes to the working folder.
