@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Platform/realtext.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
@@ -49,11 +51,13 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
   std::string capitolo;
   std::string codiceGruppo;
   std::string testoGruppo;
+  long riga = 0;
   TRecEP& rec = exp.RecEP;
 
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', campi);
+    ++riga;
     if (campi.size() == 1) continue;
 
     if (campi[0].find("CAP") != std::string::npos) {
@@ -85,16 +89,24 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
       prezzo = campi[3];
     }
     prezzo = TestoPrezzo(prezzo);
+    // An empty price is 0; a text that is still no number once the marks
+    // are gone is no price at all, not 0. (A line without a price column
+    // reads "0" here, so campi[3] is there when the text is wrong.)
+    long double valore = 0;
+    if (!prezzo.empty() && !TextToReal(prezzo, valore))
+      throw TarivoxError("Il prezzo \"" + TrimTesto(campi[3]) + "\" della voce \"" + campi[0] +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
     if (unita == "%") {
       testo += " (percentuale " + prezzo + "%)";
-      prezzo = "0";
+      valore = 0;
       unita.clear();
     }
 
     rec.Tariffa = campi[0];
     rec.DesEstesa = testo;
     rec.UnMisura = unita;
-    rec.Prezzo1 = StrToFloatZero(prezzo);
+    rec.Prezzo1 = static_cast<double>(valore);
     ScriviVoce(exp, ctx);
   }
 

@@ -46,7 +46,7 @@ TEST(Dei2000, TestiDeiPrezzi) {
       {"L. 12.500", "12500"},     {"euro 12,50", "12.5"},   {"EURO 1.234,56", "1234.56"},
       {"min. \x80 10,00", "10"},  {"min \x80 7,5", "7.5"},  {"max \x80 9,00", "9"},
       {"\x80 4,25", "4.25"},      {"min. 10,00", "10"},     {"max. 11,00", "11"},
-      {"", ""},                   {"a corpo", ""},          {"12,50 al kg", ""},
+      {"", ""},                   {"  ", ""},
   };
   Righe sorgente;
   for (const auto& c : casi) sorgente.push_back(std::string("X00001\tVoce\tm\t") + c.testo);
@@ -58,6 +58,23 @@ TEST(Dei2000, TestiDeiPrezzi) {
     EXPECT_EQ(voci[i], "VoceEP " + std::to_string(i + 2) + " Tariffa=\"X00001\" DesEstesa=\"Voce\" UnMisura=\"m\"" +
                            atteso);
   }
+}
+
+// A price that is still no number once the currency marks are gone stops
+// the run on its line; it was once read as 0.
+TEST(Dei2000, PrezzoCheNonEUnNumeroEUnErrore) {
+  test::VerificaErrori(
+      Leggi, "dei.txt",
+      {
+          {"testo", {"CAP. 1\tScavi", "A01001\tScavo\tm\tL. 12.500", "A01002\tRinterro\tm\ta corpo"},
+           "Il prezzo \"a corpo\" della voce \"A01002\" non \xE8 un numero valido.", 3},
+          {"numero seguito da un testo", {"A01001\tScavo\tkg\teuro 12,50 al kg"},
+           "Il prezzo \"euro 12,50 al kg\" della voce \"A01001\" non \xE8 un numero valido.", 1},
+          {"due virgole", {"A01001\tScavo\tm\t1,2,3"},
+           "Il prezzo \"1,2,3\" della voce \"A01001\" non \xE8 un numero valido.", 1},
+          {"percentuale", {"A01001\tScavo\tm\t1", "", "A01002\tMaggiorazione\t%\tvedi"},
+           "Il prezzo \"vedi\" della voce \"A01002\" non \xE8 un numero valido.", 3},
+      });
 }
 
 TEST(Dei2000, SostituisceYAccentataConIlDiametro) {

@@ -86,6 +86,9 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   std::string prezzoErrato = sorgenti + "/prezzo.txt";
   std::ofstream(prezzoErrato, std::ios::binary) << "01\tA\t01\t01\t\tScavo\tm\t12,50\r\n"
                                                    "01\tA\t01\t02\t\tRinterro\tm\tn.d.\r\n";
+  std::string prezzoErratoDei = sorgenti + "/prezzo-dei.txt";
+  std::ofstream(prezzoErratoDei, std::ios::binary) << "A01001\tScavo\tm\tL. 12.500\r\n"
+                                                      "A01002\tRinterro\tm\tL. a corpo\r\n";
   struct {
     const char* nome;
     std::vector<std::string> argomenti;
@@ -109,6 +112,11 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
        {"--caption", kCuneo, "--source", prezzoErrato, "--output-dir", out, "--output-name", "n"},
        1,
        "Il prezzo \"n.d.\" della voce \"01.A.01.02\" non \u00e8 un numero valido.\r\n(File: " + prezzoErrato +
+           ", Riga: 2)"},
+      {"DEI: prezzo che non \u00e8 un numero",
+       {"--caption", kDei, "--source", prezzoErratoDei, "--output-dir", out, "--output-name", "n2"},
+       1,
+       "Il prezzo \"L. a corpo\" della voce \"A01002\" non \u00e8 un numero valido.\r\n(File: " + prezzoErratoDei +
            ", Riga: 2)"},
       {"Cuneo: byte senza senso",
        {"--caption", kCuneo, "--source", spazzatura, "--output-dir", out, "--output-name", "g1"}, 1, "ERRORE"},
