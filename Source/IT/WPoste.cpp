@@ -1,5 +1,6 @@
 #include "IT/WPoste.h"
 
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -149,6 +150,9 @@ class Lettore {
   // Writes the item of `riga` and reads the next line ahead into it. True
   // when that line is still to be processed as a row.
   bool Voce(Campi& riga) {
+    // The line the row's price cell came from: the last one read (a cell
+    // over several lines takes its price from the line that closes it).
+    const long rigaPrezzo = static_cast<long>(pos_);
     const std::string cella = Cella(riga, testo_);
     const std::string codice = TrimTesto(Cella(riga, codice_));
     std::string estesa;
@@ -160,6 +164,13 @@ class Lettore {
                                                                                 TogliVirgolette(cella).size()));
     std::string unita = TrimTesto(Cella(riga, unita_));
     const std::string prezzo = TestoPrezzo(Cella(riga, prezzo_));
+    // An empty price is 0; any other text that is no number is no price,
+    // also in the note of a percentage.
+    long double valore = 0;
+    if (!prezzo.empty() && !TextToReal(prezzo, valore))
+      throw TarivoxError("Il prezzo \"" + TrimTesto(Cella(riga, prezzo_)) + "\" della voce \"" + codice +
+                             "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{sorgente_, "", rigaPrezzo, ""});
 
     // The next line may go on with the item's text.
     bool anticipata = false;
@@ -179,7 +190,7 @@ class Lettore {
       estesa += " (" + prezzo + " " + "%" + ")";
       unita.clear();
     } else {
-      rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+      rec.Prezzo1 = static_cast<double>(valore);
     }
     rec.UnMisura = unita;
     rec.DesEstesa = estesa;

@@ -52,6 +52,36 @@ TEST(Poste, LayoutCostoEAltro) {
   }
 }
 
+// A price that is no number stops the run on the line it stands on; it was
+// once read as 0. An empty price is 0.
+TEST(Poste, PrezzoCheNonEUnNumero) {
+  try {
+    test::Traccia(Leggi, test::Dato("poste_prezzo_errato.txt"));
+    ADD_FAILURE() << "the reading went through";
+  } catch (const TarivoxError& e) {
+    // The cell over two lines takes its price from the line that closes it.
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"a corpo\" della voce \"A1.002\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().riga, 6);
+  }
+  const std::string intestazione = "CODICE\tDESCRIZIONE\tU.M.\tPREZZO";
+  test::VerificaErrori(
+      Leggi, "poste.txt",
+      {
+          {"numero seguito da un testo", {intestazione, "A1.001\tScavo\tm3\t12,50 al m3"},
+           "Il prezzo \"12,50 al m3\" della voce \"A1.001\" non \xE8 un numero valido.", 2},
+          {"due virgole, dopo una riga che segue il testo",
+           {intestazione, "A1.001\tScavo\tm3\t1", "\tcon mezzi\t\t", "A1.002\tRinterro\tm3\t1,2,3"},
+           "Il prezzo \"1,2,3\" della voce \"A1.002\" non \xE8 un numero valido.", 4},
+          {"percentuale", {intestazione, "A1.001\tOneri\t%\tvedi"},
+           "Il prezzo \"vedi\" della voce \"A1.001\" non \xE8 un numero valido.", 2},
+          {"colonna COSTO", {"CODICE\tDESCRIZIONE\tU.M.\tCOSTO\tPREZZO", "B1.001\tNolo\tora\t99\tn.d."},
+           "Il prezzo \"n.d.\" della voce \"B1.001\" non \xE8 un numero valido.", 2},
+      });
+  const Righe voci =
+      test::Traccia(Leggi, test::FileTemporaneo("poste.txt", {intestazione, "A1.001\tScavo\tm3\t  "}), "VoceEP");
+  EXPECT_EQ(voci, Righe{"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\""});
+}
+
 TEST(Poste, IntestazioneSenzaColonne) {
   const std::string f = test::FileTemporaneo("poste.txt", {"ARTICOLO\tTESTO\tU.M.\tPREZZO", "A1.001\tScavo\tm3\t1"});
   try {

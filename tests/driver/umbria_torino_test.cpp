@@ -107,7 +107,7 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
     const char* nome;
     const char* caption;
     std::string sorgente;
-    const char* testo;
+    std::string testo;
   };
   const std::vector<Caso> casi = {
       {"Umbria: cartella senza file CA", kUmbria, vuota, "Non sono presenti tutti i files necesari alla conversione"},
@@ -116,6 +116,9 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
        "Non sono presenti file validi per la conversione"},
       {"Venezia/Mestre 2008: file di testo senza righe di otto campi", kVeneziaMestre, Dato("umbria"), "nessuna voce"},
       {"Poste: intestazione senza CODICE e U.M.", kPoste, Dato("tassinari1.txt"), "\"CODICE\" e \"U.M.\""},
+      {"Poste: un prezzo che non \u00e8 un numero", kPoste, Dato("poste_prezzo_errato.txt"),
+       "Il prezzo \"a corpo\" della voce \"A1.002\" non \u00e8 un numero valido.\r\n(File: " +
+           Dato("poste_prezzo_errato.txt") + ", Riga: 6)"},
       {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
       {"Torino: un nome di file di nessuna edizione", kTorino, Dato("tassinari1.txt"),

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes poste_prezzo.txt, poste_costo.txt and poste_altro.txt, the three
-layouts of the postal company's list read by the reader and driver tests:
+layouts of the postal company's list read by the reader and driver tests,
+and poste_prezzo_errato.txt, whose last item has a price that is no number:
 a spreadsheet saved as TAB-separated text, Windows-1252, CR LF line ends.
 Each line below is listed with the rule it exercises. Run it again only when
 a fixture must change; the outputs are committed."""
@@ -31,6 +32,14 @@ FILE = {
     "poste_altro.txt": [
         T.join(["N.", "Codice", "Descrizione", "U.M.", "Importo"]),    # another column: layout A; code in column 1
         T.join(["1", "C1.001", "Scavo", "m3", "12,50"]),
+    ],
+    "poste_prezzo_errato.txt": [
+        T.join(["CODICE", "DESCRIZIONE", "U.M.", "PREZZO"]),
+        T.join(["A", "OPERE EDILI", "", ""]),
+        T.join(["A1.001", "Scavo", "m3", "12,50"]),                  # a good item
+        T.join(["A1.002", "\"Rinterro"]),                            # a cell over two lines ...
+        "con mezzi\"",
+        T.join(["", "m3", "a corpo"]),                               # ... closed on line 6 by a price of no number
     ],
 }
 
