@@ -1,8 +1,10 @@
 #include "IT/WSole24.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -16,9 +18,11 @@ namespace tarivox {
 
 namespace {
 
-// One record of the components or works table, as far as the run reads it.
+// One record of the components or works table, as far as the run reads it:
+// the price as its field's text (an analysis row writes it so) and its value.
 struct Articolo {
   std::string capi, capitolo, sott, sottocapitolo, arti, tipoCodice, estesa, tipo, unita, prezzo;
+  double valore = 0;
 };
 
 std::string Chiave(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
@@ -83,8 +87,26 @@ class LettoreSole24 {
       v.push_back({T("CODICECAPI"), t.AsText("CAPITOLO"), T("CODICESOTT"), t.AsText("SOTTOCAPIT"), T("CODICEARTI"),
                    T("CODICETIPO"), t.AsText("ESTESA"), t.AsText("TIPO"), t.AsText("UNITADIMIS"),
                    Punto(t.AsText(colonnaPrezzo_), ';', ',')});
+      v.back().valore = Prezzo(t, v.back());
     }
     return v;
+  }
+
+  // The price of the current record: a number field by its value, a blank
+  // one 0. A text field is read the Italian way once its ";" are ","
+  // ("12,50" is 12.5, "1.234,50" 1234.5); any other text is no price, for
+  // the item as for the analysis rows that use it, and stops the run on its
+  // table, row and field.
+  double Prezzo(const Table& t, const Articolo& a) const {
+    const Value campo = t.Field(colonnaPrezzo_);
+    if (campo.kind() == Value::Kind::Integer || campo.kind() == Value::Kind::Real) return t.AsReal(colonnaPrezzo_);
+    const std::string testo = TrimTesto(a.prezzo);
+    if (campo.kind() == Value::Kind::Null || testo.empty()) return 0;
+    const std::optional<double> valore = NumeroItaliano(testo);
+    if (!valore)
+      throw TarivoxError("Il prezzo \"" + testo + "\" della voce \"" + CodiceVoce(a) + "\" non \xE8 un numero valido.",
+                         Didascalia::Errore, Luogo{t.File(), t.Name(), t.RecNo(), colonnaPrezzo_});
+    return *valore;
   }
 
   struct Riga {
@@ -131,7 +153,7 @@ class LettoreSole24 {
     const std::string estesa = TrimTesto(a.estesa);
     rec.DesEstesa = ConvertiDaOem(estesa.empty() ? TrimTesto(a.tipo) : TrimTesto(estesa + ": " + TrimTesto(a.tipo)));
     rec.UnMisura = TrimTesto(a.unita);
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(a.prezzo));
+    rec.Prezzo1 = a.valore;
     rec.IDSpCap = static_cast<std::int32_t>(exp_.ListaSuperCapitoli.size());
     rec.IDCap = static_cast<std::int32_t>(exp_.ListaCapitoli.size());
     rec.IsCapitolo = false;

@@ -66,6 +66,52 @@ TEST(Sole24, FileQxeComeIlGolden) {
             "QXE ...\".");
 }
 
+// The price line of the item `codice` in a written QXE file.
+std::string PrezzoVoce(const std::string& qxe, const std::string& codice) {
+  const size_t v = qxe.find("@V" + codice + "\r\n");
+  if (v == std::string::npos) return "(voce assente)";
+  const size_t p = qxe.find("@P", v);
+  return qxe.substr(p, qxe.find("\r\n", p) - p);
+}
+
+// Prices in text fields are read the Italian way, ";" as ","; an empty one
+// is 0. They were once all 0 but the empty one, as a decimal comma is no
+// number to the program's own reading.
+TEST(Sole24, PrezziInCampiDiTesto) {
+  Uscita u;
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  ASSERT_EQ(Esegui(test::Dato("sole24_compon_testo.dbf") + ";" + test::Dato("sole24_opfinite.dbf") + ";" +
+                       test::Dato("sole24_compopf.dbf"),
+                   u, ctx),
+            EsitoConversione::Riuscita);
+  const std::string qxe = LeggiFile(u.Cartella() + "sole24.qxe");
+  EXPECT_EQ(PrezzoVoce(qxe, "001.001.001.A"), "@P1.5|0|0|0|0");
+  EXPECT_EQ(PrezzoVoce(qxe, "001.002.003.A"), "@P12.5|0|0|0|0");
+  EXPECT_EQ(PrezzoVoce(qxe, "002.001.001.A"), "@P1234.5|0|0|0|0");
+  EXPECT_EQ(PrezzoVoce(qxe, "002.001.001.B"), "@P0|0|0|0|0");
+  // An analysis row gives its element's price as the field holds it.
+  EXPECT_NE(qxe.find("@L12|1|5|di fiume||0,5|12,5|00000\r\n"), std::string::npos);
+}
+
+// A price that is no number stops the run naming its table, row and field;
+// no file is left.
+TEST(Sole24, PrezzoCheNonEUnNumeroEUnErrore) {
+  Uscita u;
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  const std::string componenti = test::Dato("sole24_compon_errato.dbf");
+  EXPECT_EQ(Esegui(componenti + ";" + test::Dato("sole24_opfinite.dbf") + ";" + test::Dato("sole24_compopf.dbf"),
+                   u, ctx),
+            EsitoConversione::Errore);
+  ASSERT_EQ(sink.Messaggi().size(), 1u);
+  EXPECT_EQ(sink.Messaggi()[0].testo,
+            "Errore imprevisto\r\nIl prezzo \"a corpo\" della voce \"002.001.001.B\" non \xE8 un numero "
+            "valido.\r\n(File: " +
+                componenti + ", Tabella: sole24_compon_errato.dbf, Riga: 2, Campo: SUD)");
+  EXPECT_TRUE(fs::is_empty(u.p));
+}
+
 TEST(Sole24, Codice3) {
   EXPECT_EQ(Codice3("7"), "007");
   EXPECT_EQ(Codice3("12"), "012");

@@ -172,6 +172,19 @@ TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
   EXPECT_EQ(u.codice, 1) << u.testo;
   EXPECT_NE(u.testo.find("non ha i campi"), std::string::npos) << u.testo;
   EXPECT_TRUE(fs::is_empty(errata));
+
+  // A component whose price is no number: exit 1, the table, row and field
+  // named, no file.
+  const std::string componenti = Dato("sole24_compon_errato.dbf");
+  u = Esegui({"--caption", kSole24, "--source",
+              componenti + ";" + Dato("sole24_opfinite.dbf") + ";" + Dato("sole24_compopf.dbf"), "--output-dir",
+              errata, "--output-name", "sole"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"a corpo\" della voce \"002.001.001.B\" non \u00e8 un numero valido.\r\n(File: " +
+                         componenti + ", Tabella: sole24_compon_errato.dbf, Riga: 2, Campo: SUD)"),
+            std::string::npos)
+      << u.testo;
+  EXPECT_TRUE(fs::is_empty(errata));
   fs::remove_all(out);
 }
 

@@ -351,6 +351,24 @@ void TabelleSole24(const std::string& dir) {
                 {"5", "2", "1", "A", "5", "1", "1", "A", "2"},    // a work before
                 {"5", "2", "1", "A", "9", "9", "9", "X", "1"},    // in neither table: a placeholder row and a note
             });
+
+  // The same components with prices in text fields, as the works' composition
+  // above uses them: written the Italian way, and a table with one price that
+  // is no number.
+  std::vector<CampoDbf> campiTesto = kCampiSole24;
+  for (size_t i = 9; i < 12; ++i) campiTesto[i] = {campiTesto[i].nome, 'C', 10};
+  ScriviDbf(dir + "/sole24_compon_testo.dbf", campiTesto,
+            {
+                {"1", "MATERIALI", "1", "Leganti", "1", "A", "", "Malta", "kg", "1", "1,5", "1"},  // decimal comma
+                {"1", "MATERIALI", "2", "Inerti", "3", "A", "Sabbia", "di fiume", "m3", "10", "12;5", "11"},  // ";" as ","
+                {"2", "NOLI", "1", "Autocarri", "1", "A", "Autocarro", "10 t", "ora", "50", "1.234,50", "55"},  // thousands
+                {"2", "NOLI", "1", "Autocarri", "1", "B", "Autocarro", "20 t", "ora", "70", "", "75"},  // empty: 0
+            });
+  ScriviDbf(dir + "/sole24_compon_errato.dbf", campiTesto,
+            {
+                {"1", "MATERIALI", "1", "Leganti", "1", "A", "", "Malta", "kg", "1", "1,5", "1"},
+                {"2", "NOLI", "1", "Autocarri", "1", "B", "Autocarro", "20 t", "ora", "70", "a corpo", "75"},
+            });
 }
 
 }  // namespace
