@@ -1,5 +1,8 @@
 #include "IT/WTassinari.h"
 
+#include <optional>
+
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -25,12 +28,16 @@ std::string Unita(std::string s) {
   return TrimTesto(s);
 }
 
-// "1.250.000" -> 1250000, "12,50" -> 12.5; a text that is no number
-// ("n.d.") is 0.
-double Prezzo(std::string s) {
+// "1.250.000" -> 1250000, "12,50" -> 12.5; an empty price and "n.d." (no
+// price given) are 0. Nothing for any other text that is no number.
+std::optional<double> Prezzo(const std::string& campo) {
+  std::string s = TrimTesto(campo);
+  if (s.empty() || MinuscoloCp1252(s) == "n.d.") return 0.0;
   SostituisciTutto(".", "", s);
   SostituisciTutto(",", ".", s);
-  return IsNumero(s) ? static_cast<double>(StrToFloatZero(s)) : 0.0;
+  long double v = 0;
+  if (!TextToReal(s, v)) return std::nullopt;
+  return static_cast<double>(v);
 }
 
 const std::string& Campo(const std::vector<std::string>& c, size_t n) {
@@ -54,9 +61,11 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
   for (const std::string& path : files) {
     TextFileReader f(path);
     ctx.ImpostaMassimo(ContaRighe(path));
+    long riga = 0;
     while (!f.AtEnd()) {
       ctx.ControllaAnnullamento();
       LeggiRigaCampi(f, '\t', campi);
+      ++riga;
       // A line without TAB, or without text, unit and first price, is no row.
       if (campi.size() < 2) continue;
       if (TrimTesto(Campo(campi, 1)).empty() && TrimTesto(Campo(campi, 2)).empty() &&
@@ -72,11 +81,19 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       rec.IDSpCap = idSpCap;
       rec.IDCap = idCap;
       rec.UnMisura = Unita(Campo(campi, 2));
-      double* prezzi[] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
-      for (size_t i = 0; i < 5; ++i) *prezzi[i] = Prezzo(Campo(campi, 3 + i));
-
       const size_t barra = rec.Tariffa.find('/');
       const std::string livello = rec.Tariffa.substr(barra == std::string::npos ? 0 : barra + 1, 5);
+      // The prices of every row but a super-chapter's, which has none to give.
+      double* prezzi[] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
+      for (size_t i = 0; i < 5 && livello != "00.00"; ++i) {
+        const std::optional<double> prezzo = Prezzo(Campo(campi, 3 + i));
+        if (!prezzo)
+          throw TarivoxError("Il prezzo \"" + TrimTesto(Campo(campi, 3 + i)) + "\" della voce \"" +
+                                 (rec.Tariffa.empty() ? "No_Tariffa" : rec.Tariffa) + "\" non \xE8 un numero valido.",
+                             Didascalia::Errore, Luogo{path, "", riga, ""});
+        *prezzi[i] = *prezzo;
+      }
+
       if (livello == "00.00") {
         idSpCap = exp.AggiungiSuperCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
         idCap = 0;

@@ -48,6 +48,49 @@ TEST(Tassinari, DueFileInUnDocumento) {
   EXPECT_EQ(test::Traccia(LeggiFile({test::Dato("tassinari1.txt"), test::Dato("tassinari2.txt")}), ""), attese);
 }
 
+// An empty price and "n.d." are 0; any other text that is no number stops
+// the run naming the file and its line (it was once 0 too).
+TEST(Tassinari, PrezzoCheNonEUnNumero) {
+  const std::pair<const char*, const char*> letti[] = {
+      {"", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
+      {" n.d. ", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
+      {"N.D.", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
+      {"1.234,5", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1234.5"},
+  };
+  for (const auto& [prezzo, voce] : letti) {
+    SCOPED_TRACE(prezzo);
+    const std::string f = test::FileTemporaneo("tassinari.txt", {std::string("1/01.01\tTubo\tm\t") + prezzo});
+    EXPECT_EQ(test::Traccia(LeggiFile({f}), "", "VoceEP"), Righe{voce});
+  }
+
+  // The second file's line 3; the first file's lines are not counted.
+  const std::string errato = test::Dato("tassinari_errato.txt");
+  try {
+    test::Traccia(LeggiFile({test::Dato("tassinari1.txt"), errato}), "");
+    ADD_FAILURE() << "the reading went through";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().file, errato);
+    EXPECT_EQ(e.Dove().riga, 3);
+  }
+
+  test::VerificaErrori(
+      [](const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+        LeggiPrezzarioTassinari(OpzioniTassinari{}, {sorgente}, exp, ctx);
+      },
+      "tassinari.txt",
+      {
+          {"numero seguito da un testo", {"1/01.01\tTubo\tm\t12,50 al m"},
+           "Il prezzo \"12,50 al m\" della voce \"1/01.01\" non \xE8 un numero valido.", 1},
+          {"due virgole nel quinto prezzo", {"1/01.01\tTubo\tm\t1\t2\t3\t4\t1,2,3"},
+           "Il prezzo \"1,2,3\" della voce \"1/01.01\" non \xE8 un numero valido.", 1},
+          // Without a code, unit or price it would be a chapter: its price
+          // must be read to tell.
+          {"riga senza codice", {"1/00.00\tOPERE", "\tMURATURE\t\tvedi"},
+           "Il prezzo \"vedi\" della voce \"No_Tariffa\" non \xE8 un numero valido.", 2},
+      });
+}
+
 TEST(Tassinari, NessunFileOFileMancante) {
   EXPECT_THROW(test::Traccia(LeggiFile({}), ""), TarivoxError);
   try {

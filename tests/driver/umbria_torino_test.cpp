@@ -121,6 +121,10 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
            Dato("poste_prezzo_errato.txt") + ", Riga: 6)"},
       {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
+      {"Tassinari: un prezzo che non \u00e8 un numero nel secondo file", kTassinari,
+       Dato("tassinari1.txt") + ";" + Dato("tassinari_errato.txt"),
+       "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \u00e8 un numero valido.\r\n(File: " +
+           Dato("tassinari_errato.txt") + ", Riga: 3)"},
       {"Torino: un nome di file di nessuna edizione", kTorino, Dato("tassinari1.txt"),
        "Non sono presenti file validi per la conversione"},
       {"Torino: un file di altra forma chiamato come un'edizione", kTorino, Dato("torino/tab-prezzi.txt"),

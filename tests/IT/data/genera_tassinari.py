@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Writes tassinari1.txt and tassinari2.txt, the two files of one Tassinari
-bulletin read together by the reader and driver tests: TAB-separated lines in
+bulletin read together by the reader and driver tests, and
+tassinari_errato.txt, read after the first of them, whose second item has a
+price that is no number: TAB-separated lines in
 Windows-1252 with CR LF line ends. Each line below is listed with the rule it
 exercises. Run it again only when a fixture must change; the outputs are
 committed."""
@@ -25,6 +27,11 @@ FILE = {
         T.join(["12.3/01.09", "Sabbia", "m3", "30"]),             # the chapter of the first file goes on
         T.join(["13.1/00.00", "IMPIANTI", "", ""]),               # a second super-chapter, no chapter
         T.join(["13.1/01.01", "Tubo", "m", "5", "6", "7", "8", "9"]),  # five prices
+    ],
+    "tassinari_errato.txt": [
+        T.join(["13.1/00.00", "IMPIANTI", "", "", "vedi"]),       # a super-chapter's prices are not read
+        T.join(["13.1/01.01", "Tubo", "m", "5", "N.D."]),         # "n.d." in capitals is 0 too
+        T.join(["13.1/01.02", "Raccordo", "cad", "5", "a corpo"]),  # line 3: a second price that is no number
     ],
 }
 
