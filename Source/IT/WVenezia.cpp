@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "IT/ApriMdb.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -81,10 +82,13 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
     std::string testo = tab->AsText("DESCRIZION");
     rec.UnMisura = tab->AsText("UNITA_MISU");
     const Tipo tipo = TipoRecord(tab->AsText("TIPO_VOCE"));
-    std::string ve = TrimTesto(tab->AsText("PREZZO_VE"));
-    if (!ve.empty()) rec.Prezzo1 = static_cast<double>(StrToFloatZero(ve));
-    std::string me = TrimTesto(tab->AsText("PREZZO_ME"));
-    if (!me.empty()) rec.Prezzo2 = static_cast<double>(StrToFloatZero(me));
+    // The prices of the records written as items: number fields by their
+    // value, text fields the Italian way ("12,50"), an empty one 0; any other
+    // text stops the run on its row and field.
+    if (tipo != Tipo::Voce) {
+      rec.Prezzo1 = PrezzoCampo(*tab, "PREZZO_VE", TrimTesto(codice));
+      rec.Prezzo2 = PrezzoCampo(*tab, "PREZZO_ME", TrimTesto(codice));
+    }
 
     switch (tipo) {
       case Tipo::Capitolo:

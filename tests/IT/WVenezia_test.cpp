@@ -63,6 +63,36 @@ TEST(Venezia, LeggeCapitoliGruppiEVoci) {
   EXPECT_EQ(Traccia(test::Dato("venezia.dbf")), attese);
 }
 
+// Prices in text fields are read the Italian way (they were once 0 with a
+// decimal comma); an empty one is 0; a group's price is not read.
+TEST(Venezia, PrezziInCampiDiTesto) {
+  EXPECT_EQ(Traccia(test::Dato("venezia_testo.dbf")),
+            (Righe{
+                "ApriDocumento Tipo=0 Ricalcolo=0",
+                "VoceEP 2 Tariffa=\"V01a\" DesRidotta=\"Intonaco civile su pareti interne\" DesEstesa=\"Intonaco "
+                "civile su pareti interne\" UnMisura=\"m2\" Prezzo1=12.5 Prezzo2=1234.5",
+                "VoceEP 3 Tariffa=\"V01b\" DesRidotta=\"Intonaco civile su pareti esterne\" DesEstesa=\"Intonaco "
+                "civile su pareti esterne\" UnMisura=\"m2\" Prezzo1=12.5",
+                "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+                "DatiGenerali DesTarif=\"Prezzario Venezia - Mestre\"",
+            }));
+}
+
+// A price that is no number stops the run naming its table, row and field;
+// it was once 0.
+TEST(Venezia, PrezzoCheNonEUnNumeroEUnErrore) {
+  const std::string sorgente = test::Dato("venezia_prezzo_errato.dbf");
+  try {
+    Traccia(sorgente);
+    ADD_FAILURE() << "the reading went through";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"V01a\" non \xE8 un numero valido.");
+    EXPECT_EQ(e.Dove().file, sorgente);
+    EXPECT_EQ(e.Dove().riga, 2);
+    EXPECT_EQ(e.Dove().campo, "PREZZO_ME");
+  }
+}
+
 TEST(Venezia, TabellaNonLeggibileOSenzaICampiEUnErrore) {
   std::string cartella = test::CartellaTemporanea("venezia");
   {

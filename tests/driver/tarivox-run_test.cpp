@@ -266,6 +266,18 @@ TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
   // Windows ones: "qualit\x85" is "qualit\xE0".
   EXPECT_STREQ(dv.select_node("//EPItem[Tariffa='V01b']/DesEstesa").node().child_value(),
                "Intonaco civile su pareti esterne, qualit\xC3\xA0 alta");
+
+  // A price that is no number: exit 1, its table, row and field named, no document.
+  std::string errata = Cartella("venezia-errata");
+  const std::string sorgente = Dato("venezia_prezzo_errato.dbf");
+  u = Esegui({"--caption", "Listini VENEZIA/MESTRE", "--source", sorgente, "--output-dir", errata, "--output-name",
+              "venezia"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"n.d.\" della voce \"V01a\" non \u00e8 un numero valido.\r\n(File: " + sorgente +
+                         ", Tabella: venezia_prezzo_errato.dbf, Riga: 2, Campo: PREZZO_ME)"),
+            std::string::npos)
+      << u.testo;
+  EXPECT_TRUE(fs::is_empty(errata));
 }
 
 // Folders with accented names: the source is found and the document written

@@ -114,6 +114,23 @@ void TabelleVenezia(const std::string& dir) {
   ScriviDbf(dir + "/venezia_campi.dbf", altri, {{"C01", "OPERE MURARIE", "", "capitolo", "", ""}});
   // All fields, no record.
   ScriviDbf(dir + "/venezia_vuota.dbf", kCampiVenezia, {});
+  // Prices in text fields, written the Italian way; the group's price is not
+  // read, as the group is no item.
+  std::vector<CampoDbf> testo = kCampiVenezia;
+  testo[4] = {"PREZZO_VE", 'C', 12};
+  testo[5] = {"PREZZO_ME", 'C', 12};
+  ScriviDbf(dir + "/venezia_testo.dbf", testo,
+            {
+                {"V01", "Intonaco civile", "", "voce", "vedi sotto", ""},
+                {"V01a", "su pareti interne", "m2", "tipo", "12,50", "1.234,50"},
+                {"V01b", "su pareti esterne", "m2", "tipo", "12.5", "  "},
+            });
+  // The second record's Mestre price is no number.
+  ScriviDbf(dir + "/venezia_prezzo_errato.dbf", testo,
+            {
+                {"V01", "Intonaco civile", "", "voce", "", ""},
+                {"V01a", "su soffitti", "m2", "tipo", "14", "n.d."},
+            });
 }
 
 // The four tables of the Milan list, in a folder of their own; the names
