@@ -1,6 +1,9 @@
 #include "codepage.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tarivox {
 namespace {
@@ -79,24 +82,6 @@ const Tables& tables() {
   return t;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 sequence at s[i]; returns its length, 0 when malformed.
 size_t DecodeUtf8(std::string_view s, size_t i, char32_t& c) {
   unsigned char b = static_cast<unsigned char>(s[i]);
@@ -125,6 +110,55 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& c) {
   return n;
 }
 
+// The UTF-8 bytes of each Windows-1252 byte: one, two or three.
+struct Utf8Seq {
+  char byte[3];
+  unsigned char len;
+};
+
+constexpr std::array<Utf8Seq, 256> TabellaUtf8() {
+  std::array<Utf8Seq, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t c = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char32_t>(b);
+    if (c < 0x80) {
+      t[b] = {{static_cast<char>(c), 0, 0}, 1};
+    } else if (c < 0x800) {
+      t[b] = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+    } else {
+      t[b] = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))},
+              3};
+    }
+  }
+  return t;
+}
+
+constexpr std::array<Utf8Seq, 256> kUtf8Of1252 = TabellaUtf8();
+
+constexpr std::uint64_t kAlti = 0x8080808080808080ull;
+
+// True when one of the eight bytes at p is not ASCII.
+inline bool HaAlti(const unsigned char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return (w & kAlti) != 0;
+}
+
+// The end of the run of ASCII bytes that starts at p[i], eight bytes a step.
+size_t AsciiRun(const unsigned char* p, size_t i, size_t n) {
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (const std::uint64_t alti = w & kAlti) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(alti) : std::countl_zero(alti);
+      return i + static_cast<size_t>(bit / 8);
+    }
+    i += 8;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 char32_t Cp1252ToUnicode(unsigned char b) {
@@ -147,9 +181,43 @@ bool UnicodeToCp1252(char32_t c, unsigned char& out) {
 }
 
 std::string Cp1252ToUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 8);
-  for (unsigned char b : s) AppendUtf8(out, Cp1252ToUnicode(b));
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = AsciiRun(p, 0, n);
+  if (i == n) return std::string(s);
+  // Sized first: eight ASCII bytes are passed over at a time, every other
+  // byte adds its extra UTF-8 bytes.
+  size_t size = n;
+  for (size_t k = i; k < n;) {
+    if (k + 8 <= n && !HaAlti(p + k)) {
+      k += 8;
+      continue;
+    }
+    size += kUtf8Of1252[p[k++]].len - 1u;
+  }
+  // One spare byte: every character from 0x80 on is written as three bytes
+  // and the pointer moves by its own length.
+  std::string out(size + 1, '\0');
+  char* o = out.data();
+  std::memcpy(o, p, i);
+  o += i;
+  while (i < n) {
+    if (i + 8 <= n && !HaAlti(p + i)) {
+      std::memcpy(o, p + i, 8);
+      o += 8;
+      i += 8;
+      continue;
+    }
+    const unsigned char b = p[i++];
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+    } else {
+      const Utf8Seq& u = kUtf8Of1252[b];
+      std::memcpy(o, u.byte, 3);
+      o += u.len;
+    }
+  }
+  out.resize(size);
   return out;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 using namespace tarivox;
 
 TEST(CodePage, EveryWindows1252ByteRoundTripsThroughUtf8AndUtf16) {
@@ -25,6 +29,62 @@ TEST(CodePage, KnownCharacters) {
   for (const auto& c : cases) {
     EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
+  }
+}
+
+namespace {
+
+// UTF-8 of one code point, written out here apart from the converter's table.
+std::string Utf8Di(char32_t c) {
+  std::string r;
+  if (c < 0x80) {
+    r += static_cast<char>(c);
+  } else if (c < 0x800) {
+    r += static_cast<char>(0xC0 | (c >> 6));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    r += static_cast<char>(0xE0 | (c >> 12));
+    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return r;
+}
+
+std::string Utf8Atteso(const std::string& s) {
+  std::string r;
+  for (unsigned char b : s) r += Utf8Di(Cp1252ToUnicode(b));
+  return r;
+}
+
+}  // namespace
+
+TEST(CodePage, Cp1252ToUtf8GivesEachByteItsCharacterWhereverItStands) {
+  for (int b = 0; b < 256; ++b)
+    EXPECT_EQ(Cp1252ToUtf8(std::string(1, static_cast<char>(b))), Utf8Di(Cp1252ToUnicode(b))) << "byte " << b;
+  // The converter copies ASCII runs eight bytes a step: a non-ASCII byte at
+  // every place of such a step, at the start and the end of a text, and runs
+  // of them next to each other, over texts of every length up to three steps.
+  const char altri[] = {'\x80', '\xE0', '\x81', '\xFF', '\x9D', '\xA0'};
+  for (size_t n = 0; n <= 24; ++n)
+    for (size_t pos = 0; pos < n; ++pos)
+      for (char c : altri) {
+        std::string s(n, 'a');
+        s[pos] = c;
+        EXPECT_EQ(Cp1252ToUtf8(s), Utf8Atteso(s)) << "length " << n << " at " << pos;
+        s.replace(pos, std::min<size_t>(3, n - pos), std::min<size_t>(3, n - pos), c);
+        EXPECT_EQ(Cp1252ToUtf8(s), Utf8Atteso(s)) << "length " << n << " run at " << pos;
+      }
+  // Mixed texts, every byte value in them, with NUL bytes.
+  std::uint32_t x = 12345;
+  for (int k = 0; k < 200; ++k) {
+    std::string s;
+    const int len = k % 70;
+    for (int i = 0; i < len; ++i) {
+      x = x * 1103515245u + 12345u;
+      const unsigned v = (x >> 16) & 0xFF;
+      s += static_cast<char>((x >> 8) % 4 == 0 ? v : v & 0x7F);
+    }
+    EXPECT_EQ(Cp1252ToUtf8(s), Utf8Atteso(s)) << "text " << k;
   }
 }
 
