@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,8 @@ constexpr char kBarraInterrotta = '\xA6';
 
 // The first byte from p on that a value cannot carry as it is (see Campo),
 // or fine. Eight bytes at a time: one test on a word clears them all.
-char* DaCambiare(char* p, char* const fine) {
+char* DaCambiare(char* const inizio, char* const fine) {
+  char* p = inizio;
   constexpr std::uint64_t kUni = 0x0101010101010101ull;
   constexpr std::uint64_t kAlti = kUni * 0x80;
   // Some byte below CR (LF among them), or a "|"? (A TAB or another control
@@ -62,10 +64,49 @@ char* DaCambiare(char* p, char* const fine) {
       if (char* q = esatto(p, p + 8); q != p + 8) return q;
   }
   if (p == fine) return fine;
-  // The last bytes, completed with blanks to a word.
-  std::uint64_t x = kUni * ' ';
-  std::memcpy(&x, p, static_cast<std::size_t>(fine - p));
-  return dubbio(x) ? esatto(p, fine) : fine;
+  // The last bytes: a value of eight bytes or more is tested on its last
+  // word, which overlaps bytes already passed (clean, or we would have
+  // returned); a shorter one byte by byte. (Gathering the few bytes into a
+  // word on the stack cost more than the test saves: the word is read back
+  // before its bytes are stored.)
+  if (fine - inizio >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, fine - 8, 8);
+    if (!dubbio(x)) return fine;
+  }
+  return esatto(p, fine);
+}
+
+// Prices and quantities are mostly short decimals: x written at w when it is
+// one of at most four places from 1 up to 10^15, returning the end of the
+// text, else nullptr. The text is FloatToStrXML's: a decimal D of at most 15
+// significant digits whose nearest double is x is the only such decimal (15
+// digits tell doubles apart), so it is both the shortest text that reads
+// back as x and x rounded to 15 digits, written without exponent in that
+// range, trailing zeros dropped.
+char* DecimaleCorto(double x, char* w) {
+  constexpr double kPotenze[] = {1, 10, 100, 1000, 10000};
+  constexpr std::uint64_t kPotenzeIntere[] = {1, 10, 100, 1000, 10000};
+  const double a = x < 0 ? -x : x;
+  if (!(a >= 1 && a < 1e15)) return nullptr;
+  for (int d = 0; d < 5; ++d) {
+    const double scalato = a * kPotenze[d];
+    if (scalato >= 1e15) return nullptr;
+    const double k = std::nearbyint(scalato);
+    // k and 10^d are exact, so the quotient is the double nearest to k/10^d.
+    if (k / kPotenze[d] != a) continue;
+    const auto intero = static_cast<std::uint64_t>(k);
+    const std::uint64_t parte = intero / kPotenzeIntere[d];
+    std::uint64_t frazione = intero % kPotenzeIntere[d];
+    if (x < 0) *w++ = '-';
+    w = std::to_chars(w, w + 16, parte).ptr;
+    if (frazione == 0) return w;
+    // d is the fewest places that give x, so the last of them is no zero.
+    *w++ = '.';
+    for (int i = d - 1; i >= 0; --i, frazione /= 10) w[i] = static_cast<char>('0' + frazione % 10);
+    return w + d;
+  }
+  return nullptr;
 }
 
 // The items of a list as they stand in its line: a "|" inside one is a
@@ -150,6 +191,12 @@ void TExportQXE::Campo(std::string_view valore) {
 
 void TExportQXE::Intero(long long n) {
   char* w = Spazio(24);
+  // Flags and small IDs, most of the numbers written: one digit.
+  if (n >= 0 && n < 10) {
+    *w = static_cast<char>('0' + n);
+    ++pos_;
+    return;
+  }
   pos_ = static_cast<std::size_t>(std::to_chars(w, w + 24, n).ptr - buffer_.data());
 }
 
@@ -157,6 +204,10 @@ void TExportQXE::Reale(double x) {
   if (x == 0) {
     *Spazio(1) = '0';
     ++pos_;
+    return;
+  }
+  if (char* w = Spazio(24); char* f = DecimaleCorto(x, w)) {
+    pos_ += static_cast<std::size_t>(f - w);
     return;
   }
   const std::string t = FloatToStrXML(x);

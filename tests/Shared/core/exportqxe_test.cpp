@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/xmltext.h"
 #include "export_golden_fixture.h"
 #include "export_test_support.h"
 
@@ -106,6 +108,60 @@ TEST(ExportQXE, ItemLines) {
        "@VA\xA6" "1\r\n@Ra\xA6" "b\r\n@Driga uno riga due fine\xA6\r\n@Um \r\n@P0|0|0|0|0\r\n@I1\r\n"},
   };
   for (const auto& c : casi) EXPECT_EQ(RigheVoce(c.riempi), c.righe) << c.nome;
+}
+
+// A value is looked at eight bytes at a time, its last bytes apart: a byte to
+// mend at every place of values from one byte to three words long, a CR LF
+// pair across two words, and a TAB, which stays.
+TEST(ExportQXE, ValueMendedWhereverTheByteStands) {
+  struct Segno {
+    std::string dentro, scritto;
+  } segni[] = {{"|", "\xA6"}, {"\n", " "}, {"\r", " "}, {"\r\n", " "}, {"\t", "\t"}};
+  for (std::size_t n = 1; n <= 24; ++n)
+    for (std::size_t pos = 0; pos < n; ++pos)
+      for (const Segno& s : segni) {
+        const std::string prima(pos, 'a'), dopo(n - pos - 1, 'b');
+        const std::string righe = RigheVoce([&](TRecEP& r) { r.UnMisura = prima + s.dentro + dopo; });
+        EXPECT_EQ(righe, "@U" + prima + s.scritto + dopo + "\r\n@P0|0|0|0|0\r\n@I1\r\n")
+            << "length " << n << " at " << pos;
+      }
+}
+
+// Prices are written as FloatToStrXML writes reals everywhere, also where
+// the writer takes a shorter way for short decimals: a table of edges and a
+// sweep of prices in cents and tenths of a cent.
+TEST(ExportQXE, PricesWrittenAsEveryRealIs) {
+  std::vector<double> valori = {1, -1, 12.5, -12.5, 0.5, 0.00001, 1e-5, 2.675, 1.00005, 1.0001, 0.1 + 0.2, 1.0 / 3,
+                                123456789012345.0, 99999999999999.99, 999999999999999.9, 1e15, 1e16, 1.5e20,
+                                4503599627370497.0, 9007199254740993.0, 12.345678901234567, 1234.5, 1e300, 5e-324};
+  for (int i = 0; i < 3000; ++i) {
+    valori.push_back(12.5 + i * 0.01);
+    valori.push_back(i * 0.001);
+    valori.push_back(-(i * 1.1));
+    valori.push_back(1e10 + i * 0.0001);
+  }
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  std::string atteso;
+  for (std::size_t i = 0; i < valori.size(); i += 5) {
+    double* prezzi[] = {&q.e.RecEP.Prezzo1, &q.e.RecEP.Prezzo2, &q.e.RecEP.Prezzo3, &q.e.RecEP.Prezzo4,
+                        &q.e.RecEP.Prezzo5};
+    atteso += "@P";
+    for (std::size_t k = 0; k < 5; ++k) {
+      const double v = i + k < valori.size() ? valori[i + k] : 0;
+      *prezzi[k] = v;
+      atteso += (k ? "|" : "") + FloatToStrXML(v);
+    }
+    atteso += "\r\n";
+    q.e.ScriviVoceEP(q.e.RecEP);
+  }
+  FinisciEChiudi(q.e);
+  std::string scritto;
+  const std::string file = LeggiFile(dir.Path() + "Prova.qxe");
+  for (std::size_t p = file.find("@P"); p != std::string::npos; p = file.find("@P", p + 1))
+    scritto += file.substr(p, file.find("\r\n", p) + 2 - p);
+  EXPECT_EQ(scritto, atteso);
 }
 
 TEST(ExportQXE, ChapterHeadingFlagLastsOneItem) {
