@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/realexml.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -75,38 +75,6 @@ char* DaCambiare(char* const inizio, char* const fine) {
     if (!dubbio(x)) return fine;
   }
   return esatto(p, fine);
-}
-
-// Prices and quantities are mostly short decimals: x written at w when it is
-// one of at most four places from 1 up to 10^15, returning the end of the
-// text, else nullptr. The text is FloatToStrXML's: a decimal D of at most 15
-// significant digits whose nearest double is x is the only such decimal (15
-// digits tell doubles apart), so it is both the shortest text that reads
-// back as x and x rounded to 15 digits, written without exponent in that
-// range, trailing zeros dropped.
-char* DecimaleCorto(double x, char* w) {
-  constexpr double kPotenze[] = {1, 10, 100, 1000, 10000};
-  constexpr std::uint64_t kPotenzeIntere[] = {1, 10, 100, 1000, 10000};
-  const double a = x < 0 ? -x : x;
-  if (!(a >= 1 && a < 1e15)) return nullptr;
-  for (int d = 0; d < 5; ++d) {
-    const double scalato = a * kPotenze[d];
-    if (scalato >= 1e15) return nullptr;
-    const double k = std::nearbyint(scalato);
-    // k and 10^d are exact, so the quotient is the double nearest to k/10^d.
-    if (k / kPotenze[d] != a) continue;
-    const auto intero = static_cast<std::uint64_t>(k);
-    const std::uint64_t parte = intero / kPotenzeIntere[d];
-    std::uint64_t frazione = intero % kPotenzeIntere[d];
-    if (x < 0) *w++ = '-';
-    w = std::to_chars(w, w + 16, parte).ptr;
-    if (frazione == 0) return w;
-    // d is the fewest places that give x, so the last of them is no zero.
-    *w++ = '.';
-    for (int i = d - 1; i >= 0; --i, frazione /= 10) w[i] = static_cast<char>('0' + frazione % 10);
-    return w + d;
-  }
-  return nullptr;
 }
 
 // The items of a list as they stand in its line: a "|" inside one is a
@@ -201,18 +169,8 @@ void TExportQXE::Intero(long long n) {
 }
 
 void TExportQXE::Reale(double x) {
-  if (x == 0) {
-    *Spazio(1) = '0';
-    ++pos_;
-    return;
-  }
-  if (char* w = Spazio(24); char* f = DecimaleCorto(x, w)) {
-    pos_ += static_cast<std::size_t>(f - w);
-    return;
-  }
-  const std::string t = FloatToStrXML(x);
-  std::memcpy(Spazio(t.size()), t.data(), t.size());
-  pos_ += t.size();
+  char* w = Spazio(kSpazioRealeXML);
+  pos_ += static_cast<std::size_t>(ScriviRealeXML(x, w) - w);
 }
 
 void TExportQXE::Termina() {

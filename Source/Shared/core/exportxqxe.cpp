@@ -1,8 +1,12 @@
 #include "Shared/core/exportxqxe.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/realexml.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -143,72 +147,116 @@ std::int32_t TExportXQXE::NuovaSubCategoria(const std::string& c, const std::str
   return NuovoLivello(ListaSubCategorie, c, s, e, Proprietario->FormConv);
 }
 
-std::int32_t TExportXQXE::ScriviVoceEP(TRecEP R) {
+namespace {
+
+// The text without blanks and control characters at both ends, as TrimTesto
+// gives it, without a copy.
+std::string_view Spuntato(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+
+// The numbers of an item, written one at a time in the same small buffer:
+// each text is stored in the tree before the next is written.
+class Cifre {
+ public:
+  std::string_view Intero(long long n) {
+    return {buf_, static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof buf_, n).ptr - buf_)};
+  }
+  std::string_view Reale(double x) { return {buf_, static_cast<std::size_t>(ScriviRealeXML(x, buf_) - buf_)}; }
+
+ private:
+  char buf_[kSpazioRealeXML];
+};
+
+}  // namespace
+
+std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   const ProprietarioExport* form = Proprietario->FormConv;
   TXMLEPItemType item = ElencoPrezzi.Add();
-  const bool senzaDescrizioni = TrimTesto(R.DesRidotta).empty() && TrimTesto(R.DesEstesa).empty();
+  Cifre n;
+  const std::string_view estesa = Spuntato(R.DesEstesa);
+  const std::string_view ridotta = Spuntato(R.DesRidotta);
+  const bool senzaDescrizioni = ridotta.empty() && estesa.empty();
   // With both descriptions blank the placeholder goes in first, which makes
   // DesEstesa the item's first element: files of the program look so.
   if (senzaDescrizioni) item.SetDesEstesa(kDescrizioneNonTrovata);
-  const std::string ridotta = TrimTesto(R.DesRidotta);
-  if (ridotta.empty() || ridotta == kSenzaRidotta) R.DesRidotta = Pulisci(R.DesEstesa);
 
-  item.SetTariffa(TrimTesto(R.Tariffa));
-  item.SetArticolo(TrimTesto(R.Articolo));
-  const std::string breve = TrimTesto(R.DesRidotta);
-  item.SetDesRidotta(form ? form->PulisciDesRidotta(breve) : breve);
-  if (!senzaDescrizioni) item.SetDesEstesa(Pulisci(TrimTesto(R.DesEstesa)));
+  item.SetTariffa(Spuntato(R.Tariffa));
+  item.SetArticolo(Spuntato(R.Articolo));
+  // Without its own short description the item takes the cleaned long one.
+  // The long one cleaned whole is the long one's own text too when it has
+  // nothing to trim: cleaned once, not twice.
+  std::string estesaPulita;
+  const bool ridottaDaEstesa = ridotta.empty() || ridotta == kSenzaRidotta;
+  if (ridottaDaEstesa) estesaPulita = Pulisci(R.DesEstesa);
+  const std::string_view breve = ridottaDaEstesa ? Spuntato(estesaPulita) : ridotta;
+  if (form) {
+    const std::string& testo = ridottaDaEstesa ? estesaPulita : R.DesRidotta;
+    item.SetDesRidotta(breve.size() == testo.size() ? form->PulisciDesRidotta(testo)
+                                                    : form->PulisciDesRidotta(std::string(breve)));
+  } else {
+    item.SetDesRidotta(breve);
+  }
+  if (!senzaDescrizioni) {
+    if (estesa.size() == R.DesEstesa.size())
+      item.SetDesEstesa(ridottaDaEstesa ? estesaPulita : Pulisci(R.DesEstesa));
+    else
+      item.SetDesEstesa(Pulisci(std::string(estesa)));
+  }
   item.SetUnMisura(R.UnMisura);
-  item.SetPrezzo1(FloatToStrXML(R.Prezzo1));
-  item.SetPrezzo2(FloatToStrXML(R.Prezzo2));
-  item.SetPrezzo3(FloatToStrXML(R.Prezzo3));
-  item.SetPrezzo4(FloatToStrXML(R.Prezzo4));
-  item.SetPrezzo5(FloatToStrXML(R.Prezzo5));
+  item.SetPrezzo1(n.Reale(R.Prezzo1));
+  item.SetPrezzo2(n.Reale(R.Prezzo2));
+  item.SetPrezzo3(n.Reale(R.Prezzo3));
+  item.SetPrezzo4(n.Reale(R.Prezzo4));
+  item.SetPrezzo5(n.Reale(R.Prezzo5));
   item.SetCnfQt(R.CnfQt);
-  item.SetIDSpCap(Intero(R.IDSpCap));
-  item.SetIDCap(Intero(R.IDCap));
-  item.SetIDSbCap(Intero(R.IDSbCap));
+  item.SetIDSpCap(n.Intero(R.IDSpCap));
+  item.SetIDCap(n.Intero(R.IDCap));
+  item.SetIDSbCap(n.Intero(R.IDSbCap));
   item.SetData(DataXML(R.Data));
-  item.SetDesBreve(TrimTesto(R.DesBreve));
-  item.SetIncMDO(FloatToStrXML(R.IncMDO));
-  item.SetIncSIC(FloatToStrXML(R.IncSIC));
-  item.SetTipoRisorsa(Intero(R.TipoRisorsa));
+  item.SetDesBreve(Spuntato(R.DesBreve));
+  item.SetIncMDO(n.Reale(R.IncMDO));
+  item.SetIncSIC(n.Reale(R.IncSIC));
+  item.SetTipoRisorsa(n.Intero(R.TipoRisorsa));
 
   int flags = 0;
   if (R.FlagBit12) flags |= kFlagBit12;
   if (R.FlagBit9) flags |= kFlagBit9;
   if (R.Analisi) flags |= kFlagAnalisi;
   // No flag, no Flags element.
-  if (flags != 0) item.SetFlags(Intero(flags));
+  if (flags != 0) item.SetFlags(n.Intero(flags));
 
   const std::int32_t id = ++Proprietario->ContaVociEP;
-  item.SetID(Intero(id));
+  item.SetID(n.Intero(id));
   item.SetAdrInternet("");
 
   if (R.Analisi) {
     const TRecDGAN& g = DatiGeneraliAnalisi;
     TXMLQxeEPAnalisiType analisi = item.QxeEPAnalisi();
-    analisi.SetIDEP(Intero(g.IDEP));
-    analisi.SetSpeseDef(Intero(g.SpeseDef));
-    analisi.SetUtiliDef(Intero(g.UtiliDef));
-    analisi.SetOneriDef(Intero(g.OneriDef));
-    analisi.SetCnfQTDef(Intero(g.CnfQTDef));
+    analisi.SetIDEP(n.Intero(g.IDEP));
+    analisi.SetSpeseDef(n.Intero(g.SpeseDef));
+    analisi.SetUtiliDef(n.Intero(g.UtiliDef));
+    analisi.SetOneriDef(n.Intero(g.OneriDef));
+    analisi.SetCnfQTDef(n.Intero(g.CnfQTDef));
     analisi.SetSpese(g.Spese);
     analisi.SetUtili(g.Utili);
-    analisi.SetOneri(Intero(g.Oneri));
+    analisi.SetOneri(n.Intero(g.Oneri));
     analisi.SetCnfQT(g.CnfQT);
     if (!RighiAnalisi.empty()) {
       TXMLQxeEPARType righi = analisi.QxeEPAR();
       int i = 0;
       for (const TRecAN& a : RighiAnalisi) {
         TXMLEPARItemType rigo = righi.Add();
-        rigo.SetID(Intero(++i));
-        rigo.SetTipo(Intero(a.Tipo));
-        rigo.SetIDEP(Intero(a.IDEP));
-        rigo.SetDescrizione(TrimTesto(a.Descrizione));
-        rigo.SetMisura(TrimTesto(a.Misura));
-        rigo.SetQt(TrimTesto(a.Qt));
-        rigo.SetPrezzo(TrimTesto(a.Prezzo));
+        rigo.SetID(n.Intero(++i));
+        rigo.SetTipo(n.Intero(a.Tipo));
+        rigo.SetIDEP(n.Intero(a.IDEP));
+        rigo.SetDescrizione(Spuntato(a.Descrizione));
+        rigo.SetMisura(Spuntato(a.Misura));
+        rigo.SetQt(Spuntato(a.Qt));
+        rigo.SetPrezzo(Spuntato(a.Prezzo));
         rigo.SetFieldCTL(a.FieldCTL ? "-1" : "0");
       }
     }

@@ -76,7 +76,7 @@ class TExportXQXE {
                               const std::string& DesEstesa);
   std::int32_t NuovaSubCategoria(const std::string& Codice, const std::string& DesSintetica,
                                  const std::string& DesEstesa);
-  std::int32_t ScriviVoceEP(TRecEP Rec);
+  std::int32_t ScriviVoceEP(const TRecEP& Rec);
   void ImpostaDatiGeneraliAnalisi(const TRecDGAN& Rec);
   void AggiungiRigoAnalisi(const TRecAN& Rec);
   // Writes the general data and the six lists. A second call writes the

@@ -41,11 +41,14 @@ struct Testa {
   std::uint32_t len = 0;      // Foglia: bytes of the text
 };
 
+// The text follows the header at once: a large price list holds millions of
+// short texts ("0", an ID), and every byte of the header counts.
 struct Foglia : Testa {
-  std::uint32_t cap = 0;  // bytes available after the header
   char* Testo() { return reinterpret_cast<char*>(this) + sizeof(Foglia); }
   const char* Testo() const { return reinterpret_cast<const char*>(this) + sizeof(Foglia); }
 };
+
+static_assert(sizeof(Foglia) == sizeof(Testa), "a text follows its header at once");
 
 struct Elemento : Testa {
   const SchemaClass* cls = nullptr;
