@@ -18,13 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarivox;
 
+// Made afresh on each call: the cleaning at exit may run after the
+// function's statics are gone.
 fs::path Cartella() {
-  static fs::path p = [] {
-    fs::path d = fs::temp_directory_path() / ("tarivox-bench-it-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return p;
+  const fs::path d = fs::temp_directory_path() / ("tarivox-bench-it-" + std::to_string(getpid()));
+  fs::create_directories(d);
+  return d;
 }
 
 // Lines as the chamber's file has them: a chapter now and then, sub-chapters,
@@ -144,5 +143,13 @@ void BM_LetturaCuneo(benchmark::State& state) {
   state.SetComplexityN(righe);
 }
 BENCHMARK(BM_LetturaCuneo)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The generated sources and the documents written go with the process.
+struct Pulizia {
+  ~Pulizia() {
+    std::error_code e;
+    fs::remove_all(fs::temp_directory_path() / ("tarivox-bench-it-" + std::to_string(getpid())), e);
+  }
+} pulizia;
 
 }  // namespace
