@@ -1,5 +1,6 @@
-// Loading FIEBDC-3 databases: generated ones of about 15 MB and 150 MB (or
-// the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the same
+// Loading FIEBDC-3 databases: generated ones of about 15 MB and 150 MB,
+// real-shaped ones of the same sizes made of copies of a public database
+// (or the file named by TARIVOX_BENCH_BC3), against a plain byte scan of the same
 // file run beside every load (rapporto_scansione: load time / scan time,
 // both summed over the same iterations), so that the figures hold on a busy
 // machine; ms_per_MB shows whether the load stays
@@ -21,6 +22,7 @@
 
 #include "ES/bc3loader.h"
 #include "ES/bc3memoria.h"
+#include "genera_bc3_reale.h"
 
 namespace {
 
@@ -154,28 +156,48 @@ const char* FileDaAmbiente() {
 // Concepts of the generated databases: about 15 MB and 150 MB.
 constexpr int kPiccolo = 51000, kGrande = 510000;
 
-// The sizes generated, or one run on the named file.
+// The real-shaped databases: copies of a public one with its multi-line ~D
+// and ~M records and its texts (see genera_bc3_reale.h), of 15 MB and 150 MB.
+// Its codes run to 13 bytes, so that with the copy's number many share their
+// first 16 bytes, as the codes of large real databases do.
+constexpr const char* kSorgenteReale = TARIVOX_SHARED_FIXTURES "/bc3/pycost_test_file_05.bc3";
+
+// Arguments of every benchmark: the size (concepts of a generated database,
+// MB of a real-shaped one) and the shape (0 generated, 1 real-shaped). With
+// TARIVOX_BENCH_BC3 set, one run on the named file.
 void Dimensioni(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"dimensione", "reale"});
   if (FileDaAmbiente()) {
-    b->Arg(0);
+    b->Args({0, 0});
   } else {
-    b->Arg(kPiccolo)->Arg(kGrande);
+    b->Args({kPiccolo, 0})->Args({kGrande, 0})->Args({15, 1})->Args({150, 1});
   }
 }
 
-// The generated files, each made when first needed and removed when the run ends.
+// The files made, each when first needed, removed when the run ends.
 struct FileGenerati {
-  std::map<int, std::string> file;
+  std::map<std::pair<int, int>, std::string> file;
   ~FileGenerati() {
     for (const auto& [n, f] : file) std::filesystem::remove(f);
   }
 };
 
-std::string FileDi(int n) {
+std::string FileDi(const benchmark::State& state) {
   if (const char* e = FileDaAmbiente()) return e;
   static FileGenerati generati;
-  auto it = generati.file.find(n);
-  if (it == generati.file.end()) it = generati.file.emplace(n, Genera(n)).first;
+  const int n = static_cast<int>(state.range(0));
+  const bool reale = state.range(1) != 0;
+  auto it = generati.file.find({n, reale});
+  if (it == generati.file.end()) {
+    std::string f;
+    if (reale) {
+      f = "/tmp/tarivox-bench-bc3-" + std::to_string(::getpid()) + "-reale-" + std::to_string(n) + ".bc3";
+      bench::GeneraBC3Reale(kSorgenteReale, f, static_cast<std::size_t>(n) * 1000000);
+    } else {
+      f = Genera(n);
+    }
+    it = generati.file.emplace(std::pair{n, reale}, f).first;
+  }
   return it->second;
 }
 
@@ -192,7 +214,7 @@ std::string FileNonMisurabile(const std::string& f) {
 // Processing a database from its file, the cache left aside: what a first
 // opening costs.
 void BM_CaricaBC3(benchmark::State& state) {
-  const std::string f = FileDi(static_cast<int>(state.range(0)));
+  const std::string f = FileDi(state);
   if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   const double dimensione = static_cast<double>(std::filesystem::file_size(f));
   OpzioniCaricamentoBC3 o;
@@ -241,7 +263,7 @@ BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRe
 
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
-  const std::string f = FileDi(static_cast<int>(state.range(0)));
+  const std::string f = FileDi(state);
   if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   for (auto _ : state) benchmark::DoNotOptimize(Scansione(f));
   state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(f)) * state.iterations());
@@ -251,7 +273,7 @@ BENCHMARK(BM_ScansioneByte)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->U
 // Reopening an unchanged database: the processed result comes from the cache.
 // Peak memory is measured as for the cold load, to be compared with it.
 void BM_CaricaBC3DaCache(benchmark::State& state) {
-  const std::string f = FileDi(static_cast<int>(state.range(0)));
+  const std::string f = FileDi(state);
   if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
   const double dimensione = static_cast<double>(std::filesystem::file_size(f));
   const std::string cartella = "/tmp/tarivox-bench-bc3-cache-" + std::to_string(::getpid());
