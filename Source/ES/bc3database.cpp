@@ -31,19 +31,28 @@ int ConfrontaCodici(std::string_view a, std::string_view b) {
 }
 bool PrimaDi(std::string_view a, std::string_view b) { return ConfrontaCodici(a, b) < 0; }
 
-// The first eight bytes of a code, lower-cased, as a number that orders like
-// the code: sorting compares these first and whole codes only on a tie.
-uint64_t Prefisso(std::string_view s) {
-  uint64_t k = 0;
-  for (size_t i = 0; i < 8; ++i) k = (k << 8) | (i < s.size() ? Minuscola(static_cast<unsigned char>(s[i])) : 0u);
-  return k;
+// Eight bytes of a code from byte `da`, lower-cased, as a number that orders
+// like them (bytes past the end count as 0): sorting compares these first
+// and whole codes only on a tie.
+uint64_t Otto(std::string_view s, size_t da) {
+  uint64_t x = 0;
+  if (da < s.size()) std::memcpy(&x, s.data() + da, std::min<size_t>(8, s.size() - da));
+  // "A" to "Z" lower-cased eight bytes at once, as Minuscola does one: a
+  // byte gets the 0x20 bit when it is at least "A", at most "Z" and below 0x80.
+  constexpr uint64_t uno = 0x0101010101010101ull, alto = uno * 0x80;
+  const uint64_t sette = x & ~alto;
+  const uint64_t daA = sette + uno * (0x80 - 'A'), oltreZ = sette + uno * (0x80 - 'Z' - 1);
+  x |= ((daA ^ oltreZ) & ~x & alto) >> 2;
+  // The first byte the most significant, so that the number orders like the bytes.
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+  return x;
 }
 
-// The rest of two codes whose first eight bytes agree, letter case ignored:
-// compared from the ninth byte on, as ConfrontaCodici would.
-int ConfrontaDopoPrefisso(std::string_view a, std::string_view b) {
+// The rest of two codes whose first `da` bytes agree, letter case ignored:
+// compared from there on, as ConfrontaCodici would.
+int ConfrontaDa(std::string_view a, std::string_view b, size_t da) {
   const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 8; i < n; ++i) {
+  for (size_t i = da; i < n; ++i) {
     unsigned char x = Minuscola(static_cast<unsigned char>(a[i])), y = Minuscola(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
@@ -51,22 +60,26 @@ int ConfrontaDopoPrefisso(std::string_view a, std::string_view b) {
   return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);  // equal but for letter case: byte order
 }
 
-// A code to sort: its prefix and its position among the codes given.
+// A code to sort: its first sixteen bytes and its position among the codes
+// given.
 struct ChiaveOrdine {
-  uint64_t prefisso;
+  uint64_t primi, secondi;
   size_t indice;
 };
 
 // The positions of `codici` in code order (letter case ignored, ties in
-// byte order), equal codes in the order given. The prefixes settle almost
-// every comparison; codes that share theirs are compared from the ninth
-// byte on, never again from the start.
+// byte order), equal codes in the order given. The first sixteen bytes,
+// held in the keys, settle almost every comparison: the codes of a large
+// database often share their first eight (a chapter's items), and a
+// comparison that reads the codes themselves costs two cache misses. Codes
+// that share all sixteen are compared from the seventeenth byte on.
 VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici) {
   VettoreBC3<ChiaveOrdine> chiavi(codici.size());
-  for (size_t j = 0; j < codici.size(); ++j) chiavi[j] = ChiaveOrdine{Prefisso(codici[j]), j};
+  for (size_t j = 0; j < codici.size(); ++j) chiavi[j] = ChiaveOrdine{Otto(codici[j], 0), Otto(codici[j], 8), j};
   auto prima = [&](const ChiaveOrdine& a, const ChiaveOrdine& b) {
-    if (a.prefisso != b.prefisso) return a.prefisso < b.prefisso;
-    if (int c = ConfrontaDopoPrefisso(codici[a.indice], codici[b.indice])) return c < 0;
+    if (a.primi != b.primi) return a.primi < b.primi;
+    if (a.secondi != b.secondi) return a.secondi < b.secondi;
+    if (int c = ConfrontaDa(codici[a.indice], codici[b.indice], 16)) return c < 0;
     return a.indice < b.indice;
   };
   if (!std::is_sorted(chiavi.begin(), chiavi.end(), prima)) std::sort(chiavi.begin(), chiavi.end(), prima);

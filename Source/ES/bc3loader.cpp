@@ -19,7 +19,10 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   }
   // The text is converted where it was read: one buffer, one pass.
   const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size());
-  RigheBC3 righe(TestoBC3{std::move(byte.proprietario), testo, nullptr});
+  // The lines may rewrite the text too: records of several lines are joined
+  // where they stand.
+  char* const scrivibile = byte.scrivibile + (testo.data() - byte.scrivibile);
+  RigheBC3 righe(TestoBC3{std::move(byte.proprietario), testo, scrivibile});
   byte = {};
   righe.Inizializza(c);
   righe.PulisciFile(c);

@@ -1,6 +1,7 @@
 #include "ES/bc3pulizia.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -339,20 +340,54 @@ bool IsParolaChiave(std::string_view s) {
   return false;
 }
 
+namespace {
+
+// Whether s with its blanks taken out is a keyword, without building that
+// text: no keyword is longer than twelve characters ("\COMENTARIO\").
+bool ParolaChiaveSenzaSpazi(std::string_view s) {
+  char buf[16];
+  size_t n = 0;
+  for (char c : s) {
+    if (c == ' ') continue;
+    if (n == sizeof buf) return false;
+    buf[n++] = c;
+  }
+  return IsParolaChiave(std::string_view(buf, n));
+}
+
+// The signs the keyword rules look for, one bit each, so that one pass over
+// a line tells which of them it holds.
+enum SegnoChiave : unsigned char {
+  kTilde = 1, kBarra = 2, kDollaro = 4, kPercento = 8, kTonda = 16, kUguale = 32, kRovescia = 64
+};
+constexpr std::array<unsigned char, 256> kSegniChiave = [] {
+  std::array<unsigned char, 256> t{};
+  t['~'] = kTilde;
+  t['|'] = kBarra;
+  t['$'] = kDollaro;
+  t['%'] = kPercento;
+  t['('] = kTonda;
+  t['='] = kUguale;
+  t['\\'] = kRovescia;
+  return t;
+}();
+
+}  // namespace
+
 bool IniziaConParolaChiave(std::string_view riga) {
   std::string_view t = Trim(riga);
   if (IniziaCon(t, "::")) return true;
-  auto primaDi = [&](char c) { return IsParolaChiave(SenzaSpazi(riga.substr(0, riga.find(c)))); };
-  if (Contiene(riga, '~') && Contiene(riga, '|') && primaDi('|')) return true;
-  bool dollaro = Contiene(riga, '$'), percento = Contiene(riga, '%');
-  bool tonda = Contiene(riga, '('), uguale = Contiene(riga, '=');
-  if ((dollaro || percento) && ((tonda && primaDi('(')) || (uguale && primaDi('=')))) return true;
-  if (Contiene(riga, '\\') && !t.empty()) {
+  unsigned segni = 0;
+  for (unsigned char c : riga) segni |= kSegniChiave[c];
+  auto ha = [&](unsigned segno) { return (segni & segno) != 0; };
+  auto primaDi = [&](char c) { return ParolaChiaveSenzaSpazi(riga.substr(0, riga.find(c))); };
+  if (ha(kTilde) && ha(kBarra) && primaDi('|')) return true;
+  if ((ha(kDollaro) || ha(kPercento)) && ((ha(kTonda) && primaDi('(')) || (ha(kUguale) && primaDi('='))))
+    return true;
+  if (ha(kRovescia) && !t.empty()) {
     // The first character and everything up to the first "\" after it.
-    size_t p = t.find('\\', 1);
-    std::string cand(1, t[0]);
-    if (p != std::string_view::npos) cand += t.substr(1, p);
-    return IsParolaChiave(SenzaSpazi(cand));
+    const size_t p = t.find('\\', 1);
+    return ParolaChiaveSenzaSpazi(t.substr(0, p == std::string_view::npos ? 1 : p + 1));
   }
   return false;
 }
@@ -446,6 +481,7 @@ std::string CompattaRigaP(std::string_view riga) {
 RigheBC3::RigheBC3(std::string testo) {
   auto t = std::make_shared<std::string>(std::move(testo));
   testo_.byte = *t;
+  testo_.scrivibile = t->data();
   testo_.proprietario = std::move(t);
   Dividi();
 }
@@ -535,6 +571,23 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
     a.v = std::string_view(a.v.data(), a.v.size() + separatore.size() + b.v.size());
     righe_[i].v = {};
     return;
+  }
+  // Where the text may be rewritten, line i is moved back to follow line s
+  // and the separator: the joined record stays a view of the text, with no
+  // copy of its own. Only line breaks and blanks may stand between them
+  // (what Inizializza trimmed off): no other line sees those bytes.
+  if (testo_.scrivibile && !a.propria && !b.propria && !a.v.empty()) {
+    const char* fineA = a.v.data() + a.v.size();
+    const char* inizioB = b.v.data();
+    if (fineA + separatore.size() <= inizioB &&
+        std::all_of(fineA, inizioB, [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
+      char* w = testo_.scrivibile + (fineA - testo_.byte.data());
+      std::memcpy(w, separatore.data(), separatore.size());
+      std::memmove(w + separatore.size(), inizioB, b.v.size());
+      a.v = std::string_view(a.v.data(), a.v.size() + separatore.size() + b.v.size());
+      righe_[i].v = {};
+      return;
+    }
   }
   std::string& p = Propria(s);
   p += separatore;

@@ -141,7 +141,8 @@ class RigheBC3 {
   size_t RecordDiTipo(char tag) const { return perTipo_[static_cast<unsigned char>(tag)]; }
   std::string_view operator[](size_t i) const { return righe_[i].v; }
   void Imposta(size_t i, std::string_view nuova);
-  // Appends line i to line s after `separatore` and empties line i.
+  // Appends line i to line s after `separatore` and empties line i. Where
+  // the text may be rewritten, the joined line is made there when it can be.
   void Unisci(size_t s, size_t i, std::string_view separatore);
   void Svuota(size_t i) { righe_[i].v = {}; }
   std::vector<std::string> ComeStringhe() const;

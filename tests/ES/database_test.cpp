@@ -65,6 +65,31 @@ TEST(DatabaseBC3, ConceptGathersItsRecordsInOrder) {
   EXPECT_EQ(vb->Tipo, 3);
 }
 
+// Concepts are kept in code order, letter case ignored and ties in byte
+// order: codes that share their first eight or sixteen bytes, codes that are
+// a prefix of another, and a code met twice (its first record holds).
+TEST(DatabaseBC3, ConceptsInCodeOrderWhateverTheySharePrefix) {
+  const char* const ordine[] = {"ABCDEFGH",           "ABCDEFGH1234567a",   "ABCDEFGH1234567Z",
+                                "ABCDEFGHA",          "ABCDEFGHIJKLMNOP",   "ABCDEFGHIJKLMNOPq1",
+                                "abcdefghijklmnopq1", "ABCDEFGHIJKLMNOPQ2", "b"};
+  const int nelFile[] = {7, 3, 8, 0, 5, 2, 6, 1, 4};
+  std::string testo = kV;
+  for (int k : nelFile) testo += std::string("~C|") + ordine[k] + "|u|Concepto " + ordine[k] + "|1|010124|0|\r\n";
+  testo += "~C|ABCDEFGHA|u|Repetido|2|010124|0|\r\n~D|ABCDEFGHIJKLMNOPQ2|b\\1\\2\\|\r\n";
+  DatabaseBC3 db = Elabora(testo);
+  ASSERT_EQ(db.Concetti.size(), std::size(ordine));
+  for (size_t i = 0; i < std::size(ordine); ++i) {
+    EXPECT_EQ(db.Concetti[i].Codice, ordine[i]) << i;
+    const Concetto* c = db.CercaConcetto(ordine[i]);
+    ASSERT_NE(c, nullptr) << ordine[i];
+    EXPECT_EQ(c->Codice, ordine[i]);
+  }
+  EXPECT_EQ(db.CercaConcetto("ABCDEFGHA")->Riassunto, "Concepto ABCDEFGHA");
+  const Concetto* padre = db.CercaConcetto("ABCDEFGHIJKLMNOPQ2");
+  ASSERT_NE(db.Decomposizione(*padre), nullptr);
+  EXPECT_EQ(db.Decomposizione(*padre)->Chiave, "ABCDEFGHIJKLMNOPQ2");
+}
+
 // Records of several concepts met in any order: each concept keeps the
 // first record of each tag, listed in the fixed tag order, and sees only its own.
 TEST(DatabaseBC3, RecordsOfInterleavedConceptsStayWithTheirConcept) {
