@@ -711,6 +711,9 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     }
     if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
   }
+  // The lines emptied here (most of them joined to the line before) are
+  // dropped: the passes that follow read only the lines that are left.
+  righe_.erase(std::remove_if(righe_.begin(), righe_.end(), [](const Riga& r) { return r.v.empty(); }), righe_.end());
 }
 
 std::vector<std::string> PulisciTesto(std::string testo) {

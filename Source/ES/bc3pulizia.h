@@ -125,7 +125,8 @@ struct TestoBC3 {
 inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
 
 // The lines of a database file: views into its text, copied only when a line
-// changes. Lines are never deleted while they are cleaned, only emptied.
+// changes. Lines are never deleted while they are cleaned, only emptied
+// (PulisciFile drops the empty ones when it is done).
 class RigheBC3 {
  public:
   RigheBC3() = default;
@@ -154,7 +155,8 @@ class RigheBC3 {
   // empty lines deleted.
   void Inizializza(const ControlloCaricamento& c);
   // "Pulisci file": continuation lines joined, decomposition lines of
-  // parametric descriptions marked, parametric lines compacted.
+  // parametric descriptions marked, parametric lines compacted; the lines
+  // left empty are dropped at the end.
   void PulisciFile(const ControlloCaricamento& c);
 
  private:
