@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -137,6 +138,10 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
   }
 
   ChiudiLettura(exp, ctx, "Prezzario Venezia - Mestre");
+}
+
+void LeggiRigaVenezia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioVenezia(OpzioniVenezia{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox
