@@ -1,6 +1,7 @@
 #include "Shared/core/registro.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "Shared/core/exportxqxe.h"
@@ -26,6 +27,15 @@ std::string Elenco(const std::vector<std::string>& valori) {
   std::string t;
   for (const std::string& v : valori) t += (t.empty() ? "" : "|") + v;
   return t;
+}
+
+// Digits only (a "-" first for a negative bound), as the edit holds them.
+bool NumeroNellIntervallo(const std::string& testo, const IntervalloNumeri& intervallo) {
+  long long n = 0;
+  const char* fine = testo.data() + testo.size();
+  auto [dove, errore] = std::from_chars(testo.data(), fine, n);
+  return !testo.empty() && testo[0] != '+' && errore == std::errc() && dove == fine && n >= intervallo.minimo &&
+         n <= intervallo.massimo;
 }
 
 }  // namespace
@@ -61,6 +71,9 @@ OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga&
         if (std::find(o->valori.begin(), o->valori.end(), e) == o->valori.end())
           throw ErroreOpzione(chiave + ": valore \"" + e + "\" non ammesso (valori: " + Elenco(o->valori) + ")");
     }
+    if (o->numero && !NumeroNellIntervallo(valore, *o->numero))
+      throw ErroreOpzione(chiave + ": valore \"" + valore + "\" non ammesso (un numero intero da " +
+                          std::to_string(o->numero->minimo) + " a " + std::to_string(o->numero->massimo) + ")");
     complete[chiave] = valore;
   }
   for (const OpzioneConvertitore& o : d.opzioni)

@@ -38,13 +38,19 @@ enum class TipoDocumento {
   Proprio,  // its own writer (QXE text files, templates), with the entry `esegui`
 };
 
+// The whole numbers a spin or a number edit of the form can hold.
+struct IntervalloNumeri {
+  long long minimo = 0;
+  long long massimo = 0;
+};
+
 // An option of the form, as key=value: the key in lower-case Italian after
 // the form's label, the values the form can express and its design-time
 // default.
 struct OpzioneConvertitore {
   std::string chiave;
-  // The values the form can express; empty: any text (a number, a name read
-  // from the source), which the reader checks itself.
+  // The values the form can express; empty: any text (a name read from the
+  // source, a path), which the reader checks itself, or a number.
   std::vector<std::string> valori = {};
   // std::nullopt: no default. An option without a default that is not given
   // stays out of the request, so that the reader tells "not given" (keep
@@ -53,6 +59,8 @@ struct OpzioneConvertitore {
   // A comma-separated list in the order the user ticks or adds; every
   // element must be one of `valori` (when given). An empty list is allowed.
   bool lista = false;
+  // A whole number within these bounds, written in digits (`valori` empty).
+  std::optional<IntervalloNumeri> numero = std::nullopt;
 };
 
 // key=value choices, as the form's controls give them.
