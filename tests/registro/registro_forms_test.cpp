@@ -9,6 +9,7 @@
 
 #include "App/formfactory.h"
 #include "Platform/codepage.h"
+#include "Shared/core/forms/WTarivox.h"
 #include "registro/registrotest.h"
 #include "support/qtapp.h"
 #include "support/testsupport.h"
@@ -34,12 +35,18 @@ TEST(RegistroForm, OgniFormRegistrataSiApreESiChiude) {
     SCOPED_TRACE(p->form + " " + Cp1252ToUtf8(p->caption));
     std::unique_ptr<QDialog> f(CreaFormConvertitore(p->form, p->caption, nullptr));
     ASSERT_NE(f, nullptr);
+    // The form gets its row from the factory, and with it the filter of its
+    // source's browse.
+    const auto* form = dynamic_cast<const TWinTarivox*>(f.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Riga(), TrovaConvertitore(p->form));
     // The node's caption is the form's title: some forms choose their
     // edition from it.
     EXPECT_EQ(f->windowTitle().toStdString(), Cp1252ToUtf8(p->caption));
     f->show();
     QApplication::processEvents();
     EXPECT_TRUE(f->isVisible());
+    if (const char* filtro = TrovaConvertitore(p->form)->filtro) EXPECT_EQ(form->OpDlg.Filter, QTesto(filtro));
     f->close();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());

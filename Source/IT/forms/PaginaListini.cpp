@@ -17,9 +17,6 @@ namespace tarivox {
 
 TWinListiniMdb::TWinListiniMdb(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request and closes the form after an error.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   // The table page, hidden until the database has been opened.
   PnlListini = new QWidget(TbsImpostazioni);
   PnlListini->setObjectName(QStringLiteral("PnlListini"));

@@ -30,10 +30,6 @@ const char* const kNomiPrezzi[6] = {"ChBoxMinPrz1", "ChBoxMaxPrz1", "ChBoxMinPrz
 
 TWinCCIAAMilano2004::TWinCCIAAMilano2004(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // Both error paths of the run close the form.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-
   PnlImpostazioni = new QWidget(TbsImpostazioni);
   PnlImpostazioni->setObjectName(QStringLiteral("PnlImpostazioni"));
   auto* v = new QVBoxLayout(PnlImpostazioni);

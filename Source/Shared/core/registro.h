@@ -104,11 +104,19 @@ using TestoRiuscita = std::string (*)(bool avviatoDaCalcora, const std::string& 
 struct DescrittoreConvertitore {
   const char* form = "";
   TipoSorgente sorgente = TipoSorgente::File;
+  // The filter of the source's open dialog, as "Text|*.txt|All|*.*";
+  // nullptr: the form browses a folder, or sets a filter of its own.
+  const char* filtro = nullptr;
   TipoDocumento documento = TipoDocumento::XQXE;
   std::vector<OpzioneConvertitore> opzioni = {};
   // The converter's own (search, replacement) pairs, applied before the
   // generic ones to every description the exporter writes.
   std::vector<std::pair<std::string, std::string>> sostituzioni = {};
+  // The form's policy at the ends of a run: a cancel request made before
+  // the run is cleared when it starts; after an error shown by the run the
+  // form closes (false: it goes back to its settings page for another try).
+  bool azzeraInterrompiAllAvvio = true;
+  bool chiudiDopoErrore = true;
   TestoRiuscita testoRiuscita = nullptr;  // nullptr: the standard text
   LettoreXQXE leggi = nullptr;
   EsecuzionePropria esegui = nullptr;
