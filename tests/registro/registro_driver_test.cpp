@@ -72,5 +72,23 @@ TEST(RegistroDriver, SceltePrefissateDelloSTR) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// A table's name that holds a ",": written "\," in the list, it reaches the
+// reader as one name (the shared database has no such table, so the reader
+// names it as missing); a "\" that escapes nothing is a usage error.
+TEST(RegistroDriver, TabellaConLaVirgolaNellaLista) {
+  const std::string mdb = std::string(TARIVOX_SHARED_FIXTURES) + "/access/liguria/PREZZARI_LIGURI.mdb";
+  if (!fs::exists(mdb)) GTEST_SKIP() << "no shared sample";
+  const std::string out = driver::Cartella("lista-virgola");
+  const char* const kLiguria = "Prezzari dell'UNIONCAMERE LIGURI";
+  driver::Uscita u = driver::Esegui({"--caption", kLiguria, "--source", mdb, "--output-dir", out, "--output-name", "x",
+                                     "tabelle=Listino\\,Imperia,Listino_Savona"});
+  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_NE(u.testo.find("Tabella \"Listino,Imperia\" non trovata"), std::string::npos) << u.testo;
+  u = driver::Esegui({"--caption", kLiguria, "--source", mdb, "--output-dir", out, "--output-name", "x",
+                      "tabelle=Listino_Imperia\\"});
+  EXPECT_EQ(u.codice, 2) << u.testo;
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
 }  // namespace
 }  // namespace tarivox::test::registro

@@ -101,7 +101,7 @@ TEST(Registro, OpzioniConPredefinitoTraIValori) {
       std::set<std::string> valori(o.valori.begin(), o.valori.end());
       EXPECT_EQ(valori.size(), o.valori.size()) << "a value listed twice";
       if (o.predefinito) {
-        std::vector<std::string> predefiniti = o.lista ? Dividi(*o.predefinito, ',') : std::vector{*o.predefinito};
+        std::vector<std::string> predefiniti = o.lista ? DividiLista(*o.predefinito) : std::vector{*o.predefinito};
         for (const std::string& p : predefiniti)
           EXPECT_TRUE(valori.count(p)) << "default \"" << p << "\" is not among the values";
       }

@@ -84,13 +84,13 @@ void TWinListiniMdb::BtnIndietroClick() {
 }
 
 OpzioniRiga TWinListiniMdb::OpzioniForm() const {
-  std::string tabelle;
+  // A table's name may hold a ",": the list escapes it.
+  std::vector<std::string> tabelle;
   for (int i = 0; i < ChListBox->count(); ++i) {
     const QListWidgetItem* voce = ChListBox->item(i);
-    if (voce->checkState() != Qt::Checked) continue;
-    tabelle += (tabelle.empty() ? "" : ",") + TestoCp1252(voce->text());
+    if (voce->checkState() == Qt::Checked) tabelle.push_back(TestoCp1252(voce->text()));
   }
-  return {{"tabelle", tabelle}};
+  return {{"tabelle", UnisciLista(tabelle)}};
 }
 
 }  // namespace tarivox

@@ -182,10 +182,11 @@ void TWinIngToscanaXLS::BtnSpostaGiuClick() {
 }
 
 OpzioniRiga TWinIngToscanaXLS::OpzioniForm() const {
-  std::string province;
+  // A province is named as the header row writes it, "," included: the list escapes it.
+  std::vector<std::string> province;
   for (int i = 0; i < LsbProvSelect->count(); ++i)
-    province += (province.empty() ? "" : ",") + TestoCp1252(LsbProvSelect->item(i)->text()).substr(1);
-  return {{"province", province}};
+    province.push_back(TestoCp1252(LsbProvSelect->item(i)->text()).substr(1));
+  return {{"province", UnisciLista(province)}};
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinIngToscanaXLS)

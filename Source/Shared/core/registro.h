@@ -56,8 +56,9 @@ struct OpzioneConvertitore {
   // stays out of the request, so that the reader tells "not given" (keep
   // what the source or a preset says) from "given, empty".
   std::optional<std::string> predefinito = std::nullopt;
-  // A comma-separated list in the order the user ticks or adds; every
-  // element must be one of `valori` (when given). An empty list is allowed.
+  // A comma-separated list in the order the user ticks or adds (see
+  // UnisciLista); every element must be one of `valori` (when given). An
+  // empty list is allowed.
   bool lista = false;
   // A whole number within these bounds, written in digits (`valori` empty).
   std::optional<IntervalloNumeri> numero = std::nullopt;
@@ -65,6 +66,12 @@ struct OpzioneConvertitore {
 
 // key=value choices, as the form's controls give them.
 using OpzioniRiga = std::map<std::string, std::string>;
+
+// The value of a list option: its elements joined by ",", where a "," inside
+// an element is written "\," and a "\" is written "\\" (a table's name may
+// hold either). DividiLista reads it back; an empty value is an empty list.
+std::string UnisciLista(const std::vector<std::string>& elementi);
+std::vector<std::string> DividiLista(const std::string& valore);
 
 // What a reader entry receives: the tree node's caption (some forms choose
 // their edition from it), the source as the form's edit holds it, and every
@@ -79,7 +86,7 @@ struct RichiestaLettura {
   const std::string& Opzione(const std::string& chiave) const;
   // True when the option was given (or filled with its default).
   bool Data(const std::string& chiave) const;
-  // A list option split at its commas; empty for an empty value.
+  // A list option's elements (DividiLista); empty for an empty value.
   std::vector<std::string> Lista(const std::string& chiave) const;
   // The parts of a FileMultipli source, in order.
   std::vector<std::string> ParteSorgente() const;
