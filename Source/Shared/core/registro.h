@@ -1,13 +1,14 @@
 // The converter registry: one descriptor per converter form class, read by
 // the form factory, the converter forms, the test driver and the tests. A
 // descriptor holds what the form and the driver must agree on: the kind of
-// source, the options with the values the form can express, the converter's
-// own substitution pairs, its success text and the entry of its reader.
+// source and its browse filter, the options with the values the form can
+// express, the converter's own substitution pairs, the form's policy at the
+// ends of a run, its success text and the entry of its reader.
 //
 // The rows are lists included with two meanings (the converters'
 // `convertitori.inc` of each edition): the GUI-free table of descriptors
 // (Source/App/registro.cpp) and the form factory, which builds a form by the
-// row's class name.
+// row's class name and hands it its row.
 #pragma once
 
 #include <cstdint>
