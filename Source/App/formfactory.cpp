@@ -6,9 +6,9 @@
 
 // Each converter form's file defines its constructor for the factory
 // (TARIVOX_FORM_CONVERTITORE); the registry's rows name them.
-#define CONVERTITORE(classe, ...) \
-  namespace tarivox {             \
-  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption); \
+#define CONVERTITORE(classe, ...)                                                                           \
+  namespace tarivox {                                                                                       \
+  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption, const DescrittoreConvertitore& riga); \
   }
 #include "IT/convertitori.inc"
 #include "ES/convertitori.inc"
@@ -23,7 +23,7 @@ namespace {
 
 struct FormRegistrata {
   const char* form;
-  QDialog* (*crea)(QWidget* parent, const std::string& caption);
+  QDialog* (*crea)(QWidget* parent, const std::string& caption, const DescrittoreConvertitore& riga);
 };
 
 const FormRegistrata kForms[] = {
@@ -41,7 +41,10 @@ const FormRegistrata kForms[] = {
 QDialog* CreaFormConvertitore(const std::string& form, const std::string& caption, QWidget* parent) {
   for (const FormRegistrata& f : kForms) {
     if (form != f.form) continue;
-    QDialog* dlg = f.crea(parent, caption);
+    // The row of the same form class, which the form receives.
+    const DescrittoreConvertitore* riga = TrovaConvertitore(form);
+    if (!riga) return nullptr;
+    QDialog* dlg = f.crea(parent, caption, *riga);
     dlg->setAttribute(Qt::WA_DeleteOnClose, false);
     return dlg;
   }

@@ -11,6 +11,7 @@
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -384,6 +385,10 @@ void LeggiPrezzarioEN_Spon(const OpzioniEN_Spon&, const std::string& cartella, T
   // Once, after the last book: the general data and the level lists.
   exp.ScriviDatiGenerali();
   ctx.Completa();
+}
+
+void LeggiRigaEN_Spon(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioEN_Spon(OpzioniEN_Spon{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

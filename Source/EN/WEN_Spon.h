@@ -31,4 +31,9 @@ std::string CodiceVoceSpon(const std::string& testo);
 void LeggiPrezzarioEN_Spon(const OpzioniEN_Spon& opzioni, const std::string& cartella, TExportLivelli& exp,
                            ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above on the request's source.
+void LeggiRigaEN_Spon(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -9,6 +9,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -131,6 +132,12 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& opzioni, const std:
     throw TarivoxError(e.Messaggio() + "\r\n" + kInUso, e.Caption(), e.Dove());
   }
   LeggiPrezzarioArchCuneo2000(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaArchCuneo2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniArchCuneo2000 o;
+  o.Euro = r.Opzione("valuta") == "euro";
+  LeggiPrezzarioArchCuneo2000(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -38,4 +38,10 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& opzioni, TableSourc
 void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& opzioni, const std::string& sorgente,
                                  TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaArchCuneo2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -73,6 +74,10 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
   }
 
   ChiudiLettura(exp, ctx, "Prezzario Opere Edili Bioarchitettura Firenze");
+}
+
+void LeggiRigaBioArchitetturaProvFirenze(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBioArchitetturaProvFirenze(OpzioniBioArchitetturaProvFirenze{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

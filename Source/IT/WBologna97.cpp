@@ -6,6 +6,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -175,6 +176,10 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
   }
 
   ChiudiLettura(exp, ctx, kDesTarif);
+}
+
+void LeggiRigaBologna97(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBologna97(OpzioniBologna97{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -401,6 +402,11 @@ std::string TestoBreveBolzano(const std::string& testo, int n) {
 void LeggiPrezzarioBolzano(const OpzioniBolzano& opzioni, const std::string& sorgente, TExportLivelli& exp,
                            ContestoConversione& ctx) {
   LettoreBolzano(opzioni, sorgente, exp, ctx).Leggi();
+}
+
+void LeggiRigaBolzano(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBolzano(OpzioniBolzanoDa(r.Opzione("estesa"), r.Opzione("ridotta"), r.Opzione("breve")),
+                        r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -39,4 +39,10 @@ std::string TestoBreveBolzano(const std::string& testo, int n);
 void LeggiPrezzarioBolzano(const OpzioniBolzano& opzioni, const std::string& sorgente, TExportLivelli& exp,
                            ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaBolzano(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -204,6 +205,15 @@ void LeggiPrezzarioBolzano2002(const OpzioniBolzano2002& opzioni, const std::str
                                ContestoConversione& ctx) {
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioBolzano2002(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaBolzano2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniBolzano2002 o;
+  o.estesaItalianoPrima = r.Opzione("estesa") == "italiano/tedesco";
+  const std::string& ridotta = r.Opzione("ridotta");
+  o.ridotta = ridotta == "italiano" ? 1 : ridotta == "tedesco" ? 2 : 3;
+  o.breve = LeggiNumeroCaratteri(r.Opzione("breve"));
+  LeggiPrezzarioBolzano2002(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

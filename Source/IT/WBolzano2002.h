@@ -41,4 +41,10 @@ void LeggiPrezzarioBolzano2002(const OpzioniBolzano2002& opzioni, TableSource& d
 void LeggiPrezzarioBolzano2002(const OpzioniBolzano2002& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaBolzano2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -107,6 +108,10 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
   }
 
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+void LeggiRigaBrescia397(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBrescia397(OpzioniBrescia397{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -181,6 +182,10 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
   if (vocePendente) scrivi();
 
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+void LeggiRigaBresciaProv2012(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBresciaProv2012(OpzioniBresciaProv2012{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

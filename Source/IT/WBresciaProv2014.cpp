@@ -9,6 +9,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -62,6 +63,10 @@ void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::str
     ScriviVoce(exp, ctx);
   }
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+void LeggiRigaBresciaProv2014(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBresciaProv2014(OpzioniBresciaProv2014{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

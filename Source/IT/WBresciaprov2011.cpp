@@ -9,6 +9,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -124,6 +125,10 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
   }
 
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
+}
+
+void LeggiRigaBresciaProv2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioBresciaProv2011(OpzioniBresciaProv2011{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

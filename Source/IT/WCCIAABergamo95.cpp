@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -346,6 +347,12 @@ void LeggiPrezzarioCCIAABergamo95(const OpzioniCCIAABergamo95& opzioni, const st
   LettoreBergamo lettore(opzioni, exp, ctx);
   lettore.Leggi(f);
   ChiudiLettura(exp, ctx, Titolo(opzioni.Citta));
+}
+
+void LeggiRigaCCIAABergamo95(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  // The city comes from the tree entry that opened the form.
+  LeggiPrezzarioCCIAABergamo95(OpzioniCCIAABergamo95{CittaCCIAABergamo95(r.caption)}, r.sorgente, exp,
+                               ctx);
 }
 
 }  // namespace tarivox

@@ -38,4 +38,10 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniCCIAABergamo95()
 void LeggiPrezzarioCCIAABergamo95(const OpzioniCCIAABergamo95& opzioni, const std::string& cartella,
                                   TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaCCIAABergamo95(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

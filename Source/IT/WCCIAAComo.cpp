@@ -9,6 +9,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -372,6 +373,10 @@ void LeggiPrezzarioCCIAAComo(const OpzioniCCIAAComo&, const std::string& cartell
     lettore.LeggiFile(f);
   }
   ChiudiLettura(exp, ctx, kTitolo);
+}
+
+void LeggiRigaCCIAAComo(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAComo(OpzioniCCIAAComo{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

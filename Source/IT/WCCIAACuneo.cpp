@@ -10,6 +10,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -170,6 +171,10 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   }
 
   ChiudiLettura(exp, ctx, "Prezzario  C.C.I.A.A. Cuneo");
+}
+
+void LeggiRigaCCIAACuneo(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAACuneo(OpzioniCCIAACuneo{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

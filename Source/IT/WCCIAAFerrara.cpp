@@ -3,6 +3,7 @@
 #include "IT/classificatoreferrara.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
+#include "Shared/core/registro.h"
 
 namespace tarivox {
 
@@ -64,6 +65,10 @@ void LeggiPrezzarioCCIAAFerrara(const OpzioniCCIAAFerrara&, const std::string& s
   const std::string& ultimo = libro.Sheet(libro.SheetCount()).Name();
   const EdizioneFerrara& ed = ultimo == "Listino anno 2008" ? k2008 : ultimo == "Listino 2009" ? k2009 : kAltra;
   LeggiFoglioFerrara(ed, libro.ActiveSheet(), sorgente, exp, ctx);
+}
+
+void LeggiRigaCCIAAFerrara(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAFerrara(OpzioniCCIAAFerrara{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

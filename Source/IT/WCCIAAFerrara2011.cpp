@@ -2,6 +2,7 @@
 
 #include "IT/classificatoreferrara.h"
 #include "Platform/xls/xlsworkbook.h"
+#include "Shared/core/registro.h"
 
 namespace tarivox {
 
@@ -51,6 +52,10 @@ void LeggiPrezzarioCCIAAFerrara2011(const OpzioniCCIAAFerrara2011&, const std::s
   static const EdizioneFerrara kEdizione = Edizione2011();
   xls::Workbook libro = xls::Workbook::Open(sorgente);
   LeggiFoglioFerrara(kEdizione, libro.ActiveSheet(), sorgente, exp, ctx);
+}
+
+void LeggiRigaCCIAAFerrara2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAFerrara2011(OpzioniCCIAAFerrara2011{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -2,6 +2,7 @@
 
 #include "IT/classificatoreferrara.h"
 #include "Platform/xls/xlsworkbook.h"
+#include "Shared/core/registro.h"
 
 namespace tarivox {
 
@@ -41,6 +42,10 @@ void LeggiPrezzarioCCIAAFerrara2013(const OpzioniCCIAAFerrara2013&, const std::s
   static const EdizioneFerrara kEdizione = Edizione2013();
   xls::Workbook libro = xls::Workbook::Open(sorgente);
   LeggiFoglioFerrara(kEdizione, libro.ActiveSheet(), sorgente, exp, ctx);
+}
+
+void LeggiRigaCCIAAFerrara2013(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAFerrara2013(OpzioniCCIAAFerrara2013{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -222,6 +223,10 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, const std::s
     throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioCCIAAForli02(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaCCIAAForli02(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{r.Lista("tabelle")}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

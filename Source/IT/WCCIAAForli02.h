@@ -28,4 +28,10 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
 void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                 ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaCCIAAForli02(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -14,6 +14,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -625,6 +626,16 @@ void LeggiPrezzarioCCIAAMilano2004(const OpzioniCCIAAMilano2004& opzioni, const 
   if (!opzioni.TuttiICapitoli && opzioni.Capitoli.empty())
     throw TarivoxError(kMsgNessunCapitoloMilano2004, Didascalia::Attenzione).Proprio(mb::ICONINFORMATION);
   Lettore(opzioni, t, exp, ctx).Leggi();
+}
+
+void LeggiRigaCCIAAMilano2004(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  // The chapters by their codes, or "tutti" for every one (the form's Escape
+  // key in its check list).
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = r.Opzione("capitoli") == "tutti";
+  if (!o.TuttiICapitoli) o.Capitoli = r.Lista("capitoli");
+  o.Prezzi = r.Lista("prezzi");
+  LeggiPrezzarioCCIAAMilano2004(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

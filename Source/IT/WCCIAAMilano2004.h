@@ -54,4 +54,10 @@ std::string RiparaTestoMilano2004(std::string testo);
 void LeggiPrezzarioCCIAAMilano2004(const OpzioniCCIAAMilano2004& opzioni, const std::string& cartella,
                                    TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaCCIAAMilano2004(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

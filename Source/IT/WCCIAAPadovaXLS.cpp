@@ -12,6 +12,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -130,6 +131,10 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
     }
   }
   ChiudiLettura(exp, ctx, "Prezzario C.C.I.A.A. PADOVA");
+}
+
+void LeggiRigaCCIAAPadovaXLS(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAPadovaXLS(OpzioniCCIAAPadovaXLS{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

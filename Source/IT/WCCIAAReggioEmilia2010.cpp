@@ -10,6 +10,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -128,6 +129,10 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010& opzioni, cons
                                     TExportLivelli& exp, ContestoConversione& ctx) {
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioReggioEmilia2010(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaReggioEmilia2010(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

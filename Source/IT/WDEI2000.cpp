@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -111,6 +112,10 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
   }
 
   ChiudiLettura(exp, ctx, "Prezzario DEI");
+}
+
+void LeggiRigaDei2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioDei2000(OpzioniDei2000{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -168,6 +169,10 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005& opzioni, const std::string& sor
                            ContestoConversione& ctx) {
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioDEI2005(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaDEI2005(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioDEI2005(OpzioniDEI2005{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -10,6 +10,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -114,6 +115,10 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin& opzioni, const std::string& sor
                            ContestoConversione& ctx) {
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioEdilWin(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaEdilWin(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioEdilWin(OpzioniEdilWin{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

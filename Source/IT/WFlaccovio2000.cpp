@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -121,6 +122,10 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
     exp.AzzeraRecord(0);
   }
   ChiudiLettura(exp, ctx, kTitolo);
+}
+
+void LeggiRigaFlaccovio2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioFlaccovio2000(OpzioniFlaccovio2000{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

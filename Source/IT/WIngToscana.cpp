@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -242,6 +243,12 @@ void LeggiPrezzarioIngToscana(const OpzioniIngToscana& opzioni, const std::strin
   }
   ctx.ImpostaMassimo(totale);
   ChiudiLettura(exp, ctx, kTitolo);
+}
+
+void LeggiRigaIngToscana(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniIngToscana o;
+  for (const std::string& n : r.Lista("prezzi")) o.Prezzi.push_back(std::stoi(n));
+  LeggiPrezzarioIngToscana(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -29,4 +29,10 @@ std::vector<std::string> FileIngToscana(const std::string& cartella);
 void LeggiPrezzarioIngToscana(const OpzioniIngToscana& opzioni, const std::string& cartella, TExportLivelli& exp,
                               ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaIngToscana(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

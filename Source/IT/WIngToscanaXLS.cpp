@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -149,6 +150,10 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
     }
   }
   ChiudiLettura(exp, ctx, "Prezzario Bollettino Ingegneri della TOSCANA");
+}
+
+void LeggiRigaIngToscanaXLS(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioIngToscanaXLS(OpzioniIngToscanaXLS{r.Lista("province")}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

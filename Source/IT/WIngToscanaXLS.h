@@ -32,4 +32,10 @@ extern const char* const kNessunaProvinciaIngToscana;
 void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std::string& sorgente,
                                  TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaIngToscanaXLS(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

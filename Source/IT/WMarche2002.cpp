@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -135,6 +136,10 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002& opzioni, const std::strin
                               ContestoConversione& ctx) {
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioMarche2002(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaMarche2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioMarche2002(OpzioniMarche2002{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -5,6 +5,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -198,6 +199,10 @@ void LeggiPrezzarioMolise2000(const OpzioniMolise2000&, const std::string& sorge
   ctx.ImpostaMassimo(ContaRighe(sorgente));
   lettore.Leggi();
   ChiudiLettura(exp, ctx, kTitolo);
+}
+
+void LeggiRigaMolise2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioMolise2000(OpzioniMolise2000{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -10,6 +10,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -164,6 +165,10 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002& opzioni, const std::string&
                              ContestoConversione& ctx) {
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioParma2002(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaParma2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioParma2002(OpzioniParma2002{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

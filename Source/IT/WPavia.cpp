@@ -5,6 +5,7 @@
 #include "IT/WPavia2013_2.h"
 #include "IT/pavia_html.h"
 #include "Shared/core/WTarivox.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
 
@@ -198,6 +199,10 @@ void LeggiPrezzarioPavia(const OpzioniPavia&, const std::string& sorgente, TExpo
                          ContestoConversione& ctx) {
   const EdizionePaviaHtml edizione = Edizione2012();
   Lettore(edizione, sorgente, exp, ctx).Leggi();
+}
+
+void LeggiRigaPavia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioPavia(OpzioniPavia{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -6,6 +6,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/WTarivox.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -255,6 +256,10 @@ void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2&, const std::string& sor
                                ContestoConversione& ctx) {
   const EdizionePaviaHtml edizione = Edizione2013();
   Lettore(edizione, sorgente, exp, ctx).Leggi();
+}
+
+void LeggiRigaPavia2013_2(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioPavia2013_2(OpzioniPavia2013_2{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -63,4 +63,9 @@ double PrezzoPavia2013_2(const std::string& testo, const std::string& codice);
 void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above on the request's source.
+void LeggiRigaPavia2013_2(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -7,6 +7,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -323,6 +324,14 @@ void LeggiPrezzarioPavia99(const OpzioniPavia99& opzioni, const std::string& sor
     l.PrimoSemestre();
   else
     l.SecondoSemestre();
+}
+
+void LeggiRigaPavia99(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  // The 2012 node always reads the layout of the second half of 2006.
+  OpzioniPavia99 o;
+  o.primoSemestre = r.caption != "Prezzario edile C.C.I.A.A. Provincia di PAVIA 2012" &&
+                    r.Opzione("semestre") == "primo";
+  LeggiPrezzarioPavia99(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

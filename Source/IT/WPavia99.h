@@ -27,4 +27,10 @@ std::string NormalizzaCodicePavia99(const std::string& codice, bool primoSemestr
 void LeggiPrezzarioPavia99(const OpzioniPavia99& opzioni, const std::string& sorgente, TExportLivelli& exp,
                            ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaPavia99(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

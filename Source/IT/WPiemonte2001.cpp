@@ -9,6 +9,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -366,6 +367,12 @@ void LeggiPrezzarioPiemonte2001(const OpzioniPiemonte2001& opzioni, const std::s
   Lettore lettore(opzioni, exp, ctx);
   for (const std::string& path : FilePiemonte2001(cartella)) lettore.LeggiCapitolo(path);
   ChiudiLettura(exp, ctx, "Prezzario Regione Piemonte");
+}
+
+void LeggiRigaPiemonte2001(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniPiemonte2001 o;
+  o.Euro = r.Opzione("valuta") == "euro";
+  LeggiPrezzarioPiemonte2001(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -32,4 +32,10 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniPiemonte2001();
 void LeggiPrezzarioPiemonte2001(const OpzioniPiemonte2001& opzioni, const std::string& cartella,
                                 TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaPiemonte2001(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

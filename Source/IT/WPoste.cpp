@@ -6,6 +6,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -220,6 +221,10 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniPoste() {
 void LeggiPrezzarioPoste(const OpzioniPoste&, const std::string& sorgente, TExportLivelli& exp,
                          ContestoConversione& ctx) {
   Lettore(sorgente, exp, ctx).Leggi();
+}
+
+void LeggiRigaPoste(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioPoste(OpzioniPoste{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

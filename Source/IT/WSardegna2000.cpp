@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -444,6 +445,10 @@ void LeggiPrezzarioSardegna2000(const OpzioniSardegna2000&, const std::string& c
   if (FileSardegna2000(cartella).empty())
     throw TarivoxError(kMsgFileMancantiSardegna2000, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
   Lettore(cartella, exp, ctx).Leggi();
+}
+
+void LeggiRigaSardegna2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioSardegna2000(OpzioniSardegna2000{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -108,6 +109,10 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
     }
   }
   ChiudiLettura(exp, ctx, "Prezzario Bollettino architetti TOSCANA - Ed. TASSINARI");
+}
+
+void LeggiRigaTassinari(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioTassinari(OpzioniTassinari{}, r.ParteSorgente(), exp, ctx);
 }
 
 }  // namespace tarivox

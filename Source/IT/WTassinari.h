@@ -26,4 +26,9 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniTassinari();
 void LeggiPrezzarioTassinari(const OpzioniTassinari& opzioni, const std::vector<std::string>& files,
                              TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above on the request's source.
+void LeggiRigaTassinari(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -10,6 +10,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -183,6 +184,12 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
   }
 
   ChiudiLettura(exp, ctx, "Prezzario TELECOM  R15 edizione 2000");
+}
+
+void LeggiRigaTelecom2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniTelecom2000 o;
+  o.SommaDescrizione = r.Opzione("somma_descrizione") == "si";
+  LeggiPrezzarioTelecom2000(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -30,4 +30,10 @@ TabelleTelecom2000 DividiSorgenteTelecom2000(const std::string& sorgente);
 void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaTelecom2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

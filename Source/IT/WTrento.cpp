@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -246,6 +247,10 @@ std::string NormalizzaCodiceTrento(const std::string& codice) {
 void LeggiPrezzarioTrento(const OpzioniTrento&, const std::string& sorgente, TExportLivelli& exp,
                           ContestoConversione& ctx) {
   LettoreTrento(sorgente, exp, ctx).Leggi();
+}
+
+void LeggiRigaTrento(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioTrento(OpzioniTrento{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

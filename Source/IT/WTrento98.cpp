@@ -12,6 +12,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -320,6 +321,13 @@ bool IsCodiceNumericoTrento98(const std::string& testo) {
 void LeggiPrezzarioTrento98(const OpzioniTrento98& opzioni, const std::string& sorgente, TExportLivelli& exp,
                             ContestoConversione& ctx) {
   LettoreTrento98(opzioni, sorgente, exp, ctx).Leggi();
+}
+
+void LeggiRigaTrento98(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniTrento98 o;
+  o.Lire = r.Opzione("valuta") == "lire";
+  o.Sintetica = r.Opzione("sintetica") == "si";
+  LeggiPrezzarioTrento98(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -30,4 +30,10 @@ bool IsCodiceNumericoTrento98(const std::string& testo);
 void LeggiPrezzarioTrento98(const OpzioniTrento98& opzioni, const std::string& sorgente, TExportLivelli& exp,
                             ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaTrento98(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

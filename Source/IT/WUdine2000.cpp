@@ -5,6 +5,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -139,6 +140,12 @@ void LeggiPrezzarioUdine2000(const OpzioniUdine2000& opzioni, const std::string&
   ctx.ImpostaMassimo(ContaRighe(sorgente));
   lettore.Leggi();
   ChiudiLettura(exp, ctx, kTitolo);
+}
+
+void LeggiRigaUdine2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniUdine2000 o;
+  o.Lire = r.Opzione("valuta") == "lire";
+  LeggiPrezzarioUdine2000(o, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

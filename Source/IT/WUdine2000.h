@@ -26,4 +26,10 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniUdine2000();
 void LeggiPrezzarioUdine2000(const OpzioniUdine2000& opzioni, const std::string& sorgente, TExportLivelli& exp,
                              ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaUdine2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -11,6 +11,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -229,6 +230,10 @@ void LeggiPrezzarioUmbria(const OpzioniUmbria&, const std::string& cartella, TEx
   if (files.empty())
     throw TarivoxError(kMsgFileMancantiUmbria, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
   Lettore(exp, ctx).Leggi(files);
+}
+
+void LeggiRigaUmbria(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioUmbria(OpzioniUmbria{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -228,6 +229,10 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, co
     throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioUnionCamereLiguri(opzioni, *db, exp, ctx);
+}
+
+void LeggiRigaUnionCamereLiguri(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{r.Lista("tabelle")}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

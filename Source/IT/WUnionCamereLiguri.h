@@ -31,4 +31,10 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
 void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, const std::string& sorgente,
                                      TExportLivelli& exp, ContestoConversione& ctx);
 
+struct RichiestaLettura;
+
+// The entry of the registry row: the reader above, with the options the
+// request's choices give.
+void LeggiRigaUnionCamereLiguri(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
+
 }  // namespace tarivox

@@ -8,6 +8,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -141,6 +142,10 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
   }
 
   ChiudiLettura(exp, ctx, "Prezzario Venezia - Mestre");
+}
+
+void LeggiRigaVenezia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioVenezia(OpzioniVenezia{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

@@ -9,6 +9,7 @@
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -237,6 +238,10 @@ void LeggiPrezzarioVeneziaMestre(const OpzioniVeneziaMestre&, const std::string&
   if (files.empty())
     throw TarivoxError(kMsgNessunFileVeneziaMestre, Didascalia::Attenzione).Proprio(mb::ICONINFORMATION);
   Lettore(exp, ctx).Leggi(files);
+}
+
+void LeggiRigaVeneziaMestre(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioVeneziaMestre(OpzioniVeneziaMestre{}, r.sorgente, exp, ctx);
 }
 
 }  // namespace tarivox

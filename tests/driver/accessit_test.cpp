@@ -123,10 +123,10 @@ TEST(TarivoxRunAccess, Bolzano2002) {
   EXPECT_STREQ(voce.child_value("DesRidotta"), "Rasensaat");
   EXPECT_STREQ(voce.child_value("DesBreve"), "Auss ... sen\xC2\xA7Semi ... ico");
   EXPECT_STREQ(voce.child_value("UnMisura"), "kg\xC2\xA7kg");
-  // A value the form cannot hold: the form's refusal, no document; a
-  // choice the combo box does not offer: a usage error.
+  // A length the number edit cannot hold and a choice the combo box does
+  // not offer: usage errors, no document.
   u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "x", "breve=dieci"});
-  EXPECT_EQ(u.codice, 1) << u.testo;
+  EXPECT_EQ(u.codice, 2) << u.testo;
   u = Esegui({"--caption", caption, "--source", mdb, "--output-dir", out, "--output-name", "x", "ridotta=francese"});
   EXPECT_EQ(u.codice, 2) << u.testo;
   EXPECT_NE(u.testo.find("italiano|tedesco|entrambe"), std::string::npos) << u.testo;

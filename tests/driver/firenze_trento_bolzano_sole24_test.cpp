@@ -140,11 +140,12 @@ TEST(TarivoxRunGruppo3, BolzanoConLeOpzioniDellaForm) {
   EXPECT_STREQ(voce.child_value("DesRidotta"), "Beton");
   EXPECT_STREQ(voce.child_value("DesBreve"), "Beton C25§Calcestruz ... di qualità");
 
-  // A length that is no whole number: exit 1 with the form's words, no document.
+  // A length that the spin cannot hold: a usage error naming its bounds, no document.
   u = Esegui({"--caption", kBolzano, "--source", Dato("bolzano.fxt"), "--output-dir", out, "--output-name", "x",
               "breve=dieci"});
-  EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("descrizione breve"), std::string::npos) << u.testo;
+  EXPECT_EQ(u.codice, 2) << u.testo;
+  EXPECT_NE(u.testo.find("breve: valore \"dieci\" non ammesso (un numero intero da 0 a 999999)"), std::string::npos)
+      << u.testo;
   EXPECT_FALSE(fs::exists(out + "/x.XQXE"));
   fs::remove_all(out);
 }

@@ -5,7 +5,8 @@
 // row, reader, exporter and run as its form, with the messages printed
 // instead of shown. Exit status: 0 when the document was written, 1 on an
 // error or an empty result, 2 on a usage error (an unknown caption or key, a
-// value the form cannot express).
+// value the form cannot express). A list's elements are joined by ","; a ","
+// inside an element is written "\," and a "\" is written "\\".
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -27,7 +28,8 @@ namespace {
 int Uso(const std::string& perche) {
   std::cerr << "tarivox-run: " << perche << "\n"
             << "uso: tarivox-run --caption \"<caption>\" --source <sorgente> --output-dir <cartella> "
-               "--output-name <nome> [chiave=valore ...]\n";
+               "--output-name <nome> [chiave=valore ...]\n"
+            << "  una lista: elementi separati da \",\"; in un elemento \",\" si scrive \"\\,\" e \"\\\" si scrive \"\\\\\"\n";
   return 2;
 }
 

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <memory>
 
 #include "App/formfactory.h"
 #include "Platform/codepage.h"
+#include "IT/forms/WUnionCamereLiguri.h"
+#include "Shared/core/forms/WTarivox.h"
 #include "registro/registrotest.h"
 #include "support/qtapp.h"
 #include "support/testsupport.h"
@@ -34,12 +37,20 @@ TEST(RegistroForm, OgniFormRegistrataSiApreESiChiude) {
     SCOPED_TRACE(p->form + " " + Cp1252ToUtf8(p->caption));
     std::unique_ptr<QDialog> f(CreaFormConvertitore(p->form, p->caption, nullptr));
     ASSERT_NE(f, nullptr);
+    // The form gets its row from the factory, and with it the filter of its
+    // source's browse.
+    const auto* form = dynamic_cast<const TWinTarivox*>(f.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Riga(), TrovaConvertitore(p->form));
     // The node's caption is the form's title: some forms choose their
     // edition from it.
     EXPECT_EQ(f->windowTitle().toStdString(), Cp1252ToUtf8(p->caption));
     f->show();
     QApplication::processEvents();
     EXPECT_TRUE(f->isVisible());
+    if (const char* filtro = TrovaConvertitore(p->form)->filtro) {
+      EXPECT_EQ(form->OpDlg.Filter, QTesto(filtro));
+    }
     f->close();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
@@ -47,6 +58,26 @@ TEST(RegistroForm, OgniFormRegistrataSiApreESiChiude) {
   }
   EXPECT_GE(aperte, static_cast<int>(Convertitori().size()));
   EXPECT_TRUE(sink.messaggi.empty()) << sink.messaggi.front().testo;
+}
+
+// The ticked tables of an Access list page reach the reader one by one, a
+// name holding "," or "\\" included.
+struct PaginaTabelle : TWinUnionCamereLiguri {
+  using TWinUnionCamereLiguri::TWinUnionCamereLiguri;
+  using TWinListiniMdb::OpzioniForm;
+};
+
+TEST(RegistroForm, TabelleSpuntateConVirgoleArrivanoIntere) {
+  App();
+  PaginaTabelle f(nullptr, "Prezzari dell'UNIONCAMERE LIGURI");
+  for (const char* nome : {"Prezzi, Genova", "Prezzi", "C:\\listini"}) {
+    auto* voce = new QListWidgetItem(QString::fromUtf8(nome), f.ChListBox);
+    voce->setCheckState(std::string(nome) == "Prezzi" ? Qt::Unchecked : Qt::Checked);
+  }
+  const DescrittoreConvertitore* riga = TrovaConvertitore("TWinUnionCamereLiguri");
+  ASSERT_NE(riga, nullptr);
+  const RichiestaLettura r{"", "", CompletaOpzioni(*riga, f.OpzioniForm())};
+  EXPECT_EQ(r.Lista("tabelle"), (std::vector<std::string>{"Prezzi, Genova", "C:\\listini"}));
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST(Registro, OgniFormUnaRigaColLettoreDelSuoTipo) {
   EXPECT_EQ(TrovaConvertitore("TWinNessuno"), nullptr);
 }
 
-// Every option's default is one the form can show, and every allowed value
-// passes the check the driver and the form make before a run.
+// Every option is data the form and the driver read alike: a lower-case key
+// given once, a default the form can show (each element of a list's), every
+// allowed value accepted and any other refused before a run.
 TEST(Registro, OpzioniConPredefinitoTraIValori) {
   for (const DescrittoreConvertitore& d : Convertitori()) {
     std::set<std::string> chiavi;
@@ -84,13 +85,33 @@ TEST(Registro, OpzioniConPredefinitoTraIValori) {
       EXPECT_FALSE(o.chiave.empty());
       EXPECT_TRUE(chiavi.insert(o.chiave).second) << "key given twice";
       EXPECT_EQ(o.chiave, MinuscoloCp1252(o.chiave)) << "keys are lower case";
-      if (o.valori.empty() || !o.predefinito) continue;
-      std::vector<std::string> predefiniti = o.lista ? Dividi(*o.predefinito, ',') : std::vector{*o.predefinito};
-      for (const std::string& p : predefiniti)
-        EXPECT_NE(std::find(o.valori.begin(), o.valori.end(), p), o.valori.end())
-            << "default \"" << p << "\" is not among the values";
+      if (o.predefinito) {
+        EXPECT_NO_THROW(CompletaOpzioni(d, {{o.chiave, *o.predefinito}})) << *o.predefinito;
+      }
+      if (o.numero) {
+        EXPECT_TRUE(o.valori.empty() && !o.lista) << "a number is neither a list nor one of fixed values";
+        EXPECT_LE(o.numero->minimo, o.numero->massimo);
+        for (long long n : {o.numero->minimo, o.numero->massimo})
+          EXPECT_NO_THROW(CompletaOpzioni(d, {{o.chiave, std::to_string(n)}})) << n;
+        for (const std::string& fuori : {std::to_string(o.numero->minimo - 1), std::to_string(o.numero->massimo + 1),
+                                         std::string("dieci"), std::string(""), std::string(" 1"), std::string("1 ")})
+          EXPECT_THROW(CompletaOpzioni(d, {{o.chiave, fuori}}), ErroreOpzione) << "\"" << fuori << "\"";
+      }
+      if (o.valori.empty()) continue;
+      std::set<std::string> valori(o.valori.begin(), o.valori.end());
+      EXPECT_EQ(valori.size(), o.valori.size()) << "a value listed twice";
+      if (o.predefinito) {
+        std::vector<std::string> predefiniti = o.lista ? DividiLista(*o.predefinito) : std::vector{*o.predefinito};
+        for (const std::string& p : predefiniti)
+          EXPECT_TRUE(valori.count(p)) << "default \"" << p << "\" is not among the values";
+      }
       for (const std::string& v : o.valori) EXPECT_NO_THROW(CompletaOpzioni(d, {{o.chiave, v}})) << v;
       EXPECT_THROW(CompletaOpzioni(d, {{o.chiave, "\x01valore-inesistente"}}), ErroreOpzione);
+      if (o.lista) {
+        EXPECT_NO_THROW(CompletaOpzioni(d, {{o.chiave, ""}})) << "no box ticked";
+        EXPECT_NO_THROW(CompletaOpzioni(d, {{o.chiave, o.valori.back() + "," + o.valori.front()}}));
+        EXPECT_THROW(CompletaOpzioni(d, {{o.chiave, o.valori.front() + ",\x01valore-inesistente"}}), ErroreOpzione);
+      }
     }
     OpzioniRiga complete = CompletaOpzioni(d, {});
     for (const OpzioneConvertitore& o : d.opzioni)

@@ -16,8 +16,6 @@
 namespace tarivox {
 
 TWinEN_Spon::TWinEN_Spon(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   // The English edition's texts, found by the controls' names; the caption
   // stays the tree node's.
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -27,11 +25,6 @@ TWinEN_Spon::TWinEN_Spon(QWidget* owner, const std::string& caption) : TWinConve
   LblVoce->setObjectName(QStringLiteral("LblVoce"));
   KVL10n().TraduciForm(this, "TWinEN_Spon");
   setWindowTitle(QTesto(caption));
-}
-
-void TWinEN_Spon::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo (*.xml)|*.xml|Tutti i Files (*.*)|*.*");
 }
 
 void TWinEN_Spon::BtnSfoglia_Click() {

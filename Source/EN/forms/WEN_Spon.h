@@ -11,7 +11,6 @@ class TWinEN_Spon : public TWinConvertitore {
 
  public:
   TWinEN_Spon(QWidget* owner, const std::string& caption);
-  void FormShow() override;
   // Chooses the folder of the books.
   void BtnSfoglia_Click() override;
 

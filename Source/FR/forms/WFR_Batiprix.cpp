@@ -26,9 +26,6 @@
 namespace tarivox {
 
 TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The run closes the form in every outcome.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   politica_.ChiudiDopoSorgenteRifiutata = true;
   GroupBox1->setTitle(QStringLiteral("  File path da convertire  "));
   GrpImpostExport->setTitle(QStringLiteral(" Impostazioni di esportazione  "));
@@ -76,7 +73,6 @@ TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : T
 void TWinFR_Batiprix::FormShow() {
   TWinConvertitore::FormShow();
   Chb_FgsRicANA->setChecked(true);
-  OpDlg.Filter = QStringLiteral("File in formato (*.seq)|*.seq|Tutti i Files (*.*)|*.*");
   BtnAvanti->setEnabled(false);
 }
 

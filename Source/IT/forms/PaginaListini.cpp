@@ -17,9 +17,6 @@ namespace tarivox {
 
 TWinListiniMdb::TWinListiniMdb(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request and closes the form after an error.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   // The table page, hidden until the database has been opened.
   PnlListini = new QWidget(TbsImpostazioni);
   PnlListini->setObjectName(QStringLiteral("PnlListini"));
@@ -87,13 +84,13 @@ void TWinListiniMdb::BtnIndietroClick() {
 }
 
 OpzioniRiga TWinListiniMdb::OpzioniForm() const {
-  std::string tabelle;
+  // A table's name may hold a ",": the list escapes it.
+  std::vector<std::string> tabelle;
   for (int i = 0; i < ChListBox->count(); ++i) {
     const QListWidgetItem* voce = ChListBox->item(i);
-    if (voce->checkState() != Qt::Checked) continue;
-    tabelle += (tabelle.empty() ? "" : ",") + TestoCp1252(voce->text());
+    if (voce->checkState() == Qt::Checked) tabelle.push_back(TestoCp1252(voce->text()));
   }
-  return {{"tabelle", tabelle}};
+  return {{"tabelle", UnisciLista(tabelle)}};
 }
 
 }  // namespace tarivox

@@ -11,9 +11,6 @@
 namespace tarivox {
 
 TWinArchCuneo2000::TWinArchCuneo2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  politica_.AzzeraInterrompiAllAvvio = true;
-  // After an error the form closes, its database released.
-  politica_.ChiudiDopoErrore = true;
   LblImporta = new QLabel(QStringLiteral("Importa prezzi in ..."), GrpImpostExport);
   RdbtnLire = new QRadioButton(QStringLiteral("Lire"), GrpImpostExport);
   RdbtnLire->setObjectName(QStringLiteral("RdbtnLire"));

@@ -10,7 +10,6 @@ class TWinBioArchitetturaProvFirenze : public TWinConvertitore {
 
  public:
   TWinBioArchitetturaProvFirenze(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -4,17 +4,7 @@
 
 namespace tarivox {
 
-TWinBologna97::TWinBologna97(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request and closes the form after an
-  // error, as after every run that reached the exporter.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
-
-void TWinBologna97::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
-}
+TWinBologna97::TWinBologna97(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 TARIVOX_FORM_CONVERTITORE(TWinBologna97)
 

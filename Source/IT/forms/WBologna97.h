@@ -10,7 +10,6 @@ class TWinBologna97 : public TWinConvertitore {
 
  public:
   TWinBologna97(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -14,8 +14,6 @@
 namespace tarivox {
 
 TWinBolzano::TWinBolzano(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   GrpBoxImpDescr = new QGroupBox(QStringLiteral("Impostazione descrizioni"), TbsImpostazioni);
   GrpBoxImpDescr->setObjectName(QStringLiteral("GrpBoxImpDescr"));
   auto* g = new QGridLayout(GrpBoxImpDescr);
@@ -46,7 +44,6 @@ TWinBolzano::TWinBolzano(QWidget* owner, const std::string& caption) : TWinConve
 
 void TWinBolzano::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File fxt(*.fxt)|*.fxt|Tutti i Files (*.*)|*.*");
   CmbSelLinRid->setCurrentIndex(0);
   CmbSelLin->setCurrentIndex(0);
 }

@@ -15,10 +15,6 @@
 namespace tarivox {
 
 TWinBolzano2002::TWinBolzano2002(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // A cancel request is not cleared at the start; the form closes after
-  // every run that reached the exporter.
-  politica_.AzzeraInterrompiAllAvvio = false;
-  politica_.ChiudiDopoErrore = true;
 
   GrpBoxImpDescr = new QGroupBox(QStringLiteral("Impostazione descrizioni"), TbsImpostazioni);
   GrpBoxImpDescr->setObjectName(QStringLiteral("GrpBoxImpDescr"));
@@ -47,7 +43,6 @@ TWinBolzano2002::TWinBolzano2002(QWidget* owner, const std::string& caption) : T
 void TWinBolzano2002::FormShow() {
   TWinConvertitore::FormShow();
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File mdb(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
   CmbSelLin->setCurrentIndex(0);
   CmbSelLinRid->setCurrentIndex(0);
 }

@@ -10,7 +10,6 @@ class TWinBrescia397 : public TWinConvertitore {
 
  public:
   TWinBrescia397(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -10,7 +10,6 @@ class TWinBresciaProv2012 : public TWinConvertitore {
 
  public:
   TWinBresciaProv2012(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -10,7 +10,6 @@ class TWinBresciaProv2014 : public TWinConvertitore {
 
  public:
   TWinBresciaProv2014(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

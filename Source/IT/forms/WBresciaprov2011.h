@@ -10,7 +10,6 @@ class TWinBresciaProv2011 : public TWinConvertitore {
 
  public:
   TWinBresciaProv2011(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -12,8 +12,6 @@ namespace tarivox {
 
 TWinCCIAABergamo95::TWinCCIAABergamo95(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption), Citta(CittaCCIAABergamo95(caption)) {
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
 }
 
 void TWinCCIAABergamo95::BtnSfoglia_Click() {

@@ -11,12 +11,7 @@
 
 namespace tarivox {
 
-TWinCCIAAComo::TWinCCIAAComo(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The output folder and name are checked on the way to the conversion
-  // page, as on every other form.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
+TWinCCIAAComo::TWinCCIAAComo(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinCCIAAComo::BtnSfoglia_Click() {
   OpzioniDlgOpenSave o;

@@ -6,10 +6,6 @@ namespace tarivox {
 
 TWinCCIAA_Ferrara2013::TWinCCIAA_Ferrara2013(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request. The reader's errors end the
-  // run as a failed reading does, with the form closed.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
 }
 
 void TWinCCIAA_Ferrara2013::FormShow() {
@@ -17,7 +13,6 @@ void TWinCCIAA_Ferrara2013::FormShow() {
   // The list's own folder was a Windows one; the browse starts in the last
   // folder chosen anyway.
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di MS-Excel(*.xls)|*.xls");
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinCCIAA_Ferrara2013)

@@ -30,10 +30,6 @@ const char* const kNomiPrezzi[6] = {"ChBoxMinPrz1", "ChBoxMaxPrz1", "ChBoxMinPrz
 
 TWinCCIAAMilano2004::TWinCCIAAMilano2004(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // Both error paths of the run close the form.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-
   PnlImpostazioni = new QWidget(TbsImpostazioni);
   PnlImpostazioni->setObjectName(QStringLiteral("PnlImpostazioni"));
   auto* v = new QVBoxLayout(PnlImpostazioni);
@@ -155,15 +151,15 @@ void TWinCCIAAMilano2004::ControllaSorgente() {
 }
 
 OpzioniRiga TWinCCIAAMilano2004::OpzioniForm() const {
-  std::string capitoli, prezzi;
+  // A chapter's code is the source's own text: the list escapes a "," in it.
+  std::vector<std::string> capitoli, prezzi;
   for (int i = 0; i < ChListBoxCapToImport->count(); ++i) {
     if (ChListBoxCapToImport->item(i)->checkState() != Qt::Checked) continue;
-    const std::string voce = TestoCp1252(ChListBoxCapToImport->item(i)->text());
-    capitoli += (capitoli.empty() ? "" : ",") + voce.substr(0, 3);
+    capitoli.push_back(TestoCp1252(ChListBoxCapToImport->item(i)->text()).substr(0, 3));
   }
   for (int i = 0; i < 6; ++i)
-    if (ChBoxPrezzi[i]->isChecked()) prezzi += (prezzi.empty() ? "" : ",") + std::string(kColonnePrezzoMilano2004[i]);
-  return {{"capitoli", capitoli}, {"prezzi", prezzi}};
+    if (ChBoxPrezzi[i]->isChecked()) prezzi.emplace_back(kColonnePrezzoMilano2004[i]);
+  return {{"capitoli", UnisciLista(capitoli)}, {"prezzi", UnisciLista(prezzi)}};
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinCCIAAMilano2004)

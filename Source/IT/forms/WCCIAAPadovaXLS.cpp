@@ -11,15 +11,6 @@ namespace tarivox {
 
 TWinCCIAAPadovaXLS::TWinCCIAAPadovaXLS(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // A workbook that cannot be read or a price that is not a number ends the
-  // run with the form closed; nothing is saved.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
-
-void TWinCCIAAPadovaXLS::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File MS-Excel (*.xls)|*.xls|Tutti i Files (*.*)|*.*");
 }
 
 // The source is the folder holding the workbooks.

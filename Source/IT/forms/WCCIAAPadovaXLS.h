@@ -11,7 +11,6 @@ class TWinCCIAAPadovaXLS : public TWinConvertitore {
 
  public:
   TWinCCIAAPadovaXLS(QWidget* owner, const std::string& caption);
-  void FormShow() override;
   void SfogliaFileDaConvertire() override;
 
  protected:

@@ -10,8 +10,6 @@ class TWinDei2000 : public TWinConvertitore {
 
  public:
   TWinDei2000(QWidget* owner, const std::string& caption);
-  void FormShow() override;
-
 };
 
 }  // namespace tarivox

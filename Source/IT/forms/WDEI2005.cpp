@@ -6,17 +6,12 @@ namespace tarivox {
 
 TWinDEI2005::TWinDEI2005(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // A cancel request is not cleared at the start: the form closes after
-  // every run that reached the exporter, errors included.
-  politica_.AzzeraInterrompiAllAvvio = false;
-  politica_.ChiudiDopoErrore = true;
 }
 
 void TWinDEI2005::BtnSfoglia_Click() {
   // The list's own folder was a Windows one; the browse starts in the last
   // folder chosen anyway.
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di Access(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
   TWinConvertitore::BtnSfoglia_Click();
 }
 

@@ -7,18 +7,12 @@
 
 namespace tarivox {
 
-TWinEdilWin::TWinEdilWin(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // A cancel request is not cleared at the start: the form is new for every
-  // run, since it closes after each one that reached the exporter.
-  politica_.AzzeraInterrompiAllAvvio = false;
-  politica_.ChiudiDopoErrore = true;
-}
+TWinEdilWin::TWinEdilWin(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinEdilWin::BtnSfoglia_Click() {
   // The program's own folder was a Windows one; the browse starts in the
   // last folder chosen anyway.
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di Testo(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
   TWinConvertitore::BtnSfoglia_Click();
 }
 

@@ -18,8 +18,6 @@
 namespace tarivox {
 
 TWinIngToscana::TWinIngToscana(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   GrpBoxImpPrezzi = new QGroupBox(QStringLiteral("Prezzi da importare (Max 5)"), GrpImpostExport);
   GrpBoxImpPrezzi->setObjectName(QStringLiteral("GrpBoxImpPrezzi"));
   auto* griglia = new QGridLayout(GrpBoxImpPrezzi);

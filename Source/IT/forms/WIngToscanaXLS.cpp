@@ -24,10 +24,6 @@ constexpr int kMaxProvince = 5;
 
 TWinIngToscanaXLS::TWinIngToscanaXLS(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // A chosen price that is not a number ends the run with the form closed.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-
   PnlSetPrezzi = new QWidget(TbsImpostazioni);
   PnlSetPrezzi->setObjectName(QStringLiteral("PnlSetPrezzi"));
   auto* layout = new QVBoxLayout(PnlSetPrezzi);
@@ -94,11 +90,6 @@ TWinIngToscanaXLS::TWinIngToscanaXLS(QWidget* owner, const std::string& caption)
   connect(LsbProvSelect, &QListWidget::itemDoubleClicked, this, [this] { BtnRimuoviClick(); });
   connect(BtnSpostaSu, &QPushButton::clicked, this, [this] { BtnSpostaSuClick(); });
   connect(BtnSpostaGiu, &QPushButton::clicked, this, [this] { BtnSpostaGiuClick(); });
-}
-
-void TWinIngToscanaXLS::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File MS-Excel (*.xls)|*.xls|Tutti i Files (*.*)|*.*");
 }
 
 bool TWinIngToscanaXLS::ApriFoglio() {
@@ -191,10 +182,11 @@ void TWinIngToscanaXLS::BtnSpostaGiuClick() {
 }
 
 OpzioniRiga TWinIngToscanaXLS::OpzioniForm() const {
-  std::string province;
+  // A province is named as the header row writes it, "," included: the list escapes it.
+  std::vector<std::string> province;
   for (int i = 0; i < LsbProvSelect->count(); ++i)
-    province += (province.empty() ? "" : ",") + TestoCp1252(LsbProvSelect->item(i)->text()).substr(1);
-  return {{"province", province}};
+    province.push_back(TestoCp1252(LsbProvSelect->item(i)->text()).substr(1));
+  return {{"province", UnisciLista(province)}};
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinIngToscanaXLS)

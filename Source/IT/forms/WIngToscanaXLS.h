@@ -16,7 +16,6 @@ class TWinIngToscanaXLS : public TWinConvertitore {
 
  public:
   TWinIngToscanaXLS(QWidget* owner, const std::string& caption);
-  void FormShow() override;
   void BtnAvantiClick() override;
   void BtnIndietroClick() override;
 

@@ -4,18 +4,13 @@
 
 namespace tarivox {
 
-TWinParma2002::TWinParma2002(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request and closes the form in every case.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
+TWinParma2002::TWinParma2002(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinParma2002::FormShow() {
   TWinConvertitore::FormShow();
   // The list's own folder was a Windows one; the browse starts in the last
   // folder chosen anyway.
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di Access(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinParma2002)

@@ -11,7 +11,6 @@ class TWinPavia : public TWinConvertitore {
 
  public:
   TWinPavia(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

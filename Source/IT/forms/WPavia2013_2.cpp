@@ -4,17 +4,7 @@
 
 namespace tarivox {
 
-TWinPavia2013_2::TWinPavia2013_2(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // A page that cannot be read, holds no price table or a malformed row
-  // ends the run with the form closed; nothing is saved.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
-
-void TWinPavia2013_2::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File HTML (*.html)|*.html|Tutti i Files (*.*)|*.*");
-}
+TWinPavia2013_2::TWinPavia2013_2(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 TARIVOX_FORM_CONVERTITORE(TWinPavia2013_2)
 

@@ -11,7 +11,6 @@ class TWinPavia2013_2 : public TWinConvertitore {
 
  public:
   TWinPavia2013_2(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

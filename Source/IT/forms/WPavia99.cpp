@@ -14,10 +14,6 @@ constexpr const char* kNodo2012 = "Prezzario edile C.C.I.A.A. Provincia di PAVIA
 }  // namespace
 
 TWinPavia99::TWinPavia99(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // An unreadable file or a price that is not a number ends the run with
-  // the form closed.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   RGrpPrimoSemestre = new QRadioButton(QStringLiteral("Primo semestre 2006"), GrpImpostExport);
   RGrpPrimoSemestre->setObjectName(QStringLiteral("RGrpPrimoSemestre"));
   RGrpSecondoSemestre = new QRadioButton(QStringLiteral("Secondo semestre 2006"), GrpImpostExport);
@@ -31,7 +27,6 @@ TWinPavia99::TWinPavia99(QWidget* owner, const std::string& caption) : TWinConve
 
 void TWinPavia99::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
   // The second layout is preselected at every show.
   RGrpSecondoSemestre->setChecked(true);
   if (TestoCp1252(windowTitle()) == kNodo2012) {

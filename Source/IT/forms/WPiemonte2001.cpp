@@ -19,9 +19,6 @@ const QString kFiltro = QStringLiteral("File di Testo(*.txt)|*.txt|Tutti i Files
 }
 
 TWinPiemonte2001::TWinPiemonte2001(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // Every run ends with the form closed; a cancel request is not cleared.
-  politica_.AzzeraInterrompiAllAvvio = false;
-  politica_.ChiudiDopoErrore = true;
   auto* etichetta = new QLabel(QStringLiteral("Importa Prezzi in ..."), GrpImpostExport);
   RdBtnLire = new QRadioButton(QStringLiteral("Lire"), GrpImpostExport);
   RdBtnLire->setObjectName(QStringLiteral("RdBtnLire"));

@@ -4,16 +4,7 @@
 
 namespace tarivox {
 
-TWinPoste::TWinPoste(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request; after an error it closes.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
-
-void TWinPoste::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo (*.txt)|*.txt|Tutti i Files (*.*)|*.*");
-}
+TWinPoste::TWinPoste(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 TARIVOX_FORM_CONVERTITORE(TWinPoste)
 

@@ -10,7 +10,6 @@ class TWinPoste : public TWinConvertitore {
 
  public:
   TWinPoste(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -13,11 +13,7 @@
 
 namespace tarivox {
 
-TWinSardegna2000::TWinSardegna2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // After an error shown by the run the form closes.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
+TWinSardegna2000::TWinSardegna2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinSardegna2000::BtnSfoglia_Click() {
   OpzioniDlgOpenSave o;

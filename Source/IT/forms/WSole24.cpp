@@ -16,16 +16,11 @@ const QString kOpereFinite = QStringLiteral("Op. Finite");
 const QString kComposizione = QStringLiteral("Comp. Op. Finite");
 }  // namespace
 
-TWinSole24::TWinSole24(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The form closes at the end of every run, whatever its outcome.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
+TWinSole24::TWinSole24(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinSole24::FormShow() {
   TWinConvertitore::FormShow();
   BtnSfoglia->setText(kComponenti);
-  OpDlg.Filter = QStringLiteral("File (*.DBF)|*.dbf|Tutti i Files (*.*)|*.*");
   CmBoxExport->setEnabled(false);
 }
 

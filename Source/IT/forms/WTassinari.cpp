@@ -14,16 +14,7 @@
 
 namespace tarivox {
 
-TWinTassinari::TWinTassinari(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request; after an error it closes.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
-
-void TWinTassinari::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo (*.txt)|*.txt|Tutti i Files (*.*)|*.*");
-}
+TWinTassinari::TWinTassinari(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinTassinari::BtnSfoglia_Click() {
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());

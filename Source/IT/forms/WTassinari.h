@@ -11,7 +11,6 @@ class TWinTassinari : public TWinConvertitore {
 
  public:
   TWinTassinari(QWidget* owner, const std::string& caption);
-  void FormShow() override;
   void BtnSfoglia_Click() override;
 
  protected:

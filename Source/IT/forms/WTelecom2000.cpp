@@ -20,9 +20,6 @@ const QString kUnitaMisura = QStringLiteral("Un. Misura");
 }  // namespace
 
 TWinTelecom2000::TWinTelecom2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // After an error the form stays open, so that other tables can be tried.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = false;
   ChBoxSommaDes = new QCheckBox(QStringLiteral("Somma descrizione"), GrpImpostExport);
   ChBoxSommaDes->setObjectName(QStringLiteral("ChBoxSommaDes"));
   ChBoxSommaDes->setChecked(false);
@@ -32,7 +29,6 @@ TWinTelecom2000::TWinTelecom2000(QWidget* owner, const std::string& caption) : T
 void TWinTelecom2000::FormShow() {
   TWinConvertitore::FormShow();
   BtnSfoglia->setText(kDati);
-  OpDlg.Filter = QStringLiteral("File di paradox(*.db)|*.db|Tutti i Files (*.*)|*.*");
 }
 
 void TWinTelecom2000::BtnSfoglia_Click() {

@@ -12,9 +12,6 @@
 namespace tarivox {
 
 TWinTorino::TWinTorino(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The form closes at the end of every run, whatever its outcome.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   CheBoxMat = new QCheckBox(QStringLiteral("Materiali  \"Mat-\""), GrpImpostExport);
   CheBoxMat->setObjectName(QStringLiteral("CheBoxMat"));
   CheBoxMat->setChecked(true);
@@ -24,7 +21,6 @@ TWinTorino::TWinTorino(QWidget* owner, const std::string& caption) : TWinConvert
 
 void TWinTorino::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo (*.txt)|*.txt|Files Torino (*.to)|*.to|Tutti i Files (*.*)|*.*");
   LblAttenzione->hide();
   GrpImpostExport->show();
 }

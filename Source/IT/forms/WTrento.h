@@ -10,7 +10,6 @@ class TWinTrento : public TWinConvertitore {
 
  public:
   TWinTrento(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

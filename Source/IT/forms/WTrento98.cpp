@@ -10,10 +10,6 @@
 namespace tarivox {
 
 TWinTrento98::TWinTrento98(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // After an error the form stays open, so that the other price column or
-  // another file can be tried.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = false;
   RdBtnLire = new QRadioButton(QStringLiteral("Lire"), GrpImpostExport);
   RdBtnLire->setObjectName(QStringLiteral("RdBtnLire"));
   RdBtnLire->setChecked(true);
@@ -29,11 +25,6 @@ TWinTrento98::TWinTrento98(QWidget* owner, const std::string& caption) : TWinCon
     riga->addStretch(1);
     layout->addLayout(riga);
   }
-}
-
-void TWinTrento98::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File di testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
 }
 
 OpzioniRiga TWinTrento98::OpzioniForm() const {

@@ -14,7 +14,6 @@ class TWinTrento98 : public TWinConvertitore {
 
  public:
   TWinTrento98(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 
   QRadioButton* RdBtnLire = nullptr;  // "Lire"
   QRadioButton* RdBtnEuro = nullptr;  // "Euro"

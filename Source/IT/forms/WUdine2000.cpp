@@ -10,9 +10,6 @@
 namespace tarivox {
 
 TWinUdine2000::TWinUdine2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  politica_.AzzeraInterrompiAllAvvio = true;
-  // After an error the form stays open, so that another file can be tried.
-  politica_.ChiudiDopoErrore = false;
   LblImporta = new QLabel(QStringLiteral("Importa prezzi in ..."), GrpImpostExport);
   RdBtnLire = new QRadioButton(QStringLiteral("Lire"), GrpImpostExport);
   RdBtnLire->setObjectName(QStringLiteral("RdBtnLire"));
@@ -32,7 +29,6 @@ TWinUdine2000::TWinUdine2000(QWidget* owner, const std::string& caption) : TWinC
 void TWinUdine2000::FormShow() {
   TWinConvertitore::FormShow();
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di testo(*.txt)|*.txt|Tutti i Files (*.*)|*.*");
 }
 
 OpzioniRiga TWinUdine2000::OpzioniForm() const { return {{"valuta", RdBtnLire->isChecked() ? "lire" : "euro"}}; }

@@ -13,11 +13,7 @@
 
 namespace tarivox {
 
-TWinUmbria::TWinUmbria(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // The run clears an earlier cancel request; after an error it closes.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
-}
+TWinUmbria::TWinUmbria(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinUmbria::BtnSfoglia_Click() {
   OpzioniDlgOpenSave o;

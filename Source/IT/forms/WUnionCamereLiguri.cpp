@@ -12,7 +12,6 @@ void TWinUnionCamereLiguri::FormShow() {
   // The list's own folder was a Windows one; the browse starts in the last
   // folder chosen anyway.
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di Access(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinUnionCamereLiguri)

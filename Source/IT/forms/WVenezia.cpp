@@ -4,16 +4,7 @@
 
 namespace tarivox {
 
-TWinVenezia::TWinVenezia(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // After an error the form stays open, so that another table can be tried.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = false;
-}
-
-void TWinVenezia::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File DBF (*.DBF)|*.dbf|Tutti i Files (*.*)|*.*");
-}
+TWinVenezia::TWinVenezia(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 TARIVOX_FORM_CONVERTITORE(TWinVenezia)
 

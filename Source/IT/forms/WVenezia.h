@@ -10,8 +10,6 @@ class TWinVenezia : public TWinConvertitore {
 
  public:
   TWinVenezia(QWidget* owner, const std::string& caption);
-  void FormShow() override;
-
 };
 
 }  // namespace tarivox

@@ -13,16 +13,7 @@
 
 namespace tarivox {
 
-TWinVeneziaMestre::TWinVeneziaMestre(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {
-  // After an error the form stays open, ready for another folder.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = false;
-}
-
-void TWinVeneziaMestre::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.Filter = QStringLiteral("File TXT (*.TXT)|*.txt|Tutti i Files (*.*)|*.*");
-}
+TWinVeneziaMestre::TWinVeneziaMestre(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinVeneziaMestre::BtnSfoglia_Click() {
   OpzioniDlgOpenSave o;

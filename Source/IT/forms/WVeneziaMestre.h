@@ -11,7 +11,6 @@ class TWinVeneziaMestre : public TWinConvertitore {
 
  public:
   TWinVeneziaMestre(QWidget* owner, const std::string& caption);
-  void FormShow() override;
   void BtnSfoglia_Click() override;
 
  protected:

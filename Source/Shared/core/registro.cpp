@@ -1,6 +1,7 @@
 #include "Shared/core/registro.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "Shared/core/exportxqxe.h"
@@ -28,7 +29,57 @@ std::string Elenco(const std::vector<std::string>& valori) {
   return t;
 }
 
+// A "\\" not followed by "," or "\\": a value no form joins.
+bool EscapeNonValido(const std::string& valore) {
+  for (size_t i = 0; i < valore.size(); ++i) {
+    if (valore[i] != '\\') continue;
+    if (i + 1 == valore.size() || (valore[i + 1] != ',' && valore[i + 1] != '\\')) return true;
+    ++i;
+  }
+  return false;
+}
+
+// Digits only (a "-" first for a negative bound), as the edit holds them.
+bool NumeroNellIntervallo(const std::string& testo, const IntervalloNumeri& intervallo) {
+  long long n = 0;
+  const char* fine = testo.data() + testo.size();
+  auto [dove, errore] = std::from_chars(testo.data(), fine, n);
+  return !testo.empty() && testo[0] != '+' && errore == std::errc() && dove == fine && n >= intervallo.minimo &&
+         n <= intervallo.massimo;
+}
+
 }  // namespace
+
+std::string UnisciLista(const std::vector<std::string>& elementi) {
+  std::string valore;
+  for (size_t i = 0; i < elementi.size(); ++i) {
+    if (i > 0) valore += ',';
+    for (char c : elementi[i]) {
+      if (c == ',' || c == '\\') valore += '\\';
+      valore += c;
+    }
+  }
+  return valore;
+}
+
+std::vector<std::string> DividiLista(const std::string& valore) {
+  std::vector<std::string> elementi;
+  if (valore.empty()) return elementi;
+  std::string elemento;
+  for (size_t i = 0; i < valore.size(); ++i) {
+    const char c = valore[i];
+    if (c == '\\' && i + 1 < valore.size() && (valore[i + 1] == ',' || valore[i + 1] == '\\')) {
+      elemento += valore[++i];
+    } else if (c == ',') {
+      elementi.push_back(std::move(elemento));
+      elemento.clear();
+    } else {
+      elemento += c;
+    }
+  }
+  elementi.push_back(std::move(elemento));
+  return elementi;
+}
 
 const std::string& RichiestaLettura::Opzione(const std::string& chiave) const {
   static const std::string kVuota;
@@ -39,7 +90,7 @@ const std::string& RichiestaLettura::Opzione(const std::string& chiave) const {
 bool RichiestaLettura::Data(const std::string& chiave) const { return opzioni.count(chiave) > 0; }
 
 std::vector<std::string> RichiestaLettura::Lista(const std::string& chiave) const {
-  return Dividi(Opzione(chiave), ',');
+  return DividiLista(Opzione(chiave));
 }
 
 std::vector<std::string> RichiestaLettura::ParteSorgente() const { return Dividi(sorgente, ';'); }
@@ -55,12 +106,18 @@ OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga&
       throw ErroreOpzione("opzione sconosciuta per " + std::string(d.form) + ": " + chiave +
                           (chiavi.empty() ? " (il form non ha opzioni)" : " (opzioni: " + Elenco(chiavi) + ")"));
     }
+    if (o->lista && EscapeNonValido(valore))
+      throw ErroreOpzione(chiave + ": valore \"" + valore + "\" non ammesso (in un elemento di una lista \",\" si " +
+                          "scrive \"\\,\" e \"\\\" si scrive \"\\\\\")");
     if (!o->valori.empty()) {
-      std::vector<std::string> elementi = o->lista ? Dividi(valore, ',') : std::vector<std::string>{valore};
+      std::vector<std::string> elementi = o->lista ? DividiLista(valore) : std::vector<std::string>{valore};
       for (const std::string& e : elementi)
         if (std::find(o->valori.begin(), o->valori.end(), e) == o->valori.end())
           throw ErroreOpzione(chiave + ": valore \"" + e + "\" non ammesso (valori: " + Elenco(o->valori) + ")");
     }
+    if (o->numero && !NumeroNellIntervallo(valore, *o->numero))
+      throw ErroreOpzione(chiave + ": valore \"" + valore + "\" non ammesso (un numero intero da " +
+                          std::to_string(o->numero->minimo) + " a " + std::to_string(o->numero->massimo) + ")");
     complete[chiave] = valore;
   }
   for (const OpzioneConvertitore& o : d.opzioni)

@@ -1,13 +1,14 @@
 // The converter registry: one descriptor per converter form class, read by
 // the form factory, the converter forms, the test driver and the tests. A
 // descriptor holds what the form and the driver must agree on: the kind of
-// source, the options with the values the form can express, the converter's
-// own substitution pairs, its success text and the entry of its reader.
+// source and its browse filter, the options with the values the form can
+// express, the converter's own substitution pairs, the form's policy at the
+// ends of a run, its success text and the entry of its reader.
 //
 // The rows are lists included with two meanings (the converters'
 // `convertitori.inc` of each edition): the GUI-free table of descriptors
 // (Source/App/registro.cpp) and the form factory, which builds a form by the
-// row's class name.
+// row's class name and hands it its row.
 #pragma once
 
 #include <cstdint>
@@ -38,25 +39,40 @@ enum class TipoDocumento {
   Proprio,  // its own writer (QXE text files, templates), with the entry `esegui`
 };
 
+// The whole numbers a spin or a number edit of the form can hold.
+struct IntervalloNumeri {
+  long long minimo = 0;
+  long long massimo = 0;
+};
+
 // An option of the form, as key=value: the key in lower-case Italian after
 // the form's label, the values the form can express and its design-time
 // default.
 struct OpzioneConvertitore {
   std::string chiave;
-  // The values the form can express; empty: any text (a number, a name read
-  // from the source), which the reader checks itself.
+  // The values the form can express; empty: any text (a name read from the
+  // source, a path), which the reader checks itself, or a number.
   std::vector<std::string> valori = {};
   // std::nullopt: no default. An option without a default that is not given
   // stays out of the request, so that the reader tells "not given" (keep
   // what the source or a preset says) from "given, empty".
   std::optional<std::string> predefinito = std::nullopt;
-  // A comma-separated list in the order the user ticks or adds; every
-  // element must be one of `valori` (when given). An empty list is allowed.
+  // A comma-separated list in the order the user ticks or adds (see
+  // UnisciLista); every element must be one of `valori` (when given). An
+  // empty list is allowed.
   bool lista = false;
+  // A whole number within these bounds, written in digits (`valori` empty).
+  std::optional<IntervalloNumeri> numero = std::nullopt;
 };
 
 // key=value choices, as the form's controls give them.
 using OpzioniRiga = std::map<std::string, std::string>;
+
+// The value of a list option: its elements joined by ",", where a "," inside
+// an element is written "\," and a "\" is written "\\" (a table's name may
+// hold either). DividiLista reads it back; an empty value is an empty list.
+std::string UnisciLista(const std::vector<std::string>& elementi);
+std::vector<std::string> DividiLista(const std::string& valore);
 
 // What a reader entry receives: the tree node's caption (some forms choose
 // their edition from it), the source as the form's edit holds it, and every
@@ -71,7 +87,7 @@ struct RichiestaLettura {
   const std::string& Opzione(const std::string& chiave) const;
   // True when the option was given (or filled with its default).
   bool Data(const std::string& chiave) const;
-  // A list option split at its commas; empty for an empty value.
+  // A list option's elements (DividiLista); empty for an empty value.
   std::vector<std::string> Lista(const std::string& chiave) const;
   // The parts of a FileMultipli source, in order.
   std::vector<std::string> ParteSorgente() const;
@@ -96,11 +112,19 @@ using TestoRiuscita = std::string (*)(bool avviatoDaCalcora, const std::string& 
 struct DescrittoreConvertitore {
   const char* form = "";
   TipoSorgente sorgente = TipoSorgente::File;
+  // The filter of the source's open dialog, as "Text|*.txt|All|*.*";
+  // nullptr: the form browses a folder, or sets a filter of its own.
+  const char* filtro = nullptr;
   TipoDocumento documento = TipoDocumento::XQXE;
   std::vector<OpzioneConvertitore> opzioni = {};
   // The converter's own (search, replacement) pairs, applied before the
   // generic ones to every description the exporter writes.
   std::vector<std::pair<std::string, std::string>> sostituzioni = {};
+  // The form's policy at the ends of a run: a cancel request made before
+  // the run is cleared when it starts; after an error shown by the run the
+  // form closes (false: it goes back to its settings page for another try).
+  bool azzeraInterrompiAllAvvio = true;
+  bool chiudiDopoErrore = true;
   TestoRiuscita testoRiuscita = nullptr;  // nullptr: the standard text
   LettoreXQXE leggi = nullptr;
   EsecuzionePropria esegui = nullptr;

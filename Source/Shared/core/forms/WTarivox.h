@@ -28,6 +28,7 @@ class TShader;
 class TVsPanel;
 
 class TExportFormatoXQXE;
+struct DescrittoreConvertitore;
 
 // Windows-1252 texts of the core to and from Qt.
 QString QTesto(const std::string& cp1252);
@@ -109,6 +110,11 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   TExportFormatoXQXE* NuovoExportFormatoXQXE();
   TExportFormatoXQXE* CreaExportXQXE();
 
+  // The registry row of the procedure, handed over by the form factory
+  // (nullptr for a form built outside it).
+  void ImpostaRiga(const DescrittoreConvertitore& riga) { riga_ = &riga; }
+  const DescrittoreConvertitore* Riga() const { return riga_; }
+
   // ProprietarioExport
   bool AvviatoDaCalcora() const override { return AvviatoDaCalcoraForm; }
   std::string ArgomentoAvvio() const override;
@@ -180,6 +186,7 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   // The progress and the source cleared once the result box has closed.
   void RipristinaDopoEsito();
   void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);
+  const DescrittoreConvertitore* riga_ = nullptr;
   bool chiudiAlTermine_ = false;
   bool inConversione_ = false;
   bool inControllo_ = false;

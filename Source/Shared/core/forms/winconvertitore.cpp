@@ -52,9 +52,15 @@ void TWinConvertitore::BtnAvantiClick() {
 void TWinConvertitore::CreaExport() { FExport.reset(CreaExportXQXE()); }
 
 const DescrittoreConvertitore* TWinConvertitore::Descrittore() const {
+  if (const DescrittoreConvertitore* d = Riga()) return d;
   std::string classe = metaObject()->className();
   if (size_t p = classe.rfind("::"); p != std::string::npos) classe.erase(0, p + 2);
   return TrovaConvertitore(classe);
+}
+
+void TWinConvertitore::FormShow() {
+  TWinTarivox::FormShow();
+  if (const DescrittoreConvertitore* d = Descrittore(); d && d->filtro) OpDlg.Filter = QTesto(d->filtro);
 }
 
 void TWinConvertitore::CaricaTabSostituzioni() {
@@ -117,6 +123,10 @@ RisultatoConversione TWinConvertitore::EseguiConversione() {
   TWinTarivox::EseguiConversione();
   const DescrittoreConvertitore* riga = Descrittore();
   const bool proprio = riga && riga->documento == TipoDocumento::Proprio;
+  if (riga) {
+    politica_.AzzeraInterrompiAllAvvio = riga->azzeraInterrompiAllAvvio;
+    politica_.ChiudiDopoErrore = riga->chiudiDopoErrore;
+  }
   RichiestaLettura richiesta;
   try {
     ControllaSorgente();

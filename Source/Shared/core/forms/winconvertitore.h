@@ -38,12 +38,17 @@ class TWinConvertitore : public TWinTarivox {
   void CaricaTabSostituzioni() override;
   std::string TestoConversioneRiuscita(const RisultatoConversione& risultato) override;
 
-  // The registry's row of this form class; nullptr for a form that has
-  // none (a form that runs its own reader).
+  // The registry's row of this form, handed over by the form factory; a
+  // form built outside the factory (a test's) finds it by its class name.
+  // nullptr for a form that has none.
   const DescrittoreConvertitore* Descrittore() const;
 
+  // The row's filter of the source's open dialog.
+  void FormShow() override;
+
  protected:
-  // Where members differ at the ends of a run.
+  // Where members differ at the ends of a run. The first two are the row's
+  // (azzeraInterrompiAllAvvio, chiudiDopoErrore), set when a run starts.
   struct Politica {
     // The run clears an earlier cancel request before it starts.
     bool AzzeraInterrompiAllAvvio = true;
