@@ -54,9 +54,6 @@ QRadioButton* Radio(QWidget* parent, const char* nome, const QString& testo) {
 
 TWinSTRLin32SoftXML::TWinSTRLin32SoftXML(QWidget* owner, const std::string& caption)
     : TWinConvertitore(owner, caption) {
-  // Every run closes the form: a form converts one document.
-  politica_.AzzeraInterrompiAllAvvio = true;
-  politica_.ChiudiDopoErrore = true;
   IsDEI2003 = caption.find("DEI - 2003") != std::string::npos;
   auto* imp = qobject_cast<QBoxLayout*>(TbsImpostazioni->layout());
 
@@ -229,7 +226,6 @@ OpzioniSTR TWinSTRLin32SoftXML::OpzioniMostrate() const {
 void TWinSTRLin32SoftXML::FormShow() {
   TWinConvertitore::FormShow();
   OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  OpDlg.Filter = QStringLiteral("File di Access(*.mdb)|*.mdb|Tutti i Files (*.*)|*.*");
 }
 
 void TWinSTRLin32SoftXML::BtnSfoglia_Click() {
@@ -453,13 +449,14 @@ void TWinSTRLin32SoftXML::BtnIndietroClick() {
 
 OpzioniRiga TWinSTRLin32SoftXML::OpzioniForm() const {
   static const char* const kRami[3] = {"Lavori", "Listini", "EPU"};
-  std::string livelli;
+  std::vector<std::string> livelli;
   for (int k = 0; k < 5; ++k)
-    if (ChBoxLIV[k]->isChecked()) livelli += (livelli.empty() ? "" : ",") + std::to_string(k + 1);
+    if (ChBoxLIV[k]->isChecked()) livelli.push_back(std::to_string(k + 1));
   auto capitolo = [](const QCheckBox* box, TSpinIntEdit* spin) {
     return box->isChecked() ? std::to_string(spin->Value()) : std::string("no");
   };
-  std::string prezzo1 = "tariffa", prezzi;
+  std::string prezzo1 = "tariffa";
+  std::vector<std::string> prezzi;
   for (int i = 0; i < ChListBoxPrz->count(); ++i) {
     const QListWidgetItem* v = ChListBoxPrz->item(i);
     if (v->checkState() != Qt::Checked) continue;
@@ -467,7 +464,7 @@ OpzioniRiga TWinSTRLin32SoftXML::OpzioniForm() const {
     if (!(v->flags() & Qt::ItemIsEnabled))
       prezzo1 = codice;
     else
-      prezzi += (prezzi.empty() ? "" : ",") + codice;
+      prezzi.push_back(codice);
   }
   return {{"ramo", kRami[std::clamp(TipoDocumento, 0, 2)]},
           {"documento", TestoCp1252(EdtDocToConv->text())},
@@ -475,7 +472,7 @@ OpzioniRiga TWinSTRLin32SoftXML::OpzioniForm() const {
           {"unita", RdBtnUsaDesUM->isChecked() ? "descrizione" : "codice"},
           {"codice", RdBtnCodPad->isChecked() ? "codicepad" : "codice"},
           {"ridotta", RdBtnBreve->isChecked() ? "breve" : "succinta"},
-          {"livelli", livelli},
+          {"livelli", UnisciLista(livelli)},
           {"ancheridotta", ChBoxAncheRidotta->isChecked() ? "si" : "no"},
           {"supercapitolo", capitolo(ChBoxSupCap, SpinIntEdtSupCap)},
           {"capitolo", capitolo(ChBoxCap, SpinIntEdtCap)},
@@ -483,7 +480,7 @@ OpzioniRiga TWinSTRLin32SoftXML::OpzioniForm() const {
           // The spin's value counts whether or not its box is checked.
           {"decimali", std::to_string(std::clamp(SpinIntEdtNumDecimali->Value(), 2, 9))},
           {"prezzo1", prezzo1},
-          {"prezzi", prezzi}};
+          {"prezzi", UnisciLista(prezzi)}};
 }
 
 TARIVOX_FORM_CONVERTITORE(TWinSTRLin32SoftXML)
