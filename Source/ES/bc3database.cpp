@@ -759,9 +759,12 @@ void DatabaseBC3::NumeraCapitoli() {
       if (visto[i]) continue;
       visto[i] = true;
       if (livello < contatori.size()) CDS_Capitoli[i].IdxCap = ++contatori[livello];
-      const auto& f = figli.find(CDS_Capitoli[i].ID)->second;
+      // A chapter used many times hands its children over once, at its
+      // first use: every later use would find them all walked already.
+      auto& f = figli.find(CDS_Capitoli[i].ID)->second;
       for (auto it = f.rbegin(); it != f.rend(); ++it)
         if (!visto[*it]) pila.emplace_back(*it, livello + 1);
+      f.clear();
     }
   }
 }

@@ -3,6 +3,7 @@
 // right answer when the statements are sound after all.
 #include <gtest/gtest.h>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3interprete.h"
 #include "ES/bc3loader.h"
 #include "Platform/tarivoxerror.h"
@@ -147,5 +148,32 @@ TEST(OstiliBC3, ExclusionOverFourParametersOfTwentySixOptions) {
     EXPECT_EQ(in.Radici().size(), c.radici) << c.condizione;
     EXPECT_EQ(in.LettereSelezione(), c.selezione) << c.condizione;
     EXPECT_LE(in.CombinazioniProvate(), c.provate) << c.condizione;
+  }
+}
+
+TEST(OstiliBC3, ChapterTreeLeavesOutWhatWouldStandBelowItself) {
+  struct Caso {
+    const char* nome;
+    const char* bc3;
+    const char* albero;  // ID:level of each node, in tree order
+  } casi[] = {
+      // The rows come in code order: A# below B# is met before B# below
+      // A# (the first row of B#), which would then stand below itself; the
+      // A# of R## is not the first row of A#, so it shows no children.
+      {"a chapter used again below its own child",
+       "~C|R##||R|\r\n~D|R##|A#\\1\\1\\X#\\1\\1\\|\r\n~D|A#|B#\\1\\1\\|\r\n"
+       "~D|B#|A#\\1\\1\\C#\\1\\1\\|\r\n~C|A#||A|\r\n~C|B#||B|\r\n~C|C#||C|\r\n~C|X#||X|\r\n",
+       "R##:0 A#:1 X#:1 "},
+      {"two chapters holding each other",
+       "~C|R##||R|\r\n~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n~D|R##|A#\\1\\1\\|\r\n~C|A#||A|\r\n"
+       "~C|B#||B|\r\n",
+       "R##:0 A#:1 "},
+  };
+  for (const auto& c : casi) {
+    DatabaseBC3 db = Elabora(c.bc3);
+    std::string albero;
+    for (const NodoCapitolo& n : AlberoCapitoli(db))
+      albero += db.CDS_Capitoli[n.riga].ID + ":" + std::to_string(n.livello) + " ";
+    EXPECT_EQ(albero, c.albero) << c.nome;
   }
 }
