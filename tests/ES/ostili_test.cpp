@@ -3,10 +3,13 @@
 // right answer when the statements are sound after all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "ES/bc3frammenti.h"
 #include "ES/bc3interprete.h"
 #include "ES/bc3loader.h"
 #include "Platform/tarivoxerror.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 
@@ -176,4 +179,25 @@ TEST(OstiliBC3, ChapterTreeLeavesOutWhatWouldStandBelowItself) {
       albero += db.CDS_Capitoli[n.riga].ID + ":" + std::to_string(n.livello) + " ";
     EXPECT_EQ(albero, c.albero) << c.nome;
   }
+}
+
+TEST(OstiliBC3, AFifoOrAFolderIsRefusedBeforeItIsOpened) {
+  // Opening a FIFO for reading would wait for a writer for ever.
+  const std::string cartella = tarivox::test::CartellaDiTest("bc3fifo");
+  const std::string fifo = cartella + "banca.bc3";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Caso {
+    std::string percorso;
+    const char* cosa;
+  } casi[] = {{fifo, "\xE8 una pipe"}, {cartella, "\xE8 una cartella"}};
+  for (const auto& c : casi)
+    for (bool cache : {false, true}) {
+      OpzioniCaricamentoBC3 o;
+      o.usaCache = cache;
+      o.cartellaCache = cartella;
+      CaricatoreBC3 caricatore(o);
+      EXPECT_EQ(ErroreDi([&] { caricatore.Carica(c.percorso); }),
+                "Il file \"" + c.percorso + "\" non pu\xF2 essere letto: " + c.cosa + ".")
+          << c.percorso << " " << cache;
+    }
 }

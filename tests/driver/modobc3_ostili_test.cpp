@@ -92,3 +92,13 @@ TEST(ModoBC3Ostile, RunawayFamiliesEndWithAMessage) {
     EXPECT_EQ(u.err, c.messaggio) << c.nome;
   }
 }
+
+TEST(ModoBC3Ostile, AFifoGivenAsTheDatabaseIsRefused) {
+  const std::string cartella = tarivox::test::CartellaDiTest("bc3fifo");
+  const std::string fifo = cartella + "banca.bc3";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Uscita u = Esegui(cartella, {"--bc3", fifo, "--frammento", "A"});
+  EXPECT_EQ(u.codice, 1);
+  EXPECT_EQ(u.out, "");
+  EXPECT_EQ(u.err, "Il file \"" + fifo + "\" non pu\xC3\xB2 essere letto: \xC3\xA8 una pipe.\n");
+}
