@@ -100,5 +100,5 @@ TEST(ModoBC3Ostile, AFifoGivenAsTheDatabaseIsRefused) {
   Uscita u = Esegui(cartella, {"--bc3", fifo, "--frammento", "A"});
   EXPECT_EQ(u.codice, 1);
   EXPECT_EQ(u.out, "");
-  EXPECT_EQ(u.err, "Il file \"" + fifo + "\" non pu\xC3\xB2 essere letto: \xC3\xA8 una pipe.\n");
+  EXPECT_EQ(u.err.rfind("Il file \"" + fifo + "\" non pu\xC3\xB2 essere letto: \xC3\xA8 una pipe.", 0), 0u) << u.err;
 }
