@@ -68,7 +68,7 @@ TEST(ModoBC3Ostile, RunawayFamiliesEndWithAMessage) {
   std::string opzioni;
   for (char c = 'a'; c <= 'z'; ++c) opzioni += std::string("o") + c + "\\";
   std::string quattro;
-  for (char p : {'A', 'B', 'C', 'D'}) quattro += std::string("\\") + p + "\\" + opzioni;
+  for (const char* p : {"Uno", "Due", "Tre", "Quattro"}) quattro += std::string("\\") + p + "\\" + opzioni;
   struct Caso {
     const char* nome;
     std::string bc3;
