@@ -7,8 +7,8 @@
 #include "ES/FormuleUnit_CombLogic.h"
 #include "ES/bc3testo.h"
 #include "Platform/messagesink.h"
-#include "Shared/core/conversione.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {

@@ -1,7 +1,8 @@
 // The chapter table's two walks on hostile shapes, at two sizes each, so
-// that a flat ns_per_riga shows they stay linear: the numbering of a table
-// where one chapter is used n times and holds n chapters, and the tree that
-// the chapter fragments read for a chain of n nested chapters.
+// that a flat items_per_second (rows per second) shows they stay linear:
+// the numbering of a table where one chapter is used n times and holds n
+// chapters, and the tree that the chapter fragments read for a chain of n
+// nested chapters.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,11 +39,10 @@ std::string Catena(size_t n) {
   return t;
 }
 
+// Rows per second: the same figure at both sizes means linear work.
 void PerRiga(benchmark::State& s, size_t righe) {
   s.counters["righe"] = static_cast<double>(righe);
-  s.counters["ns_per_riga"] = benchmark::Counter(static_cast<double>(righe) * 1e-9,
-                                                 benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  s.SetItemsProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(righe));
 }
 
 void BM_NumeraCapitoliUsatoMoltoVolte(benchmark::State& s) {
