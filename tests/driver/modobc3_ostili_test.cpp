@@ -31,8 +31,10 @@ std::string Virgolette(const std::string& s) {
 
 Uscita Esegui(const std::string& cartella, const std::vector<std::string>& argomenti) {
   const std::string errori = cartella + "stderr.txt";
-  // A run that does not end within the limit exits 124 and fails the test.
-  std::string comando = std::string("timeout 60 ") + TARIVOX_RUN;
+  // A run that does not end within the limit exits 124 and fails the test;
+  // the limit is wide, for the sanitizers' slow builds (the 26x4 search
+  // takes about a second in a release build).
+  std::string comando = std::string("timeout 300 ") + TARIVOX_RUN;
   for (const std::string& a : argomenti) comando += " " + Virgolette(a);
   comando += " 2>" + Virgolette(errori) + " </dev/null";
   Uscita u;
