@@ -145,10 +145,20 @@ class Lettore : public Valori<Lettore> {
 }  // namespace
 
 TestoBC3 LeggiFileBC3(const std::string& percorso) {
-  std::FILE* f = std::fopen(percorso.c_str(), "rb");
-  if (!f)
+  // A FIFO, a device or a folder is refused before it is opened: opening a
+  // FIFO would wait for a writer for ever.
+  int fd = -1;
+  try {
+    fd = ApriFileInLettura(percorso);
+  } catch (const TarivoxError& e) {
+    throw e.Proprio(mb::ICONERROR);
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
     throw TarivoxError("Impossibile aprire il file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}})
         .Proprio(mb::ICONERROR);
+  }
   std::shared_ptr<BufferGrande> b;
   struct stat st {};
   bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);

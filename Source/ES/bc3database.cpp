@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/routines.h"
 
@@ -759,12 +762,33 @@ void DatabaseBC3::NumeraCapitoli() {
       if (visto[i]) continue;
       visto[i] = true;
       if (livello < contatori.size()) CDS_Capitoli[i].IdxCap = ++contatori[livello];
-      const auto& f = figli.find(CDS_Capitoli[i].ID)->second;
+      // A chapter used many times hands its children over once, at its
+      // first use: every later use would find them all walked already.
+      auto& f = figli.find(CDS_Capitoli[i].ID)->second;
       for (auto it = f.rbegin(); it != f.rend(); ++it)
         if (!visto[*it]) pila.emplace_back(*it, livello + 1);
+      f.clear();
     }
   }
 }
+
+namespace {
+
+// A price of the items table: an empty one is no price (0); one that is no
+// finite number is refused naming its concept, as the analysis refuses it,
+// rather than shown as 0 or as an infinity.
+double PrezzoVoce(std::string_view testo, const Concetto& k) {
+  std::string t(Trim(testo));
+  if (t.empty()) return 0;
+  std::replace(t.begin(), t.end(), ',', '.');
+  long double v = 0;
+  if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max()))
+    throw TarivoxError("Il prezzo \"" + std::string(Trim(testo)) + "\" del concetto \"" + std::string(k.Codice) +
+                       "\" non \xE8 un numero.");
+  return static_cast<double>(v);
+}
+
+}  // namespace
 
 void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
   Cds_EP.clear();
@@ -780,13 +804,13 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
     std::string_view prezzo = Trim(k.Prezzo);
     if (!k.IsFamiglia() && !prezzo.empty()) {
       if (!Contiene(prezzo, '\\')) {
-        double p = NumeroBC3(prezzo);
+        double p = PrezzoVoce(prezzo, k);
         v.Prezzo[0] = p;
         if (k.IndiceD < 0)
           for (size_t j = 1; j < v.Prezzo.size(); ++j) v.Prezzo[j] = p;
       } else {
         for (size_t j = 0; j < v.Prezzo.size(); ++j)
-          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = NumeroBC3(SottoCampoBC3(prezzo, static_cast<size_t>(IndiciPrezzi[j] - 1)));
+          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = PrezzoVoce(SottoCampoBC3(prezzo, static_cast<size_t>(IndiciPrezzi[j] - 1)), k);
       }
       v.Data = DataConBarre(k.Data);
       v.Tipo = Intero(k.Tipo);

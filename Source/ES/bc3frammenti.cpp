@@ -66,7 +66,16 @@ std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db) {
   for (size_t i = 0; i < righe.size(); ++i) primo.emplace(righe[i].ID, i);
   std::vector<std::vector<size_t>> figli(righe.size());
   std::vector<size_t> radici;
-  std::vector<long> padre(righe.size(), -1);
+  // The rows linked so far make a forest; each row joins as the root of its
+  // own tree, so linking it below a row of the same tree would put it below
+  // itself. The trees are kept as disjoint sets (halved paths, union by
+  // size), so that a chain of any depth is linked in linear time.
+  std::vector<size_t> insieme(righe.size()), misura(righe.size(), 1);
+  for (size_t i = 0; i < righe.size(); ++i) insieme[i] = i;
+  auto trova = [&](size_t x) {
+    while (insieme[x] != x) x = insieme[x] = insieme[insieme[x]];
+    return x;
+  };
   for (size_t i = 0; i < righe.size(); ++i) {
     if (righe[i].ID_Parent == "-1") {
       radici.push_back(i);
@@ -75,14 +84,11 @@ std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db) {
     auto p = primo.find(righe[i].ID_Parent);
     if (p == primo.end()) continue;
     // Not below itself, directly or not.
-    bool ciclo = false;
-    for (long a = static_cast<long>(p->second); a >= 0; a = padre[static_cast<size_t>(a)])
-      if (static_cast<size_t>(a) == i) {
-        ciclo = true;
-        break;
-      }
-    if (ciclo) continue;
-    padre[i] = static_cast<long>(p->second);
+    size_t a = trova(p->second), b = trova(i);
+    if (a == b) continue;
+    if (misura[a] < misura[b]) std::swap(a, b);
+    insieme[b] = a;
+    misura[a] += misura[b];
     figli[p->second].push_back(i);
   }
   std::vector<NodoCapitolo> out;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ES/FormuleUnit_CombLogic.h"
 #include "ES/bc3testo.h"
 #include "Platform/messagesink.h"
+#include "Platform/tarivoxerror.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
 
@@ -22,6 +24,36 @@ constexpr std::string_view kFunzioni[] = {"ABS",  "INT",  "ROUND", "SIN",   "COS
 // what stops a definition that refers to itself.
 constexpr int kProfonditaMassima = 24;
 constexpr int kGiriMassimi = 200;
+// Steps of one resolution (an expansion, an instantiation, one test of the
+// exclusion): a family's statements need tens; what goes beyond is a web of
+// definitions that multiply each other's work.
+constexpr long kPassiMassimi = 100000;
+// The longest text a resolution may build: a description or a code of a few
+// MB is no item; a definition that doubles itself reaches it in a few rounds.
+constexpr size_t kLunghezzaMassima = 4u << 20;
+// Vector indexes run from 1 to this: no FIEBDC-3 vector holds more elements.
+constexpr double kIndiceMassimo = 1e6;
+
+[[noreturn]] void ErroreLimite(const std::string& messaggio) { throw TarivoxError(messaggio); }
+
+std::string MessaggioSeStesso(std::string_view nome) {
+  return "La definizione di \"" + std::string(nome) +
+         "\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere.";
+}
+
+// Every occurrence of a reference replaced by its value, refused before it
+// is built when the result would pass the length limit.
+std::string SostituisciRiferimento(std::string testo, const std::string& rif, const std::string& valore) {
+  if (rif.empty()) return testo;
+  if (valore.size() > rif.size()) {
+    size_t n = 0;
+    for (size_t p = testo.find(rif); p != std::string::npos; p = testo.find(rif, p + rif.size())) ++n;
+    if (testo.size() + n * (valore.size() - rif.size()) > kLunghezzaMassima)
+      ErroreLimite("Espandendo \"" + rif.substr(0, 40) + "\" il testo della voce parametrica supera " +
+                   std::to_string(kLunghezzaMassima >> 20) + " MB: la definizione non si pu\xF2 risolvere.");
+  }
+  return Sostituisci(std::move(testo), rif, valore);
+}
 
 // The internal mark of a "%" or "$" that stays text (a literal percent sign,
 // an undefined reference); it becomes the character again at the end.
@@ -166,34 +198,71 @@ bool InterpreteBC3::IsVariabileParametro(std::string_view t, size_t p) {
   return p >= 1 && p + 1 <= t.size() && t[p - 1] == '%' && t[p] >= 'A' && t[p] <= 'Z';
 }
 
-bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
-                                        const std::vector<int>& opzioni) const {
-  std::string cond = LeggiEsclusione(righe);
+InterpreteBC3::Esclusione InterpreteBC3::PreparaEsclusione(const std::vector<std::string>& righe) {
+  Esclusione e;
+  // The option numbers put in place of "%A", "%B"... are digits, which no
+  // letter-operator pair involves: the letters become numbers once here
+  // rather than once per combination.
+  e.condizione = LettereInNumeri(LeggiEsclusione(righe));
+  // In a test the options enter the condition only through "%A", "%B"...
+  // (written in it or in a definition it reaches); a parameter named in no
+  // line cannot change the outcome, so one of its options stands for all.
+  for (size_t i = 0; i < kMassimoParametri; ++i) {
+    const char X = kNomiParametri[i], x = static_cast<char>(X + 32);
+    e.conta[i] = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
+      for (size_t q = r.find_first_of("%$"); q != std::string::npos && q + 1 < r.size(); q = r.find_first_of("%$", q + 1))
+        if (r[q + 1] == X || r[q + 1] == x) return true;
+      return false;
+    });
+  }
+  return e;
+}
+
+bool InterpreteBC3::Ammessa(const Esclusione& e, const std::vector<std::string>& righe,
+                            const std::vector<int>& opzioni) const {
+  ++provate_;
+  std::string cond = e.condizione;
   std::string lettere;
   for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) {
     cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
     lettere += Lettera(opzioni[i]);
   }
-  cond = LettereInNumeri(std::move(cond));
-  cond = RisolviVariabili(righe, cond, true, lettere);
+  try {
+    cond = RisolviVariabili(righe, cond, true, lettere);
+  } catch (const TarivoxError&) {
+    // A condition that cannot be resolved fails its evaluation.
+    return true;
+  }
   double v = 0;
   // An evaluation that fails allows the combination, as an absent condition does.
   if (!Valuta(cond, v)) return true;
-  (void)p;
   return v == 0;
+}
+
+bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3&,
+                                        const std::vector<int>& opzioni) const {
+  return Ammessa(PreparaEsclusione(righe), righe, opzioni);
 }
 
 bool InterpreteBC3::EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
                                              std::vector<int> fissate) const {
+  return Esiste(PreparaEsclusione(righe), righe, p, fissate);
+}
+
+bool InterpreteBC3::Esiste(const Esclusione& e, const std::vector<std::string>& righe, const ParametriBC3& p,
+                           std::vector<int>& fissate) const {
   // Nested loops over the free parameters, the last innermost; a parameter
-  // without options adds no loop.
+  // without options adds no loop, one that the condition does not name
+  // only its first option.
   const size_t k = fissate.size();
-  if (k >= kMassimoParametri || p.Opzioni[k].empty()) return CombinazioneAmmessa(righe, p, fissate);
-  for (size_t o = 1; o <= p.Opzioni[k].size(); ++o) {
+  if (k >= kMassimoParametri || p.Opzioni[k].empty()) return Ammessa(e, righe, fissate);
+  const size_t n = e.conta[k] ? p.Opzioni[k].size() : 1;
+  for (size_t o = 1; o <= n; ++o) {
     if (Fermo()) return false;
     fissate.push_back(static_cast<int>(o));
-    if (EsisteCombinazioneValida(righe, p, fissate)) return true;
+    const bool trovata = Esiste(e, righe, p, fissate);
     fissate.pop_back();
+    if (trovata) return true;
   }
   return false;
 }
@@ -216,13 +285,16 @@ void InterpreteBC3::AggiungiFiglie(NodoParametro* padre, std::vector<std::unique
                                    const std::vector<int>& sopra) {
   const size_t q = sopra.size();
   if (q >= kMassimoParametri || parametri_.Opzioni[q].empty()) return;
+  const Esclusione e = PreparaEsclusione(righeFamiglia_);
+  std::optional<bool> uguale;  // the outcome of every option of a parameter the condition does not name
   for (size_t k = 1; k <= parametri_.Opzioni[q].size(); ++k) {
     if (Fermo()) return;
     std::vector<int> comb = sopra;
     comb.push_back(static_cast<int>(k));
-    bool ammessa = (q + 1 < kMassimoParametri && !parametri_.Opzioni[q + 1].empty())
-                       ? EsisteCombinazioneValida(righeFamiglia_, parametri_, comb)
-                       : CombinazioneAmmessa(righeFamiglia_, parametri_, comb);
+    if (!uguale || e.conta[q])
+      uguale = (q + 1 < kMassimoParametri && !parametri_.Opzioni[q + 1].empty()) ? Esiste(e, righeFamiglia_, parametri_, comb)
+                                                                  : Ammessa(e, righeFamiglia_, comb);
+    const bool ammessa = *uguale;
     if (!ammessa) continue;
     auto n = std::make_unique<NodoParametro>();
     n->Livello = static_cast<int>(q);
@@ -401,8 +473,15 @@ std::string InterpreteBC3::NumeriDaLettere(std::string t, std::string_view lette
 // ---------------------------------------------------------------------------
 // Variables and vectors
 
+void InterpreteBC3::Passo(std::string_view cosa) const {
+  if (++passi_ > kPassiMassimi)
+    ErroreLimite("La risoluzione di \"" + std::string(cosa.substr(0, 40)) + "\" supera " + std::to_string(kPassiMassimi) +
+                 " passi: le definizioni della voce parametrica si richiamano senza fine.");
+}
+
 std::string InterpreteBC3::RisolviVariabili(const std::vector<std::string>& righe, const std::string& testo,
                                             bool valuta, std::string_view lettere) const {
+  Operazione op(*this);
   return RisolviVariabiliIn(righe, testo, valuta, lettere, 0);
 }
 
@@ -415,12 +494,16 @@ std::string InterpreteBC3::ValoreVariabile(const std::vector<std::string>& righe
 std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& righe, const std::string& testo,
                                               bool valuta, std::string_view lettere, int prof) const {
   if (Taglia(testo).empty()) return "0";
-  if (prof > kProfonditaMassima) return testo;
+  if (prof > kProfonditaMassima)
+    ErroreLimite("La risoluzione di \"" + testo.substr(0, 40) + "\" \xE8 annidata oltre " +
+                 std::to_string(kProfonditaMassima) + " livelli: la voce parametrica non si pu\xF2 risolvere.");
+  Passo(testo);
   std::string E = testo;
   if (Pos("=", E) == 3 && Pos("(", E) != 1) E = DopoUguale(E);
   bool finito = false;
   for (int giro = 0; !finito && (Ha(E, '%') || Ha(E, '$')); ++giro) {
     if (giro > kGiriMassimi || Fermo()) break;
+    Passo(testo);
     if (!lettere.empty() && !valuta) E = SostituisciParametriTesto(SostituisciLettere(E, lettere), lettere, &righe);
     size_t p = E.find('%');
     if (p == std::string::npos) p = E.find('$');
@@ -437,50 +520,58 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
       continue;
     }
     const std::string nome = rif.substr(0, 2);
-    if (std::find(nomiInCorso_.begin(), nomiInCorso_.end(), rif) != nomiInCorso_.end()) {
-      // A definition that refers to itself: the reference stays as text.
-      E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
-      continue;
-    }
+    // A reference met again while its own definition is being resolved
+    // would be resolved for ever.
+    if (std::find(nomiInCorso_.begin(), nomiInCorso_.end(), rif) != nomiInCorso_.end())
+      ErroreLimite(MessaggioSeStesso(rif));
     struct InCorso {
       std::vector<std::string>& v;
       InCorso(std::vector<std::string>& x, const std::string& n) : v(x) { v.push_back(n); }
       ~InCorso() { v.pop_back(); }
-    } inCorso(nomiInCorso_, rif);
+    };
     auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
     if (NumeroIndici(rif) == 0) {
       std::string destra = DopoUguale(*def);
       std::string valore;
-      if (valuta) {
-        double v = 0;
-        std::string t = NumeriDaLettere(LettereInNumeri(destra), lettere);
-        if (Ha(t, '%') || Ha(t, '$')) t = RisolviVariabiliIn(righe, t, valuta, lettere, prof + 1);
-        if (irrisolto(t)) {
-          E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
-          continue;
+      bool resta = false;  // the reference stays as text
+      {
+        // Only the definition's own resolution is "in course": the rest of
+        // the text may use the same name again.
+        InCorso inCorso(nomiInCorso_, rif);
+        if (valuta) {
+          double v = 0;
+          std::string t = NumeriDaLettere(LettereInNumeri(destra), lettere);
+          if (Ha(t, '%') || Ha(t, '$')) t = RisolviVariabiliIn(righe, t, valuta, lettere, prof + 1);
+          if (irrisolto(t))
+            resta = true;
+          else
+            valore = Valuta(t, v) ? Reale(v) : "0";
+        } else if (nome[0] == '$') {
+          std::string riga = LettereInNumeri(SostituisciParametriTesto(*def, lettere, &righe));
+          std::string d = DopoUguale(riga);
+          if (Ha(d, '%') || Ha(d, '$')) d = ValoreVariabile(righe, d, false, lettere, prof);
+          std::string scelta = SceltaCondizionale(nome + "=" + d);
+          // A definition without a condition is its own text.
+          valore = scelta == nome + "=" + d ? d : scelta;
+          E = SostituisciRiferimento(std::move(E), rif, valore);
+          finito = true;
+          break;
+        } else {
+          std::string d = LettereInNumeri(SostituisciParametriTesto(destra, lettere, &righe));
+          if (Ha(d, '%') || Ha(d, '$')) d = RisolviVariabiliIn(righe, d, false, lettere, prof + 1);
+          if (irrisolto(d)) {
+            resta = true;
+          } else {
+            double v = 0;
+            valore = Valuta(d, v) ? Reale(v) : d;
+          }
         }
-        valore = Valuta(t, v) ? Reale(v) : "0";
-      } else if (nome[0] == '$') {
-        std::string riga = LettereInNumeri(SostituisciParametriTesto(*def, lettere, &righe));
-        std::string d = DopoUguale(riga);
-        if (Ha(d, '%') || Ha(d, '$')) d = ValoreVariabile(righe, d, false, lettere, prof);
-        std::string scelta = SceltaCondizionale(nome + "=" + d);
-        // A definition without a condition is its own text.
-        valore = scelta == nome + "=" + d ? d : scelta;
-        E = Sostituisci(std::move(E), rif, valore);
-        finito = true;
-        break;
-      } else {
-        std::string d = LettereInNumeri(SostituisciParametriTesto(destra, lettere, &righe));
-        if (Ha(d, '%') || Ha(d, '$')) d = RisolviVariabiliIn(righe, d, false, lettere, prof + 1);
-        if (irrisolto(d)) {
-          E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
-          continue;
-        }
-        double v = 0;
-        valore = Valuta(d, v) ? Reale(v) : d;
       }
-      E = Sostituisci(std::move(E), rif, valore);
+      if (resta) {
+        E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
+        continue;
+      }
+      E = SostituisciRiferimento(std::move(E), rif, valore);
       if (Ha(E, '=')) E = LettereInNumeri(E);
       if (Ha(E, '%')) E = Ripristina(RisolviVariabiliIn(righe, E, valuta, lettere, prof + 1));
       double v = 0;
@@ -488,6 +579,7 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
       E = RisolviFunzioniIn(righe, E, valuta, lettere, prof + 1);
       continue;
     }
+    InCorso inCorso(nomiInCorso_, rif);
     // A vector reference: its indexes resolved first, then its element.
     std::string indici = rif.substr(3, rif.size() - 4);
     if (lettere.empty() && !valuta) indici = SostituisciParametriScelti(indici);
@@ -502,18 +594,13 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
         }
       indici = UnisciListaAncheVuota(parti, ",");
     }
-    std::string definizione = *def;
-    std::string elementi = DopoUguale(definizione);
-    if (Ha(elementi, '%') || Ha(elementi, '$')) {
-      std::vector<std::string> parti;
-      DividiStringa(elementi, ",", parti);
-      for (auto& x : parti)
-        if (Ha(x, '%') || Ha(x, '$')) x = ValoreVariabile(righe, x, valuta, lettere, prof);
-      definizione = PrimaDiUguale(definizione) + "=" + UnisciListaAncheVuota(parti, ",");
-    }
-    std::string el = Sostituisci(LeggiVettore(definizione, indici), "\"", "");
+    // Only the element named is resolved: the others may refer to this
+    // vector (to other elements of it) without making it refer to itself.
+    std::string el = LeggiVettore(*def, indici);
+    if (Ha(el, '%') || Ha(el, '$')) el = ValoreVariabile(righe, el, valuta, lettere, prof);
+    el = Sostituisci(std::move(el), "\"", "");
     if (el.empty()) el = "0";
-    E = Sostituisci(std::move(E), rif, el);
+    E = SostituisciRiferimento(std::move(E), rif, el);
   }
   E = Ripristina(std::move(E));
   if (!finito && (testo.empty() || testo[0] != '$')) E = RisolviFunzioniIn(righe, E, valuta, lettere, prof + 1);
@@ -526,7 +613,13 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   std::vector<long> idx;
   for (const auto& x : parti) {
     double v = 0;
-    if (!Valuta(x, v) || v != std::floor(v)) return {};  // an index that is not a whole number names no element
+    if (!Valuta(x, v)) return {};  // an index still in words names no element
+    // Counted from 1; what is no whole number of that range names no
+    // element, and a huge one would not even fit an integer.
+    if (!std::isfinite(v) || v != std::floor(v) || v < 1 || v > kIndiceMassimo)
+      ErroreLimite("L'indice \"" + Taglia(x).substr(0, 40) + "\" del vettore \"" + std::string(def.substr(0, 2)) +
+                   "\" non \xE8 un numero intero da 1 a " + Reale(kIndiceMassimo) +
+                   ": la voce parametrica non si pu\xF2 risolvere.");
     idx.push_back(static_cast<long>(v));
   }
   if (def.size() < 3 || ((def[0] != '%' && def[0] != '$') && def[2] != '(' && def[2] != '=')) {
@@ -553,8 +646,11 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   DividiStringa(def.substr(3, chiusa == std::string_view::npos ? 0 : chiusa - 3), ",", dim);
   auto d = [&](size_t k) { return k < dim.size() ? static_cast<long>(StrToIntZero(Taglia(dim[k]))) : 0L; };
   long p = idx[0] - 1;
-  for (size_t k = 1; k < idx.size(); ++k) p = p * d(k) + (idx[k] - 1);
+  for (size_t k = 1; k < idx.size(); ++k)
+    // Dimensions written too large for an integer name no element.
+    if (__builtin_mul_overflow(p, d(k), &p) || __builtin_add_overflow(p, idx[k] - 1, &p)) return {};
   if (p < 0) return "0";
+  if (p > std::numeric_limits<int>::max()) return {};
   return Campo(elementi + ",", static_cast<int>(p), ",");
 }
 
@@ -648,16 +744,20 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
 
 std::string InterpreteBC3::RisolviFunzioni(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
                                            std::string_view lettere) const {
+  Operazione op(*this);
   return RisolviFunzioniIn(righe, testo, valuta, lettere, 0);
 }
 
 std::string InterpreteBC3::RisolviFunzioniIn(const std::vector<std::string>& righe, const std::string& testo,
                                              bool valuta, std::string_view lettere, int prof) const {
   std::string t = testo;
-  if (prof > kProfonditaMassima) return t;
+  if (prof > kProfonditaMassima)
+    ErroreLimite("La risoluzione di \"" + testo.substr(0, 40) + "\" \xE8 annidata oltre " +
+                 std::to_string(kProfonditaMassima) + " livelli: la voce parametrica non si pu\xF2 risolvere.");
   for (std::string_view nome : kFunzioni) {
     for (int giro = 0; Ha(t, nome) && giro < kGiriMassimi; ++giro) {
       if (Fermo()) return t;
+      Passo(testo);
       size_t p = t.find(nome);
       // The call: from the name to the ")" that closes its first "(".
       size_t a = t.find('(', p);
@@ -785,6 +885,7 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
 
 std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                         std::string corpo) const {
+  Operazione op(*this);
   corpo = !lettere.empty() ? SostituisciParametriTesto(corpo, lettere, &righe) : SostituisciParametriScelti(corpo);
   auto haRiferimento = [](const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
@@ -792,8 +893,12 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     return false;
   };
   const std::string selezione = lettere.empty() ? LettereSelezione() : std::string(lettere);
-  for (int giro = 0; haRiferimento(corpo) && giro < kGiriMassimi; ++giro) {
+  for (int giro = 0; haRiferimento(corpo); ++giro) {
     if (Fermo()) break;
+    if (giro >= kGiriMassimi)
+      ErroreLimite("Il testo \"" + corpo.substr(0, 40) + "\" non si risolve in " + std::to_string(kGiriMassimi) +
+                   " passaggi: le definizioni della voce parametrica si richiamano senza fine.");
+    Passo(corpo);
     const std::string prima = corpo;
     // The first defined name that the body uses.
     const std::string* def = nullptr;
@@ -842,7 +947,10 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         valore = LeggiVettore(*def, indici);
       }
     }
-    corpo = Sostituisci(std::move(corpo), rif, valore);
+    // Every occurrence is replaced: a value that holds the reference again
+    // would grow the text at each round and never resolve.
+    if (valore.find(rif) != std::string::npos) ErroreLimite(MessaggioSeStesso(rif));
+    corpo = SostituisciRiferimento(std::move(corpo), rif, valore);
     if (corpo == prima) break;
   }
   return Sostituisci(std::move(corpo), "\"", "");
@@ -854,6 +962,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
   if (testo == "%" || (!Ha(testo, '$') && !Ha(testo, '%')) ||
       (dollaro == testo.size() - 1 && !Ha(testo, '%')))
     return testo;
+  Operazione op(*this);
   const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
   std::vector<std::string> ordinate = righe;
   std::sort(ordinate.begin(), ordinate.end());
@@ -867,14 +976,18 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       std::string v = RisolviVariabili(righe, rif, false, scelte);
       double n = 0;
       if (rif[0] == '%' && Valuta(v, n) && n == std::floor(n) && n >= 1 && n <= 26)
-        T = Sostituisci(T, rif, Lettera(static_cast<int>(n)));
+        T = SostituisciRiferimento(T, rif, Lettera(static_cast<int>(n)));
       else if (v != rif)
-        T = Sostituisci(T, rif, v);
+        T = SostituisciRiferimento(T, rif, v);
       break;
     }
     T = SostituisciLettereCodice(T, scelte);
   }
   for (int giro = 0; giro < kGiriMassimi; ++giro) {
+    Passo(T);
+    if (T.size() > kLunghezzaMassima)
+      ErroreLimite("Il codice \"" + testo.substr(0, 40) + "\" supera " + std::to_string(kLunghezzaMassima >> 20) +
+                   " MB: la definizione non si pu\xF2 risolvere.");
     std::string S = lettere.empty() ? SostituisciParametriScelti(T) : SostituisciLettere(T, lettere);
     if (!Ha(S, '$') && !Ha(S, '%')) {
       T = S;
@@ -893,7 +1006,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         d = lettere.empty() ? SostituisciParametriScelti(d) : NumeriDaLettere(d, lettere);
         std::string v = SceltaCondizionale(rif + "=" + d);
         if (v == rif + "=" + d) v = d;
-        T = Sostituisci(testo, rif, Sostituisci(v, "\"", ""));
+        T = SostituisciRiferimento(testo, rif, Sostituisci(v, "\"", ""));
       }
     } else {
       std::string d = NumeriDaLettere(*def, scelte);
@@ -901,10 +1014,11 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         std::string v = SceltaCondizionale(
             RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(d)), false, scelte));
         double n = 0;
-        T = Sostituisci(S, rif, Valuta(v, n) ? Lettera(static_cast<int>(std::lround(n))) : v);
+        T = SostituisciRiferimento(
+            S, rif, Valuta(v, n) && std::fabs(n) < 1e9 ? Lettera(static_cast<int>(std::lround(n))) : v);
       } else {
         std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
-        T = Sostituisci(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));
+        T = SostituisciRiferimento(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));
       }
     }
     if (T == prima) break;
@@ -923,7 +1037,10 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   std::string lettere = LettereSelezione();
   const std::vector<std::string>& righe = righeFamiglia_;
   if (lettere.empty()) lettere = righe[0];
+  v.Codice = Sostituisci(codiceFamiglia_, "$", LettereSelezione());
+  v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   std::string testo, riassunto;
+  try {
   for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
     const std::string& r = *it;
     if (Ha(r, "~T")) {
@@ -934,6 +1051,12 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
     if (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\")) testo = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
     if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\"))
       riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
+  }
+  } catch (const TarivoxError& e) {
+    // A text that cannot be expanded is the item's error: it is shown where
+    // the analysis shows its own, and no price goes with it.
+    v.Analisi.Errore = e.Messaggio();
+    return v;
   }
   const std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
   if (testo.empty()) {
@@ -947,11 +1070,9 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   }
   v.Riassunto = riassunto;
   v.Testo = testo;
-  v.Codice = Sostituisci(codiceFamiglia_, "$", LettereSelezione());
   v.Analisi = CaricaRighiAnalisi(lettere, righe);
   v.Prezzo = v.Analisi.Prezzo;
   if (IsNumeroBC3(v.Prezzo)) v.Prezzo = Fmt(db_.DecimaliPrezzo, NumeroDi(v.Prezzo));
-  v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   return v;
 }
 

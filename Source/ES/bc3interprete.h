@@ -84,6 +84,11 @@ struct VoceParametrica {
   AnalisiBC3 Analisi;
 };
 
+// The interpreter's limits (nesting, steps, the length of a text, a vector's
+// indexes) and a definition that refers to itself are errors (TarivoxError)
+// naming what could not be resolved: the analysis and the item panel carry
+// them as the error of the analysis; an exclusion test that meets one fails
+// its evaluation and so allows the combination.
 class InterpreteBC3 {
  public:
   explicit InterpreteBC3(const DatabaseBC3& db);
@@ -102,7 +107,8 @@ class InterpreteBC3 {
   // taking part, from A on) passes the family's exclusion condition.
   bool CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
                            const std::vector<int>& opzioni) const;
-  // Whether some completion of the fixed options passes it.
+  // Whether some completion of the fixed options passes it. Parameters
+  // that the condition cannot depend on are tried with one option only.
   bool EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
                                 std::vector<int> fissate) const;
 
@@ -118,6 +124,8 @@ class InterpreteBC3 {
   const std::vector<std::unique_ptr<NodoParametro>>& Radici() const { return radici_; }
   NodoParametro* Selezionato() const { return selezionato_; }
   const ParametriBC3& Parametri() const { return parametri_; }
+  // Combinations tested against the exclusion condition so far.
+  size_t CombinazioniProvate() const { return provate_; }
   const std::vector<std::string>& RigheFamiglia() const { return righeFamiglia_; }
   std::string LettereSelezione() const;
   std::string SelezioneParametri() const;
@@ -183,6 +191,17 @@ class InterpreteBC3 {
   std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
   std::string PrezzoDiRiga(const Concetto& c) const;
   std::vector<std::string> RigheDi(const std::string& codice) const;
+  // The exclusion condition of a family, ready for its tests, and which
+  // parameters it can depend on.
+  struct Esclusione {
+    std::string condizione;
+    std::array<bool, kMassimoParametri> conta{};
+  };
+  static Esclusione PreparaEsclusione(const std::vector<std::string>& righe);
+  bool Ammessa(const Esclusione& e, const std::vector<std::string>& righe, const std::vector<int>& opzioni) const;
+  bool Esiste(const Esclusione& e, const std::vector<std::string>& righe, const ParametriBC3& p,
+              std::vector<int>& fissate) const;
+  mutable size_t provate_ = 0;
   void AggiungiFiglie(NodoParametro* padre, std::vector<std::unique_ptr<NodoParametro>>& dove,
                       const std::vector<int>& sopra);
   std::vector<int> Percorso(const NodoParametro* nodo) const;
@@ -202,6 +221,21 @@ class InterpreteBC3 {
   mutable bool avvisoVettore_ = false;
   // Names whose definitions are being resolved: one met again refers to itself.
   mutable std::vector<std::string> nomiInCorso_;
+  // The steps of the outermost operation running now, and how many
+  // operations are nested in it: a resolution that would not end in
+  // reasonable time is an error, whatever path it takes.
+  mutable long passi_ = 0;
+  mutable int operazioni_ = 0;
+  struct Operazione {
+    const InterpreteBC3& in;
+    explicit Operazione(const InterpreteBC3& i) : in(i) {
+      if (in.operazioni_++ == 0) in.passi_ = 0;
+    }
+    ~Operazione() { --in.operazioni_; }
+    Operazione(const Operazione&) = delete;
+    Operazione& operator=(const Operazione&) = delete;
+  };
+  void Passo(std::string_view cosa) const;
 };
 
 // The error of a decomposition that contains itself.

@@ -1,6 +1,7 @@
 #include "ES/bc3testo.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ES/FormuleUnit_CombLogic.h"
 #include "Platform/realtext.h"
@@ -78,7 +79,9 @@ bool IsNumeroBC3(std::string_view s) {
   for (char& c : t)
     if (c == ',') c = '.';
   long double v;
-  return !Taglia(t).empty() && TextToReal(t, v) && std::isfinite(static_cast<double>(v));
+  // Compared before the conversion: a long double beyond the range of a
+  // double has no double value to convert to.
+  return !Taglia(t).empty() && TextToReal(t, v) && std::fabs(v) <= std::numeric_limits<double>::max();
 }
 
 double NumeroDi(std::string_view s) {
@@ -86,7 +89,7 @@ double NumeroDi(std::string_view s) {
   for (char& c : t)
     if (c == ',') c = '.';
   long double v = 0;
-  if (!TextToReal(t, v)) return 0;
+  if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max())) return 0;
   return static_cast<double>(v);
 }
 

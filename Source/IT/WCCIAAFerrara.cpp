@@ -59,12 +59,12 @@ void LeggiPrezzarioCCIAAFerrara(const OpzioniCCIAAFerrara&, const std::string& s
   static const EdizioneFerrara k2008 = Edizione(true, false);
   static const EdizioneFerrara k2009 = Edizione(false, true);
   static const EdizioneFerrara kAltra = Edizione(false, false);
-  xls::Workbook libro = xls::Workbook::Open(sorgente);
+  xls::Workbook libro = ApriLibroFerrara(sorgente);
   if (libro.SheetCount() == 0)
     throw TarivoxError("La cartella di lavoro non contiene fogli.", Didascalia::Errore, Luogo{sorgente, "", 0, ""});
-  const std::string& ultimo = libro.Sheet(libro.SheetCount()).Name();
+  const std::string& ultimo = FoglioFerrara(libro, libro.SheetCount(), sorgente).Name();
   const EdizioneFerrara& ed = ultimo == "Listino anno 2008" ? k2008 : ultimo == "Listino 2009" ? k2009 : kAltra;
-  LeggiFoglioFerrara(ed, libro.ActiveSheet(), sorgente, exp, ctx);
+  LeggiFoglioFerrara(ed, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);
 }
 
 void LeggiRigaCCIAAFerrara(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {

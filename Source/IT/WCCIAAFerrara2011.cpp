@@ -50,8 +50,8 @@ EdizioneFerrara Edizione2011() {
 void LeggiPrezzarioCCIAAFerrara2011(const OpzioniCCIAAFerrara2011&, const std::string& sorgente, TExportLivelli& exp,
                                     ContestoConversione& ctx) {
   static const EdizioneFerrara kEdizione = Edizione2011();
-  xls::Workbook libro = xls::Workbook::Open(sorgente);
-  LeggiFoglioFerrara(kEdizione, libro.ActiveSheet(), sorgente, exp, ctx);
+  xls::Workbook libro = ApriLibroFerrara(sorgente);
+  LeggiFoglioFerrara(kEdizione, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);
 }
 
 void LeggiRigaCCIAAFerrara2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {

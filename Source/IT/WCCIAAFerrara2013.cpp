@@ -40,8 +40,8 @@ EdizioneFerrara Edizione2013() {
 void LeggiPrezzarioCCIAAFerrara2013(const OpzioniCCIAAFerrara2013&, const std::string& sorgente, TExportLivelli& exp,
                                     ContestoConversione& ctx) {
   static const EdizioneFerrara kEdizione = Edizione2013();
-  xls::Workbook libro = xls::Workbook::Open(sorgente);
-  LeggiFoglioFerrara(kEdizione, libro.ActiveSheet(), sorgente, exp, ctx);
+  xls::Workbook libro = ApriLibroFerrara(sorgente);
+  LeggiFoglioFerrara(kEdizione, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);
 }
 
 void LeggiRigaCCIAAFerrara2013(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
 #include "Shared/core/WTarivox.h"
@@ -306,6 +307,35 @@ class Lettore {
 void LeggiFoglioFerrara(const EdizioneFerrara& edizione, const xls::Worksheet& foglio, const std::string& file,
                         TExportLivelli& exp, ContestoConversione& ctx) {
   Lettore(edizione, foglio, file, exp, ctx).Leggi();
+}
+
+namespace {
+
+[[noreturn]] void ErroreLettura(const std::string& file, const TarivoxError& e) {
+  std::string motivo = e.Messaggio();
+  // The reader's sentence goes on after the colon.
+  if (motivo.size() > 1 && motivo[0] >= 'A' && motivo[0] <= 'Z' && motivo[1] >= 'a' && motivo[1] <= 'z')
+    motivo[0] = static_cast<char>(motivo[0] + 32);
+  throw TarivoxError("Impossibile leggere il file \"" + file + "\": " + motivo, Didascalia::Errore)
+      .Proprio(mb::ICONERROR);
+}
+
+}  // namespace
+
+xls::Workbook ApriLibroFerrara(const std::string& file) {
+  try {
+    return xls::Workbook::Open(file);
+  } catch (const TarivoxError& e) {
+    ErroreLettura(file, e);
+  }
+}
+
+const xls::Worksheet& FoglioFerrara(const xls::Workbook& libro, int indice, const std::string& file) {
+  try {
+    return indice == 0 ? libro.ActiveSheet() : libro.Sheet(indice);
+  } catch (const TarivoxError& e) {
+    ErroreLettura(file, e);
+  }
 }
 
 }  // namespace tarivox

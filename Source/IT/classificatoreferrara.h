@@ -17,6 +17,7 @@ namespace tarivox {
 class TExportLivelli;
 class ContestoConversione;
 namespace xls {
+class Workbook;
 class Worksheet;
 }
 
@@ -97,5 +98,11 @@ struct EdizioneFerrara {
 // user's cancel and TarivoxError when a price is not a number.
 void LeggiFoglioFerrara(const EdizioneFerrara& edizione, const xls::Worksheet& foglio, const std::string& file,
                         TExportLivelli& exp, ContestoConversione& ctx);
+
+// The workbook of `file`, and its sheet `indice` (0: the active sheet). An
+// error of the .xls reader is shown in the program's words with the file's
+// name, "Impossibile leggere il file ...: ...", not as the reader's own text.
+xls::Workbook ApriLibroFerrara(const std::string& file);
+const xls::Worksheet& FoglioFerrara(const xls::Workbook& libro, int indice, const std::string& file);
 
 }  // namespace tarivox

@@ -120,14 +120,14 @@ TEST(DatabaseBC3, RecordsOfInterleavedConceptsStayWithTheirConcept) {
 
 TEST(DatabaseBC3, ItemTableKeepsGoingPastBadFields) {
   DatabaseBC3 db = Elabora(std::string(kV) +
-                           "~C|A|u|Precio malo|doce|010124|x|\r\n"
+                           "~C|A|u|Precio malo|12|010124|x|\r\n"
                            "~C|B|u|Fecha corta|3|01012|0|\r\n"
                            "~C|C|u|Fecha larga|4|01012024|0|\r\n"
                            "~C|D|u|Sin precio||010124|0|\r\n"
                            "~C|A|u|Repetido|99|\r\n"
                            "~C|E\\SINONIMO|u|Con sin\xF3nimo|5|\r\n");
   ASSERT_EQ(db.Cds_EP.size(), 5u);
-  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 0);
+  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 12);
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Precio malo");  // the first record of a code holds
   EXPECT_FALSE(Voce(db, "A")->Tipo.has_value());
   EXPECT_EQ(Voce(db, "B")->Data, "");
@@ -367,17 +367,39 @@ TEST(DatabaseBC3, CodePageDeclaredByTheFirstVRecordWhereverItStands) {
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
 }
 
-TEST(DatabaseBC3, PricesPastTheRangeOfADoubleReadAsNoNumber) {
-  DatabaseBC3 db = Elabora(std::string(kV) + "~C|A|u|x|1E400|\r\n~C|B|u|x|1e999\r\n|\r\n");
-  for (const char* codice : {"A", "B"}) {
-    SCOPED_TRACE(codice);
-    for (double p : Voce(db, codice)->Prezzo) {
-      EXPECT_TRUE(std::isfinite(p));
-      EXPECT_EQ(p, 0);
+// A price that is no finite number is never shown as 0 or as an infinity:
+// the load stops naming the concept, as the analysis of the item would.
+TEST(DatabaseBC3, PricesThatAreNoFiniteNumberAreRefused) {
+  struct Caso {
+    const char* righe;
+    const char* messaggio;
+  } casi[] = {
+      {"~C|A|u|x|1E400|\r\n", "Il prezzo \"1E400\" del concetto \"A\" non \xE8 un numero."},
+      {"~C|B|u|x|-1e999\r\n|\r\n", "Il prezzo \"-1e999\" del concetto \"B\" non \xE8 un numero."},
+      {"~C|C|u|Precio malo|doce|010124|x|\r\n", "Il prezzo \"doce\" del concetto \"C\" non \xE8 un numero."},
+      {"~C|D|u|x|nan|\r\n", "Il prezzo \"nan\" del concetto \"D\" non \xE8 un numero."},
+  };
+  for (const auto& c : casi) {
+    try {
+      Elabora(std::string(kV) + "~C|OK|u|x|3|\r\n" + c.righe);
+      ADD_FAILURE() << c.righe << " loaded";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), c.messaggio);
     }
   }
-  db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|1E400\\2.5\\|\r\n");
-  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{0, 2.5, 0, 0, 0}));
+  // In a line of several scopes, the sub-field of a chosen scope.
+  try {
+    Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|1E400\\2.5\\|\r\n");
+    ADD_FAILURE() << "1E400 in a scope loaded";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1E400\" del concetto \"A\" non \xE8 un numero.");
+  }
+  // The same price in a scope that is not chosen is not read.
+  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|2.5\\1E400\\|\r\n",
+                           [](const std::vector<std::string>&, const std::vector<int>&) {
+                             return std::optional<std::vector<int>>(std::vector<int>{1});
+                           });
+  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 2.5);
 }
 
 // Whatever a file holds up to where it was cut, it loads.

@@ -167,16 +167,22 @@ TEST(VariabiliBC3, VariablesVectorsAndConditions) {
       {"$T(2)", false, "dos"},
       {"   ", false, "0"},
       {"% de 5", false, "% de 5"},   // a "%" before a blank is a percent sign
-      {"%S", true, "%S"},            // refers to itself: ends, the reference stays
       {"%U", false, "%U"},           // refers to an undefined name: ends
       {"%Z+1", false, "%Z+1"},       // undefined: stays as text
   };
   for (const auto& c : casi) {
     std::string r = in.RisolviVariabili(righe, c.testo, c.valuta, "");
-    if (std::string(c.atteso) == "%S" || std::string(c.atteso) == "%U")
+    if (std::string(c.atteso) == "%U")
       EXPECT_NE(r.find('%'), std::string::npos) << c.testo << " -> " << r;
     else
       EXPECT_EQ(r, c.atteso) << c.testo;
+  }
+  // A definition that refers to itself never reduces: an error naming it.
+  try {
+    in.RisolviVariabili(righe, "%S", true, "");
+    ADD_FAILURE() << "%S resolved";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "La definizione di \"%S\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere.");
   }
   EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,1"), "4");
   EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,9"), "");  // beyond the list

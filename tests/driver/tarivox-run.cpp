@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
     return (flags & 0xF) == mb::YESNO || (flags & 0xF) == mb::YESNOCANCEL ? id::YES : id::OK;
   });
 
+  // The exporter gives the document its extension: a name that already
+  // ends with it would be written NAME.XQXE.XQXE.
+  if (nome.size() >= 5 && nome.compare(nome.size() - 5, 5, ".XQXE") == 0) nome.resize(nome.size() - 5);
   try {
     ControllaNomeRisultato(nome);
     ControllaSorgente(*d, sorgente);

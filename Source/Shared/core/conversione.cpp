@@ -174,8 +174,16 @@ void ControllaFileLeggibile(const std::string& path, const std::string& nomeMost
   std::fclose(f);
 }
 
+const char* const kMsgMancaUscita = "Inserire un path e un nome per salvare il file convertito";
+
 void ControllaNomeRisultato(const std::string& nome) {
-  if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos)
+  if (TrimTesto(nome).empty())
+    throw TarivoxError(kMsgMancaUscita, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
+  // A path ("../x") would write into another folder; a name beginning with
+  // "." is hidden (".." is no file at all) and one beginning with "-" is
+  // taken for an option by the tools that handle the document afterwards.
+  if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome[0] == '.' ||
+      nome[0] == '-')
     throw TarivoxError(kMsgNomeNonValido, Didascalia::Messaggio).Proprio(mb::ICONINFORMATION);
 }
 

@@ -121,9 +121,15 @@ extern const char* const kMsgNessunaVoce;
 // character (caption "Messaggio").
 extern const char* const kMsgNomeNonValido;
 
+// The wizard's message when the output folder or name is missing
+// (caption "INFORMAZIONE").
+extern const char* const kMsgMancaUscita;
+
 // The output name is a file name, not a path: one holding "/" ("../x")
-// would write into another folder. Throws TarivoxError with the wizard's
-// message for a bad name.
+// would write into another folder; an empty one, and one beginning with "."
+// or "-", are refused too. Throws TarivoxError with the wizard's message
+// for a bad name (kMsgMancaUscita for an empty one). The form and the test
+// driver refuse names through this one check.
 void ControllaNomeRisultato(const std::string& nome);
 
 // Throws TarivoxError when the file cannot be opened for reading, so that a

@@ -399,10 +399,20 @@ bool TWinTarivox::UscitaIndicata(bool cartellaSempre) {
   const bool senzaCartella = TrimTesto(TestoCp1252(EdtPathCalcora->text())).empty();
   const bool senzaNome = TrimTesto(TestoCp1252(EdtFileResult->text())).empty();
   const bool manca = AvviatoDaCalcoraForm ? (cartellaSempre && senzaCartella) : (senzaCartella || senzaNome);
-  if (manca)
-    MostraAvviso("Inserire un path e un nome per salvare il file convertito", Didascalia::Informazione,
-                 mb::ICONINFORMATION);
-  return !manca;
+  if (manca) {
+    MostraAvviso(kMsgMancaUscita, Didascalia::Informazione, mb::ICONINFORMATION);
+    return false;
+  }
+  // Started by the estimating product, the document's name is the one it gave.
+  if (!AvviatoDaCalcoraForm) {
+    try {
+      ControllaNomeRisultato(PercorsoDiSistema(EdtFileResult->text()));
+    } catch (const TarivoxError& e) {
+      MostraErrore(e);
+      return false;
+    }
+  }
+  return true;
 }
 
 void TWinTarivox::BtnAvantiClick() {
