@@ -7,8 +7,9 @@ export QT_QPA_PLATFORM ?= offscreen
 empty :=
 space := $(empty) $(empty)
 # The binary readers, and every registered converter, are also run under
-# AddressSanitizer and UBSan on cut-short and damaged files.
-SANITIZED_TESTS ?= tables_robustness_tests xls_tests registro_tests
+# AddressSanitizer and UBSan on cut-short and damaged files, and so are the
+# parametric families written to make the BC3 interpreter run away.
+SANITIZED_TESTS ?= tables_robustness_tests xls_tests registro_tests es_ostili_tests
 
 .PHONY: deps configure build run test test-sanitize bench clean
 
