@@ -20,28 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Dividi(const std::string& s, char sep) {
-  std::vector<std::string> parti;
-  std::stringstream in(s);
-  for (std::string p; std::getline(in, p, sep);)
-    if (!p.empty()) parti.push_back(p);
-  return parti;
-}
-
-OpzioniRiga OpzioniCampione(const Campione& c) {
-  OpzioniRiga o;
-  for (const std::string& kv : Dividi(c.opzioni, ' ')) {
-    size_t uguale = kv.find('=');
-    o[kv.substr(0, uguale)] = uguale == std::string::npos ? "" : kv.substr(uguale + 1);
-  }
-  return o;
-}
-
-std::string PercorsoCampione(const std::string& parte) {
-  if (!parte.empty() && parte[0] == '@') return tarivox::test::FixtureCondivisa(parte.substr(1));
-  return std::string(TARIVOX_TESTS_DIR) + "/" + parte;
-}
-
 // The procedures that open a form no converter registers yet: one form class
 // a line. The list only shrinks as converters land.
 std::vector<std::string> NonCostruiti() {

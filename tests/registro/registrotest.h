@@ -2,12 +2,17 @@
 // converter (campioni.inc) and the procedure rows that open a converter.
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/registro.h"
+#include "support/testsupport.h"
 
 namespace tarivox::test::registro {
 
@@ -28,6 +33,48 @@ inline const std::vector<Campione>& Campioni() {
 #undef CAMPIONE
   };
   return campioni;
+}
+
+// The non-empty parts of a text split at `sep`.
+inline std::vector<std::string> Dividi(const std::string& s, char sep) {
+  std::vector<std::string> parti;
+  std::stringstream in(s);
+  for (std::string p; std::getline(in, p, sep);)
+    if (!p.empty()) parti.push_back(p);
+  return parti;
+}
+
+// The parts of a several-file source joined as the form's edit joins them.
+inline std::string Unisci(const std::vector<std::string>& parti) {
+  std::string s;
+  for (const std::string& p : parti) s += (s.empty() ? "" : ";") + p;
+  return s;
+}
+
+// The options of a sample as the driver would be given them.
+inline OpzioniRiga OpzioniCampione(const Campione& c) {
+  OpzioniRiga o;
+  for (const std::string& kv : Dividi(c.opzioni, ' ')) {
+    const size_t uguale = kv.find('=');
+    o[kv.substr(0, uguale)] = uguale == std::string::npos ? "" : kv.substr(uguale + 1);
+  }
+  return o;
+}
+
+// Where one part of a sample's source lies.
+inline std::string PercorsoCampione(const std::string& parte) {
+  if (!parte.empty() && parte[0] == '@') return tarivox::test::FixtureCondivisa(parte.substr(1));
+  return std::string(TARIVOX_TESTS_DIR) + "/" + parte;
+}
+
+inline std::string Leggi(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void Scrivi(const std::string& path, std::string_view byte) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
 }
 
 // Every tree node of every edition that opens a converter form.

@@ -35,35 +35,6 @@ bool PartiIndipendenti(const std::string& form) {
   return std::find(kPartiIndipendenti.begin(), kPartiIndipendenti.end(), form) != kPartiIndipendenti.end();
 }
 
-std::vector<std::string> Dividi(const std::string& s, char sep) {
-  std::vector<std::string> parti;
-  std::stringstream in(s);
-  for (std::string p; std::getline(in, p, sep);)
-    if (!p.empty()) parti.push_back(p);
-  return parti;
-}
-
-std::string Unisci(const std::vector<std::string>& parti) {
-  std::string s;
-  for (const std::string& p : parti) s += (s.empty() ? "" : ";") + p;
-  return s;
-}
-
-std::string PercorsoCampione(const std::string& parte) {
-  if (!parte.empty() && parte[0] == '@') return tarivox::test::FixtureCondivisa(parte.substr(1));
-  return std::string(TARIVOX_TESTS_DIR) + "/" + parte;
-}
-
-std::string Leggi(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void Scrivi(const std::string& path, std::string_view byte) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
-}
-
 // Bytes that are no format at all, the same on every run.
 std::string Spazzatura(size_t n) {
   std::string s(n, '\0');
@@ -109,10 +80,7 @@ class Robustezza : public ::testing::TestWithParam<Campione> {
     d_ = TrovaConvertitore(GetParam().form);
     ASSERT_NE(d_, nullptr);
     richiesta_.caption = Utf8ToCp1252(GetParam().caption);
-    OpzioniRiga date;
-    for (const std::string& kv : Dividi(GetParam().opzioni, ' '))
-      date[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
-    richiesta_.opzioni = CompletaOpzioni(*d_, date);
+    richiesta_.opzioni = CompletaOpzioni(*d_, OpzioniCampione(GetParam()));
     for (const std::string& p : Dividi(GetParam().sorgente, ';')) campione_.push_back(PercorsoCampione(p));
     lavoro_ = CartellaDiTest(GetParam().form);
     uscita_ = CartellaDiTest(GetParam().form + "-uscita");
