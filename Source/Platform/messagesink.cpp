@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "codepage.h"
+#include "traduzioni.h"
 
 namespace tarivox {
 namespace {
@@ -18,7 +19,9 @@ MessageSink SetMessageSink(MessageSink sink) {
   return old;
 }
 
-int ShowMessage(const std::string& testo, const std::string& titolo, unsigned flags) {
+int ShowMessage(const std::string& testo, const std::string& titolo0, unsigned flags) {
+  // The fixed captions speak the edition's language, whoever shows the box.
+  const std::string titolo = DidascaliaTradotta(titolo0);
   MessageSink sink;
   {
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -44,7 +44,9 @@ void TWinEN_Spon::BtnSfoglia_Click() {
 
 void TWinEN_Spon::ControllaSorgente() {
   if (!EsisteCartella(Sorgente()))
-    throw TarivoxError("La cartella \"" + TestoCp1252(EdtFileToConv->text()) + "\" non esiste.")
+    throw TarivoxError(KVL10n().TestoForm("TWinEN_Spon", "MsgCartellaNonEsiste", "La cartella") + " \"" +
+                       TestoCp1252(EdtFileToConv->text()) + "\" " +
+                       KVL10n().TestoForm("TWinEN_Spon", "MsgNonEsiste", "non esiste."))
         .Proprio(mb::ICONERROR);
 }
 

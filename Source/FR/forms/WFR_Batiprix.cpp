@@ -42,7 +42,8 @@ TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : T
   LblSelectcLOT->setFont(grassetto);
   CmbLOT = new QComboBox(riquadro);
   CmbLOT->setObjectName(QStringLiteral("CmbLOT"));
-  CmbLOT->setPlaceholderText(QStringLiteral("<nessuno>"));
+  CmbLOT->setPlaceholderText(
+      QTesto(KVL10n().TestoForm("TWinFR_Batiprix", "CmbLOT.Text", TestoCp1252(QStringLiteral("<nessuno>")))));
   CmbLOT->setEnabled(false);
   BtnInfoEdition = new QPushButton(QStringLiteral("i"), riquadro);
   BtnInfoEdition->setObjectName(QStringLiteral("BtnInfoEdition"));
@@ -87,7 +88,8 @@ std::vector<std::string> TWinFR_Batiprix::CartelleManifesti(const std::string& c
 
 void TWinFR_Batiprix::BtnSfoglia_Click() {
   OpzioniDlgOpenSave o;
-  o.Caption = QStringLiteral("Indicare la cartella contenete i files '.seq' da convertire");
+  o.Caption = QTesto(KVL10n().TestoForm("TWinFR_Batiprix", "DlgCartella.Caption",
+                                         "Indicare la cartella contenete i files '.seq' da convertire"));
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = OpDlg.Filter;
   o.InitialDir = QTesto(LeggiUltimaCartella());
@@ -171,7 +173,7 @@ void TWinFR_Batiprix::BtnSfogliaNew_Click() {
 }
 
 void TWinFR_Batiprix::BtnAvantiClick() {
-  if (BtnAvanti->text() == QLatin1String("Annulla")) {
+  if (BtnAvanti->text() == QTesto(TestoRisorsa(ris::Annulla))) {
     RichiestaAnnullamento();
     return;
   }
@@ -192,7 +194,9 @@ void TWinFR_Batiprix::BtnAvantiClick() {
 
 void TWinFR_Batiprix::ControllaSorgente() {
   if (!EsisteCartella(Sorgente()))
-    throw TarivoxError("La cartella \"" + TestoCp1252(EdtFileToConv->text()) + "\" non esiste.")
+    throw TarivoxError(KVL10n().TestoForm("TWinFR_Batiprix", "MsgCartellaNonEsiste", "La cartella") + " \"" +
+                       TestoCp1252(EdtFileToConv->text()) + "\" " +
+                       KVL10n().TestoForm("TWinFR_Batiprix", "MsgNonEsiste", "non esiste."))
         .Proprio(mb::ICONERROR);
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/messagesink.h"
 #include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/risorse.h"
 
 namespace tarivox {
 
@@ -75,11 +76,9 @@ std::string TestoErroreImprevisto(const std::string& dettaglio) {
 
 std::string TestoConversioneRiuscitaXQXE(bool avviatoDaCalcora, const std::string& nomeFileRisultato) {
   if (avviatoDaCalcora)
-    return std::string("Ho convertito il file") + " " + "." + " " +
-           "Chiudere Tarivox ed attendere l'apertura del file...\r\n\r\n   ATTENZIONE!!!\r\n"
-           "L'operazione potrebbe richiedere alcuni minuti.";
-  return "Ho creato il file\r\n" + NomeDocumentoXQXE(nomeFileRisultato) +
-         "\r\nche dovr\xE0 essere aperto con un programma della famiglia Calcora.";
+    return TestoRisorsa(ris::HoConvertitoFile) + " " + "." + " " + TestoRisorsa(ris::ChiudereTarivox);
+  return TestoRisorsa(ris::HoCreatoFile) + "\r\n" + NomeDocumentoXQXE(nomeFileRisultato) + "\r\n" +
+         TestoRisorsa(ris::DaAprireConCalcora);
 }
 
 std::string NomeDocumentoXQXE(const std::string& nomeFileRisultato) {
@@ -91,7 +90,7 @@ std::string NomeDocumentoXQXE(const std::string& nomeFileRisultato) {
 }
 
 
-std::string TestoConversioneInterrottaStandard() { return "ATTENZIONE!!!\r\nConversione interrotta!!!"; }
+std::string TestoConversioneInterrottaStandard() { return TestoRisorsa(ris::ConversioneInterrotta); }
 
 std::int32_t ScriviVoce(TExportSuper& exp, ContestoConversione& ctx) {
   std::int32_t id = exp.ScriviVoceEP(exp.RecEP);
@@ -178,13 +177,13 @@ const char* const kMsgMancaUscita = "Inserire un path e un nome per salvare il f
 
 void ControllaNomeRisultato(const std::string& nome) {
   if (TrimTesto(nome).empty())
-    throw TarivoxError(kMsgMancaUscita, Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
+    throw TarivoxError(TestoRisorsa(ris::InserirePathNome), Didascalia::Informazione).Proprio(mb::ICONINFORMATION);
   // A path ("../x") would write into another folder; a name beginning with
   // "." is hidden (".." is no file at all) and one beginning with "-" is
   // taken for an option by the tools that handle the document afterwards.
   if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome[0] == '.' ||
       nome[0] == '-')
-    throw TarivoxError(kMsgNomeNonValido, Didascalia::Messaggio).Proprio(mb::ICONINFORMATION);
+    throw TarivoxError(TestoRisorsa(ris::NomeNonValido), Didascalia::Messaggio).Proprio(mb::ICONINFORMATION);
 }
 
 }  // namespace tarivox

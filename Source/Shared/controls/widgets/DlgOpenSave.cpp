@@ -32,6 +32,7 @@
 #include "Platform/codepage.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Platform/traduzioni.h"
 #include "Shared/controls/widgets/ListFileThread.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/routines.h"
@@ -40,6 +41,12 @@ namespace tarivox {
 namespace {
 
 std::string Cp(const QString& s) { return Utf16ToCp1252(s.toStdU16String()); }
+
+// A text of the dialog in the edition's language ([TFormOpenSave] of the
+// language file); the Italian one when the edition has none.
+QString Tr(const char* chiave, const QString& italiano) {
+  return QString::fromStdU16String(Cp1252ToUtf16(TestoTradotto("TFormOpenSave", chiave, Cp(italiano))));
+}
 
 QString ConBarra(QString s) {
   if (!s.isEmpty() && !s.endsWith('/')) s += '/';
@@ -80,8 +87,9 @@ bool CtrlFileName(const QString& nome) {
               (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
     if (!ok) {
       MostraAvviso(
-          "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e minuscole), SPAZIO, "
-          "NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_].",
+          TestoRisorsa("NomeNonValido",
+                       "Il nome del file/directory non \xE8 valido.\rSono ammessi solo: LETTERE (maiuscole e "
+                       "minuscole), SPAZIO, NUMERI, PARENTESI TONDE, TRATTINO [-], UNDERSCORE [_]."),
           Didascalia::Messaggio, mb::ICONINFORMATION);
       return false;
     }
@@ -96,11 +104,23 @@ bool CtrlFileName(const QString& nome) {
 
 // ---- TDlgOpenSave ----
 
-TDlgOpenSave::TDlgOpenSave(QWidget* owner) : QObject(owner), owner_(owner) {}
+QString TDlgOpenSave::TitoloNomeFile() { return Tr("Titles", QStringLiteral("Nome File")); }
+
+TDlgOpenSave::TDlgOpenSave(QWidget* owner) : QObject(owner), owner_(owner) {
+  // The defaults in the edition's language; a caller may set its own.
+  Caption = Tr("Caption", Caption);
+  CaptionBtnOK = Tr("BtnOK.Caption", CaptionBtnOK);
+  CaptionBtnCancel = Tr("BtnCancel.Caption", CaptionBtnCancel);
+  SetTitles({});
+  SetTitlesPreview({});
+}
 
 int TDlgOpenSave::CtrlFileExist(const QString& path, const QString& nome) {
   if (!QFileInfo::exists(path)) return 1;
-  return MostraMessaggio(Cp(nome) + "\r\nDOCUMENTO gi\xE0 esistente.\r\n\r\nSostituire il DOCUMENTO?", "ATTENZIONE",
+  return MostraMessaggio(Cp(nome) + "\r\n" +
+                             TestoRisorsa("DocumentoEsistente",
+                                          "DOCUMENTO gi\xE0 esistente.\r\n\r\nSostituire il DOCUMENTO?"),
+                         "ATTENZIONE",
                          mb::OKCANCEL | mb::ICONWARNING);
 }
 
@@ -134,17 +154,17 @@ int TDlgOpenSave::Execute() {
 // ---- TFormMakeDirectory ----
 
 TFormMakeDirectory::TFormMakeDirectory(const QString& cartella, QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QStringLiteral("Crea Nuova Directory"));
+  setWindowTitle(Tr("NuovaDirectory.Caption", QStringLiteral("Crea Nuova Directory")));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   resize(284, 136);
   if (owner) move(owner->geometry().topLeft() + QPoint(50, 30));
   auto* l = new QVBoxLayout(this);
-  auto* titolo = new QLabel(QStringLiteral("Nuova cartella "), this);
+  auto* titolo = new QLabel(Tr("NuovaDirectory.Titolo", QStringLiteral("Nuova cartella ")), this);
   auto* percorso = new QLabel(cartella, this);
   percorso->setObjectName(QStringLiteral("LblPath"));
   edtNome_ = new QLineEdit(this);
-  btnOK_ = new QPushButton(QStringLiteral("&OK"), this);
-  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  btnOK_ = new QPushButton(Tr("BtnOK.Caption", QStringLiteral("&OK")), this);
+  auto* cancel = new QPushButton(Tr("BtnCancel.Caption", QStringLiteral("&Cancel")), this);
   btnOK_->setDefault(true);
   btnOK_->setEnabled(false);
   auto* bottoni = new QHBoxLayout;
@@ -186,7 +206,7 @@ TFormOpenSave::TFormOpenSave(TDlgOpenSave* dlg, QWidget* parent) : QDialog(paren
   setFont(f);
 
   // Top row: "Cerca in:", the path, back / up / new folder / view.
-  auto* cercaIn = new QLabel(QStringLiteral("Cerca in:"), this);
+  auto* cercaIn = new QLabel(Tr("LblCercaIn.Caption", QStringLiteral("Cerca in:")), this);
   cbPath_ = new QComboBox(this);
   cbPath_->setEditable(false);
   auto bottone = [this](const QString& hint, QStyle::StandardPixmap icona) {
@@ -196,20 +216,21 @@ TFormOpenSave::TFormOpenSave(TDlgOpenSave* dlg, QWidget* parent) : QDialog(paren
     b->setIcon(style()->standardIcon(icona));
     return b;
   };
-  btnBack_ = bottone(QString::fromUtf8("Vai alla cartella aperta più recente"), QStyle::SP_ArrowBack);
-  btnUp_ = bottone(QStringLiteral("Livello superiore"), QStyle::SP_FileDialogToParent);
-  btnNewFolder_ = bottone(QStringLiteral("Crea nuova cartella"), QStyle::SP_FileDialogNewFolder);
-  btnView_ = bottone(QString::fromUtf8("Visualizza menù"), QStyle::SP_FileDialogDetailedView);
+  btnBack_ = bottone(Tr("BtnBack.Hint", QString::fromUtf8("Vai alla cartella aperta più recente")), QStyle::SP_ArrowBack);
+  btnUp_ = bottone(Tr("BtnUp.Hint", QStringLiteral("Livello superiore")), QStyle::SP_FileDialogToParent);
+  btnNewFolder_ = bottone(Tr("BtnNewFolder.Hint", QStringLiteral("Crea nuova cartella")), QStyle::SP_FileDialogNewFolder);
+  btnView_ = bottone(Tr("BtnView.Hint", QString::fromUtf8("Visualizza menù")), QStyle::SP_FileDialogDetailedView);
   menuVista_ = new QMenu(this);
   const char* viste[3] = {"Icone", "Elenco", "Dettagli"};
+  const char* chiaviViste[3] = {"MnIcone.Caption", "MnElenco.Caption", "MnDettagli.Caption"};
   for (int i = 0; i < 3; ++i) {
-    mnVista_[i] = menuVista_->addAction(QString::fromLatin1(viste[i]));
+    mnVista_[i] = menuVista_->addAction(Tr(chiaviViste[i], QString::fromLatin1(viste[i])));
     mnVista_[i]->setCheckable(true);
     connect(mnVista_[i], &QAction::triggered, this, [this, i] { ImpostaVista(i); });
   }
   mnVista_[2]->setChecked(true);
   menuVista_->addSeparator();
-  mnInfo_ = menuVista_->addAction(QStringLiteral("Mostra Informazioni"));
+  mnInfo_ = menuVista_->addAction(Tr("MnInfo.Caption", QStringLiteral("Mostra Informazioni")));
   mnInfo_->setCheckable(true);
   mnInfo_->setVisible(dlg->Preview);
   connect(mnInfo_, &QAction::triggered, this, [this] {
@@ -258,11 +279,11 @@ TFormOpenSave::TFormOpenSave(TDlgOpenSave* dlg, QWidget* parent) : QDialog(paren
   splitter->setSizes({220, 380});
 
   // Bottom: name, filter, buttons, progress, status.
-  lblNome_ = new QLabel(QStringLiteral("&Nome File:"), this);
+  lblNome_ = new QLabel(Tr("LblNome.Caption", QStringLiteral("&Nome File:")), this);
   edtNome_ = new QLineEdit(dlg->InitialFileName, this);
   edtNome_->setEnabled(dlg->DialogMode == TDlgOpenSaveMode::dmSave);
   lblNome_->setBuddy(edtNome_);
-  lblFiltro_ = new QLabel(QStringLiteral("&Tipo File:"), this);
+  lblFiltro_ = new QLabel(Tr("LblTipo.Caption", QStringLiteral("&Tipo File:")), this);
   cbFiltro_ = new QComboBox(this);
   lblFiltro_->setBuddy(cbFiltro_);
   for (const auto& [descrizione, maschera] : CoppieFiltro(dlg->Filter)) cbFiltro_->addItem(descrizione, maschera);
@@ -291,9 +312,11 @@ TFormOpenSave::TFormOpenSave(TDlgOpenSave* dlg, QWidget* parent) : QDialog(paren
   kindGroup_ = new QButtonGroup(this);
   kindGroup_->setExclusive(true);
   const char* kinds[4] = {"Tutti", "Listino", "Progetto", "Contabilit\xC3\xA0"};
+  const char* chiaviKinds[4] = {"KindTutti.Caption", "KindListino.Caption", "KindProgetto.Caption",
+                                "KindContabilita.Caption"};
   for (int k = 0; k < 4; ++k) {
     kindButtons_[k] = new QToolButton(sbFiltriCalcora_);
-    kindButtons_[k]->setText(QString::fromUtf8(kinds[k]));
+    kindButtons_[k]->setText(Tr(chiaviKinds[k], QString::fromUtf8(kinds[k])));
     kindButtons_[k]->setCheckable(true);
     kindButtons_[k]->setFixedWidth(83);
     kindGroup_->addButton(kindButtons_[k], k);
@@ -573,7 +596,7 @@ void TFormOpenSave::InizioListing(int quanti) {
   progress_->setRange(0, quanti);
   progress_->setValue(0);
   progress_->setVisible(quanti > 0);
-  status_[0]->setText(QStringLiteral("Oggetti: "));
+  status_[0]->setText(Tr("Oggetti", QStringLiteral("Oggetti:")) + QLatin1Char(' '));
   items_->removeRows(0, items_->rowCount());
   if (dlg_->DialogMode == TDlgOpenSaveMode::dmOpen) edtNome_->clear();
 }
@@ -609,7 +632,7 @@ void TFormOpenSave::FineListing() {
   }
   fileList_->setColumnWidth(0, std::max(100, fileList_->viewport()->width() - 4));
   progress_->setVisible(false);
-  status_[0]->setText(QStringLiteral("Oggetti: %1").arg(items_->rowCount()));
+  status_[0]->setText(Tr("Oggetti", QStringLiteral("Oggetti:")) + QStringLiteral(" %1").arg(items_->rowCount()));
 }
 
 void TFormOpenSave::AggiornaOK() {

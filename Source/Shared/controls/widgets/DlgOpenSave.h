@@ -52,6 +52,9 @@ class TDlgOpenSave : public QObject {
  public:
   explicit TDlgOpenSave(QWidget* owner = nullptr);
 
+  // The one column title "Nome File", in the edition's language.
+  static QString TitoloNomeFile();
+
   QString Caption = QStringLiteral("SALVA");
   QString CaptionBtnOK = QStringLiteral("&OK");
   QString CaptionBtnCancel = QStringLiteral("&Cancel");
@@ -68,10 +71,10 @@ class TDlgOpenSave : public QObject {
   bool IsCalcora = false;
 
   const QStringList& Titles() const { return titles_; }
-  void SetTitles(const QStringList& t) { titles_ = t.isEmpty() ? QStringList{QStringLiteral("Nome File")} : t; }
+  void SetTitles(const QStringList& t) { titles_ = t.isEmpty() ? QStringList{TitoloNomeFile()} : t; }
   const QStringList& TitlesPreview() const { return titlesPreview_; }
   void SetTitlesPreview(const QStringList& t) {
-    titlesPreview_ = t.isEmpty() ? QStringList{QStringLiteral("Nome File")} : t;
+    titlesPreview_ = t.isEmpty() ? QStringList{TitoloNomeFile()} : t;
   }
 
   // Results of the last successful Execute.

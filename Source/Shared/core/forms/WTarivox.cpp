@@ -30,6 +30,7 @@
 #include "Shared/controls/widgets/Shader.h"
 #include "Shared/controls/widgets/VsPanel.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
+#include "Shared/core/risorse.h"
 #include "Shared/core/routines.h"
 
 namespace tarivox {
@@ -53,25 +54,10 @@ int Chiedi(const std::string& testo, Didascalia didascalia, unsigned flags) {
   return MostraMessaggio(testo, TestoDidascalia(didascalia), static_cast<uint16_t>(flags));
 }
 
-const char* const kTestoAttenzione =
-    "\r\nEseguita la conversione, chiudere Tarivox per avviare l\x92importazione automatica del documento in "
-    "Calcora.\r\n"
-    "Attenzione: questa operazione potrebbe richiedere alcuni minuti, quindi l\x92utente dovr\xE0 solo\r\n"
-    "attendere che si esegua completamente tutta la procedura in automatico.\r\n"
-    "Ultimata la procedura di importazione, il documento verr\xE0 aperto in Calcora e dovr\xE0 essere salvato "
-    "nel formato desiderato.";
-
-const char* const kTestoAvvertenze =
-    "Kavro non si assume nessuna responsabilit\xE0 sui dati importati e dal conseguente loro uso.\r\n"
-    "Cos\xEC come non si assume nessun onere o responsabilit\xE0 in merito all'esattezza della\r\n"
-    "transcodifica dei dati stessi.";
-
 bool CarattereAmmesso(unsigned char c) {
   if (c == ' ' || c == '(' || c == ')' || c == '-' || c == '_') return true;
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-QString ComeTestoInterfaccia(const char* cp1252) { return QTesto(cp1252); }
 
 }  // namespace
 
@@ -122,11 +108,13 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   TbsImpostazioni = new QWidget(PgcMain);
   auto* imp = new QVBoxLayout(TbsImpostazioni);
   LblAttenzione = new QLabel(TbsImpostazioni);
+  LblAttenzione->setObjectName(QStringLiteral("LblAttenzione"));
   LblAttenzione->setWordWrap(true);
   LblAttenzione->setStyleSheet(QStringLiteral("color:#800000;"));
   imp->addWidget(LblAttenzione);
 
   GroupBox1 = new QGroupBox(QStringLiteral("File da convertire"), TbsImpostazioni);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* g1 = new QHBoxLayout(GroupBox1);
   EdtFileToConv = new QLineEdit(GroupBox1);
   EdtFileToConv->setObjectName(QStringLiteral("EdtFileToConv"));
@@ -137,9 +125,11 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   imp->addWidget(GroupBox1);
 
   GrpImpostExport = new QGroupBox(QStringLiteral("Impostazioni di esportazione"), TbsImpostazioni);
+  GrpImpostExport->setObjectName(QStringLiteral("GrpImpostExport"));
   auto* ge = new QVBoxLayout(GrpImpostExport);
   auto* riga = new QHBoxLayout();
   Label8 = new QLabel(QStringLiteral("Tipo esportazione:"), GrpImpostExport);
+  Label8->setObjectName(QStringLiteral("Label8"));
   CmBoxExport = new QComboBox(GrpImpostExport);
   Label8->hide();
   CmBoxExport->hide();
@@ -147,9 +137,12 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   riga->addWidget(CmBoxExport, 1);
   ge->addLayout(riga);
   GroupBox3 = new QGroupBox(QStringLiteral("Path e nome del file convertito"), GrpImpostExport);
+  GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
   auto* g3 = new QVBoxLayout(GroupBox3);
   auto* rigaPath = new QHBoxLayout();
-  rigaPath->addWidget(new QLabel(QStringLiteral("Path:"), GroupBox3));
+  auto* lblPath = new QLabel(QStringLiteral("Path:"), GroupBox3);
+  lblPath->setObjectName(QStringLiteral("LblPath"));
+  rigaPath->addWidget(lblPath);
   EdtPathCalcora = new QLineEdit(GroupBox3);
   EdtPathCalcora->setObjectName(QStringLiteral("EdtPathCalcora"));
   EdtPathCalcora->setReadOnly(true);
@@ -159,7 +152,9 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   rigaPath->addWidget(BtnSfogliaNew);
   g3->addLayout(rigaPath);
   auto* rigaNome = new QHBoxLayout();
-  rigaNome->addWidget(new QLabel(QStringLiteral("Nome:"), GroupBox3));
+  auto* lblNome = new QLabel(QStringLiteral("Nome:"), GroupBox3);
+  lblNome->setObjectName(QStringLiteral("LblNome"));
+  rigaNome->addWidget(lblNome);
   EdtFileResult = new QLineEdit(GroupBox3);
   EdtFileResult->setObjectName(QStringLiteral("EdtFileResult"));
   rigaNome->addWidget(EdtFileResult, 1);
@@ -173,12 +168,14 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   TbsConversione = new QWidget(PgcMain);
   auto* conv = new QVBoxLayout(TbsConversione);
   LblAvvertenze = new QLabel(TbsConversione);
+  LblAvvertenze->setObjectName(QStringLiteral("LblAvvertenze"));
   LblAvvertenze->setWordWrap(true);
   LblAvvertenze->setStyleSheet(QStringLiteral("color:#800000;"));
   conv->addWidget(LblAvvertenze);
   conv->addStretch(1);
   auto* rigaVoce = new QHBoxLayout();
   LblVoce = new QLabel(QStringLiteral("Voce: "), TbsConversione);
+  LblVoce->setObjectName(QStringLiteral("LblVoce"));
   LblVoce->hide();
   LblValCod = new QLabel(TbsConversione);
   LblValCod->setObjectName(QStringLiteral("LblValCod"));
@@ -206,6 +203,7 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   pannello->addWidget(bandaBarra(15263973, 8747604));
   auto* barra = new QHBoxLayout();
   Chb_FgsRicANA = new QCheckBox(QStringLiteral("Ricalcola Analisi"), PnlWTarivox);
+  Chb_FgsRicANA->setObjectName(QStringLiteral("Chb_FgsRicANA"));
   barra->addWidget(Chb_FgsRicANA);
   barra->addStretch(1);
   BtnIndietro = new QPushButton(QStringLiteral("< &Indietro"), PnlWTarivox);
@@ -274,7 +272,7 @@ void TWinTarivox::ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& tes
 
 void TWinTarivox::FormCreate() {
   LblAttenzione->hide();
-  LblAttenzione->setText(ComeTestoInterfaccia(kTestoAttenzione));
+  LblAttenzione->setText(QTesto(TestoRisorsa(ris::AttenzioneCalcora)));
   TastoPremuto = false;
   LblValCod->clear();
   AvviatoDaCalcoraForm = tarivox::AvviatoDaCalcora();
@@ -316,7 +314,7 @@ void TWinTarivox::showEvent(QShowEvent* e) {
 }
 
 void TWinTarivox::FormShow() {
-  LblAvvertenze->setText(ComeTestoInterfaccia(kTestoAvvertenze));
+  LblAvvertenze->setText(QTesto(TestoRisorsa(ris::Avvertenze)));
   CmBoxExport->clear();
   CmBoxExport->addItems({QStringLiteral("formato Calcora"), QStringLiteral("formato Calcora-P"),
                          QStringLiteral("formato Calcora-B"), QStringLiteral("formato Calcora-EP")});
@@ -378,7 +376,7 @@ void TWinTarivox::SfogliaFileDaConvertire() {
   if (EsisteFile(PercorsoDiSistema(OpDlg.FileName)))
     BtnAvanti->setEnabled(true);
   else
-    MostraAvviso("Il file indicato non esiste", Didascalia::Attenzione, mb::ICONINFORMATION);
+    MostraAvviso(TestoRisorsa(ris::FileNonEsiste), Didascalia::Attenzione, mb::ICONINFORMATION);
 }
 
 void TWinTarivox::CaricaTabUnitaMisura() {
@@ -400,7 +398,7 @@ bool TWinTarivox::UscitaIndicata(bool cartellaSempre) {
   const bool senzaNome = TrimTesto(TestoCp1252(EdtFileResult->text())).empty();
   const bool manca = AvviatoDaCalcoraForm ? (cartellaSempre && senzaCartella) : (senzaCartella || senzaNome);
   if (manca) {
-    MostraAvviso(kMsgMancaUscita, Didascalia::Informazione, mb::ICONINFORMATION);
+    MostraAvviso(TestoRisorsa(ris::InserirePathNome), Didascalia::Informazione, mb::ICONINFORMATION);
     return false;
   }
   // Started by the estimating product, the document's name is the one it gave.
@@ -456,25 +454,27 @@ void TWinTarivox::BtnAvantiClick() {
     if (!CartellaScrivibile(EdtPathCalcora->text())) return;
     if (!EsisteCartella(cartellaSistema)) {
       std::string cartella = TestoCp1252(EdtPathCalcora->text());
-      std::string domanda = "La cartella \"" + cartella + "\" non esiste \r\nvuoi crearla?";
+      std::string domanda = TestoRisorsa(ris::CartellaNonEsiste);
+      const auto segnaposto = domanda.find("%s");
+      if (segnaposto != std::string::npos) domanda.replace(segnaposto, 2, cartella);
       int r = Chiedi(domanda, Didascalia::Attenzione, mb::OKCANCEL | mb::ICONINFORMATION);
       if (r != id::OK) return;
     }
   }
   PgcMain->setCurrentWidget(TbsConversione);
-  BtnAvanti->setText(QStringLiteral("Fine"));
+  BtnAvanti->setText(QTesto(TestoRisorsa(ris::Fine)));
   BtnIndietro->setEnabled(true);
 }
 
 void TWinTarivox::BtnIndietroClick() {
   PgcMain->setCurrentWidget(TbsImpostazioni);
   BtnIndietro->setEnabled(false);
-  BtnAvanti->setText(QStringLiteral("Avanti >"));
+  BtnAvanti->setText(QTesto(TestoRisorsa(ris::Avanti)));
 }
 
 void TWinTarivox::RipristinaImpostazioni() {
   PgcMain->setCurrentWidget(TbsImpostazioni);
-  BtnAvanti->setText(QStringLiteral("&Avanti >"));
+  BtnAvanti->setText(QTesto("&" + TestoRisorsa(ris::Avanti)));
   BtnAvanti->setEnabled(!EdtFileToConv->text().trimmed().isEmpty());
   BtnIndietro->setEnabled(false);
   BtnClose->setEnabled(true);
@@ -485,7 +485,7 @@ void TWinTarivox::BtnCloseClick() { close(); }
 void TWinTarivox::BtnSfoglia_Click() { SfogliaFileDaConvertire(); }
 
 void TWinTarivox::BtnSfogliaNew_Click() {
-  SfogliaDocumento(QStringLiteral("CREA NUOVO DOCUMENTO Calcora"), QStringLiteral("Documento di Calcora |*.XQXE"),
+  SfogliaDocumento(QTesto(TestoRisorsa(ris::CreaDocumento)), QTesto(TestoRisorsa(ris::FiltroDocumento)),
                    QStringLiteral(".XQXE"), &TWinTarivox::NascondiEstensioneXQXE);
 }
 
@@ -545,7 +545,7 @@ void TWinTarivox::ControllaNomeFile(const std::string& testo, bool isNomeFile) {
   size_t i = 0;
   while (i < testo.size() && CarattereAmmesso(static_cast<unsigned char>(testo[i]))) ++i;
   if (i == testo.size()) return;
-  MostraAvviso(kMsgNomeNonValido, Didascalia::Messaggio, mb::ICONINFORMATION);
+  MostraAvviso(TestoRisorsa(ris::NomeNonValido), Didascalia::Messaggio, mb::ICONINFORMATION);
   // The refused character goes; setting the text checks it again, so each
   // distinct refused character gets its own message.
   std::string resto;

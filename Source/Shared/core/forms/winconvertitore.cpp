@@ -1,3 +1,4 @@
+#include "Shared/core/risorse.h"
 #include "Shared/core/forms/winconvertitore.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ void TWinConvertitore::RichiestaAnnullamento() {
 }
 
 void TWinConvertitore::BtnAvantiClick() {
-  if (BtnAvanti->text() == QLatin1String("Annulla")) {
+  if (BtnAvanti->text() == QTesto(TestoRisorsa(ris::Annulla))) {
     RichiestaAnnullamento();
     return;
   }
@@ -142,7 +143,7 @@ RisultatoConversione TWinConvertitore::EseguiConversione() {
   CreaExport();
   if (!FExport) return {};  // the factory has shown why
   if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
-  BtnAvanti->setText(QStringLiteral("Annulla"));
+  BtnAvanti->setText(QTesto(TestoRisorsa(ris::Annulla)));
   NomeFileRisultato = TestoCp1252(EdtPathCalcora->text()) + TestoCp1252(EdtFileResult->text());
 
   ContestoConversione ctx;
@@ -197,7 +198,7 @@ RisultatoConversione TWinConvertitore::EseguiDocumentoProprio(const DescrittoreC
   DestinazioneDocumento d = Destinazione();
   d.proprietario = this;
   if (politica_.AzzeraInterrompiAllAvvio) Interrompi = false;
-  BtnAvanti->setText(QStringLiteral("Annulla"));
+  BtnAvanti->setText(QTesto(TestoRisorsa(ris::Annulla)));
 
   ContestoConversione ctx;
   // A run with its own writer moves the bar only; the item counter beside

@@ -111,6 +111,12 @@ const std::vector<Risorsa>& TutteLeRisorse() {
       ris::MancaManuale,       ris::Informazione,      ris::NoManuale,            ris::MarginiErrati,
       ris::MarginiOrizzontali, ris::MarginiVerticali,  ris::RicercaTerminata,     ris::NonDisponibile,
       ris::NoSecondaIstanza,   ris::NoStampa,
+      ris::DidascaliaErrore,   ris::DidascaliaAttenzione, ris::DidascaliaAttenzioneBreve, ris::DidascaliaMessaggio,
+      ris::Avanti,             ris::Fine,              ris::Annulla,              ris::Avvertenze,
+      ris::AttenzioneCalcora,  ris::HoCreatoFile,      ris::DaAprireConCalcora,   ris::HoConvertitoFile,
+      ris::ChiudereTarivox,    ris::ConversioneInterrotta, ris::InserirePathNome, ris::CartellaNonEsiste,
+      ris::FileNonEsiste,      ris::NomeNonValido,     ris::DocumentoEsistente,
+      ris::CreaDocumento,      ris::FiltroDocumento,
   };
   return tutte;
 }
@@ -140,6 +146,7 @@ std::map<std::string, std::map<std::string, std::string>> LeggiFileLingua(const 
       if (grezzo[k] == '\\' && k + 1 < grezzo.size()) {
         const char n = grezzo[++k];
         if (n == 'n') valore += "\r\n";
+        else if (n == 'r') valore += '\r';  // a lone CR, as some message texts have
         else if (n == 't') valore += '\t';
         else if (n == 's') valore += ' ';  // a blank kept at either end of a value
         else valore += n;
@@ -152,7 +159,14 @@ std::map<std::string, std::map<std::string, std::string>> LeggiFileLingua(const 
   return sezioni;
 }
 
+TKVL10n::~TKVL10n() {
+  if (traduttoreInstallato_) ImpostaTraduttoreTesti({});
+}
+
 bool TKVL10n::Inizializza() {
+  traduzioni_.clear();
+  if (traduttoreInstallato_) ImpostaTraduttoreTesti({});
+  traduttoreInstallato_ = false;
   Codice = "IT";
   CodiceBreve = "IT";
   try {
@@ -215,6 +229,14 @@ void TKVL10n::CaricaTraduzioni(const std::string& percorso) {
   const std::string testo = LeggiFile(percorso);
   if (!IsValidUtf8(testo)) throw TarivoxError("L10n - Invalid language file: \r\n" + percorso);
   traduzioni_ = LeggiFileLingua(testo);
+  // Every layer of the program finds the edition's texts from now on.
+  ImpostaTraduttoreTesti([this](const std::string& sezione, const std::string& chiave) -> const std::string* {
+    const auto s = traduzioni_.find(sezione);
+    if (s == traduzioni_.end()) return nullptr;
+    const auto t = s->second.find(chiave);
+    return t == s->second.end() ? nullptr : &t->second;
+  });
+  traduttoreInstallato_ = true;
 }
 
 std::string TKVL10n::Testo(const Risorsa& r) const {

@@ -7,53 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "Shared/core/risorse.h"
+
 class QWidget;
 
 namespace tarivox {
 
-// A resource text: its key in the language file's [Risorse] section and the
-// program's own Italian text (Windows-1252).
-struct Risorsa {
-  const char* chiave;
-  const char* italiano;
-};
-
-namespace ris {
-inline constexpr Risorsa Attention{"Attention", "ATTENTION"};
-inline constexpr Risorsa RisorseMancanti{"RisorseMancanti", "Localization resources are missing."};
-inline constexpr Risorsa RichiestaConversione{"RichiestaConversione", "Richiesta di conversione formati"};
-inline constexpr Risorsa Esegui{"Esegui", "Esegui"};
-inline constexpr Risorsa SelezionaProcedura{"SelezionaProcedura",
-                                            "Seleziona \"Esegui\" per aprire la procedura di conversione..."};
-inline constexpr Risorsa SelezionaRichiesta{"SelezionaRichiesta",
-                                            "Seleziona \"Esegui\" per richiedere la conversione del formato..."};
-inline constexpr Risorsa SelezionaBancheDati{
-    "SelezionaBancheDati", "Seleziona \"Esegui\" per accedere alla pagina Internet \"Orvalix-web\"..."};
-inline constexpr Risorsa NoBrowser{"NoBrowser", "Non riesco ad avviare un BROWSER per internet."};
-inline constexpr Risorsa MancaManuale{"MancaManuale", "Manca il manuale di Tarivox"};
-inline constexpr Risorsa Informazione{"Informazione", "INFORMAZIONE"};
-inline constexpr Risorsa NoManuale{"NoManuale",
-                                   "ATTENZIONE! Non riesco ad aprire il MANUALE.\r\nPer consultare e stampare il "
-                                   "MANUALE bisogna averlo installato correttamente."};
-inline constexpr Risorsa MarginiErrati{"MarginiErrati", "Margini errati"};
-inline constexpr Risorsa MarginiOrizzontali{"MarginiOrizzontali",
-                                            "Controllare il valore del margine sinistro e destro."};
-inline constexpr Risorsa MarginiVerticali{"MarginiVerticali",
-                                          "Controllare il valore del margine superiore e inferiore."};
-inline constexpr Risorsa RicercaTerminata{"RicercaTerminata", "Ricerca terminata."};
-inline constexpr Risorsa NonDisponibile{"NonDisponibile",
-                                        "Questa procedura di conversione non \xE8 ancora disponibile."};
-inline constexpr Risorsa NoSecondaIstanza{
-    "NoSecondaIstanza",
-    "Non riesco ad avviare una nuova istanza di Tarivox per aprire il browser BC3."};
-inline constexpr Risorsa NoStampa{"NoStampa", "Non riesco a stampare sulla stampante scelta."};
-}  // namespace ris
 
 // Every resource text, for the check that each language file translates all.
 const std::vector<Risorsa>& TutteLeRisorse();
 
 class TKVL10n {
  public:
+  TKVL10n() = default;
+  TKVL10n(const TKVL10n&) = delete;
+  TKVL10n& operator=(const TKVL10n&) = delete;
+  ~TKVL10n();
+
   std::string Codice = "IT";
   std::string CodiceBreve = "IT";
 
@@ -89,6 +59,7 @@ class TKVL10n {
  private:
   // section -> key -> Windows-1252 text
   std::map<std::string, std::map<std::string, std::string>> traduzioni_;
+  bool traduttoreInstallato_ = false;
 };
 
 // Installs Qt's own translations (the standard dialogs' buttons and labels,

@@ -251,7 +251,8 @@ TEST(FinestraPrincipale, WebNodesAndButtonsOpenTheirPages) {
   ImpostaApritoreUrl([](const QUrl&) { return false; });
   w.BtnEsegui->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+  // The caption in the edition's language.
+  EXPECT_EQ(sink.messaggi[0].titolo, "ERRO");
   EXPECT_FALSE(sink.messaggi[0].testo.empty());
 }
 
