@@ -437,6 +437,7 @@ void TFormOpenSave::PrimaAttivazione() {
       if (l.isEmpty() || !QFileInfo(l).isDir() || presi.contains(l)) continue;
       presi << l;
       auto* b = new QToolButton(colonnaSinistra_);
+      b->setObjectName(QStringLiteral("PlaceBar"));
       QString nome = l == "/" ? QStringLiteral("/") : QFileInfo(l).fileName();
       b->setToolTip(nome);
       b->setText(Accorcia(nome, b->fontMetrics(), 75));

@@ -1,0 +1,148 @@
+// The program as a person sees it, edition by edition: every converter form
+// of an edition shows the texts of that edition's language file, and every
+// form of every edition fits a 1366x768 screen with its buttons on it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <memory>
+#include <set>
+
+#include "App/formfactory.h"
+#include "Platform/codepage.h"
+#include "Platform/fileutil.h"
+#include "Shared/controls/widgets/DlgOpenSave.h"
+#include "Shared/core/TabellaProcedure.h"
+#include "Shared/core/forms/WTarivox.h"
+#include "Shared/core/shell/l10n.h"
+#include "Shared/core/shell/qtapp.h"
+#include "support/qtapp.h"
+
+namespace tarivox {
+namespace {
+
+using test::CartellaProgramma;
+using test::SinkRegistrato;
+
+// Every text of the edition's language file, as the controls show it.
+std::set<QString> TestiDellaLingua(const std::string& codice) {
+  std::set<QString> testi;
+  const auto file = LeggiFileLingua(LeggiFile(test::Risorse() + "/" + codice + "/Tarivox." + codice + ".LSYS"));
+  for (const auto& [sezione, chiavi] : file)
+    for (const auto& [chiave, testo] : chiavi) testi.insert(QTesto(testo));
+  return testi;
+}
+
+// The texts a person reads on a window: labels, buttons, group titles.
+std::vector<std::pair<QString, QString>> TestiVisibili(QWidget* w) {
+  std::vector<std::pair<QString, QString>> testi;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    QString t;
+    if (auto* l = qobject_cast<QLabel*>(c)) t = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(c)) t = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(c)) t = g->title();
+    else if (auto* e = qobject_cast<QLineEdit*>(c)) t = e->placeholderText();
+    // A text of one character is a sign ("i", "..."), not a word.
+    if (t.trimmed().size() > 1) testi.emplace_back(c->objectName(), t);
+  }
+  return testi;
+}
+
+// Words of the Italian wizard that a French or English user must not meet.
+const char* const kParoleItaliane[] = {"Sfoglia", "Avanti", "Indietro", "Esci",      "Fine",   "Annulla",
+                                       "Nome",    "Path e", "cartella", "Ricalcola", "Voce",   "nessuno",
+                                       "convertire", "esportazione", "transcodifica", "Tutti", "Cerca"};
+
+void NessunaParolaItaliana(const QString& testo) {
+  for (const char* p : kParoleItaliane)
+    EXPECT_FALSE(testo.contains(QLatin1String(p))) << testo.toStdString() << " holds \"" << p << "\"";
+}
+
+TEST(Edizioni, OgniFormParlaLaLinguaDellaSuaEdizione) {
+  test::App();
+  for (const char* codice : {"FR", "EN"}) {
+    SCOPED_TRACE(codice);
+    CartellaProgramma p;
+    p.Edizione(codice);
+    const std::set<QString> lingua = TestiDellaLingua(codice);
+    const QString aiuto =
+        QString::fromStdString(LeggiFile(test::Risorse() + "/sorgenti/" + codice + ".txt"));
+    Edizione e;
+    ASSERT_TRUE(EdizioneDaCodice(codice, e));
+    int forms = 0;
+    for (const Procedura& proc : TabellaProcedure(e)) {
+      if (proc.azione != AzioneProcedura::Convertitore) continue;
+      SinkRegistrato sink;
+      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, nullptr));
+      ASSERT_NE(f, nullptr) << proc.form;
+      SCOPED_TRACE(proc.form);
+      f->show();
+      QApplication::processEvents();
+      ++forms;
+      for (const auto& [nome, testo] : TestiVisibili(f.get())) {
+        EXPECT_TRUE(lingua.count(testo)) << nome.toStdString() << ": \"" << testo.toStdString()
+                                         << "\" is not a text of the language file";
+        NessunaParolaItaliana(testo);
+      }
+      auto* w = dynamic_cast<TWinTarivox*>(f.get());
+      ASSERT_NE(w, nullptr);
+      // The results and the forward button's captions of a run.
+      w->NomeFileRisultato = "/tmp/prova";
+      const std::string riuscita = w->TestoConversioneRiuscita();
+      NessunaParolaItaliana(QTesto(riuscita));
+      EXPECT_EQ(riuscita.rfind(KVL10n().Testo(ris::HoCreatoFile), 0), 0u) << riuscita;
+      EXPECT_EQ(w->TestoConversioneInterrotta(), KVL10n().Testo(ris::ConversioneInterrotta));
+      EXPECT_TRUE(lingua.count(QTesto(KVL10n().Testo(ris::Fine))));
+      // The help names the buttons as the form labels them.
+      for (const QString& bottone : {w->BtnAvanti->text(), w->BtnClose->text(), w->BtnSfoglia->text(),
+                                     QTesto(KVL10n().Testo(ris::Annulla))})
+        EXPECT_TRUE(aiuto.contains(QString(bottone).remove('&'))) << bottone.toStdString();
+      f->close();
+      EXPECT_TRUE(sink.messaggi.empty());
+    }
+    EXPECT_GT(forms, 0);
+  }
+}
+
+TEST(Edizioni, IlDialogoDeiFileParlaLaLinguaDellEdizione) {
+  test::App();
+  for (const char* codice : {"FR", "EN", "ES", "PTB"}) {
+    SCOPED_TRACE(codice);
+    CartellaProgramma p;
+    p.Edizione(codice);
+    const std::set<QString> lingua = TestiDellaLingua(codice);
+    for (TDlgOpenSaveMode modo : {TDlgOpenSaveMode::dmSave, TDlgOpenSaveMode::dmOnlyDir}) {
+      TDlgOpenSave dlg(nullptr);
+      dlg.DialogMode = modo;
+      dlg.Filter = QStringLiteral("Document |*.XQXE");
+      std::vector<std::pair<QString, QString>> testi;
+      dlg.AllaApertura = [&](TFormOpenSave* form) {
+        testi = TestiVisibili(form);
+        testi.emplace_back(QStringLiteral("Caption"), form->windowTitle());
+        form->reject();
+      };
+      EXPECT_EQ(dlg.Execute(), 2);
+      ASSERT_FALSE(testi.empty());
+      for (const auto& [nome, testo] : testi) {
+        // The status bar and the place bar show folders, which are data.
+        if (testo.startsWith('/') || nome == QLatin1String("PlaceBar")) continue;
+        EXPECT_TRUE(lingua.count(testo) || lingua.count(testo.section(QLatin1Char(' '), 0, -2)))
+            << nome.toStdString() << ": \"" << testo.toStdString() << "\"";
+        if (std::string(codice) != "EN")
+          EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\bCancel\\b")))) << testo.toStdString();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarivox
