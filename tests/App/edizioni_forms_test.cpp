@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <memory>
@@ -140,6 +141,79 @@ TEST(Edizioni, IlDialogoDeiFileParlaLaLinguaDellEdizione) {
         if (std::string(codice) != "EN")
           EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\bCancel\\b")))) << testo.toStdString();
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+// Shows every control a run may show later (panels filled after a source is
+// read, the warning of a start by the estimating product), as the fullest
+// page a person can meet.
+void MostraTutto(QWidget* pagina) {
+  for (QWidget* c : pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!c->isWindow()) c->show();
+}
+
+// The buttons of a window that a person can reach: visible, and lying
+// inside the window, which itself fits the screen.
+void BottoniSulloSchermo(QWidget* f, const std::string& dove) {
+  const QRect schermo(0, 0, 1366, 768);
+  EXPECT_LE(f->frameGeometry().width(), schermo.width()) << dove;
+  EXPECT_LE(f->frameGeometry().height(), schermo.height()) << dove;
+  EXPECT_LE(f->minimumSizeHint().height(), schermo.height()) << dove;
+  for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(f) || b->window() != f) continue;
+    // A button on a page that scrolls is reached by scrolling: the page's
+    // visible part must lie on the window.
+    QWidget* w = b;
+    for (QWidget* a = b->parentWidget(); a && a != f; a = a->parentWidget())
+      if (auto* sa = qobject_cast<QScrollArea*>(a)) w = sa;
+    const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(f->rect().contains(r)) << dove << ": " << b->objectName().toStdString() << " \""
+                                       << b->text().toStdString() << "\" at " << r.x() << "," << r.y() << " "
+                                       << r.width() << "x" << r.height() << " outside " << f->width() << "x"
+                                       << f->height();
+  }
+}
+
+// A window adjusts to its pages one event round after another.
+void Assesta() {
+  for (int i = 0; i < 4; ++i) QApplication::processEvents();
+}
+
+TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
+  test::App();
+  for (const char* codice : {"IT", "FR", "EN", "ES", "PTB"}) {
+    SCOPED_TRACE(codice);
+    CartellaProgramma p;
+    p.Edizione(codice);
+    Edizione e;
+    ASSERT_TRUE(EdizioneDaCodice(codice, e));
+    for (const Procedura& proc : TabellaProcedure(e)) {
+      if (proc.azione != AzioneProcedura::Convertitore) continue;
+      SinkRegistrato sink;
+      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, nullptr));
+      if (!f) continue;
+      const std::string dove = proc.form + " " + Cp1252ToUtf8(proc.caption);
+      f->show();
+      Assesta();
+      BottoniSulloSchermo(f.get(), dove + " (opened)");
+      // Every page of a wizard, at its fullest.
+      const auto pagine = f->findChildren<QStackedWidget*>();
+      for (QStackedWidget* s : pagine) {
+        for (int i = 0; i < s->count(); ++i) {
+          s->setCurrentIndex(i);
+          MostraTutto(s->widget(i));
+          Assesta();
+          BottoniSulloSchermo(f.get(), dove + " page " + std::to_string(i));
+        }
+      }
+      f->close();
     }
   }
 }

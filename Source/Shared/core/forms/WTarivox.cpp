@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -59,6 +61,58 @@ bool CarattereAmmesso(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The pages of the wizard: the window grows with them as far as the screen
+// allows, and a page that would make it taller (or wider) than the screen
+// scrolls instead, so that the buttons below it stay on the screen.
+class PagineScorrevoli : public QScrollArea {
+ public:
+  explicit PagineScorrevoli(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+  }
+  void ImpostaPagine(QWidget* pagine) {
+    pagine->setAutoFillBackground(false);
+    setWidget(pagine);
+    pagine->installEventFilter(this);
+  }
+  QSize sizeHint() const override { return Limita(widget() ? widget()->sizeHint() : QSize()); }
+  QSize minimumSizeHint() const override { return Limita(widget() ? widget()->minimumSizeHint() : QSize()); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // Panels shown or filled on a page change what the window needs.
+    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(o, e);
+  }
+
+ private:
+  // What the pages ask for, within what the screen leaves once the
+  // window's frame, bands and button bar are counted; the scroll bar's
+  // room is added when the pages do not fit.
+  QSize Limita(QSize desiderata) const {
+    const QScreen* s = screen();
+    const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
+    // Title bar, top band, panel header and footer, button bar.
+    constexpr int kCornice = 220;
+    constexpr int kBordi = 60;
+    const int altezza = std::max(160, std::min(area.height(), 768) - kCornice);
+    const int larghezza = std::max(300, std::min(area.width(), 1366) - kBordi);
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize r = desiderata;
+    if (r.height() > altezza) {
+      r.setHeight(altezza);
+      r.setWidth(r.width() + barra);
+    }
+    if (r.width() > larghezza) {
+      r.setWidth(larghezza);
+      r.setHeight(std::min(altezza, r.height() + barra));
+    }
+    return r;
+  }
+};
+
 }  // namespace
 
 void ImpostaUltimaCartella(const std::string& cartella) { UltimaCartella() = cartella; }
@@ -101,8 +155,10 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   // The pages sit in the panel's body, below its header band.
   pannello->setContentsMargins(10, PnlWTarivox->HeaderSize() + 6, 10, PnlWTarivox->FooterSize() + 4);
 
-  PgcMain = new QStackedWidget(PnlWTarivox);
-  pannello->addWidget(PgcMain, 1);
+  auto* scorrevoli = new PagineScorrevoli(PnlWTarivox);
+  PgcMain = new QStackedWidget(scorrevoli);
+  scorrevoli->ImpostaPagine(PgcMain);
+  pannello->addWidget(scorrevoli, 1);
 
   // Settings page.
   TbsImpostazioni = new QWidget(PgcMain);
