@@ -22,8 +22,19 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The edition that `make run` starts: IT (the default), FR, EN, ES or PTB.
+# Each runs from a folder of its own: a link to the program, the Resources
+# and the settings file that names the edition's language.
+EDITION ?= IT
+EDITIONS := IT FR EN ES PTB
+
 run: build
-	$(BUILD)/Source/App/tarivox $(ARGS)
+	$(if $(filter $(EDITION),$(EDITIONS)),,$(error EDITION must be one of: $(EDITIONS)))
+	@mkdir -p $(BUILD)/edizioni/$(EDITION)
+	@ln -sfn $(abspath $(BUILD))/Source/App/tarivox $(BUILD)/edizioni/$(EDITION)/tarivox
+	@ln -sfn $(CURDIR)/Resources $(BUILD)/edizioni/$(EDITION)/Resources
+	@printf '[LANGUAGE]\r\nCurLang=%s\r\n' '$(EDITION)' > $(BUILD)/edizioni/$(EDITION)/tarivox.RSYS
+	$(BUILD)/edizioni/$(EDITION)/tarivox $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -21,7 +21,7 @@ using namespace tarivox;
 namespace {
 
 int Avvia(QApplication& app, int argc, char** argv) {
-  ImpostaPercorsoProgramma(NomeEseguibile());
+  ImpostaPercorsoProgramma(PercorsoProgrammaAvviato(argc > 0 ? argv[0] : "", NomeEseguibile()));
   ImpostaArgomentoAvvio(argc > 1 ? argv[1] : "");
   InstallaSinkMessaggiQt();
   SetCursorHooks({&CursoreAttesaQt, &RipristinaCursoreQt});

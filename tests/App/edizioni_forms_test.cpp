@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "Shared/controls/widgets/DlgOpenSave.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/forms/WTarivox.h"
+#include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtapp.h"
 #include "support/qtapp.h"
@@ -216,6 +218,47 @@ TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
       f->close();
     }
   }
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+// Enter on the first page goes forward, as the page's default button does;
+// it never opens a file dialog.
+TEST(Edizioni, InvioVaAvanti) {
+  test::App();
+  int dialoghi = 0;
+  const auto apri = ImpostaApriFile([&](QWidget*, const OpzioniApriFile&, QString&) { return ++dialoghi, false; });
+  const auto dlg = ImpostaDlgOpenSave([&](QWidget*, const OpzioniDlgOpenSave&) { return ++dialoghi, EsitoDlgOpenSave{}; });
+  for (const char* codice : {"IT", "FR", "EN", "PTB"}) {
+    CartellaProgramma p;
+    p.Edizione(codice);
+    Edizione e;
+    ASSERT_TRUE(EdizioneDaCodice(codice, e));
+    for (const Procedura& proc : TabellaProcedure(e)) {
+      if (proc.azione != AzioneProcedura::Convertitore) continue;
+      SinkRegistrato sink;
+      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, nullptr));
+      auto* w = dynamic_cast<TWinTarivox*>(f.get());
+      if (!w) continue;
+      SCOPED_TRACE(proc.form + " " + Cp1252ToUtf8(proc.caption));
+      f->show();
+      QApplication::processEvents();
+      for (QPushButton* b : f->findChildren<QPushButton*>())
+        if (b->isDefault()) EXPECT_EQ(b, w->BtnAvanti) << b->objectName().toStdString();
+      EXPECT_TRUE(w->BtnAvanti->isDefault());
+      w->EdtFileToConv->setFocus();
+      QTest::keyClick(w->EdtFileToConv, Qt::Key_Return);
+      EXPECT_EQ(dialoghi, 0);
+      dialoghi = 0;
+      f->close();
+    }
+  }
+  ImpostaApriFile(apri);
+  ImpostaDlgOpenSave(dlg);
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : T
   KVL10n().TraduciForm(this, "TWinFR_Batiprix");
   setWindowTitle(QTesto(caption));
   connect(CmbLOT, &QComboBox::currentIndexChanged, this, [this] { CmbLOTPropertiesChange(); });
+  // A name typed for the output counts as one chosen with the browse button.
+  connect(EdtFileResult, &QLineEdit::textChanged, this, [this] {
+    if (PgcMain->currentWidget() == TbsImpostazioni && !InConversione()) AggiornaAvanti();
+  });
   connect(BtnInfoEdition, &QPushButton::clicked, this, [this] { BtnInfoEditionClick(); });
 }
 

@@ -219,5 +219,21 @@ TEST_F(FR_BatiprixFormTest, CommentoDellEdizione) {
   EXPECT_EQ(piano.toPlainText(), "riga uno");
 }
 
+// A name typed for the output enables the forward button as one chosen in
+// the save dialog does, without choosing the package again.
+TEST_F(FR_BatiprixFormTest, IlNomeDigitatoAbilitaAvanti) {
+  Installa("manifest-batiprix2012.xml");
+  TWinFR_Batiprix f(nullptr, "Batiprix");
+  f.show();
+  ScegliCartella(f, kEdizione);
+  f.CmbLOT->setCurrentIndex(0);
+  f.EdtFileResult->clear();
+  EXPECT_FALSE(f.BtnAvanti->isEnabled());
+  f.EdtFileResult->setText(QStringLiteral("bp"));
+  EXPECT_TRUE(f.BtnAvanti->isEnabled());
+  f.EdtFileResult->clear();
+  EXPECT_FALSE(f.BtnAvanti->isEnabled());
+}
+
 }  // namespace
 }  // namespace tarivox

@@ -139,7 +139,7 @@ int TDlgOpenSave::Execute() {
   if (AllaApertura) QTimer::singleShot(0, &form, [this, &form] { AllaApertura(&form); });
   int esito = form.exec() == QDialog::Accepted ? 1 : 2;
   if (esito == 1) {
-    SelectedDir = form.CartellaCorrente();
+    SelectedDir = form.CartellaScelta();
     SelectedFileName = form.EdtNome()->text();
     SelectedMask = form.CbFiltro()->currentData().toString();
     if (SelectedMask.isEmpty()) SelectedMask = QStringLiteral("*.*");
@@ -208,7 +208,9 @@ TFormOpenSave::TFormOpenSave(TDlgOpenSave* dlg, QWidget* parent) : QDialog(paren
   // Top row: "Cerca in:", the path, back / up / new folder / view.
   auto* cercaIn = new QLabel(Tr("LblCercaIn.Caption", QStringLiteral("Cerca in:")), this);
   cbPath_ = new QComboBox(this);
-  cbPath_->setEditable(false);
+  // A folder can be typed here as well as chosen in the tree.
+  cbPath_->setEditable(true);
+  cbPath_->setInsertPolicy(QComboBox::NoInsert);
   auto bottone = [this](const QString& hint, QStyle::StandardPixmap icona) {
     auto* b = new QToolButton(this);
     b->setAutoRaise(true);
@@ -387,10 +389,12 @@ TFormOpenSave::TFormOpenSave(TDlgOpenSave* dlg, QWidget* parent) : QDialog(paren
   connect(fileList_, &QTreeView::doubleClicked, this, &TFormOpenSave::PremiOK);
   connect(fileIcons_, &QListView::doubleClicked, this, &TFormOpenSave::PremiOK);
   connect(cbPath_, &QComboBox::activated, this, [this] {
+    if (!VaiACartellaDigitata()) return;
     tree_->scrollTo(tree_->currentIndex());
     tree_->setFocus();
   });
   connect(kindGroup_, &QButtonGroup::idClicked, this, &TFormOpenSave::PremiKind);
+  connect(cbPath_->lineEdit(), &QLineEdit::returnPressed, this, [this] { VaiACartellaDigitata(); });
 }
 
 TFormOpenSave::~TFormOpenSave() { FermaListing(); }
@@ -452,8 +456,10 @@ void TFormOpenSave::PrimaAttivazione() {
     static_cast<QVBoxLayout*>(colonnaSinistra_->layout())->addStretch();
   }
 
-  tree_->setCurrentIndex(dirs_->index(QDir::cleanPath(dlg_->InitialDir)));
-  tree_->scrollTo(tree_->currentIndex());
+  SelezionaCartella(dlg_->InitialDir);
+  connect(dirs_, &QFileSystemModel::directoryLoaded, this, [this](const QString&) {
+    if (tree_->currentIndex().isValid()) tree_->scrollTo(tree_->currentIndex());
+  });
   if (dlg_->DialogMode != TDlgOpenSaveMode::dmOnlyDir) viste_->setVisible(true);
   for (QWidget* w : findChildren<QLabel*>()) w->setEnabled(true);
   cbPath_->setEnabled(true);
@@ -476,7 +482,27 @@ QString TFormOpenSave::MascheraCorrente() const {
 
 void TFormOpenSave::SelezionaCartella(const QString& cartella) {
   QModelIndex i = dirs_->index(QDir::cleanPath(cartella));
-  if (i.isValid()) tree_->setCurrentIndex(i);
+  if (!i.isValid()) return;
+  // The tree opens down to the folder, whose parents the model may still be
+  // reading: each is expanded now, and the folder is shown again once its
+  // parent has been read (see the model's directoryLoaded).
+  for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) tree_->expand(p);
+  tree_->setCurrentIndex(i);
+  tree_->scrollTo(i);
+}
+
+bool TFormOpenSave::VaiACartellaDigitata() {
+  QString testo = cbPath_->currentText().trimmed();
+  if (testo.isEmpty() || ConBarra(testo) == cartella_) return true;
+  if (testo.startsWith(QLatin1String("~/")) || testo == QLatin1String("~")) testo.replace(0, 1, QDir::homePath());
+  const QString assoluto = QDir(cartella_.isEmpty() ? QDir::homePath() : cartella_).absoluteFilePath(testo);
+  if (!QFileInfo(assoluto).isDir()) {
+    // Not a folder: the text stays for the user to correct.
+    QApplication::beep();
+    return false;
+  }
+  SelezionaCartella(assoluto);
+  return true;
 }
 
 void TFormOpenSave::CartellaCambiata() {
@@ -485,6 +511,7 @@ void TFormOpenSave::CartellaCambiata() {
   if (!QFileInfo(percorso).isDir()) percorso.clear();
   if (percorso == cartella_ && !storia_.isEmpty()) return;
   cartella_ = percorso;
+  cartellaDigitata_.clear();
   storia_ << percorso;
   cbPath_->clear();
   cbPath_->addItem(percorso);
@@ -701,6 +728,28 @@ void TFormOpenSave::PremiOK() {
   FermaListing();
   RipristinaCursore();
   const TDlgOpenSaveMode modo = dlg_->DialogMode;
+  // A folder typed in "Cerca in" and not yet confirmed is the folder taken.
+  if (cbPath_->currentText().trimmed() != cartella_ && !VaiACartellaDigitata()) return;
+  if (modo != TDlgOpenSaveMode::dmOnlyDir && edtNome_->text().contains('/')) {
+    // A path typed as the name: its folder is taken (a folder that does not
+    // exist yet too: the output is created there), its last part is the name.
+    QString testo = edtNome_->text().trimmed();
+    if (testo.startsWith(QLatin1String("~/"))) testo.replace(0, 1, QDir::homePath());
+    const QString assoluto = QDir::cleanPath(QDir(cartella_.isEmpty() ? QDir::homePath() : cartella_).absoluteFilePath(testo));
+    if (QFileInfo(assoluto).isDir()) {
+      // A folder alone: the dialog goes there, as the tree would.
+      SelezionaCartella(assoluto);
+      edtNome_->clear();
+      return;
+    }
+    const QString cartella = ConBarra(QFileInfo(assoluto).path());
+    if (QFileInfo(cartella).isDir()) {
+      SelezionaCartella(cartella);
+    } else {
+      cartellaDigitata_ = cartella;
+    }
+    edtNome_->setText(QFileInfo(assoluto).fileName());
+  }
   if (modo != TDlgOpenSaveMode::dmOnlyDir && edtNome_->text().trimmed().isEmpty()) {
     QApplication::beep();
     return;

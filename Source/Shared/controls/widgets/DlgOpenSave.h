@@ -146,6 +146,9 @@ class TFormOpenSave : public QDialog {
   QAction* MnMostraInformazioni() const { return mnInfo_; }
 
   QString CartellaCorrente() const { return cartella_; }
+  // The folder OK returns: the current one, or one typed with the name that
+  // does not exist yet.
+  QString CartellaScelta() const { return cartellaDigitata_.isEmpty() ? cartella_ : cartellaDigitata_; }
   unsigned char KindCorrente() const { return kind_; }
   QStringList NomiInAttesa() const { return nomiInAttesa_; }
   TListFileThread* Listing() const { return listing_; }
@@ -178,6 +181,9 @@ class TFormOpenSave : public QDialog {
 
  private:
   void PrimaAttivazione();
+  // Goes to the folder typed in "Cerca in"; false (with a beep) when it is
+  // no folder.
+  bool VaiACartellaDigitata();
   void CartellaCambiata();
   void RiavviaListing();
   void FermaListing();
@@ -225,6 +231,7 @@ class TFormOpenSave : public QDialog {
   bool cursoreAttesa_ = false;
   QStringList storia_;
   QString cartella_;
+  QString cartellaDigitata_;
   QString maschera_;
   unsigned char kind_ = 0;
   int ultimaRigaSuggerimento_ = -1;

@@ -273,6 +273,11 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   BtnAvanti->setAutoDefault(false);
   BtnIndietro->setAutoDefault(false);
   BtnClose->setAutoDefault(false);
+  // Enter goes forward: the forward button is the page's default, and the
+  // browse buttons never become it (Enter would open a file dialog).
+  BtnAvanti->setDefault(true);
+  BtnSfoglia->setAutoDefault(false);
+  BtnSfogliaNew->setAutoDefault(false);
   barra->addWidget(BtnIndietro);
   barra->addWidget(BtnAvanti);
   barra->addWidget(BtnClose);

@@ -1,5 +1,7 @@
 #include "Shared/core/shell/startup.h"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <string_view>
@@ -91,6 +93,21 @@ std::string FileInCartella(const std::string& cartella, const std::string& nome)
 }  // namespace
 
 void ImpostaPercorsoProgramma(const std::string& percorso) { V().percorso = percorso; }
+
+std::string PercorsoProgrammaAvviato(const std::string& argv0, const std::string& eseguibile) {
+  if (argv0.find('/') == std::string::npos) return eseguibile;
+  std::string percorso = argv0;
+  if (percorso[0] != '/') {
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return eseguibile;
+    percorso = CartellaConBarra(cwd) + percorso;
+  }
+  // The folder of the link itself, not of what it points to.
+  const std::string cartella = percorso.substr(0, percorso.rfind('/') + 1);
+  const std::string risorse = TrovaIgnorandoMaiuscole(cartella, "Resources");
+  if (risorse.empty() || !EsisteCartella(risorse)) return eseguibile;
+  return percorso;
+}
 const std::string& PercorsoProgramma() { return V().percorso; }
 
 std::string CartellaPercorsoProgramma() {

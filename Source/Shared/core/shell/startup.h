@@ -16,6 +16,12 @@ namespace tarivox {
 
 // Set first thing at start (the full path of the program file).
 void ImpostaPercorsoProgramma(const std::string& percorso);
+// The program file as it was started (argv[0]): a symbolic link to the
+// program in a folder of its own, with the edition's settings file and the
+// Resources folder beside it, makes that folder the program folder. A name
+// found through PATH, or a folder without Resources, gives the real program
+// file (`eseguibile`, what /proc/self/exe names).
+std::string PercorsoProgrammaAvviato(const std::string& argv0, const std::string& eseguibile);
 const std::string& PercorsoProgramma();
 // The folder of the program file, with one trailing "/".
 std::string CartellaPercorsoProgramma();

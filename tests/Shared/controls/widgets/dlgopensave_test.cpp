@@ -139,6 +139,85 @@ TEST(DlgOpenSave, FolderModeNeedsNoName) {
   EXPECT_TRUE(dlg.SelectedDir.endsWith('/'));
 }
 
+// A path typed by the user is taken as the tree would take it: in the name
+// edit (a folder alone goes there; a folder and a name give both, the folder
+// also when it does not exist yet) and in "Cerca in".
+TEST(DlgOpenSave, TypedPathsAreTaken) {
+  Messaggi m;
+  QTemporaryDir d;
+  const QString base = QDir(d.path()).absolutePath();
+  QDir(base).mkpath(QStringLiteral("uscite/2024"));
+  struct Caso {
+    TDlgOpenSaveMode modo;
+    QString nome;       // typed in the name edit ("" for none)
+    QString cercaIn;    // typed in "Cerca in" ("" for none)
+    QString cartella;   // SelectedDir expected, relative to base
+    QString file;       // SelectedFileName expected
+  };
+  const Caso casi[] = {
+      {TDlgOpenSaveMode::dmSave, base + "/uscite/prezzi", "", "/uscite/", "prezzi"},
+      {TDlgOpenSaveMode::dmSave, "uscite/2024/prezzi", "", "/uscite/2024/", "prezzi"},
+      {TDlgOpenSaveMode::dmSave, base + "/nuova/prezzi", "", "/nuova/", "prezzi"},
+      {TDlgOpenSaveMode::dmSave, "prezzi", base + "/uscite/2024", "/uscite/2024/", "prezzi"},
+      {TDlgOpenSaveMode::dmOnlyDir, "", base + "/uscite", "/uscite/", ""},
+      {TDlgOpenSaveMode::dmOnlyDir, "", "uscite/2024/", "/uscite/2024/", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE((c.nome + " | " + c.cercaIn).toStdString());
+    TDlgOpenSave dlg;
+    dlg.DialogMode = c.modo;
+    dlg.InitialDir = base;
+    dlg.AllaApertura = [&](TFormOpenSave* f) {
+      if (!c.cercaIn.isEmpty()) f->CbPath()->setEditText(c.cercaIn);
+      if (!c.nome.isEmpty()) f->EdtNome()->setText(c.nome);
+      f->PremiOK();
+    };
+    ASSERT_EQ(dlg.Execute(), 1);
+    EXPECT_EQ(dlg.SelectedDir, base + c.cartella);
+    EXPECT_EQ(dlg.SelectedFileName, c.file);
+  }
+  // A typed folder alone opens it and waits for the name; a text that is no
+  // folder stays in "Cerca in" to be corrected.
+  TDlgOpenSave dlg;
+  dlg.InitialDir = base;
+  dlg.AllaApertura = [&](TFormOpenSave* f) {
+    f->EdtNome()->setText(base + "/uscite");
+    f->PremiOK();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->CartellaCorrente(), base + "/uscite/");
+    EXPECT_TRUE(f->EdtNome()->text().isEmpty());
+    f->CbPath()->setEditText(base + "/manca");
+    QTest::keyClick(f->CbPath()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->CartellaCorrente(), base + "/uscite/");
+    EXPECT_EQ(f->CbPath()->currentText(), base + "/manca");
+    f->CbPath()->setEditText(base + "/uscite/2024");
+    QTest::keyClick(f->CbPath()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->CartellaCorrente(), base + "/uscite/2024/");
+    f->reject();
+  };
+  EXPECT_EQ(dlg.Execute(), 2);
+  EXPECT_TRUE(m.messaggi.empty());
+}
+
+// The tree opens at the initial folder, its parents expanded, not
+// collapsed at the root.
+TEST(DlgOpenSave, TreeOpensAtTheInitialFolder) {
+  QTemporaryDir d;
+  const QString cartella = QDir(d.path()).absolutePath() + "/a/b";
+  QDir().mkpath(cartella);
+  TDlgOpenSave dlg;
+  dlg.InitialDir = cartella;
+  dlg.AllaApertura = [&](TFormOpenSave* f) {
+    QTreeView* t = f->Tree();
+    const QModelIndex i = t->currentIndex();
+    ASSERT_TRUE(i.isValid());
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) EXPECT_TRUE(t->isExpanded(p));
+    EXPECT_EQ(f->CartellaCorrente(), cartella + "/");
+    f->reject();
+  };
+  EXPECT_EQ(dlg.Execute(), 2);
+}
+
 TEST(DlgOpenSave, DocumentKindButtons) {
   QTemporaryDir d;
   TDlgOpenSave dlg;
