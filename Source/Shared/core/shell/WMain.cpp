@@ -474,11 +474,8 @@ void TWinMain::Stampa1Click() {
   if (dialogo.exec() != QDialog::Accepted) return;
   margini = dialogo.LeggiMargini();
   QPrinter stampante(QPrinter::HighResolution);
-  if (!stampante.isValid()) {
-    // No printer is set up as the default: the user picks one, or a PDF file.
-    QPrintDialog scelta(&stampante, this);
-    if (scelta.exec() != QDialog::Accepted) return;
-  }
+  // No printer set up as the default: the user picks one, or a PDF file.
+  if (!PreparaStampante(stampante, this)) return;
   StampaHelp(stampante);
 }
 

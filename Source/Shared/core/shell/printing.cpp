@@ -2,7 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QDir>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <cmath>
@@ -112,6 +116,36 @@ bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const 
   }
   pittore.end();
   return true;
+}
+
+namespace {
+FunzioneDialogoStampa& DialogoStampa() {
+  static FunzioneDialogoStampa f = [](QPrinter& stampante, QWidget* parent) {
+    QPrintDialog scelta(&stampante, parent);
+    return scelta.exec() == QDialog::Accepted;
+  };
+  return f;
+}
+}  // namespace
+
+FunzioneDialogoStampa ImpostaDialogoStampa(FunzioneDialogoStampa f) {
+  FunzioneDialogoStampa vecchia = std::move(DialogoStampa());
+  DialogoStampa() = std::move(f);
+  return vecchia;
+}
+
+bool PreparaStampante(QPrinter& stampante, QWidget* parent) {
+  // Without a printer of the system Qt gives a PDF printer with no file,
+  // which cannot print: the dialog lets the user print to a file instead.
+  const bool senzaStampante = QPrinterInfo::availablePrinterNames().isEmpty() || !stampante.isValid() ||
+                              (stampante.outputFormat() == QPrinter::PdfFormat && stampante.outputFileName().isEmpty());
+  if (!senzaStampante) return true;
+  if (stampante.outputFileName().isEmpty()) {
+    QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (cartella.isEmpty() || !QDir(cartella).exists()) cartella = QDir::homePath();
+    stampante.setOutputFileName(QDir(cartella).filePath(QStringLiteral("Help Tarivox.pdf")));
+  }
+  return DialogoStampa()(stampante, parent);
 }
 
 }  // namespace tarivox

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
 
 class QPrinter;
 class QTextDocument;
+class QWidget;
 
 namespace tarivox {
 
@@ -37,5 +39,15 @@ GeometriaStampante GeometriaDi(QPrinter& stampante);
 // Prints the document as one job named "Help Tarivox". False, after the
 // "Margini errati" message, when the margins leave no room.
 bool StampaDocumento(const QTextDocument& documento, QPrinter& stampante, const Margini& margini);
+
+// The print dialog, where a person picks a printer or printing to a PDF
+// file; true when confirmed. Tests install their own.
+using FunzioneDialogoStampa = std::function<bool(QPrinter& stampante, QWidget* parent)>;
+FunzioneDialogoStampa ImpostaDialogoStampa(FunzioneDialogoStampa f);
+
+// The printer of a print command: the system's default printer when one is
+// set up; otherwise the print dialog, with a PDF file in the user's
+// documents folder proposed. False when the user cancels.
+bool PreparaStampante(QPrinter& stampante, QWidget* parent);
 
 }  // namespace tarivox

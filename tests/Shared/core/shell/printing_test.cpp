@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -73,6 +75,39 @@ TEST(Stampa, PrinterThatCannotBeOpenedIsAnError) {
   EXPECT_EQ(sink.messaggi[0].testo, "Non riesco a stampare sulla stampante scelta.");
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
   EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, static_cast<unsigned>(mb::ICONERROR));
+}
+
+// Without a printer of the system the print dialog is offered, with a PDF
+// file proposed; what the user confirms there prints, a cancel prints nothing.
+TEST(Stampa, WithoutAPrinterTheDialogOffersAPdfFile) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  test::CartellaProgramma p(false);
+  test::SinkRegistrato sink;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("aiuto.pdf"));
+  int dialoghi = 0;
+  QString proposto;
+  const auto prima = ImpostaDialogoStampa([&](QPrinter& stampante, QWidget*) {
+    ++dialoghi;
+    proposto = stampante.outputFileName();
+    stampante.setOutputFileName(pdf);
+    return true;
+  });
+  {
+    QPrinter stampante(QPrinter::HighResolution);
+    ASSERT_TRUE(PreparaStampante(stampante, nullptr));
+    EXPECT_EQ(dialoghi, 1);
+    EXPECT_TRUE(proposto.endsWith(QStringLiteral(".pdf"))) << proposto.toStdString();
+    QTextDocument d;
+    d.setPlainText(QStringLiteral("x"));
+    EXPECT_TRUE(StampaDocumento(d, stampante, Margini{}));
+  }
+  EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+  EXPECT_TRUE(sink.messaggi.empty());
+  ImpostaDialogoStampa([](QPrinter&, QWidget*) { return false; });
+  QPrinter stampante(QPrinter::HighResolution);
+  EXPECT_FALSE(PreparaStampante(stampante, nullptr));
+  ImpostaDialogoStampa(prima);
 }
 
 TEST(Stampa, HelpBlockPrintedToPdfKeepsItsText) {
