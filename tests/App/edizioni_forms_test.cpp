@@ -205,6 +205,10 @@ TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
       f->show();
       Assesta();
       BottoniSulloSchermo(f.get(), dove + " (opened)");
+      // Texts written in one encoding and read in another ("NÂ°", "cittÃ ").
+      for (const auto& [nome, testo] : TestiVisibili(f.get()))
+        EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("[\\x{0080}-\\x{009F}]|[ÂÃ][\\x{0080}-\\x{00BF}]"))))
+            << dove << ": " << nome.toStdString() << " \"" << testo.toStdString() << "\"";
       // Every page of a wizard, at its fullest.
       const auto pagine = f->findChildren<QStackedWidget*>();
       for (QStackedWidget* s : pagine) {

@@ -34,7 +34,7 @@ TWinBolzano2002::TWinBolzano2002(QWidget* owner, const std::string& caption) : T
   InEdNCharBreve->setObjectName(QStringLiteral("InEdNCharBreve"));
   InEdNCharBreve->SetValue(0);
   InEdNCharBreve->setEnabled(false);
-  form->addRow(QStringLiteral("N\xC2\xB0 di caratteri"), InEdNCharBreve);
+  form->addRow(QString::fromUtf8("N\xC2\xB0 di caratteri"), InEdNCharBreve);
   connect(ChBoxBreve, &QCheckBox::clicked, this, [this] { ChBoxBreveClick(); });
   if (auto* imp = qobject_cast<QBoxLayout*>(TbsImpostazioni->layout())) imp->addWidget(GrpBoxImpDescr);
   GrpBoxImpDescr->hide();
