@@ -26,6 +26,8 @@
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/forms/WTarivox.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
+#include "Shared/core/shell/DlgAbout.h"
+#include "Shared/core/shell/DlgResultConv.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtapp.h"
 #include "support/qtapp.h"
@@ -153,6 +155,8 @@ TEST(Edizioni, IlDialogoDeiFileParlaLaLinguaDellEdizione) {
 namespace tarivox {
 namespace {
 
+void NienteTagliato(QWidget* f, const std::string& dove);
+
 // Shows every control a run may show later (panels filled after a source is
 // read, the warning of a start by the estimating product), as the fullest
 // page a person can meet.
@@ -176,6 +180,10 @@ void BottoniSulloSchermo(QWidget* f, const std::string& dove) {
     for (QWidget* a = b->parentWidget(); a && a != f; a = a->parentWidget())
       if (auto* sa = qobject_cast<QScrollArea*>(a)) w = sa;
     const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+    // Its caption is not cut.
+    if (qobject_cast<QPushButton*>(b) && b->text().size() > 1)
+      EXPECT_GE(b->width(), b->sizeHint().width()) << dove << ": " << b->objectName().toStdString() << " \""
+                                                   << b->text().toStdString() << "\" is cut";
     EXPECT_TRUE(f->rect().contains(r)) << dove << ": " << b->objectName().toStdString() << " \""
                                        << b->text().toStdString() << "\" at " << r.x() << "," << r.y() << " "
                                        << r.width() << "x" << r.height() << " outside " << f->width() << "x"
@@ -205,6 +213,7 @@ TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
       f->show();
       Assesta();
       BottoniSulloSchermo(f.get(), dove + " (opened)");
+      NienteTagliato(f.get(), dove + " (opened)");
       // Texts written in one encoding and read in another ("NÂ°", "cittÃ ").
       for (const auto& [nome, testo] : TestiVisibili(f.get()))
         EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("[\\x{0080}-\\x{009F}]|[ÂÃ][\\x{0080}-\\x{00BF}]"))))
@@ -263,6 +272,55 @@ TEST(Edizioni, InvioVaAvanti) {
   }
   ImpostaApriFile(apri);
   ImpostaDlgOpenSave(dlg);
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+// Nothing of a window is cut: each label shows its whole text inside the
+// window, each button its whole caption.
+void NienteTagliato(QWidget* f, const std::string& dove) {
+  for (QLabel* l : f->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(f) || l->text().isEmpty()) continue;
+    // On a page that scrolls, the page holds it; elsewhere the window.
+    QWidget* dentro = f;
+    for (QWidget* a = l->parentWidget(); a && a != f; a = a->parentWidget())
+      if (auto* sa = qobject_cast<QScrollArea*>(a)) dentro = sa->widget();
+    const QRect r(l->mapTo(dentro, QPoint(0, 0)), l->size());
+    EXPECT_TRUE(dentro->rect().contains(r)) << dove << ": " << l->objectName().toStdString() << " at " << r.y()
+                                            << "+" << r.height() << " in " << dentro->height();
+    if (l->wordWrap())
+      EXPECT_GE(l->height(), l->heightForWidth(l->width())) << dove << ": " << l->text().toStdString();
+    else
+      EXPECT_GE(l->width(), l->sizeHint().width()) << dove << ": " << l->text().toStdString();
+  }
+  for (QPushButton* b : f->findChildren<QPushButton*>()) {
+    if (!b->isVisibleTo(f)) continue;
+    if (b->text().size() > 1) EXPECT_GE(b->width(), b->sizeHint().width()) << dove << ": " << b->text().toStdString();
+    EXPECT_TRUE(f->rect().contains(QRect(b->mapTo(f, QPoint(0, 0)), b->size()))) << dove;
+  }
+}
+
+TEST(Edizioni, LaFinestraInformazioniMostraTuttiISuoiTesti) {
+  test::App();
+  for (const char* codice : {"IT", "FR", "EN", "ES", "PTB"}) {
+    CartellaProgramma p;
+    p.Edizione(codice);
+    TDlgAboutTarivox about(nullptr);
+    about.show();
+    QApplication::processEvents();
+    NienteTagliato(&about, codice);
+    about.close();
+    TAboutBox esito;
+    esito.ImpostaEsito(KVL10n().Testo(ris::HoCreatoFile) + "\r\n/tmp/PROVA.XQXE\r\n" + KVL10n().Testo(ris::DaAprireConCalcora));
+    esito.show();
+    QApplication::processEvents();
+    NienteTagliato(&esito, std::string(codice) + " result box");
+    esito.close();
+  }
 }
 
 }  // namespace

@@ -371,7 +371,23 @@ void TWinTarivox::showEvent(QShowEvent* e) {
   if (!mostrata_) {
     mostrata_ = true;
     FormShow();
+    AdattaAlloSchermo();
   }
+}
+
+void TWinTarivox::AdattaAlloSchermo() {
+  // The window takes the room its pages ask for, as far as the screen
+  // allows (the pages scroll beyond it), and stays on the screen.
+  const QScreen* s = screen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const QSize cornice = frameGeometry().size() - size();
+  const QSize voluta = sizeHint().expandedTo(size()).boundedTo(area.size() - cornice);
+  if (voluta != size()) resize(voluta);
+  QPoint p = pos();
+  p.setX(std::max(area.left(), std::min(p.x(), area.right() + 1 - voluta.width() - cornice.width())));
+  p.setY(std::max(area.top(), std::min(p.y(), area.bottom() + 1 - voluta.height() - cornice.height())));
+  if (p != pos()) move(p);
 }
 
 void TWinTarivox::FormShow() {

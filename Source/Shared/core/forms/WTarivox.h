@@ -183,6 +183,8 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
 
  private:
   void FormCreate();
+  // At the first showing: the window's size within the screen.
+  void AdattaAlloSchermo();
   // The progress and the source cleared once the result box has closed.
   void RipristinaDopoEsito();
   void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGridLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,7 +18,8 @@ TDlgAboutTarivox::TDlgAboutTarivox(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("DlgAboutTarivox"));
   setWindowTitle(QStringLiteral("INFORMAZIONI"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-  setFixedSize(352, 198);
+  // 352 by 198 pixels, or what the edition's texts need.
+  setMinimumSize(352, 198);
   PosCursore = QCursor::pos();
   ImgLogo = new QLabel(this);
   ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
@@ -35,6 +37,7 @@ TDlgAboutTarivox::TDlgAboutTarivox(QWidget* owner) : QDialog(owner) {
   LblVers->setObjectName(QStringLiteral("LblVers"));
   LblCrediti = new QLabel(this);
   LblCrediti->setObjectName(QStringLiteral("LblCrediti"));
+  LblCrediti->setWordWrap(true);
   LblInfo = new QLabel(this);
   LblInfo->setObjectName(QStringLiteral("LblInfo"));
   LblInfo->setWordWrap(true);
@@ -67,6 +70,9 @@ void TDlgAboutTarivox::showEvent(QShowEvent* e) {
                                         "Kavro - assistenza tecnica: www.kavro.it"))
                        : QS(l.TestoForm("TDlgAboutTarivox", "LblInfoI18N.Caption",
                                         "Kavro - technical support: www.kavro.com")));
+  // The box takes the room its texts need in this edition, and keeps it.
+  layout()->activate();
+  setFixedSize(std::max(352, sizeHint().width()), std::max(198, heightForWidth(std::max(352, sizeHint().width()))));
   AnimazioneApertura(this, PosCursore);
   if (parentWidget()) {
     const QRect r = parentWidget()->geometry();

@@ -190,9 +190,14 @@ void TWinMain::CostruisciForm() {
   TreeViewProcedure->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeViewProcedure->setMouseTracking(true);
   TreeViewProcedure->setItemDelegate(new DelegatoNodo(TreeViewProcedure));
-  TreeViewProcedure->setStyleSheet(QStringLiteral("QTreeWidget { background: #EAEAEA; }"));
-  TreeViewProcedure->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Captions that differ only at their end (the Pavia and Brescia editions)
+  // stay told apart in a narrow tree: the middle is elided, never the end,
+  // and the whole caption is the node's tip.
+  TreeViewProcedure->setTextElideMode(Qt::ElideMiddle);
+  TreeViewProcedure->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TreeViewProcedure->header()->setStretchLastSection(false);
+  TreeViewProcedure->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  TreeViewProcedure->setStyleSheet(QStringLiteral("QTreeWidget { background: #EAEAEA; }"));
   TreeViewProcedure->installEventFilter(this);
 
   auto* destra = new QWidget(SplitterNav);
@@ -278,6 +283,7 @@ void TWinMain::AggiungiProcedure() {
       nodo = new QTreeWidgetItem(gruppo);
     }
     nodo->setText(0, QS(p.caption));
+    nodo->setToolTip(0, QS(p.caption));
     nodo->setData(0, kRuoloRiga, static_cast<int>(i));
   }
   for (QTreeWidgetItem* n = TreeViewProcedure->topLevelItem(0); n; n = NodoSuccessivo(n))

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <QStyleOptionViewItem>
+#include <set>
+#include <map>
+#include <QScrollBar>
 
 #include <QApplication>
 #include <QDialog>
@@ -104,6 +108,34 @@ TEST(FinestraPrincipale, EachEditionBuildsItsTree) {
     EXPECT_EQ(w.ChiaveHelpCorrente().rfind(TitoloGenerale(CodiceEdizione(e)), 0), 0u);
     EXPECT_GT(Pannello(w).size(), 100u);
     EXPECT_EQ(Pannello(w).find(TitoloGenerale(CodiceEdizione(e))), std::string::npos);
+  }
+}
+
+// At the window's default size every caption the tree shows tells its node
+// apart from its siblings (the editions of Pavia and Brescia differ only
+// at the end), and the whole caption is the node's tip.
+TEST(FinestraPrincipale, CaptionsAreToldApartAtTheDefaultSize) {
+  for (Edizione e : {Edizione::IT, Edizione::FR, Edizione::EN, Edizione::ES, Edizione::PTB}) {
+    CartellaProgramma p;
+    p.Edizione(CodiceEdizione(e));
+    TWinMain w;
+    w.show();
+    QApplication::processEvents();
+    QTreeWidget* t = w.TreeViewProcedure;
+    t->expandAll();
+    QApplication::processEvents();
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    std::map<QTreeWidgetItem*, std::set<QString>> mostrati;
+    for (QTreeWidgetItem* n = t->topLevelItem(0); n; n = NodoSuccessivo(n)) {
+      EXPECT_EQ(n->toolTip(0), n->text(0));
+      // What the row shows: the caption elided to the room its cell leaves.
+      QStyleOptionViewItem o;
+      o.initFrom(t);
+      const QRect cella = t->visualItemRect(n);
+      const int testo = cella.width() - t->iconSize().width() - 12;
+      const QString visto = t->fontMetrics().elidedText(n->text(0), t->textElideMode(), testo);
+      EXPECT_TRUE(mostrati[n->parent()].insert(visto).second) << visto.toStdString();
+    }
   }
 }
 
