@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -462,12 +463,27 @@ void TWinTarivox::CaricaTabUnitaMisura() {
   TabUnitaMisura2 = {{"", ""}};
 }
 
-void TWinTarivox::AvanzaProgresso() {
+void TWinTarivox::AvanzaProgresso() { ImpostaPosizioneProgresso(posizioneProgresso_ + 1); }
+
+void TWinTarivox::ImpostaPosizioneProgresso(int posizione, bool contatore) {
+  posizioneProgresso_ = posizione;
+  if (!contatore) {
+    // A jump of the bar (the end of a source): the counter stays.
+    PgbConversione->show();
+    PgbConversione->setValue(std::min(posizione, PgbConversione->maximum()));
+    return;
+  }
+  // The bar and the item counter are redrawn a few times a second, and at
+  // the last step: a run of hundreds of thousands of items is not slowed
+  // down by drawing each one of them.
+  constexpr qint64 kIntervalloMs = 50;
+  if (!PgbConversione->isHidden() && orologioProgresso_.isValid() && orologioProgresso_.elapsed() < kIntervalloMs &&
+      posizione < PgbConversione->maximum())
+    return;
+  orologioProgresso_.start();
   PgbConversione->show();
-  int p = PgbConversione->property("posizione").toInt();
-  LblValCod->setText(QString::number(p + 1));
-  PgbConversione->setProperty("posizione", p + 1);
-  PgbConversione->setValue(std::min(p + 1, PgbConversione->maximum()));
+  LblValCod->setText(QString::number(posizione));
+  PgbConversione->setValue(std::min(posizione, PgbConversione->maximum()));
 }
 
 bool TWinTarivox::UscitaIndicata(bool cartellaSempre) {
@@ -654,7 +670,8 @@ void TWinTarivox::RipristinaDopoEsito() {
   LblVoce->hide();
   LblValCod->hide();
   PgbConversione->setValue(0);
-  PgbConversione->setProperty("posizione", 0);
+  posizioneProgresso_ = 0;
+  orologioProgresso_.invalidate();
   LblValCod->clear();
 }
 

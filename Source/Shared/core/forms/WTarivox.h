@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 #include <string>
@@ -79,6 +80,10 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   // CaricaTabSostituzioni comes from ProprietarioExportStandard.
   virtual void CreaExport() = 0;
   virtual void AvanzaProgresso();
+  // The progress position (the items counted so far) and setting it, with
+  // the item counter beside the bar or the bar alone.
+  int PosizioneProgresso() const { return posizioneProgresso_; }
+  void ImpostaPosizioneProgresso(int posizione, bool contatore = true);
 
   // --- handlers, redeclared by converters where they need to ---
   virtual void FormShow();
@@ -189,6 +194,8 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   void RipristinaDopoEsito();
   void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);
   const DescrittoreConvertitore* riga_ = nullptr;
+  int posizioneProgresso_ = 0;
+  QElapsedTimer orologioProgresso_;
   bool chiudiAlTermine_ = false;
   bool inConversione_ = false;
   bool inControllo_ = false;

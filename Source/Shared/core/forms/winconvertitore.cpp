@@ -148,13 +148,10 @@ RisultatoConversione TWinConvertitore::EseguiConversione() {
 
   ContestoConversione ctx;
   ctx.AllaPosizione = [this](long posizione) {
-    int attuale = PgbConversione->property("posizione").toInt();
-    if (posizione == attuale + 1) {
+    if (posizione == PosizioneProgresso() + 1)
       AvanzaProgresso();
-    } else {
-      PgbConversione->setProperty("posizione", static_cast<int>(posizione));
-      PgbConversione->setValue(static_cast<int>(std::min<long>(posizione, PgbConversione->maximum())));
-    }
+    else
+      ImpostaPosizioneProgresso(static_cast<int>(posizione), false);
   };
   CollegaContesto(ctx);
   EsitoConversione esito;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,6 +90,26 @@ TEST_F(WizardTest, SiApreSullaPrimaPaginaConIPulsantiDellInizio) {
   EXPECT_TRUE(f.LblAttenzione->isHidden());
   EXPECT_FALSE(f.GrpImpostExport->isHidden());
   EXPECT_EQ(f.BtnAvanti->text(), "&Avanti >");
+}
+
+// The bar and the counter are drawn a few times a second, yet they count
+// every step and show the last one.
+TEST_F(WizardTest, IlProgressoContaOgniPassoEMostraLUltimo) {
+  TWinProva f;
+  f.show();
+  f.PgbConversione->setRange(0, 5000);
+  for (int i = 0; i < 10; ++i) f.AvanzaProgresso();
+  EXPECT_EQ(f.PosizioneProgresso(), 10);
+  EXPECT_FALSE(f.PgbConversione->isHidden());
+  EXPECT_EQ(f.LblValCod->text(), "1") << "the first step is drawn, the next ones a few times a second";
+  for (int i = 10; i < 5000; ++i) f.AvanzaProgresso();
+  EXPECT_EQ(f.PosizioneProgresso(), 5000);
+  EXPECT_EQ(f.PgbConversione->value(), 5000);
+  EXPECT_EQ(f.LblValCod->text(), "5000");
+  // A jump of the bar leaves the counter as it stands.
+  f.ImpostaPosizioneProgresso(4000, false);
+  EXPECT_EQ(f.PgbConversione->value(), 4000);
+  EXPECT_EQ(f.LblValCod->text(), "5000");
 }
 
 TEST_F(WizardTest, NomeConCaratteriRifiutatiUnMessaggioPerCarattere) {
