@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -201,6 +202,28 @@ TEST(Avvio, IlWizardItalianoMostraIlDialogoDiQtInItaliano) {
   EXPECT_EQ(esito, 0);
   EXPECT_TRUE(pulsanti.contains(QStringLiteral("Annulla"))) << pulsanti.join('|').toStdString();
   EXPECT_TRUE(pulsanti.contains(QStringLiteral("&Apri"))) << pulsanti.join('|').toStdString();
+}
+
+// Started through a link in a folder of its own, with the Resources and the
+// edition's settings file beside the link, the program takes that folder;
+// a link elsewhere, or a name found through PATH, gives the real program.
+TEST(Avvio, ProgramFolderOfALinkThatHasItsResources) {
+  const std::string base = test::CartellaDiTest("avvio-link");
+  const std::string vero = base + "build/tarivox";
+  std::filesystem::create_directories(base + "build");
+  std::filesystem::create_directories(base + "FR/Resources");
+  std::filesystem::create_directories(base + "senza");
+  std::ofstream(vero) << "x";
+  std::filesystem::create_symlink(vero, base + "FR/tarivox");
+  std::filesystem::create_symlink(vero, base + "senza/tarivox");
+  EXPECT_EQ(PercorsoProgrammaAvviato(base + "FR/tarivox", vero), base + "FR/tarivox");
+  EXPECT_EQ(PercorsoProgrammaAvviato(base + "senza/tarivox", vero), vero);
+  EXPECT_EQ(PercorsoProgrammaAvviato("tarivox", vero), vero);
+  // A relative path is taken from the current folder.
+  const auto prima = std::filesystem::current_path();
+  std::filesystem::current_path(base);
+  EXPECT_EQ(PercorsoProgrammaAvviato("FR/tarivox", vero), base + "FR/tarivox");
+  std::filesystem::current_path(prima);
 }
 
 }  // namespace
