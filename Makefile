@@ -27,6 +27,9 @@ build: configure
 # and the settings file that names the edition's language.
 EDITION ?= IT
 EDITIONS := IT FR EN ES PTB
+# The program runs on the user's display: the offscreen platform above is
+# for the tests, unless the caller asked for it.
+RUN_ENV := $(if $(filter file,$(origin QT_QPA_PLATFORM)),env -u QT_QPA_PLATFORM,)
 
 run: build
 	$(if $(filter $(EDITION),$(EDITIONS)),,$(error EDITION must be one of: $(EDITIONS)))
@@ -34,7 +37,7 @@ run: build
 	@ln -sfn $(abspath $(BUILD))/Source/App/tarivox $(BUILD)/edizioni/$(EDITION)/tarivox
 	@ln -sfn $(CURDIR)/Resources $(BUILD)/edizioni/$(EDITION)/Resources
 	@printf '[LANGUAGE]\r\nCurLang=%s\r\n' '$(EDITION)' > $(BUILD)/edizioni/$(EDITION)/tarivox.RSYS
-	$(BUILD)/edizioni/$(EDITION)/tarivox $(ARGS)
+	$(RUN_ENV) $(BUILD)/edizioni/$(EDITION)/tarivox $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

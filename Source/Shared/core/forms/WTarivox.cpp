@@ -259,6 +259,8 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   };
   pannello->addWidget(bandaBarra(15263973, 8747604));
   auto* barra = new QHBoxLayout();
+  // The buttons keep clear of the panel's drawn border ("Esci" was cut by it).
+  barra->setContentsMargins(6, 4, 8, 4);
   Chb_FgsRicANA = new QCheckBox(QStringLiteral("Ricalcola Analisi"), PnlWTarivox);
   Chb_FgsRicANA->setObjectName(QStringLiteral("Chb_FgsRicANA"));
   barra->addWidget(Chb_FgsRicANA);
