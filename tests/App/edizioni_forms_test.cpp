@@ -102,7 +102,10 @@ TEST(Edizioni, OgniFormParlaLaLinguaDellaSuaEdizione) {
       ASSERT_NE(w, nullptr);
       // The results and the forward button's captions of a run.
       w->NomeFileRisultato = "/tmp/prova";
-      const std::string riuscita = w->TestoConversioneRiuscita();
+      RisultatoConversione risultato;
+      risultato.esito = EsitoConversione::Riuscita;
+      risultato.nome = "/tmp/prova";
+      const std::string riuscita = w->TestoConversioneRiuscita(risultato);
       NessunaParolaItaliana(QTesto(riuscita));
       EXPECT_EQ(riuscita.rfind(KVL10n().Testo(ris::HoCreatoFile), 0), 0u) << riuscita;
       EXPECT_EQ(w->TestoConversioneInterrotta(), KVL10n().Testo(ris::ConversioneInterrotta));

@@ -222,10 +222,20 @@ TEST_F(FR_BatiprixFormTest, CommentoDellEdizione) {
 // A name typed for the output enables the forward button as one chosen in
 // the save dialog does, without choosing the package again.
 TEST_F(FR_BatiprixFormTest, IlNomeDigitatoAbilitaAvanti) {
-  Installa("manifest-batiprix2012.xml");
   TWinFR_Batiprix f(nullptr, "Batiprix");
   f.show();
+  // The editions beside the tables: the first one is taken.
+  SulDialogoModale<TDlgSelezionaEdizione>([](TDlgSelezionaEdizione& d) {
+    if (d.LsbSelezioneEdizione->count() == 0) {
+      d.close();
+      return;
+    }
+    d.LsbSelezioneEdizione->setCurrentRow(0);
+    emit d.LsbSelezioneEdizione->itemClicked(d.LsbSelezioneEdizione->item(0));
+    d.BtnOk->click();
+  });
   ScegliCartella(f, kEdizione);
+  ASSERT_GT(f.CmbLOT->count(), 0);
   f.CmbLOT->setCurrentIndex(0);
   f.EdtFileResult->clear();
   EXPECT_FALSE(f.BtnAvanti->isEnabled());
