@@ -68,6 +68,9 @@ TWinFR_Batiprix::TWinFR_Batiprix(QWidget* owner, const std::string& caption) : T
   KVL10n().TraduciForm(this, "TWinFR_Batiprix");
   setWindowTitle(QTesto(caption));
   connect(CmbLOT, &QComboBox::currentIndexChanged, this, [this] { CmbLOTPropertiesChange(); });
+  connect(EdtFileToConv, &QLineEdit::editingFinished, this, [this] {
+    if (PgcMain->currentWidget() == TbsImpostazioni && !InConversione()) CartellaDigitata();
+  });
   // A name typed for the output counts as one chosen with the browse button.
   connect(EdtFileResult, &QLineEdit::textChanged, this, [this] {
     if (PgcMain->currentWidget() == TbsImpostazioni && !InConversione()) AggiornaAvanti();
@@ -115,7 +118,15 @@ void TWinFR_Batiprix::BtnSfoglia_Click() {
   ScegliEdizione();
 }
 
+void TWinFR_Batiprix::CartellaDigitata() {
+  const QString testo = EdtFileToConv->text().trimmed();
+  if (testo.isEmpty() || testo == cartellaCaricata_ || !EsisteCartella(PercorsoDiSistema(testo))) return;
+  ImpostaUltimaCartella(CartellaConBarra(TestoCp1252(testo)));
+  ScegliEdizione();
+}
+
 void TWinFR_Batiprix::ScegliEdizione() {
+  cartellaCaricata_ = EdtFileToConv->text().trimmed();
   manifesto_ = SelezionaEdizione(this, ElencaManifesti(CartelleManifesti(Sorgente())));
   lotti_.clear();
   voci_.clear();

@@ -53,6 +53,8 @@ class TWinFR_Batiprix : public TWinConvertitore {
   // Lists the manifests, lets the user pick one, reads its packages and
   // offers those whose trades are all in the folder.
   void ScegliEdizione();
+  // A folder typed into the source edit loads its editions as one browsed to.
+  void CartellaDigitata();
   void AggiornaAvanti();
 
   std::string manifesto_;  // path of the chosen manifest
@@ -60,6 +62,8 @@ class TWinFR_Batiprix : public TWinConvertitore {
   std::vector<LottoBatiprix> lotti_;
   std::vector<VoceLottoBatiprix> voci_;
   std::vector<std::pair<std::string, std::string>> descrizioni_;
+  // The source folder whose editions the form offers.
+  QString cartellaCaricata_;
 };
 
 }  // namespace tarivox

@@ -245,5 +245,32 @@ TEST_F(FR_BatiprixFormTest, IlNomeDigitatoAbilitaAvanti) {
   EXPECT_FALSE(f.BtnAvanti->isEnabled());
 }
 
+// A folder typed into the source edit loads its editions and packages as
+// browsing to it does.
+TEST_F(FR_BatiprixFormTest, LaCartellaDigitataCaricaLeEdizioni) {
+  TWinFR_Batiprix f(nullptr, "Batiprix");
+  f.show();
+  int scelte = 0;
+  SulDialogoModale<TDlgSelezionaEdizione>([&scelte](TDlgSelezionaEdizione& d) {
+    ++scelte;
+    if (d.LsbSelezioneEdizione->count() == 0) {
+      d.close();
+      return;
+    }
+    d.LsbSelezioneEdizione->setCurrentRow(0);
+    emit d.LsbSelezioneEdizione->itemClicked(d.LsbSelezioneEdizione->item(0));
+    d.BtnOk->click();
+  });
+  f.EdtFileToConv->setText(QString::fromStdString(kEdizione));
+  emit f.EdtFileToConv->editingFinished();
+  EXPECT_EQ(scelte, 1);
+  EXPECT_TRUE(dialoghi.salvataggi.empty()) << "no folder dialog";
+  ASSERT_EQ(f.CmbLOT->count(), 3);
+  EXPECT_TRUE(f.CmbLOT->isEnabled());
+  // The same folder again is not loaded twice.
+  emit f.EdtFileToConv->editingFinished();
+  EXPECT_EQ(scelte, 1);
+}
+
 }  // namespace
 }  // namespace tarivox
