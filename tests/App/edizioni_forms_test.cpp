@@ -26,6 +26,7 @@
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/forms/WTarivox.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
+#include "ES/forms/WES_BC3.h"
 #include "Shared/core/shell/DlgAbout.h"
 #include "Shared/core/shell/DlgResultConv.h"
 #include "Shared/core/shell/l10n.h"
@@ -324,6 +325,29 @@ TEST(Edizioni, LaFinestraInformazioniMostraTuttiISuoiTesti) {
     NienteTagliato(&esito, std::string(codice) + " result box");
     esito.close();
   }
+}
+
+}  // namespace
+}  // namespace tarivox
+
+namespace tarivox {
+namespace {
+
+// The Spanish edition's browser shows the texts of its language file.
+TEST(Edizioni, IlBrowserBC3ParlaSpagnolo) {
+  test::App();
+  CartellaProgramma p;
+  p.Edizione("ES");
+  const std::set<QString> lingua = TestiDellaLingua("ES");
+  SinkRegistrato sink;
+  TWinES_BC3 f(nullptr);
+  f.show();
+  QApplication::processEvents();
+  for (const auto& [nome, testo] : TestiVisibili(&f)) {
+    EXPECT_TRUE(lingua.count(testo)) << nome.toStdString() << ": \"" << testo.toStdString() << "\"";
+    NessunaParolaItaliana(testo);
+  }
+  f.close();
 }
 
 }  // namespace

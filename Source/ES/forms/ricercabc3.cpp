@@ -29,12 +29,12 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   setMinimumWidth(180);
   auto* cerca = new QVBoxLayout(this);
   EdtTariffaCerca = new QLineEdit(this);
-  EdtTariffaCerca->setPlaceholderText(QS("Buscar por C\xF3\x64ico"));
+  EdtTariffaCerca->setPlaceholderText(Testo("EdtTariffaCerca.Testo", "Cerca per codice"));
   CmbRicercaTar = new QComboBox(this);
   CmbRicercaTar->addItems({Testo("CmbRicercaTar.Voce1", "Uguale"), Testo("CmbRicercaTar.Voce2", "Inizia Con"),
                            Testo("CmbRicercaTar.Voce3", "Contiene")});
   EdtDescrCerca = new QLineEdit(this);
-  EdtDescrCerca->setPlaceholderText(QS("Buscar por Descripci\xF3n"));
+  EdtDescrCerca->setPlaceholderText(Testo("EdtDescrCerca.Testo", "Cerca per descrizione"));
   CmbRicercaDes = new QComboBox(this);
   CmbRicercaDes->addItems({Testo("CmbRicercaDes.Voce1", "Contiene tutte le parole"),
                            Testo("CmbRicercaDes.Voce2", "Contiene almeno una delle parola"),
