@@ -15,9 +15,8 @@ inline constexpr int kDecimaliQuantita = 8;
 // The catalogue the Volare databases live in.
 inline constexpr const char* kCatalogoVolare = "PiniWeb";
 
-// Message captions of the importer (Windows-1252).
-inline constexpr const char* kTitoloErro = "ERRO";
-inline constexpr const char* kTitoloAtencao = "ATEN\xC7\xC3O";
+// The caption of the importer's questions (Windows-1252); its errors and
+// warnings carry the captions of the run's one renderer.
 inline constexpr const char* kTitoloInformacao = "INFORMA\xC7\xC3O";
 
 }  // namespace tarivox::v2k
