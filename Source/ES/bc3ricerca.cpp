@@ -61,22 +61,22 @@ std::vector<RisultatoRicerca> CercaVoci(const DatabaseBC3& db, const std::vector
   const bool conCodice = !Taglia(testoCodice).empty(), conDescrizione = !Taglia(testoDescrizione).empty();
   if (!conCodice && !conDescrizione) return out;
   // With the code alone both sides are trimmed; with both texts neither is.
-  const std::string cercaCodice = Maiuscolo(conDescrizione ? testoCodice : Taglia(testoCodice));
-  const std::string cercaDes = Maiuscolo(testoDescrizione);
+  const std::string cercaCodice = PerConfronto(conDescrizione ? testoCodice : Taglia(testoCodice));
+  const std::string cercaDes = PerConfronto(testoDescrizione);
   std::vector<std::string> parole;
   const bool frase = modoDescrizione == ModoDescrizione::InteraFrase || !Ha(Taglia(testoDescrizione), ' ');
-  if (!frase) DividiStringa(Maiuscolo(Taglia(testoDescrizione)), " ", parole);
+  if (!frase) DividiStringa(PerConfronto(Taglia(testoDescrizione)), " ", parole);
   for (size_t r : righe) {
     const VoceEP& v = db.Cds_EP[r];
     if (conCodice) {
-      const std::string t = Maiuscolo(conDescrizione ? std::string(v.Tariffa()) : Taglia(v.Tariffa()));
+      const std::string t = PerConfronto(conDescrizione ? std::string(v.Tariffa()) : Taglia(v.Tariffa()));
       bool ok = modoCodice == ModoCodice::Uguale      ? t == cercaCodice
                 : modoCodice == ModoCodice::IniziaCon ? t.rfind(cercaCodice, 0) == 0
                                                       : Contiene(t, cercaCodice);
       if (!ok) continue;
     }
     if (conDescrizione) {
-      const std::string r1 = Maiuscolo(std::string(v.DesRidotta())), r2 = Maiuscolo(std::string(v.DesEstesa()));
+      const std::string r1 = PerConfronto(std::string(v.DesRidotta())), r2 = PerConfronto(std::string(v.DesEstesa()));
       auto trova = [&](const std::string& x) { return Contiene(r1, x) || Contiene(r2, x); };
       bool ok;
       if (frase) {

@@ -5,6 +5,7 @@
 
 #include "ES/FormuleUnit_CombLogic.h"
 #include "Platform/realtext.h"
+#include "Shared/core/lettura.h"
 
 namespace tarivox::bc3 {
 
@@ -72,6 +73,20 @@ std::string Maiuscolo(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return s;
+}
+
+std::string PerConfronto(std::string_view s) {
+  // Base letters of the capitals 0xC0 to 0xDF; a blank: the letter stays.
+  static const char kBase[] = "AAAAAA CEEEEIIII  OOOOO OUUUUY  ";
+  std::string r = MaiuscoloCp1252(s);
+  for (char& c : r) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0xC0 && b <= 0xDF && kBase[b - 0xC0] != ' ') c = kBase[b - 0xC0];
+    else if (b == 0x8A) c = 'S';
+    else if (b == 0x8E) c = 'Z';
+    else if (b == 0x9F) c = 'Y';
+  }
+  return r;
 }
 
 bool IsNumeroBC3(std::string_view s) {

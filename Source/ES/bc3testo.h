@@ -31,6 +31,10 @@ std::string SostituisciI(std::string s, std::string_view da, std::string_view a)
 std::string SostituisciPrimo(std::string s, std::string_view da, std::string_view a);
 std::string Taglia(std::string_view s);
 std::string Maiuscolo(std::string s);
+// A Windows-1252 text as the item search compares it: capitals, accents
+// dropped ("\xE1" and "\xC1" are "A", "\xFC" is "U"); "\xF1" stays a letter of
+// its own ("\xD1"), as in Spanish it is not an accented "n".
+std::string PerConfronto(std::string_view s);
 // A plain number: the program's syntax, "," read as ".".
 bool IsNumeroBC3(std::string_view s);
 double NumeroDi(std::string_view s);

@@ -19,7 +19,8 @@ const char* const kVoci =
     "~C|E01AB010|m2|Muro|1|\r\n~T|E01AB010|Muro de ladrillo|\r\n"
     "~C|XE01|m2|Muro de bloque|1|\r\n"
     "~C|E02|u|Puerta \xE1spera|1|\r\n"
-    "~C|E03|u|Ventana|1|\r\n";
+    "~C|E03|u|Ventana|1|\r\n"
+    "~C|E04|u|Ca\xF1o de ping\xFCino|1|\r\n";
 
 std::vector<std::string> Trova(const DatabaseBC3& db, const std::string& codice, ModoCodice mc, const std::string& des,
                                ModoDescrizione md) {
@@ -52,7 +53,13 @@ TEST(RicercaBC3, CodeAndDescriptionModes) {
       {"", C::Contiene, "muro ladrillo", D::InteraFrase, {}},
       {"", C::Contiene, "bloque", D::AlmenoUnaParola, {"XE01"}},  // one word: the phrase test
       {"", C::Contiene, "\xE1spera", D::InteraFrase, {"E02"}},
-      {"", C::Contiene, "\xC1SPERA", D::InteraFrase, {}},  // accents compared exactly
+      // Accents and the case of accented letters are ignored, on both sides.
+      {"", C::Contiene, "\xC1SPERA", D::InteraFrase, {"E02"}},
+      {"", C::Contiene, "aspera", D::InteraFrase, {"E02"}},
+      {"", C::Contiene, "puerta \xE0sp\xC9ra", D::TutteLeParole, {"E02"}},
+      {"", C::Contiene, "pinguino", D::InteraFrase, {"E04"}},
+      {"", C::Contiene, "CA\xD1O", D::InteraFrase, {"E04"}},
+      {"", C::Contiene, "cano", D::InteraFrase, {}},  // "\xF1" is a letter, not an accented "n"
       {"x", C::IniziaCon, "muro", D::InteraFrase, {"XE01"}},  // both tests
       {"  ", C::Contiene, " ", D::InteraFrase, {}},          // nothing typed: nothing found
   };

@@ -65,6 +65,11 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
   auto* risultato = new QLabel(QStringLiteral("Risultato della ricerca"), this);
   risultato->setObjectName(QStringLiteral("LblRisultatoRicerca"));
   cerca->addWidget(risultato);
+  LblNessunRisultato = new QLabel(Testo("LblNessunRisultato.Caption", "Nessuna voce trovata."), this);
+  LblNessunRisultato->setObjectName(QStringLiteral("LblNessunRisultato"));
+  LblNessunRisultato->setWordWrap(true);
+  LblNessunRisultato->hide();
+  cerca->addWidget(LblNessunRisultato);
   GrdRicerca = new QTableWidget(0, 2, this);
   GrdRicerca->setObjectName(QStringLiteral("GrdRicerca"));
   GrdRicerca->setHorizontalHeaderLabels({Testo("GrdRicerca.Colonna1", "Tariffa"), Testo("GrdRicerca.Colonna2", "Descrizione")});
@@ -114,6 +119,7 @@ void PannelloRicercaBC3::BtnRicercaClick() {
     ColoraRisultato(0, true);
     GrdRicerca->scrollToTop();
   }
+  LblNessunRisultato->setVisible(risultati.empty());
   BtnElimina->setEnabled(true);
   BtnResetta->setEnabled(true);
 }
@@ -130,6 +136,7 @@ void PannelloRicercaBC3::ColoraRisultato(int riga, bool focalizzata) {
 void PannelloRicercaBC3::BtnEliminaClick() {
   GrdRicerca->setRowCount(0);
   risultati_.clear();
+  LblNessunRisultato->hide();
   BtnElimina->setEnabled(false);
   if (CmbRicercaTar->currentIndex() == 2 && CmbRicercaDes->currentIndex() == 2) BtnResetta->setEnabled(false);
 }

@@ -9,6 +9,7 @@
 #include "ES/bc3database.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -36,6 +37,8 @@ class PannelloRicercaBC3 : public QWidget {
   QPushButton* BtnResetta;
   QPushButton* BtnNascondi;
   QTableWidget* GrdRicerca;
+  // Shown after a search that found nothing.
+  QLabel* LblNessunRisultato;
 
   void BtnRicercaClick();
   void BtnEliminaClick();

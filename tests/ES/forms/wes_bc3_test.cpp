@@ -380,6 +380,23 @@ TEST_F(BrowserBC3, ChapterFilterAndSearch) {
   EXPECT_TRUE(w.PnlCerca->EdtTariffaCerca->text().isEmpty());
   EXPECT_EQ(w.PnlCerca->CmbRicercaTar->currentIndex(), 2);
   EXPECT_FALSE(w.PnlCerca->BtnResetta->isEnabled());
+
+  // A search that finds nothing says so, until a search finds something or
+  // the results are cleared.
+  EXPECT_TRUE(w.PnlCerca->LblNessunRisultato->isHidden());
+  w.PnlCerca->EdtDescrCerca->setText(QStringLiteral("nohay"));
+  w.PnlCerca->BtnCerca->click();
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 0);
+  EXPECT_FALSE(w.PnlCerca->LblNessunRisultato->isHidden());
+  EXPECT_EQ(w.PnlCerca->LblNessunRisultato->text(), QStringLiteral("Nessuna voce trovata."));
+  w.PnlCerca->EdtDescrCerca->setText(QStringLiteral("muro"));
+  w.PnlCerca->BtnCerca->click();
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 1);
+  EXPECT_TRUE(w.PnlCerca->LblNessunRisultato->isHidden());
+  w.PnlCerca->EdtDescrCerca->setText(QStringLiteral("nohay"));
+  w.PnlCerca->BtnCerca->click();
+  w.PnlCerca->BtnElimina->click();
+  EXPECT_TRUE(w.PnlCerca->LblNessunRisultato->isHidden());
 }
 
 namespace {
@@ -632,6 +649,11 @@ TEST_F(BrowserBC3, TheSpanishEditionSpeaksSpanish) {
     ApriFrammenti(w);
     ASSERT_TRUE(w.DatiCaricati);
     w.PnlCerca->show();
+    // A search that finds nothing says so in Spanish.
+    w.PnlCerca->EdtDescrCerca->setText(QStringLiteral("nohay"));
+    w.PnlCerca->BtnCerca->click();
+    EXPECT_FALSE(w.PnlCerca->LblNessunRisultato->isHidden());
+    EXPECT_EQ(w.PnlCerca->LblNessunRisultato->text(), QStringLiteral("No se ha encontrado ninguna partida."));
     const QString guida = w.MmInformazione->toPlainText();
     EXPECT_TRUE(guida.startsWith(QS("   Qu\xE9 hacer:"))) << guida.toStdString();
     EXPECT_TRUE(guida.contains(QStringLiteral("\n3. En las partidas param"))) << guida.toStdString();
@@ -647,7 +669,7 @@ TEST_F(BrowserBC3, TheSpanishEditionSpeaksSpanish) {
         "Che fare", "Aggiungi", "Rimuovi", "Annulla", "Avanti", "Ambiti", "Cerca", "Nascondi", "Elimina", "Resetta",
         "Prezzo", "Chiudi", "Parametri", "Capitoli", "Tariffa", "Sintetica", "Estesa", "Descrizione", "Quantit",
         "Importo", "RIGHI", "Filtro", "Espande", "Restringe", "Uguale", "Inizia", "Risultato", "Rappresentazione",
-        "Lettura", "Programma", "Disattiva", "Impostazione", "Voce", "U.M.", "parole"};
+        "Lettura", "Programma", "Disattiva", "Impostazione", "Voce", "U.M.", "parole", "Nessuna"};
     for (QWidget* finestra : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.DlgSceltaPrezzi),
                               static_cast<QWidget*>(w.DlgBC3VoceEP)})
       for (const QString& t : TestiVisibili(finestra))
