@@ -210,7 +210,8 @@ ImprontaBC3 CalcolaImpronta(std::string_view byte) {
   return Impronta().Fine(reinterpret_cast<const unsigned char*>(byte.data()), byte.size());
 }
 
-std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso) {
+std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso,
+                                           const std::function<void(uint64_t fatti, uint64_t totale)>& avanzamento) {
   const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -222,6 +223,8 @@ std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso) {
   constexpr size_t kPezzo = size_t{1} << 20;
   std::unique_ptr<unsigned char[]> buf(new unsigned char[kPezzo]);
   Impronta h;
+  const uint64_t totale = static_cast<uint64_t>(st.st_size);
+  uint64_t fatti = 0;
   while (true) {
     size_t pieno = 0;
     while (pieno < kPezzo) {
@@ -234,11 +237,15 @@ std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso) {
       if (letti == 0) break;
       pieno += static_cast<size_t>(letti);
     }
+    fatti += pieno;
     if (pieno < kPezzo) {
       ::close(fd);
-      return h.Fine(buf.get(), pieno);
+      const ImprontaBC3 impronta = h.Fine(buf.get(), pieno);
+      if (avanzamento) avanzamento(fatti, totale);
+      return impronta;
     }
     h.Blocchi(buf.get(), pieno);
+    if (avanzamento) avanzamento(fatti, totale);
   }
 }
 
@@ -401,7 +408,11 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   f.Commit();
 }
 
-std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta) {
+std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta,
+                                       const std::function<void(double quota)>& avanzamento) {
+  auto segnala = [&](double q) {
+    if (avanzamento) avanzamento(q);
+  };
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct Chiudi {
@@ -437,6 +448,7 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     if (n <= 0) return std::nullopt;
     letti += static_cast<size_t>(n);
   }
+  segnala(0.2);
   LettoreFlusso r(fd, kTesta + blocco, dimensione - kFine.size(), std::string_view(testi->data(), testi->size()));
   db.Memoria.push_back(std::move(testi));
   db.RegV = std::string(r.Testo());
@@ -447,7 +459,11 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   // How many records each concept has: their places are known once all are read.
   VettoreBC3<uint32_t> quantiRegistri(db.Concetti.size());
   size_t j = 0;
+  // The concepts and the items are most of the file: their shares move a
+  // few hundred times across them.
+  const size_t ogniConcetti = std::max<size_t>(1, db.Concetti.size() / 200);
   for (auto& c : db.Concetti) {
+    if (j % ogniConcetti == 0) segnala(0.2 + 0.4 * static_cast<double>(j) / static_cast<double>(db.Concetti.size()));
     c.Codice = r.DalBlocco();
     c.Unita = r.DalBlocco();
     c.Riassunto = r.DalBlocco();
@@ -475,8 +491,13 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     d.Chiave = r.DalBlocco();
     d.Testo = r.DalBlocco();
   }
+  segnala(0.6);
   db.Cds_EP.resize(r.Conteggio(58));
+  const size_t ogniVoci = std::max<size_t>(1, db.Cds_EP.size() / 100);
+  size_t voce = 0;
   for (auto& v : db.Cds_EP) {
+    if (voce++ % ogniVoci == 0)
+      segnala(0.6 + 0.2 * static_cast<double>(voce) / static_cast<double>(db.Cds_EP.size()));
     uint32_t origine = r.U32();
     if (origine >= db.Concetti.size()) return std::nullopt;
     v.Origine = &db.Concetti[origine];
@@ -499,9 +520,11 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato()) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;
+  segnala(0.85);
   db.Indicizza();
   db.LeggiDecimali();
   db.LeggiAmbiti();
+  segnala(1.0);
   return db;
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,10 @@ struct ImprontaBC3 {
 ImprontaBC3 CalcolaImpronta(std::string_view byte);
 // The same check value of a file, read in small pieces (the file is never in
 // memory whole); nothing when it is not a regular file or cannot be read.
-std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso);
+// `avanzamento`, when given, hears the bytes hashed and the file's size
+// after each piece.
+std::optional<ImprontaBC3> ImprontaFileBC3(const std::string& percorso,
+                                           const std::function<void(uint64_t fatti, uint64_t totale)>& avanzamento = {});
 // The check value a cache file was written for, from its first bytes alone;
 // nothing when the file is missing, of another version or too short.
 std::optional<ImprontaBC3> ImprontaCache(const std::string& file);
@@ -56,7 +60,9 @@ std::string NomeFileCache(const std::string& cartella, const std::string& percor
 // Writes the cache atomically; throws TarivoxError when it cannot be written.
 void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db);
 // The database of the cache when the file exists, is whole and holds this
-// check value; otherwise nothing.
-std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta);
+// check value; otherwise nothing. `avanzamento`, when given, hears the share
+// of the file restored, 0 to 1 (1 once the indexes are built).
+std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta,
+                                       const std::function<void(double quota)>& avanzamento = {});
 
 }  // namespace tarivox

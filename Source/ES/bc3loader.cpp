@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "ES/bc3cache.h"
 #include "Platform/settingsstore.h"
@@ -46,13 +48,49 @@ std::string CaricatoreBC3::FileCache(const std::string& percorso) const {
   return NomeFileCache(opzioni_.cartellaCache.empty() ? SettingsStore::CacheDir() : opzioni_.cartellaCache, percorso);
 }
 
+namespace {
+
+// The share of the whole load each phase covers, from where it begins to
+// where it ends.
+struct QuotaFase {
+  std::string_view fase;
+  double da, a;
+};
+// A load from the file. The database's steps take most of it; reading,
+// hashing and writing the cache the rest.
+constexpr double kLetto = 0.04, kHash = 0.08, kElaborato = 0.80;
+constexpr QuotaFase kFasiFile[] = {{"Inizializzazione", kHash, 0.20},
+                                   {"Pulisci file", 0.20, 0.34},
+                                   {"Riorganizza Dati", 0.34, 0.62},
+                                   {"Carica CAPITOLI", 0.62, 0.68},
+                                   {"Carica EP", 0.68, kElaborato}};
+// A cache hit: the source hashed, the cache restored, the item table
+// rebuilt when another price scope was chosen.
+constexpr double kHashCache = 0.35, kCacheLetta = 0.90;
+constexpr QuotaFase kFasiCache[] = {{"Carica EP", kCacheLetta, 0.98}};
+
+}  // namespace
+
 DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
   interrompi_.store(false, std::memory_order_relaxed);
   daCache_ = false;
   avvisoCache_.clear();
+  double fatto = 0;
+  // Never back, and 1 only at the end.
+  auto riporta = [&](double q) {
+    q = std::min(q, 0.99);
+    if (q <= fatto) return;
+    fatto = q;
+    if (opzioni_.avanzamento) opzioni_.avanzamento(q);
+  };
+  std::span<const QuotaFase> fasi = kFasiCache;
   ControlloCaricamento c;
   c.interrompi = &interrompi_;
-  c.progresso = opzioni_.progresso;
+  c.progresso = [&](std::string_view fase, size_t n, size_t totale) {
+    if (opzioni_.progresso) opzioni_.progresso(fase, n, totale);
+    for (const QuotaFase& f : fasi)
+      if (f.fase == fase && totale) riporta(f.da + (f.a - f.da) * static_cast<double>(n) / static_cast<double>(totale));
+  };
 
   const std::string fileCache = opzioni_.usaCache ? FileCache(percorso) : std::string();
   if (opzioni_.usaCache) {
@@ -64,10 +102,14 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
     std::optional<ImprontaBC3> letta;
     if (attesa && ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<uint64_t>(st.st_size) == attesa->dimensione)
-      letta = ImprontaFileBC3(percorso);
+      letta = ImprontaFileBC3(percorso, [&](uint64_t n, uint64_t totale) {
+        c.Verifica();
+        if (totale) riporta(kHashCache * static_cast<double>(n) / static_cast<double>(totale));
+      });
     c.Verifica();
     std::optional<DatabaseBC3> db;
-    if (letta && *letta == *attesa) db = CaricaCache(fileCache, *letta);
+    if (letta && *letta == *attesa)
+      db = CaricaCache(fileCache, *letta, [&](double q) { riporta(kHashCache + (kCacheLetta - kHashCache) * q); });
     if (db) {
       daCache_ = true;
       if (!db->AmbitiPrezzo.empty() && opzioni_.scelta) {
@@ -85,14 +127,23 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
           }
         }
       }
+      if (opzioni_.avanzamento) opzioni_.avanzamento(1.0);
       return std::move(*db);
     }
   }
 
+  // A cache that missed may have moved the bar: the load from the file
+  // starts it again.
+  fatto = 0;
+  if (opzioni_.avanzamento) opzioni_.avanzamento(0);
+  fasi = kFasiFile;
   TestoBC3 byte = LeggiFileBC3(percorso);
   c.Verifica();
+  riporta(kLetto);
   const ImprontaBC3 impronta = opzioni_.usaCache ? CalcolaImpronta(byte.byte) : ImprontaBC3{};
+  riporta(kHash);
   DatabaseBC3 db = ElaboraBC3(std::move(byte), opzioni_.scelta, c);
+  riporta(kElaborato);
   if (opzioni_.usaCache) {
     // The database is loaded whatever happens to its cache: a cache that
     // cannot be written only costs the next opening its speed.
@@ -102,6 +153,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
       avvisoCache_ = e.Messaggio();
     }
   }
+  if (opzioni_.avanzamento) opzioni_.avanzamento(1.0);
   return db;
 }
 

@@ -22,6 +22,12 @@ struct OpzioniCaricamentoBC3 {
   // Step name ("Inizializzazione", "Pulisci file", "Riorganizza Dati",
   // "Carica CAPITOLI", "Carica EP"), elements done, elements of the step.
   std::function<void(std::string_view fase, size_t fatto, size_t totale)> progresso;
+  // Share of the whole load done, 0 to 1, through every phase (the file read
+  // and hashed, its steps above, the cache written; on a cache hit the file
+  // hashed and the cache restored): it rises, and reaches 1 when the
+  // database is loaded, not before. A cache found stale after hashing
+  // starts it again from 0 for the load from the file.
+  std::function<void(double quota)> avanzamento;
   // Folder of the cache files; empty: the user's cache folder.
   std::string cartellaCache;
   bool usaCache = true;

@@ -33,10 +33,18 @@ void CaricamentoBC3::Avvia(const std::string& percorso, const std::string& carte
         this, [&] { esito = scelta(etichette, scelti); }, Qt::BlockingQueuedConnection);
     return esito;
   };
-  opzioni.progresso = [this](std::string_view, size_t fatto, size_t totale) {
+  opzioni.progresso = [this](std::string_view, size_t, size_t) {
     // A stop asked before the load reset its own flag is passed on here.
     if (interrompi_) caricatore_->Interrompi();
-    emit Avanzamento(totale ? static_cast<int>(fatto * 100 / totale) : 0);
+  };
+  percento_ = -1;
+  opzioni.avanzamento = [this](double quota) {
+    if (interrompi_) caricatore_->Interrompi();
+    // Told only when the bar would move.
+    const int p = static_cast<int>(quota * 100);
+    if (p == percento_) return;
+    percento_ = p;
+    emit Avanzamento(p);
   };
   caricatore_ = std::make_unique<CaricatoreBC3>(std::move(opzioni));
   // The thread alone writes the results; this object's thread reads them

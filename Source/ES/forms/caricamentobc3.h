@@ -43,7 +43,8 @@ class CaricamentoBC3 : public QObject {
   bool Annullato() const { return annullato_; }
 
  signals:
-  // Share of the current step done, 0 to 100.
+  // Share of the whole load done, 0 to 100: it rises through every phase and
+  // is 100 only when the load has ended.
   void Avanzamento(int percento);
   void Concluso();
 
@@ -51,6 +52,7 @@ class CaricamentoBC3 : public QObject {
   std::thread thread_;
   std::unique_ptr<CaricatoreBC3> caricatore_;
   std::atomic<bool> interrompi_{false};
+  int percento_ = -1;  // last share told, on the loading thread
   std::unique_ptr<DatabaseBC3> db_;
   std::optional<TarivoxError> errore_;
   bool annullato_ = false;

@@ -17,12 +17,16 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <QDrag>
@@ -141,6 +145,42 @@ TEST_F(BrowserBC3, RealPublicDatabasesLoadAndShowTheirItems) {
       break;
     }
   }
+}
+
+// The status bar's progress follows the whole load, from the file and then
+// from the cache: it only rises, moves through its range in small steps, and
+// is full only as the load ends.
+TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
+  std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Obra|\r\n", d = "~D|R##|";
+  for (int i = 0; i < 4000; ++i) {
+    const std::string c = "P" + std::to_string(i);
+    testo += "~C|" + c + "|m2|Partida " + c + "|" + std::to_string(i % 97 + 1) + "|\r\n~T|" + c +
+             "|Texto largo de la partida " + c + "|\r\n";
+    d += c + "\\1\\1\\";
+  }
+  const std::string f = Scrivi("grande.bc3", testo + d + "|\r\n");
+  for (const char* volta : {"from the file", "from the cache"}) {
+    TWinES_BC3 w(nullptr);
+    std::vector<int> valori;
+    size_t allaFine = 0;
+    QObject::connect(w.PrgB, &QProgressBar::valueChanged, [&](int v) { valori.push_back(v); });
+    QObject::connect(&w, &TWinES_BC3::CaricamentoFinito, [&] { allaFine = valori.size(); });
+    Carica(w, f);
+    ASSERT_TRUE(w.DatiCaricati) << volta;
+    ASSERT_FALSE(valori.empty()) << volta;
+    EXPECT_EQ(valori.size(), allaFine) << volta;  // nothing after the end
+    EXPECT_EQ(valori.back(), 100) << volta;
+    EXPECT_EQ(std::count(valori.begin(), valori.end(), 100), 1) << volta;
+    EXPECT_TRUE(std::is_sorted(valori.begin(), valori.end())) << volta;
+    int prima = 0, salto = 0;
+    for (int v : valori) {
+      salto = std::max(salto, v - prima);
+      prima = v;
+    }
+    EXPECT_LE(salto, 40) << volta << ": " << ::testing::PrintToString(valori);
+    EXPECT_GE(std::set<int>(valori.begin(), valori.end()).size(), 6u) << volta;
+  }
+  EXPECT_TRUE(std::filesystem::exists(cache_.path().toStdString() + "/grande.bc3QX"));
 }
 
 TEST_F(BrowserBC3, ARealDatabaseOfMeasurementsOnlySaysSo) {
