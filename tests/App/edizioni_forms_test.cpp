@@ -24,6 +24,7 @@
 #include "Platform/fileutil.h"
 #include "Shared/controls/widgets/DlgOpenSave.h"
 #include "Shared/core/TabellaProcedure.h"
+#include "Shared/core/registro.h"
 #include "Shared/core/forms/WTarivox.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "ES/forms/WES_BC3.h"
@@ -101,6 +102,16 @@ TEST(Edizioni, OgniFormParlaLaLinguaDellaSuaEdizione) {
       }
       auto* w = dynamic_cast<TWinTarivox*>(f.get());
       ASSERT_NE(w, nullptr);
+      // The source dialog's filter names its files in the edition's language
+      // and keeps the row's patterns.
+      if (const DescrittoreConvertitore* d = TrovaConvertitore(proc.form); d && d->filtro) {
+        const QString filtro = w->OpDlg.Filter;
+        EXPECT_TRUE(lingua.count(filtro)) << filtro.toStdString();
+        NessunaParolaItaliana(filtro);
+        const QStringList parti = filtro.split('|'), italiane = QString::fromLatin1(d->filtro).split('|');
+        ASSERT_EQ(parti.size(), italiane.size()) << filtro.toStdString();
+        for (int i = 1; i < parti.size(); i += 2) EXPECT_EQ(parti[i], italiane[i]);
+      }
       // The results and the forward button's captions of a run.
       w->NomeFileRisultato = "/tmp/prova";
       RisultatoConversione risultato;

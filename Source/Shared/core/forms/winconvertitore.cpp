@@ -9,6 +9,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
+#include "Platform/traduzioni.h"
 #include "Shared/core/exportxqxe.h"
 #include "Shared/core/routines.h"
 
@@ -61,7 +62,9 @@ const DescrittoreConvertitore* TWinConvertitore::Descrittore() const {
 
 void TWinConvertitore::FormShow() {
   TWinTarivox::FormShow();
-  if (const DescrittoreConvertitore* d = Descrittore(); d && d->filtro) OpDlg.Filter = QTesto(d->filtro);
+  // The filter's names are texts of the form, in the edition's language.
+  if (const DescrittoreConvertitore* d = Descrittore(); d && d->filtro)
+    OpDlg.Filter = QTesto(TestoTradotto(d->form, "OpDlg.Filter", d->filtro));
 }
 
 void TWinConvertitore::CaricaTabSostituzioni() {
