@@ -455,8 +455,12 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   VettoreBC3<size_t> righeC;
   codiciC.reserve(nc);
   righeC.reserve(nc);
+  // The step walks the lines twice, once for the concepts and once for their
+  // records; between the two the concepts are sorted, made and indexed,
+  // counted as a walk of their own.
+  Avanzamento av(c, "Riorganizza Dati", 2 * n + 3 * nc, 0.02);
   for (size_t i = 0; i < n; ++i) {
-    c.Verifica();
+    av.Passo();
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
     switch (r[1]) {
@@ -485,11 +489,13 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   }
   db.RegD.reserve(nd);
   const VettoreBC3<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
+  av.Salta(nc);
   db.Concetti.reserve(ordine.size());
   // The concept of each "~C" line, in file order.
   VettoreBC3<uint32_t> concettoDiC(ordine.size());
   std::string_view precedente;
   for (size_t j = 0; j < ordine.size(); ++j) {
+    av.Passo();
     const std::string_view codice = codiciC[ordine[j].indice];
     if (j > 0 && codice == precedente) {
       concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
@@ -510,7 +516,9 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   }
   VettoreBC3<std::string_view>().swap(codiciC);
   VettoreBC3<size_t>().swap(righeC);
+  av.Salta(nc > ordine.size() ? nc - ordine.size() : 0);
   db.Indicizza();
+  av.Salta(nc);
 
   db.LeggiDecimali();
   db.LeggiAmbiti();
@@ -568,7 +576,6 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     return ultimo;
   };
 
-  Avanzamento av(c, "Riorganizza Dati", n, 0.04);
   for (size_t i = 0; i < n; ++i) {
     av.Passo();
     std::string_view r = righe[i];

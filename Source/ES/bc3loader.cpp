@@ -56,18 +56,21 @@ struct QuotaFase {
   std::string_view fase;
   double da, a;
 };
-// A load from the file. The database's steps take most of it; reading,
-// hashing and writing the cache the rest.
-constexpr double kLetto = 0.04, kHash = 0.08, kElaborato = 0.80;
-constexpr QuotaFase kFasiFile[] = {{"Inizializzazione", kHash, 0.20},
-                                   {"Pulisci file", 0.20, 0.34},
-                                   {"Riorganizza Dati", 0.34, 0.62},
-                                   {"Carica CAPITOLI", 0.62, 0.68},
-                                   {"Carica EP", 0.68, kElaborato}};
-// A cache hit: the source hashed, the cache restored, the item table
-// rebuilt when another price scope was chosen.
-constexpr double kHashCache = 0.35, kCacheLetta = 0.90;
-constexpr QuotaFase kFasiCache[] = {{"Carica EP", kCacheLetta, 0.98}};
+// A load from the file, in the shares of its time measured on a generated
+// database of 150 000 items (235 ms): reading and hashing 7%, converting and
+// splitting the lines 6%, the database's steps 69% (most of it
+// reorganising), writing the cache the last 18%.
+constexpr double kLetto = 0.04, kHash = 0.07, kElaborato = 0.82;
+constexpr QuotaFase kFasiFile[] = {{"Inizializzazione", 0.13, 0.15},
+                                   {"Pulisci file", 0.15, 0.17},
+                                   {"Riorganizza Dati", 0.17, 0.74},
+                                   {"Carica CAPITOLI", 0.74, 0.76},
+                                   {"Carica EP", 0.76, kElaborato}};
+// A cache hit (57 ms on the same database): the source hashed 10%, the
+// cache restored the rest; the item table rebuilt after it when another
+// price scope was chosen.
+constexpr double kHashCache = 0.10, kCacheLetta = 0.97;
+constexpr QuotaFase kFasiCache[] = {{"Carica EP", kCacheLetta, 0.99}};
 
 }  // namespace
 
@@ -89,7 +92,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
   c.progresso = [&](std::string_view fase, size_t n, size_t totale) {
     if (opzioni_.progresso) opzioni_.progresso(fase, n, totale);
     for (const QuotaFase& f : fasi)
-      if (f.fase == fase && totale) riporta(f.da + (f.a - f.da) * static_cast<double>(n) / static_cast<double>(totale));
+      if (f.fase == fase && totale) riporta(f.da + (f.a - f.da) * static_cast<double>(std::min(n, totale)) / static_cast<double>(totale));
   };
 
   const std::string fileCache = opzioni_.usaCache ? FileCache(percorso) : std::string();

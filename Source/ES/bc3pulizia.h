@@ -40,6 +40,14 @@ class Avanzamento {
     if (c_.interrompi) c_.Verifica();
     if (++fatto_ == prossimo_) Segnala();
   }
+  // After work of `n` elements' worth done in one piece (a sort, an index).
+  void Salta(size_t n) {
+    if (c_.interrompi) c_.Verifica();
+    fatto_ += n;
+    if (prossimo_ == 0) return;
+    c_.progresso(fase_, fatto_, totale_);
+    while (prossimo_ <= fatto_) prossimo_ += passo_;
+  }
 
  private:
   void Segnala();

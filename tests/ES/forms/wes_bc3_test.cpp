@@ -177,7 +177,7 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
       salto = std::max(salto, v - prima);
       prima = v;
     }
-    EXPECT_LE(salto, 40) << volta << ": " << ::testing::PrintToString(valori);
+    EXPECT_LE(salto, 20) << volta << ": " << ::testing::PrintToString(valori);
     EXPECT_GE(std::set<int>(valori.begin(), valori.end()).size(), 6u) << volta;
   }
   EXPECT_TRUE(std::filesystem::exists(cache_.path().toStdString() + "/grande.bc3QX"));
