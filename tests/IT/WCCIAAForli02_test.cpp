@@ -23,6 +23,22 @@ Righe Leggi(const std::vector<std::string>& tabelle, const std::string& script =
       script);
 }
 
+// The error a reading of `tabelle` from `db` ends with; a reading that ends
+// without one fails the test.
+TarivoxError ErroreDellaLettura(TableSource& db, std::vector<std::string> tabelle) {
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  try {
+    LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{std::move(tabelle)}, db, exp, ctx);
+  } catch (const TarivoxError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error";
+  return TarivoxError("");
+}
+
 // data/forli2002.sql lists the rule each record exercises.
 TEST(Forli2002, LivelliPadriEVoci) {
   Righe attese = {
@@ -63,19 +79,11 @@ TEST(Forli2002, PrezziDiTesto) {
                    "VoceEP 4 Tariffa=\"30.1.001.001.c\" DesEstesa=\"Maggiorazione (Percentuale 2.5%)\""}));
 
   std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("forli2002.sql")));
-  ProprietarioExportStandard proprietario;
-  TExportTraccia exp(&proprietario);
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
-  try {
-    LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"Sezione_D"}}, *db, exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"30.1.001.002.b\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().tabella, "Sezione_D");
-    EXPECT_EQ(e.Dove().riga, 2);
-    EXPECT_EQ(e.Dove().campo, "EURO");
-  }
+  const TarivoxError e = ErroreDellaLettura(*db, {"Sezione_D"});
+  EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"30.1.001.002.b\" non \xE8 un numero valido.");
+  EXPECT_EQ(e.Dove().tabella, "Sezione_D");
+  EXPECT_EQ(e.Dove().riga, 2);
+  EXPECT_EQ(e.Dove().campo, "EURO");
 }
 
 TEST(Forli2002, ErroriDellaSorgente) {
@@ -90,28 +98,12 @@ TEST(Forli2002, ErroriDellaSorgente) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("forli2002.sql")));
-    ProprietarioExportStandard proprietario;
-    TExportTraccia exp(&proprietario);
-    exp.ApriDocumento(0, 0);
-    ContestoConversione ctx;
-    try {
-      LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{c.tabelle}, *db, exp, ctx);
-      ADD_FAILURE() << "no error";
-    } catch (const TarivoxError& e) {
-      EXPECT_NE(e.TestoCompleto().find(c.testo), std::string::npos) << e.TestoCompleto();
-    }
+    const TarivoxError e = ErroreDellaLettura(*db, c.tabelle);
+    EXPECT_NE(e.TestoCompleto().find(c.testo), std::string::npos) << e.TestoCompleto();
   }
   std::unique_ptr<TableSource> db = OpenSqliteScript("CREATE TABLE T (CODICE TEXT, DESCRIZIONE TEXT);");
-  ProprietarioExportStandard proprietario;
-  TExportTraccia exp(&proprietario);
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
-  try {
-    LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"T"}}, *db, exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "La tabella \"T\" non ha una colonna il cui nome contenga \"MIS\", \"EURO\".");
-  }
+  EXPECT_EQ(ErroreDellaLettura(*db, {"T"}).Messaggio(),
+            "La tabella \"T\" non ha una colonna il cui nome contenga \"MIS\", \"EURO\".");
 }
 
 TEST(Forli2002, DatabaseAccessReale) {
