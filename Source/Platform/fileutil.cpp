@@ -259,6 +259,7 @@ AtomicFile::~AtomicFile() { Abort(); }
 
 void AtomicFile::Open() {
   Abort();
+  scritti_ = avviati_ = 0;
   std::string dir, base = target_;
   if (auto p = target_.rfind('/'); p != std::string::npos) {
     dir = target_.substr(0, p + 1);
@@ -287,6 +288,19 @@ void AtomicFile::Write(std::string_view bytes) {
   if (GuastoSimulato() || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())) {
     Abort();
     throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+  }
+  scritti_ += bytes.size();
+  // A large file is sent on its way to the disk while the rest of it is
+  // still being made, a few megabytes at a time, so that the sync at the
+  // end waits only for the last stretch. Only a start: the sync in Commit
+  // still tells whether the whole file got there.
+  constexpr std::uint64_t kTratto = std::uint64_t{4} << 20;
+  if (scritti_ - avviati_ >= kTratto && std::fflush(f_) == 0) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(::fileno(f_), static_cast<off_t>(avviati_), static_cast<off_t>(scritti_ - avviati_),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+    avviati_ = scritti_;
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ class AtomicFile {
   std::string target_;
   std::string temp_;
   std::FILE* f_ = nullptr;
+  // Bytes handed over so far, and how many of them the disk was already
+  // asked to take (see Write).
+  std::uint64_t scritti_ = 0;
+  std::uint64_t avviati_ = 0;
 };
 
 // Writes a whole file atomically (see AtomicFile).
