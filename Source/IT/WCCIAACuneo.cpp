@@ -38,12 +38,22 @@ std::string TestoPrezzo(const std::string& campo) {
 // group thousands are dropped; 0 when it is empty, nothing when it is a text
 // that is no number.
 std::optional<double> ValorePrezzo(const std::string& campo) {
+  if (campo.find(' ') == std::string::npos) return campo.empty() ? std::optional<double>(0.0) : NumeroItaliano(campo);
   std::string t;
   t.reserve(campo.size());
   for (char c : campo)
     if (c != ' ') t.push_back(c);
   if (t.empty()) return 0.0;
   return NumeroItaliano(t);
+}
+
+// The text without blanks and control characters at both ends, as TrimTesto
+// gives it, without a copy.
+std::string_view Spunta(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
 }
 
 }  // namespace
@@ -60,6 +70,8 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   std::string f1Precedente;
   std::string ultimoCapitolo;
   std::string descrizioneCorrente;
+  std::string testoSegue;
+  static const std::string vuoto;
   bool continua = false;
   long riga = 0;
   TRecEP& rec = exp.RecEP;
@@ -70,10 +82,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     ++riga;
     // Fields a line does not have read as empty: the list ends lines early
     // when their last columns are blank.
-    auto F = [&campi](size_t i) -> const std::string& {
-      static const std::string vuoto;
-      return i < campi.size() ? campi[i] : vuoto;
-    };
+    auto F = [&campi](size_t i) -> const std::string& { return i < campi.size() ? campi[i] : vuoto; };
 
     bool primiVuoti = F(0).empty() && F(1).empty() && F(2).empty() && F(3).empty() && F(4).empty();
     if (primiVuoti && F(5).empty() && F(6).empty()) continue;  // blank line
@@ -90,46 +99,49 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       ctx.Avanza();
       continue;
     }
-    if (TrimTesto(F(0)) == "Capitolo") continue;  // the heading line of the columns
+    if (Spunta(F(0)) == "Capitolo") continue;  // the heading line of the columns
     if (campi.size() < 4) continue;
-    if (TrimTesto(F(3)).size() == 1) {
+    if (Spunta(F(3)).size() == 1) {
       rec.IDSbCap = exp.AggiungiSubCapitolo("", F(5), F(5));
       ctx.Avanza();
       continue;
     }
 
     // A code line.
-    std::string f1 = TrimTesto(F(1));
+    const std::string_view f1 = Spunta(F(1));
     if (f1 != f1Precedente) {
-      f1Precedente = f1;
-      auto trovata = chiaviSuperCapitoli.find(f1);
+      f1Precedente.assign(f1);
+      auto trovata = chiaviSuperCapitoli.find(f1Precedente);
       if (trovata == chiaviSuperCapitoli.end()) {
         size_t trattino = ultimoCapitolo.find(" - ");
         // Up to and including the blank before the dash.
         std::string titolo = trattino != std::string::npos ? ultimoCapitolo.substr(0, trattino + 1) : "";
         rec.IDSpCap = exp.AggiungiSuperCapitolo("", titolo, titolo);
-        chiaviSuperCapitoli.emplace(f1, rec.IDSpCap);
+        chiaviSuperCapitoli.emplace(f1Precedente, rec.IDSpCap);
       } else {
         rec.IDSpCap = trovata->second;
       }
     }
 
-    std::string f5 = F(5);
-    std::string f6 = F(6);
-    if (campi.size() > 7 && f6 == kSegue) {
-      f6.clear();
-      f5 += " " + kSegue;
-    }
+    // A description that goes on in the next line: the mark moves from the
+    // unit column to the end of the text.
+    const bool segue = campi.size() > 7 && F(6) == kSegue;
+    if (segue) testoSegue.assign(F(5)).append(" ").append(kSegue);
+    const std::string& f5 = segue ? testoSegue : F(5);
+    const std::string& f6 = segue ? vuoto : F(6);
     const std::string& f4 = F(4);
     const std::string& f7 = F(7);
 
     // A line with neither unit nor price is a description; a price written
     // with a decimal comma is a price, so the line is an item.
     const std::optional<double> valore = ValorePrezzo(f7);
-    bool descrizione = (campi.size() < 7 && !TrimTesto(f5).empty()) ||
+    bool descrizione = (campi.size() < 7 && !Spunta(f5).empty()) ||
                        (f4.empty() && f6.empty() && valore && *valore == 0);
     if (descrizione) {
-      descrizioneCorrente = continua ? descrizioneCorrente + " " + f5 : f5;
+      if (continua)
+        descrizioneCorrente.append(" ").append(f5);
+      else
+        descrizioneCorrente.assign(f5);
       if (descrizioneCorrente.find(kSegue) != std::string::npos) {
         SostituisciTutto(kSegue, " ", descrizioneCorrente);
         continua = true;
@@ -140,27 +152,26 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       continue;
     }
 
-    std::string codice = F(0) + "." + f1 + "." + F(2) + "." + F(3);
+    rec.Tariffa.assign(F(0)).append(".").append(f1).append(".").append(F(2)).append(".").append(F(3));
     if (f4.empty()) {
-      rec.Tariffa = codice;
       continua = false;
-      rec.DesEstesa = f5;
-      rec.UnMisura = f6;
+      rec.DesEstesa.assign(f5);
+      rec.UnMisura.assign(f6);
     } else {
-      rec.Tariffa = codice + "." + f4;
-      rec.DesEstesa = descrizioneCorrente + " " + f5;
-      rec.UnMisura = TrimTesto(f6);
+      rec.Tariffa.append(".").append(f4);
+      rec.DesEstesa.assign(descrizioneCorrente).append(" ").append(f5);
+      rec.UnMisura.assign(Spunta(f6));
     }
     if (!valore)
       throw TarivoxError("Il prezzo \"" + TrimTesto(f7) + "\" della voce \"" + rec.Tariffa +
                              "\" non \xE8 un numero valido.",
                          Didascalia::Errore, Luogo{sorgente, "", riga, ""});
     rec.Prezzo1 = *valore;
-    std::string prezzo = TestoPrezzo(f7);
-    // A point before one or two digits was a decimal point: the note says
-    // the price that was read.
-    if (static_cast<double>(StrToFloatZero(prezzo)) != rec.Prezzo1) prezzo = RealToText(rec.Prezzo1);
     if (rec.UnMisura == "%") {
+      std::string prezzo = TestoPrezzo(f7);
+      // A point before one or two digits was a decimal point: the note says
+      // the price that was read.
+      if (static_cast<double>(StrToFloatZero(prezzo)) != rec.Prezzo1) prezzo = RealToText(rec.Prezzo1);
       rec.DesEstesa += " (in percentuale " + prezzo + "%)";
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;

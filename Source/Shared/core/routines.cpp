@@ -136,19 +136,30 @@ std::string EstraiCampo(std::string_view S, int N, std::string_view Sep) {
 }
 
 void LeggiRigaCampi(TextFileReader& F, char Sep, std::vector<std::string>& Campi) {
-  Campi.clear();
-  std::string line;
+  // The line and the fields keep their buffers from one line to the next:
+  // a long list is read without an allocation per field.
+  thread_local std::string line;
   F.ReadLine(line);
+  size_t n = 0;
+  auto Campo = [&](std::string_view testo) {
+    if (n < Campi.size())
+      Campi[n].assign(testo);
+    else
+      Campi.emplace_back(testo);
+    ++n;
+  };
+  const std::string_view riga(line);
   size_t from = 0;
   for (;;) {
-    const size_t at = line.find(Sep, from);
-    if (at == std::string::npos) {
-      Campi.emplace_back(line, from);
-      return;
+    const size_t at = riga.find(Sep, from);
+    if (at == std::string_view::npos) {
+      Campo(riga.substr(from));
+      break;
     }
-    Campi.emplace_back(line, from, at - from);
+    Campo(riga.substr(from, at - from));
     from = at + 1;
   }
+  Campi.resize(n);
 }
 
 // --- Padding -----------------------------------------------------------------
