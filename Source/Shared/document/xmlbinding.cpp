@@ -7,9 +7,15 @@
 #endif
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +73,10 @@ struct DocumentState {
   DocumentState(const DocumentState&) = delete;
   DocumentState& operator=(const DocumentState&) = delete;
   ~DocumentState() {
+    if (prossimo.base) {
+      preparazione.wait();
+      ::munmap(prossimo.base, prossimo.size);
+    }
     for (const Blocco& b : blocchi) {
       if (b.mappato)
         ::munmap(b.base, b.size);
@@ -86,28 +96,26 @@ struct DocumentState {
     return p;
   }
 
+  static constexpr std::size_t kPiccolo = std::size_t{64} << 10;
+  static constexpr std::size_t kGrande = std::size_t{8} << 20;
+  static constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+
   void NuovoBlocco(std::size_t n) {
-    constexpr std::size_t kPiccolo = std::size_t{64} << 10;
-    constexpr std::size_t kGrande = std::size_t{8} << 20;
-    constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
     blocchi.reserve(blocchi.size() + 1);  // so that keeping the block cannot fail once it is had
     std::size_t size = blocchi.empty() ? kPiccolo : std::min(kGrande, blocchi.back().size * 2);
     size = std::max(size, n);
     Blocco b{nullptr, size, false};
     if (size >= kPaginaGrande) {
       size = (size + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-      // Over-ask by one huge page to align the block on one.
-      void* m = ::mmap(nullptr, size + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (m == MAP_FAILED) throw std::bad_alloc();
-      auto inizio = reinterpret_cast<std::uintptr_t>(m);
-      auto allineato = (inizio + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-      if (allineato > inizio) ::munmap(m, allineato - inizio);
-      const std::size_t coda = (inizio + size + kPaginaGrande) - (allineato + size);
-      if (coda > 0) ::munmap(reinterpret_cast<void*>(allineato + size), coda);
-      b = Blocco{reinterpret_cast<char*>(allineato), size, true};
-#ifdef MADV_HUGEPAGE
-      ::madvise(b.base, size, MADV_HUGEPAGE);
-#endif
+      if (prossimo.base && prossimo.size >= size) {
+        // The block made ready beside the building.
+        preparazione.wait();
+        b = prossimo;
+        prossimo = Blocco{};
+      } else {
+        b = Mappa(size);
+      }
+      Prepara(std::min(kGrande, b.size * 2));
     } else {
       b.base = static_cast<char*>(std::malloc(size));
       if (!b.base) throw std::bad_alloc();
@@ -119,11 +127,55 @@ struct DocumentState {
   }
 
   struct Blocco {
-    char* base;
-    std::size_t size;
-    bool mappato;
+    char* base = nullptr;
+    std::size_t size = 0;
+    bool mappato = false;
   };
+
+  // A block of size bytes (a multiple of a huge page) straight from the
+  // system, aligned on a huge page and marked for huge pages.
+  static Blocco Mappa(std::size_t size) {
+    // Over-ask by one huge page to align the block on one.
+    void* m = ::mmap(nullptr, size + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    auto inizio = reinterpret_cast<std::uintptr_t>(m);
+    auto allineato = (inizio + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    if (allineato > inizio) ::munmap(m, allineato - inizio);
+    const std::size_t coda = (inizio + size + kPaginaGrande) - (allineato + size);
+    if (coda > 0) ::munmap(reinterpret_cast<void*>(allineato + size), coda);
+    Blocco b{reinterpret_cast<char*>(allineato), size, true};
+#ifdef MADV_HUGEPAGE
+    ::madvise(b.base, size, MADV_HUGEPAGE);
+#endif
+    return b;
+  }
+
+  // A document that has needed one large block will most likely need the
+  // next: it is asked for now, and its pages are made on another thread
+  // (the system clears every fresh page, a large share of the building's
+  // time), so that the building goes on meanwhile and finds it ready. When
+  // any of it fails, the next block is asked for when it is needed.
+  void Prepara(std::size_t size) {
+    if (prossimo.base) return;
+    Blocco b;
+    try {
+      b = Mappa(size);
+      preparazione = std::async(std::launch::async, [b] {
+#ifdef MADV_POPULATE_WRITE
+        if (::madvise(b.base, b.size, MADV_POPULATE_WRITE) == 0) return;
+#endif
+        for (std::size_t i = 0; i < b.size; i += 4096) static_cast<volatile char*>(b.base)[i] = 0;
+      });
+      prossimo = b;
+    } catch (const std::exception&) {
+      // Built without the block made ready: slower, not wrong.
+      if (b.base) ::munmap(b.base, b.size);
+    }
+  }
+
   std::vector<Blocco> blocchi;
+  Blocco prossimo;  // made ready for the next large block, or none
+  std::future<void> preparazione;
   char* cur = nullptr;
   char* fine = nullptr;
   std::size_t totale = 0;
@@ -390,6 +442,12 @@ class Uscita {
     pos_ = 0;
     blocco_ = std::min(blocco_ * 2, kBufferUscita);
   }
+  // A large block made elsewhere goes on as it is, after what the buffer
+  // holds, without a copy into the buffer.
+  void Blocco(std::string_view byte) {
+    Svuota();
+    if (!byte.empty()) Scarica(byte);
+  }
 
  protected:
   virtual void Scarica(std::string_view byte) = 0;
@@ -420,6 +478,15 @@ class UscitaTesto : public Uscita {
 
  private:
   void Scarica(std::string_view byte) override { testo.append(byte); }
+};
+
+// Into a text that changes from one piece of markup to the next.
+class UscitaPezzo : public Uscita {
+ public:
+  std::string* testo = nullptr;
+
+ private:
+  void Scarica(std::string_view byte) override { testo->append(byte); }
 };
 
 // Which bytes the markup cannot carry as they are: in a text &, < and >, in
@@ -554,7 +621,10 @@ struct Pezzo {
 // element.
 class Serializzatore {
  public:
-  explicit Serializzatore(Uscita& o) : o_(o) {}
+  // In parallel, the long lists of the tree are turned into markup on other
+  // threads, a stretch of items each, while this one writes the stretches
+  // out in their order.
+  explicit Serializzatore(Uscita& o, bool parallelo = false) : o_(o), parallelo_(parallelo) {}
 
   void Scrivi(const Elemento* e) {
     const Marcature& m = Di(e->cls);
@@ -569,7 +639,25 @@ class Serializzatore {
       return;
     }
     o_.Put('>');
-    for (const Testa* c = e->first; c; c = c->next) {
+    if (parallelo_ && Lungo(e))
+      ScriviInParallelo(e);
+    else
+      ScriviFigli(m, e->first, nullptr);
+    o_.Put(m.chiudi);
+  }
+
+ private:
+  struct Marcature {
+    std::string apri, chiudi;  // "<Tag" and "</Tag>"
+    struct Figlio {
+      Pezzo apri, chiudi, vuoto;  // "<Tag>", "</Tag>", "<Tag/>"
+    };
+    std::vector<Figlio> figli;  // by declared position
+  };
+
+  // The children of an element of m's class from c up to fine (excluded).
+  void ScriviFigli(const Marcature& m, const Testa* c, const Testa* fine) {
+    for (; c != fine; c = c->next) {
       if (c->tipo == TipoNodo::Elemento) {
         Scrivi(static_cast<const Elemento*>(c));
         continue;
@@ -593,17 +681,127 @@ class Serializzatore {
         ScriviPezzo(t.chiudi);
       }
     }
-    o_.Put(m.chiudi);
   }
 
- private:
-  struct Marcature {
-    std::string apri, chiudi;  // "<Tag" and "</Tag>"
-    struct Figlio {
-      Pezzo apri, chiudi, vuoto;  // "<Tag>", "</Tag>", "<Tag/>"
+  // Items in a stretch handed to another thread, and how many an element
+  // needs at least for its children to be split so.
+  static constexpr std::size_t kPerTratto = 512;
+  static constexpr std::size_t kMinimoParallelo = 4 * kPerTratto;
+
+  static bool Lungo(const Elemento* e) {
+    std::size_t n = 0;
+    for (const Testa* c = e->first; c && n < kMinimoParallelo; c = c->next) ++n;
+    return n >= kMinimoParallelo;
+  }
+
+  void ScriviInParallelo(const Elemento* e) {
+    // The stretches, as the first child of each and the one after its last.
+    std::vector<std::pair<const Testa*, const Testa*>> tratti;
+    for (const Testa* c = e->first; c;) {
+      const Testa* inizio = c;
+      for (std::size_t n = 0; c && n < kPerTratto; ++n) c = c->next;
+      tratti.emplace_back(inizio, c);
+    }
+    const unsigned core = std::max(2u, std::min(std::thread::hardware_concurrency(), 5u));
+    const std::size_t lavoranti = std::min<std::size_t>(core - 1, tratti.size());
+    // At most this many stretches made and not yet written: the markup
+    // held in memory stays small whatever the size of the list.
+    const std::size_t finestra = 4 * lavoranti;
+
+    struct Stato {
+      std::mutex m;
+      std::condition_variable pronto, spazio;
+      std::vector<std::string> testi;
+      std::vector<char> fatti;
+      std::vector<std::string> liberi;  // written texts, kept for their room
+      std::size_t prossimo = 0, scritti = 0;
+      bool ferma = false;
+      std::exception_ptr errore;
+    } st;
+    st.testi.resize(tratti.size());
+    st.fatti.assign(tratti.size(), 0);
+
+    const SchemaClass* cls = e->cls;
+    auto lavora = [&] {
+      UscitaPezzo uscita;
+      Serializzatore s(uscita);
+      const Marcature& m = s.Di(cls);
+      for (;;) {
+        std::size_t j;
+        std::string testo;
+        {
+          std::unique_lock<std::mutex> l(st.m);
+          st.spazio.wait(l, [&] { return st.ferma || st.prossimo >= tratti.size() || st.prossimo < st.scritti + finestra; });
+          if (st.ferma || st.prossimo >= tratti.size()) return;
+          j = st.prossimo++;
+          if (!st.liberi.empty()) {
+            testo = std::move(st.liberi.back());
+            st.liberi.pop_back();
+          }
+        }
+        try {
+          testo.clear();
+          uscita.testo = &testo;
+          s.ScriviFigli(m, tratti[j].first, tratti[j].second);
+          uscita.Svuota();
+        } catch (...) {
+          std::lock_guard<std::mutex> l(st.m);
+          if (!st.errore) st.errore = std::current_exception();
+          st.ferma = true;
+          st.pronto.notify_all();
+          st.spazio.notify_all();
+          return;
+        }
+        std::lock_guard<std::mutex> l(st.m);
+        st.testi[j] = std::move(testo);
+        st.fatti[j] = 1;
+        st.pronto.notify_all();
+      }
     };
-    std::vector<Figlio> figli;  // by declared position
-  };
+
+    // Whatever way this ends, the threads are stopped and waited for before
+    // the state they share goes.
+    std::vector<std::thread> fili;
+    struct Chiusura {
+      Stato& st;
+      std::vector<std::thread>& fili;
+      ~Chiusura() {
+        {
+          std::lock_guard<std::mutex> l(st.m);
+          st.ferma = true;
+        }
+        st.spazio.notify_all();
+        for (std::thread& t : fili) t.join();
+      }
+    } chiusura{st, fili};
+    try {
+      for (std::size_t i = 0; i < lavoranti; ++i) fili.emplace_back(lavora);
+    } catch (const std::system_error&) {
+      // No thread to be had: the threads that started do the work.
+    }
+    if (fili.empty()) {
+      ScriviFigli(Di(cls), e->first, nullptr);
+      return;
+    }
+
+    o_.Svuota();
+    for (std::size_t i = 0; i < tratti.size(); ++i) {
+      std::string testo;
+      {
+        std::unique_lock<std::mutex> l(st.m);
+        st.pronto.wait(l, [&] { return st.fatti[i] || st.errore; });
+        if (!st.fatti[i]) std::rethrow_exception(st.errore);
+        testo = std::move(st.testi[i]);
+      }
+      o_.Blocco(testo);
+      {
+        std::lock_guard<std::mutex> l(st.m);
+        st.liberi.push_back(std::move(testo));
+        st.scritti = i + 1;
+      }
+      st.spazio.notify_all();
+    }
+  }
 
   void ScriviPezzo(const Pezzo& p) {
     char* w = o_.Riserva(p.n + kPezzo);
@@ -631,6 +829,7 @@ class Serializzatore {
   }
 
   Uscita& o_;
+  const bool parallelo_;
   std::unordered_map<const SchemaClass*, Marcature> cache_;
   const SchemaClass* ultimaClasse_ = nullptr;
   const Marcature* ultime_ = nullptr;
@@ -792,7 +991,7 @@ void TXMLNode::SaveToFile(const std::string& path) const {
   // of the whole markup is ever held in memory. A failed write throws at
   // once, and the temporary goes with f.
   UscitaFile o(f);
-  Serializzatore(o).Scrivi(node_);
+  Serializzatore(o, true).Scrivi(node_);
   o.Svuota();
   f.Commit();
 }

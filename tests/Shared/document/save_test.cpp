@@ -171,6 +171,61 @@ TEST(SalvataggioXQXE, FailureAtAnyWriteLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_THROW(doc.SaveToFile(dir.Path() + "manca/Elenco.XQXE"), TarivoxError);
 }
 
+// Long lists are made into markup a stretch at a time beside the writing:
+// the file holds the items in their order, byte for byte what the markup of
+// the whole tree made in one go holds, nested lists and escapes included; a
+// write that fails anywhere in it ends the save with the error and leaves
+// the old file as it was.
+TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
+  CartellaTemporanea dir;
+  auto doc = DocumentoPiccolo();
+  auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+  for (int i = 0; i < 6000; ++i) {
+    auto item = ep.Add();
+    item.SetTariffa("C." + std::to_string(i));
+    item.SetDesEstesa(std::string(static_cast<std::size_t>(i % 300), 'a' + i % 26) + " <" + std::to_string(i) +
+                      "> & \xE8");
+    item.SetID(std::to_string(i + 3));
+    if (i % 97 == 0) {
+      auto an = item.QxeEPAnalisi();
+      for (int r = 0; r < 3000 * (i == 970); ++r) an.QxeEPAR().Add().SetQt(std::to_string(r));
+      an.SetSpese("15");
+    }
+  }
+  const std::string nuovo = dir.Path() + "Lungo.XQXE";
+  doc.SaveToFile(nuovo);
+  const std::string atteso = doc.Xml();
+  ASSERT_EQ(LeggiFile(nuovo), atteso);
+  pugi::xml_document letto;
+  ASSERT_TRUE(letto.load_string(atteso.c_str()));
+  const auto voci = letto.child("QxeDocumento").child("QxeMisurazioni").child("QxeElencoPrezzi");
+  int n = 0;
+  for (auto v = voci.first_child(); v; v = v.next_sibling(), ++n)
+    if (n > 0) ASSERT_EQ(std::string(v.child_value("Tariffa")), "C." + std::to_string(n - 1));
+  EXPECT_EQ(n, 6001);
+
+  ScriviFileAtomico(nuovo, "contenuto precedente");
+  long k = 1;
+  for (;; ++k) {
+    ASSERT_LT(k, 1000);
+    SCOPED_TRACE("write " + std::to_string(k));
+    ImpostaGuastoScrittura(k);
+    bool fallito = false;
+    try {
+      doc.SaveToFile(nuovo);
+    } catch (const TarivoxError&) {
+      fallito = true;
+    }
+    ImpostaGuastoScrittura(0);
+    if (!fallito) break;
+    EXPECT_EQ(LeggiFile(nuovo), "contenuto precedente");
+    EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Lungo.XQXE"});
+  }
+  // One write at least for each stretch of the list.
+  EXPECT_GT(k, 12);
+  EXPECT_EQ(LeggiFile(nuovo), atteso);
+}
+
 TEST(SalvataggioXQXE, LargePriceListFitsInAFewTimesItsFileSize) {
   CartellaTemporanea dir;
   const std::string target = dir.Path() + "Grande.XQXE";
