@@ -1,6 +1,7 @@
 #include "Shared/core/exportxqxe.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "Platform/messagesink.h"
@@ -171,6 +172,18 @@ class Cifre {
   char buf_[kSpazioRealeXML];
 };
 
+// The date of an item as the document writes it. A list gives most of its
+// items one date: the last one's text is kept.
+const std::string& DataDellaVoce(double data) {
+  thread_local double ultima = std::numeric_limits<double>::quiet_NaN();
+  thread_local std::string testo;
+  if (!(data == ultima)) {
+    testo = DataXML(data);
+    ultima = data;
+  }
+  return testo;
+}
+
 }  // namespace
 
 std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
@@ -216,7 +229,7 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   item.SetIDSpCap(n.Intero(R.IDSpCap));
   item.SetIDCap(n.Intero(R.IDCap));
   item.SetIDSbCap(n.Intero(R.IDSbCap));
-  item.SetData(DataXML(R.Data));
+  item.SetData(DataDellaVoce(R.Data));
   item.SetDesBreve(Spuntato(R.DesBreve));
   item.SetIncMDO(n.Reale(R.IncMDO));
   item.SetIncSIC(n.Reale(R.IncSIC));

@@ -109,10 +109,7 @@ void CartellaENomeProgramma(std::string& Cartella, std::string& NomeExe) {
 int ContaRighe(const std::string& NomeFile) {
   try {
     TextFileReader f(NomeFile);
-    std::string line;
-    int n = 0;
-    while (f.ReadLine(line)) n += !line.empty();
-    return n;
+    return static_cast<int>(f.ContaRighePiene());
   } catch (...) {
     return 0;
   }

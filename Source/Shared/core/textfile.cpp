@@ -146,4 +146,33 @@ bool TextFileReader::ReadRawLine(std::string& line) {
   return true;  // a last line without a line end
 }
 
+long TextFileReader::ContaRighePiene() {
+  // A line read is empty only when it holds nothing but CRs: the UTF-8
+  // conversion gives a character for every byte or sequence.
+  long n = 0;
+  bool piena = false;  // the line under way has a byte other than CR
+  while (!AtEnd()) {
+    while (Fill()) {
+      const char* p = buf_.data() + pos_;
+      const char* const e = buf_.data() + len_;
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
+      const char* stop = nl ? nl : e;
+      const char* z = static_cast<const char*>(std::memchr(p, kCtrlZ, static_cast<size_t>(stop - p)));
+      if (z) stop = z;
+      for (const char* c = p; !piena && c != stop; ++c) piena = *c != '\r';
+      const size_t usati = static_cast<size_t>(stop - p) + (nl || z ? 1 : 0);
+      pos_ += usati;
+      consumed_ += usati;
+      if (z) {
+        pos_ = len_;
+        eof_ = true;
+      }
+      if (nl || z) break;
+    }
+    n += piena;
+    piena = false;
+  }
+  return n;
+}
+
 }  // namespace tarivox

@@ -37,6 +37,10 @@ class TextFileReader {
   // no file is open.
   bool ReadLine(std::string& line);
 
+  // Reads to the end and gives how many of the lines left are not empty,
+  // as ReadLine would give them, without making them.
+  long ContaRighePiene();
+
   // Bytes consumed so far and the size of the file when it was opened, for
   // progress bars.
   uint64_t Position() const { return consumed_; }

@@ -348,10 +348,22 @@ TEST(ContaRighe, NonEmptyLinesOrZero) {
       {"ctrlz.txt", "a\nb\n\x1a" "c\nd\n", 2},
       {"empty.txt", "", 0},
       {"lf.txt", "a\nb\nc\n", 3},
+      {"ctrlz-in-line.txt", "a\nb\x1a" "c\nd\n", 2},
+      {"bom.txt", "\xEF\xBB\xBF" "a\n\n\xC3\xA8", 2},
+      {"bom-only.txt", "\xEF\xBB\xBF", 0},
+      // Lines longer than the reading buffer, one of them only CRs.
+      {"long.txt", std::string(300000, 'x') + "\n" + std::string(300000, '\r') + "\n" + std::string(300000, '\r') + "y",
+       2},
   };
   for (const Case& c : cases) {
     WriteBytes(d / c.name, c.bytes);
     EXPECT_EQ(ContaRighe((d / c.name).string()), c.expected) << c.name;
+    // The count is that of the lines ReadLine gives.
+    TextFileReader f((d / c.name).string());
+    std::string line;
+    int n = 0;
+    while (f.ReadLine(line)) n += !line.empty();
+    EXPECT_EQ(n, c.expected) << c.name;
   }
   EXPECT_EQ(ContaRighe((d / "missing.txt").string()), 0);
   EXPECT_EQ(ContaRighe(d.string()), 0);  // a folder cannot be read as text
