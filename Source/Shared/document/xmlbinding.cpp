@@ -342,7 +342,8 @@ void Stacca(Elemento* e, Testa* c) {
 }
 
 Foglia* NuovaFoglia(DocumentState& d, int decl, std::string_view testo) {
-  auto* f = new (d.Alloca(sizeof(Foglia) + testo.size())) Foglia();
+  auto* f = new (d.Alloca(sizeof(Foglia) + testo.size())) Foglia;
+  f->next = nullptr;
   f->tipo = TipoNodo::Foglia;
   f->decl = static_cast<std::int16_t>(decl);
   f->len = static_cast<std::uint32_t>(testo.size());
@@ -924,6 +925,13 @@ void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
   // Printable ASCII, what most texts are, is the same in UTF-8 and needs no
   // cleaning: stored as it comes.
   if (AsciiStampabile(cp1252)) {
+    // A text child not there yet, the common case of an element being
+    // filled: the new child goes at the end.
+    if (c.kind == ChildKind::Text && index < kBitPresenti && !((node_->presenti >> index) & 1)) {
+      Appendi(node_, NuovaFoglia(*doc_, index, cp1252));
+      Segna(node_, index);
+      return;
+    }
     Memorizza(*doc_, node_, *cls_, c, index, cp1252);
     return;
   }
