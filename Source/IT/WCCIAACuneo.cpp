@@ -24,7 +24,7 @@ const std::string kSegue = "segue\x85";
 
 // The price column as the note of a percentage gives it: decimal comma made
 // a point, thousands written with points or blanks dropped.
-std::string TestoPrezzo(const std::string& campo) {
+std::string TestoPrezzo(std::string_view campo) {
   std::string t;
   t.reserve(campo.size());
   for (char c : campo) {
@@ -37,8 +37,8 @@ std::string TestoPrezzo(const std::string& campo) {
 // The value of the price column, read the Italian way once the blanks that
 // group thousands are dropped; 0 when it is empty, nothing when it is a text
 // that is no number.
-std::optional<double> ValorePrezzo(const std::string& campo) {
-  if (campo.find(' ') == std::string::npos) return campo.empty() ? std::optional<double>(0.0) : NumeroItaliano(campo);
+std::optional<double> ValorePrezzo(std::string_view campo) {
+  if (campo.find(' ') == std::string_view::npos) return campo.empty() ? std::optional<double>(0.0) : NumeroItaliano(campo);
   std::string t;
   t.reserve(campo.size());
   for (char c : campo)
@@ -63,7 +63,8 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   TextFileReader file(sorgente);
   ctx.ImpostaMassimo(ContaRighe(sorgente));
 
-  std::vector<std::string> campi;
+  std::string linea;
+  std::vector<std::string_view> campi;
   // A super-chapter is keyed by the second code part; the position of a key
   // in the order of first appearance, plus 1, is its super-chapter's ID.
   std::unordered_map<std::string, int> chiaviSuperCapitoli;
@@ -71,18 +72,17 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   std::string ultimoCapitolo;
   std::string descrizioneCorrente;
   std::string testoSegue;
-  static const std::string vuoto;
   bool continua = false;
   long riga = 0;
   TRecEP& rec = exp.RecEP;
 
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
-    LeggiRigaCampi(file, '\t', campi);
+    LeggiRigaCampi(file, '\t', linea, campi);
     ++riga;
     // Fields a line does not have read as empty: the list ends lines early
     // when their last columns are blank.
-    auto F = [&campi](size_t i) -> const std::string& { return i < campi.size() ? campi[i] : vuoto; };
+    auto F = [&campi](size_t i) { return i < campi.size() ? campi[i] : std::string_view(); };
 
     bool primiVuoti = F(0).empty() && F(1).empty() && F(2).empty() && F(3).empty() && F(4).empty();
     if (primiVuoti && F(5).empty() && F(6).empty()) continue;  // blank line
@@ -102,7 +102,8 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     if (Spunta(F(0)) == "Capitolo") continue;  // the heading line of the columns
     if (campi.size() < 4) continue;
     if (Spunta(F(3)).size() == 1) {
-      rec.IDSbCap = exp.AggiungiSubCapitolo("", F(5), F(5));
+      const std::string titolo(F(5));
+      rec.IDSbCap = exp.AggiungiSubCapitolo("", titolo, titolo);
       ctx.Avanza();
       continue;
     }
@@ -127,10 +128,10 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     // unit column to the end of the text.
     const bool segue = campi.size() > 7 && F(6) == kSegue;
     if (segue) testoSegue.assign(F(5)).append(" ").append(kSegue);
-    const std::string& f5 = segue ? testoSegue : F(5);
-    const std::string& f6 = segue ? vuoto : F(6);
-    const std::string& f4 = F(4);
-    const std::string& f7 = F(7);
+    const std::string_view f5 = segue ? std::string_view(testoSegue) : F(5);
+    const std::string_view f6 = segue ? std::string_view() : F(6);
+    const std::string_view f4 = F(4);
+    const std::string_view f7 = F(7);
 
     // A line with neither unit nor price is a description; a price written
     // with a decimal comma is a price, so the line is an item.
@@ -163,7 +164,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       rec.UnMisura.assign(Spunta(f6));
     }
     if (!valore)
-      throw TarivoxError("Il prezzo \"" + TrimTesto(f7) + "\" della voce \"" + rec.Tariffa +
+      throw TarivoxError("Il prezzo \"" + std::string(Spunta(f7)) + "\" della voce \"" + rec.Tariffa +
                              "\" non \xE8 un numero valido.",
                          Didascalia::Errore, Luogo{sorgente, "", riga, ""});
     rec.Prezzo1 = *valore;

@@ -162,6 +162,22 @@ void LeggiRigaCampi(TextFileReader& F, char Sep, std::vector<std::string>& Campi
   Campi.resize(n);
 }
 
+void LeggiRigaCampi(TextFileReader& F, char Sep, std::string& Riga, std::vector<std::string_view>& Campi) {
+  Campi.clear();
+  F.ReadLine(Riga);
+  const std::string_view riga(Riga);
+  size_t from = 0;
+  for (;;) {
+    const size_t at = riga.find(Sep, from);
+    if (at == std::string_view::npos) {
+      Campi.push_back(riga.substr(from));
+      return;
+    }
+    Campi.push_back(riga.substr(from, at - from));
+    from = at + 1;
+  }
+}
+
 // --- Padding -----------------------------------------------------------------
 
 std::string AllineaDestra(std::string_view S, int Larghezza, char Riempi) {

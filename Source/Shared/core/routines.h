@@ -84,6 +84,9 @@ std::string EstraiCampo(std::string_view S, int N, std::string_view Sep);
 // (an empty line gives one empty field, "a;;b" gives "a", "", "b"). Past the
 // end of the file it gives one empty field. A read error is thrown.
 void LeggiRigaCampi(TextFileReader& F, char Sep, std::vector<std::string>& Campi);
+// The same fields as views into Riga, which receives the line: they hold
+// while Riga does not change.
+void LeggiRigaCampi(TextFileReader& F, char Sep, std::string& Riga, std::vector<std::string_view>& Campi);
 
 // --- Padding -----------------------------------------------------------------
 

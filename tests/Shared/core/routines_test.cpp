@@ -317,22 +317,27 @@ TEST(Conta, CharactersAndOccurrences) {
 TEST(LeggiRigaCampi, SplitsEveryLineAndGivesOneEmptyFieldPastTheEnd) {
   fs::path d = FreshDir("campi");
   WriteBytes(d / "t.txt", "x\t\ty\r\n\r\na\t\n\t\r\nlast");
+  // Fields as texts, and as views into the line, read side by side.
   TextFileReader f((d / "t.txt").string());
+  TextFileReader g((d / "t.txt").string());
   Strings campi{"stale"};
-  LeggiRigaCampi(f, '\t', campi);
-  EXPECT_EQ(campi, (Strings{"x", "", "y"}));
-  LeggiRigaCampi(f, '\t', campi);
-  EXPECT_EQ(campi, (Strings{""}));
-  LeggiRigaCampi(f, '\t', campi);
-  EXPECT_EQ(campi, (Strings{"a", ""}));
-  LeggiRigaCampi(f, '\t', campi);
-  EXPECT_EQ(campi, (Strings{"", ""}));
+  std::string riga = "stale";
+  std::vector<std::string_view> viste{"stale"};
+  auto Leggi = [&] {
+    LeggiRigaCampi(f, '\t', campi);
+    LeggiRigaCampi(g, '\t', riga, viste);
+    EXPECT_EQ(Strings(viste.begin(), viste.end()), campi);
+    return campi;
+  };
+  EXPECT_EQ(Leggi(), (Strings{"x", "", "y"}));
+  EXPECT_EQ(Leggi(), (Strings{""}));
+  EXPECT_EQ(Leggi(), (Strings{"a", ""}));
+  EXPECT_EQ(Leggi(), (Strings{"", ""}));
   EXPECT_FALSE(f.AtEnd());
-  LeggiRigaCampi(f, '\t', campi);
-  EXPECT_EQ(campi, (Strings{"last"}));
+  EXPECT_EQ(Leggi(), (Strings{"last"}));
   EXPECT_TRUE(f.AtEnd());
-  LeggiRigaCampi(f, '\t', campi);
-  EXPECT_EQ(campi, (Strings{""}));
+  EXPECT_TRUE(g.AtEnd());
+  EXPECT_EQ(Leggi(), (Strings{""}));
 }
 
 TEST(ContaRighe, NonEmptyLinesOrZero) {
