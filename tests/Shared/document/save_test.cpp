@@ -127,6 +127,31 @@ TEST(SalvataggioXQXE, SmallDocumentHasTheExactBytes) {
   EXPECT_EQ(LeggiFile(target), "<QxeDocumento/>");
 }
 
+// Saves doc to path with its n-th write failing, for n = 1, 2, ... until a
+// save goes through; each failure must be an error naming the file, after
+// which Dopo(n) checks what is left. Gives the n of the save that went
+// through.
+template <class Dopo>
+long SalvaGuastandoOgniScrittura(const TXMLQxeDocumentoType& doc, const std::string& path, Dopo dopo) {
+  const std::string nome = path.substr(path.rfind('/') + 1);
+  for (long n = 1; n < 10000; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    ImpostaGuastoScrittura(n);
+    bool fallito = false;
+    try {
+      doc.SaveToFile(path);
+    } catch (const TarivoxError& e) {
+      fallito = true;
+      EXPECT_NE(e.Messaggio().find(nome), std::string::npos) << e.Messaggio();
+    }
+    ImpostaGuastoScrittura(0);
+    if (!fallito) return n;
+    dopo(n);
+  }
+  ADD_FAILURE() << "the save never went through";
+  return 0;
+}
+
 TEST(SalvataggioXQXE, FailureAtAnyWriteLeavesNoFileAndKeepsTheOldOne) {
   CartellaTemporanea dir;
   // Big enough to be written in several chunks.
@@ -141,27 +166,14 @@ TEST(SalvataggioXQXE, FailureAtAnyWriteLeavesNoFileAndKeepsTheOldOne) {
   const std::string vecchio = dir.Path() + "Vecchio.XQXE";
   ScriviFileAtomico(vecchio, "contenuto precedente");
 
-  long n = 1;
-  for (;; ++n) {
-    ASSERT_LT(n, 10000);
-    SCOPED_TRACE("write " + std::to_string(n));
-    ImpostaGuastoScrittura(n);
-    bool fallito = false;
-    try {
-      doc.SaveToFile(nuovo);
-    } catch (const TarivoxError& e) {
-      fallito = true;
-      EXPECT_NE(e.Messaggio().find("Nuovo.XQXE"), std::string::npos) << e.Messaggio();
-    }
-    ImpostaGuastoScrittura(0);
-    if (!fallito) break;
+  const long n = SalvaGuastandoOgniScrittura(doc, nuovo, [&](long k) {
     EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Vecchio.XQXE"});
-    ImpostaGuastoScrittura(n);
+    ImpostaGuastoScrittura(k);
     EXPECT_THROW(doc.SaveToFile(vecchio), TarivoxError);
     ImpostaGuastoScrittura(0);
     EXPECT_EQ(LeggiFile(vecchio), "contenuto precedente");
     EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Vecchio.XQXE"});
-  }
+  });
   EXPECT_GT(n, 3) << "the document should take several writes";
   pugi::xml_document letto;
   EXPECT_TRUE(letto.load_file(nuovo.c_str()));
@@ -205,22 +217,10 @@ TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
   EXPECT_EQ(n, 6001);
 
   ScriviFileAtomico(nuovo, "contenuto precedente");
-  long k = 1;
-  for (;; ++k) {
-    ASSERT_LT(k, 1000);
-    SCOPED_TRACE("write " + std::to_string(k));
-    ImpostaGuastoScrittura(k);
-    bool fallito = false;
-    try {
-      doc.SaveToFile(nuovo);
-    } catch (const TarivoxError&) {
-      fallito = true;
-    }
-    ImpostaGuastoScrittura(0);
-    if (!fallito) break;
+  const long k = SalvaGuastandoOgniScrittura(doc, nuovo, [&](long) {
     EXPECT_EQ(LeggiFile(nuovo), "contenuto precedente");
     EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Lungo.XQXE"});
-  }
+  });
   // One write at least for each stretch of the list.
   EXPECT_GT(k, 12);
   EXPECT_EQ(LeggiFile(nuovo), atteso);
