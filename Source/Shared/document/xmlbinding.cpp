@@ -99,6 +99,7 @@ struct DocumentState {
   static constexpr std::size_t kPiccolo = std::size_t{64} << 10;
   static constexpr std::size_t kGrande = std::size_t{8} << 20;
   static constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+  static constexpr std::size_t kGrandeDocumento = std::size_t{32} << 20;
 
   void NuovoBlocco(std::size_t n) {
     blocchi.reserve(blocchi.size() + 1);  // so that keeping the block cannot fail once it is had
@@ -115,7 +116,9 @@ struct DocumentState {
       } else {
         b = Mappa(size);
       }
-      Prepara(std::min(kGrande, b.size * 2));
+      // Only for a document already large: for a smaller one a block made
+      // ready and never used would be a good share of its memory.
+      if (totale + b.size >= kGrandeDocumento) Prepara(std::min(kGrande, b.size * 2));
     } else {
       b.base = static_cast<char*>(std::malloc(size));
       if (!b.base) throw std::bad_alloc();
@@ -687,7 +690,9 @@ class Serializzatore {
   // Items in a stretch handed to another thread, and how many an element
   // needs at least for its children to be split so.
   static constexpr std::size_t kPerTratto = 512;
-  static constexpr std::size_t kMinimoParallelo = 4 * kPerTratto;
+  // Below it the threads' buffers would weigh on a small document's memory
+  // more than they save of its time.
+  static constexpr std::size_t kMinimoParallelo = 32 * kPerTratto;
 
   static bool Lungo(const Elemento* e) {
     std::size_t n = 0;

@@ -192,7 +192,7 @@ TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
   CartellaTemporanea dir;
   auto doc = DocumentoPiccolo();
   auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     auto item = ep.Add();
     item.SetTariffa("C." + std::to_string(i));
     item.SetDesEstesa(std::string(static_cast<std::size_t>(i % 300), 'a' + i % 26) + " <" + std::to_string(i) +
@@ -214,7 +214,7 @@ TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
   int n = 0;
   for (auto v = voci.first_child(); v; v = v.next_sibling(), ++n)
     if (n > 0) ASSERT_EQ(std::string(v.child_value("Tariffa")), "C." + std::to_string(n - 1));
-  EXPECT_EQ(n, 6001);
+  EXPECT_EQ(n, 20001);
 
   ScriviFileAtomico(nuovo, "contenuto precedente");
   const long k = SalvaGuastandoOgniScrittura(doc, nuovo, [&](long) {
@@ -222,7 +222,7 @@ TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
     EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Lungo.XQXE"});
   });
   // One write at least for each stretch of the list.
-  EXPECT_GT(k, 12);
+  EXPECT_GT(k, 20000 / 512);
   EXPECT_EQ(LeggiFile(nuovo), atteso);
 }
 
