@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,86 +39,113 @@ void ProprietarioExportStandard::CaricaTabSostituzioni() { TabelleBase(); }
 
 namespace {
 
-// Whether some pattern of the table may occur in s: false only when none
-// does. Most texts hold none, and one pass over the text tells so, where
-// looking for each pattern in turn takes a pass per pattern; every text an
-// exporter writes goes through here. Patterns of two bytes or more are
-// sought by their first two bytes, many positions at a time.
-bool ForseOccorre(const ProprietarioExportStandard::TabellaSostituzioni& t, const std::string& s) {
-  constexpr std::uint64_t kUni = 0x0101010101010101ull;
-  constexpr std::uint64_t kAlti = 0x8080808080808080ull;
-  // Bytes that are zero in v (and maybe some above them: only a false alarm).
-  auto zeri = [](std::uint64_t v) { return (v - kUni) & ~v & kAlti; };
-  std::uint64_t primi[8], secondi[8];
+using Tabella = ProprietarioExportStandard::TabellaSostituzioni;
+
+// What ForseOccorre looks for: the first two bytes of each pattern (a
+// pattern is sought by its first two bytes), or, when some pattern is one
+// byte long or there are more than eight pairs, the first bytes alone.
+// Built at each search, since the tables are open to change: a pair equal to
+// the one before is taken once (the generic runs of blanks share theirs),
+// others are compared with all the pairs only when the eight are taken.
+struct Inizi {
+  unsigned char primo[8], secondo[8];
   int coppie = 0;
-  bool unBytePerVolta = false;
-  for (const auto& voce : t) {
-    const std::string& c = voce.first;
-    if (c.empty()) continue;
-    if (c.size() == 1 || coppie == 8) {
-      unBytePerVolta = true;
-      break;
+  bool perByte = false;
+  bool primoByte[256];
+
+  explicit Inizi(std::initializer_list<const Tabella*> tabelle) {
+    for (const Tabella* t : tabelle) {
+      if (perByte) break;
+      for (const auto& voce : *t) {
+        const std::string& c = voce.first;
+        if (c.empty()) continue;
+        if (c.size() == 1) {
+          perByte = true;
+          break;
+        }
+        const auto a = static_cast<unsigned char>(c[0]), b = static_cast<unsigned char>(c[1]);
+        if (coppie > 0 && primo[coppie - 1] == a && secondo[coppie - 1] == b) continue;
+        if (coppie == 8) {
+          bool nuova = true;
+          for (int k = 0; k < coppie; ++k) nuova = nuova && !(primo[k] == a && secondo[k] == b);
+          if (!nuova) continue;
+          perByte = true;
+          break;
+        }
+        primo[coppie] = a;
+        secondo[coppie] = b;
+        ++coppie;
+      }
     }
-    const std::uint64_t a = kUni * static_cast<unsigned char>(c[0]);
-    const std::uint64_t b = kUni * static_cast<unsigned char>(c[1]);
-    bool nuova = true;
-    for (int k = 0; k < coppie; ++k) nuova = nuova && !(primi[k] == a && secondi[k] == b);
-    if (nuova) {
-      primi[coppie] = a;
-      secondi[coppie] = b;
-      ++coppie;
-    }
+    if (!perByte) return;
+    std::memset(primoByte, 0, sizeof primoByte);
+    for (const Tabella* t : tabelle)
+      for (const auto& voce : *t)
+        if (!voce.first.empty()) primoByte[static_cast<unsigned char>(voce.first[0])] = true;
   }
-  const std::size_t n = s.size();
-  if (unBytePerVolta) {
-    bool primo[256] = {};
-    for (const auto& voce : t)
-      if (!voce.first.empty()) primo[static_cast<unsigned char>(voce.first[0])] = true;
-    for (std::size_t i = 0; i < n; ++i)
-      if (primo[static_cast<unsigned char>(s[i])]) return true;
-    return false;
-  }
-  if (coppie == 0) return false;
-  const char* p = s.data();
-  std::size_t i = 0;
+};
+
 #if defined(__SSE2__)
-  // Sixteen positions at a time: bytes equal to the first of a pair, with the
-  // next byte equal to its second.
-  if (n >= 17) {
-    __m128i pa[8], pb[8];
-    for (int k = 0; k < coppie; ++k) {
-      pa[k] = _mm_set1_epi8(static_cast<char>(primi[k]));
-      pb[k] = _mm_set1_epi8(static_cast<char>(secondi[k]));
-    }
-    for (; i + 17 <= n; i += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-      __m128i uguali = _mm_setzero_si128();
-      for (int k = 0; k < coppie; ++k)
-        uguali = _mm_or_si128(uguali, _mm_and_si128(_mm_cmpeq_epi8(x, pa[k]), _mm_cmpeq_epi8(y, pb[k])));
-      if (_mm_movemask_epi8(uguali) != 0) return true;
-    }
+// The search of ForseOccorre for K pairs (the pairs past in.coppie repeat
+// the first), sixteen positions at a time; a short text is tested whole from
+// a copy on the stack, and the last positions of a longer one in a block
+// that ends at its last byte and overlaps positions already found clean.
+template <int K>
+bool CercaCoppie(const Inizi& in, const char* p, std::size_t n) {
+  __m128i pa[K], pb[K];
+  for (int k = 0; k < K; ++k) {
+    const int j = k < in.coppie ? k : 0;
+    pa[k] = _mm_set1_epi8(static_cast<char>(in.primo[j]));
+    pb[k] = _mm_set1_epi8(static_cast<char>(in.secondo[j]));
   }
-#endif
-  auto trovata = [&](std::uint64_t x, std::uint64_t y) {
-    for (int k = 0; k < coppie; ++k)
-      if (zeri(x ^ primi[k]) & zeri(y ^ secondi[k])) return true;
-    return false;
+  // Bit i: a pair starts at x[i] (its second byte at y[i]).
+  auto trovate = [&](const char* q) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    __m128i uguali = _mm_and_si128(_mm_cmpeq_epi8(x, pa[0]), _mm_cmpeq_epi8(y, pb[0]));
+    for (int k = 1; k < K; ++k)
+      uguali = _mm_or_si128(uguali, _mm_and_si128(_mm_cmpeq_epi8(x, pa[k]), _mm_cmpeq_epi8(y, pb[k])));
+    return _mm_movemask_epi8(uguali);
   };
-  for (; i + 9 <= n; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, p + i, 8);
-    std::memcpy(&y, p + i + 1, 8);
-    if (trovata(x, y)) return true;
+  if (n < 17) {
+    // The pairs starting at 0 .. n-2 are all there is.
+    alignas(16) char copia[32] = {};
+    std::memcpy(copia, p, n);
+    return (trovate(copia) & ((1 << (n - 1)) - 1)) != 0;
   }
-  if (i + 1 >= n) return false;
-  // The last pairs, the words completed with zero bytes: at worst a false
-  // alarm, and a false alarm only costs the exact search.
-  std::uint64_t x = 0, y = 0;
-  std::memcpy(&x, p + i, n - i);
-  std::memcpy(&y, p + i + 1, n - i - 1);
-  return trovata(x, y);
+  std::size_t i = 0;
+  for (; i + 17 <= n; i += 16)
+    if (trovate(p + i)) return true;
+  return i + 1 < n && trovate(p + n - 17) != 0;
 }
+#endif
+
+// Whether some pattern may occur in s: false only when none does. Most
+// texts hold none, and one pass over the text tells so, where looking for
+// each pattern in turn takes a pass per pattern; every text an exporter
+// writes goes through here.
+bool ForseOccorre(const Inizi& in, const char* p, std::size_t n) {
+  if (in.perByte) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (in.primoByte[static_cast<unsigned char>(p[i])]) return true;
+    return false;
+  }
+  if (in.coppie == 0 || n < 2) return false;
+#if defined(__SSE2__)
+  if (in.coppie == 1) return CercaCoppie<1>(in, p, n);
+  if (in.coppie == 2) return CercaCoppie<2>(in, p, n);
+  if (in.coppie <= 4) return CercaCoppie<4>(in, p, n);
+  return CercaCoppie<8>(in, p, n);
+#else
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    for (int k = 0; k < in.coppie; ++k)
+      if (static_cast<unsigned char>(p[i]) == in.primo[k] && static_cast<unsigned char>(p[i + 1]) == in.secondo[k])
+        return true;
+  return false;
+#endif
+}
+
+bool ForseOccorre(const Tabella& t, const std::string& s) { return ForseOccorre(Inizi{&t}, s.data(), s.size()); }
 
 }  // namespace
 
@@ -139,8 +167,24 @@ std::string ProprietarioExportStandard::PulisciTesto(const std::string& s) const
   return ApplicaTabSostituzioni(1, ApplicaTabSostituzioni(0, s));
 }
 
+// No pattern of either table in s: table 0 leaves it as it is, and so does
+// table 1 then. One pass looks for the patterns of both.
+const std::string& ProprietarioExportStandard::PulisciTesto(const std::string& s, std::string& copia) const {
+  if (!ForseOccorre(Inizi{&TabSostituzioni0, &TabSostituzioni1}, s.data(), s.size())) return s;
+  copia = PulisciTesto(s);
+  return copia;
+}
+
 std::string ProprietarioExportStandard::PulisciDesRidotta(const std::string& s) const {
   return AccorciaDesRidotta(PulisciTesto(s));
+}
+
+const std::string& ProprietarioExportStandard::PulisciDesRidotta(const std::string& s, std::string& copia) const {
+  if (s.size() <= 120 && std::memchr(s.data(), 0xED, s.size()) == nullptr &&
+      !ForseOccorre(Inizi{&TabSostituzioni0, &TabSostituzioni1}, s.data(), s.size()))
+    return s;
+  copia = PulisciDesRidotta(s);
+  return copia;
 }
 
 void ProprietarioExportStandard::SostituisciCarattereED(std::string& s) {

@@ -163,6 +163,17 @@ class ProprietarioExport {
   virtual std::string PulisciTesto(const std::string& s) const = 0;
   // A short description: cleaned, then cut to at most 120 characters.
   virtual std::string PulisciDesRidotta(const std::string& s) const = 0;
+  // The same cleanings for a writer that only reads the result: s itself
+  // when the cleaning leaves it as it is (most texts), otherwise the cleaned
+  // text, put in copia. The result lives as long as s and copia.
+  virtual const std::string& PulisciTesto(const std::string& s, std::string& copia) const {
+    copia = PulisciTesto(s);
+    return copia;
+  }
+  virtual const std::string& PulisciDesRidotta(const std::string& s, std::string& copia) const {
+    copia = PulisciDesRidotta(s);
+    return copia;
+  }
   // The estimating product started the program with the path of the
   // document (ArgomentoPercorso): no questions, and the XQXE document goes
   // to that path.
@@ -195,8 +206,12 @@ class ProprietarioExportStandard : public ProprietarioExport {
   // before it; an empty search text does nothing.
   std::string ApplicaTabSostituzioni(int tabella, const std::string& s) const;
 
-  std::string PulisciTesto(const std::string& s) const override;
-  std::string PulisciDesRidotta(const std::string& s) const override;
+  // Final: the variants that hand back s itself decide by the same tables,
+  // and a class that cleaned otherwise would see its texts written unchanged.
+  std::string PulisciTesto(const std::string& s) const final;
+  std::string PulisciDesRidotta(const std::string& s) const final;
+  const std::string& PulisciTesto(const std::string& s, std::string& copia) const final;
+  const std::string& PulisciDesRidotta(const std::string& s, std::string& copia) const final;
 
   // Byte ED hex becomes D8 hex, then a text longer than 120 characters
   // becomes its first 57 characters, " ... " and its last 58.

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -41,40 +45,60 @@ constexpr char kSeparatore = '|';
 constexpr char kBarraInterrotta = '\xA6';
 
 // The first byte from p on that a value cannot carry as it is (see Campo),
-// or fine. Eight bytes at a time: one test on a word clears them all.
-char* DaCambiare(char* const inizio, char* const fine) {
-  char* p = inizio;
-  constexpr std::uint64_t kUni = 0x0101010101010101ull;
-  constexpr std::uint64_t kAlti = kUni * 0x80;
-  // Some byte below CR (LF among them), or a "|"? (A TAB or another control
-  // byte also answers yes: then the bytes are looked at one by one.)
-  auto dubbio = [](std::uint64_t x) {
-    const std::uint64_t barre = x ^ (kUni * static_cast<unsigned char>(kSeparatore));
-    return ((((x - kUni * 0x0E) & ~x) | ((barre - kUni) & ~barre)) & kAlti) != 0;
-  };
-  auto esatto = [](char* q, char* f) {
-    for (; q != f; ++q)
-      if (*q == '\r' || *q == '\n' || *q == kSeparatore) return q;
-    return f;
-  };
-  for (; fine - p >= 8; p += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    if (dubbio(x))
-      if (char* q = esatto(p, p + 8); q != p + 8) return q;
+// or fine. Sixteen bytes at a time; the buffer holds sixteen bytes past
+// fine (see Campo), so the last block is read whole and only its bytes
+// before fine are looked at.
+char* DaCambiare(char* p, char* const fine) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), barra = _mm_set1_epi8(kSeparatore);
+  for (; p < fine; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)), _mm_cmpeq_epi8(x, barra))));
+    if (fine - p < 16) m &= (1u << (fine - p)) - 1;
+    if (m != 0) return p + __builtin_ctz(m);
   }
-  if (p == fine) return fine;
-  // The last bytes: a value of eight bytes or more is tested on its last
-  // word, which overlaps bytes already passed (clean, or we would have
-  // returned); a shorter one byte by byte. (Gathering the few bytes into a
-  // word on the stack cost more than the test saves: the word is read back
-  // before its bytes are stored.)
-  if (fine - inizio >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, fine - 8, 8);
-    if (!dubbio(x)) return fine;
+  return fine;
+#else
+  for (; p != fine; ++p)
+    if (*p == '\r' || *p == '\n' || *p == kSeparatore) return p;
+  return fine;
+#endif
+}
+
+// n bytes from s to d, without a library call for the few bytes most values
+// have: blocks of sixteen, the last one overlapping the one before; a short
+// value in two overlapping pieces.
+inline void Copia(char* d, const char* s, std::size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    auto copia16 = [&](std::size_t i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) copia16(i);
+    if (i < n) copia16(n - 16);
+    return;
   }
-  return esatto(p, fine);
+#endif
+  if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n > 0) {
+    d[0] = s[0];
+    d[n / 2] = s[n / 2];
+    d[n - 1] = s[n - 1];
+  }
 }
 
 // The items of a list as they stand in its line: a "|" inside one is a
@@ -84,10 +108,6 @@ std::vector<std::string> VociDellaRiga(const std::vector<std::string>& lista) {
   for (std::string& v : voci) std::replace(v.begin(), v.end(), kSeparatore, kBarraInterrotta);
   return voci;
 }
-
-// Lines gather in the buffer and go to the file in blocks of this size or a
-// little more: few large writes instead of one per line.
-constexpr std::size_t kBlocco = 256 * 1024;
 
 }  // namespace
 
@@ -130,12 +150,16 @@ void TExportQXE::Svuota() {
   pos_ = 0;
 }
 
+void TExportQXE::NonAperto() const {
+  throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+}
+
 void TExportQXE::Inizia(std::string_view tag) {
-  if (!file_ || !file_->IsOpen())
-    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  if (!file_ || !file_->IsOpen()) NonAperto();
   char* w = Spazio(1 + tag.size());
-  *w = '@';
-  std::memcpy(w + 1, tag.data(), tag.size());
+  // Tags are one or two bytes: stored one by one, not through a library call.
+  *w++ = '@';
+  for (char c : tag) *w++ = c;
   pos_ += 1 + tag.size();
 }
 
@@ -145,10 +169,15 @@ void TExportQXE::Inizia(std::string_view tag) {
 // reference to a list item points to its own item. The value is copied whole
 // and mended in place only when it needs it, which few do.
 void TExportQXE::Campo(std::string_view valore) {
-  char* const inizio = Spazio(valore.size());
-  if (!valore.empty()) std::memcpy(inizio, valore.data(), valore.size());
+  // Sixteen bytes more than the value: room for DaCambiare's last block.
+  char* const inizio = Spazio(valore.size() + 16);
+  Copia(inizio, valore.data(), valore.size());
   char* const fine = inizio + valore.size();
   char* p = DaCambiare(inizio, fine);
+  if (p == fine) {
+    pos_ += valore.size();
+    return;
+  }
   char* w = p;
   for (; p != fine; ++p) {
     if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
@@ -157,26 +186,14 @@ void TExportQXE::Campo(std::string_view valore) {
   pos_ = static_cast<std::size_t>(w - buffer_.data());
 }
 
-void TExportQXE::Intero(long long n) {
-  char* w = Spazio(24);
-  // Flags and small IDs, most of the numbers written: one digit.
-  if (n >= 0 && n < 10) {
-    *w = static_cast<char>('0' + n);
-    ++pos_;
-    return;
-  }
+void TExportQXE::InteroLungo(long long n) {
+  char* w = buffer_.data() + pos_;
   pos_ = static_cast<std::size_t>(std::to_chars(w, w + 24, n).ptr - buffer_.data());
 }
 
 void TExportQXE::Reale(double x) {
   char* w = Spazio(kSpazioRealeXML);
   pos_ += static_cast<std::size_t>(ScriviRealeXML(x, w) - w);
-}
-
-void TExportQXE::Termina() {
-  std::memcpy(Spazio(2), "\r\n", 2);
-  pos_ += 2;
-  if (pos_ >= kBlocco) Svuota();
 }
 
 void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
@@ -195,8 +212,7 @@ void TExportQXE::ScriviLista(std::string_view tag, const std::vector<std::string
 }
 
 void TExportQXE::ScriviIntestazione() {
-  if (!file_ || !file_->IsOpen())
-    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  if (!file_ || !file_->IsOpen()) NonAperto();
   constexpr std::string_view kIntestazione = "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
   std::memcpy(Spazio(kIntestazione.size()), kIntestazione.data(), kIntestazione.size());
   pos_ += kIntestazione.size();
@@ -253,9 +269,9 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   Spunta(r.DesEstesa);
   if (r.DesRidotta != kSenzaRidotta && (!r.DesRidotta.empty() || !r.DesEstesa.empty())) {
     const std::string& breve = r.DesRidotta.empty() ? r.DesEstesa : r.DesRidotta;
-    ScriviRiga("R", FormConv ? FormConv->PulisciDesRidotta(breve) : breve);
+    ScriviRiga("R", FormConv ? FormConv->PulisciDesRidotta(breve, copia_) : breve);
   }
-  if (!r.DesEstesa.empty()) ScriviRiga("D", FormConv ? FormConv->PulisciTesto(r.DesEstesa) : r.DesEstesa);
+  if (!r.DesEstesa.empty()) ScriviRiga("D", FormConv ? FormConv->PulisciTesto(r.DesEstesa, copia_) : r.DesEstesa);
   ScriviRiga("U", r.UnMisura);
   Inizia("P");
   Reale(r.Prezzo1);
@@ -280,7 +296,7 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   }
   if (r.Data != 0) ScriviRiga("Y", DataXML(r.Data));
   Spunta(r.DesBreve);
-  if (!r.DesBreve.empty()) ScriviRiga("0B", FormConv ? FormConv->PulisciTesto(r.DesBreve) : r.DesBreve);
+  if (!r.DesBreve.empty()) ScriviRiga("0B", FormConv ? FormConv->PulisciTesto(r.DesBreve, copia_) : r.DesBreve);
   Spunta(r.Campo0U);
   if (!r.Campo0U.empty()) ScriviRiga("0U", r.Campo0U);
   return ContaVoci;
@@ -304,7 +320,7 @@ void TExportQXE::ScriviDatiGeneraliAnalisi() {
 
 void TExportQXE::ScriviRigoAnalisi() {
   const TRecAN& a = RecAN;
-  const std::string descrizione = FormConv ? FormConv->PulisciTesto(a.Descrizione) : a.Descrizione;
+  const std::string& descrizione = FormConv ? FormConv->PulisciTesto(a.Descrizione, copia_) : a.Descrizione;
   Inizia("L");
   Intero(a.IDVoce);
   Sep();
@@ -370,8 +386,7 @@ void TExportQXE::ScriviDatiGenerali() {
   for (const auto& [tag, valore] : finali)
     if (NonVuoto(*valore)) ScriviRiga(tag, *valore);
 
-  if (!file_ || !file_->IsOpen())
-    throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
+  if (!file_ || !file_->IsOpen()) NonAperto();
   Svuota();
   try {
     file_->Commit();

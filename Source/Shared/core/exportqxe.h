@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,14 +69,31 @@ class TExportQXE : public TExportSuper {
   // broken bar, so that it never breaks the line or splits a field), Intero
   // and Reale a number, Sep the field separator "|", Termina the CR LF.
   void Inizia(std::string_view tag);
+  // The error of a line begun with no file open (kept out of the lines' way).
+  [[noreturn, gnu::noinline, gnu::cold]] void NonAperto() const;
   void Campo(std::string_view valore);
-  void Intero(long long n);
+  void Intero(long long n) {
+    char* w = Spazio(24);
+    // Flags and small IDs, most of the numbers written: one digit.
+    if (static_cast<unsigned long long>(n) < 10) {
+      *w = static_cast<char>('0' + n);
+      ++pos_;
+      return;
+    }
+    InteroLungo(n);
+  }
   void Reale(double x);
   void Sep() {
     *Spazio(1) = '|';
     ++pos_;
   }
-  void Termina();
+  void Termina() {
+    std::memcpy(Spazio(2), "\r\n", 2);
+    pos_ += 2;
+    if (pos_ >= kBlocco) Svuota();
+  }
+  // Intero's other numbers, with room for them already made.
+  void InteroLungo(long long n);
   // One record line holding the items of a list, one field each.
   void ScriviLista(std::string_view tag, const std::vector<std::string>& voci);
   // One record line holding one text value, or one integer.
@@ -95,10 +113,15 @@ class TExportQXE : public TExportSuper {
   }
   void Allarga(std::size_t n);
 
+  // Lines gather in the buffer and go to the file in blocks of this size or
+  // a little more: few large writes instead of one per line.
+  static constexpr std::size_t kBlocco = 256 * 1024;
+
   std::unique_ptr<AtomicFile> file_;
   std::vector<char> buffer_;  // bytes not yet written: the first pos_
   std::size_t pos_ = 0;
   bool completato_ = false;
+  std::string copia_;  // a cleaned text that differs from its source, reused
 };
 
 }  // namespace tarivox

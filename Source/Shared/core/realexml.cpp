@@ -42,6 +42,74 @@ char* DecimaleCorto(double x, char* w) {
   return nullptr;
 }
 
+// Any other finite x but a subnormal one, written at w as FloatToStrXML
+// writes it: rounded to 15 significant digits, halfway cases away from zero,
+// trailing zeros dropped, without exponent from 1E-4 up to 10^15. The 15
+// digits come from the correctly rounded 16: unless the 16th is a 5, rounding
+// those again gives what rounding x does (what was cut below the 16th digit
+// cannot move the 15th across its halfway point). With a 5, x may lie just
+// halfway, where the rule differs from to_chars', and nullptr leaves it to
+// FloatToStrXML.
+char* QuindiciCifre(double x, char* w) {
+  const double a = x < 0 ? -x : x;
+  if (!std::isnormal(a)) return nullptr;
+  char testo[40];  // "d.ddddddddddddddde+xxx"
+  const char* const fineTesto = std::to_chars(testo, testo + sizeof testo, a, std::chars_format::scientific, 15).ptr;
+  char cifre[16];
+  cifre[0] = testo[0];
+  std::memcpy(cifre + 1, testo + 2, 15);
+  if (cifre[15] == '5') return nullptr;
+  const char* e = testo + 18;  // after the 'e'
+  const bool esponenteNegativo = *e == '-';
+  int esponente = 0;
+  for (++e; e != fineTesto; ++e) esponente = esponente * 10 + (*e - '0');
+  if (esponenteNegativo) esponente = -esponente;
+  if (cifre[15] > '5') {
+    int i = 14;
+    while (i >= 0 && cifre[i] == '9') cifre[i--] = '0';
+    if (i >= 0) {
+      ++cifre[i];
+    } else {
+      cifre[0] = '1';
+      ++esponente;
+    }
+  }
+  int n = 15;
+  while (n > 1 && cifre[n - 1] == '0') --n;
+
+  if (x < 0) *w++ = '-';
+  if (esponente >= 15 || esponente < -4) {
+    *w++ = cifre[0];
+    if (n > 1) {
+      *w++ = '.';
+      std::memcpy(w, cifre + 1, static_cast<std::size_t>(n - 1));
+      w += n - 1;
+    }
+    *w++ = 'E';
+    if (esponente < 0) *w++ = '-';
+    return std::to_chars(w, w + 8, esponente < 0 ? -esponente : esponente).ptr;
+  }
+  if (esponente < 0) {
+    *w++ = '0';
+    *w++ = '.';
+    for (int i = -1; i > esponente; --i) *w++ = '0';
+    std::memcpy(w, cifre, static_cast<std::size_t>(n));
+    return w + n;
+  }
+  const int intere = esponente + 1;
+  if (n <= intere) {
+    std::memcpy(w, cifre, static_cast<std::size_t>(n));
+    w += n;
+    for (int i = n; i < intere; ++i) *w++ = '0';
+    return w;
+  }
+  std::memcpy(w, cifre, static_cast<std::size_t>(intere));
+  w += intere;
+  *w++ = '.';
+  std::memcpy(w, cifre + intere, static_cast<std::size_t>(n - intere));
+  return w + (n - intere);
+}
+
 }  // namespace
 
 char* ScriviRealeXML(double x, char* w) {
@@ -50,6 +118,7 @@ char* ScriviRealeXML(double x, char* w) {
     return w + 1;
   }
   if (char* fine = DecimaleCorto(x, w)) return fine;
+  if (char* fine = QuindiciCifre(x, w)) return fine;
   const std::string t = FloatToStrXML(x);
   std::memcpy(w, t.data(), t.size());
   return w + t.size();

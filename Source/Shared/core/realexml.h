@@ -9,7 +9,9 @@ inline constexpr int kSpazioRealeXML = 32;
 
 // Writes x at w exactly as FloatToStrXML writes it and returns the end of the
 // text. Zero and short decimals (most prices and quantities) take a short
-// way that makes no string.
+// way; other values are rounded from one conversion to digits; only values
+// that may lie halfway between two 15-digit decimals, and subnormal and
+// non-finite ones, go through FloatToStrXML's string.
 char* ScriviRealeXML(double x, char* w);
 
 }  // namespace tarivox

@@ -110,20 +110,41 @@ TEST(ProprietarioExportStandard, GenericPairsFoldBlanksAndPoints) {
   for (const auto& c : casi) EXPECT_EQ(f.PulisciTesto(c.in), c.out) << "[" << c.in << "]";
 }
 
-// The texts are searched several bytes at a time: a pair of blanks or a run
-// of points is found wherever it stands, across those steps and at the end.
+// The texts are searched sixteen positions at a time, a short text whole: a
+// pair of blanks or a run of points is found wherever it stands, across those
+// steps and at the end. The variant for writers hands back the text itself
+// when nothing changes and the cleaned text otherwise.
 TEST(ProprietarioExportStandard, PatternsAreFoundAtEveryPosition) {
   ProprietarioExportStandard f;
-  for (std::size_t k = 0; k <= 18; ++k) {
-    const std::string prima(k, 'x'), dopo(18 - k, 'y');
-    EXPECT_EQ(f.PulisciTesto(prima + "  " + dopo), prima + " " + dopo) << k;
-    EXPECT_EQ(f.PulisciTesto(prima + "...." + dopo), prima + "." + dopo) << k;
-    EXPECT_EQ(f.PulisciTesto(prima + ". ." + dopo), prima + ". ." + dopo) << k;
+  auto pulisci = [&](const std::string& s) {
+    std::string copia;
+    const std::string& r = f.PulisciTesto(s, copia);
+    EXPECT_EQ(r, f.PulisciTesto(s));
+    return r;
+  };
+  auto stesso = [&](const std::string& s) {
+    std::string copia;
+    return &f.PulisciTesto(s, copia) == &s;
+  };
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string pulito(n, 'x');
+    EXPECT_TRUE(stesso(pulito)) << n;
+    for (std::size_t k = 0; k <= n; ++k) {
+      const std::string prima(k, 'x'), dopo(n - k, 'y');
+      EXPECT_EQ(pulisci(prima + "  " + dopo), prima + " " + dopo) << n << " " << k;
+      EXPECT_EQ(pulisci(prima + "...." + dopo), prima + "." + dopo) << n << " " << k;
+      EXPECT_TRUE(stesso(prima + ". ." + dopo)) << n << " " << k;
+    }
   }
-  // More pairs than are sought at once: still each replaced.
+  // More pairs than are sought at once, and a one-byte pattern: still each
+  // replaced, and a text with none of them still handed back as it is.
   f.TabSostituzioni0 = {{"ab", "1"}, {"cd", "2"}, {"ef", "3"}, {"gh", "4"}, {"ij", "5"},
                         {"kl", "6"}, {"mn", "7"}, {"op", "8"}, {"qr", "9"}};
-  EXPECT_EQ(f.PulisciTesto("zzzzzzzzzzqr"), "zzzzzzzzzz9");
+  EXPECT_EQ(pulisci("zzzzzzzzzzqr"), "zzzzzzzzzz9");
+  EXPECT_EQ(pulisci("zzzzzzzzzzzz"), "zzzzzzzzzzzz");
+  f.TabSostituzioni0 = {{"\xDD", "\xD8"}};
+  EXPECT_EQ(pulisci("Tubo \xDD 20  mm"), "Tubo \xD8 20 mm");
+  EXPECT_EQ(pulisci("Tubo 20 mm"), "Tubo 20 mm");
 }
 
 TEST(ProprietarioExportStandard, ConverterPairsComeFirstEachOnce) {
@@ -139,19 +160,30 @@ TEST(ProprietarioExportStandard, ConverterPairsComeFirstEachOnce) {
 
 TEST(ProprietarioExportStandard, ShortDescriptionRule) {
   ProprietarioExportStandard f;
+  // Both forms give the same text; the writers' form hands back the text
+  // itself when the rule leaves it as it is.
+  auto ridotta = [&](const std::string& s) {
+    std::string copia;
+    const std::string& r = f.PulisciDesRidotta(s, copia);
+    EXPECT_EQ(&r == &s, r == s) << "[" << s << "]";  // the base tables raise no false alarm here
+    const std::string atteso = f.PulisciDesRidotta(s);
+    EXPECT_EQ(r, atteso);
+    return atteso;
+  };
   std::string t121;
   for (int i = 0; i < 121; ++i) t121 += static_cast<char>('A' + i % 26);
-  const std::string r = f.PulisciDesRidotta(t121);
+  const std::string r = ridotta(t121);
   EXPECT_EQ(r.size(), 120u);
   EXPECT_EQ(r, t121.substr(0, 57) + " ... " + t121.substr(121 - 58));
-  EXPECT_EQ(f.PulisciDesRidotta(t121.substr(0, 120)), t121.substr(0, 120));
+  EXPECT_EQ(ridotta(t121.substr(0, 120)), t121.substr(0, 120));
   // Cleaning comes before the length test: 125 characters with a run of six
   // blanks fold to 120 and stay whole.
   const std::string lungo = std::string(60, 'x') + std::string(6, ' ') + std::string(59, 'y');
-  EXPECT_EQ(f.PulisciDesRidotta(lungo), std::string(60, 'x') + " " + std::string(59, 'y'));
+  EXPECT_EQ(ridotta(lungo), std::string(60, 'x') + " " + std::string(59, 'y'));
   // Byte ED becomes D8 in the short description only.
-  EXPECT_EQ(f.PulisciDesRidotta("cam\xEDn"), "cam\xD8n");
+  EXPECT_EQ(ridotta("cam\xEDn"), "cam\xD8n");
   EXPECT_EQ(f.PulisciTesto("cam\xEDn"), "cam\xEDn");
+  EXPECT_EQ(ridotta("Scavo  a mano"), "Scavo a mano");
 }
 
 // Only a path is where the estimating product wants the document: the

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,14 +112,14 @@ TEST(ExportQXE, ItemLines) {
   for (const auto& c : casi) EXPECT_EQ(RigheVoce(c.riempi), c.righe) << c.nome;
 }
 
-// A value is looked at eight bytes at a time, its last bytes apart: a byte to
-// mend at every place of values from one byte to three words long, a CR LF
-// pair across two words, and a TAB, which stays.
+// A value is copied and looked at sixteen bytes at a time, its last bytes
+// apart: a byte to mend at every place of values from one byte to two and a
+// half blocks long, a CR LF pair across two blocks, and a TAB, which stays.
 TEST(ExportQXE, ValueMendedWhereverTheByteStands) {
   struct Segno {
     std::string dentro, scritto;
   } segni[] = {{"|", "\xA6"}, {"\n", " "}, {"\r", " "}, {"\r\n", " "}, {"\t", "\t"}};
-  for (std::size_t n = 1; n <= 24; ++n)
+  for (std::size_t n = 1; n <= 40; ++n)
     for (std::size_t pos = 0; pos < n; ++pos)
       for (const Segno& s : segni) {
         const std::string prima(pos, 'a'), dopo(n - pos - 1, 'b');
@@ -133,12 +135,24 @@ TEST(ExportQXE, ValueMendedWhereverTheByteStands) {
 TEST(ExportQXE, PricesWrittenAsEveryRealIs) {
   std::vector<double> valori = {1, -1, 12.5, -12.5, 0.5, 0.00001, 1e-5, 2.675, 1.00005, 1.0001, 0.1 + 0.2, 1.0 / 3,
                                 123456789012345.0, 99999999999999.99, 999999999999999.9, 1e15, 1e16, 1.5e20,
-                                4503599627370497.0, 9007199254740993.0, 12.345678901234567, 1234.5, 1e300, 5e-324};
+                                4503599627370497.0, 9007199254740993.0, 12.345678901234567, 1234.5, 1e300, 5e-324,
+                                // exactly halfway between two 15-digit decimals: rounded away from zero
+                                1.000030517578125, -1.000030517578125, 1.000091552734375, 0.500030517578125,
+                                // 16th digit 5 but not halfway; fifteen nines rounding up to a power of ten
+                                1.0000305175781251, 1.0000305175781248, 9.9999999999999982, 0.99999999999999989, -99999.999999999997,
+                                0.000099999999999999991, 1e-4, 1e-5 * 3, 123456789012345.6, 1e21 / 3, 1e-300 / 7};
   for (int i = 0; i < 3000; ++i) {
     valori.push_back(12.5 + i * 0.01);
     valori.push_back(i * 0.001);
     valori.push_back(-(i * 1.1));
     valori.push_back(1e10 + i * 0.0001);
+  }
+  // Values of every magnitude with every last bit, from a fixed sequence.
+  std::uint64_t seme = 88172645463325252ull;
+  for (int i = 0; i < 4000; ++i) {
+    seme ^= seme << 13, seme ^= seme >> 7, seme ^= seme << 17;
+    valori.push_back(std::ldexp(static_cast<double>(seme >> 11) / 9007199254740992.0 + 0.5, i % 140 - 70) *
+                     (i % 3 == 0 ? -1 : 1));
   }
   CartellaTemporanea dir;
   Qxe q(dir.Path());
