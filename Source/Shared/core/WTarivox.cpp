@@ -53,43 +53,70 @@ struct Inizi {
   bool perByte = false;
   bool primoByte[256];
 
-  explicit Inizi(std::initializer_list<const Tabella*> tabelle) {
-    for (const Tabella* t : tabelle) {
-      if (perByte) break;
-      for (const auto& voce : *t) {
-        const std::string& c = voce.first;
-        if (c.empty()) continue;
-        if (c.size() == 1) {
-          perByte = true;
-          break;
-        }
-        const auto a = static_cast<unsigned char>(c[0]), b = static_cast<unsigned char>(c[1]);
-        if (coppie > 0 && primo[coppie - 1] == a && secondo[coppie - 1] == b) continue;
-        if (coppie == 8) {
-          bool nuova = true;
-          for (int k = 0; k < coppie; ++k) nuova = nuova && !(primo[k] == a && secondo[k] == b);
-          if (!nuova) continue;
-          perByte = true;
-          break;
-        }
-        primo[coppie] = a;
-        secondo[coppie] = b;
-        ++coppie;
-      }
-    }
+  explicit Inizi(const Tabella& t0, const Tabella* t1 = nullptr) {
+    Aggiungi(t0);
+    if (t1) Aggiungi(*t1);
     if (!perByte) return;
     std::memset(primoByte, 0, sizeof primoByte);
-    for (const Tabella* t : tabelle)
-      for (const auto& voce : *t)
-        if (!voce.first.empty()) primoByte[static_cast<unsigned char>(voce.first[0])] = true;
+    for (const Tabella* t : {&t0, t1})
+      if (t)
+        for (const auto& voce : *t)
+          if (!voce.first.empty()) primoByte[static_cast<unsigned char>(voce.first[0])] = true;
+  }
+
+  void Aggiungi(const Tabella& t) {
+    for (const auto& voce : t) {
+      const std::string& c = voce.first;
+      if (c.size() < 2) {
+        perByte = perByte || c.size() == 1;
+        continue;
+      }
+      const auto a = static_cast<unsigned char>(c[0]), b = static_cast<unsigned char>(c[1]);
+      if (coppie > 0 && primo[coppie - 1] == a && secondo[coppie - 1] == b) continue;
+      if (coppie == 8) {
+        bool nuova = true;
+        for (int k = 0; k < coppie; ++k) nuova = nuova && !(primo[k] == a && secondo[k] == b);
+        perByte = perByte || nuova;
+        continue;
+      }
+      primo[coppie] = a;
+      secondo[coppie] = b;
+      ++coppie;
+    }
   }
 };
 
+// The search of ForseOccorre in a text of at most sixteen bytes: from nine
+// bytes on, the pairs at 0 .. 7 and at n-9 .. n-2 (all of them) eight at a
+// time in words, else one by one. The words are read from the text itself:
+// no copy on the stack that the reads would have to wait for.
+bool CercaCorta(const Inizi& in, const char* p, std::size_t n) {
+  if (n >= 9) {
+    constexpr std::uint64_t kUni = 0x0101010101010101ull;
+    constexpr std::uint64_t kAlti = kUni * 0x80;
+    // Bytes that are zero in v (and maybe some above them: only a false alarm).
+    auto zeri = [](std::uint64_t v) { return (v - kUni) & ~v & kAlti; };
+    auto trovata = [&](const char* q) {
+      std::uint64_t x, y;
+      std::memcpy(&x, q, 8);
+      std::memcpy(&y, q + 1, 8);
+      std::uint64_t uguali = 0;
+      for (int k = 0; k < in.coppie; ++k) uguali |= zeri(x ^ (kUni * in.primo[k])) & zeri(y ^ (kUni * in.secondo[k]));
+      return uguali != 0;
+    };
+    return trovata(p) || trovata(p + n - 9);
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    for (int k = 0; k < in.coppie; ++k)
+      if (static_cast<unsigned char>(p[i]) == in.primo[k] && static_cast<unsigned char>(p[i + 1]) == in.secondo[k])
+        return true;
+  return false;
+}
+
 #if defined(__SSE2__)
 // The search of ForseOccorre for K pairs (the pairs past in.coppie repeat
-// the first), sixteen positions at a time; a short text is tested whole from
-// a copy on the stack, and the last positions of a longer one in a block
-// that ends at its last byte and overlaps positions already found clean.
+// the first), sixteen positions at a time, the last positions in a block
+// that ends at the last byte and overlaps positions already found clean.
 template <int K>
 bool CercaCoppie(const Inizi& in, const char* p, std::size_t n) {
   __m128i pa[K], pb[K];
@@ -107,12 +134,7 @@ bool CercaCoppie(const Inizi& in, const char* p, std::size_t n) {
       uguali = _mm_or_si128(uguali, _mm_and_si128(_mm_cmpeq_epi8(x, pa[k]), _mm_cmpeq_epi8(y, pb[k])));
     return _mm_movemask_epi8(uguali);
   };
-  if (n < 17) {
-    // The pairs starting at 0 .. n-2 are all there is.
-    alignas(16) char copia[32] = {};
-    std::memcpy(copia, p, n);
-    return (trovate(copia) & ((1 << (n - 1)) - 1)) != 0;
-  }
+  if (n < 17) return CercaCorta(in, p, n);
   std::size_t i = 0;
   for (; i + 17 <= n; i += 16)
     if (trovate(p + i)) return true;
@@ -145,7 +167,7 @@ bool ForseOccorre(const Inizi& in, const char* p, std::size_t n) {
 #endif
 }
 
-bool ForseOccorre(const Tabella& t, const std::string& s) { return ForseOccorre(Inizi{&t}, s.data(), s.size()); }
+bool ForseOccorre(const Tabella& t, const std::string& s) { return ForseOccorre(Inizi(t), s.data(), s.size()); }
 
 }  // namespace
 
@@ -170,7 +192,7 @@ std::string ProprietarioExportStandard::PulisciTesto(const std::string& s) const
 // No pattern of either table in s: table 0 leaves it as it is, and so does
 // table 1 then. One pass looks for the patterns of both.
 const std::string& ProprietarioExportStandard::PulisciTesto(const std::string& s, std::string& copia) const {
-  if (!ForseOccorre(Inizi{&TabSostituzioni0, &TabSostituzioni1}, s.data(), s.size())) return s;
+  if (!ForseOccorre(Inizi(TabSostituzioni0, &TabSostituzioni1), s.data(), s.size())) return s;
   copia = PulisciTesto(s);
   return copia;
 }
@@ -181,7 +203,7 @@ std::string ProprietarioExportStandard::PulisciDesRidotta(const std::string& s) 
 
 const std::string& ProprietarioExportStandard::PulisciDesRidotta(const std::string& s, std::string& copia) const {
   if (s.size() <= 120 && std::memchr(s.data(), 0xED, s.size()) == nullptr &&
-      !ForseOccorre(Inizi{&TabSostituzioni0, &TabSostituzioni1}, s.data(), s.size()))
+      !ForseOccorre(Inizi(TabSostituzioni0, &TabSostituzioni1), s.data(), s.size()))
     return s;
   copia = PulisciDesRidotta(s);
   return copia;

@@ -31,6 +31,8 @@ bool NonVuoto(const std::string& s) { return !TrimTesto(s).empty(); }
 // Trims in place what TrimTesto trims (blanks and control characters at both
 // ends), without copying the text.
 void Spunta(std::string& s) {
+  // Most values have nothing to trim.
+  if (s.empty() || (static_cast<unsigned char>(s.front()) > ' ' && static_cast<unsigned char>(s.back()) > ' ')) return;
   std::size_t b = s.size();
   while (b > 0 && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
   s.resize(b);
@@ -44,61 +46,72 @@ void Spunta(std::string& s) {
 constexpr char kSeparatore = '|';
 constexpr char kBarraInterrotta = '\xA6';
 
-// The first byte from p on that a value cannot carry as it is (see Campo),
-// or fine. Sixteen bytes at a time; the buffer holds sixteen bytes past
-// fine (see Campo), so the last block is read whole and only its bytes
-// before fine are looked at.
-char* DaCambiare(char* p, char* const fine) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), barra = _mm_set1_epi8(kSeparatore);
-  for (; p < fine; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)), _mm_cmpeq_epi8(x, barra))));
-    if (fine - p < 16) m &= (1u << (fine - p)) - 1;
-    if (m != 0) return p + __builtin_ctz(m);
-  }
-  return fine;
-#else
-  for (; p != fine; ++p)
-    if (*p == '\r' || *p == '\n' || *p == kSeparatore) return p;
-  return fine;
-#endif
+// Whether a word holds a CR, an LF or a "|" (a zero byte in the word xored
+// with each: exact as a yes or no).
+inline bool Sporco(std::uint64_t x) {
+  constexpr std::uint64_t kUni = 0x0101010101010101ull;
+  constexpr std::uint64_t kAlti = kUni * 0x80;
+  auto zeri = [](std::uint64_t v) { return (v - kUni) & ~v & kAlti; };
+  return (zeri(x ^ (kUni * '\r')) | zeri(x ^ (kUni * '\n')) | zeri(x ^ (kUni * static_cast<unsigned char>(kSeparatore)))) !=
+         0;
 }
 
-// n bytes from s to d, without a library call for the few bytes most values
-// have: blocks of sixteen, the last one overlapping the one before; a short
-// value in two overlapping pieces.
-inline void Copia(char* d, const char* s, std::size_t n) {
+// Copies the n bytes of a value from s to d; true when none is a byte that a
+// value cannot carry as it is (see Campo). Each byte is tested as it is read,
+// in blocks of sixteen (the last one overlapping the one before) or, for a
+// short value, two overlapping words: no library call, and nothing read
+// back from the buffer just written (a load spanning fresh stores of other
+// sizes waits for them).
+inline bool CopiaPulita(char* d, const char* s, std::size_t n) {
 #if defined(__SSE2__)
   if (n >= 16) {
-    auto copia16 = [&](std::size_t i) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), barra = _mm_set1_epi8(kSeparatore);
+    __m128i dubbi = _mm_setzero_si128();
+    auto blocco = [&](std::size_t i) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
+      dubbi = _mm_or_si128(dubbi, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
+                                               _mm_cmpeq_epi8(x, barra)));
     };
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) copia16(i);
-    if (i < n) copia16(n - 16);
-    return;
+    for (; i + 16 <= n; i += 16) blocco(i);
+    if (i < n) blocco(n - 16);
+    return _mm_movemask_epi8(dubbi) == 0;
   }
 #endif
   if (n >= 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, s, 8);
-    std::memcpy(&b, s + n - 8, 8);
-    std::memcpy(d, &a, 8);
-    std::memcpy(d + n - 8, &b, 8);
-  } else if (n >= 4) {
+    bool pulito = true;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t a;
+      std::memcpy(&a, s + i, 8);
+      std::memcpy(d + i, &a, 8);
+      pulito = pulito && !Sporco(a);
+    }
+    if (i < n) {
+      std::uint64_t b;
+      std::memcpy(&b, s + n - 8, 8);
+      std::memcpy(d + n - 8, &b, 8);
+      pulito = pulito && !Sporco(b);
+    }
+    return pulito;
+  }
+  if (n >= 4) {
     std::uint32_t a, b;
     std::memcpy(&a, s, 4);
     std::memcpy(&b, s + n - 4, 4);
     std::memcpy(d, &a, 4);
     std::memcpy(d + n - 4, &b, 4);
-  } else if (n > 0) {
-    d[0] = s[0];
-    d[n / 2] = s[n / 2];
-    d[n - 1] = s[n - 1];
+    return !Sporco(a | static_cast<std::uint64_t>(b) << 32);
   }
+  if (n == 0) return true;
+  // One to three bytes: the first, the middle and the last cover them all.
+  const auto a = static_cast<unsigned char>(s[0]), b = static_cast<unsigned char>(s[n / 2]),
+             c = static_cast<unsigned char>(s[n - 1]);
+  d[0] = static_cast<char>(a);
+  d[n / 2] = static_cast<char>(b);
+  d[n - 1] = static_cast<char>(c);
+  return !Sporco(a | b << 8 | static_cast<std::uint64_t>(c) << 16);
 }
 
 // The items of a list as they stand in its line: a "|" inside one is a
@@ -169,17 +182,14 @@ void TExportQXE::Inizia(std::string_view tag) {
 // reference to a list item points to its own item. The value is copied whole
 // and mended in place only when it needs it, which few do.
 void TExportQXE::Campo(std::string_view valore) {
-  // Sixteen bytes more than the value: room for DaCambiare's last block.
-  char* const inizio = Spazio(valore.size() + 16);
-  Copia(inizio, valore.data(), valore.size());
-  char* const fine = inizio + valore.size();
-  char* p = DaCambiare(inizio, fine);
-  if (p == fine) {
+  char* const inizio = Spazio(valore.size());
+  if (CopiaPulita(inizio, valore.data(), valore.size())) {
     pos_ += valore.size();
     return;
   }
-  char* w = p;
-  for (; p != fine; ++p) {
+  char* const fine = inizio + valore.size();
+  char* w = inizio;
+  for (char* p = inizio; p != fine; ++p) {
     if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
     *w++ = (*p == '\r' || *p == '\n') ? ' ' : (*p == kSeparatore ? kBarraInterrotta : *p);
   }
@@ -188,7 +198,12 @@ void TExportQXE::Campo(std::string_view valore) {
 
 void TExportQXE::InteroLungo(long long n) {
   char* w = buffer_.data() + pos_;
-  pos_ = static_cast<std::size_t>(std::to_chars(w, w + 24, n).ptr - buffer_.data());
+  // IDs and counts fit 32 bits, whose digits come quicker than 64 bits' do.
+  if (n >= 0 && n <= 0xFFFFFFFFll)
+    w = std::to_chars(w, w + 24, static_cast<std::uint32_t>(n)).ptr;
+  else
+    w = std::to_chars(w, w + 24, n).ptr;
+  pos_ = static_cast<std::size_t>(w - buffer_.data());
 }
 
 void TExportQXE::Reale(double x) {

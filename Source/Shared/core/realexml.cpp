@@ -11,17 +11,47 @@
 namespace tarivox {
 namespace {
 
-// A decimal of at most four places from 1 up to 10^15, written at w; nullptr
+// A decimal of at most four places from 1 up to 10^11, written at w; nullptr
 // when x is not one. The text is FloatToStrXML's: a decimal D of at most 15
 // significant digits whose nearest double is x is the only such decimal (15
 // digits tell doubles apart), so it is both the shortest text that reads
 // back as x and x rounded to 15 digits, written without exponent in that
 // range.
 char* DecimaleCorto(double x, char* w) {
+  const double a = x < 0 ? -x : x;
+  if (!(a >= 1 && a < 1e11)) return nullptr;
+  // Four places first: when some d places give x, so do four (the scaled
+  // value is k * 10^(4-d), and the quotient the same real, hence the same
+  // double), and the fewest places are four less the trailing zeros of k.
+  // Below 10^11 the scaled value stays below 10^15, where the loop below
+  // takes every d; above, it is tried place by place.
+  const double k = std::nearbyint(a * 10000);
+  if (k / 10000 != a) return nullptr;
+  std::uint64_t intero = static_cast<std::uint64_t>(k);
+  int d = 4;
+  while (d > 0 && intero % 10 == 0) {
+    intero /= 10;
+    --d;
+  }
+  constexpr std::uint64_t kPotenzeIntere[] = {1, 10, 100, 1000, 10000};
+  const std::uint64_t parte = intero / kPotenzeIntere[d];
+  std::uint64_t frazione = intero % kPotenzeIntere[d];
+  if (x < 0) *w++ = '-';
+  w = std::to_chars(w, w + 16, parte).ptr;
+  if (d == 0) return w;
+  // d is the fewest places that give x, so the last of them is no zero.
+  *w++ = '.';
+  for (int i = d - 1; i >= 0; --i, frazione /= 10) w[i] = static_cast<char>('0' + frazione % 10);
+  return w + d;
+}
+
+// The same from 10^11 up to 10^15, place by place while the scaled value
+// stays below 10^15.
+char* DecimaleCortoGrande(double x, char* w) {
   constexpr double kPotenze[] = {1, 10, 100, 1000, 10000};
   constexpr std::uint64_t kPotenzeIntere[] = {1, 10, 100, 1000, 10000};
   const double a = x < 0 ? -x : x;
-  if (!(a >= 1 && a < 1e15)) return nullptr;
+  if (!(a >= 1e11 && a < 1e15)) return nullptr;
   for (int d = 0; d < 5; ++d) {
     const double scalato = a * kPotenze[d];
     if (scalato >= 1e15) return nullptr;
@@ -34,7 +64,6 @@ char* DecimaleCorto(double x, char* w) {
     if (x < 0) *w++ = '-';
     w = std::to_chars(w, w + 16, parte).ptr;
     if (frazione == 0) return w;
-    // d is the fewest places that give x, so the last of them is no zero.
     *w++ = '.';
     for (int i = d - 1; i >= 0; --i, frazione /= 10) w[i] = static_cast<char>('0' + frazione % 10);
     return w + d;
@@ -118,6 +147,7 @@ char* ScriviRealeXML(double x, char* w) {
     return w + 1;
   }
   if (char* fine = DecimaleCorto(x, w)) return fine;
+  if (char* fine = DecimaleCortoGrande(x, w)) return fine;
   if (char* fine = QuindiciCifre(x, w)) return fine;
   const std::string t = FloatToStrXML(x);
   std::memcpy(w, t.data(), t.size());
