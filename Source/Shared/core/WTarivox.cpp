@@ -73,39 +73,22 @@ struct Inizi {
       }
       const auto a = static_cast<unsigned char>(c[0]), b = static_cast<unsigned char>(c[1]);
       if (coppie > 0 && primo[coppie - 1] == a && secondo[coppie - 1] == b) continue;
-      if (coppie == 8) {
-        bool nuova = true;
-        for (int k = 0; k < coppie; ++k) nuova = nuova && !(primo[k] == a && secondo[k] == b);
-        perByte = perByte || nuova;
+      if (coppie < 8) {
+        primo[coppie] = a;
+        secondo[coppie] = b;
+        ++coppie;
         continue;
       }
-      primo[coppie] = a;
-      secondo[coppie] = b;
-      ++coppie;
+      bool nuova = true;
+      for (int k = 0; k < coppie; ++k) nuova = nuova && !(primo[k] == a && secondo[k] == b);
+      perByte = perByte || nuova;
     }
   }
 };
 
-// The search of ForseOccorre in a text of at most sixteen bytes: from nine
-// bytes on, the pairs at 0 .. 7 and at n-9 .. n-2 (all of them) eight at a
-// time in words, else one by one. The words are read from the text itself:
-// no copy on the stack that the reads would have to wait for.
+// The search of ForseOccorre position by position, for texts of a few bytes
+// (the longer ones are searched in blocks, below).
 bool CercaCorta(const Inizi& in, const char* p, std::size_t n) {
-  if (n >= 9) {
-    constexpr std::uint64_t kUni = 0x0101010101010101ull;
-    constexpr std::uint64_t kAlti = kUni * 0x80;
-    // Bytes that are zero in v (and maybe some above them: only a false alarm).
-    auto zeri = [](std::uint64_t v) { return (v - kUni) & ~v & kAlti; };
-    auto trovata = [&](const char* q) {
-      std::uint64_t x, y;
-      std::memcpy(&x, q, 8);
-      std::memcpy(&y, q + 1, 8);
-      std::uint64_t uguali = 0;
-      for (int k = 0; k < in.coppie; ++k) uguali |= zeri(x ^ (kUni * in.primo[k])) & zeri(y ^ (kUni * in.secondo[k]));
-      return uguali != 0;
-    };
-    return trovata(p) || trovata(p + n - 9);
-  }
   for (std::size_t i = 0; i + 1 < n; ++i)
     for (int k = 0; k < in.coppie; ++k)
       if (static_cast<unsigned char>(p[i]) == in.primo[k] && static_cast<unsigned char>(p[i + 1]) == in.secondo[k])
@@ -126,19 +109,28 @@ bool CercaCoppie(const Inizi& in, const char* p, std::size_t n) {
     pb[k] = _mm_set1_epi8(static_cast<char>(in.secondo[j]));
   }
   // Bit i: a pair starts at x[i] (its second byte at y[i]).
-  auto trovate = [&](const char* q) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+  auto trovate = [&](__m128i x, __m128i y) {
     __m128i uguali = _mm_and_si128(_mm_cmpeq_epi8(x, pa[0]), _mm_cmpeq_epi8(y, pb[0]));
     for (int k = 1; k < K; ++k)
       uguali = _mm_or_si128(uguali, _mm_and_si128(_mm_cmpeq_epi8(x, pa[k]), _mm_cmpeq_epi8(y, pb[k])));
     return _mm_movemask_epi8(uguali);
   };
-  if (n < 17) return CercaCorta(in, p, n);
+  if (n < 17) {
+    if (n < 9) return CercaCorta(in, p, n);
+    // Nine to sixteen bytes: the pairs at 0 .. 7 and at n-9 .. n-2, all of
+    // them, in one block made of two words read from the text itself (a
+    // copy on the stack would make the reads wait for its stores).
+    auto due = [](const char* a, const char* b) {
+      return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    };
+    return trovate(due(p, p + n - 9), due(p + 1, p + n - 8)) != 0;
+  }
   std::size_t i = 0;
+  auto carica = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
   for (; i + 17 <= n; i += 16)
-    if (trovate(p + i)) return true;
-  return i + 1 < n && trovate(p + n - 17) != 0;
+    if (trovate(carica(p + i), carica(p + i + 1))) return true;
+  return i + 1 < n && trovate(carica(p + n - 17), carica(p + n - 16)) != 0;
 }
 #endif
 
@@ -159,11 +151,7 @@ bool ForseOccorre(const Inizi& in, const char* p, std::size_t n) {
   if (in.coppie <= 4) return CercaCoppie<4>(in, p, n);
   return CercaCoppie<8>(in, p, n);
 #else
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    for (int k = 0; k < in.coppie; ++k)
-      if (static_cast<unsigned char>(p[i]) == in.primo[k] && static_cast<unsigned char>(p[i + 1]) == in.secondo[k])
-        return true;
-  return false;
+  return CercaCorta(in, p, n);
 #endif
 }
 

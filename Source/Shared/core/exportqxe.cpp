@@ -146,8 +146,10 @@ std::int32_t TExportQXE::AggiungiCapitolo(const std::string& Descrizione) {
   return static_cast<std::int32_t>(ListaCapitoli.size());
 }
 
-void TExportQXE::Allarga(std::size_t n) {
-  buffer_.resize(std::max({buffer_.size() * 2, pos_ + n, kBlocco + 4096}));
+char* TExportQXE::Allarga(char* w, std::size_t n) {
+  const auto usati = static_cast<std::size_t>(w - buffer_.data());
+  buffer_.resize(std::max({buffer_.size() * 2, usati + n, kBlocco + 4096}));
+  return buffer_.data() + usati;
 }
 
 void TExportQXE::Svuota() {
@@ -167,69 +169,111 @@ void TExportQXE::NonAperto() const {
   throw TarivoxError("Il file \"" + FileRisultato() + "\" non e' aperto per la scrittura");
 }
 
-void TExportQXE::Inizia(std::string_view tag) {
-  if (!file_ || !file_->IsOpen()) NonAperto();
-  char* w = Spazio(1 + tag.size());
-  // Tags are one or two bytes: stored one by one, not through a library call.
-  *w++ = '@';
-  for (char c : tag) *w++ = c;
-  pos_ += 1 + tag.size();
-}
+namespace {
 
 // A value never breaks the line structure: a CR LF pair, a lone CR or a
 // lone LF becomes one blank, and a "|" the broken bar, so that every line
 // keeps its number of fields (the reader splits at every "|") and every
 // reference to a list item points to its own item. The value is copied whole
-// and mended in place only when it needs it, which few do.
-void TExportQXE::Campo(std::string_view valore) {
-  char* const inizio = Spazio(valore.size());
-  if (CopiaPulita(inizio, valore.data(), valore.size())) {
-    pos_ += valore.size();
-    return;
-  }
-  char* const fine = inizio + valore.size();
+// and mended in place only when it needs it, which few do: the value's
+// bytes from inizio to fine are mended, and the new end returned.
+[[gnu::noinline]] char* Rammenda(char* const inizio, char* const fine) {
   char* w = inizio;
   for (char* p = inizio; p != fine; ++p) {
     if (*p == '\r' && p + 1 != fine && p[1] == '\n') ++p;
     *w++ = (*p == '\r' || *p == '\n') ? ' ' : (*p == kSeparatore ? kBarraInterrotta : *p);
   }
-  pos_ = static_cast<std::size_t>(w - buffer_.data());
+  return w;
 }
 
-void TExportQXE::InteroLungo(long long n) {
-  char* w = buffer_.data() + pos_;
+[[gnu::noinline]] char* InteroLungo(char* w, long long n) {
   // IDs and counts fit 32 bits, whose digits come quicker than 64 bits' do.
-  if (n >= 0 && n <= 0xFFFFFFFFll)
-    w = std::to_chars(w, w + 24, static_cast<std::uint32_t>(n)).ptr;
-  else
-    w = std::to_chars(w, w + 24, n).ptr;
-  pos_ = static_cast<std::size_t>(w - buffer_.data());
+  if (n >= 0 && n <= 0xFFFFFFFFll) return std::to_chars(w, w + 24, static_cast<std::uint32_t>(n)).ptr;
+  return std::to_chars(w, w + 24, n).ptr;
 }
 
-void TExportQXE::Reale(double x) {
-  char* w = Spazio(kSpazioRealeXML);
-  pos_ += static_cast<std::size_t>(ScriviRealeXML(x, w) - w);
-}
+}  // namespace
 
-void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) {
-  Inizia(tag);
-  Campo(valore);
-  Termina();
-}
+// The line: Riga puts "@" and the tag, Campo a text value (mended as
+// Rammenda says), Intero and Reale a number, Sep the field separator "|",
+// Fine the CR LF, and a full block goes to the file. The write position and
+// the end of the buffer are locals, kept in registers: a position kept in
+// pos_ would be read back after every byte stored (a byte store may change
+// any member, as far as the compiler knows).
+class TExportQXE::Riga {
+ public:
+  Riga(TExportQXE& e, std::string_view tag) : e_(e) {
+    if (!e.file_ || !e.file_->IsOpen()) e.NonAperto();
+    w_ = e.buffer_.data() + e.pos_;
+    fine_ = e.buffer_.data() + e.buffer_.size();
+    Spazio(1 + tag.size());
+    *w_++ = '@';
+    for (char c : tag) *w_++ = c;
+  }
+  Riga& Campo(std::string_view valore) {
+    Spazio(valore.size());
+    w_ = CopiaPulita(w_, valore.data(), valore.size()) ? w_ + valore.size()
+                                                        : Rammenda(w_, w_ + valore.size());
+    return *this;
+  }
+  Riga& Intero(long long n) {
+    Spazio(24);
+    // Flags and small IDs, most of the numbers written: one digit.
+    if (static_cast<unsigned long long>(n) < 10)
+      *w_++ = static_cast<char>('0' + n);
+    else
+      w_ = InteroLungo(w_, n);
+    return *this;
+  }
+  Riga& Reale(double x) {
+    Spazio(kSpazioRealeXML);
+    w_ = ScriviRealeXML(x, w_);
+    return *this;
+  }
+  Riga& Sep() {
+    Spazio(1);
+    *w_++ = kSeparatore;
+    return *this;
+  }
+  void Fine() {
+    Spazio(2);
+    w_[0] = '\r';
+    w_[1] = '\n';
+    e_.pos_ = static_cast<std::size_t>(w_ + 2 - e_.buffer_.data());
+    if (e_.pos_ >= kBlocco) e_.Svuota();
+  }
+
+ private:
+  void Spazio(std::size_t n) {
+    if (static_cast<std::size_t>(fine_ - w_) >= n) return;
+    w_ = e_.Allarga(w_, n);
+    fine_ = e_.buffer_.data() + e_.buffer_.size();
+  }
+
+  TExportQXE& e_;
+  char* w_;
+  char* fine_;
+};
+
+void TExportQXE::ScriviRiga(std::string_view tag, std::string_view valore) { Riga(*this, tag).Campo(valore).Fine(); }
+
+void TExportQXE::NumeroRiga(std::string_view tag, long long n) { Riga(*this, tag).Intero(n).Fine(); }
 
 void TExportQXE::ScriviLista(std::string_view tag, const std::vector<std::string>& voci) {
-  Inizia(tag);
+  Riga riga(*this, tag);
   for (std::size_t i = 0; i < voci.size(); ++i) {
-    if (i > 0) Sep();
-    Campo(voci[i]);
+    if (i > 0) riga.Sep();
+    riga.Campo(voci[i]);
   }
-  Termina();
+  riga.Fine();
 }
 
 void TExportQXE::ScriviIntestazione() {
   if (!file_ || !file_->IsOpen()) NonAperto();
   constexpr std::string_view kIntestazione = "QXE (Calcora EXCHANGE) - by Kavro\r\n2.00\r\nANSI\r\n";
-  std::memcpy(Spazio(kIntestazione.size()), kIntestazione.data(), kIntestazione.size());
+  char* w = buffer_.data() + pos_;
+  if (buffer_.size() - pos_ < kIntestazione.size()) w = Allarga(w, kIntestazione.size());
+  std::memcpy(w, kIntestazione.data(), kIntestazione.size());
   pos_ += kIntestazione.size();
 }
 
@@ -288,17 +332,17 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   }
   if (!r.DesEstesa.empty()) ScriviRiga("D", FormConv ? FormConv->PulisciTesto(r.DesEstesa, copia_) : r.DesEstesa);
   ScriviRiga("U", r.UnMisura);
-  Inizia("P");
-  Reale(r.Prezzo1);
-  Sep();
-  Reale(r.Prezzo2);
-  Sep();
-  Reale(r.Prezzo3);
-  Sep();
-  Reale(r.Prezzo4);
-  Sep();
-  Reale(r.Prezzo5);
-  Termina();
+  Riga riga(*this, "P");
+  riga.Reale(r.Prezzo1);
+  riga.Sep();
+  riga.Reale(r.Prezzo2);
+  riga.Sep();
+  riga.Reale(r.Prezzo3);
+  riga.Sep();
+  riga.Reale(r.Prezzo4);
+  riga.Sep();
+  riga.Reale(r.Prezzo5);
+  riga.Fine();
   NumeroRiga("I", ContaVoci);
   if (r.FlagBit12) ScriviRiga("F", "1");
   if (r.IDSpCap > 0) NumeroRiga("H", r.IDSpCap);
@@ -320,44 +364,44 @@ std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
 void TExportQXE::ScriviDatiGeneraliAnalisi() {
   const TRecDGAN& g = RecDGAN;
   if (RecAN.IDAnalisi == 0 && g.Spese == "0" && g.Utili == "0" && g.Oneri == 0 && !NonVuoto(g.CnfQT)) return;
-  Inizia("0L");
-  Intero(RecAN.IDAnalisi);
-  Sep();
-  Campo(g.Spese);
-  Sep();
-  Campo(g.Utili);
-  Sep();
-  Intero(g.Oneri);
-  Sep();
-  Campo(g.CnfQT);
-  Termina();
+  Riga riga(*this, "0L");
+  riga.Intero(RecAN.IDAnalisi);
+  riga.Sep();
+  riga.Campo(g.Spese);
+  riga.Sep();
+  riga.Campo(g.Utili);
+  riga.Sep();
+  riga.Intero(g.Oneri);
+  riga.Sep();
+  riga.Campo(g.CnfQT);
+  riga.Fine();
 }
 
 void TExportQXE::ScriviRigoAnalisi() {
   const TRecAN& a = RecAN;
   const std::string& descrizione = FormConv ? FormConv->PulisciTesto(a.Descrizione, copia_) : a.Descrizione;
-  Inizia("L");
-  Intero(a.IDVoce);
-  Sep();
-  Intero(a.Tipo);
-  Sep();
-  Intero(a.IDEP);
-  Sep();
-  Campo(descrizione);
-  Sep();
-  Campo(a.Misura);
-  Sep();
-  Campo(a.Qt);
-  Sep();
-  Campo(a.Prezzo);
-  Sep();
+  Riga riga(*this, "L");
+  riga.Intero(a.IDVoce);
+  riga.Sep();
+  riga.Intero(a.Tipo);
+  riga.Sep();
+  riga.Intero(a.IDEP);
+  riga.Sep();
+  riga.Campo(descrizione);
+  riga.Sep();
+  riga.Campo(a.Misura);
+  riga.Sep();
+  riga.Campo(a.Qt);
+  riga.Sep();
+  riga.Campo(a.Prezzo);
+  riga.Sep();
   // The five flags are digits side by side, with no separator between them.
-  Intero(a.FieldCTL ? 1 : 0);
-  Intero(a.Flag1);
-  Intero(a.Flag2);
-  Intero(a.Flag3);
-  Intero(a.Flag4);
-  Termina();
+  riga.Intero(a.FieldCTL ? 1 : 0);
+  riga.Intero(a.Flag1);
+  riga.Intero(a.Flag2);
+  riga.Intero(a.Flag3);
+  riga.Intero(a.Flag4);
+  riga.Fine();
 }
 
 void TExportQXE::ScriviDatiGenerali() {
@@ -381,17 +425,17 @@ void TExportQXE::ScriviDatiGenerali() {
   d.Capitoli = UnisciListaAncheVuota(capitoli, "|");
   if (NonVuoto(d.SuperCapitoli)) ScriviLista("i", superCapitoli);
   if (NonVuoto(d.Capitoli)) ScriviLista("k", capitoli);
-  Inizia("m");
-  Intero(d.ParametroM1);
-  Sep();
-  Intero(d.ParametroM2);
-  Sep();
-  Reale(d.ParametroM3);
-  Termina();
+  Riga riga(*this, "m");
+  riga.Intero(d.ParametroM1);
+  riga.Sep();
+  riga.Intero(d.ParametroM2);
+  riga.Sep();
+  riga.Reale(d.ParametroM3);
+  riga.Fine();
   if (d.PercPrezzi != 0) {
-    Inizia("n");
-    Reale(d.PercPrezzi);
-    Termina();
+    Riga riga(*this, "n");
+    riga.Reale(d.PercPrezzi);
+    riga.Fine();
   }
   const std::pair<const char*, const std::string*> finali[] = {
       {"9a", &d.PartiUguali}, {"9b", &d.Lunghezza}, {"9c", &d.Larghezza}, {"9d", &d.HPeso},
@@ -419,30 +463,30 @@ void TExportQXE::ScriviVoceComputo() {
   if (v.IDSpCat > 0) NumeroRiga("W", v.IDSpCat);
   if (v.IDCat > 0) NumeroRiga("B", v.IDCat);
   if (v.IDSbCat > 0) NumeroRiga("E", v.IDSbCat);
-  Inizia("M");
-  Campo(m.Descrizione);
-  Sep();
-  Campo(m.PartiUguali);
-  Sep();
-  Campo(m.Lunghezza);
-  Sep();
-  Campo(m.Larghezza);
-  Sep();
-  Campo(m.HPeso);
-  Sep();
+  Riga riga(*this, "M");
+  riga.Campo(m.Descrizione);
+  riga.Sep();
+  riga.Campo(m.PartiUguali);
+  riga.Sep();
+  riga.Campo(m.Lunghezza);
+  riga.Sep();
+  riga.Campo(m.Larghezza);
+  riga.Sep();
+  riga.Campo(m.HPeso);
+  riga.Sep();
   // Tipo, FlagVC and three flags as digits side by side.
-  Intero(m.Tipo);
-  Intero(m.FlagVC);
-  Intero(m.Flag1);
-  Intero(m.Flag2);
-  Intero(m.Flag3);
-  Sep();
-  Reale(m.Quantita);
-  Termina();
+  riga.Intero(m.Tipo);
+  riga.Intero(m.FlagVC);
+  riga.Intero(m.Flag1);
+  riga.Intero(m.Flag2);
+  riga.Intero(m.Flag3);
+  riga.Sep();
+  riga.Reale(m.Quantita);
+  riga.Fine();
   if (v.Quantita != 0) {
-    Inizia("Q");
-    Reale(v.Quantita);
-    Termina();
+    Riga riga(*this, "Q");
+    riga.Reale(v.Quantita);
+    riga.Fine();
   }
   if (v.DataMis != 0) ScriviRiga("T", DataXML(v.DataMis));
   if (v.ID != 0) NumeroRiga("0I", v.ID);

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,54 +63,23 @@ class TExportQXE : public TExportSuper {
   std::string FileRisultato() const;
 
  private:
-  // A record line is built in place in the buffer: Inizia puts "@" and the
-  // tag, Campo a text value (CR and LF inside it become a blank, "|" the
-  // broken bar, so that it never breaks the line or splits a field), Intero
-  // and Reale a number, Sep the field separator "|", Termina the CR LF.
-  void Inizia(std::string_view tag);
-  // The error of a line begun with no file open (kept out of the lines' way).
-  [[noreturn, gnu::noinline, gnu::cold]] void NonAperto() const;
-  void Campo(std::string_view valore);
-  void Intero(long long n) {
-    char* w = Spazio(24);
-    // Flags and small IDs, most of the numbers written: one digit.
-    if (static_cast<unsigned long long>(n) < 10) {
-      *w = static_cast<char>('0' + n);
-      ++pos_;
-      return;
-    }
-    InteroLungo(n);
-  }
-  void Reale(double x);
-  void Sep() {
-    *Spazio(1) = '|';
-    ++pos_;
-  }
-  void Termina() {
-    std::memcpy(Spazio(2), "\r\n", 2);
-    pos_ += 2;
-    if (pos_ >= kBlocco) Svuota();
-  }
-  // Intero's other numbers, with room for them already made.
-  void InteroLungo(long long n);
+  // A record line built in place in the buffer (see exportqxe.cpp). Its
+  // write position stays in a register while the line grows and reaches
+  // pos_ when the line ends.
+  class Riga;
+
   // One record line holding the items of a list, one field each.
   void ScriviLista(std::string_view tag, const std::vector<std::string>& voci);
   // One record line holding one text value, or one integer.
   void ScriviRiga(std::string_view tag, std::string_view valore);
-  void NumeroRiga(std::string_view tag, long long n) {
-    Inizia(tag);
-    Intero(n);
-    Termina();
-  }
+  void NumeroRiga(std::string_view tag, long long n);
+  // The error of a line begun with no file open (kept out of the lines' way).
+  [[noreturn, gnu::noinline, gnu::cold]] void NonAperto() const;
   // Hands the buffered bytes to the temporary file.
   void Svuota();
-  // Room for n more bytes at the end of the buffer (which grows for a value
-  // longer than a block).
-  char* Spazio(std::size_t n) {
-    if (buffer_.size() - pos_ < n) Allarga(n);
-    return buffer_.data() + pos_;
-  }
-  void Allarga(std::size_t n);
+  // Room for n more bytes after w, a position in the buffer, which grows
+  // (for a value longer than a block) and moves: w's place in the new one.
+  [[gnu::noinline]] char* Allarga(char* w, std::size_t n);
 
   // Lines gather in the buffer and go to the file in blocks of this size or
   // a little more: few large writes instead of one per line.
