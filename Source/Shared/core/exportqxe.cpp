@@ -1,6 +1,7 @@
 #include "Shared/core/exportqxe.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -30,9 +31,7 @@ bool NonVuoto(const std::string& s) { return !TrimTesto(s).empty(); }
 
 // Trims in place what TrimTesto trims (blanks and control characters at both
 // ends), without copying the text.
-void Spunta(std::string& s) {
-  // Most values have nothing to trim.
-  if (s.empty() || (static_cast<unsigned char>(s.front()) > ' ' && static_cast<unsigned char>(s.back()) > ' ')) return;
+[[gnu::noinline]] void SpuntaDavvero(std::string& s) {
   std::size_t b = s.size();
   while (b > 0 && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
   s.resize(b);
@@ -41,10 +40,23 @@ void Spunta(std::string& s) {
   if (a > 0) s.erase(0, a);
 }
 
+inline void Spunta(std::string& s) {
+  // Most values have nothing to trim.
+  if (!s.empty() && (static_cast<unsigned char>(s.front()) <= ' ' || static_cast<unsigned char>(s.back()) <= ' '))
+    SpuntaDavvero(s);
+}
+
 // The field separator, and what a "|" inside a value becomes: the broken
 // bar, Windows-1252 byte A6.
 constexpr char kSeparatore = '|';
 constexpr char kBarraInterrotta = '\xA6';
+
+// The bytes a value cannot carry as they are.
+constexpr auto kDaCambiare = [] {
+  std::array<bool, 256> t{};
+  t['\r'] = t['\n'] = t[static_cast<unsigned char>(kSeparatore)] = true;
+  return t;
+}();
 
 // Whether a word holds a CR, an LF or a "|" (a zero byte in the word xored
 // with each: exact as a yes or no).
@@ -62,7 +74,7 @@ inline bool Sporco(std::uint64_t x) {
 // short value, two overlapping words: no library call, and nothing read
 // back from the buffer just written (a load spanning fresh stores of other
 // sizes waits for them).
-inline bool CopiaPulita(char* d, const char* s, std::size_t n) {
+[[gnu::always_inline]] inline bool CopiaPulita(char* d, const char* s, std::size_t n) {
 #if defined(__SSE2__)
   if (n >= 16) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), barra = _mm_set1_epi8(kSeparatore);
@@ -111,7 +123,7 @@ inline bool CopiaPulita(char* d, const char* s, std::size_t n) {
   d[0] = static_cast<char>(a);
   d[n / 2] = static_cast<char>(b);
   d[n - 1] = static_cast<char>(c);
-  return !Sporco(a | b << 8 | static_cast<std::uint64_t>(c) << 16);
+  return !(kDaCambiare[a] | kDaCambiare[b] | kDaCambiare[c]);
 }
 
 // The items of a list as they stand in its line: a "|" inside one is a
@@ -187,9 +199,27 @@ namespace {
 }
 
 [[gnu::noinline]] char* InteroLungo(char* w, long long n) {
-  // IDs and counts fit 32 bits, whose digits come quicker than 64 bits' do.
-  if (n >= 0 && n <= 0xFFFFFFFFll) return std::to_chars(w, w + 24, static_cast<std::uint32_t>(n)).ptr;
-  return std::to_chars(w, w + 24, n).ptr;
+  if (n < 10 || n > 999999) return std::to_chars(w, w + 24, n).ptr;
+  // IDs and counts, most of them below a million: the digits two by two,
+  // from the last, at the place their count gives.
+  static constexpr char kCoppie[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto u = static_cast<std::uint32_t>(n);
+  const int cifre = u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : u < 100000 ? 5 : 6;
+  char* const fine = w + cifre;
+  char* q = fine;
+  while (u >= 100) {
+    q -= 2;
+    std::memcpy(q, kCoppie + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10)
+    std::memcpy(q - 2, kCoppie + 2 * u, 2);
+  else
+    q[-1] = static_cast<char>('0' + u);
+  return fine;
 }
 
 }  // namespace
@@ -202,7 +232,7 @@ namespace {
 // any member, as far as the compiler knows).
 class TExportQXE::Riga {
  public:
-  Riga(TExportQXE& e, std::string_view tag) : e_(e) {
+  [[gnu::always_inline]] Riga(TExportQXE& e, std::string_view tag) : e_(e) {
     if (!e.file_ || !e.file_->IsOpen()) e.NonAperto();
     w_ = e.buffer_.data() + e.pos_;
     fine_ = e.buffer_.data() + e.buffer_.size();
@@ -210,13 +240,13 @@ class TExportQXE::Riga {
     *w_++ = '@';
     for (char c : tag) *w_++ = c;
   }
-  Riga& Campo(std::string_view valore) {
+  [[gnu::always_inline]] Riga& Campo(std::string_view valore) {
     Spazio(valore.size());
     w_ = CopiaPulita(w_, valore.data(), valore.size()) ? w_ + valore.size()
                                                         : Rammenda(w_, w_ + valore.size());
     return *this;
   }
-  Riga& Intero(long long n) {
+  [[gnu::always_inline]] Riga& Intero(long long n) {
     Spazio(24);
     // Flags and small IDs, most of the numbers written: one digit.
     if (static_cast<unsigned long long>(n) < 10)
@@ -225,17 +255,21 @@ class TExportQXE::Riga {
       w_ = InteroLungo(w_, n);
     return *this;
   }
-  Riga& Reale(double x) {
+  [[gnu::always_inline]] Riga& Reale(double x) {
     Spazio(kSpazioRealeXML);
-    w_ = ScriviRealeXML(x, w_);
+    // Zero, most of the prices but the first, without a call.
+    if (x == 0)
+      *w_++ = '0';
+    else
+      w_ = ScriviRealeXML(x, w_);
     return *this;
   }
-  Riga& Sep() {
+  [[gnu::always_inline]] Riga& Sep() {
     Spazio(1);
     *w_++ = kSeparatore;
     return *this;
   }
-  void Fine() {
+  [[gnu::always_inline]] void Fine() {
     Spazio(2);
     w_[0] = '\r';
     w_[1] = '\n';
@@ -244,7 +278,7 @@ class TExportQXE::Riga {
   }
 
  private:
-  void Spazio(std::size_t n) {
+  [[gnu::always_inline]] void Spazio(std::size_t n) {
     if (static_cast<std::size_t>(fine_ - w_) >= n) return;
     w_ = e_.Allarga(w_, n);
     fine_ = e_.buffer_.data() + e_.buffer_.size();

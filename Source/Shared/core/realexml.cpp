@@ -25,7 +25,9 @@ char* DecimaleCorto(double x, char* w) {
   // double), and the fewest places are four less the trailing zeros of k.
   // Below 10^11 the scaled value stays below 10^15, where the loop below
   // takes every d; above, it is tried place by place.
-  const double k = std::nearbyint(a * 10000);
+  // Rounded to the nearest integer, halfway to even, as nearbyint does: below
+  // 2^52 adding and taking away 2^52 leaves no fraction (and makes no call).
+  const double k = (a * 10000 + 0x1p52) - 0x1p52;
   if (k / 10000 != a) return nullptr;
   std::uint64_t intero = static_cast<std::uint64_t>(k);
   int d = 4;

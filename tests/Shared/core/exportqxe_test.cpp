@@ -209,6 +209,27 @@ TEST(ExportQXE, AnalysisHeaderOnlyWhenNotReset) {
             kIntestazione + "@0L7|0|0|0| \t\r\n@L1|0|0|Operaio comune|||0|00100\r\n@m13|10|0\r\n@9keuro\r\n");
 }
 
+// Integers are written digit pairs at a time up to six digits and by the
+// library beyond: every length, both sides of each step, and negatives.
+TEST(ExportQXE, IntegersOfEveryLength) {
+  const std::int32_t valori[] = {0,      9,       10,      99,      100,        999,         1000,       9999,
+                                 10000,  99999,   100000,  123456,  999999,     1000000,     2147483647, -1,
+                                 -10,    -999999, -1000000, -2147483647 - 1};
+  CartellaTemporanea dir;
+  Qxe q(dir.Path());
+  ASSERT_TRUE(q.e.ApriDocumento(0, 0));
+  std::string atteso;
+  for (std::int32_t v : valori) {
+    q.e.RecAN.IDVoce = v;
+    q.e.RecAN.Tipo = -(v / 3);
+    q.e.RecAN.IDEP = v / 7;
+    q.e.ScriviRigoAnalisi();
+    atteso += "@L" + std::to_string(v) + "|" + std::to_string(-(v / 3)) + "|" + std::to_string(v / 7) + "||||0|00000\r\n";
+  }
+  FinisciEChiudi(q.e);
+  EXPECT_EQ(LeggiFile(dir.Path() + "Prova.qxe"), kIntestazione + atteso + "@m13|10|0\r\n@9keuro\r\n");
+}
+
 TEST(ExportQXE, GeneralDataAndLists) {
   CartellaTemporanea dir;
   Qxe q(dir.Path());
