@@ -64,12 +64,12 @@ inline bool Sporco(std::uint64_t x) {
   constexpr std::uint64_t kUni = 0x0101010101010101ull;
   constexpr std::uint64_t kAlti = kUni * 0x80;
   auto zeri = [](std::uint64_t v) { return (v - kUni) & ~v & kAlti; };
-  return (zeri(x ^ (kUni * '\r')) | zeri(x ^ (kUni * '\n')) | zeri(x ^ (kUni * static_cast<unsigned char>(kSeparatore)))) !=
-         0;
+  constexpr std::uint64_t kBarre = kUni * static_cast<unsigned char>(kSeparatore);
+  return (zeri(x ^ (kUni * '\r')) | zeri(x ^ (kUni * '\n')) | zeri(x ^ kBarre)) != 0;
 }
 
 // Copies the n bytes of a value from s to d; true when none is a byte that a
-// value cannot carry as it is (see Campo). Each byte is tested as it is read,
+// value cannot carry as it is (see Rammenda). Each byte is tested as it is read,
 // in blocks of sixteen (the last one overlapping the one before) or, for a
 // short value, two overlapping words: no library call, and nothing read
 // back from the buffer just written (a load spanning fresh stores of other
@@ -466,11 +466,7 @@ void TExportQXE::ScriviDatiGenerali() {
   riga.Sep();
   riga.Reale(d.ParametroM3);
   riga.Fine();
-  if (d.PercPrezzi != 0) {
-    Riga riga(*this, "n");
-    riga.Reale(d.PercPrezzi);
-    riga.Fine();
-  }
+  if (d.PercPrezzi != 0) Riga(*this, "n").Reale(d.PercPrezzi).Fine();
   const std::pair<const char*, const std::string*> finali[] = {
       {"9a", &d.PartiUguali}, {"9b", &d.Lunghezza}, {"9c", &d.Larghezza}, {"9d", &d.HPeso},
       {"9e", &d.Campo9e},     {"9f", &d.Campo9f},   {"9g", &d.Campo9g},   {"9h", &d.Campo9h},
@@ -517,11 +513,7 @@ void TExportQXE::ScriviVoceComputo() {
   riga.Sep();
   riga.Reale(m.Quantita);
   riga.Fine();
-  if (v.Quantita != 0) {
-    Riga riga(*this, "Q");
-    riga.Reale(v.Quantita);
-    riga.Fine();
-  }
+  if (v.Quantita != 0) Riga(*this, "Q").Reale(v.Quantita).Fine();
   if (v.DataMis != 0) ScriviRiga("T", DataXML(v.DataMis));
   if (v.ID != 0) NumeroRiga("0I", v.ID);
 }

@@ -108,6 +108,13 @@ TEST(ExportQXE, ItemLines) {
          r.UnMisura = "m\r\n";
        },
        "@VA\xA6" "1\r\n@Ra\xA6" "b\r\n@Driga uno riga due fine\xA6\r\n@Um \r\n@P0|0|0|0|0\r\n@I1\r\n"},
+      {"a value longer than the buffer's block, mended past it",
+       [](TRecEP& r) {
+         r.DesRidotta = "senza_ridotta";
+         r.DesEstesa = std::string(300000, 'x') + "|\r\ny";
+         r.UnMisura = "m|";
+       },
+       "@D" + std::string(300000, 'x') + "\xA6 y\r\n@Um\xA6\r\n@P0|0|0|0|0\r\n@I1\r\n"},
   };
   for (const auto& c : casi) EXPECT_EQ(RigheVoce(c.riempi), c.righe) << c.nome;
 }
