@@ -23,8 +23,8 @@ char* DecimaleCorto(double x, char* w) {
   // Four places first: when some d places give x, so do four (the scaled
   // value is k * 10^(4-d), and the quotient the same real, hence the same
   // double), and the fewest places are four less the trailing zeros of k.
-  // Below 10^11 the scaled value stays below 10^15, where the loop below
-  // takes every d; above, it is tried place by place.
+  // Below 10^11 the scaled value stays below 10^15, well within the integers
+  // a double holds exactly; the larger values are QuindiciCifreIntere's.
   // Rounded to the nearest integer, halfway to even, as nearbyint does: below
   // 2^52 adding and taking away 2^52 leaves no fraction (and makes no call).
   const double k = (a * 10000 + 0x1p52) - 0x1p52;
@@ -47,30 +47,67 @@ char* DecimaleCorto(double x, char* w) {
   return w + d;
 }
 
-// The same from 10^11 up to 10^15, place by place while the scaled value
-// stays below 10^15.
-char* DecimaleCortoGrande(double x, char* w) {
-  constexpr double kPotenze[] = {1, 10, 100, 1000, 10000};
-  constexpr std::uint64_t kPotenzeIntere[] = {1, 10, 100, 1000, 10000};
+// The other values from 1 up to 10^15, written at w as FloatToStrXML writes
+// them (x rounded to 15 significant digits, halfway cases away from zero,
+// trailing zeros dropped) in exact integer arithmetic: x is m / 2^sh, so its
+// 15 digits are m * 10^(14-E) / 2^sh rounded, E being the place of x's first
+// digit, and the remainder tells exactly whether x lies halfway. nullptr when
+// x is outside that range, or rounds up to 10^15.
+char* QuindiciCifreIntere(double x, char* w) {
   const double a = x < 0 ? -x : x;
-  if (!(a >= 1e11 && a < 1e15)) return nullptr;
-  for (int d = 0; d < 5; ++d) {
-    const double scalato = a * kPotenze[d];
-    if (scalato >= 1e15) return nullptr;
-    const double k = std::nearbyint(scalato);
-    // k and 10^d are exact, so the quotient is the double nearest to k/10^d.
-    if (k / kPotenze[d] != a) continue;
-    const auto intero = static_cast<std::uint64_t>(k);
-    const std::uint64_t parte = intero / kPotenzeIntere[d];
-    std::uint64_t frazione = intero % kPotenzeIntere[d];
-    if (x < 0) *w++ = '-';
-    w = std::to_chars(w, w + 16, parte).ptr;
-    if (frazione == 0) return w;
-    *w++ = '.';
-    for (int i = d - 1; i >= 0; --i, frazione /= 10) w[i] = static_cast<char>('0' + frazione % 10);
-    return w + d;
+  if (!(a >= 1 && a < 1e15)) return nullptr;
+  std::uint64_t bit;
+  std::memcpy(&bit, &a, sizeof bit);
+  const int k = static_cast<int>(bit >> 52) - 1023;  // 2^k <= a < 2^(k+1), k from 0 to 49
+  const int sh = 52 - k;
+  const std::uint64_t m = (bit & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  static constexpr double kPotenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr std::uint64_t kPotenzeIntere[] = {1ull,
+                                                     10ull,
+                                                     100ull,
+                                                     1000ull,
+                                                     10000ull,
+                                                     100000ull,
+                                                     1000000ull,
+                                                     10000000ull,
+                                                     100000000ull,
+                                                     1000000000ull,
+                                                     10000000000ull,
+                                                     100000000000ull,
+                                                     1000000000000ull,
+                                                     10000000000000ull,
+                                                     100000000000000ull,
+                                                     1000000000000000ull};
+  // floor(k log10 2) is E or one less.
+  int e = (k * 1233) >> 12;
+  if (a >= kPotenze[e + 1]) ++e;
+  const unsigned __int128 scalato = static_cast<unsigned __int128>(m) * kPotenzeIntere[14 - e];
+  std::uint64_t cifre = static_cast<std::uint64_t>(scalato >> sh);
+  const unsigned __int128 resto = scalato - (static_cast<unsigned __int128>(cifre) << sh);
+  if (resto >= static_cast<unsigned __int128>(1) << (sh - 1)) ++cifre;
+  if (cifre == kPotenzeIntere[15]) {
+    if (e == 14) return nullptr;
+    cifre = kPotenzeIntere[14];
+    ++e;
   }
-  return nullptr;
+  char testo[15];
+  for (int i = 14; i >= 0; --i, cifre /= 10) testo[i] = static_cast<char>('0' + cifre % 10);
+  int n = 15;
+  while (testo[n - 1] == '0') --n;  // the first digit is no zero
+  if (x < 0) *w++ = '-';
+  const int intere = e + 1;
+  if (n <= intere) {
+    std::memcpy(w, testo, static_cast<std::size_t>(n));
+    w += n;
+    for (int i = n; i < intere; ++i) *w++ = '0';
+    return w;
+  }
+  std::memcpy(w, testo, static_cast<std::size_t>(intere));
+  w += intere;
+  *w++ = '.';
+  std::memcpy(w, testo + intere, static_cast<std::size_t>(n - intere));
+  return w + (n - intere);
 }
 
 // Any other finite x but a subnormal one, written at w as FloatToStrXML
@@ -149,7 +186,7 @@ char* ScriviRealeXML(double x, char* w) {
     return w + 1;
   }
   if (char* fine = DecimaleCorto(x, w)) return fine;
-  if (char* fine = DecimaleCortoGrande(x, w)) return fine;
+  if (char* fine = QuindiciCifreIntere(x, w)) return fine;
   if (char* fine = QuindiciCifre(x, w)) return fine;
   const std::string t = FloatToStrXML(x);
   std::memcpy(w, t.data(), t.size());

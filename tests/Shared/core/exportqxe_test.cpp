@@ -147,18 +147,23 @@ TEST(ExportQXE, PricesWrittenAsEveryRealIs) {
                                 1.000030517578125, -1.000030517578125, 1.000091552734375, 0.500030517578125,
                                 // 16th digit 5 but not halfway; fifteen nines rounding up to a power of ten
                                 1.0000305175781251, 1.0000305175781248, 9.9999999999999982, 0.99999999999999989, -99999.999999999997,
-                                0.000099999999999999991, 1e-4, 1e-5 * 3, 123456789012345.6, 1e21 / 3, 1e-300 / 7};
+                                0.000099999999999999991, 1e-4, 1e-5 * 3, 123456789012345.6, 1e21 / 3, 1e-300 / 7,
+                                // from 10^11 to 10^15, where four places no longer fit fifteen digits
+                                123456789012.5, 100000000000.25, 99999999999.99, 500000000000000.25, 3e14 / 7,
+                                999999999999999.5, -99999999999999.99};
   for (int i = 0; i < 3000; ++i) {
     valori.push_back(12.5 + i * 0.01);
     valori.push_back(i * 0.001);
     valori.push_back(-(i * 1.1));
     valori.push_back(1e10 + i * 0.0001);
   }
-  // Values of every magnitude with every last bit, from a fixed sequence.
+  // Values of every magnitude with every last bit, from a fixed sequence;
+  // the more of them where prices lie, from 1 to 10^15.
   std::uint64_t seme = 88172645463325252ull;
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     seme ^= seme << 13, seme ^= seme >> 7, seme ^= seme << 17;
-    valori.push_back(std::ldexp(static_cast<double>(seme >> 11) / 9007199254740992.0 + 0.5, i % 140 - 70) *
+    const int esponente = i < 4000 ? i % 140 - 70 : i % 50;
+    valori.push_back(std::ldexp(static_cast<double>(seme >> 11) / 9007199254740992.0 + 0.5, esponente) *
                      (i % 3 == 0 ? -1 : 1));
   }
   CartellaTemporanea dir;
