@@ -224,21 +224,27 @@ namespace {
 
 }  // namespace
 
-// The line: Riga puts "@" and the tag, Campo a text value (mended as
+// Lines built in place: Riga checks that the file is open and, given a tag,
+// begins the line; Inizia puts "@" and the tag, Campo a text value (mended as
 // Rammenda says), Intero and Reale a number, Sep the field separator "|",
-// Fine the CR LF, and a full block goes to the file. The write position and
-// the end of the buffer are locals, kept in registers: a position kept in
-// pos_ would be read back after every byte stored (a byte store may change
-// any member, as far as the compiler knows).
+// ACapo the CR LF; Fine ends the line and Chiudi hands the lines to pos_,
+// and a full block goes to the file. The write position and the end of the
+// buffer are locals, kept in registers: a position kept in pos_ would be read
+// back after every byte stored (a byte store may change any member, as far
+// as the compiler knows).
 class TExportQXE::Riga {
  public:
-  [[gnu::always_inline]] Riga(TExportQXE& e, std::string_view tag) : e_(e) {
+  [[gnu::always_inline]] explicit Riga(TExportQXE& e) : e_(e) {
     if (!e.file_ || !e.file_->IsOpen()) e.NonAperto();
     w_ = e.buffer_.data() + e.pos_;
     fine_ = e.buffer_.data() + e.buffer_.size();
+  }
+  [[gnu::always_inline]] Riga(TExportQXE& e, std::string_view tag) : Riga(e) { Inizia(tag); }
+  [[gnu::always_inline]] Riga& Inizia(std::string_view tag) {
     Spazio(1 + tag.size());
     *w_++ = '@';
     for (char c : tag) *w_++ = c;
+    return *this;
   }
   [[gnu::always_inline]] Riga& Campo(std::string_view valore) {
     Spazio(valore.size());
@@ -269,12 +275,20 @@ class TExportQXE::Riga {
     *w_++ = kSeparatore;
     return *this;
   }
-  [[gnu::always_inline]] void Fine() {
+  [[gnu::always_inline]] Riga& ACapo() {
     Spazio(2);
     w_[0] = '\r';
     w_[1] = '\n';
-    e_.pos_ = static_cast<std::size_t>(w_ + 2 - e_.buffer_.data());
+    w_ += 2;
+    return *this;
+  }
+  [[gnu::always_inline]] void Chiudi() {
+    e_.pos_ = static_cast<std::size_t>(w_ - e_.buffer_.data());
     if (e_.pos_ >= kBlocco) e_.Svuota();
+  }
+  [[gnu::always_inline]] void Fine() {
+    ACapo();
+    Chiudi();
   }
 
  private:
@@ -347,51 +361,47 @@ bool TExportQXE::SalvaDocumento() {
 std::int32_t TExportQXE::ScriviVoceEP(const TRecEP&) {
   ++ContaVoci;
   TRecEP& r = RecEP;
+  // The item's lines are built one after the other and reach pos_ together.
+  Riga riga(*this);
   Spunta(r.Tariffa);
-  if (!r.Tariffa.empty()) ScriviRiga("V", r.Tariffa);
+  if (!r.Tariffa.empty()) riga.Inizia("V").Campo(r.Tariffa).ACapo();
   Spunta(r.Gruppo);
-  if (!r.Gruppo.empty()) ScriviRiga("G", r.Gruppo);
+  if (!r.Gruppo.empty()) riga.Inizia("G").Campo(r.Gruppo).ACapo();
   Spunta(r.SubVoce);
   if (!r.SubVoce.empty()) {
     if (r.SubVoce == kScriviSubVoce) r.SubVoce.clear();
-    ScriviRiga("S", r.SubVoce);
+    riga.Inizia("S").Campo(r.SubVoce).ACapo();
   }
   Spunta(r.Articolo);
-  if (!r.Articolo.empty()) ScriviRiga("A", r.Articolo);
+  if (!r.Articolo.empty()) riga.Inizia("A").Campo(r.Articolo).ACapo();
   Spunta(r.DesRidotta);
   Spunta(r.DesEstesa);
   if (r.DesRidotta != kSenzaRidotta && (!r.DesRidotta.empty() || !r.DesEstesa.empty())) {
     const std::string& breve = r.DesRidotta.empty() ? r.DesEstesa : r.DesRidotta;
-    ScriviRiga("R", FormConv ? FormConv->PulisciDesRidotta(breve, copia_) : breve);
+    riga.Inizia("R").Campo(FormConv ? FormConv->PulisciDesRidotta(breve, copia_) : breve).ACapo();
   }
-  if (!r.DesEstesa.empty()) ScriviRiga("D", FormConv ? FormConv->PulisciTesto(r.DesEstesa, copia_) : r.DesEstesa);
-  ScriviRiga("U", r.UnMisura);
-  Riga riga(*this, "P");
-  riga.Reale(r.Prezzo1);
-  riga.Sep();
-  riga.Reale(r.Prezzo2);
-  riga.Sep();
-  riga.Reale(r.Prezzo3);
-  riga.Sep();
-  riga.Reale(r.Prezzo4);
-  riga.Sep();
-  riga.Reale(r.Prezzo5);
-  riga.Fine();
-  NumeroRiga("I", ContaVoci);
-  if (r.FlagBit12) ScriviRiga("F", "1");
-  if (r.IDSpCap > 0) NumeroRiga("H", r.IDSpCap);
-  if (r.IDCap > 0) NumeroRiga("J", r.IDCap);
-  if (r.IDSbCap > 0) NumeroRiga("K", r.IDSbCap);
-  if (r.Analisi) ScriviRiga("N", "1");
+  if (!r.DesEstesa.empty())
+    riga.Inizia("D").Campo(FormConv ? FormConv->PulisciTesto(r.DesEstesa, copia_) : r.DesEstesa).ACapo();
+  riga.Inizia("U").Campo(r.UnMisura).ACapo();
+  riga.Inizia("P").Reale(r.Prezzo1).Sep().Reale(r.Prezzo2).Sep().Reale(r.Prezzo3).Sep().Reale(r.Prezzo4).Sep();
+  riga.Reale(r.Prezzo5).ACapo();
+  riga.Inizia("I").Intero(ContaVoci).ACapo();
+  if (r.FlagBit12) riga.Inizia("F").Campo("1").ACapo();
+  if (r.IDSpCap > 0) riga.Inizia("H").Intero(r.IDSpCap).ACapo();
+  if (r.IDCap > 0) riga.Inizia("J").Intero(r.IDCap).ACapo();
+  if (r.IDSbCap > 0) riga.Inizia("K").Intero(r.IDSbCap).ACapo();
+  if (r.Analisi) riga.Inizia("N").Campo("1").ACapo();
   if (r.IsCapitolo) {
-    ScriviRiga("O", "1");
+    riga.Inizia("O").Campo("1").ACapo();
     r.IsCapitolo = false;
   }
-  if (r.Data != 0) ScriviRiga("Y", DataXML(r.Data));
+  if (r.Data != 0) riga.Inizia("Y").Campo(DataXML(r.Data)).ACapo();
   Spunta(r.DesBreve);
-  if (!r.DesBreve.empty()) ScriviRiga("0B", FormConv ? FormConv->PulisciTesto(r.DesBreve, copia_) : r.DesBreve);
+  if (!r.DesBreve.empty())
+    riga.Inizia("0B").Campo(FormConv ? FormConv->PulisciTesto(r.DesBreve, copia_) : r.DesBreve).ACapo();
   Spunta(r.Campo0U);
-  if (!r.Campo0U.empty()) ScriviRiga("0U", r.Campo0U);
+  if (!r.Campo0U.empty()) riga.Inizia("0U").Campo(r.Campo0U).ACapo();
+  riga.Chiudi();
   return ContaVoci;
 }
 
