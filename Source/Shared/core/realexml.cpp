@@ -29,18 +29,19 @@ char* DecimaleCorto(double x, char* w) {
   // 2^52 adding and taking away 2^52 leaves no fraction (and makes no call).
   const double k = (a * 10000 + 0x1p52) - 0x1p52;
   if (k / 10000 != a) return nullptr;
-  std::uint64_t intero = static_cast<std::uint64_t>(k);
-  int d = 4;
-  while (d > 0 && intero % 10 == 0) {
-    intero /= 10;
-    --d;
-  }
-  constexpr std::uint64_t kPotenzeIntere[] = {1, 10, 100, 1000, 10000};
-  const std::uint64_t parte = intero / kPotenzeIntere[d];
-  std::uint64_t frazione = intero % kPotenzeIntere[d];
+  // Divisions by constants only (a division by a power chosen at run time
+  // is a slow instruction).
+  const auto intero = static_cast<std::uint64_t>(k);
+  const std::uint64_t parte = intero / 10000;
+  auto frazione = static_cast<std::uint32_t>(intero % 10000);
   if (x < 0) *w++ = '-';
   w = std::to_chars(w, w + 16, parte).ptr;
-  if (d == 0) return w;
+  if (frazione == 0) return w;
+  int d = 4;
+  while (frazione % 10 == 0) {
+    frazione /= 10;
+    --d;
+  }
   // d is the fewest places that give x, so the last of them is no zero.
   *w++ = '.';
   for (int i = d - 1; i >= 0; --i, frazione /= 10) w[i] = static_cast<char>('0' + frazione % 10);
