@@ -63,9 +63,9 @@ class TExportQXE : public TExportSuper {
   std::string FileRisultato() const;
 
  private:
-  // A record line built in place in the buffer (see exportqxe.cpp). Its
-  // write position stays in a register while the line grows and reaches
-  // pos_ when the line ends.
+  // Record lines built in place in the buffer (see exportqxe.cpp). The
+  // write position stays in a register while a line, or an item's lines,
+  // grow, and reaches pos_ when they are done.
   class Riga;
 
   // One record line holding the items of a list, one field each.
