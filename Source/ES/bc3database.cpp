@@ -63,26 +63,33 @@ int ConfrontaDa(std::string_view a, std::string_view b, size_t da) {
   return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);  // equal but for letter case: byte order
 }
 
-// A code to sort: its first sixteen bytes and its position among the codes
-// given.
+// A code to sort: its first twenty-four bytes and its position among the
+// codes given.
 struct ChiaveOrdine {
-  uint64_t primi, secondi;
-  size_t indice;
+  uint64_t primi, secondi, terzi;
+  uint32_t indice;
+  // Keys of lower-cased bytes: codes whose keys differ differ too.
+  bool StessaChiave(const ChiaveOrdine& b) const { return primi == b.primi && secondi == b.secondi && terzi == b.terzi; }
 };
 
 // The positions of `codici` in code order (letter case ignored, ties in
-// byte order), equal codes in the order given. The first sixteen bytes,
+// byte order), equal codes in the order given. The first twenty-four bytes,
 // held in the keys, settle almost every comparison: the codes of a large
-// database often share their first eight (a chapter's items), and a
-// comparison that reads the codes themselves costs two cache misses. Codes
-// that share all sixteen are compared from the seventeenth byte on.
+// database often share their first sixteen (a chapter's items, or the
+// numbered copies of a code), and a comparison that reads the codes
+// themselves costs two cache misses. Codes that share all twenty-four are
+// compared from the twenty-fifth byte on.
 VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici) {
   VettoreBC3<ChiaveOrdine> chiavi(codici.size());
-  for (size_t j = 0; j < codici.size(); ++j) chiavi[j] = ChiaveOrdine{Otto(codici[j], 0), Otto(codici[j], 8), j};
+  for (size_t j = 0; j < codici.size(); ++j) {
+    if (j + 8 < codici.size()) __builtin_prefetch(codici[j + 8].data());
+    chiavi[j] = ChiaveOrdine{Otto(codici[j], 0), Otto(codici[j], 8), Otto(codici[j], 16), static_cast<uint32_t>(j)};
+  }
   auto prima = [&](const ChiaveOrdine& a, const ChiaveOrdine& b) {
     if (a.primi != b.primi) return a.primi < b.primi;
     if (a.secondi != b.secondi) return a.secondi < b.secondi;
-    if (int c = ConfrontaDa(codici[a.indice], codici[b.indice], 16)) return c < 0;
+    if (a.terzi != b.terzi) return a.terzi < b.terzi;
+    if (int c = ConfrontaDa(codici[a.indice], codici[b.indice], 24)) return c < 0;
     return a.indice < b.indice;
   };
   if (!std::is_sorted(chiavi.begin(), chiavi.end(), prima)) std::sort(chiavi.begin(), chiavi.end(), prima);
@@ -205,6 +212,10 @@ namespace {
 // How many elements ahead a walk in random order asks for the memory it
 // will read.
 constexpr size_t kAnticipo = 16;
+// The same for a walk of the lines in file order: their starts follow each
+// other in the text, but too far apart (a line is a few cache lines long)
+// for the processor to see the pattern.
+constexpr size_t kAnticipoRighe = 8;
 
 template <bool maiuscole>
 uint64_t HashCodice(std::string_view s) {
@@ -271,37 +282,53 @@ const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, st
   }
 }
 
-// A set of codes held as views: open addressing, no node per code.
+// A set of codes held as views: open addressing, no node per code. Each
+// place keeps part of its code's hash beside the view, so that a code looked
+// for is compared only with codes that hash alike: most are items' codes,
+// not in the set, and reading the codes of the set (scattered over the
+// text) would cost a cache miss per place probed.
 class InsiemeCodici {
  public:
   void Prepara(size_t elementi) {
     size_t n = 16;
     while (n < elementi * 2) n <<= 1;
-    posti_.assign(n, std::string_view());
+    posti_.assign(n, Posto{});
     maschera_ = n - 1;
   }
   void Aggiungi(std::string_view k) {
     lunghezze_ |= Bit(k.size());
-    for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
-      if (!posti_[p].data()) {
-        posti_[p] = k.data() ? k : std::string_view("", 0);
+    const uint64_t h = HashCodice<false>(k);
+    const auto firma = static_cast<uint32_t>(h >> 32);
+    for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
+      Posto& x = posti_[p];
+      if (!x.dati) {
+        x = Posto{k.data() ? k.data() : "", k.size(), firma};
         return;
       }
-      if (posti_[p] == k) return;
+      if (x.firma == firma && x.Codice() == k) return;
     }
   }
   bool Contiene(std::string_view k) const {
     // Most codes looked for are items', of lengths no chapter has.
     if (!(lunghezze_ & Bit(k.size()))) return false;
-    for (size_t p = HashCodice<false>(k) & maschera_;; p = (p + 1) & maschera_) {
-      if (!posti_[p].data()) return false;
-      if (posti_[p] == k) return true;
+    const uint64_t h = HashCodice<false>(k);
+    const auto firma = static_cast<uint32_t>(h >> 32);
+    for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
+      const Posto& x = posti_[p];
+      if (!x.dati) return false;
+      if (x.firma == firma && x.Codice() == k) return true;
     }
   }
 
  private:
+  struct Posto {
+    const char* dati = nullptr;  // null: an empty place
+    size_t lunghezza = 0;
+    uint32_t firma = 0;  // the upper half of the code's hash
+    std::string_view Codice() const { return {dati, lunghezza}; }
+  };
   static uint64_t Bit(size_t lunghezza) { return uint64_t{1} << (lunghezza < 63 ? lunghezza : 63); }
-  std::vector<std::string_view> posti_;  // a view without data: an empty place
+  std::vector<Posto> posti_;
   size_t maschera_ = 0;
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
@@ -452,7 +479,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   for (char tag : kOrdineRegistri) nr += righe.RecordDiTipo(tag);
   size_t nd = 0;
   VettoreBC3<std::string_view> codiciC;
-  VettoreBC3<size_t> righeC;
+  VettoreBC3<std::string_view> righeC;  // their lines
   codiciC.reserve(nc);
   righeC.reserve(nc);
   // The step walks the lines twice, once for the concepts and once for their
@@ -460,6 +487,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   // counted as a walk of their own.
   Avanzamento av(c, "Riorganizza Dati", 2 * n + 3 * nc, 0.02);
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
     av.Passo();
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
@@ -479,7 +507,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         std::string_view codice = Trim(campo.substr(0, TrovaBC3(campo, '\\')));
         if (!codice.empty()) {  // no code, no concept
           codiciC.push_back(codice);
-          righeC.push_back(i);
+          righeC.push_back(r);
         }
         break;
       }
@@ -493,17 +521,29 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   db.Concetti.reserve(ordine.size());
   // The concept of each "~C" line, in file order.
   VettoreBC3<uint32_t> concettoDiC(ordine.size());
+  // The lines come in code order, scattered over the text: each is asked
+  // for a few concepts ahead, and its place in the table of lines before that.
+  for (size_t j = 0; j < ordine.size() && j < kAnticipo; ++j) __builtin_prefetch(righeC[ordine[j].indice].data());
   std::string_view precedente;
   for (size_t j = 0; j < ordine.size(); ++j) {
     av.Passo();
+    if (j + 2 * kAnticipo < ordine.size()) {
+      __builtin_prefetch(&righeC[ordine[j + 2 * kAnticipo].indice]);
+      __builtin_prefetch(&codiciC[ordine[j + 2 * kAnticipo].indice]);
+    }
+    if (j + kAnticipo < ordine.size()) {
+      // Its fields up to the type may run over two or three cache lines.
+      const std::string_view riga = righeC[ordine[j + kAnticipo].indice];
+      for (size_t b = 0; b < riga.size() && b < 192; b += 64) __builtin_prefetch(riga.data() + b);
+    }
     const std::string_view codice = codiciC[ordine[j].indice];
-    if (j > 0 && codice == precedente) {
+    if (j > 0 && ordine[j].StessaChiave(ordine[j - 1]) && codice == precedente) {
       concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
       continue;
     }
     precedente = codice;
     concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size());
-    const auto campi = CampiBC3<6>(righe[righeC[ordine[j].indice]]);
+    const auto campi = CampiBC3<6>(righeC[ordine[j].indice]);
     Concetto& k = db.Concetti.emplace_back();
     k.Codice = codice;
     k.Unita = campi[2];
@@ -515,7 +555,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     }
   }
   VettoreBC3<std::string_view>().swap(codiciC);
-  VettoreBC3<size_t>().swap(righeC);
+  VettoreBC3<std::string_view>().swap(righeC);
   av.Salta(nc > ordine.size() ? nc - ordine.size() : 0);
   db.Indicizza();
   av.Salta(nc);
@@ -541,6 +581,9 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   Concetto* ultimo = nullptr;
   bool conUltimo = false;
   auto cerca = [&](std::string_view chiave) -> Concetto* {
+    // No code holds a "\" (it separates the synonyms of a "~C" line): the
+    // key of a "~M" record (parent and child) names no concept.
+    if (Contiene(chiave, '\\')) return nullptr;
     auto trova = [&](std::string_view k) -> Concetto* { return const_cast<Concetto*>(db.Esatto(k)); };
     if (Concetto* x = trova(chiave)) return x;
     if (!Contiene(chiave, '#')) {
@@ -577,6 +620,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   };
 
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
     av.Passo();
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // lines outside records are dropped
@@ -584,7 +628,16 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     const std::string_view chiave = Trim(CampoBC3(r, 1));
     if (tag == 'C') {
       // The same rule as when the concepts were made: a "~C" line without a code makes none.
-      if (!Trim(chiave.substr(0, TrovaBC3(chiave, '\\'))).empty()) corrente = &db.Concetti[concettoDiC[righeCViste++]];
+      if (!Trim(chiave.substr(0, TrovaBC3(chiave, '\\'))).empty()) {
+        // The concepts of the "~C" lines to come, asked for ahead: the
+        // records that follow them read and write them.
+        if (righeCViste + kAnticipo < concettoDiC.size()) {
+          const Concetto* prossimo = &db.Concetti[concettoDiC[righeCViste + kAnticipo]];
+          __builtin_prefetch(prossimo);
+          __builtin_prefetch(&prossimo->IndiceD);
+        }
+        corrente = &db.Concetti[concettoDiC[righeCViste++]];
+      }
       continue;
     }
     switch (tag) {
@@ -659,6 +712,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   VettoreBC3<RegistroD> ordinati;
   ordinati.reserve(perm.size());
   for (size_t j = 0; j < perm.size(); ++j) {
+    if (j + kAnticipo < perm.size()) __builtin_prefetch(&db.RegD[perm[j + kAnticipo].indice]);
     nuovaPosizione[perm[j].indice] = static_cast<int32_t>(j);
     ordinati.push_back(db.RegD[perm[j].indice]);
   }
@@ -686,19 +740,29 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
-  size_t nCapitoli = 0;
-  for (const auto& k : Concetti) nCapitoli += !k.Codice.empty() && k.Codice.back() == '#';
-  InsiemeCodici basiCapitoli;
-  basiCapitoli.Prepara(nCapitoli);
-  for (const auto& k : Concetti)
-    if (!k.Codice.empty() && k.Codice.back() == '#') {
-      std::string_view b = k.Codice;
-      while (!b.empty() && b.back() == '#') b.remove_suffix(1);
-      basiCapitoli.Aggiungi(b);
+  // One walk over the concepts, whose codes lie scattered over the text:
+  // each asked for ahead.
+  std::vector<std::string_view> basi;
+  for (size_t i = 0; i < Concetti.size(); ++i) {
+    if (i + kAnticipo < Concetti.size()) {
+      const std::string_view prossimo = Concetti[i + kAnticipo].Codice;  // one byte of it
+      __builtin_prefetch(prossimo.data() + (prossimo.empty() ? 0 : prossimo.size() - 1));
     }
+    std::string_view b = Concetti[i].Codice;
+    if (b.empty() || b.back() != '#') continue;
+    while (!b.empty() && b.back() == '#') b.remove_suffix(1);
+    basi.push_back(b);
+  }
+  InsiemeCodici basiCapitoli;
+  basiCapitoli.Prepara(basi.size());
+  for (std::string_view b : basi) basiCapitoli.Aggiungi(b);
+  std::vector<std::string_view>().swap(basi);
   Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
-  for (const auto& d : RegD) {
+  for (size_t i = 0; i < RegD.size(); ++i) {
     av.Passo();
+    // The records are in code order, their texts in file order.
+    if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
+    const RegistroD& d = RegD[i];
     std::string_view chiave = Trim(d.Chiave);
     if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
     const bool senzaCancelletto = !Contiene(chiave, '#');
@@ -801,8 +865,14 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
   Cds_EP.clear();
   Cds_EP.reserve(Concetti.size());
   Avanzamento av(c, "Carica EP", Concetti.size(), 0.03);
-  for (const auto& k : Concetti) {
+  for (size_t i = 0; i < Concetti.size(); ++i) {
     av.Passo();
+    // The concepts are in code order, their "~C" lines in file order.
+    if (i + kAnticipo < Concetti.size()) {
+      __builtin_prefetch(Concetti[i + kAnticipo].Codice.data());
+      __builtin_prefetch(Concetti[i + kAnticipo].Prezzo.data());
+    }
+    const Concetto& k = Concetti[i];
     if (k.IsCapitolo()) continue;
     if (k.Codice.empty() && k.Unita.empty() && k.Riassunto.empty()) continue;
     VoceEP& v = Cds_EP.emplace_back();

@@ -13,6 +13,8 @@
 namespace tarivox {
 
 DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
+  // The tables made late in the load take the pages of those dropped earlier.
+  RiusoMemoriaGrande riuso;
   if (!byte.scrivibile && !byte.byte.empty()) {
     // Bytes shared with someone else are converted in a copy of their own.
     auto copia = std::make_shared<BufferGrande>(byte.byte.size());

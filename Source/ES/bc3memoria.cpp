@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace tarivox {
 
@@ -14,6 +16,33 @@ std::atomic<size_t> gInUso{0}, gPicco{0};
 
 size_t Arrotonda(size_t n) { return (n + kPaginaGrande - 1) & ~(kPaginaGrande - 1); }
 
+// The blocks kept by the RiusoMemoriaGrande of this thread. They still count
+// as in use: their pages are still the process's.
+struct Riserva {
+  int livelli = 0;
+  std::vector<std::pair<void*, size_t>> blocchi;  // start, rounded size
+};
+thread_local Riserva tRiserva;
+
+void Restituisci(void* p, size_t dimensione) noexcept {
+  ::munmap(p, dimensione);
+  gInUso.fetch_sub(dimensione);
+}
+
+// The smallest kept block of at least `dimensione` bytes, its tail beyond
+// them given back; null when none is large enough.
+void* DallaRiserva(size_t dimensione) {
+  auto& b = tRiserva.blocchi;
+  size_t migliore = b.size();
+  for (size_t i = 0; i < b.size(); ++i)
+    if (b[i].second >= dimensione && (migliore == b.size() || b[i].second < b[migliore].second)) migliore = i;
+  if (migliore == b.size()) return nullptr;
+  auto [p, n] = b[migliore];
+  b.erase(b.begin() + static_cast<std::ptrdiff_t>(migliore));
+  if (n > dimensione) Restituisci(static_cast<char*>(p) + dimensione, n - dimensione);
+  return p;
+}
+
 }  // namespace
 
 void* AllocaGrande(size_t n) {
@@ -21,6 +50,8 @@ void* AllocaGrande(size_t n) {
   // address space cannot be had (it would wrap round to a tiny block).
   if (n > SIZE_MAX - 2 * kPaginaGrande) throw std::bad_alloc();
   const size_t dimensione = Arrotonda(n);
+  if (tRiserva.livelli > 0)
+    if (void* p = DallaRiserva(dimensione)) return p;
   // One page more, so that an aligned block can be cut out of the mapping.
   const size_t mappa = dimensione + kPaginaGrande;
   void* m = ::mmap(nullptr, mappa, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -42,8 +73,24 @@ void* AllocaGrande(size_t n) {
 void LiberaGrande(void* p, size_t n) noexcept {
   if (!p) return;
   const size_t dimensione = Arrotonda(n);
-  ::munmap(p, dimensione);
-  gInUso.fetch_sub(dimensione);
+  if (tRiserva.livelli > 0) {
+    try {
+      tRiserva.blocchi.emplace_back(p, dimensione);
+      return;
+    } catch (...) {
+      // No room to note it: it goes back at once.
+    }
+  }
+  Restituisci(p, dimensione);
+}
+
+RiusoMemoriaGrande::RiusoMemoriaGrande() { ++tRiserva.livelli; }
+
+RiusoMemoriaGrande::~RiusoMemoriaGrande() {
+  if (--tRiserva.livelli > 0) return;
+  for (auto [p, n] : tRiserva.blocchi) Restituisci(p, n);
+  tRiserva.blocchi.clear();
+  tRiserva.blocchi.shrink_to_fit();
 }
 
 size_t MemoriaGrandeInUso() { return gInUso.load(); }

@@ -25,6 +25,20 @@ size_t MemoriaGrandeInUso();
 size_t PiccoMemoriaGrande();
 void AzzeraPiccoMemoriaGrande();
 
+// While one of these lives, the large blocks this thread gives back are kept
+// and handed out again (the smallest that fits, cut to size) instead of
+// going back to the system; the rest go back when the last one ends. A block
+// the system hands out anew is zeroed page by page, which on a virtual
+// machine costs as much as filling it: the tables made late in a load reuse
+// the pages of those dropped earlier (the lines, the sort keys).
+class RiusoMemoriaGrande {
+ public:
+  RiusoMemoriaGrande();
+  ~RiusoMemoriaGrande();
+  RiusoMemoriaGrande(const RiusoMemoriaGrande&) = delete;
+  RiusoMemoriaGrande& operator=(const RiusoMemoriaGrande&) = delete;
+};
+
 // Allocator that takes large blocks as above and small ones as usual.
 template <class T>
 struct AllocatoreGrande {

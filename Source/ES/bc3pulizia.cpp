@@ -519,6 +519,15 @@ size_t ProssimaInterruzione(const char* p, size_t i, size_t n) {
 
 }  // namespace
 
+namespace {
+
+// How many lines ahead a walk of the lines asks for the start of the one it
+// will read: their starts follow each other in the text, but too far apart
+// (a line is a few cache lines long) for the processor to see the pattern.
+constexpr size_t kAnticipoRighe = 8;
+
+}  // namespace
+
 void RigheBC3::Dividi() {
   const char* p = testo_.byte.data();
   const size_t n = testo_.byte.size();
@@ -531,42 +540,40 @@ void RigheBC3::Dividi() {
     if (p[j] == '~') {
       // A record starts here: what stands before it on the line is a line
       // of its own (the end of the previous record).
-      if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+      if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio)});
       if (j + 1 < n) ++perTipo_[static_cast<unsigned char>(p[j + 1])];
       inizio = j;
       i = j + 1;
       continue;
     }
-    righe_.push_back(Riga{std::string_view(p + inizio, j - inizio), nullptr});
+    righe_.push_back(Riga{std::string_view(p + inizio, j - inizio)});
     i = j + 1;
     if (p[j] == '\r' && i < n && p[i] == '\n') ++i;  // CR LF is one line end
     inizio = i;
   }
-  if (inizio < n) righe_.push_back(Riga{std::string_view(p + inizio, n - inizio), nullptr});
+  if (inizio < n) righe_.push_back(Riga{std::string_view(p + inizio, n - inizio)});
 }
 
 std::string& RigheBC3::Propria(size_t i) {
-  Riga& r = righe_[i];
-  if (!r.propria) {
-    r.propria = std::make_unique<std::string>(r.v);
-  } else if (r.v.data() != r.propria->data() || r.v.size() != r.propria->size()) {
-    *r.propria = std::string(r.v);
-  }
-  return *r.propria;
+  const std::string_view v = righe_[i].v;
+  // A line joined to again and again keeps growing its own text: the last
+  // one made, when the line views it whole.
+  if (!proprie_.empty() && !v.empty() && v.data() == proprie_.back()->data() && v.size() == proprie_.back()->size())
+    return *proprie_.back();
+  proprie_.push_back(std::make_unique<std::string>(v));
+  return *proprie_.back();
 }
 
 void RigheBC3::Imposta(size_t i, std::string_view nuova) {
-  std::string copia(nuova);
-  std::string& p = Propria(i);
-  p = std::move(copia);
-  righe_[i].v = p;
+  proprie_.push_back(std::make_unique<std::string>(nuova));
+  righe_[i].v = *proprie_.back();
 }
 
 void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
   Riga& a = righe_[s];
   const Riga& b = righe_[i];
   // Two lines that stand in the text exactly as joined stay a view of it.
-  if (!a.propria && !b.propria && !a.v.empty() && a.v.data() + a.v.size() + separatore.size() == b.v.data() &&
+  if (NelTesto(a.v) && NelTesto(b.v) && !a.v.empty() && a.v.data() + a.v.size() + separatore.size() == b.v.data() &&
       std::string_view(a.v.data() + a.v.size(), separatore.size()) == separatore) {
     a.v = std::string_view(a.v.data(), a.v.size() + separatore.size() + b.v.size());
     righe_[i].v = {};
@@ -576,7 +583,7 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
   // and the separator: the joined record stays a view of the text, with no
   // copy of its own. Only line breaks and blanks may stand between them
   // (what Inizializza trimmed off): no other line sees those bytes.
-  if (testo_.scrivibile && !a.propria && !b.propria && !a.v.empty()) {
+  if (testo_.scrivibile && NelTesto(a.v) && NelTesto(b.v) && !a.v.empty()) {
     const char* fineA = a.v.data() + a.v.size();
     const char* inizioB = b.v.data();
     if (fineA + separatore.size() <= inizioB &&
@@ -606,8 +613,8 @@ std::vector<std::string> RigheBC3::ComeStringhe() const {
 void RigheBC3::CediMemoria(MemoriaBC3& memoria) {
   if (testo_.proprietario) memoria.push_back(std::move(testo_.proprietario));
   testo_ = {};
-  for (auto& r : righe_)
-    if (r.propria) memoria.push_back(std::shared_ptr<const void>(std::move(r.propria)));
+  for (auto& p : proprie_) memoria.push_back(std::shared_ptr<const void>(std::move(p)));
+  std::vector<std::unique_ptr<std::string>>().swap(proprie_);
   VettoreBC3<Riga>().swap(righe_);
 }
 
@@ -618,6 +625,7 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   std::vector<bool> parametrica(righe_.size());
   bool inP = false;
   for (size_t i = 0; i < righe_.size(); ++i) {
+    if (i + kAnticipoRighe < righe_.size()) __builtin_prefetch(righe_[i + kAnticipoRighe].v.data());
     std::string_view t = Trim(righe_[i].v);
     if (!t.empty() && t[0] == '~') inP = IniziaCon(t, "~P");
     parametrica[i] = inP;
@@ -628,6 +636,11 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   size_t scritte = righe_.size();
   for (size_t k = righe_.size(); k-- > 0;) {
     av.Passo();
+    if (k >= kAnticipoRighe) {
+      const std::string_view prossima = righe_[k - kAnticipoRighe].v;
+      __builtin_prefetch(prossima.data());
+      __builtin_prefetch(prossima.data() + prossima.size());
+    }
     Riga& r = righe_[k];
     std::string_view seguente;
     bool haSeguente = scritte < righe_.size();
@@ -635,7 +648,7 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
     std::string_view pulita = parametrica[k] ? TogliCommento(r.v, haSeguente ? &seguente : nullptr) : Trim(r.v);
     if (pulita.empty()) continue;
     --scritte;
-    if (scritte != k) righe_[scritte] = std::move(r);
+    if (scritte != k) righe_[scritte] = r;
     righe_[scritte].v = pulita;  // a sub-view of the same line's text
   }
   righe_.erase(righe_.begin(), righe_.begin() + static_cast<std::ptrdiff_t>(scritte));
@@ -654,6 +667,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   bool flagP = false;
   for (size_t s = 0; s < n; ++s) {
     av.Passo();
+    if (s + kAnticipoRighe < n) __builtin_prefetch(righe_[s + kAnticipoRighe].v.data());
     if (vuota(s)) continue;
     // Read before line s changes (its text may move when lines are joined).
     const std::string_view tag = Trim(righe_[s].v).substr(0, 2);

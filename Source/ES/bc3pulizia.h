@@ -168,14 +168,24 @@ class RigheBC3 {
   void PulisciFile(const ControlloCaricamento& c);
 
  private:
+  // A line is a view of the text or, once it has changed, of a text of its
+  // own among proprie_. Plain views, so that the table of lines (one entry
+  // per physical line of the file) stays small and moves as bytes.
   struct Riga {
     std::string_view v;
-    std::unique_ptr<std::string> propria;  // set once the line has changed
   };
+  // A text of its own for line i, holding the line as it is now, to be
+  // changed by the caller (its view is set again after).
   std::string& Propria(size_t i);
+  bool NelTesto(std::string_view v) const {
+    return v.data() >= testo_.byte.data() && v.data() < testo_.byte.data() + testo_.byte.size();
+  }
   void Dividi();
   TestoBC3 testo_;
   VettoreBC3<Riga> righe_;
+  // The texts of the lines that changed; one no longer viewed stays until
+  // the lines go (lines change seldom, most only once).
+  std::vector<std::unique_ptr<std::string>> proprie_;
   std::array<size_t, 256> perTipo_{};
 };
 
