@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -29,17 +30,60 @@ void Restituisci(void* p, size_t dimensione) noexcept {
   gInUso.fetch_sub(dimensione);
 }
 
-// The smallest kept block of at least `dimensione` bytes, its tail beyond
-// them given back; null when none is large enough.
+void ContaInUso(size_t aggiunti) {
+  size_t uso = gInUso.fetch_add(aggiunti) + aggiunti;
+  size_t picco = gPicco.load();
+  while (uso > picco && !gPicco.compare_exchange_weak(picco, uso)) {
+  }
+}
+
+// A fresh 2 MiB-aligned mapping of `dimensione` bytes (a multiple of 2 MiB),
+// not yet counted.
+void* Mappa(size_t dimensione) {
+  // One page more, so that an aligned block can be cut out of the mapping.
+  const size_t mappa = dimensione + kPaginaGrande;
+  void* m = ::mmap(nullptr, mappa, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::bad_alloc();
+  auto inizio = reinterpret_cast<uintptr_t>(m);
+  uintptr_t allineato = (inizio + kPaginaGrande - 1) & ~(uintptr_t{kPaginaGrande} - 1);
+  if (allineato > inizio) ::munmap(m, allineato - inizio);
+  uintptr_t fine = inizio + mappa, fineBlocco = allineato + dimensione;
+  if (fine > fineBlocco) ::munmap(reinterpret_cast<void*>(fineBlocco), fine - fineBlocco);
+  void* p = reinterpret_cast<void*>(allineato);
+  ::madvise(p, dimensione, MADV_HUGEPAGE);  // a hint; without huge pages the block works the same
+  return p;
+}
+
+// A block of `dimensione` bytes from the kept ones: the smallest that is
+// large enough, its tail beyond them given back; when none is, a fresh
+// mapping into which the kept blocks, largest first, are moved (their pages
+// change place, nothing is copied or zeroed), fresh pages only for the
+// rest. Null when nothing is kept.
 void* DallaRiserva(size_t dimensione) {
   auto& b = tRiserva.blocchi;
+  if (b.empty()) return nullptr;
   size_t migliore = b.size();
   for (size_t i = 0; i < b.size(); ++i)
     if (b[i].second >= dimensione && (migliore == b.size() || b[i].second < b[migliore].second)) migliore = i;
-  if (migliore == b.size()) return nullptr;
-  auto [p, n] = b[migliore];
-  b.erase(b.begin() + static_cast<std::ptrdiff_t>(migliore));
-  if (n > dimensione) Restituisci(static_cast<char*>(p) + dimensione, n - dimensione);
+  if (migliore < b.size()) {
+    auto [p, n] = b[migliore];
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(migliore));
+    if (n > dimensione) Restituisci(static_cast<char*>(p) + dimensione, n - dimensione);
+    return p;
+  }
+  char* p = static_cast<char*>(Mappa(dimensione));
+  std::sort(b.begin(), b.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+  size_t pieno = 0;
+  while (!b.empty() && pieno < dimensione) {
+    auto [q, n] = b.back();
+    const size_t k = std::min(n, dimensione - pieno);
+    if (::mremap(q, k, k, MREMAP_MAYMOVE | MREMAP_FIXED, p + pieno) == MAP_FAILED) break;
+    b.pop_back();
+    // The pages moved were counted as the kept block's; its tail goes back.
+    if (n > k) Restituisci(static_cast<char*>(q) + k, n - k);
+    pieno += k;
+  }
+  ContaInUso(dimensione - pieno);
   return p;
 }
 
@@ -52,21 +96,8 @@ void* AllocaGrande(size_t n) {
   const size_t dimensione = Arrotonda(n);
   if (tRiserva.livelli > 0)
     if (void* p = DallaRiserva(dimensione)) return p;
-  // One page more, so that an aligned block can be cut out of the mapping.
-  const size_t mappa = dimensione + kPaginaGrande;
-  void* m = ::mmap(nullptr, mappa, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (m == MAP_FAILED) throw std::bad_alloc();
-  auto inizio = reinterpret_cast<uintptr_t>(m);
-  uintptr_t allineato = (inizio + kPaginaGrande - 1) & ~(uintptr_t{kPaginaGrande} - 1);
-  if (allineato > inizio) ::munmap(m, allineato - inizio);
-  uintptr_t fine = inizio + mappa, fineBlocco = allineato + dimensione;
-  if (fine > fineBlocco) ::munmap(reinterpret_cast<void*>(fineBlocco), fine - fineBlocco);
-  void* p = reinterpret_cast<void*>(allineato);
-  ::madvise(p, dimensione, MADV_HUGEPAGE);  // a hint; without huge pages the block works the same
-  size_t uso = gInUso.fetch_add(dimensione) + dimensione;
-  size_t picco = gPicco.load();
-  while (uso > picco && !gPicco.compare_exchange_weak(picco, uso)) {
-  }
+  void* p = Mappa(dimensione);
+  ContaInUso(dimensione);
   return p;
 }
 

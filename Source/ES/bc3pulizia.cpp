@@ -372,13 +372,49 @@ constexpr std::array<unsigned char, 256> kSegniChiave = [] {
   return t;
 }();
 
+// The signs of kSegniChiave a line holds. Most lines tested are lines of
+// long texts, read whole: sixteen bytes at a time, each sign looked for in
+// all of them at once.
+unsigned SegniChiave(std::string_view riga) {
+  unsigned segni = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const char* p = riga.data();
+  const size_t n = riga.size();
+  if (n >= 16) {
+    const __m128i tilde = _mm_set1_epi8('~'), barra = _mm_set1_epi8('|'), dollaro = _mm_set1_epi8('$'),
+                  percento = _mm_set1_epi8('%'), tonda = _mm_set1_epi8('('), uguale = _mm_set1_epi8('='),
+                  rovescia = _mm_set1_epi8('\\');
+    __m128i t = _mm_setzero_si128(), b = t, d = t, pc = t, to = t, u = t, r = t;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      t = _mm_or_si128(t, _mm_cmpeq_epi8(x, tilde));
+      b = _mm_or_si128(b, _mm_cmpeq_epi8(x, barra));
+      d = _mm_or_si128(d, _mm_cmpeq_epi8(x, dollaro));
+      pc = _mm_or_si128(pc, _mm_cmpeq_epi8(x, percento));
+      to = _mm_or_si128(to, _mm_cmpeq_epi8(x, tonda));
+      u = _mm_or_si128(u, _mm_cmpeq_epi8(x, uguale));
+      r = _mm_or_si128(r, _mm_cmpeq_epi8(x, rovescia));
+    }
+    if (_mm_movemask_epi8(t)) segni |= kTilde;
+    if (_mm_movemask_epi8(b)) segni |= kBarra;
+    if (_mm_movemask_epi8(d)) segni |= kDollaro;
+    if (_mm_movemask_epi8(pc)) segni |= kPercento;
+    if (_mm_movemask_epi8(to)) segni |= kTonda;
+    if (_mm_movemask_epi8(u)) segni |= kUguale;
+    if (_mm_movemask_epi8(r)) segni |= kRovescia;
+  }
+#endif
+  for (; i < riga.size(); ++i) segni |= kSegniChiave[static_cast<unsigned char>(riga[i])];
+  return segni;
+}
+
 }  // namespace
 
 bool IniziaConParolaChiave(std::string_view riga) {
   std::string_view t = Trim(riga);
   if (IniziaCon(t, "::")) return true;
-  unsigned segni = 0;
-  for (unsigned char c : riga) segni |= kSegniChiave[c];
+  const unsigned segni = SegniChiave(riga);
   auto ha = [&](unsigned segno) { return (segni & segno) != 0; };
   auto primaDi = [&](char c) { return ParolaChiaveSenzaSpazi(riga.substr(0, riga.find(c))); };
   if (ha(kTilde) && ha(kBarra) && primaDi('|')) return true;
@@ -665,7 +701,16 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   auto inizia = [&](size_t i, std::string_view p) { return IniziaCon(righe_[i].v, p); };
   Avanzamento av(c, "Pulisci file", n, 0.035);
   bool flagP = false;
+  // The lines emptied here (most of them joined to the line before) are
+  // dropped as the walk goes: each line is moved down to `tenute` once it
+  // is done (it changes no more, and the lines after it are not yet moved),
+  // so that the passes that follow read only the lines that are left.
+  size_t tenute = 0;
+  auto tieni = [&](size_t k) {
+    if (!righe_[k].v.empty()) righe_[tenute++] = righe_[k];
+  };
   for (size_t s = 0; s < n; ++s) {
+    if (s > 0) tieni(s - 1);
     av.Passo();
     if (s + kAnticipoRighe < n) __builtin_prefetch(righe_[s + kAnticipoRighe].v.data());
     if (vuota(s)) continue;
@@ -725,9 +770,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     }
     if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
   }
-  // The lines emptied here (most of them joined to the line before) are
-  // dropped: the passes that follow read only the lines that are left.
-  righe_.erase(std::remove_if(righe_.begin(), righe_.end(), [](const Riga& r) { return r.v.empty(); }), righe_.end());
+  if (n > 0) tieni(n - 1);
+  righe_.erase(righe_.begin() + static_cast<std::ptrdiff_t>(tenute), righe_.end());
 }
 
 std::vector<std::string> PulisciTesto(std::string testo) {
