@@ -54,8 +54,8 @@ void* Mappa(size_t dimensione) {
   return p;
 }
 
-// A block of `dimensione` bytes from the kept ones: the smallest that is
-// large enough, its tail beyond them given back; when none is, a fresh
+// A block of `dimensione` bytes from the kept ones: the start of the
+// smallest that is large enough (its rest stays kept); when none is, a fresh
 // mapping into which the kept blocks, largest first, are moved (their pages
 // change place, nothing is copied or zeroed), fresh pages only for the
 // rest. Null when nothing is kept.
@@ -67,8 +67,12 @@ void* DallaRiserva(size_t dimensione) {
     if (b[i].second >= dimensione && (migliore == b.size() || b[i].second < b[migliore].second)) migliore = i;
   if (migliore < b.size()) {
     auto [p, n] = b[migliore];
-    b.erase(b.begin() + static_cast<std::ptrdiff_t>(migliore));
-    if (n > dimensione) Restituisci(static_cast<char*>(p) + dimensione, n - dimensione);
+    if (n > dimensione) {
+      // The rest stays kept, for the blocks asked for next.
+      b[migliore] = {static_cast<char*>(p) + dimensione, n - dimensione};
+    } else {
+      b.erase(b.begin() + static_cast<std::ptrdiff_t>(migliore));
+    }
     return p;
   }
   char* p = static_cast<char*>(Mappa(dimensione));
@@ -79,8 +83,8 @@ void* DallaRiserva(size_t dimensione) {
     const size_t k = std::min(n, dimensione - pieno);
     if (::mremap(q, k, k, MREMAP_MAYMOVE | MREMAP_FIXED, p + pieno) == MAP_FAILED) break;
     b.pop_back();
-    // The pages moved were counted as the kept block's; its tail goes back.
-    if (n > k) Restituisci(static_cast<char*>(q) + k, n - k);
+    // The pages moved were counted as the kept block's; its rest stays kept.
+    if (n > k) b.emplace_back(static_cast<char*>(q) + k, n - k);
     pieno += k;
   }
   ContaInUso(dimensione - pieno);

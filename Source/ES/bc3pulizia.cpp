@@ -772,6 +772,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   }
   if (n > 0) tieni(n - 1);
   righe_.erase(righe_.begin() + static_cast<std::ptrdiff_t>(tenute), righe_.end());
+  // Most lines of a large file were continuation lines: the table left is a
+  // fraction of the one made for the physical lines. Moved to one of its
+  // size, it gives back the pages of the other, which the tables of the
+  // concepts then take (within a RiusoMemoriaGrande) instead of fresh ones.
+  if (righe_.capacity() * sizeof(Riga) >= kSogliaGrande && righe_.size() < righe_.capacity() / 2)
+    VettoreBC3<Riga>(righe_.begin(), righe_.end()).swap(righe_);
 }
 
 std::vector<std::string> PulisciTesto(std::string testo) {

@@ -99,3 +99,49 @@ TEST(MemoriaBC3, ALoadGivesBackItsLargeBlocksWhenItEnds) {
   }
   fs::remove_all(dir);
 }
+
+TEST(MemoriaBC3, BlocksGivenBackDuringALoadServeTheNextOnesAndAllGoBackAtItsEnd) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  const size_t prima = MemoriaGrandeInUso();
+  auto riempi = [](void* p, size_t n, unsigned char v) {
+    std::memset(p, v, n);
+    return static_cast<unsigned char*>(p);
+  };
+  {
+    RiusoMemoriaGrande riuso;
+    auto* a = riempi(AllocaGrande(6 * kMiB), 6 * kMiB, 1);
+    auto* b = riempi(AllocaGrande(4 * kMiB), 4 * kMiB, 2);
+    LiberaGrande(a, 6 * kMiB);
+    LiberaGrande(b, 4 * kMiB);
+    // Kept blocks still count: their pages are still the process's.
+    EXPECT_EQ(MemoriaGrandeInUso() - prima, 10 * kMiB);
+    // The smallest block that fits, from its start; its rest stays kept.
+    auto* c = riempi(AllocaGrande(2 * kMiB), 2 * kMiB, 3);
+    EXPECT_EQ(c, b);
+    auto* d = riempi(AllocaGrande(2 * kMiB), 2 * kMiB, 4);
+    EXPECT_EQ(d, b + 2 * kMiB);
+    EXPECT_EQ(MemoriaGrandeInUso() - prima, 10 * kMiB);
+    // Larger than any kept block: made of the kept 6 MiB and fresh pages,
+    // every byte usable, the bytes moved in unchanged.
+    auto* e = static_cast<unsigned char*>(AllocaGrande(9 * kMiB));
+    EXPECT_EQ(e[0], 1);
+    EXPECT_EQ(e[6 * kMiB - 1], 1);
+    riempi(e, 9 * kMiB, 5);
+    EXPECT_EQ(e[9 * kMiB - 1], 5);
+    EXPECT_EQ(c[0], 3);
+    EXPECT_EQ(d[2 * kMiB - 1], 4);
+    EXPECT_EQ(MemoriaGrandeInUso() - prima, 14 * kMiB);
+    LiberaGrande(e, 9 * kMiB);
+    LiberaGrande(c, 2 * kMiB);
+    // A vector grown through large blocks within the scope.
+    VettoreBC3<uint64_t> v;
+    for (uint64_t i = 0; i < 3 * kSogliaGrande / sizeof(uint64_t); ++i) v.push_back(i);
+    EXPECT_EQ(v.back(), 3 * kSogliaGrande / sizeof(uint64_t) - 1);
+    LiberaGrande(d, 2 * kMiB);
+  }
+  EXPECT_EQ(MemoriaGrandeInUso(), prima);
+  // Outside a scope a block goes back at once.
+  void* p = AllocaGrande(2 * kMiB);
+  LiberaGrande(p, 2 * kMiB);
+  EXPECT_EQ(MemoriaGrandeInUso(), prima);
+}
