@@ -92,7 +92,32 @@ VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici
     if (int c = ConfrontaDa(codici[a.indice], codici[b.indice], 24)) return c < 0;
     return a.indice < b.indice;
   };
-  if (!std::is_sorted(chiavi.begin(), chiavi.end(), prima)) std::sort(chiavi.begin(), chiavi.end(), prima);
+  if (std::is_sorted(chiavi.begin(), chiavi.end(), prima)) return chiavi;
+  // Placed first by their first two bytes (in place, each key moved once
+  // straight to its group), then each group sorted: a sort of the whole
+  // would compare every key twice as many times.
+  constexpr size_t kGruppi = size_t{1} << 16;
+  auto gruppo = [](const ChiaveOrdine& k) { return static_cast<size_t>(k.primi >> 48); };
+  std::vector<size_t> fine(kGruppi + 1, 0);
+  for (const ChiaveOrdine& k : chiavi) ++fine[gruppo(k) + 1];
+  for (size_t g = 0; g < kGruppi; ++g) fine[g + 1] += fine[g];
+  std::vector<size_t> libero(fine.begin(), fine.end() - 1);  // the next place of each group not yet settled
+  for (size_t g = 0; g < kGruppi; ++g) {
+    while (libero[g] < fine[g + 1]) {
+      ChiaveOrdine& k = chiavi[libero[g]];
+      const size_t d = gruppo(k);
+      if (d == g) {
+        ++libero[g];
+      } else {
+        std::swap(k, chiavi[libero[d]++]);
+      }
+    }
+  }
+  for (size_t g = 0; g < kGruppi; ++g) {
+    const auto a = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g]);
+    const auto b = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g + 1]);
+    if (b - a > 1) std::sort(a, b, prima);
+  }
   return chiavi;
 }
 
@@ -219,10 +244,29 @@ constexpr size_t kAnticipoRighe = 8;
 
 template <bool maiuscole>
 uint64_t HashCodice(std::string_view s) {
-  uint64_t h = 1469598103934665603ull;
-  for (char c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
-    h = (h ^ (maiuscole ? Minuscola(u) : u)) * 1099511628211ull;
+  uint64_t h;
+  if constexpr (maiuscole) {
+    h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ Minuscola(static_cast<unsigned char>(c))) * 1099511628211ull;
+  } else {
+    // Eight bytes at a time: every load looks codes up, most of them more
+    // than once (a record, a chapter's child), and a byte at a time the
+    // multiplications wait on each other.
+    h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const char* p = s.data();
+    size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+      h ^= h >> 31;
+    }
+    if (n > 0) {
+      uint64_t w = 0;
+      std::memcpy(&w, p, n);
+      h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+      h ^= h >> 31;
+    }
   }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
@@ -785,12 +829,17 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       size_t q = TrovaBC3(figli, '\\', pos);
       std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
       if (indice % 3 == 0) {
-        std::string figlio(Trim(sc));
-        if (!figlio.empty() && !Contiene(figlio, '%') && !Contiene(figlio, '$') &&
-            (Contiene(figlio, '#') || (basiCapitoli.Contiene(figlio) && esiste(figlio + "#")))) {
-          const Concetto* k = esiste(figlio);
-          if (!k) k = esiste(figlio + "#");
-          if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);
+        // Most children are items, whose codes are no chapter's: those are
+        // told from the view, without a copy.
+        const std::string_view vista = Trim(sc);
+        if (!vista.empty() && !Contiene(vista, '%') && !Contiene(vista, '$') &&
+            (Contiene(vista, '#') || basiCapitoli.Contiene(vista))) {
+          std::string figlio(vista);
+          if (Contiene(figlio, '#') || esiste(figlio + "#")) {
+            const Concetto* k = esiste(figlio);
+            if (!k) k = esiste(figlio + "#");
+            if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);
+          }
         }
       }
       ++indice;

@@ -625,7 +625,7 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
     if (fineA + separatore.size() <= inizioB &&
         std::all_of(fineA, inizioB, [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
       char* w = testo_.scrivibile + (fineA - testo_.byte.data());
-      std::memcpy(w, separatore.data(), separatore.size());
+      if (!separatore.empty()) std::memcpy(w, separatore.data(), separatore.size());
       std::memmove(w + separatore.size(), inizioB, b.v.size());
       a.v = std::string_view(a.v.data(), a.v.size() + separatore.size() + b.v.size());
       righe_[i].v = {};
