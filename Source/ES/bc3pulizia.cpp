@@ -601,11 +601,13 @@ std::string& RigheBC3::Propria(size_t i) {
 }
 
 void RigheBC3::Imposta(size_t i, std::string_view nuova) {
+  cambiate_ = true;
   proprie_.push_back(std::make_unique<std::string>(nuova));
   righe_[i].v = *proprie_.back();
 }
 
 void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
+  cambiate_ = true;
   Riga& a = righe_[s];
   const Riga& b = righe_[i];
   // Two lines that stand in the text exactly as joined stay a view of it.
@@ -660,7 +662,11 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   // hold it).
   std::vector<bool> parametrica(righe_.size());
   bool inP = false;
-  for (size_t i = 0; i < righe_.size(); ++i) {
+  // A text split as it was read holds a parametric record only if the
+  // split met a "~P": most databases hold none, and their lines need not be
+  // read for it.
+  const bool senzaP = !cambiate_ && RecordDiTipo('P') == 0;
+  for (size_t i = 0; i < righe_.size() && !senzaP; ++i) {
     if (i + kAnticipoRighe < righe_.size()) __builtin_prefetch(righe_[i + kAnticipoRighe].v.data());
     std::string_view t = Trim(righe_[i].v);
     if (!t.empty() && t[0] == '~') inP = IniziaCon(t, "~P");

@@ -153,7 +153,10 @@ class RigheBC3 {
   // Appends line i to line s after `separatore` and empties line i. Where
   // the text may be rewritten, the joined line is made there when it can be.
   void Unisci(size_t s, size_t i, std::string_view separatore);
-  void Svuota(size_t i) { righe_[i].v = {}; }
+  void Svuota(size_t i) {
+    righe_[i].v = {};
+    cambiate_ = true;
+  }
   std::vector<std::string> ComeStringhe() const;
   // Hands the text and the changed lines over to `memoria`, so that views of
   // the lines stay valid there, and forgets the lines.
@@ -187,6 +190,7 @@ class RigheBC3 {
   // the lines go (lines change seldom, most only once).
   std::vector<std::unique_ptr<std::string>> proprie_;
   std::array<size_t, 256> perTipo_{};
+  bool cambiate_ = false;  // a line changed since the text was split
 };
 
 // Both cleaning steps over a text already in Windows-1252; the non-empty lines.
