@@ -138,6 +138,16 @@ std::array<std::string_view, k + 1> CampiBC3(std::string_view r) {
 
 bool Contiene(std::string_view s, char c) { return ContieneBC3(s, c); }
 
+// Field 1 of a record, as CampoBC3 gives it, in place: it is read from
+// every record line.
+inline std::string_view Campo1(std::string_view r) {
+  const size_t a = TrovaBC3(r, '|');
+  if (a == std::string_view::npos) return {};
+  const size_t b = TrovaBC3(r, '|', a + 1);
+  if (b == std::string_view::npos) return {};
+  return r.substr(a + 1, b - a - 1);
+}
+
 // The "~P" description cut into pieces at every doubled backslash of its
 // first line (from its first "\"), then the record's other lines.
 std::string PezziDescrizioneP(std::string_view registro) {
@@ -547,7 +557,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         break;
       case 'C': {
         // The code field may list synonyms after a "\": the first is the code.
-        std::string_view campo = CampoBC3(r, 1);
+        std::string_view campo = Campo1(r);
         std::string_view codice = Trim(campo.substr(0, TrovaBC3(campo, '\\')));
         if (!codice.empty()) {  // no code, no concept
           codiciC.push_back(codice);
@@ -559,7 +569,6 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         break;
     }
   }
-  db.RegD.reserve(nd);
   const VettoreBC3<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
   av.Salta(nc);
   db.Concetti.reserve(ordine.size());
@@ -604,6 +613,9 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   db.Indicizza();
   av.Salta(nc);
 
+  // Taken only now, with the concepts made: the pages given back by then
+  // serve it.
+  db.RegD.reserve(nd);
   db.LeggiDecimali();
   db.LeggiAmbiti();
   if (!db.AmbitiPrezzo.empty()) {
@@ -669,7 +681,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     std::string_view r = righe[i];
     if (r.size() < 2 || r[0] != '~') continue;  // lines outside records are dropped
     const char tag = r[1];
-    const std::string_view chiave = Trim(CampoBC3(r, 1));
+    const std::string_view chiave = Trim(Campo1(r));
     if (tag == 'C') {
       // The same rule as when the concepts were made: a "~C" line without a code makes none.
       if (!Trim(chiave.substr(0, TrovaBC3(chiave, '\\'))).empty()) {
