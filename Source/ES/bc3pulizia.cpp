@@ -629,6 +629,10 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
       char* w = testo_.scrivibile + (fineA - testo_.byte.data());
       if (!separatore.empty()) std::memcpy(w, separatore.data(), separatore.size());
       std::memmove(w + separatore.size(), inizioB, b.v.size());
+      // What line i leaves behind past the joined line is blanked, as if
+      // trimmed off: the next line of the record joins the same way.
+      char* const fineUnita = w + separatore.size() + b.v.size();
+      std::memset(fineUnita, ' ', static_cast<size_t>(inizioB + b.v.size() - fineUnita));
       a.v = std::string_view(a.v.data(), a.v.size() + separatore.size() + b.v.size());
       righe_[i].v = {};
       return;
