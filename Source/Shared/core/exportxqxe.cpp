@@ -201,23 +201,32 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   item.SetArticolo(Spuntato(R.Articolo));
   // Without its own short description the item takes the cleaned long one.
   // The long one cleaned whole is the long one's own text too when it has
-  // nothing to trim: cleaned once, not twice.
-  std::string estesaPulita;
+  // nothing to trim: cleaned once, not twice. A text the cleaning leaves as
+  // it is goes to the tree as it stands, without a copy.
+  auto PulisciIn = [form](const std::string& s, std::string& copia) -> const std::string& {
+    return form ? form->PulisciTesto(s, copia) : s;
+  };
   const bool ridottaDaEstesa = ridotta.empty() || ridotta == kSenzaRidotta;
-  if (ridottaDaEstesa) estesaPulita = Pulisci(R.DesEstesa);
+  const std::string& estesaPulita = ridottaDaEstesa ? PulisciIn(R.DesEstesa, copiaEstesa_) : R.DesEstesa;
   const std::string_view breve = ridottaDaEstesa ? Spuntato(estesaPulita) : ridotta;
   if (form) {
     const std::string& testo = ridottaDaEstesa ? estesaPulita : R.DesRidotta;
-    item.SetDesRidotta(breve.size() == testo.size() ? form->PulisciDesRidotta(testo)
-                                                    : form->PulisciDesRidotta(std::string(breve)));
+    if (breve.size() == testo.size()) {
+      item.SetDesRidotta(form->PulisciDesRidotta(testo, copiaRidotta_));
+    } else {
+      copiaSpuntata_.assign(breve);
+      item.SetDesRidotta(form->PulisciDesRidotta(copiaSpuntata_, copiaRidotta_));
+    }
   } else {
     item.SetDesRidotta(breve);
   }
   if (!senzaDescrizioni) {
-    if (estesa.size() == R.DesEstesa.size())
-      item.SetDesEstesa(ridottaDaEstesa ? estesaPulita : Pulisci(R.DesEstesa));
-    else
-      item.SetDesEstesa(Pulisci(std::string(estesa)));
+    if (estesa.size() == R.DesEstesa.size()) {
+      item.SetDesEstesa(ridottaDaEstesa ? estesaPulita : PulisciIn(R.DesEstesa, copiaEstesa_));
+    } else {
+      copiaSpuntata_.assign(estesa);
+      item.SetDesEstesa(PulisciIn(copiaSpuntata_, copiaEstesa_));
+    }
   }
   item.SetUnMisura(R.UnMisura);
   item.SetPrezzo1(n.Reale(R.Prezzo1));

@@ -103,6 +103,10 @@ class TExportXQXE {
  private:
   std::string Pulisci(const std::string& s) const;
   void RilasciaDocumento();
+
+  // Where an item's texts are put when the cleaning changes them, kept from
+  // item to item.
+  std::string copiaEstesa_, copiaRidotta_, copiaSpuntata_;
 };
 
 class TExportFormatoXQXE : public TExportLivelli {
