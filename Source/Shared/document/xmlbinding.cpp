@@ -88,7 +88,7 @@ struct DocumentState {
   // Memory in blocks that double from 64 KiB up to 8 MiB; the large ones are
   // asked of the system directly and marked for huge pages, so that a large
   // document is not built one fresh 4 KiB page fault at a time.
-  void* Alloca(std::size_t n) {
+  [[gnu::always_inline]] void* Alloca(std::size_t n) {
     n = (n + 7) & ~std::size_t{7};
     if (static_cast<std::size_t>(fine - cur) < n) NuovoBlocco(n);
     void* p = cur;
@@ -273,7 +273,7 @@ std::size_t Cp1252InUtf8(std::string_view s, std::string& out) {
 }
 
 // Only bytes from blank to "~" and DEL: nothing to convert or clean.
-bool AsciiStampabile(std::string_view s) {
+inline bool AsciiStampabile(std::string_view s) {
   const char* p = s.data();
   const char* const e = p + s.size();
 #if defined(__SSE2__)
@@ -344,13 +344,20 @@ void Stacca(Elemento* e, Testa* c) {
   c->next = nullptr;
 }
 
-Foglia* NuovaFoglia(DocumentState& d, int decl, std::string_view testo) {
+// Millions of leaves are made for a large list: made in place, and the
+// short texts most of them hold copied without a call.
+[[gnu::always_inline]] inline Foglia* NuovaFoglia(DocumentState& d, int decl, std::string_view testo) {
   auto* f = new (d.Alloca(sizeof(Foglia) + testo.size())) Foglia;
   f->next = nullptr;
   f->tipo = TipoNodo::Foglia;
   f->decl = static_cast<std::int16_t>(decl);
   f->len = static_cast<std::uint32_t>(testo.size());
-  if (!testo.empty()) std::memcpy(f->Testo(), testo.data(), testo.size());
+  char* w = f->Testo();
+  if (testo.size() <= 16) {
+    for (char c : testo) *w++ = c;
+  } else {
+    std::memcpy(w, testo.data(), testo.size());
+  }
   return f;
 }
 
@@ -870,7 +877,7 @@ std::string TXMLNode::Tag() const {
 
 namespace {
 
-const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
+inline const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= cls.children.size())
     ErroreInterno(std::string("Elemento non previsto in ") + cls.name);
   return cls.children[static_cast<std::size_t>(index)];
