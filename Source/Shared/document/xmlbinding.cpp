@@ -272,7 +272,9 @@ std::size_t Cp1252InUtf8(std::string_view s, std::string& out) {
   return static_cast<std::size_t>(w - out.data());
 }
 
-// Only bytes from blank to "~" and DEL: nothing to convert or clean.
+// Only bytes from blank to "~" and DEL: nothing to convert or clean. The
+// short texts most leaves hold are tested a word at a time too, the words
+// overlapping where the length asks for it.
 inline bool AsciiStampabile(std::string_view s) {
   const char* p = s.data();
   const char* const e = p + s.size();
@@ -283,16 +285,32 @@ inline bool AsciiStampabile(std::string_view s) {
     if (_mm_movemask_epi8(_mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blank)) != 0)
       return false;
 #endif
-  for (; e - p >= 8; p += 8) {
-    const std::uint64_t x = [p] {
-      std::uint64_t v;
-      std::memcpy(&v, p, 8);
-      return v;
-    }();
-    if (((x - 0x2020202020202020ull) | x) & 0x8080808080808080ull) return false;
+  // A word may say "no" for a text that has none (a borrow), never "yes"
+  // for one that has one: "no" is then told byte by byte.
+  auto Parola8 = [](const char* q) {
+    std::uint64_t x;
+    std::memcpy(&x, q, 8);
+    return !(((x - 0x2020202020202020ull) | x) & 0x8080808080808080ull);
+  };
+  auto Parola4 = [](const char* q) {
+    std::uint32_t x;
+    std::memcpy(&x, q, 4);
+    return !(((x - 0x20202020u) | x) & 0x80808080u);
+  };
+  // What is left after the blocks of sixteen: less than sixteen bytes.
+  const char* const resto = p;
+  bool parole = true;
+  if (s.size() >= 8) {
+    if (e - p > 8) parole = Parola8(p);
+    parole = parole && Parola8(e - 8);
+  } else if (s.size() >= 4) {
+    parole = Parola4(p) && Parola4(e - 4);
+  } else {
+    parole = false;
   }
-  for (; p != e; ++p)
-    if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x80) return false;
+  if (parole) return true;
+  for (const char* q = resto; q != e; ++q)
+    if (static_cast<unsigned char>(*q) < 0x20 || static_cast<unsigned char>(*q) >= 0x80) return false;
   return true;
 }
 
@@ -353,10 +371,20 @@ void Stacca(Elemento* e, Testa* c) {
   f->decl = static_cast<std::int16_t>(decl);
   f->len = static_cast<std::uint32_t>(testo.size());
   char* w = f->Testo();
-  if (testo.size() <= 16) {
-    for (char c : testo) *w++ = c;
+  const char* r = testo.data();
+  const std::size_t n = testo.size();
+  // Fixed-size copies the compiler makes into moves, overlapping where the
+  // length asks for it.
+  if (n >= 8 && n <= 16) {
+    std::memcpy(w, r, 8);
+    std::memcpy(w + n - 8, r + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(w, r, 4);
+    std::memcpy(w + n - 4, r + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) w[i] = r[i];
   } else {
-    std::memcpy(w, testo.data(), testo.size());
+    std::memcpy(w, r, n);
   }
   return f;
 }

@@ -312,6 +312,33 @@ TEST(BindingXQXE, ControlBytesAreDroppedAndLineBreaksBecomeLf) {
   }
 }
 
+// Texts of every length up to 40 with one byte to convert or drop at each
+// place, written into a new element (the text goes to the end of its
+// children) and over a text already there.
+TEST(BindingXQXE, EveryPlaceOfAShortTextIsLookedAt) {
+  auto doc = NewQxeDocumento();
+  auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      for (const char speciale : {'\x01', '\xE8', '\r'}) {
+        std::string testo(n, 'a' + static_cast<char>(n % 26));
+        testo[i] = speciale;
+        std::string atteso = testo;
+        if (speciale == '\x01') atteso.erase(i, 1);
+        if (speciale == '\r') atteso[i] = '\n';
+        SCOPED_TRACE(std::to_string(n) + " bytes, at " + std::to_string(i));
+        auto item = ep.Add();
+        item.SetTariffa(testo);
+        EXPECT_EQ(item.Tariffa(), atteso);
+        item.SetTariffa(std::string(n, 'z'));
+        item.SetTariffa(testo);
+        EXPECT_EQ(item.Tariffa(), atteso);
+        if (speciale == '\xE8') EXPECT_EQ(item.TariffaUtf8().size(), n + 1);
+      }
+    }
+  }
+}
+
 TEST(BindingXQXE, ReservedCharactersAreEscapedAndReadBackUnchanged) {
   auto doc = NewQxeDocumento();
   auto item = doc.QxeMisurazioni().QxeElencoPrezzi().Add();
