@@ -65,6 +65,13 @@ void BM_ConversioneCuneo(benchmark::State& state) {
   std::string sorgente = Sorgente(righe);
   SetMessageSink([](const std::string&, const std::string&, unsigned) { return id::OK; });
   for (auto _ : state) {
+    // Each conversion writes a new document, as a user's usually does: the
+    // one before is removed, and the disk's work for that done, untimed.
+    state.PauseTiming();
+    std::error_code nessuno;
+    fs::remove(Cartella() / "uscita.XQXE", nessuno);
+    ::sync();
+    state.ResumeTiming();
     ProprietarioExportStandard proprietario;
     proprietario.CaricaTabSostituzioni();
     TExportFormatoXQXE exp(&proprietario);
