@@ -272,9 +272,9 @@ std::size_t Cp1252InUtf8(std::string_view s, std::string& out) {
   return static_cast<std::size_t>(w - out.data());
 }
 
-// Only bytes from blank to "~" and DEL: nothing to convert or clean. The
-// short texts most leaves hold are tested a word at a time too, the words
-// overlapping where the length asks for it.
+// Only bytes from blank to "~" and DEL: nothing to convert or clean. Texts
+// of eight bytes or more are tested a word at a time to the end, the last
+// word overlapping where the length asks for it.
 inline bool AsciiStampabile(std::string_view s) {
   const char* p = s.data();
   const char* const e = p + s.size();
@@ -292,20 +292,15 @@ inline bool AsciiStampabile(std::string_view s) {
     std::memcpy(&x, q, 8);
     return !(((x - 0x2020202020202020ull) | x) & 0x8080808080808080ull);
   };
-  auto Parola4 = [](const char* q) {
-    std::uint32_t x;
-    std::memcpy(&x, q, 4);
-    return !(((x - 0x20202020u) | x) & 0x80808080u);
-  };
   // What is left after the blocks of sixteen: less than sixteen bytes.
   const char* const resto = p;
   bool parole = true;
   if (s.size() >= 8) {
     if (e - p > 8) parole = Parola8(p);
     parole = parole && Parola8(e - 8);
-  } else if (s.size() >= 4) {
-    parole = Parola4(p) && Parola4(e - 4);
   } else {
+    // Numbers just written byte by byte are read back byte by byte: a
+    // word read over bytes stored a moment ago waits for the stores.
     parole = false;
   }
   if (parole) return true;
@@ -374,14 +369,12 @@ void Stacca(Elemento* e, Testa* c) {
   const char* r = testo.data();
   const std::size_t n = testo.size();
   // Fixed-size copies the compiler makes into moves, overlapping where the
-  // length asks for it.
+  // length asks for it; below eight bytes (numbers mostly, just written
+  // byte by byte) byte by byte.
   if (n >= 8 && n <= 16) {
     std::memcpy(w, r, 8);
     std::memcpy(w + n - 8, r + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(w, r, 4);
-    std::memcpy(w + n - 4, r + n - 4, 4);
-  } else if (n < 4) {
+  } else if (n < 8) {
     for (std::size_t i = 0; i < n; ++i) w[i] = r[i];
   } else {
     std::memcpy(w, r, n);
