@@ -18,17 +18,25 @@ std::optional<double> NumeroItaliano(std::string_view testo) {
   while (b > a && static_cast<unsigned char>(testo[b - 1]) <= ' ') --b;
   const std::string_view t = testo.substr(a, b - a);
 
-  std::string s;
-  s.reserve(t.size());
+  // The number as the reading of reals takes it: at most as long as the
+  // text, in a buffer of the stack for the prices of every day.
+  char corto[64];
+  std::string lungo;
+  char* s = corto;
+  if (t.size() > sizeof corto) {
+    lungo.resize(t.size());
+    s = lungo.data();
+  }
+  size_t k = 0;
   size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) s += t[i++];
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) s[k++] = t[i++];
   size_t inizioGruppo = i;  // where the digits before the next point began
   bool decimali = false, cifre = false, primoGruppo = true;
   for (; i < t.size(); ++i) {
     const char c = t[i];
     if (Cifra(c)) {
       cifre = true;
-      s += c;
+      s[k++] = c;
       continue;
     }
     if (c != '.' && c != ',') return std::nullopt;
@@ -48,10 +56,10 @@ std::optional<double> NumeroItaliano(std::string_view testo) {
     }
     if (decimali) return std::nullopt;
     decimali = true;
-    s += '.';
+    s[k++] = '.';
   }
   if (!cifre) return std::nullopt;
-  return static_cast<double>(StrToFloatZero(s));
+  return static_cast<double>(StrToFloatZero(std::string_view(s, k)));
 }
 
 }  // namespace tarivox

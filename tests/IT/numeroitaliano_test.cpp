@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tarivox {
 namespace {
 
@@ -21,6 +23,10 @@ TEST(NumeroItaliano, PuntiDelleMigliaiaEVirgolaDecimale) {
     ASSERT_TRUE(v.has_value()) << c.testo;
     EXPECT_DOUBLE_EQ(*v, c.valore) << c.testo;
   }
+  // Longer than any price: read the same way.
+  const std::string lungo = "+000" + std::string(70, '0') + "12,5" + std::string(30, '0');
+  EXPECT_EQ(NumeroItaliano(lungo), 12.5);
+  EXPECT_FALSE(NumeroItaliano(lungo + ",1").has_value());
 }
 
 TEST(NumeroItaliano, TestiCheNonSonoNumeri) {
