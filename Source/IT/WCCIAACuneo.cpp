@@ -11,6 +11,7 @@
 #include "Shared/core/conversione.h"
 #include "Shared/core/lettura.h"
 #include "Shared/core/registro.h"
+#include "Shared/core/WTarivox.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
 
@@ -45,15 +46,6 @@ std::optional<double> ValorePrezzo(std::string_view campo) {
     if (c != ' ') t.push_back(c);
   if (t.empty()) return 0.0;
   return NumeroItaliano(t);
-}
-
-// The text without blanks and control characters at both ends, as TrimTesto
-// gives it, without a copy.
-std::string_view Spunta(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
 }
 
 }  // namespace
@@ -99,9 +91,9 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       ctx.Avanza();
       continue;
     }
-    if (Spunta(F(0)) == "Capitolo") continue;  // the heading line of the columns
+    if (SpuntaTesto(F(0)) == "Capitolo") continue;  // the heading line of the columns
     if (campi.size() < 4) continue;
-    if (Spunta(F(3)).size() == 1) {
+    if (SpuntaTesto(F(3)).size() == 1) {
       const std::string titolo(F(5));
       rec.IDSbCap = exp.AggiungiSubCapitolo("", titolo, titolo);
       ctx.Avanza();
@@ -109,7 +101,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     }
 
     // A code line.
-    const std::string_view f1 = Spunta(F(1));
+    const std::string_view f1 = SpuntaTesto(F(1));
     if (f1 != f1Precedente) {
       f1Precedente.assign(f1);
       auto trovata = chiaviSuperCapitoli.find(f1Precedente);
@@ -136,7 +128,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     // A line with neither unit nor price is a description; a price written
     // with a decimal comma is a price, so the line is an item.
     const std::optional<double> valore = ValorePrezzo(f7);
-    bool descrizione = (campi.size() < 7 && !Spunta(f5).empty()) ||
+    bool descrizione = (campi.size() < 7 && !SpuntaTesto(f5).empty()) ||
                        (f4.empty() && f6.empty() && valore && *valore == 0);
     if (descrizione) {
       if (continua)
@@ -161,10 +153,10 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     } else {
       rec.Tariffa.append(".").append(f4);
       rec.DesEstesa.assign(descrizioneCorrente).append(" ").append(f5);
-      rec.UnMisura.assign(Spunta(f6));
+      rec.UnMisura.assign(SpuntaTesto(f6));
     }
     if (!valore)
-      throw TarivoxError("Il prezzo \"" + std::string(Spunta(f7)) + "\" della voce \"" + rec.Tariffa +
+      throw TarivoxError("Il prezzo \"" + std::string(SpuntaTesto(f7)) + "\" della voce \"" + rec.Tariffa +
                              "\" non \xE8 un numero valido.",
                          Didascalia::Errore, Luogo{sorgente, "", riga, ""});
     rec.Prezzo1 = *valore;

@@ -16,12 +16,14 @@
 
 namespace tarivox {
 
-std::string TrimTesto(const std::string& s) {
+std::string_view SpuntaTesto(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
   while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
   return s.substr(a, b - a);
 }
+
+std::string TrimTesto(const std::string& s) { return std::string(SpuntaTesto(s)); }
 
 // ---------------------------------------------------------------------------
 // Owner form services

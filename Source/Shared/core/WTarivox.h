@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -324,5 +325,7 @@ class TExportLivelli : public TExportSuper {
 // The text with blanks and control characters removed at both ends (the
 // trimming the exporters apply to codes and descriptions).
 std::string TrimTesto(const std::string& s);
+// The same text without a copy: a view into s.
+std::string_view SpuntaTesto(std::string_view s);
 
 }  // namespace tarivox

@@ -150,15 +150,6 @@ std::int32_t TExportXQXE::NuovaSubCategoria(const std::string& c, const std::str
 
 namespace {
 
-// The text without blanks and control characters at both ends, as TrimTesto
-// gives it, without a copy.
-std::string_view Spuntato(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
-}
-
 // The numbers of an item, written one at a time in the same small buffer:
 // each text is stored in the tree before the next is written.
 class Cifre {
@@ -190,15 +181,15 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   const ProprietarioExport* form = Proprietario->FormConv;
   TXMLEPItemType item = ElencoPrezzi.Add();
   Cifre n;
-  const std::string_view estesa = Spuntato(R.DesEstesa);
-  const std::string_view ridotta = Spuntato(R.DesRidotta);
+  const std::string_view estesa = SpuntaTesto(R.DesEstesa);
+  const std::string_view ridotta = SpuntaTesto(R.DesRidotta);
   const bool senzaDescrizioni = ridotta.empty() && estesa.empty();
   // With both descriptions blank the placeholder goes in first, which makes
   // DesEstesa the item's first element: files of the program look so.
   if (senzaDescrizioni) item.SetDesEstesa(kDescrizioneNonTrovata);
 
-  item.SetTariffa(Spuntato(R.Tariffa));
-  item.SetArticolo(Spuntato(R.Articolo));
+  item.SetTariffa(SpuntaTesto(R.Tariffa));
+  item.SetArticolo(SpuntaTesto(R.Articolo));
   // Without its own short description the item takes the cleaned long one.
   // The long one cleaned whole is the long one's own text too when it has
   // nothing to trim: cleaned once, not twice. A text the cleaning leaves as
@@ -208,7 +199,7 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   };
   const bool ridottaDaEstesa = ridotta.empty() || ridotta == kSenzaRidotta;
   const std::string& estesaPulita = ridottaDaEstesa ? PulisciIn(R.DesEstesa, copiaEstesa_) : R.DesEstesa;
-  const std::string_view breve = ridottaDaEstesa ? Spuntato(estesaPulita) : ridotta;
+  const std::string_view breve = ridottaDaEstesa ? SpuntaTesto(estesaPulita) : ridotta;
   if (form) {
     const std::string& testo = ridottaDaEstesa ? estesaPulita : R.DesRidotta;
     if (breve.size() == testo.size()) {
@@ -239,7 +230,7 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   item.SetIDCap(n.Intero(R.IDCap));
   item.SetIDSbCap(n.Intero(R.IDSbCap));
   item.SetData(DataDellaVoce(R.Data));
-  item.SetDesBreve(Spuntato(R.DesBreve));
+  item.SetDesBreve(SpuntaTesto(R.DesBreve));
   item.SetIncMDO(n.Reale(R.IncMDO));
   item.SetIncSIC(n.Reale(R.IncSIC));
   item.SetTipoRisorsa(n.Intero(R.TipoRisorsa));
@@ -275,10 +266,10 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
         rigo.SetID(n.Intero(++i));
         rigo.SetTipo(n.Intero(a.Tipo));
         rigo.SetIDEP(n.Intero(a.IDEP));
-        rigo.SetDescrizione(Spuntato(a.Descrizione));
-        rigo.SetMisura(Spuntato(a.Misura));
-        rigo.SetQt(Spuntato(a.Qt));
-        rigo.SetPrezzo(Spuntato(a.Prezzo));
+        rigo.SetDescrizione(SpuntaTesto(a.Descrizione));
+        rigo.SetMisura(SpuntaTesto(a.Misura));
+        rigo.SetQt(SpuntaTesto(a.Qt));
+        rigo.SetPrezzo(SpuntaTesto(a.Prezzo));
         rigo.SetFieldCTL(a.FieldCTL ? "-1" : "0");
       }
     }

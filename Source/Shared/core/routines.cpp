@@ -139,27 +139,10 @@ void LeggiRigaCampi(TextFileReader& F, char Sep, std::vector<std::string>& Campi
   // The line and the fields keep their buffers from one line to the next:
   // a long list is read without an allocation per field.
   thread_local std::string line;
-  F.ReadLine(line);
-  size_t n = 0;
-  auto Campo = [&](std::string_view testo) {
-    if (n < Campi.size())
-      Campi[n].assign(testo);
-    else
-      Campi.emplace_back(testo);
-    ++n;
-  };
-  const std::string_view riga(line);
-  size_t from = 0;
-  for (;;) {
-    const size_t at = riga.find(Sep, from);
-    if (at == std::string_view::npos) {
-      Campo(riga.substr(from));
-      break;
-    }
-    Campo(riga.substr(from, at - from));
-    from = at + 1;
-  }
-  Campi.resize(n);
+  thread_local std::vector<std::string_view> viste;
+  LeggiRigaCampi(F, Sep, line, viste);
+  Campi.resize(viste.size());
+  for (size_t i = 0; i < viste.size(); ++i) Campi[i].assign(viste[i]);
 }
 
 void LeggiRigaCampi(TextFileReader& F, char Sep, std::string& Riga, std::vector<std::string_view>& Campi) {
