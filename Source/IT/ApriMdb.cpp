@@ -1,9 +1,12 @@
 #include "IT/ApriMdb.h"
 
+#include <cmath>
+
 #include <fstream>
 #include <optional>
 
 #include "IT/numeroitaliano.h"
+#include "Shared/core/conversione.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 
@@ -57,27 +60,23 @@ std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente) {
   }
 }
 
-double PrezzoCampo(const Table& tabella, std::string_view colonna, std::string_view voce) {
+double PrezzoCampo(const Table& tabella, std::string_view colonna, std::string_view voce, ContestoConversione& ctx) {
+  const Luogo dove{tabella.File(), tabella.Name(), tabella.RecNo(), std::string(colonna)};
   const Value v = tabella.Field(colonna);
   switch (v.kind()) {
     case Value::Kind::Integer:
-    case Value::Kind::Real:
-      return tabella.AsReal(colonna);
+    case Value::Kind::Real: {
+      double d = 0;
+      if (v.TryReal(d) && std::isfinite(d)) return d;
+      AvvisaPrezzoNonNumero(ctx, v.AsText(), voce, dove);
+      return 0;
+    }
     case Value::Kind::Null:
       return 0;
     default:
       break;
   }
-  const std::string testo = TrimTesto(tabella.AsText(colonna));
-  if (testo.empty()) return 0;
-  const std::optional<double> valore = NumeroItaliano(testo);
-  if (!valore)
-    throw TarivoxError("Il prezzo \"" + testo + "\"" +
-                           (voce.empty() ? std::string() : " della voce \"" + std::string(voce) + "\"") +
-                           " non \xE8 un numero valido.",
-                       Didascalia::Errore,
-                       Luogo{tabella.File(), tabella.Name(), tabella.RecNo(), std::string(colonna)});
-  return *valore;
+  return PrezzoItaliano(tabella.AsText(colonna), voce, dove, ctx);
 }
 
 }  // namespace tarivox

@@ -9,6 +9,8 @@
 
 namespace tarivox {
 
+class ContestoConversione;
+
 class Table;
 class TableSource;
 
@@ -28,10 +30,10 @@ void CtrlTblOpened(const std::string& sorgente);
 std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente);
 
 // A price of the current row: a number column by its value; a text the
-// Italian way (NumeroItaliano: "1.234,50" is 1234.5, "12.500" is 12500,
-// "12,50" and "12.50" are 12.5); 0 for a Null or blank field. Any other text
-// is no price: the error quotes it, names the item `voce` when given, and
-// stands on the table, row and field.
-double PrezzoCampo(const Table& tabella, std::string_view colonna, std::string_view voce = {});
+// Italian way (PrezzoItaliano: "1.234,50" is 1234.5, "12.500" is 12500,
+// "12,50" and "12.50" are 12.5); 0 for a Null or blank field. Any other text,
+// and a value that is not finite, is price 0 with a run warning that quotes
+// it, names the item `voce` and stands on the table, row and field.
+double PrezzoCampo(const Table& tabella, std::string_view colonna, std::string_view voce, ContestoConversione& ctx);
 
 }  // namespace tarivox

@@ -189,7 +189,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
           // run on its row, a point before one or two digits is a decimal
           // point (and the note of a percentage says so too).
           t->GotoRecNo(r.numero);
-          rec.Prezzo1 = PrezzoCampo(*t, col.euro, SenzaPuntoFinale(c));
+          rec.Prezzo1 = PrezzoCampo(*t, col.euro, SenzaPuntoFinale(c), ctx);
           if (static_cast<double>(StrToFloatZero(testoPrezzo)) != rec.Prezzo1) testoPrezzo = RealToText(rec.Prezzo1);
         }
         if (rec.UnMisura == "%") {

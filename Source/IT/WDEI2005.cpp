@@ -108,7 +108,7 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
     // a number column by its value, a text the Italian way; one that is no
     // number stops the run on its row.
     rec.Prezzo1 = 0;
-    auto prezzo = [&] { rec.Prezzo1 = PrezzoCampo(*t, col.euro, rec.Tariffa); };
+    auto prezzo = [&] { rec.Prezzo1 = PrezzoCampo(*t, col.euro, rec.Tariffa, ctx); };
 
     const size_t lunghezza = rec.Tariffa.size();
     const bool cap = rec.Tariffa.find("CAP") != std::string::npos;

@@ -92,7 +92,7 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
         // Only an item's price is read; one that is no number stops the run
         // on its row of the price table.
         if (prezzi->Locate("lIDVoce", voci->Field("lIDVoce")))
-          rec.Prezzo1 = PrezzoCampo(*prezzi, "cPrezzo", rec.Tariffa);
+          rec.Prezzo1 = PrezzoCampo(*prezzi, "cPrezzo", rec.Tariffa, ctx);
         rec.DesEstesa = padreEstesa + " " + rec.DesEstesa;
         rec.DesRidotta = padreRidotta + " " + rec.DesRidotta;
         if (rec.UnMisura == "%") {

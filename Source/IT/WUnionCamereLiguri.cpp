@@ -135,7 +135,7 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
       // are never used, and a price that is no number is named by its row.
       t->GotoRecNo(r.numero);
       double* const campi[4] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4};
-      for (int k = 0; k < 4; ++k) *campi[k] = PrezzoCampo(*t, tr.prezzi[k], rec.Tariffa);
+      for (int k = 0; k < 4; ++k) *campi[k] = PrezzoCampo(*t, tr.prezzi[k], rec.Tariffa, ctx);
     };
     auto scrivi = [&] {
       ScriviVoce(exp, ctx);

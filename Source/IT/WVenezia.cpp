@@ -87,8 +87,8 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
     // value, text fields the Italian way ("12,50"), an empty one 0; any other
     // text stops the run on its row and field.
     if (tipo != Tipo::Voce) {
-      rec.Prezzo1 = PrezzoCampo(*tab, "PREZZO_VE", TrimTesto(codice));
-      rec.Prezzo2 = PrezzoCampo(*tab, "PREZZO_ME", TrimTesto(codice));
+      rec.Prezzo1 = PrezzoCampo(*tab, "PREZZO_VE", TrimTesto(codice), ctx);
+      rec.Prezzo2 = PrezzoCampo(*tab, "PREZZO_ME", TrimTesto(codice), ctx);
     }
 
     switch (tipo) {

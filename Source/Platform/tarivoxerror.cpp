@@ -34,13 +34,18 @@ TarivoxError TarivoxError::ConLuogo(const Luogo& luogo) const {
   return e;
 }
 
+std::string TestoLuogo(const Luogo& luogo) {
+  std::string dove;
+  if (!luogo.file.empty()) dove += "File: " + luogo.file;
+  if (!luogo.tabella.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Tabella: ") + luogo.tabella;
+  if (luogo.riga > 0) dove += (dove.empty() ? "" : ", ") + std::string("Riga: ") + std::to_string(luogo.riga);
+  if (!luogo.campo.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Campo: ") + luogo.campo;
+  return dove;
+}
+
 std::string TarivoxError::TestoCompleto() const {
   std::string s = messaggio_;
-  std::string dove;
-  if (!luogo_.file.empty()) dove += "File: " + luogo_.file;
-  if (!luogo_.tabella.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Tabella: ") + luogo_.tabella;
-  if (luogo_.riga > 0) dove += (dove.empty() ? "" : ", ") + std::string("Riga: ") + std::to_string(luogo_.riga);
-  if (!luogo_.campo.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Campo: ") + luogo_.campo;
+  const std::string dove = TestoLuogo(luogo_);
   if (!dove.empty()) s += "\r\n(" + dove + ")";
   return s;
 }

@@ -30,6 +30,10 @@ struct Luogo {
   std::string campo;
 };
 
+// Where a thing stands, as messages name it: "File: …, Tabella: …, Riga: n,
+// Campo: …", each part only when known; empty when nothing is.
+std::string TestoLuogo(const Luogo& luogo);
+
 // How the edge of an operation shows an error.
 enum class Forma {
   // The text of a failure: an operation shows it after its line "Errore

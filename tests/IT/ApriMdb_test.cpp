@@ -1,4 +1,5 @@
 #include "IT/ApriMdb.h"
+#include "Shared/core/contestoconversione.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -108,33 +109,27 @@ TEST(ApriMdb, AltriErroriEDatabaseLibero) {
 }
 
 // The price of a row, whatever the column's kind: a number by its value, a
-// text the Italian way, nothing as 0; any other text is refused on its
-// table, row and field.
+// text the Italian way, nothing as 0; any other text, and a value that is
+// not finite, is 0 with a warning on its table, row and field.
 TEST(ApriMdb, PrezzoCampo) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(
       "CREATE TABLE Prezzi (Numero REAL, Testo TEXT);"
       "INSERT INTO Prezzi VALUES (12.5, '1.234,50'), (NULL, '12.500'), (3, '12.50'), (0, ' '), (0, NULL),"
-      "  (0, ' 7 '), (0, 'n.d.');");
+      "  (0, ' 7 '), (9e999, 'n.d.'), (-2.5, '-2,50');");
   std::unique_ptr<Table> t = db->OpenTable("Prezzi");
-  const double numeri[] = {12.5, 0, 3, 0, 0, 0};
-  const double testi[] = {1234.5, 12500, 12.5, 0, 0, 7};
-  for (int i = 0; i < 6; ++i, t->Next()) {
+  ContestoConversione ctx;
+  const double numeri[] = {12.5, 0, 3, 0, 0, 0, 0, -2.5};
+  const double testi[] = {1234.5, 12500, 12.5, 0, 0, 7, 0, -2.5};
+  for (int i = 0; i < 8; ++i, t->Next()) {
     SCOPED_TRACE(i + 1);
-    EXPECT_EQ(PrezzoCampo(*t, "Numero"), numeri[i]);
-    EXPECT_EQ(PrezzoCampo(*t, "Testo"), testi[i]);
+    EXPECT_EQ(PrezzoCampo(*t, "Numero", "01.0" + std::to_string(i), ctx), numeri[i]);
+    EXPECT_EQ(PrezzoCampo(*t, "testo", "01.0" + std::to_string(i), ctx), testi[i]);
   }
-  for (const char* voce : {"", "01.02"}) {
-    try {
-      PrezzoCampo(*t, "testo", voce);
-      ADD_FAILURE() << "no error";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), *voce ? "Il prezzo \"n.d.\" della voce \"01.02\" non \xE8 un numero valido."
-                                     : "Il prezzo \"n.d.\" non \xE8 un numero valido.");
-      EXPECT_EQ(e.Dove().tabella, "Prezzi");
-      EXPECT_EQ(e.Dove().riga, 7);
-      EXPECT_EQ(e.Dove().campo, "testo");
-    }
-  }
+  ASSERT_EQ(ctx.Avvisi().size(), 2u);
+  EXPECT_EQ(ctx.Avvisi()[0].rfind("Il prezzo \"INF\" della voce \"01.06\"", 0), 0u) << ctx.Avvisi()[0];
+  EXPECT_EQ(ctx.Avvisi()[1],
+            "Il prezzo \"n.d.\" della voce \"01.06\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. "
+            "(File: " + t->File() + ", Tabella: Prezzi, Riga: 7, Campo: testo)");
 }
 
 }  // namespace

@@ -78,12 +78,21 @@ TEST(Forli2002, PrezziDiTesto) {
                    "VoceEP 3 Tariffa=\"30.1.001.001.b\" DesEstesa=\"Rasatura\" UnMisura=\"m2\" Prezzo1=12.5",
                    "VoceEP 4 Tariffa=\"30.1.001.001.c\" DesEstesa=\"Maggiorazione (Percentuale 2.5%)\""}));
 
-  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("forli2002.sql")));
-  const TarivoxError e = ErroreDellaLettura(*db, {"Sezione_D"});
-  EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"30.1.001.002.b\" non \xE8 un numero valido.");
-  EXPECT_EQ(e.Dove().tabella, "Sezione_D");
-  EXPECT_EQ(e.Dove().riga, 2);
-  EXPECT_EQ(e.Dove().campo, "EURO");
+  // A price that is no number: the item at 0 and a warning on its place.
+  std::vector<std::string> avvisi;
+  const Righe voci = test::Traccia(
+      [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+        std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(s));
+        LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"Sezione_D"}}, *db, exp, ctx);
+      },
+      test::Dato("forli2002.sql"), "VoceEP", &avvisi);
+  bool scritta = false;
+  for (const std::string& v : voci) scritta |= v.find("Tariffa=\"30.1.001.002.b\"") != std::string::npos &&
+                                               v.find("Prezzo1=") == std::string::npos;
+  EXPECT_TRUE(scritta);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("Il prezzo \"n.d.\" della voce \"30.1.001.002.b\" non \xE8 un numero"), std::string::npos);
+  EXPECT_NE(avvisi[0].find("Tabella: Sezione_D, Riga: 2, Campo: EURO"), std::string::npos) << avvisi[0];
 }
 
 TEST(Forli2002, ErroriDellaSorgente) {

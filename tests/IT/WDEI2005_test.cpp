@@ -51,13 +51,14 @@ TEST(DEI2005, PrezziDiTesto) {
       "CREATE TABLE Prezzi (PROG INTEGER, CODICE TEXT, DESCRIZIONE TEXT, UNITA TEXT, EURO TEXT);"
       "INSERT INTO Prezzi VALUES (1, 'CAP01', 'OPERE', '', 'vedi'), (2, 'CAP0101', 'Scavi', '', 'vedi'),"
       "  (3, 'A01001', 'Scavo', '', 'a corpo'), ";
+  std::vector<std::string> avvisi;
   auto leggi = [&](const std::string& voci) {
     return test::Traccia(
         [&](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
           std::unique_ptr<TableSource> db = OpenSqliteScript(script);
           LeggiPrezzarioDEI2005(OpzioniDEI2005{}, *db, exp, ctx);
         },
-        tabella + voci + ";", "VoceEP");
+        tabella + voci + ";", "VoceEP", &avvisi);
   };
   // The prices of the levels, the heading and the parent are never read.
   EXPECT_EQ(leggi("(4, 'A01001a', 'in terra', 'm3', '1.234,50'), (5, 'A01001b', 'in roccia', 'm3', ''), "
@@ -66,15 +67,17 @@ TEST(DEI2005, PrezziDiTesto) {
                    "IDSpCap=1",
                    "VoceEP 3 Tariffa=\"A01001b\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m3\" IDSpCap=1",
                    "VoceEP 4 Tariffa=\"A01002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=12500 IDSpCap=1"}));
-  try {
-    leggi("(4, 'A01001a', 'in terra', 'm3', '10'), (5, 'A01001b', 'in roccia', 'm3', 'su richiesta')");
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"su richiesta\" della voce \"A01001b\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().tabella, "Prezzi");
-    EXPECT_EQ(e.Dove().riga, 5);
-    EXPECT_EQ(e.Dove().campo, "EURO");
-  }
+  EXPECT_TRUE(avvisi.empty());
+  // A price that is no number: the item at 0, named by a warning; the list
+  // goes on.
+  EXPECT_EQ(leggi("(4, 'A01001a', 'in terra', 'm3', '10'), (5, 'A01001b', 'in roccia', 'm3', 'n.d.'), "
+                  "(6, 'A01002', 'Rinterro', 'm3', '12.50')"),
+            (Righe{"VoceEP 2 Tariffa=\"A01001a\" DesEstesa=\"Scavo in terra\" UnMisura=\"m3\" Prezzo1=10 IDSpCap=1",
+                   "VoceEP 3 Tariffa=\"A01001b\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m3\" IDSpCap=1",
+                   "VoceEP 4 Tariffa=\"A01002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=12.5 IDSpCap=1"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_EQ(avvisi[0], "Il prezzo \"n.d.\" della voce \"A01001b\" non \xE8 un numero: la voce \xE8 scritta con "
+                       "prezzo 0. (File: " + std::string(":memory:") + ", Tabella: Prezzi, Riga: 5, Campo: EURO)");
 }
 
 TEST(DEI2005, NessunaTabellaDelPrezzario) {

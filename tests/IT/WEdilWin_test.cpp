@@ -76,28 +76,29 @@ TEST(EdilWin, PrezziDiTesto) {
       "  (3, 'A001      0000      2', 'b', 'Due', 0), (4, 'A001      0000      3', 'c', 'Tre', 0);"
       "CREATE TABLE UdM (lIDUdM INTEGER, sSigla TEXT);"
       "CREATE TABLE PrezzoVoceFin (lIDVoce INTEGER, lIDListino INTEGER, cPrezzo CURRENCY);";
+  std::vector<std::string> avvisi;
   auto leggi = [&](const std::string& prezzi) {
     return test::Traccia(
         [&](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
           std::unique_ptr<TableSource> db = OpenSqliteScript(script);
           LeggiPrezzarioEdilWin(OpzioniEdilWin{}, *db, exp, ctx);
         },
-        tabelle + "INSERT INTO PrezzoVoceFin VALUES " + prezzi + ";", "VoceEP");
+        tabelle + "INSERT INTO PrezzoVoceFin VALUES " + prezzi + ";", "VoceEP", &avvisi);
   };
   // The heading's price is never read.
   EXPECT_EQ(leggi("(1, 1, 'vedi'), (2, 1, '1.234,50'), (3, 1, ' '), (4, 1, '12.50')"),
             (Righe{"VoceEP 2 Tariffa=\"A001.0000.1\" DesRidotta=\" a\" DesEstesa=\" Uno\" Prezzo1=1234.5 IDSpCap=1",
                    "VoceEP 3 Tariffa=\"A001.0000.2\" DesRidotta=\" b\" DesEstesa=\" Due\" IDSpCap=1",
                    "VoceEP 4 Tariffa=\"A001.0000.3\" DesRidotta=\" c\" DesEstesa=\" Tre\" Prezzo1=12.5 IDSpCap=1"}));
-  try {
-    leggi("(2, 1, '10'), (4, 1, '12'), (3, 1, 'n.d.')");
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"A001.0000.2\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().tabella, "PrezzoVoceFin");
-    EXPECT_EQ(e.Dove().riga, 3);
-    EXPECT_EQ(e.Dove().campo, "cPrezzo");
-  }
+  EXPECT_TRUE(avvisi.empty());
+  // A price that is no number: the item at 0 and a warning on its place.
+  EXPECT_EQ(leggi("(2, 1, '10'), (4, 1, '12'), (3, 1, 'n.d.')"),
+            (Righe{"VoceEP 2 Tariffa=\"A001.0000.1\" DesRidotta=\" a\" DesEstesa=\" Uno\" Prezzo1=10 IDSpCap=1",
+                   "VoceEP 3 Tariffa=\"A001.0000.2\" DesRidotta=\" b\" DesEstesa=\" Due\" IDSpCap=1",
+                   "VoceEP 4 Tariffa=\"A001.0000.3\" DesRidotta=\" c\" DesEstesa=\" Tre\" Prezzo1=12 IDSpCap=1"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("Il prezzo \"n.d.\" della voce \"A001.0000.2\" non \xE8 un numero"), std::string::npos);
+  EXPECT_NE(avvisi[0].find("Tabella: PrezzoVoceFin, Riga: 3, Campo: cPrezzo"), std::string::npos) << avvisi[0];
 }
 
 TEST(EdilWin, ProgressoContaSoloIRecordScritti) {

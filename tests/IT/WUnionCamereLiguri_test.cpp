@@ -87,21 +87,20 @@ TEST(UnionCamereLiguri, PrezziLettiSoloSulleVoci) {
                   "Prezzo3=3.5 IDSpCap=1 IDCap=1"});
 }
 
-TEST(UnionCamereLiguri, PrezzoCheNonEUnNumeroEUnErrore) {
+// A price that is no number: the item is written at 0 and a warning names it.
+TEST(UnionCamereLiguri, PrezzoCheNonEUnNumeroEUnAvviso) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("liguria.sql")));
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);
   exp.ApriDocumento(0, 0);
   ContestoConversione ctx;
-  try {
-    LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{{"Prezzi_Errati"}}, *db, exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"01.01.0002\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().tabella, "Prezzi_Errati");
-    EXPECT_EQ(e.Dove().riga, 3);
-    EXPECT_EQ(e.Dove().campo, "IM");
-  }
+  LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{{"Prezzi_Errati"}}, *db, exp, ctx);
+  bool scritta = false;
+  for (const std::string& v : exp.Righe("VoceEP")) scritta |= v.find("Tariffa=\"01.01.0002\"") != std::string::npos;
+  EXPECT_TRUE(scritta);
+  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  EXPECT_NE(ctx.Avvisi()[0].find("Il prezzo \"n.d.\" della voce \"01.01.0002\" non \xE8 un numero"), std::string::npos);
+  EXPECT_NE(ctx.Avvisi()[0].find("Tabella: Prezzi_Errati, Riga: 3, Campo: IM"), std::string::npos) << ctx.Avvisi()[0];
 }
 
 TEST(UnionCamereLiguri, NessunaTabellaOTabellaMancante) {

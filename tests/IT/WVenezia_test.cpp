@@ -80,17 +80,22 @@ TEST(Venezia, PrezziInCampiDiTesto) {
 
 // A price that is no number stops the run naming its table, row and field;
 // it was once 0.
-TEST(Venezia, PrezzoCheNonEUnNumeroEUnErrore) {
+// A price that is no number: the item is written at 0 and a warning names it.
+TEST(Venezia, PrezzoCheNonEUnNumeroEUnAvviso) {
   const std::string sorgente = test::Dato("venezia_prezzo_errato.dbf");
-  try {
-    Traccia(sorgente);
-    ADD_FAILURE() << "the reading went through";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"V01a\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().file, sorgente);
-    EXPECT_EQ(e.Dove().riga, 2);
-    EXPECT_EQ(e.Dove().campo, "PREZZO_ME");
-  }
+  ProprietarioExportStandard proprietario;
+  proprietario.TabSostituzioni0 = TabSostituzioniVenezia();
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiPrezzarioVenezia(OpzioniVenezia{}, sorgente, exp, ctx);
+  bool scritta = false;
+  for (const std::string& v : exp.Righe("VoceEP")) scritta |= v.find("Tariffa=\"V01a\"") != std::string::npos;
+  EXPECT_TRUE(scritta);
+  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  EXPECT_NE(ctx.Avvisi()[0].find("Il prezzo \"n.d.\" della voce \"V01a\" non \xE8 un numero"), std::string::npos);
+  EXPECT_NE(ctx.Avvisi()[0].find("File: " + sorgente), std::string::npos);
+  EXPECT_NE(ctx.Avvisi()[0].find("Riga: 2, Campo: PREZZO_ME"), std::string::npos) << ctx.Avvisi()[0];
 }
 
 TEST(Venezia, TabellaNonLeggibileOSenzaICampiEUnErrore) {

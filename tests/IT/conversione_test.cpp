@@ -1,5 +1,6 @@
 // The run that forms and driver share: how it ends on success, cancel,
 // error, an empty source and a declined overwrite.
+#include <algorithm>
 #include "Shared/core/conversione.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,19 @@ TEST(Resa, OgniEsitoPerLaSuaForma) {
   EXPECT_EQ(TestoRiuscitaConAvvisi({}, "Ho creato il file"), "Ho creato il file");
   EXPECT_EQ(TestoRiuscitaConAvvisi({"Riga 3 ignorata", "Riga 9 ignorata"}, "Ho creato il file"),
             "Riga 3 ignorata\r\nRiga 9 ignorata\r\nHo creato il file");
+}
+
+// Thousands of warnings still give a box that fits the screen: the first 20,
+// then one line with how many more.
+TEST(Resa, IlRiquadroFinaleMostraIPrimiVentiAvvisi) {
+  std::vector<std::string> avvisi;
+  for (int i = 1; i <= 3000; ++i) avvisi.push_back("Avviso " + std::to_string(i));
+  const std::string t = TestoRiuscitaConAvvisi(avvisi, "Ho creato il file");
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 21);
+  EXPECT_NE(t.find("Avviso 20\r\n\x85 e altri 2980 avvisi\r\nHo creato il file"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Avviso 21"), std::string::npos);
+  avvisi.resize(20);
+  EXPECT_EQ(TestoRiuscitaConAvvisi(avvisi, "x").find("altri"), std::string::npos);
 }
 
 // The run's result carries what the reader warned of and what was written,

@@ -17,12 +17,14 @@ std::string FileTemporaneo(const std::string& nome, const std::vector<std::strin
   return path;
 }
 
-std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgente, const std::string& chiamata) {
+std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgente, const std::string& chiamata,
+                                 std::vector<std::string>* avvisi) {
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);
   exp.ApriDocumento(0, 0);
   ContestoConversione ctx;
   leggi(sorgente, exp, ctx);
+  if (avvisi) *avvisi = ctx.Avvisi();
   return chiamata.empty() ? exp.Righe() : exp.Righe(chiamata);
 }
 

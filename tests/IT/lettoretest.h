@@ -22,10 +22,11 @@ std::string FileTemporaneo(const std::string& nome, const std::vector<std::strin
 // A fresh folder of its own for one test, removed when the process ends.
 inline std::string CartellaTemporanea(const std::string& nome) { return CartellaDiTest(nome); }
 
-// Runs a reader into an opened trace exporter and returns the trace.
+// Runs a reader into an opened trace exporter and returns the trace; the
+// run's warnings go to `avvisi` when given.
 using Lettore = std::function<void(const std::string&, TExportLivelli&, ContestoConversione&)>;
 std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgente,
-                                 const std::string& chiamata = "");
+                                 const std::string& chiamata = "", std::vector<std::string>* avvisi = nullptr);
 
 // A source that must stop the reading: its message and the line at fault.
 struct CasoErrore {

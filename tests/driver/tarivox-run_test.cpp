@@ -267,17 +267,19 @@ TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
   EXPECT_STREQ(dv.select_node("//EPItem[Tariffa='V01b']/DesEstesa").node().child_value(),
                "Intonaco civile su pareti esterne, qualit\xC3\xA0 alta");
 
-  // A price that is no number: exit 1, its table, row and field named, no document.
+  // A price that is no number: the list converts, the item at 0, and a
+  // warning on stderr names its table, row and field.
   std::string errata = Cartella("venezia-errata");
   const std::string sorgente = Dato("venezia_prezzo_errato.dbf");
   u = Esegui({"--caption", "Listini VENEZIA/MESTRE", "--source", sorgente, "--output-dir", errata, "--output-name",
               "venezia"});
-  EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("Il prezzo \"n.d.\" della voce \"V01a\" non \u00e8 un numero valido.\r\n(File: " + sorgente +
+  EXPECT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"n.d.\" della voce \"V01a\" non \u00e8 un numero: la voce \u00e8 scritta con "
+                         "prezzo 0. (File: " + sorgente +
                          ", Tabella: venezia_prezzo_errato.dbf, Riga: 2, Campo: PREZZO_ME)"),
             std::string::npos)
       << u.testo;
-  EXPECT_TRUE(fs::is_empty(errata));
+  EXPECT_TRUE(fs::exists(errata + "/venezia.XQXE"));
 }
 
 // Folders with accented names: the source is found and the document written

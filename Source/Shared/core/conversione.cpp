@@ -1,5 +1,6 @@
 #include "Shared/core/conversione.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Platform/fileutil.h"
@@ -55,8 +56,31 @@ void MostraAvviso(const std::string& testo, const std::string& didascalia, unsig
 
 std::string TestoRiuscitaConAvvisi(const std::vector<std::string>& avvisi, const std::string& testo) {
   std::string t;
-  for (const std::string& a : avvisi) t += a + "\r\n";
+  const size_t mostrati = std::min(avvisi.size(), kAvvisiMostrati);
+  for (size_t i = 0; i < mostrati; ++i) t += avvisi[i] + "\r\n";
+  if (avvisi.size() > mostrati) {
+    std::string altri = TestoRisorsa(ris::AltriAvvisi);
+    SostituisciTutto("%1", std::to_string(avvisi.size() - mostrati), altri);
+    t += altri + "\r\n";
+  }
   return t + testo;
+}
+
+void AvvisaPrezzoNonNumero(ContestoConversione& ctx, std::string_view testo, std::string_view voce,
+                           const Luogo& dove) {
+  // %1 and %2 replaced in one pass: the source's own texts may hold them.
+  const std::string modello = TestoRisorsa(voce.empty() ? ris::PrezzoNonNumero : ris::PrezzoNonNumeroVoce);
+  std::string a;
+  for (size_t i = 0; i < modello.size(); ++i) {
+    if (modello[i] == '%' && i + 1 < modello.size() && (modello[i + 1] == '1' || modello[i + 1] == '2')) {
+      a += modello[++i] == '1' ? testo : voce;
+      continue;
+    }
+    a += modello[i];
+  }
+  const std::string luogo = TestoLuogo(dove);
+  if (!luogo.empty()) a += " (" + luogo + ")";
+  ctx.Avviso(std::move(a));
 }
 
 RisultatoConversione RisultatoDi(EsitoConversione esito, const ContestoConversione& ctx, std::string nome) {

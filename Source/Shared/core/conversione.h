@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/tarivoxerror.h"
@@ -96,8 +97,16 @@ void MostraAvviso(const std::string& testo, Didascalia didascalia, unsigned flag
 void MostraAvviso(const std::string& testo, const std::string& didascalia, unsigned flags);
 
 // The text of the end-of-conversion box: the run's warnings, one a line,
-// ahead of its success text.
+// ahead of its success text; past the first kAvvisiMostrati, one line says
+// how many more there are, so that the box fits the screen.
+inline constexpr size_t kAvvisiMostrati = 20;
 std::string TestoRiuscitaConAvvisi(const std::vector<std::string>& avvisi, const std::string& testo);
+
+// The run warning for a price that is no number (or too large to hold): the
+// item `voce` is written at price 0; the warning names it, the text as the
+// source writes it and where it stands.
+void AvvisaPrezzoNonNumero(ContestoConversione& ctx, std::string_view testo, std::string_view voce,
+                           const Luogo& dove);
 
 // The message of an error that ends a run: "Errore imprevisto", a line
 // break and the error's own text.

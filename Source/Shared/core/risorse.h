@@ -72,6 +72,11 @@ inline constexpr Risorsa AttenzioneCalcora{
     "attendere che si esegua completamente tutta la procedura in automatico.\r\n"
     "Ultimata la procedura di importazione, il documento verr\xE0 aperto in Calcora e dovr\xE0 essere salvato "
     "nel formato desiderato."};
+inline constexpr Risorsa AltriAvvisi{"AltriAvvisi", "\x85 e altri %1 avvisi"};
+inline constexpr Risorsa PrezzoNonNumero{"PrezzoNonNumero",
+                                         "Il prezzo \"%1\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0."};
+inline constexpr Risorsa PrezzoNonNumeroVoce{
+    "PrezzoNonNumeroVoce", "Il prezzo \"%1\" della voce \"%2\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0."};
 inline constexpr Risorsa HoCreatoFile{"HoCreatoFile", "Ho creato il file"};
 inline constexpr Risorsa DaAprireConCalcora{"DaAprireConCalcora",
                                             "che dovr\xE0 essere aperto con un programma della famiglia Calcora."};

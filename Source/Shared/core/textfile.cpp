@@ -18,19 +18,6 @@ namespace {
 constexpr size_t kBufferSize = 1 << 16;
 constexpr char kCtrlZ = 26;
 
-// Appends [first, last) to line without its CR bytes.
-void AppendWithoutCr(std::string& line, const char* first, const char* last) {
-  while (first < last) {
-    const char* cr = static_cast<const char*>(std::memchr(first, '\r', static_cast<size_t>(last - first)));
-    if (!cr) {
-      line.append(first, last);
-      return;
-    }
-    line.append(first, cr);
-    first = cr + 1;
-  }
-}
-
 }  // namespace
 
 TextFileReader::TextFileReader(const std::string& path) { Open(path); }
@@ -51,6 +38,7 @@ void TextFileReader::Open(const std::string& path) {
   consumed_ = 0;
   eof_ = false;
   utf8_ = false;
+  vuotePendenti_ = 0;
   // A byte-order mark says the text is UTF-8 (as editors save it): the mark
   // is not part of the first field, and the lines are handed over in the
   // Windows code page like those of every other source.
@@ -79,6 +67,7 @@ void TextFileReader::Close() {
   fd_ = -1;
   pos_ = len_ = 0;
   eof_ = true;
+  vuotePendenti_ = 0;
 }
 
 bool TextFileReader::Fill() {
@@ -106,6 +95,7 @@ bool TextFileReader::Fill() {
 }
 
 bool TextFileReader::AtEnd() {
+  if (vuotePendenti_ > 0) return false;
   if (!Fill()) return true;
   if (buf_[pos_] == kCtrlZ) {
     eof_ = true;
@@ -121,58 +111,84 @@ bool TextFileReader::ReadLine(std::string& line) {
   return true;
 }
 
+void TextFileReader::DopoCr() {
+  // The CR at hand is consumed. A LF right after it, or after a run of CRs,
+  // belongs to the same line end ("CR LF", and "CR CR LF" as some programs
+  // write it); otherwise the CR ended the line by itself (files with CR
+  // line ends), and each further CR of the run is an empty line.
+  long altri = 0;
+  while (Fill() && buf_[pos_] == '\r') {
+    ++pos_;
+    ++consumed_;
+    ++altri;
+  }
+  if (Fill() && buf_[pos_] == '\n') {
+    ++pos_;
+    ++consumed_;
+    return;
+  }
+  vuotePendenti_ = altri;
+}
+
 bool TextFileReader::ReadRawLine(std::string& line) {
   line.clear();
+  if (vuotePendenti_ > 0) {
+    --vuotePendenti_;
+    return true;
+  }
   if (AtEnd()) return false;
   while (Fill()) {
     const char* first = buf_.data() + pos_;
-    const size_t avail = len_ - pos_;
-    const char* nl = static_cast<const char*>(std::memchr(first, '\n', avail));
-    const char* stop = nl ? nl : first + avail;
-    const char* z = static_cast<const char*>(std::memchr(first, kCtrlZ, static_cast<size_t>(stop - first)));
-    if (z) {
-      AppendWithoutCr(line, first, z);
-      consumed_ += static_cast<uint64_t>(z - first) + 1;
-      pos_ = len_;
-      eof_ = true;
-      return true;
-    }
-    AppendWithoutCr(line, first, stop);
-    const size_t used = static_cast<size_t>(stop - first) + (nl ? 1 : 0);
+    const char* const last = buf_.data() + len_;
+    const char* c = first;
+    while (c != last && *c != '\n' && *c != '\r' && *c != kCtrlZ) ++c;
+    line.append(first, c);
+    const size_t used = static_cast<size_t>(c - first) + (c != last ? 1 : 0);
     pos_ += used;
     consumed_ += used;
-    if (nl) return true;
+    if (c == last) continue;
+    if (*c == kCtrlZ) {
+      pos_ = len_;
+      eof_ = true;
+    } else if (*c == '\r') {
+      DopoCr();
+    }
+    return true;
   }
   return true;  // a last line without a line end
 }
 
 long TextFileReader::ContaRighePiene() {
-  // A line read is empty only when it holds nothing but CRs: the UTF-8
-  // conversion gives a character for every byte or sequence.
+  // A line is empty when it holds nothing but its line end: every run of
+  // bytes between CRs, LFs and the end that holds another byte is a line.
   long n = 0;
-  bool piena = false;  // the line under way has a byte other than CR
-  while (!AtEnd()) {
-    while (Fill()) {
-      const char* p = buf_.data() + pos_;
-      const char* const e = buf_.data() + len_;
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
-      const char* stop = nl ? nl : e;
-      const char* z = static_cast<const char*>(std::memchr(p, kCtrlZ, static_cast<size_t>(stop - p)));
-      if (z) stop = z;
-      for (const char* c = p; !piena && c != stop; ++c) piena = *c != '\r';
-      const size_t usati = static_cast<size_t>(stop - p) + (nl || z ? 1 : 0);
-      pos_ += usati;
-      consumed_ += usati;
-      if (z) {
-        pos_ = len_;
-        eof_ = true;
+  vuotePendenti_ = 0;
+  bool piena = false;  // the line under way has a byte
+  while (Fill()) {
+    const char* p = buf_.data() + pos_;
+    const char* const e = buf_.data() + len_;
+    const char* c = p;
+    bool fine = false;
+    for (; c != e; ++c) {
+      const char b = *c;
+      if (b == '\n' || b == '\r') {
+        n += piena;
+        piena = false;
+      } else if (b == kCtrlZ) {
+        fine = true;
+        break;
+      } else {
+        piena = true;
       }
-      if (nl || z) break;
     }
-    n += piena;
-    piena = false;
+    consumed_ += static_cast<uint64_t>(c - p) + (fine ? 1 : 0);
+    pos_ = len_;
+    if (fine) {
+      eof_ = true;
+      break;
+    }
   }
-  return n;
+  return n + piena;
 }
 
 }  // namespace tarivox

@@ -1,6 +1,6 @@
 // Line-by-line reading of the text sources, with the line rules that the
-// price-list files were written for: LF ends a line; a CR right before the LF
-// is not part of the line and any other CR is dropped; byte 26 (Ctrl-Z) ends
+// price-list files were written for: LF, CR LF and a CR alone each end a
+// line (CRs right before a LF belong to its line end); byte 26 (Ctrl-Z) ends
 // the file; a last line without a line end is still a line. Bytes are handed
 // over untranslated, except in a file that starts with a UTF-8 byte-order
 // mark: the mark is skipped and each line comes in Windows-1252.
@@ -51,6 +51,8 @@ class TextFileReader {
   // Refills the buffer when it is used up; false at the physical end.
   bool Fill();
   bool ReadRawLine(std::string& line);
+  // After a CR that ended a line: consumes the rest of its line end.
+  void DopoCr();
 
   std::string path_;
   int fd_ = -1;
@@ -61,6 +63,7 @@ class TextFileReader {
   uint64_t size_ = 0;
   bool eof_ = false;  // physical end or Ctrl-Z seen
   bool utf8_ = false;  // the file began with a UTF-8 byte-order mark
+  long vuotePendenti_ = 0;  // empty lines of a run of CRs, still to hand out
 };
 
 }  // namespace tarivox

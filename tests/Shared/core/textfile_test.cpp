@@ -48,9 +48,14 @@ TEST(TextFileReader, LineRules) {
       {"no-final-end", "a\r\n\r\nb", {"a", "", "b"}},
       {"empty", "", {}},
       {"only-newline", "\n", {""}},
-      // A CR that does not end a line is dropped, it does not break the line.
-      {"lone-cr", "a\rb\r\nc\r\r\n", {"ab", "c"}},
+      // A CR alone ends a line, as in files saved with CR line ends; CRs
+      // right before a LF are part of its line end.
+      {"lone-cr", "a\rb\r\nc\r\r\n", {"a", "b", "c"}},
+      {"cr-only", "a\rb\r\rc\r", {"a", "b", "", "c"}},
+      {"cr-only-no-final-end", "a\rb", {"a", "b"}},
       {"cr-at-end", "a\r", {"a"}},
+      {"crs-then-text", "a\r\r\rb\n", {"a", "", "", "b"}},
+      {"cr-then-ctrl-z", "a\r\x1a" "b\n", {"a"}},
       {"ctrl-z-ends-the-file", "a\nb\x1a" "c\nd\n", {"a", "b"}},
       {"ctrl-z-at-line-start", "a\n\x1a\nb\n", {"a"}},
       {"ctrl-z-first", "\x1a" "a\n", {}},
@@ -68,6 +73,13 @@ TEST(TextFileReader, LinesAcrossBufferBoundariesAndProgress) {
     line += std::to_string(i);
     expected.push_back(line);
     bytes += line + "\r\n";
+  }
+  // The same lines again with CR line ends, a run of CRs split between reads too.
+  for (int i = 0; i < 20000; ++i) {
+    std::string line(static_cast<size_t>(i % 89), static_cast<char>('a' + i % 26));
+    line += std::to_string(i);
+    expected.push_back(line);
+    bytes += line + (i % 7 ? "\r" : "\r\r\n");
   }
   bytes += std::string(200000, 'z');  // a last line longer than the buffer, without line end
   expected.push_back(std::string(200000, 'z'));

@@ -113,7 +113,7 @@ const std::vector<Risorsa>& TutteLeRisorse() {
       ris::NoSecondaIstanza,   ris::NoStampa,
       ris::DidascaliaErrore,   ris::DidascaliaAttenzione, ris::DidascaliaAttenzioneBreve, ris::DidascaliaMessaggio,
       ris::Avanti,             ris::Fine,              ris::Annulla,              ris::Avvertenze,
-      ris::AttenzioneCalcora,  ris::HoCreatoFile,      ris::DaAprireConCalcora,   ris::HoConvertitoFile,
+      ris::AttenzioneCalcora,  ris::AltriAvvisi, ris::PrezzoNonNumero, ris::PrezzoNonNumeroVoce, ris::HoCreatoFile,      ris::DaAprireConCalcora,   ris::HoConvertitoFile,
       ris::ChiudereTarivox,    ris::ConversioneInterrotta, ris::InserirePathNome, ris::CartellaNonEsiste,
       ris::FileNonEsiste,      ris::NomeNonValido,     ris::DocumentoEsistente,
       ris::CreaDocumento,      ris::FiltroDocumento,
