@@ -295,7 +295,14 @@ void AtomicFile::Write(std::string_view bytes) {
   // end waits only for the last stretch. Only a start: the sync in Commit
   // still tells whether the whole file got there.
   constexpr std::uint64_t kTratto = std::uint64_t{4} << 20;
-  if (scritti_ - avviati_ >= kTratto && std::fflush(f_) == 0) {
+  if (scritti_ - avviati_ >= kTratto) {
+    // The bytes the buffer held must reach the file: a failed flush here
+    // is a failed write, not something for the sync at the end to find.
+    if (std::fflush(f_) != 0) {
+      Abort();
+      throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore,
+                         Luogo{target_, {}, 0, {}});
+    }
 #ifdef SYNC_FILE_RANGE_WRITE
     ::sync_file_range(::fileno(f_), static_cast<off_t>(avviati_), static_cast<off_t>(scritti_ - avviati_),
                       SYNC_FILE_RANGE_WRITE);
@@ -306,7 +313,9 @@ void AtomicFile::Write(std::string_view bytes) {
 
 void AtomicFile::Commit() {
   if (!f_) throw TarivoxError("Il file \"" + target_ + "\" non e' aperto", Didascalia::Errore, Luogo{target_, {}, 0, {}});
-  bool ok = !GuastoSimulato() && std::fflush(f_) == 0 && ::fsync(::fileno(f_)) == 0;
+  // The stream's error state too: a write that failed on the way (a flush
+  // of the buffer) leaves it set even when the last flush has nothing left.
+  bool ok = !GuastoSimulato() && std::fflush(f_) == 0 && std::ferror(f_) == 0 && ::fsync(::fileno(f_)) == 0;
   ok = (std::fclose(f_) == 0) && ok;
   f_ = nullptr;
   if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Platform/tarivoxerror.h"
 
 using namespace tarivox;
@@ -49,6 +54,44 @@ TEST(AtomicFile, FailureAtEveryWriteLeavesTheOldFileAndNoTemporary) {
   }
   ScriviFileAtomico(target, "new");
   EXPECT_EQ(LeggiFile(target), "new");
+  fs::remove_all(d);
+}
+
+// A disk that refuses bytes part-way (here a limit on the file's size): at
+// every limit around the points where the writer flushes its buffer, the
+// save fails and leaves the old file; never a shorter document put in place.
+TEST(AtomicFile, ADiskThatRefusesBytesNeverGivesAShortDocument) {
+  fs::path d = FreshDir("tarivox-atomic-limit");
+  const std::string target = (d / "out.xqxe").string();
+  const std::string pezzo(1000, 'x');
+  const long pezzi = 4500;  // past the 4 MB point where a large file is flushed on its way
+  for (rlim_t limite : {rlim_t(4000), rlim_t(4096 * 3 + 17), rlim_t(4u << 20) - 1, rlim_t(4u << 20) + 100,
+                        rlim_t(4u << 20) + 4096, rlim_t(4499000), rlim_t(4499999)}) {
+    SCOPED_TRACE(limite);
+    ScriviFileAtomico(target, "old");
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit r{limite, limite};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+      try {
+        AtomicFile f(target);
+        f.Open();
+        for (long i = 0; i < pezzi; ++i) f.Write(pezzo);
+        f.Commit();
+      } catch (const TarivoxError&) {
+        ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 3);
+    EXPECT_EQ(LeggiFile(target), "old");
+    EXPECT_EQ(CountEntries(d), 1u);
+  }
   fs::remove_all(d);
 }
 
