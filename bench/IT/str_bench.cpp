@@ -76,7 +76,12 @@ void BM_ComputoSTR(benchmark::State& state) {
   const DocumentiSTR documenti = ElencaDocumentiSTR(db, nullptr);
   OpzioniSTR o;
   o.ramo = RamoSTR::Lavori;
-  o.documento = "W1";
+  // The bill as the form's tree names it.
+  if (documenti.computi.empty()) {
+    state.SkipWithError("the database lists no bill");
+    return;
+  }
+  o.documento = TestoNodo(documenti.computi.front());
   o.livelli[0] = o.livelli[1] = true;
   o.superCapitolo = 1;
   o.capitolo = 2;
