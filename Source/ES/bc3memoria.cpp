@@ -1,21 +1,20 @@
 #include "ES/bc3memoria.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "Platform/largepages.h"
+
 namespace tarivox {
 
 namespace {
 
-constexpr size_t kPaginaGrande = size_t{2} << 20;
 std::atomic<size_t> gInUso{0}, gPicco{0};
 
-size_t Arrotonda(size_t n) { return (n + kPaginaGrande - 1) & ~(kPaginaGrande - 1); }
+size_t Arrotonda(size_t n) { return ArrotondaPaginaGrande(n); }
 
 // The blocks kept by the RiusoMemoriaGrande of this thread. They still count
 // as in use: their pages are still the process's.
@@ -26,7 +25,7 @@ struct Riserva {
 thread_local Riserva tRiserva;
 
 void Restituisci(void* p, size_t dimensione) noexcept {
-  ::munmap(p, dimensione);
+  RestituisciBlocco(p, dimensione);
   gInUso.fetch_sub(dimensione);
 }
 
@@ -39,20 +38,7 @@ void ContaInUso(size_t aggiunti) {
 
 // A fresh 2 MiB-aligned mapping of `dimensione` bytes (a multiple of 2 MiB),
 // not yet counted.
-void* Mappa(size_t dimensione) {
-  // One page more, so that an aligned block can be cut out of the mapping.
-  const size_t mappa = dimensione + kPaginaGrande;
-  void* m = ::mmap(nullptr, mappa, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (m == MAP_FAILED) throw std::bad_alloc();
-  auto inizio = reinterpret_cast<uintptr_t>(m);
-  uintptr_t allineato = (inizio + kPaginaGrande - 1) & ~(uintptr_t{kPaginaGrande} - 1);
-  if (allineato > inizio) ::munmap(m, allineato - inizio);
-  uintptr_t fine = inizio + mappa, fineBlocco = allineato + dimensione;
-  if (fine > fineBlocco) ::munmap(reinterpret_cast<void*>(fineBlocco), fine - fineBlocco);
-  void* p = reinterpret_cast<void*>(allineato);
-  ::madvise(p, dimensione, MADV_HUGEPAGE);  // a hint; without huge pages the block works the same
-  return p;
-}
+void* Mappa(size_t dimensione) { return MappaBlocco(dimensione); }
 
 // A block of `dimensione` bytes from the kept ones: the start of the
 // smallest that is large enough (its rest stays kept); when none is, a fresh
@@ -81,7 +67,7 @@ void* DallaRiserva(size_t dimensione) {
   while (!b.empty() && pieno < dimensione) {
     auto [q, n] = b.back();
     const size_t k = std::min(n, dimensione - pieno);
-    if (::mremap(q, k, k, MREMAP_MAYMOVE | MREMAP_FIXED, p + pieno) == MAP_FAILED) break;
+    if (!SpostaPagine(q, k, p + pieno)) break;
     b.pop_back();
     // The pages moved were counted as the kept block's; its rest stays kept.
     if (n > k) b.emplace_back(static_cast<char*>(q) + k, n - k);
@@ -136,13 +122,10 @@ BufferGrande::BufferGrande(size_t n) : n_(n) {
   if (n == 0) return;
   p_ = static_cast<char*>(n >= kSogliaGrande ? AllocaGrande(n) : std::malloc(n));
   if (!p_) throw std::bad_alloc();
-#ifdef MADV_POPULATE_WRITE
   // A buffer is filled whole as soon as it is taken (a file is read into
   // it): its pages are faulted in by one call rather than one fault at a
-  // time, which on a virtual machine costs many times more. A kernel without
-  // this advice refuses it, and the pages come one fault at a time as before.
-  if (n >= kSogliaGrande) ::madvise(p_, n, MADV_POPULATE_WRITE);
-#endif
+  // time where the system can; otherwise they come one fault at a time.
+  if (n >= kSogliaGrande) PreparaPagineSeSiPuo(p_, n);
 }
 
 BufferGrande::~BufferGrande() {

@@ -1,7 +1,5 @@
 #include "Shared/document/xmlbinding.h"
 
-#include <sys/mman.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +19,7 @@
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
+#include "Platform/largepages.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox {
@@ -75,11 +74,11 @@ struct DocumentState {
   ~DocumentState() {
     if (prossimo.base) {
       preparazione.wait();
-      ::munmap(prossimo.base, prossimo.size);
+      RestituisciBlocco(prossimo.base, prossimo.size);
     }
     for (const Blocco& b : blocchi) {
       if (b.mappato)
-        ::munmap(b.base, b.size);
+        RestituisciBlocco(b.base, b.size);
       else
         std::free(b.base);
     }
@@ -98,7 +97,6 @@ struct DocumentState {
 
   static constexpr std::size_t kPiccolo = std::size_t{64} << 10;
   static constexpr std::size_t kGrande = std::size_t{8} << 20;
-  static constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
   static constexpr std::size_t kGrandeDocumento = std::size_t{32} << 20;
 
   void NuovoBlocco(std::size_t n) {
@@ -107,7 +105,7 @@ struct DocumentState {
     size = std::max(size, n);
     Blocco b{nullptr, size, false};
     if (size >= kPaginaGrande) {
-      size = (size + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+      size = ArrotondaPaginaGrande(size);
       if (prossimo.base && prossimo.size >= size) {
         // The block made ready beside the building.
         preparazione.wait();
@@ -137,21 +135,7 @@ struct DocumentState {
 
   // A block of size bytes (a multiple of a huge page) straight from the
   // system, aligned on a huge page and marked for huge pages.
-  static Blocco Mappa(std::size_t size) {
-    // Over-ask by one huge page to align the block on one.
-    void* m = ::mmap(nullptr, size + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    auto inizio = reinterpret_cast<std::uintptr_t>(m);
-    auto allineato = (inizio + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-    if (allineato > inizio) ::munmap(m, allineato - inizio);
-    const std::size_t coda = (inizio + size + kPaginaGrande) - (allineato + size);
-    if (coda > 0) ::munmap(reinterpret_cast<void*>(allineato + size), coda);
-    Blocco b{reinterpret_cast<char*>(allineato), size, true};
-#ifdef MADV_HUGEPAGE
-    ::madvise(b.base, size, MADV_HUGEPAGE);
-#endif
-    return b;
-  }
+  static Blocco Mappa(std::size_t size) { return Blocco{static_cast<char*>(MappaBlocco(size)), size, true}; }
 
   // A document that has needed one large block will most likely need the
   // next: it is asked for now, and its pages are made on another thread
@@ -163,16 +147,11 @@ struct DocumentState {
     Blocco b;
     try {
       b = Mappa(size);
-      preparazione = std::async(std::launch::async, [b] {
-#ifdef MADV_POPULATE_WRITE
-        if (::madvise(b.base, b.size, MADV_POPULATE_WRITE) == 0) return;
-#endif
-        for (std::size_t i = 0; i < b.size; i += 4096) static_cast<volatile char*>(b.base)[i] = 0;
-      });
+      preparazione = std::async(std::launch::async, [b] { PreparaPagine(b.base, b.size); });
       prossimo = b;
     } catch (const std::exception&) {
       // Built without the block made ready: slower, not wrong.
-      if (b.base) ::munmap(b.base, b.size);
+      if (b.base) RestituisciBlocco(b.base, b.size);
     }
   }
 
