@@ -692,13 +692,16 @@ TExportFormatoXQXE* TWinTarivox::NuovoExportFormatoXQXE() {
 }
 
 TExportFormatoXQXE* TWinTarivox::CreaExportXQXE() {
+  // An existing ".qxe" of the same name is another document: it stays. The
+  // error says what went wrong, never a bare "unexpected".
   try {
     return NuovoExportFormatoXQXE();
-  } catch (...) {
-    // An existing ".qxe" of the same name is another document: it stays.
-    MostraErrore(TarivoxError(std::string()));
-    return nullptr;
+  } catch (const TarivoxError& e) {
+    MostraErrore(e);
+  } catch (const std::exception& e) {
+    MostraErrore(e);
   }
+  return nullptr;
 }
 
 }  // namespace tarivox

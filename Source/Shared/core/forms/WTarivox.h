@@ -111,7 +111,7 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   static void NascondiEstensioneXQXE(const QString& nomeFile, QStringList& testi);
   static void NascondiEstensioneQXE(const QString& nomeFile, QStringList& testi);
   // The XQXE exporter for the output folder, name and source on the form;
-  // nullptr after the "Errore imprevisto" message when it cannot be made.
+  // nullptr after the error that says why, when it cannot be made.
   TExportFormatoXQXE* NuovoExportFormatoXQXE();
   TExportFormatoXQXE* CreaExportXQXE();
 
