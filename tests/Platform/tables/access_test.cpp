@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -208,6 +209,39 @@ TEST(AccessSource, ItalianPriceListsMatchTheirExports) {
     }
   }
   EXPECT_GE(tables, 30);
+}
+
+// A real field that holds a NaN or an infinity is read as that value, not
+// refused with the whole table: the reader that takes it as a price gives
+// price 0 and says so (the database's own bytes patched here).
+TEST(AccessSource, RealsThatAreNoNumberAreReadAsTheyStand) {
+  std::ifstream in(kAccess + "liguria/PREZZARI_LIGURI.mdb", std::ios::binary);
+  std::string byte((std::istreambuf_iterator<char>(in)), {});
+  const auto bytesOf = [](double d) { return std::string(reinterpret_cast<const char*>(&d), sizeof d); };
+  // Every 1.6 and 1.7 of the file, the first row's GE and IM among them.
+  for (const auto& [vecchio, nuovo] : {std::pair{1.6, std::numeric_limits<double>::quiet_NaN()},
+                                       std::pair{1.7, -std::numeric_limits<double>::infinity()}}) {
+    size_t trovati = 0;
+    for (size_t at = byte.find(bytesOf(vecchio)); at != std::string::npos; at = byte.find(bytesOf(vecchio), at + 8)) {
+      byte.replace(at, 8, bytesOf(nuovo));
+      ++trovati;
+    }
+    ASSERT_GT(trovati, 0u);
+  }
+  const std::string path = tarivox::test::CartellaDiTest("access-nan") + "liguria.mdb";
+  std::ofstream(path, std::ios::binary) << byte;
+  auto db = OpenAccessDatabase(path);
+  auto t = db->OpenTable("Listino_Imperia");
+  t->First();
+  // Read as stored; like a stored infinity of any other table, it has no
+  // reading as a number, which its reader tells.
+  double d = 0;
+  for (const char* campo : {"GE", "IM"}) {
+    EXPECT_EQ(t->Field(campo).kind(), Value::Kind::Real) << campo;
+    EXPECT_FALSE(t->Field(campo).TryReal(d)) << campo;
+  }
+  EXPECT_THROW(t->AsReal("GE"), TarivoxError);
+  EXPECT_EQ(t->AsReal("SA"), 1.55);
 }
 
 TEST(AccessSource, ReportsMissingTablesAndNonAccessFiles) {
