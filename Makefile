@@ -8,9 +8,11 @@ empty :=
 space := $(empty) $(empty)
 # The binary readers, and every registered converter, are also run under
 # AddressSanitizer and UBSan on cut-short and damaged files, and so are the
-# parametric families written to make the BC3 interpreter run away, and the
-# XQXE document, whose save turns long lists into markup on several threads.
-SANITIZED_TESTS ?= tables_robustness_tests xls_tests registro_tests es_ostili_tests document_tests
+# parametric families written to make the BC3 interpreter run away, the
+# XQXE document, whose save turns long lists into markup on several threads,
+# and the core, FIEBDC-3 and platform tests, which walk every position of
+# the tuned loops (writers, BC3 load, code pages).
+SANITIZED_TESTS ?= tables_robustness_tests xls_tests registro_tests es_ostili_tests document_tests core_tests es_tests platform_tests
 
 .PHONY: deps configure build run test test-sanitize bench clean
 
