@@ -60,7 +60,7 @@ TEST(TarivoxRun, Dei2000ScriveVociSenzaLivelli) {
                            "4|B01002a|Scavi e rinterri Demolizioni di muratura|m³|10|0|0|0",
                            "5|B01002b|Scavi e rinterri Demolizioni di calcestruzzo|m³|10|0|0|0",
                            "6|B01003|Scavi e rinterri Maggiorazione (percentuale 5.5%)||0|0|0|0",
-                           "7|C00001|Scavi e rinterri Voce senza prezzo||0|0|0|0",
+                           "7|C00001|Scavi e rinterri Voce senza prezzo|cad|0|0|0|0",
                            "8|B01002c|dopo il capitolo|m|1|0|0|0",
                            // The source's own pair: "Ý" stands for the diameter sign.
                            "9|Z00099|Altre opere Tubo Ø 20|m|3|0|0|0",
