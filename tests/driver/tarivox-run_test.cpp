@@ -86,9 +86,6 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   std::string prezzoErrato = sorgenti + "/prezzo.txt";
   std::ofstream(prezzoErrato, std::ios::binary) << "01\tA\t01\t01\t\tScavo\tm\t12,50\r\n"
                                                    "01\tA\t01\t02\t\tRinterro\tm\tn.d.\r\n";
-  std::string prezzoErratoDei = sorgenti + "/prezzo-dei.txt";
-  std::ofstream(prezzoErratoDei, std::ios::binary) << "A01001\tScavo\tm\tL. 12.500\r\n"
-                                                      "A01002\tRinterro\tm\tL. a corpo\r\n";
   struct {
     const char* nome;
     std::vector<std::string> argomenti;
@@ -112,11 +109,6 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
        {"--caption", kCuneo, "--source", prezzoErrato, "--output-dir", out, "--output-name", "n"},
        1,
        "Il prezzo \"n.d.\" della voce \"01.A.01.02\" non \u00e8 un numero valido.\r\n(File: " + prezzoErrato +
-           ", Riga: 2)"},
-      {"DEI: prezzo che non \u00e8 un numero",
-       {"--caption", kDei, "--source", prezzoErratoDei, "--output-dir", out, "--output-name", "n2"},
-       1,
-       "Il prezzo \"L. a corpo\" della voce \"A01002\" non \u00e8 un numero valido.\r\n(File: " + prezzoErratoDei +
            ", Riga: 2)"},
       {"Cuneo: byte senza senso",
        {"--caption", kCuneo, "--source", spazzatura, "--output-dir", out, "--output-name", "g1"}, 1, "ERRORE"},
@@ -156,6 +148,22 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   // Nothing was written, and no temporary file was left behind.
   EXPECT_TRUE(fs::is_empty(out));
   EXPECT_FALSE(fs::exists(out + "/../x.XQXE"));
+}
+
+// A DEI price that is no number: the run goes on, the item is written at 0
+// and a warning names it, its text and its line.
+TEST(TarivoxRun, Dei2000PrezzoCheNonEUnNumero) {
+  std::string sorgenti = Cartella("dei-prezzo");
+  const std::string sorgente = sorgenti + "/prezzo-dei.txt";
+  std::ofstream(sorgente, std::ios::binary) << "A01001\tScavo\tm\tL. 12.500\r\nA01002\tRinterro\tm\tL. a corpo\r\n";
+  std::string out = Cartella("dei-prezzo-out");
+  Uscita u = Esegui({"--caption", kDei, "--source", sorgente, "--output-dir", out, "--output-name", "n2"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"L. a corpo\" della voce \"A01002\""), std::string::npos) << u.testo;
+  EXPECT_NE(u.testo.find("prezzo-dei.txt, Riga: 2"), std::string::npos) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/n2.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{"2|A01001|Scavo|m|12500|0|0|0", "3|A01002|Rinterro|m|0|0|0|0"}));
 }
 
 // The Ferrara 2013 workbook: levels, items and their IDs as the form writes them.
