@@ -220,12 +220,10 @@ class Lettore {
         const std::string seguito = TrimTesto(r[j]);
         if (seguito.empty()) continue;
         // A continued text goes on after one blank; a line that opens with
-        // the separator starts the next field (or, after another separator,
-        // goes on with the same text: "§§" becomes a blank below).
+        // the separator goes on after it (the fields are sorted out below).
         if (!record.empty() && record.back() != kSep[0] && seguito[0] != kSep[0]) record += ' ';
         record += seguito;
       }
-      SostituisciTutto(kSep + kSep, " ", record);
       // The line after the record, past any heading of a new page, tells
       // whether the record heads sub-rows.
       size_t k = j;
@@ -240,13 +238,30 @@ class Lettore {
   // at 0, one without unit an item without unit.
   static std::string Campo(const std::vector<std::string>& f, size_t n) { return n < f.size() ? f[n] : std::string(); }
 
+  // The fields of a record as code, text, unit and price. A text continued
+  // over lines that open with the separator gives more fields: all but the
+  // last two after the code are its pieces, joined by one blank (a field
+  // left empty between them adds nothing); a separator ending the record
+  // adds no field.
+  static std::vector<std::string> CampiRecord(const std::string& record) {
+    std::vector<std::string> f = Campi(record);
+    while (f.size() > 4 && TrimTesto(f.back()).empty()) f.pop_back();
+    if (f.size() <= 4) return f;
+    std::string testo;
+    for (size_t i = 1; i + 2 < f.size(); ++i) {
+      const std::string pezzo = TrimTesto(f[i]);
+      if (!pezzo.empty()) testo += (testo.empty() ? "" : " ") + pezzo;
+    }
+    return {f[0], testo, f[f.size() - 2], f.back()};
+  }
+
   // `seguente` is the next record's first line (empty at the end of the
   // file).
   void ScriviCostoElementare(const std::string& record, std::string& seguente, long riga) {
     {
       // A line without any separator holds no fields: a title or a note.
       if (!Contiene(record, kSep)) return;
-      const std::vector<std::string> f = Campi(record);
+      const std::vector<std::string> f = CampiRecord(record);
       if (TrimTesto(f[0]).empty()) {
         // Fields without a code before them: nothing to write them under.
         bool dati = false;
