@@ -121,6 +121,22 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
     ScriviVoce(exp, ctx);
   };
 
+  // The article rows of each code in table order: the n-th item or
+  // sub-item of a code takes the n-th article of that code; an article that
+  // none takes is named at the end.
+  std::unordered_map<std::string, std::vector<long>> perArticolo;
+  for (articoli->First(); !articoli->Eof(); articoli->Next())
+    perArticolo[articoli->AsText("Id_Articolo")].push_back(articoli->RecNo());
+  std::unordered_map<std::string, size_t> articoliPresi;
+  auto trovaArticolo = [&](const std::string& codice) {
+    auto it = perArticolo.find(codice);
+    if (it == perArticolo.end()) return false;
+    size_t& n = articoliPresi[codice];
+    articoli->GotoRecNo(it->second[std::min(n, it->second.size() - 1)]);
+    ++n;
+    return true;
+  };
+
   std::string k1, k3, k;
   bool primo = true;
   std::unordered_set<std::string> scritte;  // the items whose sub-items were written
@@ -150,7 +166,7 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
       rec.DesEstesa = PulisciCaratteriParma(estesaVoce);
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;
-      if (articoli->Locate("Id_Articolo", v)) {
+      if (trovaArticolo(v)) {
         rec.UnMisura = articoli->AsText("Unit\xE0_misura");
         rec.Prezzo1 = PrezzoCampo(*articoli, "Prezzo_di_listino", SenzaPrefisso(v, prefisso), ctx);
       }
@@ -167,7 +183,7 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
       // A sub-item without its article has no unit and no price.
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;
-      if (articoli->Locate("Id_Articolo", rec.Tariffa)) {
+      if (trovaArticolo(rec.Tariffa)) {
         rec.UnMisura = articoli->AsText("Unit\xE0_misura");
         rec.Prezzo1 = PrezzoCampo(*articoli, "Prezzo_di_listino", SenzaPrefisso(rec.Tariffa, prefisso), ctx);
       }
@@ -183,6 +199,16 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
       ctx.Avviso("La sottovoce \"" + sottoVoci->AsText("Id_SottoVoce") + "\" appartiene alla voce \"" +
                  sottoVoci->AsText("Id_Voce") + "\", che non \xE8 nella tabella Voci: non \xE8 stata scritta (" +
                  TestoLuogo(Luogo{"", "sottoVoci", sottoVoci->RecNo(), "Id_Voce"}) + ").");
+
+  for (articoli->First(); !articoli->Eof(); articoli->Next()) {
+    const std::string codice = articoli->AsText("Id_Articolo");
+    const size_t presi = articoliPresi.count(codice) ? articoliPresi[codice] : 0;
+    const std::vector<long>& righe = perArticolo[codice];
+    const size_t posto = static_cast<size_t>(std::find(righe.begin(), righe.end(), articoli->RecNo()) - righe.begin());
+    if (posto < presi || (!prefisso.empty() && !IniziaCon(codice, prefisso))) continue;
+    ctx.Avviso("Il prezzo dell'articolo \"" + codice + "\" non appartiene a nessuna voce o sottovoce: non \xE8 stato "
+               "scritto (" + TestoLuogo(Luogo{"", "Articoli", articoli->RecNo(), "Id_Articolo"}) + ").");
+  }
 
   ChiudiLettura(exp, ctx, "Prezzi informativi opere edili C.C.I.A.A. PARMA");
 }
