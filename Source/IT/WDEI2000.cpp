@@ -55,13 +55,31 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
   long riga = 0;
   TRecEP& rec = exp.RecEP;
 
+  // A group row heads the items whose code holds its code; one that no
+  // such item follows is an item of its own (its code and text, no price).
+  bool gruppoInAttesa = false;
+  std::string testoGruppoInAttesa;
+  auto scriviGruppo = [&] {
+    if (!gruppoInAttesa) return;
+    gruppoInAttesa = false;
+    rec.Tariffa = codiceGruppo;
+    rec.DesEstesa = testoGruppoInAttesa;
+    rec.UnMisura.clear();
+    rec.Prezzo1 = 0;
+    ScriviVoce(exp, ctx);
+  };
+
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', campi);
     ++riga;
     if (campi.size() == 1) continue;
 
-    if (campi[0].find("CAP") != std::string::npos) {
+    // A chapter row holds no unit and no price: a priced row whose code
+    // holds "CAP" is an item.
+    const bool conPrezzo = campi.size() > 3 && !TrimTesto(campi[3]).empty();
+    if (campi[0].find("CAP") != std::string::npos && !conPrezzo) {
+      scriviGruppo();
       capitolo = campi[1];
       testoGruppo.clear();  // the group code stays: see the item rows below
       continue;
@@ -71,10 +89,15 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     if (SenzaMinuscole(capitolo)) capitolo.clear();
 
     if (campi.size() < 3 && TrimTesto(campi[0]).size() == 6) {
+      scriviGruppo();
       codiceGruppo = campi[0];
       testoGruppo = TrimTesto(capitolo + " " + campi[1]);
+      gruppoInAttesa = true;
+      testoGruppoInAttesa = testoGruppo;
       continue;
     }
+    if (gruppoInAttesa && campi[0].find(codiceGruppo) != std::string::npos) gruppoInAttesa = false;
+    scriviGruppo();
 
     std::string testo;
     if (!codiceGruppo.empty() && campi[0].find(codiceGruppo) != std::string::npos)
@@ -107,6 +130,7 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     ScriviVoce(exp, ctx);
   }
 
+  scriviGruppo();
   ChiudiLettura(exp, ctx, "Prezzario DEI");
 }
 

@@ -124,6 +124,24 @@ TEST(Dei2000, FineRigaEMarcaUtf8) {
     }
 }
 
+// A priced row whose code holds "CAP" is an item, not a chapter; a group
+// that no item of its code follows is an item of its own.
+TEST(Dei2000, RigheConCodiceOPrezzoScritte) {
+  Righe voci = test::Traccia(Leggi,
+                             test::FileTemporaneo("dei.txt", {"CAP. 1\tScavi e rinterri", "C01CAP1\tVoce con CAP\tm\t13,00",
+                                                              "A12345\tGruppo", "A12345a\tfiglio\tm\t1",
+                                                              "X99999\tGruppo senza figli", "B00001\tAltra\tm\t2",
+                                                              "Y99999\tUltimo gruppo"}),
+                             "VoceEP");
+  EXPECT_EQ(voci, (Righe{
+                      "VoceEP 2 Tariffa=\"C01CAP1\" DesEstesa=\"Scavi e rinterri Voce con CAP\" UnMisura=\"m\" Prezzo1=13",
+                      "VoceEP 3 Tariffa=\"A12345a\" DesEstesa=\"Scavi e rinterri Gruppo figlio\" UnMisura=\"m\" Prezzo1=1",
+                      "VoceEP 4 Tariffa=\"X99999\" DesEstesa=\"Scavi e rinterri Gruppo senza figli\"",
+                      "VoceEP 5 Tariffa=\"B00001\" DesEstesa=\"Scavi e rinterri Altra\" UnMisura=\"m\" Prezzo1=2",
+                      "VoceEP 6 Tariffa=\"Y99999\" DesEstesa=\"Scavi e rinterri Ultimo gruppo\"",
+                  }));
+}
+
 TEST(Dei2000, SostituisceYAccentataConIlDiametro) {
   auto tabella = TabSostituzioniDei2000();
   ASSERT_EQ(tabella.size(), 1u);
