@@ -93,7 +93,9 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
   const std::string chiaveUm = um->ColumnAt(0).name;
 
   auto UnitaMisura = [&](const std::string& chiave) -> std::string {
-    if (chiave.empty() || !um->Locate(chiaveUm, chiave)) return "";
+    if (chiave.empty()) return "";
+    // A key the unit table does not hold is the unit as the record has it.
+    if (!um->Locate(chiaveUm, chiave)) return TrimTesto(chiave);
     std::string u = MinuscoloCp1252(um->AsText("DESCR"));
     for (char& c : u)
       if (c == '#') c = ' ';

@@ -45,9 +45,10 @@ TEST(Telecom2000, OgniRecordEUnaVoceConITestiDegliAntenati) {
       "VoceEP 7 Tariffa=\"0102\" Articolo=\"0102\" DesRidotta=\"Opere varie\" DesEstesa=\"Opere varie di "
       "completamento\"",
       "VoceEP 8 Tariffa=\"010201\" Articolo=\"010201\" DesRidotta=\"Lattoniere\" DesEstesa=\"Opere da lattoniere \"",
-      // The nearest ancestor of its own branch; a unit the table does not hold is empty.
+      // The nearest ancestor of its own branch; a unit the table does not
+      // hold is written as the record has it.
       "VoceEP 9 Tariffa=\"01020101\" Articolo=\"01020101\" DesRidotta=\"Grondaia in rame\" DesEstesa=\"Opere da "
-      "lattoniere Grondaia in rame \" Prezzo1=21",
+      "lattoniere Grondaia in rame \" UnMisura=\"XX\" Prezzo1=21",
       "VoceEP 10 Tariffa=\"0103\" Articolo=\"0103\" DesRidotta=\"Impianti elettrici\" DesEstesa=\"Impianti "
       "elettrici\"",
       // A record without long text lends its short one to the items below.
