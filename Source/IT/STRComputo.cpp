@@ -183,10 +183,10 @@ class ScrittoreComputo {
         vc.RigoMis.Descrizione = TrimTesto(mis->AsText("COMMENTO"));
         // Character 31 parts two words of a comment.
         std::replace(vc.RigoMis.Descrizione.begin(), vc.RigoMis.Descrizione.end(), '\x1F', ' ');
-        vc.RigoMis.PartiUguali = Misura(*mis, "SIMILI");
-        vc.RigoMis.Lunghezza = Misura(*mis, "LUNGHEZZA");
-        vc.RigoMis.Larghezza = Misura(*mis, "ALTEZZA");
-        vc.RigoMis.HPeso = Misura(*mis, "SPESSORE");
+        vc.RigoMis.PartiUguali = MisuraLetta(*mis, "SIMILI", linea->second.articolo);
+        vc.RigoMis.Lunghezza = MisuraLetta(*mis, "LUNGHEZZA", linea->second.articolo);
+        vc.RigoMis.Larghezza = MisuraLetta(*mis, "ALTEZZA", linea->second.articolo);
+        vc.RigoMis.HPeso = MisuraLetta(*mis, "SPESSORE", linea->second.articolo);
         vc.DataMis = linea->second.data;
         vc.IDSpCat = idSpCat;
         vc.IDCat = idCat;
@@ -241,6 +241,18 @@ class ScrittoreComputo {
     std::string misure;  // the line's quantity, as a measurement row takes it
     long riga = 0;       // its row in the lines table
   };
+
+  // A measure of the current row: a number or an expression of numbers
+  // ("2*3.5", "30/100"); any other text ("n.d.") is no measure: left empty,
+  // and a warning names the item, the text and where it stands.
+  std::string MisuraLetta(const Table& t, const char* colonna, const std::string& articolo) {
+    std::string m = Misura(t, colonna);
+    if (m.find_first_not_of("0123456789.+-*/() ") == std::string::npos) return m;
+    ctx_.Avviso("La misura \"" + TrimTesto(t.AsText(colonna)) + "\" della voce \"" + articolo +
+                "\" non \xE8 un numero: il campo \xE8 lasciato vuoto (" +
+                TestoLuogo(Luogo{"", tabellaMisure_, t.RecNo(), colonna}) + ").");
+    return {};
+  }
 
   // A line's key as a person reads it: lot, parcel, works part, progressive.
   static std::string TestoChiave(const Table& t) {

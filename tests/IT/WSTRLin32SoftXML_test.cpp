@@ -365,7 +365,7 @@ TEST(STRLin32SoftXML, ComputoOgniRigaScrittaOAvvisata) {
       "COMMENTO TEXT, SIMILI TEXT, LUNGHEZZA TEXT, ALTEZZA TEXT, SPESSORE TEXT, TIPOCOM INTEGER);"
       "INSERT INTO W1_MIS1 VALUES ('', '', '', 1, 1, 1, 'Parete' || char(31) || 'sud', '1', '2', '', '', 0),"
       "('', '', '', 3, 1, 1, 'Senza voce', '1', '4', '', '', 0), ('', '', '', 4, 1, 1, 'Pilastro', '2', '', '', '', 0),"
-      "('', '', '', 5, 1, 1, 'Trave', '1', '', '', '', 0), ('', '', '', 9, 1, 1, 'Orfana', '5', '', '', '', 0);"
+      "('', '', '', 5, 1, 1, 'Trave', '1', 'n.d.', '', '', 0), ('', '', '', 9, 1, 1, 'Orfana', '5', '', '', '', 0);"
       "CREATE TABLE W1_EPU1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, ESTESA TEXT, "
       "UM TEXT, PREZZO TEXT, VALIDITA DATETIME, QH REAL);"
       "INSERT INTO W1_EPU1 VALUES ('A', 'A', 0, 'Muro', '', 'Muro', '', '12.50', NULL, 0),"
@@ -401,12 +401,15 @@ TEST(STRLin32SoftXML, ComputoOgniRigaScrittaOAvvisata) {
                 "VoceComputo ID=5 IDEP=6 RigoMis.ID=1 RigoMis.PartiUguali=\"7.5\"",
             }));
   const Righe& avvisi = ctx.Avvisi();
-  ASSERT_EQ(avvisi.size(), 3u) << ::testing::PrintToString(avvisi);
+  ASSERT_EQ(avvisi.size(), 4u) << ::testing::PrintToString(avvisi);
   EXPECT_NE(avvisi[0].find("\"n.d.\" della voce \"D\""), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[1].find("\"X\""), std::string::npos) << avvisi[1];
   EXPECT_NE(avvisi[1].find("W1_CMP1, Riga: 3"), std::string::npos) << avvisi[1];
-  EXPECT_NE(avvisi[2].find("\"///9\""), std::string::npos) << avvisi[2];
-  EXPECT_NE(avvisi[2].find("W1_MIS1"), std::string::npos) << avvisi[2];
+  // a measure that is no number: left empty, and named
+  EXPECT_NE(avvisi[2].find("\"n.d.\" della voce \"D\""), std::string::npos) << avvisi[2];
+  EXPECT_NE(avvisi[2].find("W1_MIS1, Riga: 4, Campo: LUNGHEZZA"), std::string::npos) << avvisi[2];
+  EXPECT_NE(avvisi[3].find("\"///9\""), std::string::npos) << avvisi[3];
+  EXPECT_NE(avvisi[3].find("W1_MIS1"), std::string::npos) << avvisi[3];
 }
 
 // The accounting book: its lines by SAL, the same line in a later SAL a
