@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "IT/ApriMdb.h"
 #include "IT/STRLettura.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -87,31 +89,42 @@ class ScrittoreComputo {
 
     // The index of the bill lines: the item and the date of each key.
     const bool contabilita = o_.contabilita;
+    tabellaMisure_ = contabilita ? lavoro + "_MISULIB" : lavoro + "_MIS" + computo;
+    tabellaLinee_ = contabilita ? lavoro + "_LIBR" : lavoro + "_CMP" + computo;
     {
-      std::unique_ptr<Table> linee = db_.OpenTable(contabilita ? lavoro + "_LIBR" : lavoro + "_CMP" + computo);
+      std::unique_ptr<Table> linee = db_.OpenTable(tabellaLinee_);
       const char* data = contabilita ? "DATA_RILEV" : "DATA";
+      const char* misure = contabilita ? "TOT_MISURE" : "MISURE";
       RichiediCampi(*linee, {"LOTTO", "MAPPALE", "OPERA", "PROGR", "ARTICOLO", data});
+      const bool haMisure = linee->HasColumn(misure);
       ctx_.ImpostaMassimo(linee->RecordCount());
-      for (linee->First(); !linee->Eof(); linee->Next())
-        indice_.emplace(Chiave(*linee), Linea{TrimTesto(linee->AsText("ARTICOLO")), linee->AsDate(data).ToSerial()});
+      for (linee->First(); !linee->Eof(); linee->Next()) {
+        Linea l{TrimTesto(linee->AsText("ARTICOLO")), linee->AsDate(data).ToSerial()};
+        l.lotto = linee->AsText("LOTTO");
+        l.mappale = linee->AsText("MAPPALE");
+        l.opera = linee->AsText("OPERA");
+        l.riga = linee->RecNo();
+        if (haMisure) l.misure = Misura(*linee, misure);
+        if (indice_.emplace(Chiave(*linee), l).second) ordine_.push_back(Chiave(*linee));
+      }
     }
 
     lotti_.Carica(db_, nomi, lavoro + "_LOT" + computo, exp_, &TExportLivelli::AggiungiSuperCategoria);
     mappali_.Carica(db_, nomi, lavoro + "_MAP" + computo, exp_, &TExportLivelli::AggiungiCategoria);
     opere_.Carica(db_, nomi, lavoro + "_OPE" + computo, exp_, &TExportLivelli::AggiungiSubCategoria);
 
-    std::unique_ptr<Table> mis = db_.OpenTable(contabilita ? lavoro + "_MISULIB" : lavoro + "_MIS" + computo);
+    std::unique_ptr<Table> mis = db_.OpenTable(tabellaMisure_);
     RichiediCampi(*mis, {"LOTTO", "MAPPALE", "OPERA", "PROGR", "RIGA", "COMMENTO", "SIMILI", "LUNGHEZZA", "ALTEZZA",
                          "SPESSORE", "TIPOCOM"});
     mis->Sort(contabilita ? "SAL;LOTTO;MAPPALE;OPERA;PROGR;RIGA" : "LOTTO;MAPPALE;OPERA;PROGR;SERIALE;RIGA");
-    righe_ = LeggiRighe(db_, lavoro + "_EPU" + epu);
+    righe_ = LeggiRighe(db_, lavoro + "_EPU" + epu, ctx_);
     for (size_t i = 0; i < righe_.size(); ++i) posizioni_.emplace(TrimTesto(righe_[i].codice), i);
     Genitori();
     if (usaClassi_) {
       std::unique_ptr<Table> pre = db_.OpenTable(lavoro + "_PRE" + epu);
       for (pre->First(); !pre->Eof(); pre->Next())
         prezziClasse_.emplace(TrimTesto(pre->AsText("ARTICOLO")) + '\x1F' + TrimTesto(pre->AsText("CLASSE")),
-                              pre->AsReal("PREZZO"));
+                              PrezzoCampo(*pre, "PREZZO", TrimTesto(pre->AsText("ARTICOLO")), ctx_));
     }
 
     std::string ultimoLotto, ultimoMappale, ultimaOpera;
@@ -126,12 +139,15 @@ class ScrittoreComputo {
         return Chiave(*mis) == chiave && (!contabilita || mis->AsText("SAL") == sal);
       };
       auto linea = indice_.find(chiave);
-      const std::int32_t n = linea == indice_.end() ? -2 : ScriviVoceDaEPU(linea->second.articolo);
-      if (n == -2) {
-        // An item the EPU does not have: the rows of its line are not written.
+      if (linea == indice_.end()) {
+        // Rows of a line the bill does not have: no item to measure.
+        ctx_.Avviso("Le misure della riga " + TestoChiave(*mis) + " non appartengono a nessuna riga del computo: non "
+                    "sono state scritte (" + TestoLuogo(Luogo{"", tabellaMisure_, mis->RecNo(), ""}) + ").");
         while (!mis->Eof() && stessaLinea()) mis->Next();
         continue;
       }
+      misurate_.insert(chiave);
+      const std::int32_t n = ScriviVoceDaEPU(linea->second);
       const std::string lotto = mis->AsText("LOTTO");
       const std::string mappale = mis->AsText("MAPPALE");
       const std::string opera = mis->AsText("OPERA");
@@ -165,10 +181,12 @@ class ScrittoreComputo {
         vc.IDEP = n;
         vc.RigoMis.ID = ++k;
         vc.RigoMis.Descrizione = TrimTesto(mis->AsText("COMMENTO"));
-        vc.RigoMis.PartiUguali = Misura(*mis, "SIMILI");
-        vc.RigoMis.Lunghezza = Misura(*mis, "LUNGHEZZA");
-        vc.RigoMis.Larghezza = Misura(*mis, "ALTEZZA");
-        vc.RigoMis.HPeso = Misura(*mis, "SPESSORE");
+        // Character 31 parts two words of a comment.
+        std::replace(vc.RigoMis.Descrizione.begin(), vc.RigoMis.Descrizione.end(), '\x1F', ' ');
+        vc.RigoMis.PartiUguali = MisuraLetta(*mis, "SIMILI", linea->second.articolo);
+        vc.RigoMis.Lunghezza = MisuraLetta(*mis, "LUNGHEZZA", linea->second.articolo);
+        vc.RigoMis.Larghezza = MisuraLetta(*mis, "ALTEZZA", linea->second.articolo);
+        vc.RigoMis.HPeso = MisuraLetta(*mis, "SPESSORE", linea->second.articolo);
         vc.DataMis = linea->second.data;
         vc.IDSpCat = idSpCat;
         vc.IDCat = idCat;
@@ -190,6 +208,26 @@ class ScrittoreComputo {
       }
     }
 
+    // A line without measurement rows is a bill item all the same: one row
+    // with the line's own quantity.
+    for (const std::string& chiave : ordine_) {
+      if (misurate_.count(chiave)) continue;
+      ctx_.ControllaAnnullamento();
+      const Linea& l = indice_.at(chiave);
+      const std::int32_t n = ScriviVoceDaEPU(l);
+      TRecVC& vc = exp_.RecVC;
+      vc = TRecVC{};
+      vc.ID = ++contaMisure;
+      vc.IDEP = n;
+      vc.RigoMis.ID = 1;
+      vc.RigoMis.PartiUguali = l.misure;
+      vc.DataMis = l.data;
+      vc.IDSpCat = lotti_.Id(l.lotto);
+      vc.IDCat = mappali_.Id(l.mappale);
+      vc.IDSbCat = opere_.Id(l.opera);
+      exp_.ScriviVoceComputo();
+    }
+
     exp_.ScriviDatiGenerali();
     ImpostaDecimaliPrezzi(o_, exp_);
     ctx_.Completa();
@@ -199,7 +237,28 @@ class ScrittoreComputo {
   struct Linea {
     std::string articolo;
     double data = 0;
+    std::string lotto, mappale, opera;
+    std::string misure;  // the line's quantity, as a measurement row takes it
+    long riga = 0;       // its row in the lines table
   };
+
+  // A measure of the current row: a number or an expression of numbers
+  // ("2*3.5", "30/100"); any other text ("n.d.") is no measure: left empty,
+  // and a warning names the item, the text and where it stands.
+  std::string MisuraLetta(const Table& t, const char* colonna, const std::string& articolo) {
+    std::string m = Misura(t, colonna);
+    if (m.find_first_not_of("0123456789.+-*/() ") == std::string::npos) return m;
+    ctx_.Avviso("La misura \"" + TrimTesto(t.AsText(colonna)) + "\" della voce \"" + articolo +
+                "\" non \xE8 un numero: il campo \xE8 lasciato vuoto (" +
+                TestoLuogo(Luogo{"", tabellaMisure_, t.RecNo(), colonna}) + ").");
+    return {};
+  }
+
+  // A line's key as a person reads it: lot, parcel, works part, progressive.
+  static std::string TestoChiave(const Table& t) {
+    return "\"" + TrimTesto(t.AsText("LOTTO")) + "/" + TrimTesto(t.AsText("MAPPALE")) + "/" +
+           TrimTesto(t.AsText("OPERA")) + "/" + TrimTesto(t.AsText("PROGR")) + "\"";
+  }
 
   void ImpostaDatiGenerali(const DocumentiSTR& d, const std::string& lavoro) {
     std::vector<RecordLAV> propri;
@@ -280,14 +339,26 @@ class ScrittoreComputo {
   }
 
   // The item of a bill line, written once per document; every line gets a
-  // bill item of its own. -2 when the EPU has no row with that code.
-  std::int32_t ScriviVoceDaEPU(const std::string& codice) {
+  // bill item of its own. An article the EPU does not have is an item with
+  // its code alone, and a warning names it.
+  std::int32_t ScriviVoceDaEPU(const Linea& linea) {
+    const std::string& codice = linea.articolo;
     auto pos = posizioni_.find(codice);
-    if (pos == posizioni_.end()) return -2;
     auto scritta = scritte_.find(codice);
     std::int32_t n;
     if (scritta != scritte_.end()) {
       n = scritta->second;
+    } else if (pos == posizioni_.end()) {
+      exp_.AzzeraRecord(0);
+      TRecEP& rec = exp_.RecEP;
+      rec.Tariffa = codice;
+      rec.Articolo = codice;
+      n = exp_.ScriviVoceEP(rec);
+      ctx_.VoceScritta();
+      scritte_.emplace(codice, n);
+      ctx_.Avviso("L'articolo \"" + codice + "\" del computo non \xE8 nell'elenco prezzi: la voce \xE8 scritta con il "
+                  "solo codice, senza testo n\xE9 prezzo (" +
+                  TestoLuogo(Luogo{"", tabellaLinee_, linea.riga, "ARTICOLO"}) + ").");
     } else {
       const RigaElenco& r = righe_[pos->second];
       exp_.AzzeraRecord(0);
@@ -382,6 +453,9 @@ class ScrittoreComputo {
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   std::unordered_map<std::string, Linea> indice_;
+  std::vector<std::string> ordine_;                // the lines' keys in table order
+  std::unordered_set<std::string> misurate_;       // the lines met among the measurement rows
+  std::string tabellaMisure_, tabellaLinee_;
   Categorie lotti_, mappali_, opere_;
   std::vector<RigaElenco> righe_;
   std::vector<long> genitore_;

@@ -80,8 +80,9 @@ struct RigaElenco {
   double incidenza = 0, sicurezza = 0;
 };
 
-// The rows of a price list or EPU table, in the order of CODICEPAD.
-std::vector<RigaElenco> LeggiRighe(TableSource& db, const std::string& tabella);
+// The rows of a price list or EPU table, in the order of CODICEPAD; a price
+// that is no number is 0 and a run warning.
+std::vector<RigaElenco> LeggiRighe(TableSource& db, const std::string& tabella, ContestoConversione& ctx);
 
 // The code, article, reduced texts and unit of a row as the options take them.
 void CampiComuni(const OpzioniSTR& o, const UnitaMisura& um, const RigaElenco& r, TRecEP& rec);

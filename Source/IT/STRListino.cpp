@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "IT/ApriMdb.h"
 #include "IT/STRLettura.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -16,7 +17,7 @@
 namespace tarivox {
 namespace str {
 
-std::vector<RigaElenco> LeggiRighe(TableSource& db, const std::string& tabella) {
+std::vector<RigaElenco> LeggiRighe(TableSource& db, const std::string& tabella, ContestoConversione& ctx) {
   std::unique_ptr<Table> t = db.OpenTable(tabella);
   RichiediCampi(*t, {"CODICE", "CODICEPAD", "LIVELLO", "SUCCINTA", "BREVE", "ESTESA", "UM", "PREZZO", "VALIDITA", "QH"});
   const bool incidenza = t->HasColumn("PERC_INCIDENZA");
@@ -35,7 +36,7 @@ std::vector<RigaElenco> LeggiRighe(TableSource& db, const std::string& tabella) 
     r.breve = t->AsText("BREVE");
     r.estesa = t->AsText("ESTESA");
     r.um = t->AsText("UM");
-    r.prezzo = t->AsReal("PREZZO");
+    r.prezzo = PrezzoCampo(*t, "PREZZO", TrimTesto(r.codice), ctx);
     // A row without a date is dated zero.
     r.data = t->AsDate("VALIDITA").ToSerial();
     r.qh = t->AsText("QH");
@@ -82,7 +83,7 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
       usati[k] = true;
       massimo = k;
     }
-  const std::vector<RigaElenco> righe = LeggiRighe(db, tabella);
+  const std::vector<RigaElenco> righe = LeggiRighe(db, tabella, ctx);
   ctx.ImpostaMassimo(static_cast<long>(righe.size()));
 
   std::vector<std::string> prefissiLunghi, prefissiRidotti;

@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "IT/ApriMdb.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -65,7 +67,7 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& o, TableSource& db,
   // One super-chapter per chapter number, whatever numbers are missing in
   // between: its ID by the number.
   std::unordered_map<std::int64_t, std::int32_t> superCapitoli;
-  std::string intestazione;
+  std::string intestazione, codiceIntestazione;
   TRecEP& rec = exp.RecEP;
   for (prezzario->First(); !prezzario->Eof(); prezzario->Next()) {
     ctx.ControllaAnnullamento();
@@ -73,25 +75,32 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& o, TableSource& db,
     rec.Tariffa = prezzario->AsText("Codice1");
     rec.DesEstesa = prezzario->AsText("Estesa");
     rec.UnMisura = prezzario->AsText("UM");
-    double lire = prezzario->AsReal("Prezzo1");
-    double euro = prezzario->AsReal("PrezzoEuro1");
+    const std::string codice = TrimTesto(rec.Tariffa);
+    double lire = PrezzoCampo(*prezzario, "Prezzo1", codice, ctx);
+    double euro = PrezzoCampo(*prezzario, "PrezzoEuro1", codice, ctx);
+    // A price text that is no number ("n.d.") is a price all the same.
+    auto haPrezzo = [&](const char* campo, double v) {
+      const std::string t = TrimTesto(prezzario->AsText(campo));
+      return v != 0 || (!t.empty() && !NumeroItaliano(t));
+    };
 
-    // The unit is a number into the unit table; other numbers stay as read.
+    // The unit is a number into the unit table; other numbers, and a unit
+    // written out, stay as read.
     if (!rec.UnMisura.empty()) {
       std::string t = TrimTesto(rec.UnMisura);
       std::size_t inizio = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-      if (t.size() == inizio || t.find_first_not_of("0123456789", inizio) != std::string::npos)
-        throw TarivoxError("L'unit\xE0 di misura \"" + rec.UnMisura + "\" della voce \"" + rec.Tariffa +
-                               "\" non \xE8 il numero di una riga della tabella Unita.",
-                           Didascalia::Errore, Luogo{dove.file, dove.tabella, dove.riga, "UM"});
-      long long k = StrToIntZero(t);
-      if (k >= 1 && k <= static_cast<long long>(testiUnita.size())) rec.UnMisura = testiUnita[k - 1];
+      if (t.size() > inizio && t.find_first_not_of("0123456789", inizio) == std::string::npos) {
+        long long k = StrToIntZero(t);
+        if (k >= 1 && k <= static_cast<long long>(testiUnita.size())) rec.UnMisura = testiUnita[k - 1];
+      }
     }
 
     const std::int64_t livello = prezzario->AsInteger("Livello");
-    if (livello == 1 && lire == 0 && euro == 0) {
-      // A heading: its text goes in front of the items after it.
+    if (livello == 1 && !haPrezzo("Prezzo1", lire) && !haPrezzo("PrezzoEuro1", euro)) {
+      // A heading: its text goes in front of the items of its own code
+      // after it.
       intestazione = rec.DesEstesa;
+      codiceIntestazione = codice;
       continue;
     }
 
@@ -101,16 +110,23 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& o, TableSource& db,
     } else if (auto it = superCapitoli.find(capitolo); it != superCapitoli.end()) {
       rec.IDSpCap = it->second;
     } else {
-      if (capitolo > static_cast<std::int64_t>(titoli.size()))
-        throw TarivoxError("Il capitolo " + std::to_string(capitolo) + " della voce \"" + rec.Tariffa +
-                               "\" non \xE8 nella tabella Capitoli.",
-                           Didascalia::Errore, Luogo{dove.file, dove.tabella, dove.riga, "Capitolo"});
-      rec.IDSpCap = exp.AggiungiSuperCapitolo("", titoli[capitolo - 1], "");
-      superCapitoli.emplace(capitolo, rec.IDSpCap);
+      if (capitolo > static_cast<std::int64_t>(titoli.size())) {
+        // A chapter the table lacks: the item is written outside any, and
+        // a warning names it.
+        ctx.Avviso("Il capitolo " + std::to_string(capitolo) + " della voce \"" + codice +
+                   "\" non \xE8 nella tabella Capitoli: la voce \xE8 scritta senza capitolo (" +
+                   TestoLuogo(Luogo{dove.file, dove.tabella, dove.riga, "Capitolo"}) + ").");
+        rec.IDSpCap = 0;
+      } else {
+        rec.IDSpCap = exp.AggiungiSuperCapitolo("", titoli[capitolo - 1], "");
+        superCapitoli.emplace(capitolo, rec.IDSpCap);
+      }
     }
     rec.IDCap = rec.IDSbCap = 0;
     if (livello == 1) intestazione.clear();
-    rec.DesEstesa = intestazione + " " + rec.DesEstesa;
+    // Only the items of the heading's own code take its text.
+    const bool sotto = !codiceIntestazione.empty() && codice.compare(0, codiceIntestazione.size(), codiceIntestazione) == 0;
+    rec.DesEstesa = (sotto ? intestazione : std::string()) + " " + rec.DesEstesa;
     if (rec.UnMisura == "%") {
       rec.DesEstesa += " (percentuale del" + RealToText(lire) + "%)";
       rec.UnMisura.clear();

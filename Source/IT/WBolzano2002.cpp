@@ -106,50 +106,33 @@ void LeggiPrezzarioBolzano2002(const OpzioniBolzano2002& o, TableSource& db, TEx
   ctx.ImpostaMassimo(prezzi->RecordCount());
 
   TRecEP& rec = exp.RecEP;
-  std::string codicePadre;
-  Testi padre;
-  for (prezzi->First(); !prezzi->Eof(); prezzi->Next()) {
-    ctx.ControllaAnnullamento();
-    const std::int64_t livello = prezzi->AsInteger("PRIC_LEVEL");
-    const std::int64_t tipo = prezzi->AsInteger("PRIC_DOCTYPE");
-    std::string testoNota[2];
-    const std::int64_t idNota = prezzi->AsInteger("PRIC_NOTE_ID");
-    if (idNota != -1) {
-      auto n = testiNote.find(idNota);
-      if (n != testiNote.end()) {
-        testoNota[0] = n->second.first;
-        testoNota[1] = n->second.second;
-      }
-    }
-    rec.Tariffa = TrimTesto(prezzi->AsText("PRIC_CODE"));
-    Testi riga;
-    riga.breve[0] = TrimTesto(prezzi->AsText("PRIC_DESC_I"));
-    riga.breve[1] = TrimTesto(prezzi->AsText("PRIC_DESC_D"));
-    riga.lungo[0] = TrimTesto(prezzi->AsText("PRIC_BIGDESC_I"));
-    riga.lungo[1] = TrimTesto(prezzi->AsText("PRIC_BIGDESC_D"));
 
-    if (livello == 4 && tipo == 1) {
-      // A parent item: not written, its texts head the rows below it.
-      codicePadre = prezzi->AsText("PRIC_CODE");
-      padre = riga;
-      AggiungiNote(padre, testoNota);
-      padre.Completa();
-      continue;
-    }
-    riga.Completa();
-    const bool sotto = livello == 5 && tipo == 0 && !codicePadre.empty() &&
-                       rec.Tariffa.find(codicePadre) != std::string::npos;
+  // What an item needs of its row, kept for a parent that is written later.
+  struct Riga {
+    std::string codice;  // trimmed
+    std::int64_t livello = 0;
+    Testi testi;         // completed, without the notes
+    std::string nota[2];
+    std::int64_t misura = 0;
+    double prezzo = 0;
+  };
 
+  // Writes a row as an item (a chapter row adds its level first), under
+  // the texts of `padre` when it is one of its sub-items.
+  auto scrivi = [&](Riga r, const Testi* padre) {
+    rec.Tariffa = r.codice;
+    Testi& riga = r.testi;
+    const bool sotto = padre != nullptr;
     switch (o.ridotta) {
       case 1:
       case 2: {
         const int l = o.ridotta - 1;
-        rec.DesRidotta = sotto ? padre.breve[l] + " " + riga.breve[l] : riga.breve[l];
+        rec.DesRidotta = sotto ? padre->breve[l] + " " + riga.breve[l] : riga.breve[l];
         break;
       }
       default:
         if (sotto)
-          rec.DesRidotta = padre.breve[prima] + " " + riga.breve[prima] + kSeparatore + padre.breve[seconda] + " " +
+          rec.DesRidotta = padre->breve[prima] + " " + riga.breve[prima] + kSeparatore + padre->breve[seconda] + " " +
                            riga.breve[seconda];
         else
           rec.DesRidotta = AccorciaTesto(riga.lungo[prima]) + kSeparatore + AccorciaTesto(riga.lungo[seconda]);
@@ -157,29 +140,29 @@ void LeggiPrezzarioBolzano2002(const OpzioniBolzano2002& o, TableSource& db, TEx
     }
     auto estesa = [&] {
       if (sotto)
-        return padre.lungo[prima] + " " + riga.lungo[prima] + kSeparatore + padre.lungo[seconda] + " " +
+        return padre->lungo[prima] + " " + riga.lungo[prima] + kSeparatore + padre->lungo[seconda] + " " +
                riga.lungo[seconda];
       return riga.lungo[prima] + kSeparatore + riga.lungo[seconda];
     };
     rec.DesEstesa = estesa();
 
     // The chapter rows are items of the list as well.
-    if (livello == 1) {
+    if (r.livello == 1) {
       rec.IDSpCap = exp.AggiungiSuperCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
       rec.IDCap = 0;
       rec.IDSbCap = 0;
-    } else if (livello == 2) {
+    } else if (r.livello == 2) {
       rec.IDCap = exp.AggiungiCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
       rec.IDSbCap = 0;
-    } else if (livello == 3) {
+    } else if (r.livello == 3) {
       rec.IDSbCap = exp.AggiungiSubCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
     }
 
-    AggiungiNote(riga, testoNota);
+    AggiungiNote(riga, r.nota);
     // A unit the table does not hold (or none) leaves the item without one.
-    auto u = unita.find(prezzi->AsInteger("PRIC_MISU_ID"));
+    auto u = unita.find(r.misura);
     rec.UnMisura = u != unita.end() ? u->second : std::string();
-    rec.Prezzo1 = prezzi->AsReal("PRIC_VALUE");
+    rec.Prezzo1 = r.prezzo;
     if (rec.UnMisura.find('%') != std::string::npos) {
       const std::string prezzo = RealToText(rec.Prezzo1);
       riga.lungo[0] += " (Percentuale " + prezzo + "%)";
@@ -196,7 +179,60 @@ void LeggiPrezzarioBolzano2002(const OpzioniBolzano2002& o, TableSource& db, TEx
     rec.DesEstesa.clear();
     rec.UnMisura.clear();
     rec.Prezzo1 = 0;
+  };
+
+  // The last parent item (level 4, type 1): its code as read and its texts
+  // with the notes. A parent with its own price is written as an item when
+  // it is read; one without is written only when no sub-item follows it.
+  std::string codicePadre;
+  Testi padre;
+  Riga padreInAttesa;
+  bool inAttesa = false;
+  for (prezzi->First(); !prezzi->Eof(); prezzi->Next()) {
+    ctx.ControllaAnnullamento();
+    Riga r;
+    r.livello = prezzi->AsInteger("PRIC_LEVEL");
+    const std::int64_t tipo = prezzi->AsInteger("PRIC_DOCTYPE");
+    const std::int64_t idNota = prezzi->AsInteger("PRIC_NOTE_ID");
+    if (idNota != -1) {
+      auto n = testiNote.find(idNota);
+      if (n != testiNote.end()) {
+        r.nota[0] = n->second.first;
+        r.nota[1] = n->second.second;
+      }
+    }
+    r.codice = TrimTesto(prezzi->AsText("PRIC_CODE"));
+    r.testi.breve[0] = TrimTesto(prezzi->AsText("PRIC_DESC_I"));
+    r.testi.breve[1] = TrimTesto(prezzi->AsText("PRIC_DESC_D"));
+    r.testi.lungo[0] = TrimTesto(prezzi->AsText("PRIC_BIGDESC_I"));
+    r.testi.lungo[1] = TrimTesto(prezzi->AsText("PRIC_BIGDESC_D"));
+    r.misura = prezzi->AsInteger("PRIC_MISU_ID");
+    r.prezzo = PrezzoCampo(*prezzi, "PRIC_VALUE", r.codice, ctx);
+
+    const bool sotto = r.livello == 5 && tipo == 0 && !codicePadre.empty() &&
+                       r.codice.find(codicePadre) != std::string::npos;
+    if (inAttesa && !sotto) scrivi(padreInAttesa, nullptr);
+    inAttesa = false;
+
+    if (r.livello == 4 && tipo == 1) {
+      // A parent item: its texts head the rows below it.
+      codicePadre = prezzi->AsText("PRIC_CODE");
+      padre = r.testi;
+      AggiungiNote(padre, r.nota);
+      padre.Completa();
+      r.testi.Completa();
+      if (r.prezzo != 0)
+        scrivi(r, nullptr);
+      else {
+        padreInAttesa = r;
+        inAttesa = true;
+      }
+      continue;
+    }
+    r.testi.Completa();
+    scrivi(r, sotto ? &padre : nullptr);
   }
+  if (inAttesa) scrivi(padreInAttesa, nullptr);
 
   ChiudiLettura(exp, ctx, "Elenco prezzi provincia di Bolzano");
 }

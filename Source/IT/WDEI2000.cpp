@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -22,7 +23,8 @@ std::string Minuscolo(std::string s) {
   return s;
 }
 
-// Prices come as "L. 12.500", "euro 12,50", "min. € 10,00" or "max € 9,00".
+// Prices come as "L. 12.500", "euro 12,50", "min. € 10,00" or "max € 9,00":
+// the number without its marks, for the Italian price routine.
 std::string TestoPrezzo(std::string t) {
   SostituisciTutto("L.", "", t);
   t = Minuscolo(t);
@@ -31,8 +33,6 @@ std::string TestoPrezzo(std::string t) {
                             // mark is still a price.
                             "min.", "max.", "min", "max"})
     SostituisciTutto(marca, "", t);
-  SostituisciTutto(".", "", t);
-  SostituisciTutto(",", ".", t);
   return TrimTesto(t);
 }
 
@@ -55,13 +55,31 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
   long riga = 0;
   TRecEP& rec = exp.RecEP;
 
+  // A group row heads the items whose code holds its code; one that no
+  // such item follows is an item of its own (its code and text, no price).
+  bool gruppoInAttesa = false;
+  std::string testoGruppoInAttesa;
+  auto scriviGruppo = [&] {
+    if (!gruppoInAttesa) return;
+    gruppoInAttesa = false;
+    rec.Tariffa = codiceGruppo;
+    rec.DesEstesa = testoGruppoInAttesa;
+    rec.UnMisura.clear();
+    rec.Prezzo1 = 0;
+    ScriviVoce(exp, ctx);
+  };
+
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', campi);
     ++riga;
     if (campi.size() == 1) continue;
 
-    if (campi[0].find("CAP") != std::string::npos) {
+    // A chapter row holds no unit and no price: a priced row whose code
+    // holds "CAP" is an item.
+    const bool conPrezzo = campi.size() > 3 && !TrimTesto(campi[3]).empty();
+    if (campi[0].find("CAP") != std::string::npos && !conPrezzo) {
+      scriviGruppo();
       capitolo = campi[1];
       testoGruppo.clear();  // the group code stays: see the item rows below
       continue;
@@ -71,10 +89,15 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     if (SenzaMinuscole(capitolo)) capitolo.clear();
 
     if (campi.size() < 3 && TrimTesto(campi[0]).size() == 6) {
+      scriviGruppo();
       codiceGruppo = campi[0];
       testoGruppo = TrimTesto(capitolo + " " + campi[1]);
+      gruppoInAttesa = true;
+      testoGruppoInAttesa = testoGruppo;
       continue;
     }
+    if (gruppoInAttesa && campi[0].find(codiceGruppo) != std::string::npos) gruppoInAttesa = false;
+    scriviGruppo();
 
     std::string testo;
     if (!codiceGruppo.empty() && campi[0].find(codiceGruppo) != std::string::npos)
@@ -83,23 +106,19 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
       testo = capitolo + " " + campi[1];
     testo = TrimTesto(testo);
 
+    // A line of three fields has its unit and no price (a price column
+    // left out, not the unit with it).
     std::string unita;
-    std::string prezzo = "0";
-    if (campi.size() > 3) {
-      unita = TrimTesto(campi[2]);
-      prezzo = campi[3];
-    }
-    prezzo = TestoPrezzo(prezzo);
+    std::string prezzo;
+    if (campi.size() > 2) unita = TrimTesto(campi[2]);
+    if (campi.size() > 3) prezzo = TestoPrezzo(campi[3]);
     // An empty price is 0; a text that is still no number once the marks
-    // are gone is no price at all, not 0. (A line without a price column
-    // reads "0" here, so campi[3] is there when the text is wrong.)
-    long double valore = 0;
-    if (!prezzo.empty() && !TextToReal(prezzo, valore))
-      throw TarivoxError("Il prezzo \"" + TrimTesto(campi[3]) + "\" della voce \"" + campi[0] +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
+    // are gone is 0 and a warning that quotes it as the line has it.
+    double valore = NumeroItaliano(prezzo).value_or(0);
+    if (!prezzo.empty() && !NumeroItaliano(prezzo))
+      valore = PrezzoItaliano(TrimTesto(campi[3]), campi[0], Luogo{sorgente, "", riga, ""}, ctx);
     if (unita == "%") {
-      testo += " (percentuale " + prezzo + "%)";
+      testo += " (percentuale " + (NumeroItaliano(prezzo) ? RealToText(valore) : prezzo) + "%)";
       valore = 0;
       unita.clear();
     }
@@ -107,10 +126,11 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     rec.Tariffa = campi[0];
     rec.DesEstesa = testo;
     rec.UnMisura = unita;
-    rec.Prezzo1 = static_cast<double>(valore);
+    rec.Prezzo1 = valore;
     ScriviVoce(exp, ctx);
   }
 
+  scriviGruppo();
   ChiudiLettura(exp, ctx, "Prezzario DEI");
 }
 

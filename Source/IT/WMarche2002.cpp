@@ -1,6 +1,7 @@
 #include "IT/WMarche2002.h"
 
 #include "IT/ApriMdb.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
 #include "Shared/core/WTarivox.h"
@@ -28,13 +29,13 @@ bool SezioneSpeciale(const std::string& codice) {
 }
 
 // The kinds, tested in this order; "25" codes sit one level lower.
-Tipo TipoRiga(const std::string& t, double prezzo) {
+Tipo TipoRiga(const std::string& t, bool prezzo) {
   const size_t l = t.size();
   const bool f25 = t.compare(0, 2, "25") == 0;
   const bool speciale = SezioneSpeciale(t);
   if (l == 2) return Tipo::SuperCapitolo;
-  if (l == 4 && !f25) return prezzo == 0 ? Tipo::Capitolo : Tipo::VoceLivello;
-  if (l == 8 && speciale) return prezzo == 0 ? Tipo::SubCapitolo : Tipo::VoceLivello;
+  if (l == 4 && !f25) return !prezzo ? Tipo::Capitolo : Tipo::VoceLivello;
+  if (l == 8 && speciale) return !prezzo ? Tipo::SubCapitolo : Tipo::VoceLivello;
   if ((l == 8 && !f25) || (l == 11 && speciale) || (l == 4 && f25)) return Tipo::VocePrimoLivello;
   if (l == 11 || (l == 14 && speciale) || (l == 8 && f25)) return Tipo::VoceSecondoLivello;
   return Tipo::Altro;
@@ -85,16 +86,30 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExport
     rec.DesEstesa = PulisciDescrizioneMarche(t->AsText("DESCRIZIONE"));
     rec.DesRidotta.clear();
     rec.UnMisura = TrimTesto(t->AsText("UNM"));
-    rec.Prezzo1 = t->AsReal("PREZZO");
+    rec.Prezzo1 = PrezzoCampo(*t, "PREZZO", codice, ctx);
 
-    switch (TipoRiga(codice, rec.Prezzo1)) {
-      case Tipo::SuperCapitolo:
+    // A price text that is no number ("n.d.") is a price all the same: the
+    // row is an item at 0, not a chapter.
+    const std::string testoPrezzo = TrimTesto(t->AsText("PREZZO"));
+    const bool haPrezzo = rec.Prezzo1 != 0 || (!testoPrezzo.empty() && !NumeroItaliano(testoPrezzo));
+    switch (TipoRiga(codice, haPrezzo)) {
+      case Tipo::SuperCapitolo: {
+        // A heading with its own unit or price is an item of the list as
+        // well, and so is the heading "00".
+        const TRecEP riga = rec;
         rec.IDSpCap = livello(&TExportLivelli::AggiungiSuperCapitolo);
         rec.IDCap = 0;
         rec.IDSbCap = 0;
-        // The heading "00" is an item of the list as well.
-        if (codice == "00") ScriviVoce(exp, ctx);
+        if (riga.Prezzo1 != 0 || !riga.UnMisura.empty()) {
+          rec.UnMisura = riga.UnMisura;
+          rec.Prezzo1 = riga.Prezzo1;
+          RegolaPercentuale(rec);
+          ScriviVoce(exp, ctx);
+        } else if (codice == "00") {
+          ScriviVoce(exp, ctx);
+        }
         break;
+      }
       case Tipo::Capitolo:
         rec.IDCap = livello(&TExportLivelli::AggiungiCapitolo);
         rec.IDSbCap = 0;
@@ -112,6 +127,11 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExport
         bool gruppo = n + 1 < codici.size() && codici[n + 1].find(codice) != std::string::npos;
         if (gruppo) {
           testoPadre = rec.DesEstesa;
+          // A parent with its own price is an item before its sub-items.
+          if (rec.Prezzo1 != 0) {
+            RegolaPercentuale(rec);
+            ScriviVoce(exp, ctx);
+          }
         } else {
           testoPadre.clear();
           RegolaPercentuale(rec);
@@ -125,6 +145,11 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExport
         ScriviVoce(exp, ctx);
         break;
       case Tipo::Altro:
+        // A code of a length no rule names is an item of its own, without
+        // a parent's text; a row without code and price holds nothing.
+        if (codice.empty() && rec.Prezzo1 == 0) break;
+        RegolaPercentuale(rec);
+        ScriviVoce(exp, ctx);
         break;
     }
   }

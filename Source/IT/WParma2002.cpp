@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "IT/ApriMdb.h"
 #include "Platform/tables/tablesource.h"
@@ -120,8 +121,25 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
     ScriviVoce(exp, ctx);
   };
 
+  // The article rows of each code in table order: the n-th item or
+  // sub-item of a code takes the n-th article of that code; an article that
+  // none takes is named at the end.
+  std::unordered_map<std::string, std::vector<long>> perArticolo;
+  for (articoli->First(); !articoli->Eof(); articoli->Next())
+    perArticolo[articoli->AsText("Id_Articolo")].push_back(articoli->RecNo());
+  std::unordered_map<std::string, size_t> articoliPresi;
+  auto trovaArticolo = [&](const std::string& codice) {
+    auto it = perArticolo.find(codice);
+    if (it == perArticolo.end()) return false;
+    size_t& n = articoliPresi[codice];
+    articoli->GotoRecNo(it->second[std::min(n, it->second.size() - 1)]);
+    ++n;
+    return true;
+  };
+
   std::string k1, k3, k;
   bool primo = true;
+  std::unordered_set<std::string> scritte;  // the items whose sub-items were written
   for (voci->First(); !voci->Eof(); voci->Next()) {
     const std::string v = voci->AsText("Id_Voce");
     if (primo) {
@@ -138,9 +156,25 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
     ctx.ControllaAnnullamento();
 
     auto trovate = perVoce.find(v);
-    if (trovate == perVoce.end()) continue;
     const std::string breveVoce = voci->AsText("Breve_descrizione_voce");
     const std::string estesaVoce = voci->AsText("Descrizione_Voce");
+    if (trovate == perVoce.end()) {
+      // An item without sub-items is an item of its own, with the unit and
+      // price of its own article when it has one.
+      rec.Tariffa = v;
+      rec.DesRidotta = PulisciCaratteriParma(breveVoce);
+      rec.DesEstesa = PulisciCaratteriParma(estesaVoce);
+      rec.UnMisura.clear();
+      rec.Prezzo1 = 0;
+      if (trovaArticolo(v)) {
+        rec.UnMisura = articoli->AsText("Unit\xE0_misura");
+        rec.Prezzo1 = PrezzoCampo(*articoli, "Prezzo_di_listino", SenzaPrefisso(v, prefisso), ctx);
+      }
+      rec.Tariffa = SenzaPrefisso(rec.Tariffa, prefisso);
+      ScriviVoce(exp, ctx);
+      continue;
+    }
+    scritte.insert(v);
     for (long riga : trovate->second) {
       sottoVoci->GotoRecNo(riga);
       rec.Tariffa = sottoVoci->AsText("Id_SottoVoce");
@@ -149,13 +183,31 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002&, TableSource& db, TExportLi
       // A sub-item without its article has no unit and no price.
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;
-      if (articoli->Locate("Id_Articolo", rec.Tariffa)) {
+      if (trovaArticolo(rec.Tariffa)) {
         rec.UnMisura = articoli->AsText("Unit\xE0_misura");
-        rec.Prezzo1 = articoli->AsReal("Prezzo_di_listino");
+        rec.Prezzo1 = PrezzoCampo(*articoli, "Prezzo_di_listino", SenzaPrefisso(rec.Tariffa, prefisso), ctx);
       }
       rec.Tariffa = SenzaPrefisso(rec.Tariffa, prefisso);
       ScriviVoce(exp, ctx);
     }
+  }
+
+  // Sub-items of an item the list does not hold have nothing to be written
+  // under: each is named.
+  for (sottoVoci->First(); !sottoVoci->Eof(); sottoVoci->Next())
+    if (!scritte.count(sottoVoci->AsText("Id_Voce")))
+      ctx.Avviso("La sottovoce \"" + sottoVoci->AsText("Id_SottoVoce") + "\" appartiene alla voce \"" +
+                 sottoVoci->AsText("Id_Voce") + "\", che non \xE8 nella tabella Voci: non \xE8 stata scritta (" +
+                 TestoLuogo(Luogo{"", "sottoVoci", sottoVoci->RecNo(), "Id_Voce"}) + ").");
+
+  for (articoli->First(); !articoli->Eof(); articoli->Next()) {
+    const std::string codice = articoli->AsText("Id_Articolo");
+    const size_t presi = articoliPresi.count(codice) ? articoliPresi[codice] : 0;
+    const std::vector<long>& righe = perArticolo[codice];
+    const size_t posto = static_cast<size_t>(std::find(righe.begin(), righe.end(), articoli->RecNo()) - righe.begin());
+    if (posto < presi || (!prefisso.empty() && !IniziaCon(codice, prefisso))) continue;
+    ctx.Avviso("Il prezzo dell'articolo \"" + codice + "\" non appartiene a nessuna voce o sottovoce: non \xE8 stato "
+               "scritto (" + TestoLuogo(Luogo{"", "Articoli", articoli->RecNo(), "Id_Articolo"}) + ").");
   }
 
   ChiudiLettura(exp, ctx, "Prezzi informativi opere edili C.C.I.A.A. PARMA");

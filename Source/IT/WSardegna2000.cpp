@@ -6,6 +6,7 @@
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -14,6 +15,7 @@
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
+#include "IT/numeroitaliano.h"
 
 namespace tarivox {
 
@@ -53,12 +55,15 @@ std::string NomeFile(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A list price: whole numbers with "." as thousand separator.
-std::string PrezzoDaTesto(std::string p) {
-  SostituisciTutto(".", "", p);
-  SostituisciTutto(",", ".", p);
-  return TrimTesto(p).empty() ? std::string("0") : p;
+// A heading line of a section A file: "Codice" or "Regionale" before the
+// first separator; it is repeated on every page of the printed list.
+bool IntestazioneA(const std::string& riga) {
+  const std::string t = TrimTesto(PrimaDelSeparatore(riga));
+  return t == "Codice" || t == "Regionale";
 }
+
+// The shortest decimal text of a price, for the rows of an analysis.
+std::string TestoNumero(double v) { return RealToText(v); }
 
 // A row of an analysis, before it is written: a component (by its code) or
 // a keyword.
@@ -68,7 +73,6 @@ struct Rigo {
 
 struct Analisi {
   std::string codice, descrizione, unita, prezzo;
-  std::string prezzoLetto;  // the price field as the list holds it
   std::vector<Rigo> righi;
 };
 
@@ -91,7 +95,11 @@ class Lettore {
     for (const std::string& path : FileSardegna2000(cartella_)) {
       const std::string nome = NomeFile(path);
       const char sezione = nome.empty() ? '\0' : nome[0];
-      if (sezione != 'A' && sezione != 'B' && sezione != 'D') continue;
+      if (sezione != 'A' && sezione != 'B' && sezione != 'D') {
+        ctx_.Avviso("Il file \"" + nome + "\" non \xE8 stato letto: solo i file delle sezioni A, B e D fanno parte "
+                    "del prezzario.");
+        continue;
+      }
       file_ = path;
       Righe righe = LeggiRighe(path);
       ctx_.ImpostaMassimo(static_cast<long>(righe.righe.size()));
@@ -149,7 +157,8 @@ class Lettore {
     ScriviVoce(c, "", "", t);
   }
 
-  void ScriviVoce(const std::string& codice, std::string prezzo, const std::string& unita, const std::string& testo) {
+  void ScriviVoce(const std::string& codice, std::string prezzo, const std::string& unita, const std::string& testo,
+                  long riga = 0) {
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = codice;
     rec.DesRidotta.clear();
@@ -163,12 +172,7 @@ class Lettore {
       rec.UnMisura.clear();
       prezzo = "0";
     }
-    const std::string numero = PrezzoDaTesto(prezzo);
-    if (!IsNumero(numero) || Contiene(numero, ","))
-      throw TarivoxError("Il prezzo \"" + TrimTesto(prezzo) + "\" della voce \"" + codice +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore);
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(numero));
+    rec.Prezzo1 = PrezzoItaliano(prezzo, codice, Luogo{file_, "", riga, ""}, ctx_);
     Scritta(tarivox::ScriviVoce(exp_, ctx_));
   }
 
@@ -203,42 +207,75 @@ class Lettore {
     size_t i = 0;
     while (i < r.size()) {
       ctx_.ControllaAnnullamento();
-      const std::string intestazione = TrimTesto(PrimaDelSeparatore(r[i]));
-      if (intestazione == "Codice" || intestazione == "Regionale") {
+      if (IntestazioneA(r[i]) || TrimTesto(r[i]).empty()) {
         ++i;
         continue;
       }
-      // The record and the lines that continue it; the last record of the
-      // file is read on its own, never glued onto the one before.
+      // The record and the lines that continue it, up to the next record or
+      // a heading repeated on a new page; the last record of the file is
+      // read on its own, never glued onto the one before.
       std::string record = TrimTesto(r[i]);
       size_t j = i + 1;
-      for (bool prima = true; j < r.size() && !InizioRecord(r[j]); ++j, prima = false)
-        record += prima ? TrimTesto(r[j]) : r[j];
-      SostituisciTutto(kSep + kSep, " ", record);
+      for (; j < r.size() && !InizioRecord(r[j]) && !IntestazioneA(r[j]); ++j) {
+        const std::string seguito = TrimTesto(r[j]);
+        if (seguito.empty()) continue;
+        // A continued text goes on after one blank; a line that opens with
+        // the separator goes on after it (the fields are sorted out below).
+        if (!record.empty() && record.back() != kSep[0] && seguito[0] != kSep[0]) record += ' ';
+        record += seguito;
+      }
+      // The line after the record, past any heading of a new page, tells
+      // whether the record heads sub-rows.
+      size_t k = j;
+      while (k < r.size() && (IntestazioneA(r[k]) || TrimTesto(r[k]).empty())) ++k;
       std::string vuota;
-      ScriviCostoElementare(record, j < r.size() ? r[j] : vuota, i + 1);
+      ScriviCostoElementare(record, k < r.size() ? r[k] : vuota, static_cast<long>(i) + 1);
       i = j;
     }
   }
 
-  static const std::string& Campo(const std::vector<std::string>& f, size_t n, const std::string& record) {
-    if (n >= f.size())
-      throw TarivoxError("Il record \"" + record + "\" ha meno campi di quelli attesi.", Didascalia::Errore);
-    return f[n];
+  // A field the record lacks is empty: a record without price is an item
+  // at 0, one without unit an item without unit.
+  static std::string Campo(const std::vector<std::string>& f, size_t n) { return n < f.size() ? f[n] : std::string(); }
+
+  // The fields of a record as code, text, unit and price. A text continued
+  // over lines that open with the separator gives more fields: all but the
+  // last two after the code are its pieces, joined by one blank (a field
+  // left empty between them adds nothing); a separator ending the record
+  // adds no field.
+  static std::vector<std::string> CampiRecord(const std::string& record) {
+    std::vector<std::string> f = Campi(record);
+    while (f.size() > 4 && TrimTesto(f.back()).empty()) f.pop_back();
+    if (f.size() <= 4) return f;
+    std::string testo;
+    for (size_t i = 1; i + 2 < f.size(); ++i) {
+      const std::string pezzo = TrimTesto(f[i]);
+      if (!pezzo.empty()) testo += (testo.empty() ? "" : " ") + pezzo;
+    }
+    return {f[0], testo, f[f.size() - 2], f.back()};
   }
 
-  // `seguente` is the line after the record (empty at the end of the file).
-  // A record that cannot be read ends the run, naming its first line.
+  // `seguente` is the next record's first line (empty at the end of the
+  // file).
   void ScriviCostoElementare(const std::string& record, std::string& seguente, long riga) {
-    try {
-      const std::vector<std::string> f = Campi(record);
-      if (TrimTesto(f[0]).empty()) return;
+    {
+      // A line without any separator holds no fields: a title or a note.
+      if (!Contiene(record, kSep)) return;
+      const std::vector<std::string> f = CampiRecord(record);
+      if (TrimTesto(f[0]).empty()) {
+        // Fields without a code before them: nothing to write them under.
+        bool dati = false;
+        for (const std::string& c : f) dati = dati || !TrimTesto(c).empty();
+        if (dati)
+          ctx_.Avviso("Il record \"" + TrimTesto(record) + "\" non ha un codice e non \xE8 stato scritto (" +
+                      TestoLuogo(Luogo{file_, "", riga, ""}) + ").");
+        return;
+      }
       if (!Contiene(f[0], ".")) {
         // A sub-row of the parent record before it: "01)" under "A.0200".
         std::string codice = f[0];
         SostituisciTutto(")", "", codice);
-        ScriviVoce(padre_ + "." + codice, Campo(f, 3, record), Campo(f, 2, record),
-                   testoPadre_ + " " + Campo(f, 1, record));
+        ScriviVoce(padre_ + "." + codice, Campo(f, 3), Campo(f, 2), testoPadre_ + " " + Campo(f, 1), riga);
         return;
       }
       // One record of the printed list has its sub-rows' fields out of step.
@@ -254,12 +291,11 @@ class Lettore {
       const std::string testa = sep == std::string::npos ? std::string() : seguente.substr(0, sep + kSep.size());
       if (!Contiene(testa, ".") && !seguente.empty()) {
         padre_ = f[0];
-        testoPadre_ = Campo(f, 1, record);
-        return;
+        testoPadre_ = Campo(f, 1);
+        // A parent with its own price or unit is an item as well.
+        if (TrimTesto(Campo(f, 3)).empty() && TrimTesto(Campo(f, 2)).empty()) return;
       }
-      ScriviVoce(f[0], Campo(f, 3, record), Campo(f, 2, record), Campo(f, 1, record));
-    } catch (const TarivoxError& e) {
-      throw e.ConLuogo(Luogo{file_, "", riga, ""});
+      ScriviVoce(f[0], Campo(f, 3), Campo(f, 2), Campo(f, 1), riga);
     }
   }
 
@@ -279,7 +315,12 @@ class Lettore {
       const long riga = static_cast<long>(f.pos);
       Analisi a = LeggiBloccoAnalisi(l, f);
       // A block without its own code has nothing to be written under.
-      if (a.codice.empty()) continue;
+      if (TrimTesto(a.codice).empty()) {
+        if (!a.righi.empty() || !TrimTesto(a.prezzo).empty())
+          ctx_.Avviso("Un'analisi senza codice non \xE8 stata scritta (" + TestoLuogo(Luogo{file_, "", riga, ""}) +
+                      ").");
+        continue;
+      }
       if (Contiene(a.codice, ")")) {
         SostituisciTutto(")", "", a.codice);
         a.codice = prefisso_ + "." + a.codice;
@@ -297,6 +338,11 @@ class Lettore {
       l = LeggiDescrizione(l.substr(l.find(kSep) + kSep.size()), f, a);
     }
     while (!f.Finite() && !Contiene(l, kUnitaAnalisi) && !Contiene(l, kPrezzoDaApplicare)) {
+      if (InizioAnalisi(l)) {
+        // The next analysis begins: this one has no price and unit lines.
+        --f.pos;
+        return a;
+      }
       if (Contiene(l, "[")) LeggiComponente(l, f, a);
       const std::string parola = ParolaChiave(l);
       if (!parola.empty()) a.righi.push_back({parola, "", "", "", ""});
@@ -305,8 +351,6 @@ class Lettore {
     if (Contiene(l, kPrezzoDaApplicare)) {
       const std::vector<std::string> c = Campi(l);
       a.prezzo = c.size() >= 2 ? c[c.size() - 2] : std::string();
-      a.prezzoLetto = TrimTesto(a.prezzo);
-      SostituisciTutto(".", "", a.prezzo);
       while (!f.Finite() && !Contiene(l, kUnitaAnalisi)) l = f.Prossima();
     }
     // The unit line ends the block, also when it is the file's last line.
@@ -315,6 +359,14 @@ class Lettore {
       a.unita = TrimTesto(l);
     }
     return a;
+  }
+
+  // The first line of an analysis: its code, then the separator ("2)§Malta").
+  static bool InizioAnalisi(const std::string& l) {
+    const size_t sep = l.find(kSep);
+    if (sep == std::string::npos || sep == 0 || Contiene(l, "[")) return false;
+    const std::string codice = TrimTesto(l.substr(0, sep));
+    return !codice.empty() && codice.find(' ') == std::string::npos && (codice.back() == ')' || Contiene(codice, "."));
   }
 
   // The description runs up to a line holding "Â§ -" or a keyword line;
@@ -337,12 +389,8 @@ class Lettore {
     const std::string testo = chiude == std::string::npos ? std::string() : l.substr(chiude + 1);
     const long riga = static_cast<long>(f.pos) + 1;
     const std::vector<std::string> v = Campi(f.Prossima());
-    auto campo = [&](size_t n) -> const std::string& {
-      if (n >= v.size())
-        throw TarivoxError("I valori del componente [" + codice + "] non hanno tutti i campi.", Didascalia::Errore,
-                           Luogo{file_, "", riga, ""});
-      return v[n];
-    };
+    // A field the value line lacks is empty.
+    auto campo = [&](size_t n) { return n < v.size() ? v[n] : std::string(); };
     std::string unita, espressione, prezzo;
     if (Contiene(campo(1), "espr:")) {
       espressione = campo(1);
@@ -354,18 +402,13 @@ class Lettore {
         unita = espressione.substr(per + 1);
         if (!unita.empty()) SostituisciTutto(unita, "", espressione);
       }
-      prezzo = PrezzoDaTesto(campo(3));
+      prezzo = campo(3);
     } else {
       unita = TrimTesto(campo(1));
       espressione = campo(2);
       prezzo = campo(4);
-      SostituisciTutto(".", "", prezzo);
-      SostituisciTutto(",", ".", prezzo);
     }
-    if (!TrimTesto(prezzo).empty() && (!IsNumero(prezzo) || Contiene(prezzo, ",")))
-      throw TarivoxError("Il prezzo \"" + TrimTesto(Contiene(campo(1), "espr:") ? campo(3) : campo(4)) +
-                             "\" del componente [" + codice + "] non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{file_, "", riga, ""});
+    prezzo = TestoNumero(PrezzoItaliano(prezzo, "[" + codice + "]", Luogo{file_, "", riga, ""}, ctx_));
     if (!espressione.empty() && espressione.back() == '*') espressione.pop_back();
     a.righi.push_back({testo, unita, espressione, prezzo, codice});
   }
@@ -378,20 +421,14 @@ class Lettore {
       a.unita.clear();
       a.prezzo = "0";
     }
-    // An analysis whose price is no number ends the run before any of its
-    // rows is handed over.
-    const std::string prezzo = TrimTesto(a.prezzo).empty() ? std::string("0") : a.prezzo;
-    if (!IsNumero(prezzo) || Contiene(prezzo, ","))
-      throw TarivoxError("Il prezzo \"" + a.prezzoLetto + "\" dell'analisi \"" + a.codice +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{file_, "", riga, ""});
+    const double prezzo = PrezzoItaliano(a.prezzo, a.codice, Luogo{file_, "", riga, ""}, ctx_);
     for (const Rigo& r : a.righi) ScriviRigoAnalisi(r);
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = a.codice;
     rec.DesRidotta.clear();
     rec.DesEstesa = a.descrizione;
     rec.UnMisura = a.unita;
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    rec.Prezzo1 = prezzo;
     rec.Analisi = !a.righi.empty();
     Scritta(tarivox::ScriviVoce(exp_, ctx_));
   }

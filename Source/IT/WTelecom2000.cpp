@@ -1,10 +1,13 @@
 #include "IT/WTelecom2000.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "IT/ApriMdb.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -90,7 +93,9 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
   const std::string chiaveUm = um->ColumnAt(0).name;
 
   auto UnitaMisura = [&](const std::string& chiave) -> std::string {
-    if (chiave.empty() || !um->Locate(chiaveUm, chiave)) return "";
+    if (chiave.empty()) return "";
+    // A key the unit table does not hold is the unit as the record has it.
+    if (!um->Locate(chiaveUm, chiave)) return TrimTesto(chiave);
     std::string u = MinuscoloCp1252(um->AsText("DESCR"));
     for (char& c : u)
       if (c == '#') c = ' ';
@@ -128,12 +133,17 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
     return codici[ux] < codici[uy];
   });
   {
-    // The latest record at each level, walking in code order.
-    std::unordered_map<long, int> ultimo;
+    // The latest record at each level of the current branch, walking in
+    // code order: a record closes the branches at and below its level, and
+    // its parent is the nearest record of a level above it in its own
+    // branch. A record whose level above is missing thus skips that level,
+    // and never takes a record of another branch.
+    std::map<long, int> ultimo;
     for (int i : ordine) {
       Antenato& a = antenati[static_cast<size_t>(i)];
-      auto su = ultimo.find(a.livello - 1);
-      a.padre = su == ultimo.end() ? -1 : su->second;
+      auto su = ultimo.lower_bound(a.livello);
+      a.padre = su == ultimo.begin() ? -1 : std::prev(su)->second;
+      ultimo.erase(su, ultimo.end());
       ultimo[a.livello] = i;
     }
   }
@@ -149,15 +159,14 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
     rec.Tariffa = codici[static_cast<size_t>(qui)];
     rec.Articolo = rec.Tariffa;
     rec.DesRidotta = SenzaSegni(succinta.empty() ? dati->AsText("BREVE") : succinta);
-    rec.Prezzo1 = dati->AsReal("PREZZO");
+    rec.Prezzo1 = PrezzoCampo(*dati, "PREZZO", rec.Tariffa, ctx);
     rec.UnMisura = UnitaMisura(dati->AsText("UM"));
 
     if (livello > 2) {
       // The record's own long text after those of its nearest ancestors
       // down to level 3, outermost first.
       std::string testo;
-      long l = livello;
-      for (int j = qui; j >= 0 && l > 2; j = A(j).padre, --l) testo = A(j).estesa + " " + testo;
+      for (int j = qui; j >= 0 && A(j).livello > 2; j = A(j).padre) testo = A(j).estesa + " " + testo;
       rec.DesEstesa = SenzaSegni(testo);
 
       if (opzioni.SommaDescrizione) {
@@ -166,8 +175,7 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
         // last letter (singular and plural) is left out, and nothing above a
         // "Lattoniere" ancestor is added.
         std::string ridotta = SenzaBarre(rec.DesRidotta);
-        l = livello - 1;
-        for (int j = A(qui).padre; j >= 0 && l > 1; j = A(j).padre, --l) {
+        for (int j = A(qui).padre; j >= 0 && A(j).livello > 1; j = A(j).padre) {
           const std::string& s = A(j).succinta;
           if (s == "Lattoniere") break;
           std::string rs, rr;

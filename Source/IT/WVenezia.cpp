@@ -1,8 +1,10 @@
 #include "IT/WVenezia.h"
 
 #include <memory>
+#include <optional>
 
 #include "IT/ApriMdb.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -34,6 +36,17 @@ Tipo TipoRecord(const std::string& campo) {
   if (t == "segue") return Tipo::Segue;
   return Tipo::Altro;
 }
+
+// Whether a price field of the current record holds a price other than 0
+// (read the Italian way when it is text).
+bool HaPrezzo(const Table& tab, const char* campo) {
+  const std::optional<double> v = NumeroItaliano(tab.AsText(campo));
+  return v && *v != 0;
+}
+
+// Whether the current record holds a price of its own: a record that
+// repeats the code before it without one only goes on with its text.
+bool HaPrezzi(const Table& tab) { return HaPrezzo(tab, "PREZZO_VE") || HaPrezzo(tab, "PREZZO_ME"); }
 
 }  // namespace
 
@@ -74,6 +87,7 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
   TRecEP& rec = exp.RecEP;
   std::int32_t idSpCap = 0, idCap = 0;
   std::string gruppo;  // the text of the latest "voce" record, with its continuations
+  std::string codiceGruppo;  // and its code, trimmed: only its sub-items take its text
 
   exp.AzzeraRecord(0);
   tab->First();
@@ -83,10 +97,12 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
     std::string testo = tab->AsText("DESCRIZION");
     rec.UnMisura = tab->AsText("UNITA_MISU");
     const Tipo tipo = TipoRecord(tab->AsText("TIPO_VOCE"));
+    // A group with a price of its own is an item as well.
+    const bool gruppoConPrezzo = tipo == Tipo::Voce && HaPrezzi(*tab);
     // The prices of the records written as items: number fields by their
     // value, text fields the Italian way ("12,50"), an empty one 0; any other
-    // text stops the run on its row and field.
-    if (tipo != Tipo::Voce) {
+    // text is 0 and a warning that names the item, row and field.
+    if (tipo != Tipo::Voce || gruppoConPrezzo) {
       rec.Prezzo1 = PrezzoCampo(*tab, "PREZZO_VE", TrimTesto(codice), ctx);
       rec.Prezzo2 = PrezzoCampo(*tab, "PREZZO_ME", TrimTesto(codice), ctx);
     }
@@ -104,6 +120,7 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
       case Tipo::Voce:
         rec.Tariffa = TrimTesto(codice);
         gruppo = Pulisci(testo);
+        codiceGruppo = rec.Tariffa;
         break;
       case Tipo::TipoVoce:
       case Tipo::VoceTipo:
@@ -111,17 +128,23 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
         break;
       case Tipo::Segue:
         rec.Tariffa.clear();
-        // The record after a "segue" one is not part of the list.
-        tab->Next();
         break;
       case Tipo::Altro:
-        rec.Tariffa.clear();
+        // A record of another kind keeps the code it has.
+        rec.Tariffa = TrimTesto(codice);
         break;
     }
 
-    // Records that repeat the code continue the description.
+    // Records that repeat the code continue the description, unless they
+    // hold prices of their own: then they are items of their own. The
+    // record after a "segue" one goes on with its text when it holds no
+    // code and no price; otherwise it is read as any record.
     tab->Next();
-    while (!tab->Eof() && tab->AsText("CODICE") == codice) {
+    if (tipo == Tipo::Segue && !tab->Eof() && TrimTesto(tab->AsText("CODICE")).empty() && !HaPrezzi(*tab)) {
+      testo += " " + tab->AsText("DESCRIZION");
+      tab->Next();
+    }
+    while (!tab->Eof() && tab->AsText("CODICE") == codice && !HaPrezzi(*tab)) {
       std::string& dove = tipo == Tipo::Voce ? gruppo : testo;
       dove += " " + tab->AsText("DESCRIZION");
       tab->Next();
@@ -129,15 +152,19 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
     testo = Pulisci(testo);
     gruppo = Pulisci(gruppo);
 
+    // A "tipo" record takes the group text only under its own group (its
+    // code begins with the group's).
+    const std::string codiceTrim = TrimTesto(codice);
+    const bool nelGruppo = !codiceGruppo.empty() && codiceTrim.compare(0, codiceGruppo.size(), codiceGruppo) == 0;
     switch (tipo) {
       case Tipo::Voce: rec.DesEstesa = gruppo; break;
-      case Tipo::TipoVoce: rec.DesEstesa = gruppo + " " + testo; break;
+      case Tipo::TipoVoce: rec.DesEstesa = nelGruppo ? gruppo + " " + testo : testo; break;
       default: rec.DesEstesa = testo; break;
     }
     rec.DesRidotta = rec.DesEstesa;
     rec.IDSpCap = idSpCap;
     rec.IDCap = idCap;
-    if (tipo != Tipo::Voce) ScriviVoce(exp, ctx);
+    if (tipo != Tipo::Voce || gruppoConPrezzo) ScriviVoce(exp, ctx);
     exp.AzzeraRecord(0);
   }
 

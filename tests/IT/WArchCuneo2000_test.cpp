@@ -109,6 +109,35 @@ TEST(ArchCuneo2000, TestiSuUnaRigaSenzaTabulazioni) {
   for (const char* resto : {"\r", "\n", "\t"}) EXPECT_EQ(xml.find(resto), std::string::npos);
 }
 
+// Every priced row is written once or named: prices held as text read the
+// Italian way, one that is no number 0 with a warning (and still an item,
+// not a heading); a unit written out stays as read; a chapter the table
+// lacks leaves the item outside any, with a warning; a heading's text goes
+// only to the items of its own code.
+TEST(ArchCuneo2000, OgniRigaScrittaOAvvisata) {
+  const std::string script =
+      "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); INSERT INTO Capitoli VALUES (1, 'DEMOLIZIONI');"
+      "CREATE TABLE Unita (n_ord INTEGER, um TEXT); INSERT INTO Unita VALUES (1, 'm2');"
+      "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 TEXT,"
+      " PrezzoEuro1 TEXT); INSERT INTO Prezzario VALUES"
+      " (1, 1, '01.001', 'Demolizione', NULL, '0', '0'),"
+      " (1, 2, '01.001.a', 'in laterizio', '1', '12.50', '1.250'),"
+      " (1, 2, '01.009.b', 'senza padre', 'm3', '-2,50', ''),"
+      " (1, 1, '01.010', 'Rimozione', '1', 'n.d.', ''),"
+      " (2, 2, '02.001', 'Capitolo mancante', '1', '7', '')";
+  Righe avvisi;
+  Righe voci = test::Traccia(Script(false), script, "VoceEP", &avvisi);
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"01.001.a\" DesEstesa=\"Demolizione in laterizio\" UnMisura=\"m2\" "
+                         "Prezzo1=12.5 IDSpCap=1",
+                         "VoceEP 3 Tariffa=\"01.009.b\" DesEstesa=\" senza padre\" UnMisura=\"m3\" Prezzo1=-2.5 "
+                         "IDSpCap=1",
+                         "VoceEP 4 Tariffa=\"01.010\" DesEstesa=\" Rimozione\" UnMisura=\"m2\" IDSpCap=1",
+                         "VoceEP 5 Tariffa=\"02.001\" DesEstesa=\" Capitolo mancante\" UnMisura=\"m2\" Prezzo1=7"}));
+  ASSERT_EQ(avvisi.size(), 2u) << ::testing::PrintToString(avvisi);
+  EXPECT_NE(avvisi[0].find("\"n.d.\" della voce \"01.010\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("Il capitolo 2 della voce \"02.001\""), std::string::npos) << avvisi[1];
+}
+
 TEST(ArchCuneo2000, ErroriDelDatabase) {
   struct Caso {
     const char* nome;
@@ -116,16 +145,6 @@ TEST(ArchCuneo2000, ErroriDelDatabase) {
     const char* inizio;
   } casi[] = {
       {"tabella mancante", "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT);", ""},
-      {"capitolo senza titolo",
-       "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); CREATE TABLE Unita (n_ord INTEGER, um TEXT);"
-       "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 "
-       "DOUBLE, PrezzoEuro1 DOUBLE); INSERT INTO Prezzario VALUES (2, 2, 'A', 'x', NULL, 1, 1);",
-       "Il capitolo 2 della voce \"A\" non \xE8 nella tabella Capitoli."},
-      {"unita' non numerica",
-       "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); CREATE TABLE Unita (n_ord INTEGER, um TEXT);"
-       "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 "
-       "DOUBLE, PrezzoEuro1 DOUBLE); INSERT INTO Prezzario VALUES (1, 2, 'A', 'x', 'm2', 1, 1);",
-       "L'unit\xE0 di misura \"m2\" della voce \"A\" non \xE8 il numero di una riga della tabella Unita."},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

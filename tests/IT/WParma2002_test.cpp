@@ -34,7 +34,9 @@ TEST(Parma2002, LivelliEVociPerSottovoce) {
       "m, profondit\\x85\" UnMisura=\"m3\" Prezzo1=10.5 IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
       "VoceEP 6 Tariffa=\"A.01.001.b\" DesRidotta=\" Scavo \" DesEstesa=\"Scavo a sezione obbligata fino a 4 m\" "
       "IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
-      "VoceEP 7 Tariffa=\"A.01.003.a\" DesRidotta=\"Scavo in roccia con martello\" DesEstesa=\"Scavo in roccia "
+      "VoceEP 7 Tariffa=\"A.01.002\" DesRidotta=\"Vuota\" DesEstesa=\"Voce senza sottovoci\" IDSpCap=1 IDCap=1 "
+      "IDSbCap=1 IsCapitolo=1",
+      "VoceEP 8 Tariffa=\"A.01.003.a\" DesRidotta=\"Scavo in roccia con martello\" DesEstesa=\"Scavo in roccia "
       "compatta con martello demolitore\" UnMisura=\"m3\" Prezzo1=40 IDSpCap=1 IDCap=1 IDSbCap=1 IsCapitolo=1",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzi informativi opere edili C.C.I.A.A. PARMA\"",
@@ -77,6 +79,88 @@ TEST(Parma2002, PrefissoSoloInTestaAlCodice) {
                 },
                 "", "VoceEP"),
             attese);
+}
+
+// A list of one category whose items and sub-items are given as rows of
+// SQL inserts (prices held as text, as a database may hold them); the
+// items written and the run's warnings.
+struct Esito {
+  Righe voci;
+  Righe avvisi;
+};
+
+Esito LeggiVoci(const std::string& voci, const std::string& sottoVoci, const std::string& articoli) {
+  const std::string script =
+      "CREATE TABLE Listini (Id_Listino VARCHAR(10)); INSERT INTO Listini VALUES ('1');"
+      "CREATE TABLE Capitoli (Id_Capitolo TEXT, Nome_Capitolo TEXT, Testo_iniziale TEXT, Testo_finale TEXT);"
+      "CREATE TABLE SottoCapitoli (Id_SottoCapitolo TEXT, Nome_SottoCapitolo TEXT, Testo_iniziale TEXT, "
+      "Testo_finale TEXT);"
+      "CREATE TABLE Categorie (Id_Categoria TEXT, Nome_Categoria TEXT, Testo_iniziale TEXT, Testo_finale TEXT);"
+      "CREATE TABLE Voci (Id_Voce TEXT, Id_Categoria TEXT, Tipo_Voce INTEGER, Breve_descrizione_voce TEXT, "
+      "Descrizione_Voce TEXT); INSERT INTO Voci VALUES " + voci + ";"
+      "CREATE TABLE sottoVoci (Id_Voce TEXT, Id_SottoVoce TEXT, Breve_descrizione_sottoVoce TEXT, "
+      "Descrizione_sottoVoce TEXT);" + (sottoVoci.empty() ? "" : "INSERT INTO sottoVoci VALUES " + sottoVoci + ";") +
+      "CREATE TABLE Articoli (Id_Articolo TEXT, \"Unit\xC3\xA0_misura\" TEXT, Prezzo_di_listino TEXT);"
+      "INSERT INTO Articoli VALUES " + articoli + ";";
+  Esito e;
+  e.voci = test::Traccia(
+      [&](const std::string&, TExportLivelli& exp, ContestoConversione& ctx) {
+        std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+        LeggiPrezzarioParma2002(OpzioniParma2002{}, *db, exp, ctx);
+      },
+      "", "VoceEP", &e.avvisi);
+  return e;
+}
+
+// Every item and sub-item with a code is written once or named: an item
+// without sub-items is an item with its own article's unit and price;
+// prices held as text are read the Italian way, one that is no number is 0
+// with a warning; a sub-item of an item the list lacks is named.
+TEST(Parma2002, OgniVoceScrittaOAvvisata) {
+  struct Caso {
+    const char* nome;
+    std::string voci, sottoVoci, articoli;
+    Righe attese;
+    std::vector<Righe> avvisi;
+  };
+  const Caso casi[] = {
+      {"voce senza sottovoci con il proprio prezzo",
+       "('1/A.01', '1/A01.01', 1, 'Scavo', 'Scavo a mano'), ('1/A.02', '1/A01.01', 1, 'Rinterro', 'Rinterro')",
+       "('1/A.02', '1/A.02.a', 'con terra', 'con terra')",
+       "('1/A.01', 'm3', '1.250'), ('1/A.02.a', 'm3', '12.50')",
+       {"VoceEP 2 Tariffa=\"A.01\" DesRidotta=\"Scavo\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=1250",
+        "VoceEP 3 Tariffa=\"A.02.a\" DesRidotta=\"Rinterro con terra\" DesEstesa=\"Rinterro con terra\" "
+        "UnMisura=\"m3\" Prezzo1=12.5"},
+       {}},
+      {"prezzi negativi e n.d.",
+       "('1/A.01', '1/A01.01', 1, 'Scavo', 'Scavo')",
+       "('1/A.01', '1/A.01.a', 'a', 'a'), ('1/A.01', '1/A.01.b', 'b', 'b')",
+       "('1/A.01.a', 'm3', '-2,50'), ('1/A.01.b', 'm3', 'n.d.')",
+       {"VoceEP 2 Tariffa=\"A.01.a\" DesRidotta=\"Scavo a\" DesEstesa=\"Scavo a\" UnMisura=\"m3\" Prezzo1=-2.5",
+        "VoceEP 3 Tariffa=\"A.01.b\" DesRidotta=\"Scavo b\" DesEstesa=\"Scavo b\" UnMisura=\"m3\""},
+       {{"\"n.d.\"", "\"A.01.b\"", "Prezzo_di_listino"}}},
+      {"due sottovoci e due articoli con un codice, un articolo di nessuno",
+       "('1/A.01', '1/A01.01', 1, 'Scavo', 'Scavo')",
+       "('1/A.01', '1/A.01.a', 'a', 'a'), ('1/A.01', '1/A.01.a', 'b', 'b')",
+       "('1/A.01.a', 'm3', '18,5'), ('1/A.01.a', 'm2', '21'), ('1/A.01.z', 'm2', '9')",
+       {"VoceEP 2 Tariffa=\"A.01.a\" DesRidotta=\"Scavo a\" DesEstesa=\"Scavo a\" UnMisura=\"m3\" Prezzo1=18.5",
+        "VoceEP 3 Tariffa=\"A.01.a\" DesRidotta=\"Scavo b\" DesEstesa=\"Scavo b\" UnMisura=\"m2\" Prezzo1=21"},
+       {{"\"1/A.01.z\"", "Articoli, Riga: 3"}}},
+      {"sottovoce di una voce che manca",
+       "('1/A.01', '1/A01.01', 1, 'Scavo', 'Scavo')",
+       "('1/A.01', '1/A.01.a', 'a', 'a'), ('1/A.09', '1/A.09.a', 'orfana', 'orfana')",
+       "('1/A.01.a', 'm3', '3')",
+       {"VoceEP 2 Tariffa=\"A.01.a\" DesRidotta=\"Scavo a\" DesEstesa=\"Scavo a\" UnMisura=\"m3\" Prezzo1=3"},
+       {{"\"1/A.09.a\"", "\"1/A.09\"", "sottoVoci"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Esito e = LeggiVoci(c.voci, c.sottoVoci, c.articoli);
+    EXPECT_EQ(e.voci, c.attese);
+    ASSERT_EQ(e.avvisi.size(), c.avvisi.size()) << ::testing::PrintToString(e.avvisi);
+    for (size_t i = 0; i < c.avvisi.size(); ++i)
+      for (const std::string& parola : c.avvisi[i]) EXPECT_NE(e.avvisi[i].find(parola), std::string::npos) << e.avvisi[i];
+  }
 }
 
 TEST(Parma2002, PulizieESostituzioni) {

@@ -328,7 +328,12 @@ TEST(STRLin32SoftXML, Computo) {
       "NuovaVoceComputo",
       "VoceComputo ID=8 IDEP=2 RigoMis.ID=1 RigoMis.Descrizione=\"Muretto\" RigoMis.Lunghezza=\"4\" "
       "RigoMis.Larghezza=\"1\" RigoMis.HPeso=\"0.25\" DataMis=04/10/2006 IDSpCat=1 IDCat=2 IDSbCat=2",
-      // the line of item ZZ, not in the EPU, is not written
+      // the line of item ZZ, not in the EPU: the item with its code alone
+      // (and a warning), its measurement rows as any line's
+      "VoceEP 4 Tariffa=\"ZZ\" Articolo=\"ZZ\"",
+      "NuovaVoceComputo",
+      "VoceComputo ID=9 IDEP=4 RigoMis.ID=1 RigoMis.Descrizione=\"Voce mancante\" RigoMis.PartiUguali=\"1\" "
+      "RigoMis.Lunghezza=\"1\" RigoMis.Larghezza=\"1\" DataMis=05/10/2006 IDSpCat=2 IDCat=1 IDSbCat=1",
       "DatiGenerali Comune=\"Modena\" Provincia=\"MO\" Committente=\"Comune di Modena\" "
       "Oggetto=\"Ristrutturazione della scuola\" Impresa=\"Scuola media\"",
       "ValoreDG DGConfigNumeri Prezzi=\"11.2|0\"",
@@ -341,6 +346,70 @@ TEST(STRLin32SoftXML, Computo) {
                                       {"prezzi", "S,R"},
                                       {"ridotta", "breve"}}),
             attese);
+}
+
+// Every bill line reaches the document: an article the EPU lacks is an
+// item with its code alone and a warning; a line without measurement rows
+// is a bill item with one row of the line's quantity; rows of a line the
+// bill lacks are named by a warning. Character 31 in a comment is a blank;
+// EPU prices held as text are read the Italian way, one that is no number
+// is 0 and a warning.
+TEST(STRLin32SoftXML, ComputoOgniRigaScrittaOAvvisata) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE W1_COMPUTI (CODICE TEXT, EPUCOR TEXT); INSERT INTO W1_COMPUTI VALUES ('1', '1');"
+      "CREATE TABLE W1_CMP1 (LOTTO TEXT, MAPPALE TEXT, OPERA TEXT, PROGR INTEGER, ARTICOLO TEXT, MISURE REAL, "
+      "DATA DATETIME);"
+      "INSERT INTO W1_CMP1 VALUES ('', '', '', 1, 'A', 3, NULL), ('', '', '', 2, 'B', 7.5, NULL),"
+      "('', '', '', 3, 'X', 1, NULL), ('', '', '', 4, 'C', 0, NULL), ('', '', '', 5, 'D', 2, NULL);"
+      "CREATE TABLE W1_MIS1 (LOTTO TEXT, MAPPALE TEXT, OPERA TEXT, PROGR INTEGER, SERIALE INTEGER, RIGA INTEGER, "
+      "COMMENTO TEXT, SIMILI TEXT, LUNGHEZZA TEXT, ALTEZZA TEXT, SPESSORE TEXT, TIPOCOM INTEGER);"
+      "INSERT INTO W1_MIS1 VALUES ('', '', '', 1, 1, 1, 'Parete' || char(31) || 'sud', '1', '2', '', '', 0),"
+      "('', '', '', 3, 1, 1, 'Senza voce', '1', '4', '', '', 0), ('', '', '', 4, 1, 1, 'Pilastro', '2', '', '', '', 0),"
+      "('', '', '', 5, 1, 1, 'Trave', '1', 'n.d.', '', '', 0), ('', '', '', 9, 1, 1, 'Orfana', '5', '', '', '', 0);"
+      "CREATE TABLE W1_EPU1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, ESTESA TEXT, "
+      "UM TEXT, PREZZO TEXT, VALIDITA DATETIME, QH REAL);"
+      "INSERT INTO W1_EPU1 VALUES ('A', 'A', 0, 'Muro', '', 'Muro', '', '12.50', NULL, 0),"
+      "('B', 'B', 0, 'Solaio', '', 'Solaio', '', '1.250', NULL, 0), ('C', 'C', 0, 'Sconto', '', 'Sconto', '', '-2,50', "
+      "NULL, 0), ('D', 'D', 0, 'Trave', '', 'Trave', '', 'n.d.', NULL, 0);"
+      "CREATE TABLE W1_UME1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"ramo", "Lavori"}, {"documento", "W1 1"}}), d);
+  TExportTraccia exp;
+  exp.ApriDocumento(1, 0);
+  ContestoConversione ctx;
+  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+  Righe righe;
+  for (const std::string& r : exp.Righe())
+    if (r.rfind("VoceEP", 0) == 0 || r.rfind("VoceComputo", 0) == 0) righe.push_back(r);
+  EXPECT_EQ(righe,
+            (Righe{
+                "VoceEP 2 Tariffa=\"A\" Articolo=\"A\" DesRidotta=\"Muro\" DesEstesa=\"Muro\" Prezzo1=12.5 "
+                "CnfQt=\"8.0|1\"",
+                "VoceComputo ID=1 IDEP=2 RigoMis.ID=1 RigoMis.Descrizione=\"Parete sud\" RigoMis.PartiUguali=\"1\" "
+                "RigoMis.Lunghezza=\"2\"",
+                "VoceEP 3 Tariffa=\"X\" Articolo=\"X\"",
+                "VoceComputo ID=2 IDEP=3 RigoMis.ID=1 RigoMis.Descrizione=\"Senza voce\" RigoMis.PartiUguali=\"1\" "
+                "RigoMis.Lunghezza=\"4\"",
+                "VoceEP 4 Tariffa=\"C\" Articolo=\"C\" DesRidotta=\"Sconto\" DesEstesa=\"Sconto\" Prezzo1=-2.5 "
+                "CnfQt=\"8.0|1\"",
+                "VoceComputo ID=3 IDEP=4 RigoMis.ID=1 RigoMis.Descrizione=\"Pilastro\" RigoMis.PartiUguali=\"2\"",
+                "VoceEP 5 Tariffa=\"D\" Articolo=\"D\" DesRidotta=\"Trave\" DesEstesa=\"Trave\" CnfQt=\"8.0|1\"",
+                "VoceComputo ID=4 IDEP=5 RigoMis.ID=1 RigoMis.Descrizione=\"Trave\" RigoMis.PartiUguali=\"1\"",
+                // the line of B has no measurement rows: one row of its quantity
+                "VoceEP 6 Tariffa=\"B\" Articolo=\"B\" DesRidotta=\"Solaio\" DesEstesa=\"Solaio\" Prezzo1=1250 "
+                "CnfQt=\"8.0|1\"",
+                "VoceComputo ID=5 IDEP=6 RigoMis.ID=1 RigoMis.PartiUguali=\"7.5\"",
+            }));
+  const Righe& avvisi = ctx.Avvisi();
+  ASSERT_EQ(avvisi.size(), 4u) << ::testing::PrintToString(avvisi);
+  EXPECT_NE(avvisi[0].find("\"n.d.\" della voce \"D\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("\"X\""), std::string::npos) << avvisi[1];
+  EXPECT_NE(avvisi[1].find("W1_CMP1, Riga: 3"), std::string::npos) << avvisi[1];
+  // a measure that is no number: left empty, and named
+  EXPECT_NE(avvisi[2].find("\"n.d.\" della voce \"D\""), std::string::npos) << avvisi[2];
+  EXPECT_NE(avvisi[2].find("W1_MIS1, Riga: 4, Campo: LUNGHEZZA"), std::string::npos) << avvisi[2];
+  EXPECT_NE(avvisi[3].find("\"///9\""), std::string::npos) << avvisi[3];
+  EXPECT_NE(avvisi[3].find("W1_MIS1"), std::string::npos) << avvisi[3];
 }
 
 // The accounting book: its lines by SAL, the same line in a later SAL a

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/codepage.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
@@ -80,57 +81,171 @@ TEST(Sardegna2000, CostiElementariEAnalisi) {
   EXPECT_TRUE(sink.Messaggi().empty());
 }
 
-// A record, an analysis or a component that cannot be read ends the run
-// with its message, naming the file and the line; nothing is shown and
-// skipped.
-TEST(Sardegna2000, RigaIlleggibileFermaLaLettura) {
+// The items and analysis rows of a folder, without the levels and the
+// general data, and the run's warnings.
+struct Esito {
+  Righe voci;
+  Righe avvisi;
+};
+
+Esito LeggiCartella(const std::string& dir) {
+  Esito e;
+  for (const std::string& r : test::Traccia(Leggi, dir, "", &e.avvisi))
+    if (r.rfind("VoceEP", 0) == 0 || r.rfind("RigoAnalisi", 0) == 0) e.voci.push_back(r);
+  return e;
+}
+
+// Each case is one file of the folder: its items (the file's own chapter
+// item left out) and the words each warning must hold. Nothing a record
+// holds is lost: a price that is no number is 0 and a warning, a record
+// short of fields is written with what it has.
+TEST(Sardegna2000, OgniRecordScrittoOAvvisato) {
   struct Caso {
     const char* nome;
     const char* file;
     Righe righe;
-    std::string messaggio;
-    long riga;
+    Righe voci;
+    std::vector<Righe> avvisi;
   };
+  const std::string vA = "IDSpCap=1 IDCap=1";
   const Caso casi[] = {
+      {"prezzi scritti all'italiana", "A0101 NOLI.txt",
+       {"Codice\xA7" "Descrizione\xA7Unit\xE0\xA7Prezzo", "A.01\xA7Uno\xA7m\xA7" "12.50", "A.02\xA7" "Due\xA7m\xA7" "1.250",
+        "A.03\xA7Tre\xA7m\xA7-2,50", "A.04\xA7Quattro\xA7m\xA7" "1.234,56"},
+       {"VoceEP 3 Tariffa=\"A.01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=12.5 " + vA,
+        "VoceEP 4 Tariffa=\"A.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=1250 " + vA,
+        "VoceEP 5 Tariffa=\"A.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=-2.5 " + vA,
+        "VoceEP 6 Tariffa=\"A.04\" DesEstesa=\"Quattro\" UnMisura=\"m\" Prezzo1=1234.56 " + vA},
+       {}},
       {"prezzo n.d.", "A0101 NOLI.txt",
        {"Codice\xA7" "Descrizione\xA7Unit\xE0\xA7Prezzo", "A.0101\xA7Operaio\xA7ora\xA7n.d.",
         "A.0102\xA7Manovale\xA7ora\xA7" "20.000"},
-       "Il prezzo \"n.d.\" della voce \"A.0101\" non \xE8 un numero valido.", 2},
+       {"VoceEP 3 Tariffa=\"A.0101\" DesEstesa=\"Operaio\" UnMisura=\"ora\" " + vA,
+        "VoceEP 4 Tariffa=\"A.0102\" DesEstesa=\"Manovale\" UnMisura=\"ora\" Prezzo1=20000 " + vA},
+       {{"\"n.d.\"", "A.0101", "A0101 NOLI.txt", "Riga: 2"}}},
       {"sotto-riga con prezzo n.d.", "A0101 NOLI.txt",
        {"A.0200\xA7Noli\xA7", "01)\xA7portata 10 t\xA7ora\xA7n.d.", "02)\xA7portata 20 t\xA7ora\xA7" "50.000"},
-       "Il prezzo \"n.d.\" della voce \"A.0200.01\" non \xE8 un numero valido.", 2},
-      {"campi mancanti", "A0101 NOLI.txt",
-       {"A.0350\xA7Record senza prezzo\xA7m", "A.0400\xA7Ultimo record\xA7m\xA7" "1.500"},
-       "Il record \"A.0350\xA7Record senza prezzo\xA7m\" ha meno campi di quelli attesi.", 1},
+       {"VoceEP 3 Tariffa=\"A.0200.01\" DesEstesa=\"Noli portata 10 t\" UnMisura=\"ora\" " + vA,
+        "VoceEP 4 Tariffa=\"A.0200.02\" DesEstesa=\"Noli portata 20 t\" UnMisura=\"ora\" Prezzo1=50000 " + vA},
+       {{"\"n.d.\"", "A.0200.01", "Riga: 2"}}},
+      {"record senza prezzo e senza unit\xE0", "A0101 NOLI.txt",
+       {"A.0350\xA7Record senza prezzo\xA7m", "A.0360\xA7Solo testo", "A.0400\xA7Ultimo record\xA7m\xA7" "1.500"},
+       {"VoceEP 3 Tariffa=\"A.0350\" DesEstesa=\"Record senza prezzo\" UnMisura=\"m\" " + vA,
+        "VoceEP 4 Tariffa=\"A.0360\" DesEstesa=\"Solo testo\" " + vA,
+        "VoceEP 5 Tariffa=\"A.0400\" DesEstesa=\"Ultimo record\" UnMisura=\"m\" Prezzo1=1500 " + vA},
+       {}},
+      {"righe di seguito unite da un blank", "A0101 NOLI.txt",
+       {"A.0600\xA7" "Cemento tipo 325", "in sacchi\xA7q\xA7" "12.000", "A.0700\xA7Sabbia\xA7",
+        "\xA7lavata\xA7m3\xA7" "30.000"},
+       {"VoceEP 3 Tariffa=\"A.0600\" DesEstesa=\"Cemento tipo 325 in sacchi\" UnMisura=\"q\" Prezzo1=12000 " + vA,
+        "VoceEP 4 Tariffa=\"A.0700\" DesEstesa=\"Sabbia lavata\" UnMisura=\"m3\" Prezzo1=30000 " + vA},
+       {}},
+      {"unit\xE0 o testo vuoti, titolo e nota in testa", "A0101 NOLI.txt",
+       {"PREZZARIO REGIONE SARDEGNA 2000", "Note: prezzi in lire", "Regionale \xA7", "A.0101\xA7Senza unita\xA7\xA7" "1.000",
+        "A.0102\xA7\xA7ora\xA7" "2.000", "A.0103\xA7Testo\xA7m\xA7" "3.000\xA7"},
+       {"VoceEP 3 Tariffa=\"A.0101\" DesEstesa=\"Senza unita\" Prezzo1=1000 " + vA,
+        "VoceEP 4 Tariffa=\"A.0102\" UnMisura=\"ora\" Prezzo1=2000 " + vA,
+        "VoceEP 5 Tariffa=\"A.0103\" DesEstesa=\"Testo\" UnMisura=\"m\" Prezzo1=3000 " + vA},
+       {}},
+      {"testo su pi\xF9 righe che aprono col separatore", "A0101 NOLI.txt",
+       {"A.0400\xA7" "Cemento tipo 325 segue", "\xA7in sacchi \xE8 \xB0 m\xB2 \x80", "\xA7" "da 50 kg", "\xA7" "3,50",
+        "\xA7" "consegnato\xA7m3\xA7" "10.000"},
+       {"VoceEP 3 Tariffa=\"A.0400\" DesEstesa=\"Cemento tipo 325 segue in sacchi \\xE8 \\xB0 m\\xB2 \\x80 da 50 kg 3,50 "
+        "consegnato\" UnMisura=\"m3\" Prezzo1=10000 " + vA},
+       {}},
+      {"padre con il proprio prezzo", "A0101 NOLI.txt",
+       {"A.0200\xA7Noli\xA7ora\xA7" "10.000", "01)\xA7portata 10 t\xA7ora\xA7" "40.000"},
+       {"VoceEP 3 Tariffa=\"A.0200\" DesEstesa=\"Noli\" UnMisura=\"ora\" Prezzo1=10000 " + vA,
+        "VoceEP 4 Tariffa=\"A.0200.01\" DesEstesa=\"Noli portata 10 t\" UnMisura=\"ora\" Prezzo1=40000 " + vA},
+       {}},
+      {"intestazione di pagina fra due record", "A0101 NOLI.txt",
+       {"PREZZARIO REGIONALE OPERE PUBBLICHE", "A.0101\xA7Operaio\xA7ora\xA7" "25.000",
+        "Codice\xA7" "Descrizione\xA7Unit\xE0\xA7Prezzo", "Regionale\xA7\xA7\xA7", "A.0102\xA7Manovale\xA7ora\xA7" "20.000"},
+       {"VoceEP 3 Tariffa=\"A.0101\" DesEstesa=\"Operaio\" UnMisura=\"ora\" Prezzo1=25000 " + vA,
+        "VoceEP 4 Tariffa=\"A.0102\" DesEstesa=\"Manovale\" UnMisura=\"ora\" Prezzo1=20000 " + vA},
+       {}},
       {"analisi con prezzo n.d.", "B0101 PROVA.txt",
        {"B.01", "1)\xA7Prima", "\xA7 -", "\xA7PREZZO DA APPLICARE\xA7\xA7n.d.\xA7",
         "\xA7unit\xE0 di misura dell'analisi: m3"},
-       "Il prezzo \"n.d.\" dell'analisi \"B.01.1\" non \xE8 un numero valido.", 2},
-      {"analisi con la virgola", "B0101 PROVA.txt",
-       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7" "10",
-        "\xA7PREZZO DA APPLICARE\xA7\xA7" "12,5\xA7", "\xA7unit\xE0 di misura dell'analisi: m3"},
-       "Il prezzo \"12,5\" dell'analisi \"B.01.1\" non \xE8 un numero valido.", 2},
-      {"componente con prezzo n.d.", "B0101 PROVA.txt",
-       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7n.d.",
+       {"VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" UnMisura=\"m3\" IDSpCap=1 IDCap=1"},
+       {{"\"n.d.\"", "B.01.1", "Riga: 2"}}},
+      {"analisi e componente con la virgola e n.d.", "B0101 PROVA.txt",
+       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7n.d.", "[Z.2] Ghiaia",
+        "\xA7m3\xA7" "2\xA7\xA7" "1.250,5", "\xA7PREZZO DA APPLICARE\xA7\xA7" "12,5\xA7",
+        "\xA7unit\xE0 di misura dell'analisi: m3"},
+       {"RigoAnalisi IDEP=-2 Descrizione=\"[Z.1] Sabbia\" Misura=\"m3\" Qt=\"1\"",
+        "RigoAnalisi IDEP=-2 Descrizione=\"[Z.2] Ghiaia\" Misura=\"m3\" Qt=\"2\" Prezzo=\"1250.5\"",
+        "VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" UnMisura=\"m3\" Prezzo1=12.5 IDSpCap=1 IDCap=1 Analisi=1"},
+       {{"\"n.d.\"", "[Z.1]", "Riga: 5"}}},
+      {"analisi senza righe di prezzo e unit\xE0 prima della seguente", "B0101 PROVA.txt",
+       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7" "10", "2)\xA7Seconda", "\xA7 -",
         "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7", "\xA7unit\xE0 di misura dell'analisi: m3"},
-       "Il prezzo \"n.d.\" del componente [Z.1] non \xE8 un numero valido.", 5},
+       {"RigoAnalisi IDEP=-2 Descrizione=\"[Z.1] Sabbia\" Misura=\"m3\" Qt=\"1\" Prezzo=\"10\"",
+        "VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" IDSpCap=1 IDCap=1 Analisi=1",
+        "VoceEP 4 Tariffa=\"B.01.2\" DesEstesa=\"Seconda\" UnMisura=\"m3\" Prezzo1=7 IDSpCap=1 IDCap=1"},
+       {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    std::string dir = test::CartellaTemporanea(std::string("sardegna-illeggibile-") + c.nome);
+    std::string dir = test::CartellaTemporanea(std::string("sardegna-casi-") + c.nome);
     Scrivi(dir + c.file, c.righe);
     test::SinkRegistrato sink;
-    try {
-      test::Traccia(Leggi, dir);
-      ADD_FAILURE() << "the reading went through";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), c.messaggio);
-      EXPECT_EQ(e.Dove().file, dir + c.file);
-      EXPECT_EQ(e.Dove().riga, c.riga);
-    }
+    Esito e = LeggiCartella(dir);
+    ASSERT_FALSE(e.voci.empty());
+    e.voci.erase(e.voci.begin());  // the file's own chapter
+    EXPECT_EQ(e.voci, c.voci);
+    ASSERT_EQ(e.avvisi.size(), c.avvisi.size()) << ::testing::PrintToString(e.avvisi);
+    for (size_t i = 0; i < c.avvisi.size(); ++i)
+      for (const std::string& parola : c.avvisi[i]) EXPECT_NE(e.avvisi[i].find(parola), std::string::npos) << e.avvisi[i];
     EXPECT_TRUE(sink.Messaggi().empty());
     fs::remove_all(dir);
   }
+}
+
+// A file whose lines end in CR LF, LF or CR alone, with or without a UTF-8
+// byte-order mark (and then in UTF-8), gives one document.
+TEST(Sardegna2000, FineRigaEMarcaUtf8) {
+  const Righe righe = {"Codice\xA7" "Descrizione\xA7Unit\xE0\xA7Prezzo", "Regionale\xA7\xA7\xA7",
+                       "A.0101\xA7Operaio qualificato\xA7ora\xA7" "25.000", "A.0102\xA7" "Cemento tipo 325",
+                       "in sacchi\xA7q\xA7" "12.000", "A.0103\xA7Tubo \xD8 20\xA7m\xA7" "1.500"};
+  auto scrivi = [&](const std::string& path, const std::string& fine, bool utf8) {
+    std::ofstream f(path, std::ios::binary);
+    if (utf8) f << "\xEF\xBB\xBF";
+    for (const std::string& r : righe) f << (utf8 ? Cp1252ToUtf8(r) : r) << fine;
+  };
+  Righe attese;
+  {
+    std::string dir = test::CartellaTemporanea("sardegna-crlf");
+    scrivi(dir + "A0101 NOLI.txt", "\r\n", false);
+    attese = LeggiCartella(dir).voci;
+    fs::remove_all(dir);
+  }
+  ASSERT_EQ(attese.size(), 4u);
+  EXPECT_EQ(attese[2], "VoceEP 4 Tariffa=\"A.0102\" DesEstesa=\"Cemento tipo 325 in sacchi\" UnMisura=\"q\" "
+                       "Prezzo1=12000 IDSpCap=1 IDCap=1");
+  for (const char* fine : {"\r\n", "\n", "\r"})
+    for (bool utf8 : {false, true}) {
+      SCOPED_TRACE(std::string(utf8 ? "UTF-8 " : "") + (fine[0] == '\n' ? "LF" : fine[1] ? "CR LF" : "CR"));
+      std::string dir = test::CartellaTemporanea("sardegna-fine-riga");
+      scrivi(dir + "A0101 NOLI.txt", fine, utf8);
+      Esito e = LeggiCartella(dir);
+      EXPECT_EQ(e.voci, attese);
+      EXPECT_TRUE(e.avvisi.empty());
+      fs::remove_all(dir);
+    }
+}
+
+// A text file outside the sections A, B and D is not read, and a warning
+// names it.
+TEST(Sardegna2000, FileFuoriSezioneAvvisato) {
+  std::string dir = test::CartellaTemporanea("sardegna-fuori-sezione");
+  Scrivi(dir + "A0101 NOLI.txt", {"A.0101\xA7Operaio\xA7ora\xA7" "25.000"});
+  Scrivi(dir + "C01.txt", {"C.0101\xA7" "Altro\xA7ora\xA7" "5.000"});
+  Esito e = LeggiCartella(dir);
+  EXPECT_EQ(e.voci.size(), 2u);
+  ASSERT_EQ(e.avvisi.size(), 1u);
+  EXPECT_NE(e.avvisi[0].find("\"C01.txt\""), std::string::npos) << e.avvisi[0];
+  fs::remove_all(dir);
 }
 
 // A section file without a single record stops the run, naming the file,

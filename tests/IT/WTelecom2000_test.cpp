@@ -45,9 +45,10 @@ TEST(Telecom2000, OgniRecordEUnaVoceConITestiDegliAntenati) {
       "VoceEP 7 Tariffa=\"0102\" Articolo=\"0102\" DesRidotta=\"Opere varie\" DesEstesa=\"Opere varie di "
       "completamento\"",
       "VoceEP 8 Tariffa=\"010201\" Articolo=\"010201\" DesRidotta=\"Lattoniere\" DesEstesa=\"Opere da lattoniere \"",
-      // The nearest ancestor of its own branch; a unit the table does not hold is empty.
+      // The nearest ancestor of its own branch; a unit the table does not
+      // hold is written as the record has it.
       "VoceEP 9 Tariffa=\"01020101\" Articolo=\"01020101\" DesRidotta=\"Grondaia in rame\" DesEstesa=\"Opere da "
-      "lattoniere Grondaia in rame \" Prezzo1=21",
+      "lattoniere Grondaia in rame \" UnMisura=\"XX\" Prezzo1=21",
       "VoceEP 10 Tariffa=\"0103\" Articolo=\"0103\" DesRidotta=\"Impianti elettrici\" DesEstesa=\"Impianti "
       "elettrici\"",
       // A record without long text lends its short one to the items below.
@@ -136,20 +137,31 @@ TEST(Telecom2000, TabelleMancantiOIllegibiliSonoUnErrore) {
   }
 }
 
-// A price that is an infinity or a NaN in the table ends the run naming the
-// field; it is never written as a price.
-TEST(Telecom2000, PrezzoInfinitoONonNumeroEUnErrore) {
+// A price that is an infinity or a NaN in the table is never written as a
+// price: the item is written at 0 and a warning names it and its field.
+TEST(Telecom2000, PrezzoInfinitoONonNumeroEUnAvviso) {
   for (const char* nome : {"telecom_infinito.db", "telecom_nan.db"}) {
     SCOPED_TRACE(nome);
-    try {
-      test::Traccia(Lettore(false), test::Dato(nome) + ";" + test::Dato("unita.db"));
-      ADD_FAILURE() << "nessun errore";
-    } catch (const TarivoxError& e) {
-      EXPECT_NE(e.Messaggio().find("non \xE8 un numero valido"), std::string::npos) << e.Messaggio();
-      EXPECT_EQ(e.Dove().campo, "PREZZO");
-      EXPECT_EQ(e.Dove().riga, 2);
-    }
+    Righe avvisi;
+    Righe voci = test::Traccia(Lettore(false), test::Dato(nome) + ";" + test::Dato("unita.db"), "VoceEP", &avvisi);
+    ASSERT_EQ(voci.size(), 2u);
+    EXPECT_EQ(voci[1].find("Prezzo1"), std::string::npos) << voci[1];
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_NE(avvisi[0].find("\"0101\""), std::string::npos) << avvisi[0];
+    EXPECT_NE(avvisi[0].find("Riga: 2, Campo: PREZZO"), std::string::npos) << avvisi[0];
   }
+}
+
+// A branch without its level-3 record: its level-4 record takes no text of
+// the branch before; the next level-3 record of its own branch heads the
+// records below it.
+TEST(Telecom2000, RamoSenzaLivelloNonPrendeTestiAltrui) {
+  Righe voci = test::Traccia(Lettore(true), test::Dato("telecom_ramo.db") + ";" + test::Dato("unita.db"), "VoceEP");
+  ASSERT_EQ(voci.size(), 8u);
+  EXPECT_EQ(voci[5], "VoceEP 7 Tariffa=\"01020101\" Articolo=\"01020101\" DesRidotta=\"Opere varie Grondaia\" "
+                     "DesEstesa=\"Grondaia in rame \" UnMisura=\"metro lineare\" Prezzo1=21");
+  EXPECT_EQ(voci[7], "VoceEP 9 Tariffa=\"01020301\" Articolo=\"01020301\" DesRidotta=\"Opere varie Pluviali "
+                     "Pluviale\" DesEstesa=\"Pluviali Pluviale in rame \" UnMisura=\"metro lineare\" Prezzo1=-2.5");
 }
 
 TEST(Telecom2000, AnnullamentoFermaLaLettura) {

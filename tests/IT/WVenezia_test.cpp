@@ -53,10 +53,12 @@ TEST(Venezia, LeggeCapitoliGruppiEVoci) {
       // Blanks inside the kind do not count.
       "VoceEP 8 Tariffa=\"X01\" DesRidotta=\"Ringhiera completa\" DesEstesa=\"Ringhiera completa\" "
       "UnMisura=\"kg\" Prezzo1=4.15 Prezzo2=4.05 IDSpCap=2",
-      // "segue": no code, and the record after it is passed over.
+      // "segue": no code; the priced record after it is an item of its own.
       "VoceEP 9 DesRidotta=\"Nota generale\" DesEstesa=\"Nota generale\" IDSpCap=2",
-      // Any other kind: no code.
-      "VoceEP 10 DesRidotta=\"Avvertenza\" DesEstesa=\"Avvertenza\" Prezzo1=1 IDSpCap=2",
+      "VoceEP 10 Tariffa=\"Z01\" DesRidotta=\"Riga saltata dopo la nota\" DesEstesa=\"Riga saltata dopo la "
+      "nota\" Prezzo1=99 Prezzo2=99 IDSpCap=2",
+      // Any other kind keeps its code.
+      "VoceEP 11 Tariffa=\"Z02\" DesRidotta=\"Avvertenza\" DesEstesa=\"Avvertenza\" Prezzo1=1 IDSpCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario Venezia - Mestre\"",
   };
@@ -95,6 +97,36 @@ TEST(Venezia, PrezzoCheNonEUnNumeroEUnAvviso) {
   ASSERT_EQ(ctx.Avvisi().size(), 1u);
   EXPECT_NE(ctx.Avvisi()[0].find("Il prezzo \"n.d.\" della voce \"V01a\" non \xE8 un numero"), std::string::npos);
   EXPECT_NE(ctx.Avvisi()[0].find("File: " + sorgente), std::string::npos);
+  EXPECT_NE(ctx.Avvisi()[0].find("Riga: 2, Campo: PREZZO_ME"), std::string::npos) << ctx.Avvisi()[0];
+}
+
+// Every record with a code or a price is written once with its own prices
+// and text (data/genera_tabelle.cpp, venezia_casi.dbf): a repeated code with
+// prices of its own is a second item; the record after a "segue" one with
+// no code and no price goes on with its text; a priced group is an item,
+// and its text heads only its own sub-items. Prices in text fields the
+// Italian way; one that is no number is 0 and a warning.
+TEST(Venezia, OgniRecordConCodiceOPrezzoScritto) {
+  ProprietarioExportStandard proprietario;
+  proprietario.TabSostituzioni0 = TabSostituzioniVenezia();
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiPrezzarioVenezia(OpzioniVenezia{}, test::Dato("venezia_casi.dbf"), exp, ctx);
+  EXPECT_EQ(exp.Righe("VoceEP"),
+            (Righe{
+                "VoceEP 2 Tariffa=\"V05\" DesRidotta=\"Malta\" DesEstesa=\"Malta\" UnMisura=\"m3\" Prezzo1=12.5 "
+                "Prezzo2=1250",
+                "VoceEP 3 Tariffa=\"V05\" DesRidotta=\"Malta bastarda di calce\" DesEstesa=\"Malta bastarda di calce\" "
+                "UnMisura=\"m3\" Prezzo1=-2.5",
+                "VoceEP 4 DesRidotta=\"Nota che continua\" DesEstesa=\"Nota che continua\"",
+                "VoceEP 5 Tariffa=\"V06\" DesRidotta=\"Sabbia\" DesEstesa=\"Sabbia\" UnMisura=\"m3\" Prezzo1=30",
+                "VoceEP 6 Tariffa=\"V06a\" DesRidotta=\"Sabbia lavata\" DesEstesa=\"Sabbia lavata\" UnMisura=\"m3\" "
+                "Prezzo1=35",
+                "VoceEP 7 Tariffa=\"W01\" DesRidotta=\"Ghiaia\" DesEstesa=\"Ghiaia\" UnMisura=\"m3\" Prezzo1=20",
+            }));
+  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  EXPECT_NE(ctx.Avvisi()[0].find("\"n.d.\" della voce \"V05\""), std::string::npos) << ctx.Avvisi()[0];
   EXPECT_NE(ctx.Avvisi()[0].find("Riga: 2, Campo: PREZZO_ME"), std::string::npos) << ctx.Avvisi()[0];
 }
 
@@ -173,7 +205,7 @@ TEST(Venezia, OgniTroncamentoDelFileEUnErroreOUnaLetturaCompleta) {
     std::ofstream(copia, std::ios::binary | std::ios::trunc).write(byte.data(), static_cast<std::streamsize>(n));
     try {
       Righe traccia = Traccia(copia);
-      EXPECT_EQ(std::count_if(traccia.begin(), traccia.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }), 9)
+      EXPECT_EQ(std::count_if(traccia.begin(), traccia.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }), 11)
           << "a table read without an error has all its records";
     } catch (const TarivoxError& e) {
       EXPECT_FALSE(e.Messaggio().empty());

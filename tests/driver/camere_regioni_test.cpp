@@ -72,8 +72,8 @@ TEST(CamereRegioni, Sardegna2000) {
   EXPECT_STREQ(d.doc.select_node("//QxeDGAnalisi/SpeseGenerali").node().child_value(), "15");
 }
 
-// A Sardinia record whose price is "n.d.": exit 1, the message naming the
-// file and the line, no document.
+// A Sardinia record whose price is "n.d.": every item written, that one at
+// 0, and a warning naming its code, the text, the file and the line.
 TEST(CamereRegioni, Sardegna2000PrezzoIlleggibile) {
   std::string sorgente = Cartella("sardegna-nd");
   {
@@ -82,8 +82,14 @@ TEST(CamereRegioni, Sardegna2000PrezzoIlleggibile) {
          "A.0102\xA7Operaio comune\xA7ora\xA7n.d.\r\n"
          "A.0103\xA7Manovale\xA7ora\xA7" "20.000\r\n";
   }
-  Rifiuta(kSardegna, sorgente, "Il prezzo \"n.d.\" della voce \"A.0102\"");
-  Rifiuta(kSardegna, sorgente, "A0101 NOLI.txt, Riga: 2");
+  Documento d;
+  Converti(d, "sardegna-nd", {"--caption", kSardegna, "--source", sorgente});
+  Righe voci = Voci(d.doc);
+  ASSERT_EQ(voci.size(), 4u);
+  EXPECT_EQ(voci[2], "4|A.0102|Operaio comune|ora|0|1|1|0");
+  EXPECT_NE(d.uscita.testo.find("\"n.d.\""), std::string::npos) << d.uscita.testo;
+  EXPECT_NE(d.uscita.testo.find("\"A.0102\""), std::string::npos) << d.uscita.testo;
+  EXPECT_NE(d.uscita.testo.find("A0101 NOLI.txt, Riga: 2"), std::string::npos) << d.uscita.testo;
   fs::remove_all(sorgente);
 }
 

@@ -60,7 +60,7 @@ TEST(TarivoxRun, Dei2000ScriveVociSenzaLivelli) {
                            "4|B01002a|Scavi e rinterri Demolizioni di muratura|m³|10|0|0|0",
                            "5|B01002b|Scavi e rinterri Demolizioni di calcestruzzo|m³|10|0|0|0",
                            "6|B01003|Scavi e rinterri Maggiorazione (percentuale 5.5%)||0|0|0|0",
-                           "7|C00001|Scavi e rinterri Voce senza prezzo||0|0|0|0",
+                           "7|C00001|Scavi e rinterri Voce senza prezzo|cad|0|0|0|0",
                            "8|B01002c|dopo il capitolo|m|1|0|0|0",
                            // The source's own pair: "Ý" stands for the diameter sign.
                            "9|Z00099|Altre opere Tubo Ø 20|m|3|0|0|0",
@@ -86,9 +86,6 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   std::string prezzoErrato = sorgenti + "/prezzo.txt";
   std::ofstream(prezzoErrato, std::ios::binary) << "01\tA\t01\t01\t\tScavo\tm\t12,50\r\n"
                                                    "01\tA\t01\t02\t\tRinterro\tm\tn.d.\r\n";
-  std::string prezzoErratoDei = sorgenti + "/prezzo-dei.txt";
-  std::ofstream(prezzoErratoDei, std::ios::binary) << "A01001\tScavo\tm\tL. 12.500\r\n"
-                                                      "A01002\tRinterro\tm\tL. a corpo\r\n";
   struct {
     const char* nome;
     std::vector<std::string> argomenti;
@@ -112,11 +109,6 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
        {"--caption", kCuneo, "--source", prezzoErrato, "--output-dir", out, "--output-name", "n"},
        1,
        "Il prezzo \"n.d.\" della voce \"01.A.01.02\" non \u00e8 un numero valido.\r\n(File: " + prezzoErrato +
-           ", Riga: 2)"},
-      {"DEI: prezzo che non \u00e8 un numero",
-       {"--caption", kDei, "--source", prezzoErratoDei, "--output-dir", out, "--output-name", "n2"},
-       1,
-       "Il prezzo \"L. a corpo\" della voce \"A01002\" non \u00e8 un numero valido.\r\n(File: " + prezzoErratoDei +
            ", Riga: 2)"},
       {"Cuneo: byte senza senso",
        {"--caption", kCuneo, "--source", spazzatura, "--output-dir", out, "--output-name", "g1"}, 1, "ERRORE"},
@@ -156,6 +148,22 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   // Nothing was written, and no temporary file was left behind.
   EXPECT_TRUE(fs::is_empty(out));
   EXPECT_FALSE(fs::exists(out + "/../x.XQXE"));
+}
+
+// A DEI price that is no number: the run goes on, the item is written at 0
+// and a warning names it, its text and its line.
+TEST(TarivoxRun, Dei2000PrezzoCheNonEUnNumero) {
+  std::string sorgenti = Cartella("dei-prezzo");
+  const std::string sorgente = sorgenti + "/prezzo-dei.txt";
+  std::ofstream(sorgente, std::ios::binary) << "A01001\tScavo\tm\tL. 12.500\r\nA01002\tRinterro\tm\tL. a corpo\r\n";
+  std::string out = Cartella("dei-prezzo-out");
+  Uscita u = Esegui({"--caption", kDei, "--source", sorgente, "--output-dir", out, "--output-name", "n2"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"L. a corpo\" della voce \"A01002\""), std::string::npos) << u.testo;
+  EXPECT_NE(u.testo.find("prezzo-dei.txt, Riga: 2"), std::string::npos) << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/n2.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{"2|A01001|Scavo|m|12500|0|0|0", "3|A01002|Rinterro|m|0|0|0|0"}));
 }
 
 // The Ferrara 2013 workbook: levels, items and their IDs as the form writes them.

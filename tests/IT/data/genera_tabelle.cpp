@@ -125,6 +125,19 @@ void TabelleVenezia(const std::string& dir) {
                 {"V01a", "su pareti interne", "m2", "tipo", "12,50", "1.234,50"},
                 {"V01b", "su pareti esterne", "m2", "tipo", "12.5", "  "},
             });
+  // Records that hold a code or a price: each is written once, with its
+  // own prices and text (prices in text fields, the Italian way).
+  ScriviDbf(dir + "/venezia_casi.dbf", testo,
+            {
+                {"V05", "Malta", "m3", "tipo", "12.50", "1.250"},
+                {"V05", "Malta bastarda", "m3", "tipo", "-2,50", "n.d."},  // its own prices: a second item
+                {"V05", "di calce", "", "", "", ""},                        // goes on with the text before
+                {"", "Nota", "", "segue", "", ""},
+                {"", "che continua", "", "", "", ""},                       // no code, no price: goes on with it
+                {"V06", "Sabbia", "m3", "voce", "30", ""},                  // a priced group is an item too
+                {"V06a", "lavata", "m3", "tipo", "35", ""},
+                {"W01", "Ghiaia", "m3", "tipo", "20", ""},                  // not of the group: its own text
+            });
   // The second record's Mestre price is no number.
   ScriviDbf(dir + "/venezia_prezzo_errato.dbf", testo,
             {
@@ -327,6 +340,17 @@ void TabelleTelecom(const std::string& dir) {
     f.seekp(static_cast<std::streamoff>(at));
     f.write("\xFF\xF8\0\0\0\0\0\0", 8);
   }
+  // A branch whose level 3 is missing: its level-4 record has no ancestor
+  // there, and takes nothing of the branch before.
+  ScriviParadox(dir + "/telecom_ramo.db", colonne,
+                {{"01", "1", "Impianti", "", "Impianti telefonici", "", ""},
+                 {"0101", "2", "Impianti idrici", "", "Impianti idrici", "", ""},
+                 {"010101", "3", "Tubazioni", "", "Tubazioni in acciaio", "", ""},
+                 {"01010101", "4", "Tubo", "", "Tubo da 1 pollice", "12.5", "M"},
+                 {"0102", "2", "Opere varie", "", "Opere varie", "", ""},
+                 {"01020101", "4", "Grondaia", "", "Grondaia in rame", "21", "M"},
+                 {"010203", "3", "Pluviali", "", "Pluviali", "", ""},
+                 {"01020301", "4", "Pluviale", "", "Pluviale in rame", "-2.5", "M"}});
   ScriviParadox(dir + "/unita.db", {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}},
                 {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
 }

@@ -4,7 +4,7 @@ CREATE TABLE ELPREZZI (COD VARCHAR(20), DESCRIZIONE MEMO, UNM VARCHAR(10), PREZZ
 INSERT INTO ELPREZZI VALUES
   -- "00": a super-chapter that is also written as an item
   ('00', 'AVVERTENZE', '', 0),
-  -- two characters: a super-chapter
+  -- two characters: a super-chapter; with its own price an item too
   ('01', 'OPERE EDILI', 'm', 7),
   -- four characters, price 0: a chapter
   ('0101', 'SCAVI', '', 0),
@@ -31,7 +31,7 @@ INSERT INTO ELPREZZI VALUES
   -- "25" codes: four characters first level, eight second level
   ('2501', 'Gruppo 25', 'm', 5),
   ('2501.001', 'Secondo livello 25', 'm', 6),
-  -- other lengths are passed over
+  -- other lengths: items of their own
   ('0', 'uno', 'm', 1),
   ('010', 'tre', 'm', 1),
   ('0101.001.01.1', 'tredici', 'm', 1),

@@ -17,7 +17,7 @@ INSERT INTO Voci VALUES
   -- stored out of category order: the items are read sorted on the category
   ('2003/A.01.003', '2003/A01.03', 1, 'Scavo in roccia', 'Scavo in roccia compatta'),
   ('2003/A.01.001', '2003/A01.02', 1, 'Scavo', 'Scavo a sezione obbligata'),
-  -- an item without sub-items writes nothing of its own
+  -- an item without sub-items and without article: an item with its texts alone
   ('2003/A.01.002', '2003/A01.02', 1, 'Vuota', 'Voce senza sottovoci');
 CREATE TABLE sottoVoci (Id_Voce VARCHAR(30), Id_SottoVoce VARCHAR(30), Breve_descrizione_sottoVoce VARCHAR(100), Descrizione_sottoVoce MEMO);
 INSERT INTO sottoVoci VALUES

@@ -15,7 +15,7 @@ INSERT INTO W1_CMP3 VALUES
   ('L1', 'P1', 'O2', 2, 'M.1.2', 5, NULL),
   -- the same item again: written once, with a bill item of its own
   ('L1', 'P2', 'O2', 3, 'M.1.1', 8, '2006-10-04'),
-  -- an item the EPU does not have: its rows are not written
+  -- an item the EPU does not have: an item with its code alone, and a warning
   ('L2', 'P1', 'O1', 4, 'ZZ', 1, '2006-10-05');
 
 -- The measurement rows, read by lot, parcel, works part, progressive, serial and row.
