@@ -1,5 +1,6 @@
 #include "IT/WCCIAABergamo95.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "IT/numeroitaliano.h"
@@ -67,6 +68,7 @@ class LettoreBergamo {
     if (!f.spar.empty()) LeggiLivelli(f.spar, 2);
     if (!f.prez.empty()) LeggiPrezzi(f.prez);
     LeggiVoci(f.voci);
+    AvvisaPrezziSenzaVoce();
   }
 
  private:
@@ -135,6 +137,7 @@ class LettoreBergamo {
   struct Prezzo {
     std::string unita, prezzo;
     long riga = 0;  // its line in the PREZ file
+    bool usato = false;
   };
 
   void LeggiPrezzi(const std::string& path) {
@@ -146,8 +149,15 @@ class LettoreBergamo {
     while (LeggiRecordDat(f, c)) {
       ++n;
       ctx_.ControllaAnnullamento();
-      // The first record of a code is the one found, as a search would.
-      prezzi_.emplace(MaiuscoloCp1252(Campo(c, 0)), Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
+      if (TrimTesto(UnisciListaAncheVuota(c, "")).empty()) continue;
+      // The first record of a code is the one found, as a search would; a
+      // second one is named, its price would be lost otherwise.
+      auto [it, nuovo] =
+          prezzi_.emplace(MaiuscoloCp1252(Campo(c, 0)), Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
+      if (!nuovo)
+        ctx_.Avviso("Il prezzo della voce \"" + Campo(c, 0) + "\" compare una seconda volta (la prima alla riga " +
+                    std::to_string(it->second.riga) + "): \xE8 usato il primo. (" +
+                    TestoLuogo(Luogo{path, "", n, ""}) + ")");
       ctx_.Avanza();
     }
   }
@@ -193,16 +203,23 @@ class LettoreBergamo {
     return "";
   }
 
-  // A price text of the PREZ file, as the chamber's lists write prices
-  // ("12.500" with a thousands point, "12,50" with a decimal comma); an
-  // empty one is 0, any other text an error at its line.
-  double Importo(const std::string& testo, long riga) const {
-    if (TrimTesto(testo).empty()) return 0;
-    const std::optional<double> v = NumeroItaliano(testo);
-    if (!v)
-      throw TarivoxError("Il prezzo \"" + testo + "\" non \xE8 un numero.", Didascalia::Errore,
-                         Luogo{filePrezzi_, "", riga, ""});
-    return *v;
+  // A price text of the PREZ file, read by the one Italian price routine
+  // ("12.500", "12,50"); an empty one is 0, any other text 0 and a warning
+  // naming the item.
+  double Importo(const std::string& testo, const std::string& voce, long riga, const char* campo) {
+    return PrezzoItaliano(testo, voce, Luogo{filePrezzi_, "", riga, campo}, ctx_);
+  }
+
+  // A price record whose code no item of the list has: named, in the order
+  // of the file.
+  void AvvisaPrezziSenzaVoce() {
+    std::vector<std::pair<long, std::string>> orfani;
+    for (const auto& [codice, p] : prezzi_)
+      if (!p.usato && !TrimTesto(codice).empty()) orfani.emplace_back(p.riga, codice);
+    std::sort(orfani.begin(), orfani.end());
+    for (const auto& [riga, codice] : orfani)
+      ctx_.Avviso("Il prezzo del codice \"" + codice + "\" non appartiene a nessuna voce dell'elenco: non \xE8 scritto. (" +
+                  TestoLuogo(Luogo{filePrezzi_, "", riga, ""}) + ")");
   }
 
   static int Posizione(const std::unordered_map<std::string, int>& m, const std::string& chiave) {
@@ -236,14 +253,11 @@ class LettoreBergamo {
       if (auto it = prezzi_.find(MaiuscoloCp1252(grezzo)); it != prezzi_.end()) {
         unita = TrimTesto(it->second.unita);
         rigaPrezzo = it->second.riga;
+        it->second.usato = true;
         const std::string& p = it->second.prezzo;
         size_t barra = p.find('|');
         minimo = TrimTesto(p.substr(0, barra));
         massimo = barra == std::string::npos ? "" : TrimTesto(p.substr(barra + 1));
-        std::string m = minimo, M = massimo;
-        SostituisciTutto("%", "", m);
-        SostituisciTutto("%", "", M);
-        if (Importo(M, rigaPrezzo) < Importo(m, rigaPrezzo)) massimo = minimo;
       }
       std::string testo = Campo(c, 2);
       if (unita == "%") {
@@ -264,7 +278,13 @@ class LettoreBergamo {
       }
       SostituisciTutto("\xED", "\xD8", rec_.DesEstesa);
       rec_.UnMisura = unita;
-      const double min = Importo(minimo, rigaPrezzo), max = Importo(massimo, rigaPrezzo);
+      // Two items of the list whose codes give one code here keep their own
+      // codes: codes that differ in the source stay different.
+      if (auto [it, nuovo] = tariffe_.emplace(rec_.Tariffa, grezzo); !nuovo && it->second != grezzo)
+        rec_.Tariffa = codice;
+      const double min = Importo(minimo, rec_.Tariffa, rigaPrezzo, "prezzo minimo");
+      double max = Importo(massimo, rec_.Tariffa, rigaPrezzo, "prezzo massimo");
+      if (max < min) max = min;
       if (o_.Citta == "bergamo") {
         rec_.Prezzo1 = max != 0 ? max : min;
         rec_.Prezzo2 = 0;
@@ -297,6 +317,7 @@ class LettoreBergamo {
   // (the first of equal codes).
   std::unordered_map<std::string, int> super_, cap_, sub_;
   std::unordered_map<std::string, Prezzo> prezzi_;
+  std::unordered_map<std::string, std::string> tariffe_;  // code written -> the list's own code
   std::string filePrezzi_;
 };
 
