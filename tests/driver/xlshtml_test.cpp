@@ -83,8 +83,10 @@ TEST(TarivoxRunXlsHtml, IngToscanaXLS) {
   Rifiuta(kToscana, Dato("toscana.xls"), "Aggiungere almeno un provincia nella lista \"Province da importare\"");
   Rifiuta(kToscana, Dato("toscana.xls"), "(max 5)", {"province=FIRENZE,PISA,SIENA,AREZZO,LUCCA,LIVORNO"});
   Rifiuta(kToscana, Dato("toscana.xls"), "La provincia \"ROMA\"", {"province=ROMA"});
-  Rifiuta(kToscana, Dato("toscana_prezzo_errato.xls"), "Errore imprevisto\r\nIl prezzo \"dieci\"",
-          {"province=FIRENZE,PISA"});
+  // A price that is no number: the item at 0, a warning on stderr, exit 0.
+  voci = Converti(kToscana, Dato("toscana_prezzi_testo.xls"), "toscana_testo", {"province=FIRENZE,PISA"});
+  ASSERT_EQ(voci.size(), 3u);
+  EXPECT_EQ(voci[0], "2|1.01.001.001|Scavo|m|10|0|0|0");
 }
 
 // One form for two nodes: the 2012 node always reads the second layout.
