@@ -68,7 +68,8 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
                    "4|A.1.001.001.0001.003|Oneri di sicurezza ( Percentuale del 2.5 % )||0|1|1|1"}));
   Rifiuta(kPadova, Dato("padova_vuota"),
           "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
-  Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
+  // Prices written as texts convert; one that is no number is 0 and named.
+  EXPECT_EQ(Converti(kPadova, Dato("padova_prezzo"), "padova_prezzo").size(), 8u);
 }
 
 const char* const kToscana = "Prezzario Bollettino Ingegneri della TOSCANA - XLS";

@@ -123,7 +123,13 @@ with open(os.path.join(QUI, "padova_vuota/leggimi.txt"), "w") as f:
 
 padova("padova_prezzo/listino.xls", [
     padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "1", "a mano", 10, 0, "m"),
-    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # a decimal comma is no number
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # prices written as texts: read the Italian way
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "3", "punto", "12.50", 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "4", "migliaia", "1.250", 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "5", "segno", "-2,50", 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "6", "n.d.", "n.d.", 0, "m"),  # 0 and a warning
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "12345", "lungo", 1, 0, "m"),  # a part longer than its width kept whole
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2345", "lungo", 2, 0, "m"),
 ])
 
 # Price 0: a free item keeps its unit unless column 15 gives a percentage.
