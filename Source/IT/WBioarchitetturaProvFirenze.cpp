@@ -35,7 +35,8 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     const Luogo dove{sorgente, "", riga, ""};
     bool vuota = true;
     for (const std::string& f : c) vuota = vuota && Vuoto(f);
-    if (vuota) continue;
+    // A line of one field (a title, a note) holds no record.
+    if (vuota || c.size() == 1) continue;
     // The common shape is five fields: code, text, second text, unit, price.
     // Blank fields after the fifth (a trailing TAB) say nothing; a line one
     // field short that ends with a price lacks its second text; a shorter

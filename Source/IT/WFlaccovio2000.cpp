@@ -83,8 +83,15 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
     for (const std::string& c : campi) vuota = vuota && TrimTesto(c).empty();
     if (vuota) continue;
 
-    // Fields the line does not have are empty: a line one field short is
-    // still its item.
+    // A line with a code needs its text and unit to be an item of the list;
+    // one without them is named (a file of another shape yields no item).
+    if (campi.size() < 3 && !TrimTesto(campi[0]).empty()) {
+      ctx.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(campi, " ")) +
+                 "\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (" + TestoLuogo(dove) + ")");
+      continue;
+    }
+    // Price fields the line does not have are empty: a line short of them
+    // is still its item.
     if (campi.size() < 6) campi.resize(6);
 
     if (TrimTesto(campi[0]).empty()) {

@@ -86,8 +86,16 @@ class LettoreUdine {
       // A line without a TAB whose text has blanks is a title or a note, not
       // an article ("PREZZARIO 2000").
       if (riga.campi.size() == 1 && TrimTesto(riga.campi[0]).find(' ') != std::string::npos) continue;
-      // Fields the line does not have are empty: a line short of fields is
-      // still its article.
+      // An article needs its code, texts and unit; a line without them is
+      // named (a file of another shape yields no article).
+      if (riga.campi.size() < 4) {
+        ctx_.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(riga.campi, " ")) +
+                    "\" non ha i testi e l'unit\xE0 di un articolo: non \xE8 scritta. (" +
+                    TestoLuogo(Luogo{sorgente_, "", riga.numero, ""}) + ")");
+        continue;
+      }
+      // Price fields the line does not have are empty: a line short of them
+      // is still its article.
       if (riga.campi.size() < 6) riga.campi.resize(6);
       return true;
     }

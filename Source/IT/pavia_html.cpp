@@ -275,10 +275,9 @@ void LettorePaviaHtml::SubCapitolo(const std::string& codice, const std::string&
 
 void LettorePaviaHtml::Scrivi(const std::string& codice, std::string testo, std::string unita,
                               const std::string& prezzo, bool figlio) {
-  if (edizione_.unitaPuntoVuota) {
-    unita = TrimTesto(unita);
-    if (unita == ".") unita.clear();
-  }
+  // A unit cell "&nbsp;" is no unit.
+  unita = TrimTesto(unita);
+  if (edizione_.unitaPuntoVuota && unita == ".") unita.clear();
   (void)figlio;
   // The price is read by the one Italian price routine ("1.250" is 1250,
   // "1.234,5" 1234.5); the unit rules write the price as the page gives it.

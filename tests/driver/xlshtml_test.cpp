@@ -99,10 +99,11 @@ TEST(TarivoxRunXlsHtml, Pavia99) {
             (Righe{"2|A1.01.012.1|Scavo al 1\u00aa piano|m3|10.5|1|1|0",
                    "3|A1.01.012.2|Oneri ( Percentuale 3 % )||0|1|1|0"}));
   const Righe secondo = {"2|F2.03.0003|Nolo escavatore|ora|50|1|0|0",
-                         "3|F2.03.0003.00a|Nolo escavatorecon operatore|ora|1060|1|0|0"};
+                         "3|F2.03.0003.00a|Nolo escavatore con operatore|ora|1060|1|0|0"};
   EXPECT_EQ(Converti(pavia, Dato("pavia_secondo.txt"), "pavia2"), secondo);
   EXPECT_EQ(Converti(pavia2012, Dato("pavia_secondo.txt"), "pavia3", {"semestre=primo"}), secondo);
-  Rifiuta(pavia, Dato("pavia_prezzo_errato.txt"), "Errore imprevisto\r\nIl prezzo \"dieci\"", {"semestre=primo"});
+  // A price that is no number: the item at 0 and a warning, exit 0.
+  EXPECT_EQ(Converti(pavia, Dato("pavia_prezzo_errato.txt"), "pavia-errato", {"semestre=primo"}).size(), 1u);
   EXPECT_EQ(Esegui({"--caption", pavia, "--source", Dato("pavia_primo.txt"), "--output-dir", "/nonexistent",
                     "--output-name", "x", "semestre=terzo"})
                 .codice,
