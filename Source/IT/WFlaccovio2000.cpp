@@ -85,6 +85,9 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
 
     // A line with a code needs its text and unit to be an item of the list;
     // one without them is named (a file of another shape yields no item).
+    // A title or a note before the list ("PREZZARIO FLACCOVIO 2000") is
+    // one field of words: no record.
+    if (campi.size() == 1 && TrimTesto(campi[0]).find(' ') != std::string::npos) continue;
     if (campi.size() < 3 && !TrimTesto(campi[0]).empty()) {
       ctx.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(campi, " ")) +
                  "\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (" + TestoLuogo(dove) + ")");

@@ -205,12 +205,20 @@ std::string LettorePaviaHtml::SenzaTag(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   // Inside a tag a quoted attribute may hold ">" (TITLE="a > b").
+  // A line break (<BR>) keeps the words of its two lines apart.
   bool dentro = false;
   char virgoletta = 0;
-  for (char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
     if (!dentro) {
-      if (c == '<') dentro = true;
-      else out += c;
+      if (c == '<') {
+        dentro = true;
+        if (i + 3 < s.size() && (s[i + 1] == 'B' || s[i + 1] == 'b') && (s[i + 2] == 'R' || s[i + 2] == 'r') &&
+            (s[i + 3] == '>' || s[i + 3] == '/' || s[i + 3] == ' ') && !out.empty() && out.back() != ' ')
+          out += ' ';
+      } else {
+        out += c;
+      }
     } else if (virgoletta) {
       if (c == virgoletta) virgoletta = 0;
     } else if (c == '"' || c == '\'') {

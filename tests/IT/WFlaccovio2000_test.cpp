@@ -98,9 +98,9 @@ TEST(Flaccovio2000, PrezziRigheCorteEAvvisi) {
        {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=100"}, {}},
       {"percentuale senza tasso", {"F01\tOneri\t%"},
        {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Oneri (in percentuale %)\" UnMisura=\"%\""}, {}},
-      {"riga con il solo codice: nominata", {"F01", "F02\tScavo\tm3\t1"},
+      {"titolo e riga con il solo codice", {"PREZZARIO FLACCOVIO 2000", "F01", "F02\tScavo\tm3\t1"},
        {"VoceEP 2 Tariffa=\"F02\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=1"},
-       {"La riga \"F01\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (File: %F, Riga: 1)"}},
+       {"La riga \"F01\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (File: %F, Riga: 2)"}},
       {"intestazione con un prezzo", {"\tScavi\tm3\t5,00", "F01\tScavi a mano\tm3\t7,00"},
        {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\"Scavi  a mano\" UnMisura=\"m3\" Prezzo1=7"},
        {"La riga senza codice \"Scavi\" ha il prezzo \"5,00\": \xE8 letta come intestazione e il prezzo non \xE8 "
