@@ -150,14 +150,9 @@ class LettoreBergamo {
       ++n;
       ctx_.ControllaAnnullamento();
       if (TrimTesto(UnisciListaAncheVuota(c, "")).empty()) continue;
-      // The first record of a code is the one found, as a search would; a
-      // second one is named, its price would be lost otherwise.
-      auto [it, nuovo] =
-          prezzi_.emplace(MaiuscoloCp1252(Campo(c, 0)), Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
-      if (!nuovo)
-        ctx_.Avviso("Il prezzo della voce \"" + Campo(c, 0) + "\" compare una seconda volta (la prima alla riga " +
-                    std::to_string(it->second.riga) + "): \xE8 usato il primo. (" +
-                    TestoLuogo(Luogo{path, "", n, ""}) + ")");
+      // The records of one code in the order of the file: the first item of
+      // that code takes the first, a second item the second.
+      prezzi_[MaiuscoloCp1252(Campo(c, 0))].push_back(Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
       ctx_.Avanza();
     }
   }
@@ -214,8 +209,9 @@ class LettoreBergamo {
   // of the file.
   void AvvisaPrezziSenzaVoce() {
     std::vector<std::pair<long, std::string>> orfani;
-    for (const auto& [codice, p] : prezzi_)
-      if (!p.usato && !TrimTesto(codice).empty()) orfani.emplace_back(p.riga, codice);
+    for (const auto& [codice, elenco] : prezzi_)
+      for (const Prezzo& p : elenco)
+        if (!p.usato && !TrimTesto(codice).empty()) orfani.emplace_back(p.riga, codice);
     std::sort(orfani.begin(), orfani.end());
     for (const auto& [riga, codice] : orfani)
       ctx_.Avviso("Il prezzo del codice \"" + codice + "\" non appartiene a nessuna voce dell'elenco: non \xE8 scritto. (" +
@@ -246,15 +242,33 @@ class LettoreBergamo {
       }
       if (tipo != "V") continue;
 
+      // The next price record of this code, if one is left.
+      const std::string chiave = MaiuscoloCp1252(grezzo);
+      Prezzo* trovato = nullptr;
+      if (auto it = prezzi_.find(chiave); it != prezzi_.end()) {
+        size_t& usati = usati_[chiave];
+        if (usati < it->second.size()) trovato = &it->second[usati++];
+      }
+      // A row of the same code as the item before it, with no price record
+      // of its own left, goes on with that item's text.
+      if (!trovato && inSospeso_ && chiave == chiavePrecedente_) {
+        rec_.DesEstesa += " " + TrimTesto(Campo(c, 2));
+        SostituisciTutto("\xED", "\xD8", rec_.DesEstesa);
+        SostituisciTutto("\xA7", "\xB0", rec_.DesEstesa);
+        continue;
+      }
+      ScriviSospeso();
+      chiavePrecedente_ = chiave;
+
       // An item without a price record has no unit and no price: nothing of
       // another item comes over.
       std::string unita, minimo, massimo;
       long rigaPrezzo = 0;
-      if (auto it = prezzi_.find(MaiuscoloCp1252(grezzo)); it != prezzi_.end()) {
-        unita = TrimTesto(it->second.unita);
-        rigaPrezzo = it->second.riga;
-        it->second.usato = true;
-        const std::string& p = it->second.prezzo;
+      if (trovato) {
+        unita = TrimTesto(trovato->unita);
+        rigaPrezzo = trovato->riga;
+        trovato->usato = true;
+        const std::string& p = trovato->prezzo;
         size_t barra = p.find('|');
         minimo = TrimTesto(p.substr(0, barra));
         massimo = barra == std::string::npos ? "" : TrimTesto(p.substr(barra + 1));
@@ -302,9 +316,17 @@ class LettoreBergamo {
       rec_.IDCap = parti.size() > 1 ? 1 + Posizione(cap_, p01) : 0;
       rec_.IDSbCap = parti.size() > 2 ? 1 + Posizione(sub_, p012) : 0;
       SostituisciTutto("\xA7", "\xB0", rec_.DesEstesa);
-      ScriviVoce(exp_, ctx_);
-      exp_.AzzeraRecord(0);
+      // Written when the next item comes: rows after it may continue it.
+      inSospeso_ = true;
     }
+    ScriviSospeso();
+  }
+
+  void ScriviSospeso() {
+    if (!inSospeso_) return;
+    inSospeso_ = false;
+    ScriviVoce(exp_, ctx_);
+    exp_.AzzeraRecord(0);
   }
 
   const OpzioniCCIAABergamo95& o_;
@@ -316,7 +338,10 @@ class LettoreBergamo {
   // The position of each level's code in the order the levels were added
   // (the first of equal codes).
   std::unordered_map<std::string, int> super_, cap_, sub_;
-  std::unordered_map<std::string, Prezzo> prezzi_;
+  std::unordered_map<std::string, std::vector<Prezzo>> prezzi_;
+  std::unordered_map<std::string, size_t> usati_;  // price records of each code already taken
+  bool inSospeso_ = false;                          // rec_ holds an item not written yet
+  std::string chiavePrecedente_;
   std::unordered_map<std::string, std::string> tariffe_;  // code written -> the list's own code
   std::string filePrezzi_;
 };

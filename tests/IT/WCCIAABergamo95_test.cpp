@@ -167,24 +167,28 @@ TEST(CCIAABergamo95, PrezziConPuntiDelleMigliaiaEVirgola) {
   }
 }
 
-// A price that is no number is 0 and named with its item, text and line; a
-// second price record of one code and a price record of no item are named;
-// two items whose codes give one code below a heading keep their own codes.
+// A price that is no number is 0 and named with its item, text and line; two
+// items of one code take the code's price records in order; rows of one code
+// beyond its price records continue the item's text; a price record of no
+// item is named; two items whose codes give one code below a heading keep
+// their own codes.
 TEST(CCIAABergamo95, PrezziNonNumeriEPrezziSenzaVoce) {
-  std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'", "'A2','V','Rinterro'"}},
-                            {"prez.dat", {"'A1','m3',,,'12,00',''", "'A2','m3',,,'n.d.','15,00'",
-                                          "'A1','m3',,,'13,00',''", "'B9','m3',,,'9,00',''"}}});
+  std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'", "'A2','V','Rinterro'", "'A1','V','Scavo bis'",
+                                          "'A3','V','testo su'", "'A3','V','tre righe'", "'A3','V','e cinque'"}},
+                            {"prez.dat", {"'A1','',,,'12,00',''", "'A2','m3',,,'n.d.','15,00'",
+                                          "'A1','m3',,,'13,00',''", "'B9','m3',,,'9,00',''", "'A3','m',,,'10',''"}}});
   Righe avvisi;
   EXPECT_EQ(test::Traccia(Lettore("verona"), c, "VoceEP", &avvisi),
-            (Righe{"VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" UnMisura=\"m3\" "
-                   "Prezzo1=12 Prezzo2=12",
+            (Righe{"VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" Prezzo1=12 Prezzo2=12",
                    "VoceEP 3 Tariffa=\"A2\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" "
-                   "Prezzo1=15 Prezzo2=15"}));
+                   "Prezzo1=15 Prezzo2=15",
+                   "VoceEP 4 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo bis\" UnMisura=\"m3\" "
+                   "Prezzo1=13 Prezzo2=13",
+                   "VoceEP 5 Tariffa=\"A3\" DesRidotta=\"senza_ridotta\" DesEstesa=\"testo su tre righe e cinque\" "
+                   "UnMisura=\"m\" Prezzo1=10 Prezzo2=10"}));
   const std::string prez = c + "prez.dat";
   EXPECT_EQ(avvisi,
-            (Righe{"Il prezzo della voce \"A1\" compare una seconda volta (la prima alla riga 1): \xE8 usato il primo. "
-                   "(File: " + prez + ", Riga: 3)",
-                   "Il prezzo \"n.d.\" della voce \"A2\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: " +
+            (Righe{"Il prezzo \"n.d.\" della voce \"A2\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: " +
                        prez + ", Riga: 2, Campo: prezzo minimo)",
                    "Il prezzo del codice \"B9\" non appartiene a nessuna voce dell'elenco: non \xE8 scritto. (File: " +
                        prez + ", Riga: 4)"}));
