@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -31,9 +32,31 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', c);
     ++riga;
-    // Only lines of exactly five fields say anything.
-    if (c.size() != 5) continue;
-    if (Vuoto(c[0]) || Vuoto(c[1])) continue;
+    const Luogo dove{sorgente, "", riga, ""};
+    bool vuota = true;
+    for (const std::string& f : c) vuota = vuota && Vuoto(f);
+    // A line of one field (a title, a note) holds no record.
+    if (vuota || c.size() == 1) continue;
+    // The common shape is five fields: code, text, second text, unit, price.
+    // Blank fields after the fifth (a trailing TAB) say nothing; a line one
+    // field short that ends with a price lacks its second text; a shorter
+    // one has what it has.
+    while (c.size() > 5 && Vuoto(c.back())) c.pop_back();
+    if (c.size() > 5) {
+      ctx.Avviso("La riga della voce \"" + TrimTesto(c[0]) + "\" ha " + std::to_string(c.size()) +
+                 " campi invece di cinque: i campi dopo il quinto non sono scritti. (" + TestoLuogo(dove) + ")");
+      c.resize(5);
+    }
+    if (c.size() == 4 && !Vuoto(c[3]) && NumeroItaliano(TrimTesto(c[3])) && !NumeroItaliano(TrimTesto(c[2])))
+      c.insert(c.begin() + 2, std::string());
+    c.resize(5);
+    if (Vuoto(c[0])) {
+      // Without a code a line is no item; one that holds a price is named.
+      if (!Vuoto(c[4]))
+        ctx.Avviso("La riga \"" + TrimTesto(c[1]) + "\" ha il prezzo \"" + TrimTesto(c[4]) +
+                   "\" ma nessun codice: non \xE8 scritta. (" + TestoLuogo(dove) + ")");
+      continue;
+    }
 
     if (Vuoto(c[2]) && Vuoto(c[3]) && Vuoto(c[4])) {
       // A heading: its level is the number of dots of its code.
@@ -51,25 +74,21 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
           rec.IDSbCap = exp.AggiungiSubCapitolo(c[0], c[1], "");
           break;
         default:
-          break;  // deeper headings are not levels of the document
+          // Deeper headings are not levels of the document: named, their
+          // code would be lost in silence.
+          ctx.Avviso("L'intestazione \"" + TrimTesto(c[0]) + "\" \xE8 pi\xF9 profonda del terzo livello: non \xE8 "
+                     "scritta. (" + TestoLuogo(dove) + ")");
+          break;
       }
       continue;
     }
 
     // An item. Its second text may be blank: the item is still written, with
     // its first text alone.
-    std::string prezzo = c[4];
-    SostituisciTutto(".", "", prezzo);
-    SostituisciTutto(",", ".", prezzo);
-    if (Vuoto(prezzo)) prezzo = "0";
-    if (!IsNumero(prezzo))
-      throw TarivoxError("Il prezzo \"" + TrimTesto(c[4]) + "\" della voce \"" + TrimTesto(c[0]) +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
     rec.Tariffa = c[0];
     rec.DesEstesa = Vuoto(c[2]) ? c[1] : c[1] + " - " + c[2];
     rec.UnMisura = c[3];
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    rec.Prezzo1 = PrezzoItaliano(TrimTesto(c[4]), TrimTesto(c[0]), dove, ctx);
     ScriviVoce(exp, ctx);
   }
 

@@ -1,5 +1,6 @@
 #include "IT/WCCIAABergamo95.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "IT/numeroitaliano.h"
@@ -67,6 +68,7 @@ class LettoreBergamo {
     if (!f.spar.empty()) LeggiLivelli(f.spar, 2);
     if (!f.prez.empty()) LeggiPrezzi(f.prez);
     LeggiVoci(f.voci);
+    AvvisaPrezziSenzaVoce();
   }
 
  private:
@@ -135,6 +137,7 @@ class LettoreBergamo {
   struct Prezzo {
     std::string unita, prezzo;
     long riga = 0;  // its line in the PREZ file
+    bool usato = false;
   };
 
   void LeggiPrezzi(const std::string& path) {
@@ -146,8 +149,10 @@ class LettoreBergamo {
     while (LeggiRecordDat(f, c)) {
       ++n;
       ctx_.ControllaAnnullamento();
-      // The first record of a code is the one found, as a search would.
-      prezzi_.emplace(MaiuscoloCp1252(Campo(c, 0)), Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
+      if (TrimTesto(UnisciListaAncheVuota(c, "")).empty()) continue;
+      // The records of one code in the order of the file: the first item of
+      // that code takes the first, a second item the second.
+      prezzi_[MaiuscoloCp1252(Campo(c, 0))].push_back(Prezzo{Campo(c, 1), Campo(c, 4) + "|" + Campo(c, 5), n});
       ctx_.Avanza();
     }
   }
@@ -193,16 +198,24 @@ class LettoreBergamo {
     return "";
   }
 
-  // A price text of the PREZ file, as the chamber's lists write prices
-  // ("12.500" with a thousands point, "12,50" with a decimal comma); an
-  // empty one is 0, any other text an error at its line.
-  double Importo(const std::string& testo, long riga) const {
-    if (TrimTesto(testo).empty()) return 0;
-    const std::optional<double> v = NumeroItaliano(testo);
-    if (!v)
-      throw TarivoxError("Il prezzo \"" + testo + "\" non \xE8 un numero.", Didascalia::Errore,
-                         Luogo{filePrezzi_, "", riga, ""});
-    return *v;
+  // A price text of the PREZ file, read by the one Italian price routine
+  // ("12.500", "12,50"); an empty one is 0, any other text 0 and a warning
+  // naming the item.
+  double Importo(const std::string& testo, const std::string& voce, long riga, const char* campo) {
+    return PrezzoItaliano(testo, voce, Luogo{filePrezzi_, "", riga, campo}, ctx_);
+  }
+
+  // A price record whose code no item of the list has: named, in the order
+  // of the file.
+  void AvvisaPrezziSenzaVoce() {
+    std::vector<std::pair<long, std::string>> orfani;
+    for (const auto& [codice, elenco] : prezzi_)
+      for (const Prezzo& p : elenco)
+        if (!p.usato && !TrimTesto(codice).empty()) orfani.emplace_back(p.riga, codice);
+    std::sort(orfani.begin(), orfani.end());
+    for (const auto& [riga, codice] : orfani)
+      ctx_.Avviso("Il prezzo del codice \"" + codice + "\" non appartiene a nessuna voce dell'elenco: non \xE8 scritto. (" +
+                  TestoLuogo(Luogo{filePrezzi_, "", riga, ""}) + ")");
   }
 
   static int Posizione(const std::unordered_map<std::string, int>& m, const std::string& chiave) {
@@ -229,21 +242,36 @@ class LettoreBergamo {
       }
       if (tipo != "V") continue;
 
+      // The next price record of this code, if one is left.
+      const std::string chiave = MaiuscoloCp1252(grezzo);
+      Prezzo* trovato = nullptr;
+      if (auto it = prezzi_.find(chiave); it != prezzi_.end()) {
+        size_t& usati = usati_[chiave];
+        if (usati < it->second.size()) trovato = &it->second[usati++];
+      }
+      // A row of the same code as the item before it, with no price record
+      // of its own left, goes on with that item's text.
+      if (!trovato && inSospeso_ && chiave == chiavePrecedente_) {
+        rec_.DesEstesa += " " + TrimTesto(Campo(c, 2));
+        SostituisciTutto("\xED", "\xD8", rec_.DesEstesa);
+        SostituisciTutto("\xA7", "\xB0", rec_.DesEstesa);
+        continue;
+      }
+      ScriviSospeso();
+      chiavePrecedente_ = chiave;
+
       // An item without a price record has no unit and no price: nothing of
       // another item comes over.
       std::string unita, minimo, massimo;
       long rigaPrezzo = 0;
-      if (auto it = prezzi_.find(MaiuscoloCp1252(grezzo)); it != prezzi_.end()) {
-        unita = TrimTesto(it->second.unita);
-        rigaPrezzo = it->second.riga;
-        const std::string& p = it->second.prezzo;
+      if (trovato) {
+        unita = TrimTesto(trovato->unita);
+        rigaPrezzo = trovato->riga;
+        trovato->usato = true;
+        const std::string& p = trovato->prezzo;
         size_t barra = p.find('|');
         minimo = TrimTesto(p.substr(0, barra));
         massimo = barra == std::string::npos ? "" : TrimTesto(p.substr(barra + 1));
-        std::string m = minimo, M = massimo;
-        SostituisciTutto("%", "", m);
-        SostituisciTutto("%", "", M);
-        if (Importo(M, rigaPrezzo) < Importo(m, rigaPrezzo)) massimo = minimo;
       }
       std::string testo = Campo(c, 2);
       if (unita == "%") {
@@ -264,7 +292,13 @@ class LettoreBergamo {
       }
       SostituisciTutto("\xED", "\xD8", rec_.DesEstesa);
       rec_.UnMisura = unita;
-      const double min = Importo(minimo, rigaPrezzo), max = Importo(massimo, rigaPrezzo);
+      // Two items of the list whose codes give one code here keep their own
+      // codes: codes that differ in the source stay different.
+      if (auto [it, nuovo] = tariffe_.emplace(rec_.Tariffa, grezzo); !nuovo && it->second != grezzo)
+        rec_.Tariffa = codice;
+      const double min = Importo(minimo, rec_.Tariffa, rigaPrezzo, "prezzo minimo");
+      double max = Importo(massimo, rec_.Tariffa, rigaPrezzo, "prezzo massimo");
+      if (max < min) max = min;
       if (o_.Citta == "bergamo") {
         rec_.Prezzo1 = max != 0 ? max : min;
         rec_.Prezzo2 = 0;
@@ -282,9 +316,17 @@ class LettoreBergamo {
       rec_.IDCap = parti.size() > 1 ? 1 + Posizione(cap_, p01) : 0;
       rec_.IDSbCap = parti.size() > 2 ? 1 + Posizione(sub_, p012) : 0;
       SostituisciTutto("\xA7", "\xB0", rec_.DesEstesa);
-      ScriviVoce(exp_, ctx_);
-      exp_.AzzeraRecord(0);
+      // Written when the next item comes: rows after it may continue it.
+      inSospeso_ = true;
     }
+    ScriviSospeso();
+  }
+
+  void ScriviSospeso() {
+    if (!inSospeso_) return;
+    inSospeso_ = false;
+    ScriviVoce(exp_, ctx_);
+    exp_.AzzeraRecord(0);
   }
 
   const OpzioniCCIAABergamo95& o_;
@@ -296,7 +338,11 @@ class LettoreBergamo {
   // The position of each level's code in the order the levels were added
   // (the first of equal codes).
   std::unordered_map<std::string, int> super_, cap_, sub_;
-  std::unordered_map<std::string, Prezzo> prezzi_;
+  std::unordered_map<std::string, std::vector<Prezzo>> prezzi_;
+  std::unordered_map<std::string, size_t> usati_;  // price records of each code already taken
+  bool inSospeso_ = false;                          // rec_ holds an item not written yet
+  std::string chiavePrecedente_;
+  std::unordered_map<std::string, std::string> tariffe_;  // code written -> the list's own code
   std::string filePrezzi_;
 };
 

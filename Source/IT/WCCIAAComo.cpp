@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Platform/fileutil.h"
-#include "Platform/realtext.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -109,22 +109,39 @@ class LettoreComo {
     return i < campi_.size() ? campi_[i] : vuoto;
   }
 
-  // A price: thousands points, a decimal comma; a lone dash is no price.
-  double Prezzo(const std::string& p) const {
+  // A price, read by the one Italian price routine; a lone dash is no
+  // price, a minus sign before a number is kept.
+  double Prezzo(const std::string& p) {
     std::string t = TrimTesto(p);
-    // A lone dash, or the empty price of a second range row, is no price;
-    // a minus sign before a number is kept.
-    if (t == "-" || t.empty()) return 0;
-    SostituisciTutto(".", "", t);
-    SostituisciTutto(",", ".", t);
-    long double v = 0;
-    if (!TextToReal(t, v))
-      throw TarivoxError("Il prezzo \"" + p + "\" non \xE8 un numero valido.", Didascalia::Errore,
-                         Luogo{path_, "", numero_, ""});
-    return static_cast<double>(v);
+    if (t == "-" || t == "\x80") return 0;
+    return PrezzoItaliano(t, rec_.Tariffa, Luogo{path_, "", numero_, ""}, ctx_);
   }
 
-  void Scrivi() { ScriviVoce(exp_, ctx_); }
+  void Scrivi() {
+    gruppoInSospeso_ = false;
+    ScriviVoce(exp_, ctx_);
+  }
+
+  // A group heading that no item followed is an item itself, without price:
+  // its code is not lost.
+  void ChiudiGruppo() {
+    if (!gruppoInSospeso_) return;
+    gruppoInSospeso_ = false;
+    rec_.Tariffa = NormalizzaCodiceComo(capitoloGruppo_ + "." + codiceGruppo_);
+    rec_.DesEstesa = testoGruppo_;
+    RiparaTestoComo(rec_.DesEstesa);
+    rec_.UnMisura.clear();
+    rec_.Prezzo1 = rec_.Prezzo2 = rec_.Prezzo3 = rec_.Prezzo4 = rec_.Prezzo5 = 0;
+    ScriviVoce(exp_, ctx_);
+  }
+
+  void NuovoGruppo(const std::string& codice, const std::string& testo) {
+    ChiudiGruppo();
+    codiceGruppo_ = codice;
+    testoGruppo_ = testo;
+    capitoloGruppo_ = codiceCapitolo_;
+    gruppoInSospeso_ = true;
+  }
 
   void Riga() {
     if (campi_.size() == 1) {
@@ -210,9 +227,8 @@ class LettoreComo {
                F(0).find(codiceGruppo_) != std::string::npos && F(0).back() >= 'a' && F(0).back() <= 'z') {
       codiceSottogruppo_ = F(0);
       testoSottogruppo_ = TrimTesto(F(1));
-    } else if (n == 4 && !Vuoto(F(0)) && !Vuoto(F(1)) && Vuoto(F(2)) && Vuoto(F(3))) {
-      codiceGruppo_ = TrimTesto(F(0));
-      testoGruppo_ = TrimTesto(F(1));
+    } else if ((n == 3 || n == 4) && !Vuoto(F(0)) && !Vuoto(F(1)) && Vuoto(F(2)) && Vuoto(F(3))) {
+      NuovoGruppo(TrimTesto(F(0)), TrimTesto(F(1)));
       codiceSottogruppo_.clear();
       testoSottogruppo_.clear();
     } else if (n == 9 && Vuoto(F(0)) && Vuoto(F(2)) && Vuoto(F(3)) && Vuoto(F(8)) && !Vuoto(F(1)) && !Vuoto(F(4)) &&
@@ -231,8 +247,7 @@ class LettoreComo {
       Scrivi();
     } else if (n == 7 && Vuoto(F(0)) && Vuoto(F(2)) && Vuoto(F(5)) && Vuoto(F(6)) && !Vuoto(F(1)) && !Vuoto(F(3)) &&
                !Vuoto(F(4))) {
-      codiceGruppo_ = TrimTesto(F(3));
-      testoGruppo_ = TrimTesto(F(4));
+      NuovoGruppo(TrimTesto(F(3)), TrimTesto(F(4)));
     } else if (n == 6 && Vuoto(F(0)) && (TrimTesto(F(2)) == "da" || TrimTesto(F(2)) == "a") && !Vuoto(F(3)) &&
                !Vuoto(F(4)) && Vuoto(F(5))) {
       // A price range over two rows, a second range over the next two.
@@ -242,8 +257,18 @@ class LettoreComo {
       rec_.UnMisura = "da - a";
       rec_.Prezzo1 = Prezzo(F(4));
       rec_.Prezzo2 = rec_.Prezzo3 = rec_.Prezzo4 = rec_.Prezzo5 = 0;
-      if (Prossima()) rec_.Prezzo2 = Prezzo(F(4));
+      // The second row of the range gives the price "a"; any other row is a
+      // row of its own.
+      bool altra = false;
       if (Prossima()) {
+        if (campi_.size() == 6 && Vuoto(F(0)) && TrimTesto(F(2)) == "a" && Vuoto(F(5)))
+          rec_.Prezzo2 = Prezzo(F(4));
+        else
+          altra = true;
+      }
+      if (altra) {
+        pronta_ = true;
+      } else if (Prossima()) {
         pronta_ = true;
         if (campi_.size() == 6 && Vuoto(F(0)) && !Vuoto(F(1)) && TrimTesto(F(2)) == "da" && !Vuoto(F(3)) &&
             !Vuoto(F(4)) && Vuoto(F(5))) {
@@ -253,7 +278,9 @@ class LettoreComo {
         }
       }
       Scrivi();
-    } else if (n == 6 && Vuoto(F(0)) && !Vuoto(F(1)) && !Vuoto(F(2)) && !Vuoto(F(3)) && !Vuoto(F(4)) && Vuoto(F(5))) {
+    } else if (n == 6 && Vuoto(F(0)) && !Vuoto(F(1)) && Vuoto(F(5)) &&
+               (!Etichetta(F(1)).empty() || !Vuoto(F(4)))) {
+      // An item without unit, or with an empty price, is still its item.
       std::string testo = testoGruppo_ + " " + testoSottogruppo_ + " - " + TestoDi(F(1));
       std::string unita = F(2), prezzo = F(4);
       Percentuale(testo, unita, prezzo, "( Percentuale ");
@@ -262,12 +289,42 @@ class LettoreComo {
                                  : codiceGruppo_;
       rec_.Tariffa = NormalizzaCodiceComo(codiceCapitolo_ + "." + g + "." + Etichetta(F(1)));
       ArticoloSemplice(testo, unita, prezzo);
-    } else if (n == 5 && !Vuoto(F(0)) && !Vuoto(F(1))) {
+    } else if ((n == 5 || (n == 6 && Vuoto(F(5)))) && !Vuoto(F(0)) && !Vuoto(F(1))) {
+      // A trailing TAB makes no row of another kind.
       std::string testo = F(1);
       std::string unita = F(2), prezzo = F(4);
       Percentuale(testo, unita, prezzo, "( Percentuale ");
       rec_.Tariffa = NormalizzaCodiceComo(codiceCapitolo_ + "." + F(0));
       ArticoloSemplice(testo, unita, prezzo);
+    } else if (n >= 3 && n <= 7 && Vuoto(F(0)) && !Etichetta(F(1)).empty()) {
+      // A sub-item one field short of the common shape (no currency column)
+      // or one more: its unit, and its price in the last field that holds
+      // one.
+      std::string testo = testoGruppo_ + " " + testoSottogruppo_ + " - " + TestoDi(F(1));
+      std::string unita = TrimTesto(F(2)) == "\x80" ? std::string() : F(2), prezzo;
+      for (size_t i = n; i-- > 3;)
+        if (!Vuoto(F(i)) && TrimTesto(F(i)) != "\x80") {
+          prezzo = F(i);
+          break;
+        }
+      Percentuale(testo, unita, prezzo, "( Percentuale ");
+      const std::string& g = !codiceGruppo_.empty() && codiceSottogruppo_.find(codiceGruppo_) != std::string::npos
+                                 ? codiceSottogruppo_
+                                 : codiceGruppo_;
+      rec_.Tariffa = NormalizzaCodiceComo(codiceCapitolo_ + "." + g + "." + Etichetta(F(1)));
+      ArticoloSemplice(testo, unita, prezzo);
+    } else {
+      // No rule places the row: when it holds a number it may be a price,
+      // and is named.
+      for (size_t i = 1; i < n; ++i) {
+        const std::string t = TrimTesto(F(i));
+        if (!t.empty() && t.find_first_of("0123456789") != std::string::npos && NumeroItaliano(t)) {
+          ctx_.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(campi_, " ")) +
+                      "\" non ha la forma di una voce e non \xE8 scritta. (" +
+                      TestoLuogo(Luogo{path_, "", numero_, ""}) + ")");
+          break;
+        }
+      }
     }
   }
 
@@ -296,6 +353,11 @@ class LettoreComo {
   // Kept from file to file: a file without a section title continues the
   // previous file's section.
   std::string codiceCapitolo_, codiceGruppo_, testoGruppo_, codiceSottogruppo_, testoSottogruppo_;
+  std::string capitoloGruppo_;     // the chapter the pending group heading stands in
+  bool gruppoInSospeso_ = false;   // a group heading no item has followed yet
+
+ public:
+  void Fine() { ChiudiGruppo(); }
 };
 
 }  // namespace
@@ -341,7 +403,10 @@ std::string NormalizzaCodiceComo(std::string s) {
       case 4: larghezza = 3; break;
       case 5: larghezza = 2; break;
     }
-    r += "." + (larghezza < 0 ? parte : AllineaDestra(parte, larghezza, '0'));
+    // Padded with "0" to the part's width; a longer part is kept whole, so
+    // sub-item 100) stays apart from 00).
+    if (larghezza > 0 && int(parte.size()) < larghezza) parte = AllineaDestra(parte, larghezza, '0');
+    r += "." + parte;
   }
   if (!r.empty()) r.erase(0, 1);
   SostituisciTutto("..", ".", r);
@@ -372,6 +437,7 @@ void LeggiPrezzarioCCIAAComo(const OpzioniCCIAAComo&, const std::string& cartell
     ctx.ControllaAnnullamento();
     lettore.LeggiFile(f);
   }
+  lettore.Fine();
   ChiudiLettura(exp, ctx, kTitolo);
 }
 

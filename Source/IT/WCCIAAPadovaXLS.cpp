@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
@@ -33,7 +34,10 @@ std::string NormalizzaCodicePadova(const std::string& codice) {
   std::string out;
   for (int i = 0; i <= n && i < 6 && i < int(parti.size()); ++i) {
     if (i > 0) out += ".";
-    out += kLarghezze[i] == 0 ? parti[size_t(i)] : AllineaDestra(parti[size_t(i)], kLarghezze[i], '0');
+    // Padded with "0" to the part's width; a longer part is kept whole, so
+    // codes that differ in the list stay different.
+    const std::string& parte = parti[size_t(i)];
+    out += kLarghezze[i] == 0 || int(parte.size()) >= kLarghezze[i] ? parte : AllineaDestra(parte, kLarghezze[i], '0');
   }
   SostituisciTutto("..", ".", out);
   return out;
@@ -112,11 +116,12 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
       rec.Tariffa = NormalizzaCodicePadova(rec.Articolo);
       rec.DesEstesa = TrimTesto(c[11]).empty() ? c[13] : c[11] + " " + c[13];
       rec.UnMisura = c[16];
-      // The price cell must hold a number ("." decimals); an empty one is no price.
-      if (TrimTesto(c[14]).empty() || !IsNumero(c[14]) || c[14].find(',') != std::string::npos)
-        throw TarivoxError("Il prezzo \"" + c[14] + "\" della voce \"" + rec.Articolo + "\" non \xE8 un numero valido.",
-                           Didascalia::Errore, Luogo{file, foglio.Name(), riga, "N"});
-      rec.Prezzo1 = static_cast<double>(StrToFloatZero(c[14]));
+      // A number cell by its value; a price written as text by the one
+      // Italian price routine (0 and a warning when it is no number); an
+      // empty cell is no price.
+      rec.Prezzo1 = foglio.Kind(riga, 14) == xls::CellKind::Number
+                        ? foglio.Number(riga, 14)
+                        : PrezzoItaliano(TrimTesto(c[14]), rec.Tariffa, Luogo{file, foglio.Name(), riga, "N"}, ctx);
       // A percentage in column 15 stands for the price only when the column
       // holds one: price 0 with an empty column is a free item, written with
       // its unit.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Platform/realtext.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -17,20 +17,13 @@ namespace {
 
 const char* const kTitolo = "Prezzario informativo Ed. FLACCOVIO";
 
-// A price field in lire: "L. 12.500", with points as thousands separators.
-// A decimal comma is read as such ("12,50" is 12.5).
-double PrezzoFlaccovio(std::string s, const Luogo& dove) {
-  s = TrimTesto(s);
-  if (s.empty()) return 0;
-  std::string t = s;
-  SostituisciTutto("L.", "", t);
-  SostituisciTutto("L", "", t);
-  SostituisciTutto(".", "", t);
-  SostituisciTutto(",", ".", t);
-  long double v = 0;
-  if (!TextToReal(TrimTesto(t), v))
-    throw TarivoxError("Il prezzo \"" + s + "\" non \xE8 un numero valido.", Didascalia::Errore, dove);
-  return static_cast<double>(v);
+// A price field in lire: "L. 12.500", "L 12.500", with points as thousands
+// separators, read by the one Italian price routine.
+double PrezzoFlaccovio(const std::string& campo, const std::string& voce, const Luogo& dove,
+                       ContestoConversione& ctx) {
+  std::string s = TrimTesto(campo);
+  if (s.size() > 1 && s[0] == 'L' && (s[1] == ' ' || (s[1] >= '0' && s[1] <= '9'))) s = TrimTesto(s.substr(1));
+  return PrezzoItaliano(s, voce, dove, ctx);
 }
 
 // The first word of a text, up to and including its first blank, lower-cased
@@ -90,29 +83,44 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
     for (const std::string& c : campi) vuota = vuota && TrimTesto(c).empty();
     if (vuota) continue;
 
+    // A line with a code needs its text and unit to be an item of the list;
+    // one without them is named (a file of another shape yields no item).
+    // A title or a note before the list ("PREZZARIO FLACCOVIO 2000") is
+    // one field of words: no record.
+    if (campi.size() == 1 && TrimTesto(campi[0]).find(' ') != std::string::npos) continue;
+    if (campi.size() < 3 && !TrimTesto(campi[0]).empty()) {
+      ctx.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(campi, " ")) +
+                 "\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (" + TestoLuogo(dove) + ")");
+      continue;
+    }
+    // Price fields the line does not have are empty: a line short of them
+    // is still its item.
+    if (campi.size() < 6) campi.resize(6);
+
     if (TrimTesto(campi[0]).empty()) {
-      // Not blank, so it has a text field.
       intestazione = TrimTesto(campi[1]);
+      // A heading holds no price; one that does has no code to be written
+      // under, and is named.
+      for (size_t i = 3; i < 6; ++i) {
+        if (!TrimTesto(campi[i]).empty()) {
+          ctx.Avviso("La riga senza codice \"" + intestazione + "\" ha il prezzo \"" + TrimTesto(campi[i]) +
+                     "\": \xE8 letta come intestazione e il prezzo non \xE8 scritto. (" + TestoLuogo(dove) + ")");
+          break;
+        }
+      }
       continue;
     }
 
-    if (campi.size() < 3)
-      throw TarivoxError("La riga della voce \"" + campi[0] + "\" non ha tutti i campi (codice, testo, unit\xE0, prezzi).",
-                         Didascalia::Errore, dove);
     const bool percentuale = campi[2] == "%";
-    if (campi.size() < (percentuale ? 4u : 6u))
-      throw TarivoxError("La riga della voce \"" + campi[0] + "\" non ha tutti i campi dei prezzi.", Didascalia::Errore,
-                         dove);
-
     rec.Tariffa = campi[0];
     const std::string testo = SenzaNumeroIniziale(campi[1]);
     rec.DesEstesa = UnisciIntestazioneFlaccovio(intestazione, testo);
     if (!rec.DesEstesa.empty() && rec.DesEstesa[0] == '-') rec.DesEstesa = TrimTesto(rec.DesEstesa.substr(1));
     rec.UnMisura = campi[2];
     if (!percentuale) {
-      rec.Prezzo1 = PrezzoFlaccovio(campi[3], dove);
-      rec.Prezzo2 = PrezzoFlaccovio(campi[4], dove);
-      rec.Prezzo3 = PrezzoFlaccovio(campi[5], dove);
+      rec.Prezzo1 = PrezzoFlaccovio(campi[3], rec.Tariffa, Luogo{sorgente, "", riga, "prezzo 1"}, ctx);
+      rec.Prezzo2 = PrezzoFlaccovio(campi[4], rec.Tariffa, Luogo{sorgente, "", riga, "prezzo 2"}, ctx);
+      rec.Prezzo3 = PrezzoFlaccovio(campi[5], rec.Tariffa, Luogo{sorgente, "", riga, "prezzo 3"}, ctx);
     } else {
       // The list keeps the unit "%" on percentage items; the rate goes into
       // the text and the prices stay 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/fileutil.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -66,24 +67,6 @@ std::string TestoPercentuale(const std::string& unita, const std::string& prezzo
   return "";
 }
 
-bool InteroPositivo(const std::string& s, const Luogo& dove) {
-  std::string t = TrimTesto(s);
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos)
-    throw TarivoxError("La parte di codice \"" + s + "\" non \xE8 un numero.", Didascalia::Errore, dove);
-  return StrToIntZero(t) > 0;
-}
-
-double PulisciPrezzo(const std::string& s, const Luogo& dove) {
-  if (TrimTesto(s).empty()) return 0;
-  std::string t = s;
-  SostituisciTutto(".", "", t);
-  SostituisciTutto(",", ".", t);
-  long double v = 0;
-  if (!TextToReal(t, v))
-    throw TarivoxError("Il prezzo \"" + s + "\" non \xE8 un numero valido.", Didascalia::Errore, dove);
-  return static_cast<double>(v);
-}
-
 class LettoreIngToscana {
  public:
   LettoreIngToscana(std::vector<int> colonne, TExportLivelli& exp, ContestoConversione& ctx)
@@ -109,7 +92,6 @@ class LettoreIngToscana {
       // The format has no empty lines; one would only blank the prices of
       // the record in progress.
       if (TrimTesto(riga).empty()) continue;
-      const Luogo dove{path, "", numero, ""};
       if (riga.back() != ';') riga += ";";
       size_t posPrezzi = riga.size();
       const std::string codice = EstraiCampoRiga(1, riga, kFineCampo);
@@ -132,16 +114,17 @@ class LettoreIngToscana {
       } else if (parte3 != "000" && parte4 == "000") {
         testo_.clear();
         radiceGruppo = radice;
+        codiceGruppo_ = TrimTesto(SenzaVirgolette(codice));
         stato_ = 2;
       } else if (radice == radiceGruppo) {
         rec_.Tariffa = radiceGruppo + parte4;
         testo_ = testoGruppo_;
         primoPrezzo_.clear();
         stato_ = 3;
-      } else if (!parte3.empty() && !parte4.empty() && (InteroPositivo(parte3, dove) || parte3 == "000") &&
-                 InteroPositivo(parte4, dove)) {
-        // "01.05.000.001" is an item straight below its chapter, written at
-        // that level as every other item.
+      } else if (!TrimTesto(SenzaVirgolette(codice)).empty()) {
+        // Every other line with a code is an item: "01.05.000.001" straight
+        // below its chapter, and a code of another shape too, which would
+        // otherwise be lost with its price.
         rec_.Tariffa = SenzaVirgolette(codice);
         testo_.clear();
         stato_ = 3;
@@ -162,12 +145,25 @@ class LettoreIngToscana {
           idCapitolo_ = exp_.AggiungiCapitolo(c, t, t);
         }
       }
-      if (!testo3.empty() && testo3[0] == '"') unita_ = testo3.substr(1);
+      // A line that continues the record's text without a unit or prices of
+      // its own leaves the record's unit and prices as they are.
+      const bool continua = codice.empty();
+      if (!testo3.empty() && testo3[0] == '"' && !(continua && testo3.size() == 1)) unita_ = testo3.substr(1);
 
       const std::string prezzi = posPrezzi < riga.size() ? riga.substr(posPrezzi) : "";
+      std::string testi[5];
+      bool qualcuno = false;
+      for (size_t k = 0; k < 5; ++k) {
+        testi[k] = TrimTesto(EstraiCampoRiga(colonne_[k], prezzi, ";"));
+        qualcuno = qualcuno || !testi[k].empty();
+      }
+      if (continua && !qualcuno) continue;
       double* campi[] = {&rec_.Prezzo1, &rec_.Prezzo2, &rec_.Prezzo3, &rec_.Prezzo4, &rec_.Prezzo5};
-      for (size_t k = 0; k < 5; ++k) *campi[k] = PulisciPrezzo(EstraiCampoRiga(colonne_[k], prezzi, ";"), dove);
+      const std::string voce = stato_ == 2 ? TrimTesto(SenzaVirgolette(codice)) : rec_.Tariffa;
+      for (size_t k = 0; k < 5; ++k)
+        *campi[k] = PrezzoItaliano(testi[k], voce, Luogo{path, "", numero, "prezzo " + std::to_string(colonne_[k])}, ctx_);
       primoPrezzo_ = RealToText(rec_.Prezzo1);
+      if (stato_ == 2 && qualcuno) prezzoGruppo_ = Luogo{path, "", numero, ""};
     }
     ChiudiRecord();
   }
@@ -190,6 +186,11 @@ class LettoreIngToscana {
       ScriviRecord();
     } else if (stato_ == 2) {
       testoGruppo_ = testo_;
+      // A group heading is a prefix of its items' texts, not an item: a
+      // price on it is named.
+      if (prezzoGruppo_.riga != 0)
+        ctx_.Avviso("L'intestazione di gruppo \"" + codiceGruppo_ + "\" ha un prezzo, che non \xE8 scritto: \xE8 il "
+                    "testo iniziale delle sue voci. (" + TestoLuogo(prezzoGruppo_) + ")");
     } else if (stato_ == 3) {
       std::string suffisso = TestoPercentuale(unita_, primoPrezzo_);
       if (TrimTesto(suffisso).empty()) {
@@ -205,13 +206,15 @@ class LettoreIngToscana {
     }
     stato_ = 0;
     testo_.clear();
+    prezzoGruppo_ = Luogo{};
   }
 
   std::vector<int> colonne_;
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   TRecEP& rec_;
-  std::string testo_, unita_, primoPrezzo_, testoGruppo_;
+  std::string testo_, unita_, primoPrezzo_, testoGruppo_, codiceGruppo_;
+  Luogo prezzoGruppo_;  // where the pending group heading has a price
   int stato_ = 0;  // 0 nothing pending, 1 heading, 2 group heading, 3 item
   int idSuperCapitolo_ = 0, idCapitolo_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
@@ -92,6 +93,46 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
   ctx.ImpostaMassimo(std::max(1, foglio.LastRow() - 1));
   TRecEP& rec = exp.RecEP;
   std::string codiceGruppo, testoGruppo;
+  double* prezzi[] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
+  // An item is written when the next row with a code comes (or the sheet
+  // ends): rows without a code after it continue its text.
+  bool inSospeso = false;
+  std::string unitaSospesa;  // the pending item's unit, blanks removed
+  auto scrivi = [&] {
+    if (!inSospeso) return;
+    inSospeso = false;
+    if (unitaSospesa == "%") {
+      rec.DesEstesa += " ( Percentuale " + RealToText(rec.Prezzo1) + " %" + " )";
+      rec.UnMisura.clear();
+      for (double* p : prezzi) *p = 0;
+    }
+    ScriviVoce(exp, ctx);
+  };
+  // The chosen price cells of a row: a number cell by its value, a text by
+  // the one Italian price routine (0 and a warning when it is no number).
+  auto leggiPrezzi = [&](int r, const std::string& codice, double (&valori)[5]) {
+    bool qualcuno = false;
+    for (int k = 0; k < 5; ++k) {
+      valori[k] = 0;
+      const int c = colonne[size_t(k)];
+      if (c == 0) continue;
+      if (foglio.Kind(r, c) == xls::CellKind::Number) {
+        valori[k] = foglio.Number(r, c);
+        qualcuno = true;
+        continue;
+      }
+      const std::string p = TrimTesto(foglio.Text(r, c));
+      if (p.empty()) continue;
+      qualcuno = true;
+      valori[k] = PrezzoItaliano(p, codice, Luogo{sorgente, foglio.Name(), r, foglio.Text(1, c)}, ctx);
+    }
+    return qualcuno;
+  };
+  auto haPrezzi = [&](int r) {
+    for (int c : colonne)
+      if (c != 0 && !TrimTesto(foglio.Text(r, c)).empty()) return true;
+    return false;
+  };
   for (int r = 2; r <= limite; ++r) {
     ctx.ControllaAnnullamento();
     const std::string codice = foglio.Text(r, 1);
@@ -100,11 +141,47 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
     bool piena = false;
     for (int c : {1, 2, 4, 5, 6, 7, 8}) piena = piena || !TrimTesto(foglio.Text(r, c)).empty();
     if (!piena) continue;
+    if (TrimTesto(codice).empty()) {
+      // A row without a code continues the item before it: its text joins
+      // the item's, its prices and unit fill those the item lacks.
+      if (inSospeso) {
+        if (!TrimTesto(testo).empty()) rec.DesEstesa += " " + TrimTesto(testo);
+        if (haPrezzi(r)) {
+          bool vuoti = true;
+          for (double* p : prezzi) vuoti = vuoti && *p == 0;
+          if (vuoti) {
+            double valori[5];
+            leggiPrezzi(r, rec.Tariffa, valori);
+            for (int k = 0; k < 5; ++k) *prezzi[k] = valori[k];
+            if (TrimTesto(rec.UnMisura).empty()) {
+              rec.UnMisura = unitaLetta;
+              unitaSospesa = TogliSpazi(unitaLetta);
+            }
+          } else {
+            ctx.Avviso("La riga senza codice dopo la voce \"" + rec.Tariffa +
+                       "\" ha prezzi propri: il testo \xE8 unito a quello della voce, i prezzi non sono scritti. (" +
+                       TestoLuogo(Luogo{sorgente, foglio.Name(), r, ""}) + ")");
+          }
+        }
+      } else if (haPrezzi(r)) {
+        // Before any item, or after a level: no item to take its prices.
+        ctx.Avviso("La riga senza codice \"" + TrimTesto(testo) +
+                   "\" ha un prezzo ma non segue nessuna voce: non \xE8 scritta. (" +
+                   TestoLuogo(Luogo{sorgente, foglio.Name(), r, ""}) + ")");
+      }
+      continue;
+    }
+    scrivi();
     std::vector<std::string> parti;
     DividiStringa(codice, ".", parti);
     parti.resize(std::max<size_t>(parti.size(), 4));
     const std::string unita = TogliSpazi(unitaLetta);
     const bool livello = unita.empty() && parti[3] == "000";
+    // A level row holds no price: one that does is named, its price would be
+    // lost in silence.
+    if (livello && haPrezzi(r))
+      ctx.Avviso("La riga del livello \"" + codice + "\" ha un prezzo: \xE8 letta come livello e il prezzo non \xE8 "
+                 "scritto. (" + TestoLuogo(Luogo{sorgente, foglio.Name(), r, ""}) + ")");
     if (livello && parti[1] == "00" && parti[2] == "000") {
       rec.IDSpCap = exp.AggiungiSuperCapitolo(codice, TestoBreve(testo), testo);
       rec.IDCap = 0;
@@ -130,25 +207,14 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
                           ? testoGruppo + " " + testo
                           : testo;
       rec.UnMisura = unitaLetta;
-      double* prezzi[] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
-      for (int k = 0; k < 5; ++k) {
-        *prezzi[k] = 0;
-        if (colonne[size_t(k)] == 0) continue;
-        std::string p = foglio.Text(r, colonne[size_t(k)]);
-        if (TrimTesto(p).empty()) p = "0";
-        if (!IsNumero(p) || p.find(',') != std::string::npos)
-          throw TarivoxError("Il prezzo \"" + p + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                             Didascalia::Errore, Luogo{sorgente, foglio.Name(), r, foglio.Text(1, colonne[size_t(k)])});
-        *prezzi[k] = static_cast<double>(StrToFloatZero(p));
-      }
-      if (unita == "%") {
-        rec.DesEstesa += " ( Percentuale " + RealToText(rec.Prezzo1) + " %" + " )";
-        rec.UnMisura.clear();
-        for (double* p : prezzi) *p = 0;
-      }
-      ScriviVoce(exp, ctx);
+      double valori[5];
+      leggiPrezzi(r, codice, valori);
+      for (int k = 0; k < 5; ++k) *prezzi[k] = valori[k];
+      unitaSospesa = unita;
+      inSospeso = true;
     }
   }
+  scrivi();
   ChiudiLettura(exp, ctx, "Prezzario Bollettino Ingegneri della TOSCANA");
 }
 

@@ -1,5 +1,10 @@
 #include "IT/WMolise2000.h"
 
+#include <utility>
+#include <vector>
+
+#include "IT/numeroitaliano.h"
+
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
@@ -19,13 +24,48 @@ const std::string kLire = "L.";
 
 // "012<TAB>Opere murarie": a three-character code before the first TAB.
 bool RigaCapitolo(const std::string& r) { return r.size() >= 4 && r[3] == '\t' && r.find('\t') == 3; }
-bool RigaPrezzo(const std::string& r) { return r.find(kEuro) != std::string::npos || r.find(kLire) != std::string::npos; }
+
+size_t Parole(const std::string& t) {
+  size_t n = 0;
+  bool dentro = false;
+  for (char c : t) {
+    bool blank = c == ' ' || c == '\t';
+    if (!blank && !dentro) ++n;
+    dentro = !blank;
+  }
+  return n;
+}
+
+// Where the price of a price line begins: the currency mark and its length.
+// A line with "\x80" is a price line wherever the mark stands ("m3 \x80
+// 10,00"). "L." is one only when a number follows it and nothing else, and
+// what stands before it is at most a unit ("m2 - L. 12.500"): in a text, "L."
+// is a law ("conforme alla L. 46/90") or a length ("fornito in barre L. 6").
+std::pair<size_t, size_t> MarcaPrezzo(const std::string& r) {
+  if (size_t e = r.find(kEuro); e != std::string::npos) return {e, kEuro.size()};
+  for (size_t l = r.find(kLire); l != std::string::npos; l = r.find(kLire, l + 1)) {
+    if (l > 0 && r[l - 1] != ' ' && r[l - 1] != '\t' && r[l - 1] != '-') continue;
+    std::string dopo = TrimTesto(r.substr(l + kLire.size()));
+    if (dopo.empty() || !NumeroItaliano(dopo)) continue;
+    std::string prima = r.substr(0, l);
+    SostituisciTutto("-", " ", prima);
+    if (Parole(prima) <= 1) return {l, kLire.size()};
+  }
+  return {std::string::npos, 0};
+}
+
+bool RigaPrezzo(const std::string& r) { return MarcaPrezzo(r).first != std::string::npos; }
 // "012.0045". A price line is never a code: "\x80 1.234,56" and "L.1.500"
 // have their thousands point in the fourth place too.
 bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.' && !RigaPrezzo(r); }
 // "A) ..." or "AB) ..."
 bool RigaSottovoce(const std::string& r) {
   return !r.empty() && r[0] >= 'A' && r[0] <= 'Z' && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
+}
+// A unit on a line of its own before the price line: "m2", "cad", "a corpo";
+// never a line of text such as "lunghezza 3,50 m".
+bool SembraUnita(const std::string& r) {
+  return !r.empty() && r.size() <= 10 && Parole(r) <= 2 && !(r[0] >= '0' && r[0] <= '9');
 }
 
 class LettoreMolise {
@@ -46,6 +86,7 @@ class LettoreMolise {
       } else if (RigaCapitolo(corrente)) {
         AggiungiCapitolo(corrente);
       }
+      // Any other line before the first code (a title, a note) holds no item.
       ctx_.ControllaAnnullamento();
     }
   }
@@ -70,37 +111,38 @@ class LettoreMolise {
     ctx_.Avanza();
   }
 
-  // Unit and price of a price line. The price is the number after the
-  // currency mark, the unit the text before it ("m2 \x80 185,00"); a line
-  // without a mark takes its number from the first digit on.
+  static void Accoda(std::string& testo, const std::string& riga) {
+    if (riga.empty()) return;
+    testo += testo.empty() ? riga : " " + riga;
+  }
+
+  // The lines of text read since the record's last line of its own shape
+  // join its text in order; before a price line whose unit is not on the
+  // price line itself, the last of them is the unit when it looks like one
+  // and is not the record's only text.
+  void ChiudiTesto(bool primaDelPrezzo, bool unitaSullaRiga) {
+    if (primaDelPrezzo && !unitaSullaRiga && !righe_.empty() && SembraUnita(righe_.back()) &&
+        (righe_.size() > 1 || !rec_.DesEstesa.empty())) {
+      rec_.UnMisura = righe_.back();
+      righe_.pop_back();
+    }
+    for (const std::string& r : righe_) Accoda(rec_.DesEstesa, r);
+    righe_.clear();
+  }
+
+  // Unit and price of a price line: the price is the text after the currency
+  // mark, the unit the text before it ("m2 \x80 185,00", "m2 - L. 12.500").
   void LeggiPrezzoRiga(const std::string& s) {
-    size_t marca = s.find(kEuro);
-    size_t lunghezzaMarca = kEuro.size();
-    if (size_t l = s.find(kLire); l != std::string::npos && (marca == std::string::npos || l < marca)) {
-      marca = l;
-      lunghezzaMarca = kLire.size();
-    }
-    size_t inizio = marca == std::string::npos ? 0 : marca + lunghezzaMarca;
-    size_t p = s.find_first_of("0123456789", inizio);
-    if (p == std::string::npos) return;
-    std::string numero = s.substr(p);
-    if (!unitaPresa_) {
-      std::string unita = marca == std::string::npos ? s : s.substr(0, marca);
-      if (marca == std::string::npos) SostituisciTutto(numero, "", unita);
-      SostituisciTutto("-", "", unita);
-      SostituisciTutto(kEuro, "", unita);
-      SostituisciTutto(".", "", unita);
-      rec_.UnMisura = TrimTesto(unita);
-    }
-    SostituisciTutto(".", "", numero);
-    SostituisciTutto(",", ".", numero);
-    // A price line is always the last line read. Its digits must make a
-    // number: a price is never read as 0 without a word.
-    long double prezzo = 0;
-    if (!TextToReal(numero, prezzo))
-      throw TarivoxError("Il prezzo \"" + TrimTesto(s.substr(p)) + "\" non \xE8 un numero.", Didascalia::Errore,
-                         Luogo{sorgente_, "", numeroRiga_, ""});
-    rec_.Prezzo1 = static_cast<double>(prezzo);
+    auto [marca, lunghezza] = MarcaPrezzo(s);
+    std::string unita = s.substr(0, marca);
+    SostituisciTutto("-", "", unita);
+    unita = TrimTesto(unita);
+    ChiudiTesto(true, !unita.empty());
+    if (!unita.empty()) rec_.UnMisura = unita;
+    std::string numero = TrimTesto(s.substr(marca + lunghezza));
+    // A lone dash is the list's "no price".
+    if (numero != "-")
+      rec_.Prezzo1 = PrezzoItaliano(numero, rec_.Tariffa, Luogo{sorgente_, "", numeroRiga_, ""}, ctx_);
   }
 
   void Scrivi() {
@@ -109,75 +151,87 @@ class LettoreMolise {
       ScriviVoce(exp_, ctx_);
     }
     exp_.AzzeraRecord(0);
+    scritto_ = true;
+  }
+
+  // The record begun by a code or sub-item line and not written by a price
+  // line yet: written without a price, its text whole.
+  void ScriviSenzaPrezzo() {
+    if (scritto_) return;
+    ChiudiTesto(false, false);
+    Scrivi();
   }
 
   // An item from its code line on; returns the line that ended it (the next
   // code line, or "" at the end of the file).
   std::string LeggiVoce(const std::string& rigaCodice) {
-    unitaPresa_ = false;
+    exp_.AzzeraRecord(0);
     rec_.Tariffa = rigaCodice;
-    rec_.DesEstesa = RigaNonVuota();
-    // The raw line after the description continues it, unless it is a line
-    // of its own shape: a one-line description followed directly by its
-    // price line (or by a sub-item, a chapter or the next code) keeps that
-    // line for the loop below.
-    std::string seguito, inSospeso;
-    if (file_.ReadLine(seguito)) {
-      ++numeroRiga_;
-      seguito = TrimTesto(seguito);
-      if (RigaPrezzo(seguito) || RigaCodice(seguito) || RigaSottovoce(seguito) || RigaCapitolo(seguito))
-        inSospeso = seguito;
-      else if (!seguito.empty())
-        rec_.DesEstesa += " " + seguito;
+    righe_.clear();
+    scritto_ = false;
+    // The item's text: every line before the first line of a shape of its own.
+    std::string corrente = RigaNonVuota();
+    while (!corrente.empty() && !RigaPrezzo(corrente) && !RigaCodice(corrente) && !RigaSottovoce(corrente) &&
+           !RigaCapitolo(corrente)) {
+      righe_.push_back(corrente);
+      corrente = RigaNonVuota();
     }
     // "001 - Scavo a mano": a label of three characters extends the code.
-    const std::string& d = rec_.DesEstesa;
-    if (d.find(' ') == 3 && d.size() > 4 && d[4] == '-') {
-      rec_.Tariffa += "." + TrimTesto(d.substr(0, 4));
-      std::string t = TrimTesto(d.substr(3));
-      if (!t.empty() && t[0] == '-') t.erase(0, 1);
-      rec_.DesEstesa = TrimTesto(t);
+    if (!righe_.empty()) {
+      const std::string& d = righe_.front();
+      if (d.find(' ') == 3 && d.size() > 4 && d[4] == '-') {
+        rec_.Tariffa += "." + TrimTesto(d.substr(0, 4));
+        std::string t = TrimTesto(d.substr(3));
+        if (!t.empty() && t[0] == '-') t.erase(0, 1);
+        righe_.front() = TrimTesto(t);
+        if (righe_.front().empty()) righe_.erase(righe_.begin());
+      }
     }
     const std::string codiceBase = rec_.Tariffa;
-    const std::string testoBase = rec_.DesEstesa;
+    std::string testoBase;
+    if (!RigaPrezzo(corrente)) {
+      for (const std::string& r : righe_) Accoda(testoBase, r);
+      rec_.DesEstesa = testoBase;
+      righe_.clear();
+    }
+    bool inSottovoce = false;
 
-    std::string corrente = inSospeso.empty() ? RigaNonVuota() : inSospeso;
     while (!corrente.empty() && !RigaCodice(corrente)) {
       ctx_.ControllaAnnullamento();
       if (RigaSottovoce(corrente)) {
+        // A sub-item before it without a price line is written at 0; the
+        // item itself is the heading of its sub-items.
+        if (inSottovoce) ScriviSenzaPrezzo();
         size_t chiusa = corrente[1] == ')' ? 1 : 2;
         std::string etichetta = corrente.substr(0, chiusa);
         std::string testo = TrimTesto(corrente.substr(chiusa + 1));
-        corrente = RigaNonVuota();
+        exp_.AzzeraRecord(0);
         rec_.Tariffa = codiceBase + "." + etichetta;
-        rec_.DesEstesa = testoBase + " " + testo;
-        if (RigaPrezzo(corrente)) {
-          LeggiPrezzoRiga(corrente);
-          corrente = RigaNonVuota();
-          Scrivi();
-        } else if (corrente.empty() || RigaSottovoce(corrente) || RigaCodice(corrente)) {
-          // A sub-item without a price line, the last one of the file too.
-          rec_.Prezzo1 = rec_.Prezzo2 = 0;
-          Scrivi();
-        }
+        rec_.DesEstesa = testoBase;
+        Accoda(rec_.DesEstesa, testo);
+        righe_.clear();
+        scritto_ = false;
+        inSottovoce = true;
       } else if (RigaPrezzo(corrente)) {
+        // A second price line for a record already written is one more item
+        // with the same code and text.
+        if (scritto_) {
+          rec_.Tariffa = ultimoCodice_;
+          rec_.DesEstesa = ultimoTesto_;
+          scritto_ = false;
+        }
         LeggiPrezzoRiga(corrente);
-        unitaPresa_ = false;
+        ultimoCodice_ = rec_.Tariffa;
+        ultimoTesto_ = rec_.DesEstesa;
         Scrivi();
-        corrente = RigaNonVuota();
       } else if (RigaCapitolo(corrente)) {
         AggiungiCapitolo(corrente);
-        corrente = RigaNonVuota();
       } else {
-        // A unit line: the price line after it gives the price, this line
-        // the unit.
-        std::string unita = corrente;
-        corrente = RigaNonVuota();
-        LeggiPrezzoRiga(corrente);
-        rec_.UnMisura = unita;
-        unitaPresa_ = true;
+        righe_.push_back(corrente);
       }
+      corrente = RigaNonVuota();
     }
+    ScriviSenzaPrezzo();
     return corrente;
   }
 
@@ -187,7 +241,9 @@ class LettoreMolise {
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   TRecEP& rec_;
-  bool unitaPresa_ = false;
+  std::vector<std::string> righe_;  // lines of text not yet given to the record
+  std::string ultimoCodice_, ultimoTesto_;
+  bool scritto_ = false;
   int idCapitolo_ = 0;
 };
 

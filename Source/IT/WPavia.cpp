@@ -39,6 +39,10 @@ class Lettore : public LettorePaviaHtml {
       if (in != 0) {
         x = fn + 1;
         Cella(t);
+        if (saltaRiga_) {
+          saltaRiga_ = false;
+          return;
+        }
         continue;
       }
       // Spans: one text of all the printed lines up to the end of the row,
@@ -62,7 +66,9 @@ class Lettore : public LettorePaviaHtml {
   }
 
   // One cell text; true when it was passed over or completed the header.
-  bool Cella(const std::string& t) {
+  bool Cella(const std::string& testo) {
+    // Tags nested in a cell ("Tubo <b>zincato</b>") are no part of its text.
+    const std::string t = SenzaTag(testo);
     // The currency line under the header, at the start of a group.
     if (n_ == 0 && Contiene(t, "(Euro&nbsp;")) return true;
     if (!intestazione_) {
@@ -77,7 +83,18 @@ class Lettore : public LettorePaviaHtml {
     }
     switch (++n_) {
       case 1:
+        // A group begins with its code: a row whose first cell is no code
+        // (a unit and price row given twice) belongs to no group. It is
+        // named and passed over, and the groups after it keep their cells.
+        if (!SembraCodice(t)) {
+          n_ = 0;
+          saltaRiga_ = true;
+          Avviso("La riga con \"" + TrimTesto(t) + "\" non comincia con un codice e non appartiene a nessuna voce "
+                 "(dopo la voce \"" + ultimoCodice_ + "\"): non \xE8 scritta.");
+          return false;
+        }
         codice_ = t;
+        if (!TrimTesto(t).empty()) ultimoCodice_ = TrimTesto(t);
         break;
       case 2:
         // One pass: three blanks become two.
@@ -179,6 +196,22 @@ class Lettore : public LettorePaviaHtml {
   // before it is complete) across table rows.
   int n_ = 0;
   bool intestazione_ = false;
+  bool saltaRiga_ = false;  // the rest of the current table row is passed over
+  std::string ultimoCodice_;
+
+  // A code of the list: a capital letter, then letters, digits and points
+  // ("E", "E1.2.5.a"); an empty cell (a note row) too. A unit ("m\xB2",
+  // "kg") or a price is none.
+  static bool SembraCodice(const std::string& testo) {
+    std::string t = testo;
+    SostituisciTutto("&nbsp;", " ", t);
+    t = TrimTesto(t);
+    if (t.empty()) return true;
+    if (!(t[0] >= 'A' && t[0] <= 'Z')) return false;
+    for (char c : t)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.')) return false;
+    return true;
+  }
   std::string codice_, descrizione_, unita_, prezzo_;
 };
 

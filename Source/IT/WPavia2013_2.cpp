@@ -15,13 +15,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-// The 1-based position of `parte` in `s`, 0 when it is not there.
-long Posizione(const std::string& s, const std::string& parte) {
-  if (parte.empty()) return 0;
-  const size_t p = s.find(parte);
-  return p == npos ? 0 : static_cast<long>(p) + 1;
-}
-
 // The characters of `s` from the 1-based position `da` on, at most `quanti`:
 // a start before the text begins at its first character, one past its end
 // gives nothing.
@@ -40,17 +33,65 @@ std::string Sostituito(std::string s, std::string_view cerca, std::string_view n
   return s;
 }
 
-// A header row is made of TH cells: "<TH>" or "<TH" with attributes.
-bool RigaDiIntestazione(const std::string& riga) {
-  for (size_t p = riga.find("<TH"); p != npos; p = riga.find("<TH", p + 1)) {
-    const char dopo = p + 3 < riga.size() ? riga[p + 3] : '\0';
-    if (dopo == '>' || dopo == ' ' || dopo == '/') return true;
-  }
-  return false;
+char Maiuscola(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether `s` holds the tag `tag` (upper case) at `p`, in any letter case,
+// followed by the end of the tag or by its attributes.
+bool TagA(const std::string& s, size_t p, std::string_view tag) {
+  if (p + tag.size() + 1 >= s.size() || s[p] != '<') return false;
+  for (size_t i = 0; i < tag.size(); ++i)
+    if (Maiuscola(s[p + 1 + i]) != tag[i]) return false;
+  const char dopo = s[p + 1 + tag.size()];
+  return dopo == '>' || dopo == ' ' || dopo == '\t' || dopo == '/' || dopo == '\r' || dopo == '\n';
 }
 
-const char* const kCellaUnita = "<TD align=\"center\">";
-const char* const kCellaPrezzo = "<TD align=\"right\">";
+size_t TrovaTag(const std::string& s, std::string_view tag, size_t da) {
+  for (size_t p = s.find('<', da); p != npos; p = s.find('<', p + 1))
+    if (TagA(s, p, tag)) return p;
+  return npos;
+}
+
+// A header row is made of TH cells: "<TH>" or "<TH" with attributes, in
+// any letter case.
+bool RigaDiIntestazione(const std::string& riga) { return TrovaTag(riga, "TH", 0) != npos; }
+
+// One cell of a row: its tag's attributes, upper-cased, and its content.
+struct CellaHtml {
+  std::string attributi;
+  std::string contenuto;
+};
+
+// The TD cells of a row, whatever their attributes or the case of their
+// tags; a cell ends at its end tag or at the next cell.
+std::vector<CellaHtml> Celle(const std::string& riga) {
+  std::vector<CellaHtml> out;
+  for (size_t p = TrovaTag(riga, "TD", 0); p != npos;) {
+    const size_t chiusa = riga.find('>', p);
+    if (chiusa == npos) break;
+    CellaHtml c;
+    for (size_t i = p + 3; i < chiusa; ++i) c.attributi += Maiuscola(riga[i]);
+    const size_t prossima = TrovaTag(riga, "TD", chiusa + 1);
+    size_t fine = TrovaTag(riga, "/TD", chiusa + 1);
+    if (fine == npos || (prossima != npos && prossima < fine)) fine = prossima == npos ? riga.size() : prossima;
+    c.contenuto = riga.substr(chiusa + 1, fine - chiusa - 1);
+    out.push_back(std::move(c));
+    p = prossima;
+  }
+  return out;
+}
+
+// The alignment a cell's attributes give: ALIGN="RIGHT", ALIGN=RIGHT,
+// ALIGN='RIGHT'.
+std::string Allineamento(const std::string& attributi) {
+  size_t a = attributi.find("ALIGN");
+  if (a == npos) return "";
+  a = attributi.find('=', a);
+  if (a == npos) return "";
+  size_t i = attributi.find_first_not_of(" \t\"'", a + 1);
+  if (i == npos) return "";
+  size_t f = attributi.find_first_of(" \t\"'>", i);
+  return attributi.substr(i, f == npos ? npos : f - i);
+}
 
 class Lettore : public LettorePaviaHtml {
  public:
@@ -68,33 +109,34 @@ class Lettore : public LettorePaviaHtml {
     LeggiCelle(riga);
   }
 
+  // The cells by their roles: the code first (its text before the anchor
+  // named after it), the description next (the whole text, without its
+  // nested tags), the unit in the centred cell and the price in the cell
+  // aligned right; a row without aligned cells has them third and fourth.
   void LeggiCelle(const std::string& riga) {
-    const size_t td = riga.find("<TD>");
-    if (td == npos) return;
-    std::string r = riga.substr(td + 4);
-    const std::string codice = TrimTesto(Sostituito(FinoAlTag(r), "&nbsp;", " "));
-    // The code cell ends with an anchor named after the code; the
-    // description is the cell after it.
-    r = Copia(r, Posizione(r, "aCod") + static_cast<long>(codice.size()) + 1);
-    const size_t td2 = r.find("<TD>");
-    if (td2 == npos) return;
-    const std::string d = r.substr(td2 + 4);
-    std::string descrizione = Sostituito(FinoAlTag(d), "&nbsp;", " ");
+    const std::vector<CellaHtml> celle = Celle(riga);
+    if (celle.size() < 2) return;
+    std::string codice = TrimTesto(Sostituito(FinoAlTag(celle[0].contenuto), "&nbsp;", " "));
+    if (codice.empty()) codice = TrimTesto(Sostituito(SenzaTag(celle[0].contenuto), "&nbsp;", " "));
+    std::string descrizione = Sostituito(SenzaTag(celle[1].contenuto), "&nbsp;", " ");
+    SostituisciTutto("\r", " ", descrizione);
+    SostituisciTutto("\n", " ", descrizione);
     descrizione = TrimTesto(Sostituito(descrizione, "   ", " "));
     descrizione = TrimTesto(Sostituito(descrizione, "  ", " "));
-
-    const std::string r2 =
-        Copia(d, Posizione(d, descrizione) + static_cast<long>(descrizione.size()) + 1);
-    std::string unita;
-    std::string resto = r2;
-    if (const size_t u = r2.find(kCellaUnita); u != npos) {
-      resto = r2.substr(u + std::string_view(kCellaUnita).size());
-      unita = Sostituito(TrimTesto(FinoAlTag(resto)), "&nbsp;", " ");
+    const CellaHtml* cellaUnita = nullptr;
+    const CellaHtml* cellaPrezzo = nullptr;
+    for (size_t i = 2; i < celle.size(); ++i) {
+      const std::string a = Allineamento(celle[i].attributi);
+      if (a == "CENTER" && !cellaUnita) cellaUnita = &celle[i];
+      if (a == "RIGHT" && !cellaPrezzo) cellaPrezzo = &celle[i];
     }
-    std::string prezzo;
-    if (const size_t p = resto.find(kCellaPrezzo); p != npos)
-      prezzo = Sostituito(TrimTesto(FinoAlTag(resto.substr(p + std::string_view(kCellaPrezzo).size()))), "&nbsp;",
-                          "0");
+    if (!cellaUnita && !cellaPrezzo && celle.size() >= 4) {
+      cellaUnita = &celle[2];
+      cellaPrezzo = &celle[3];
+    }
+    std::string unita, prezzo;
+    if (cellaUnita) unita = Sostituito(TrimTesto(SenzaTag(cellaUnita->contenuto)), "&nbsp;", " ");
+    if (cellaPrezzo) prezzo = Sostituito(TrimTesto(SenzaTag(cellaPrezzo->contenuto)), "&nbsp;", "0");
     if (!codice.empty() && !descrizione.empty())
       ElaboraRiga(TrimTesto(TestoCella(codice)), TrimTesto(TestoCella(descrizione)), TrimTesto(TestoCella(unita)),
                   TrimTesto(TestoCella(prezzo)));
@@ -164,14 +206,16 @@ std::string NormalizzaCodicePavia2013_2(const std::string& codice) {
   std::string out;
   for (int i = 0; i <= n && i < 5; ++i) {
     std::string p = parti[static_cast<size_t>(i)];
+    // Parts are padded with "0" to their width; a longer part is kept
+    // whole, so codes that differ in the list stay different.
     if (i == 2) {
       if (p.size() == 4) {
       } else if ((p.size() == 2 && IsLettera(p[1])) || (p.size() == 3 && IsLettera(p[2]))) {
         p = AllineaDestra(p, 4, '0');
-      } else {
+      } else if (p.size() < 3) {
         p = AllineaDestra(p, 3, '0');
       }
-    } else if (i > 2 && IsNumero(p)) {
+    } else if (i > 2 && IsNumero(p) && p.size() < 2) {
       p = AllineaDestra(p, 2, '0');
     }
     if (i > 0) out += ".";
@@ -243,13 +287,6 @@ void RegoleUnitaPavia2013_2(std::string& testo, std::string& unita, std::string&
   }
   unita.clear();
   prezzo = "0";
-}
-
-double PrezzoPavia2013_2(const std::string& testo, const std::string& codice) {
-  // The decimal separator is "."; a comma left in the text is no number.
-  if (testo.find(',') != npos || !IsNumero(testo))
-    throw TarivoxError("Il prezzo \"" + testo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.");
-  return ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(testo)));
 }
 
 void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2&, const std::string& sorgente, TExportLivelli& exp,

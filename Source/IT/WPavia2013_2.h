@@ -52,10 +52,6 @@ std::string TestoPrezzoPavia2013_2(const std::string& prezzo, bool figlio);
 // made 0.
 void RegoleUnitaPavia2013_2(std::string& testo, std::string& unita, std::string& prezzo);
 
-// The price text as a number rounded to cents, half away from zero. Throws
-// TarivoxError naming the price and the item's code when it is not a number.
-double PrezzoPavia2013_2(const std::string& testo, const std::string& codice);
-
 // Reads the whole page into the exporter, which must be open. Throws
 // OperazioneAnnullata on the user's cancel and TarivoxError when the page
 // cannot be read, holds no price table, its table's markup does not close

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -29,16 +30,17 @@ std::string Senza(std::string s, std::string_view caratteri) {
   return s;
 }
 
-// The price as the list writes it: "." groups thousands, "," is the decimal
-// separator; an empty price is 0.
-double Prezzo(std::string p, const std::string& file, long riga) {
-  SostituisciTutto(".", "", p);
-  SostituisciTutto(",", ".", p);
-  if (p.empty()) p = "0";
-  if (!IsNumero(p))
-    throw TarivoxError("Il prezzo \"" + p + "\" non \xE8 un numero valido.", Didascalia::Errore,
-                       Luogo{file, "", riga, ""});
-  return static_cast<double>(StrToFloatZero(p));
+// A price whose text is a lone dash is no price; a dash before digits is a
+// sign ("-2,50").
+std::string SenzaTrattino(const std::string& p) { return TrimTesto(p) == "-" ? std::string() : p; }
+
+// A line whose only text stands in its first field and holds a blank is a
+// title or a note ("PREZZARIO PAVIA 2000 II SEMESTRE"), not a code.
+bool TitoloONota(const std::vector<std::string>& f) {
+  if (TrimTesto(f[0]).find(' ') == std::string::npos) return false;
+  for (size_t i = 1; i < f.size(); ++i)
+    if (!TrimTesto(f[i]).empty()) return false;
+  return true;
 }
 
 // A unit "%" turns the item into a percentage written in its text.
@@ -59,6 +61,13 @@ class Lettore {
   // The next line's fields, at least `n` (missing trailing fields are empty);
   // false at the end of the file.
   bool Riga(std::vector<std::string>& f, size_t n) {
+    if (!inAttesa_.empty()) {
+      f = std::move(inAttesa_);
+      inAttesa_.clear();
+      vere_ = vereInAttesa_;
+      if (f.size() < n) f.resize(n);
+      return true;
+    }
     if (file_.AtEnd()) return false;
     LeggiRigaCampi(file_, '\t', f);
     ++riga_;
@@ -73,7 +82,9 @@ class Lettore {
     rec.Tariffa = NormalizzaCodicePavia99(codice, primo);
     rec.DesEstesa = testo;
     rec.UnMisura = unita;
-    rec.Prezzo1 = Prezzo(prezzo, sorgente_, riga_);
+    // The one Italian price routine: a price that is no number is 0 and a
+    // warning naming the item and its line.
+    rec.Prezzo1 = PrezzoItaliano(TrimTesto(prezzo), rec.Tariffa, Luogo{sorgente_, "", riga_, ""}, ctx_);
     ScriviVoce(exp_, ctx_);
   }
 
@@ -86,7 +97,7 @@ class Lettore {
       ctx_.ControllaAnnullamento();
       if (!Riga(f, 4)) break;
       if (f[0].find("Articolo") != std::string::npos || f[0].find("CODICE") != std::string::npos ||
-          TrimTesto(f[0]) == "\xA7" || TrimTesto(f[0]).empty())
+          TrimTesto(f[0]) == "\xA7" || TrimTesto(f[0]).empty() || TitoloONota(f))
         continue;
       const std::string codice = TogliSpazi(f[0]);
       std::string testo = Senza(f[1], "\"");
@@ -160,7 +171,7 @@ class Lettore {
         f[3] = "-";
         f[4] = "-";
       }
-      if (vuoti({0, 1, 2, 3, 4})) continue;
+      if (vuoti({0, 1, 2, 3, 4}) || TitoloONota(f)) continue;
       const int punti = ContaCarattere('.', f[0]);
       if (!f[0].empty() && punti <= 1) {
         std::string breve = TitoloMaiuscoloPavia99(f[2]);
@@ -174,6 +185,13 @@ class Lettore {
           ctx_.ControllaAnnullamento();
           if (!Riga(g, 5)) {
             finito = true;
+            break;
+          }
+          // A line with a code of its own is no part of the heading's text:
+          // it is read next.
+          if (!TrimTesto(g[0]).empty()) {
+            inAttesa_ = g;
+            vereInAttesa_ = vere_;
             break;
           }
           estesa += " " + g[2];
@@ -193,11 +211,13 @@ class Lettore {
         tipoCorrente = 0;
         continue;
       }
-      if (punti == 2 && f[1].empty() && pieni({2, 3, 4})) {
+      // An article with its own price; also with an empty unit or an empty
+      // price, or one field short: an item with what it has.
+      if (punti == 2 && f[1].empty() && !f[2].empty() && !vuoti({3, 4})) {
         std::string testo = f[2], unita = f[3], prezzo = f[4];
         RegolaPercentuale(testo, unita, prezzo);
         testo = Senza(testo, "\"");
-        Scrivi(f[0], testo, unita, Senza(prezzo, "-"), false);
+        Scrivi(f[0], testo, unita, SenzaTrattino(prezzo), false);
         codiceArticolo.clear();
         testoArticolo.clear();
         // Articles priced themselves that still carry sub-items of their own.
@@ -227,7 +247,15 @@ class Lettore {
         testoGruppo = f[2];
         continue;
       }
-      if (!(f[0].empty() && pieni({1, 2, 3, 4}))) continue;
+      // A sub-item: a marker and a text, with a unit or a price (or both).
+      if (!(f[0].empty() && pieni({1, 2}) && !vuoti({3, 4}))) {
+        // Any other line holding a code or a price has no rule to place it.
+        if (!TrimTesto(f[0]).empty() || !TrimTesto(f[4]).empty())
+          ctx_.Avviso("La riga \"" + TrimTesto(f[0] + " " + f[1] + " " + f[2]) +
+                      "\" non ha la forma di un livello, di un articolo o di una sottovoce: non \xE8 scritta. (" +
+                      TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
+        continue;
+      }
       std::string codice, testo;
       if (!segnoGruppo.empty() && tipo != TipoSegnoPavia99(segnoGruppo)) {
         codice = codiceArticolo + "." + segnoGruppo + "." + f[1];
@@ -235,7 +263,11 @@ class Lettore {
         tipoCorrente = tipo;
       } else {
         codice = codiceArticolo + "." + f[1];
-        testo = testoArticolo + f[2];
+        // The article's text and the sub-item's are two records: a blank
+        // keeps their words apart.
+        testo = testoArticolo;
+        if (!testo.empty() && testo.back() != ' ' && !f[2].empty() && f[2].front() != ' ') testo += " ";
+        testo += f[2];
         tipoCorrente = 0;
       }
       std::string unita = f[3], prezzo = f[4];
@@ -245,7 +277,7 @@ class Lettore {
         segnoGruppo.clear();
         testoGruppo.clear();
       }
-      Scrivi(codice, testo, unita, Senza(prezzo, "-"), false);
+      Scrivi(codice, testo, unita, SenzaTrattino(prezzo), false);
     }
     ChiudiLettura(exp_, ctx_, "Prezzario C.C.I.A.A. Pavia");
   }
@@ -257,6 +289,8 @@ class Lettore {
   ContestoConversione& ctx_;
   long riga_ = 0;
   size_t vere_ = 0;  // the fields the line really had
+  std::vector<std::string> inAttesa_;  // a line read ahead, read again next
+  size_t vereInAttesa_ = 0;
 };
 
 }  // namespace

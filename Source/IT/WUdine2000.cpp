@@ -1,6 +1,6 @@
 #include "IT/WUdine2000.h"
 
-#include "Platform/realtext.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -55,6 +55,9 @@ class LettoreUdine {
         if (!Figlio(riga.campi[0], codicePadre)) {
           ScriviVoce(exp_, ctx_);
         } else {
+          // A parent that has a price of its own is an item too, before its
+          // children: its price is not lost.
+          if (rec_.Prezzo1 != 0) ScriviVoce(exp_, ctx_);
           while (inAttesa && Figlio(riga.campi[0], codicePadre)) {
             ctx_.ControllaAnnullamento();
             Imposta(riga);
@@ -80,26 +83,29 @@ class LettoreUdine {
       bool vuota = true;
       for (const std::string& c : riga.campi) vuota = vuota && TrimTesto(c).empty();
       if (vuota || riga.campi[0] == "CODICE") continue;
-      if (riga.campi.size() < 6)
-        throw TarivoxError("La riga dell'articolo \"" + riga.campi[0] +
-                               "\" non ha tutti i campi (codice, descrizioni, unit\xE0, prezzi in lire e in euro).",
-                           Didascalia::Errore, Luogo{sorgente_, "", riga.numero, ""});
+      // A line without a TAB whose text has blanks is a title or a note, not
+      // an article ("PREZZARIO 2000").
+      if (riga.campi.size() == 1 && TrimTesto(riga.campi[0]).find(' ') != std::string::npos) continue;
+      // An article needs its code, texts and unit; a line without them is
+      // named (a file of another shape yields no article).
+      if (riga.campi.size() < 4) {
+        ctx_.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(riga.campi, " ")) +
+                    "\" non ha i testi e l'unit\xE0 di un articolo: non \xE8 scritta. (" +
+                    TestoLuogo(Luogo{sorgente_, "", riga.numero, ""}) + ")");
+        continue;
+      }
+      // Price fields the line does not have are empty: a line short of them
+      // is still its article.
+      if (riga.campi.size() < 6) riga.campi.resize(6);
       return true;
     }
     return false;
   }
 
-  double Prezzo(std::string s, long numero) {
-    const std::string letto = s;
-    SostituisciTutto(".", "", s);
-    SostituisciTutto(",", ".", s);
-    SostituisciTutto(" ", "", s);
-    if (s.empty()) return 0;
-    long double v = 0;
-    if (!TextToReal(s, v))
-      throw TarivoxError("Il prezzo \"" + letto + "\" non \xE8 un numero valido.", Didascalia::Errore,
-                         Luogo{sorgente_, "", numero, ""});
-    return static_cast<double>(v);
+  // The price of the chosen column, read by the one Italian price routine.
+  double Prezzo(const RigaUdine& riga) {
+    const std::string& testo = o_.Lire ? riga.campi[4] : riga.campi[5];
+    return PrezzoItaliano(testo, riga.campi[0], Luogo{sorgente_, "", riga.numero, o_.Lire ? "lire" : "euro"}, ctx_);
   }
 
   void Imposta(const RigaUdine& riga) {
@@ -109,9 +115,7 @@ class LettoreUdine {
     rec_.DesEstesa = c[2];
     rec_.UnMisura = c[3];
     if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
-    double lire = Prezzo(c[4], riga.numero);
-    double euro = Prezzo(c[5], riga.numero);
-    rec_.Prezzo1 = o_.Lire ? lire : euro;
+    rec_.Prezzo1 = Prezzo(riga);
     rec_.Prezzo2 = 0;
   }
 

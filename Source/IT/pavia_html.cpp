@@ -5,6 +5,7 @@
 #include "IT/WPavia2013_2.h"
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -196,6 +197,39 @@ std::string LettorePaviaHtml::Pulisci(const std::string& s) const {
   return exp_.FormConv ? exp_.FormConv->PulisciTesto(s) : s;
 }
 
+void LettorePaviaHtml::Avviso(const std::string& testo) {
+  ctx_.Avviso(testo + " (" + TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
+}
+
+std::string LettorePaviaHtml::SenzaTag(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  // Inside a tag a quoted attribute may hold ">" (TITLE="a > b").
+  // A line break (<BR>) keeps the words of its two lines apart.
+  bool dentro = false;
+  char virgoletta = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (!dentro) {
+      if (c == '<') {
+        dentro = true;
+        if (i + 3 < s.size() && (s[i + 1] == 'B' || s[i + 1] == 'b') && (s[i + 2] == 'R' || s[i + 2] == 'r') &&
+            (s[i + 3] == '>' || s[i + 3] == '/' || s[i + 3] == ' ') && !out.empty() && out.back() != ' ')
+          out += ' ';
+      } else {
+        out += c;
+      }
+    } else if (virgoletta) {
+      if (c == virgoletta) virgoletta = 0;
+    } else if (c == '"' || c == '\'') {
+      virgoletta = c;
+    } else if (c == '>') {
+      dentro = false;
+    }
+  }
+  return out;
+}
+
 std::string LettorePaviaHtml::TestoCella(std::string s) {
   for (const auto& [cerca, nuovo] : TabSostituzioniPavia2013_2()) SostituisciTutto(cerca, nuovo, s);
   return RisolviEntitaHTML(s);
@@ -249,23 +283,20 @@ void LettorePaviaHtml::SubCapitolo(const std::string& codice, const std::string&
 
 void LettorePaviaHtml::Scrivi(const std::string& codice, std::string testo, std::string unita,
                               const std::string& prezzo, bool figlio) {
-  if (edizione_.unitaPuntoVuota) {
-    unita = TrimTesto(unita);
-    if (unita == ".") unita.clear();
-  }
-  std::string p = TestoPrezzoPavia2013_2(prezzo, figlio);
-  RegoleUnitaPavia2013_2(testo, unita, p);
-  if (edizione_.prezzoVuotoZero && TrimTesto(p).empty()) p = "0";
-  // A price that is no number ends the run, naming its row: the document
-  // never lacks an item of the page.
-  double valore = 0;
-  try {
-    valore = PrezzoPavia2013_2(p, codice);
-  } catch (const TarivoxError& e) {
-    throw e.ConLuogo(Luogo{sorgente_, "", riga_, ""});
-  }
+  // A unit cell "&nbsp;" is no unit.
+  unita = TrimTesto(unita);
+  if (edizione_.unitaPuntoVuota && unita == ".") unita.clear();
+  (void)figlio;
+  // The price is read by the one Italian price routine ("1.250" is 1250,
+  // "1.234,5" 1234.5); the unit rules write the price as the page gives it.
+  std::string p = TrimTesto(prezzo);
+  std::string suffisso = TestoPrezzoPavia2013_2(p, false);
+  RegoleUnitaPavia2013_2(testo, unita, suffisso);
+  if (suffisso == "0") p.clear();
   TRecEP& rec = exp_.RecEP;
   rec.Tariffa = NormalizzaCodicePavia2013_2(codice);
+  // A price that is no number is 0 and a warning naming the item and its row.
+  const double valore = PrezzoItaliano(p, rec.Tariffa, Luogo{sorgente_, "", riga_, ""}, ctx_);
   rec.DesEstesa = testo;
   rec.UnMisura = unita;
   rec.Prezzo1 = valore;
@@ -313,7 +344,7 @@ void LettorePaviaHtml::ElaboraPadriEVoci(const std::string& codice, const std::s
     Scrivi(codice, testoVoce, unita, prezzo, true);
     return;
   }
-  if (prezzo.empty()) return;
+  // A row with a code and a text but no price cell is an item without price.
   Scrivi(codice, testo, unita, prezzo, false);
   codicePadre_.clear();
   testoPadre_.clear();

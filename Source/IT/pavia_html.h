@@ -82,6 +82,8 @@ class LettorePaviaHtml {
   // blank), then every other named or numeric one ("&amp;", "&eacute;",
   // "&#233;").
   static std::string TestoCella(std::string s);
+  // A cell's text without the tags nested in it ("Tubo <B>zincato</B>").
+  static std::string SenzaTag(const std::string& s);
 
   // A parent that got no child becomes an item of its own, without unit and
   // price, once a row of another code comes (or the page ends).
@@ -103,11 +105,14 @@ class LettorePaviaHtml {
 
   const std::string& CodicePadre() const { return codicePadre_; }
 
+  // A run warning, with the page and its table row.
+  void Avviso(const std::string& testo);
+
  private:
   void LeggiPagina();
   void AzzeraPadri();
-  // Writes an item. Throws TarivoxError naming the row when its price is
-  // not a number.
+  // Writes an item; a price that is no number is 0 and a run warning
+  // naming the item and its row.
   void Scrivi(const std::string& codice, std::string testo, std::string unita, const std::string& prezzo,
               bool figlio);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
 
@@ -27,23 +29,78 @@ TEST(BioArchitetturaProvFirenze, LeggeLivelliEVoci) {
       // A blank second text leaves no dangling " - ".
       "VoceEP 4 Tariffa=\"01.A.1.03\" DesEstesa=\"Reinterro\" UnMisura=\"m\\xB3\" Prezzo1=7.5 IDSpCap=1 IDCap=1 "
       "IDSbCap=1",
+      // A line one field short and one with a trailing TAB are items with
+      // what they have.
+      "VoceEP 5 Tariffa=\"01.A.1.04\" DesEstesa=\"Quattro campi - a\" UnMisura=\"m\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"01.A.1.05\" DesEstesa=\"Sei campi - a\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1 "
+      "IDSbCap=1",
       "SuperCapitolo 2 Codice=\"02\" DesSintetica=\"OPERE VARIE\" DesEstesa=\"\"",
-      "VoceEP 5 Tariffa=\"02.01\" DesEstesa=\"Opera - senza capitolo\" UnMisura=\"cad\" Prezzo1=3 IDSpCap=2",
+      "VoceEP 7 Tariffa=\"02.01\" DesEstesa=\"Opera - senza capitolo\" UnMisura=\"cad\" Prezzo1=3 IDSpCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario Opere Edili Bioarchitettura Firenze\"",
   };
   EXPECT_EQ(test::Traccia(Leggi, test::Dato("firenze.txt")), attese);
 }
 
-TEST(BioArchitetturaProvFirenze, PrezzoNonNumericoEUnErrore) {
-  const std::string f = test::FileTemporaneo("firenze.txt", {"01.01\tScavo\ta\tm\t12,x"});
-  try {
-    test::Traccia(Leggi, f);
-    FAIL();
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"12,x\" della voce \"01.01\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 1);
+// Prices read the Italian way, one that is no number 0 and named; lines one
+// field off the common shape are items; what cannot be placed is named.
+// `%F` in a warning stands for the file's path.
+TEST(BioArchitetturaProvFirenze, PrezziERigheFuoriForma) {
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    Righe avvisi;
+  } casi[] = {
+      {"prezzi all'italiana",
+       {"01.01\tA\ta\tm\t12.50", "01.02\tB\tb\tm\t1.250", "01.03\tC\tc\tm\t-2,50"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"A - a\" UnMisura=\"m\" Prezzo1=12.5",
+        "VoceEP 3 Tariffa=\"01.02\" DesEstesa=\"B - b\" UnMisura=\"m\" Prezzo1=1250",
+        "VoceEP 4 Tariffa=\"01.03\" DesEstesa=\"C - c\" UnMisura=\"m\" Prezzo1=-2.5"},
+       {}},
+      {"n.d.", {"01.01\tScavo\ta\tm\tn.d."}, {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Scavo - a\" UnMisura=\"m\""},
+       {"Il prezzo \"n.d.\" della voce \"01.01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: %F, "
+        "Riga: 1)"}},
+      {"un campo in meno, con il prezzo", {"01.01\tScavo\tm\t5,00"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=5"}, {}},
+      {"un campo in piu' pieno", {"01.01\tScavo\ta\tm\t5,00\tnota"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Scavo - a\" UnMisura=\"m\" Prezzo1=5"},
+       {"La riga della voce \"01.01\" ha 6 campi invece di cinque: i campi dopo il quinto non sono scritti. (File: "
+        "%F, Riga: 1)"}},
+      {"prezzo senza codice", {"\tScavo\ta\tm\t5,00"}, {},
+       {"La riga \"Scavo\" ha il prezzo \"5,00\" ma nessun codice: non \xE8 scritta. (File: %F, Riga: 1)"}},
+      {"intestazione di quarto livello", {"01.A.1.1\tQuarto livello\t\t\t"}, {},
+       {"L'intestazione \"01.A.1.1\" \xE8 pi\xF9 profonda del terzo livello: non \xE8 scritta. (File: %F, Riga: 1)"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string file = test::FileTemporaneo("firenze.txt", c.righe);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
+    Righe attesi;
+    for (std::string a : c.avvisi) {
+      a.replace(a.find("%F"), 2, file);
+      attesi.push_back(a);
+    }
+    EXPECT_EQ(avvisi, attesi);
   }
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(BioArchitetturaProvFirenze, FineRigheEMarcaBOM) {
+  const Righe righe = {"01\tSCAVI\t\t\t", "01.01\tScavo\ta\tm\t1,00", "", "01.02\tRinterro\tb\tm\t2,00"};
+  std::vector<Righe> tracce;
+  for (const auto& [inizio, fine] : std::vector<std::pair<std::string, std::string>>{
+           {"", "\r\n"}, {"", "\n"}, {"", "\r"}, {"\xEF\xBB\xBF", "\r\n"}}) {
+    std::string path = test::CartellaTemporanea("firenze_fine") + "/f.txt";
+    std::ofstream f(path, std::ios::binary);
+    f << inizio;
+    for (const std::string& r : righe) f << r << fine;
+    f.close();
+    tracce.push_back(test::Traccia(Leggi, path, "VoceEP"));
+  }
+  ASSERT_EQ(tracce[0].size(), 2u);
+  for (size_t i = 1; i < tracce.size(); ++i) EXPECT_EQ(tracce[i], tracce[0]) << i;
 }
 
 }  // namespace

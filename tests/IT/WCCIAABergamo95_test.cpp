@@ -155,6 +155,7 @@ TEST(CCIAABergamo95, PrezziConPuntiDelleMigliaiaEVirgola) {
       {"verona", "12,50", "14,75", "Prezzo1=12.5 Prezzo2=14.75"},
       {"verona", "12.500", "0", "Prezzo1=12500 Prezzo2=12500"},
       {"verona", "", "3,5%", "Prezzo1=3.5 Prezzo2=3.5"},
+      {"verona", "-2,50", "1.250", "Prezzo1=-2.5 Prezzo2=1250"},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(std::string(k.citta) + " " + k.minimo + "|" + k.massimo);
@@ -166,17 +167,41 @@ TEST(CCIAABergamo95, PrezziConPuntiDelleMigliaiaEVirgola) {
   }
 }
 
-TEST(CCIAABergamo95, PrezzoCheNonENumeroFermaLaLettura) {
-  std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'", "'A2','V','Rinterro'"}},
-                            {"prez.dat", {"'A1','m3',,,'12,00',''", "'A2','m3',,,'n.12','15,00'"}}});
-  try {
-    test::Traccia(Lettore("bergamo"), c);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.12\" non \xE8 un numero.");
-    EXPECT_EQ(e.Dove().file, c + "prez.dat");
-    EXPECT_EQ(e.Dove().riga, 2);
+// A price that is no number is 0 and named with its item, text and line; two
+// items of one code take the code's price records in order; rows of one code
+// beyond its price records continue the item's text; a price record of no
+// item is named; two items whose codes give one code below a heading keep
+// their own codes.
+TEST(CCIAABergamo95, PrezziNonNumeriEPrezziSenzaVoce) {
+  std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'", "'A2','V','Rinterro'", "'A1','V','Scavo bis'",
+                                          "'A3','V','testo su'", "'A3','V','tre righe'", "'A3','V','e cinque'"}},
+                            {"prez.dat", {"'A1','',,,'12,00',''", "'A2','m3',,,'n.d.','15,00'",
+                                          "'A1','m3',,,'13,00',''", "'B9','m3',,,'9,00',''", "'A3','m',,,'10',''"}}});
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Lettore("verona"), c, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" Prezzo1=12 Prezzo2=12",
+                   "VoceEP 3 Tariffa=\"A2\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" "
+                   "Prezzo1=15 Prezzo2=15",
+                   "VoceEP 4 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo bis\" UnMisura=\"m3\" "
+                   "Prezzo1=13 Prezzo2=13",
+                   "VoceEP 5 Tariffa=\"A3\" DesRidotta=\"senza_ridotta\" DesEstesa=\"testo su tre righe e cinque\" "
+                   "UnMisura=\"m\" Prezzo1=10 Prezzo2=10"}));
+  const std::string prez = c + "prez.dat";
+  EXPECT_EQ(avvisi,
+            (Righe{"Il prezzo \"n.d.\" della voce \"A2\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: " +
+                       prez + ", Riga: 2, Campo: prezzo minimo)",
+                   "Il prezzo del codice \"B9\" non appartiene a nessuna voce dell'elenco: non \xE8 scritto. (File: " +
+                       prez + ", Riga: 4)"}));
+
+  // Bergamo: items without a letter at their end all take the heading's code.
+  std::string t = Cartella({{"voci.dat", {"'01.02.003','P','Scavi'", "'01.02.003.1','V','in terra'",
+                                          "'01.02.003.2','V','in roccia'"}}});
+  Righe codici;
+  for (const std::string& r : test::Traccia(Lettore("bergamo"), t, "VoceEP")) {
+    size_t a = r.find("Tariffa=\"") + 9;
+    codici.push_back(r.substr(a, r.find('"', a) - a));
   }
+  EXPECT_EQ(codici, (Righe{"01.02.003", "01.02.003.2"}));
 }
 
 // The titles of the super-chapters come in the DOS code page: repaired

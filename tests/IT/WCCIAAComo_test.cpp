@@ -140,20 +140,102 @@ TEST(CCIAAComo, CodiciNormalizzati) {
   EXPECT_EQ(NormalizzaCodiceComo(" A.1 "), "A.01");
 }
 
-TEST(CCIAAComo, CartellaVuotaEPrezzoErrato) {
+TEST(CCIAAComo, CartellaVuota) {
   try {
     test::Traccia(Leggi, test::CartellaTemporanea("vuota"));
     ADD_FAILURE() << "no error";
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(), "Il file indicato non esiste");
   }
-  try {
-    test::Traccia(Leggi, Cartella({"TITOLO", "5\tVoce\tm\t\x80\t1,0x"}));
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1,0x\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 2);
+}
+
+// Prices read the Italian way, one that is no number 0 and named; rows one
+// field off the common shape, without unit or with an empty price are
+// items; a group heading no item follows is an item; sub-items past 99 keep
+// distinct codes. `%F` in a warning stands for the file's path.
+TEST(CCIAAComo, PrezziERigheFuoriForma) {
+  const std::string T = "\t";
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    Righe avvisi;
+  } casi[] = {
+      {"prezzi all'italiana",
+       {"B.1.2", "Scavi", "1" + T + "Scavo" + T + T, T + "1) a" + T + "m" + T + "\x80" + T + "12.50" + T,
+        T + "2) b" + T + "m" + T + "\x80" + T + "1.250" + T, T + "3) c" + T + "m" + T + "\x80" + T + "-2,50" + T,
+        T + "4) d" + T + "m" + T + "\x80" + T + "-" + T},
+       {"VoceEP 2 Tariffa=\"B.01.002.0001.01)\" DesEstesa=\"Scavo  - a\" UnMisura=\"m\" Prezzo1=12.5 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0001.02)\" DesEstesa=\"Scavo  - b\" UnMisura=\"m\" Prezzo1=1250 IDCap=1",
+        "VoceEP 4 Tariffa=\"B.01.002.0001.03)\" DesEstesa=\"Scavo  - c\" UnMisura=\"m\" Prezzo1=-2.5 IDCap=1",
+        "VoceEP 5 Tariffa=\"B.01.002.0001.04)\" DesEstesa=\"Scavo  - d\" UnMisura=\"m\" IDCap=1"},
+       {}},
+      {"n.d.: 0 e un avviso",
+       {"B.1.2", "Scavi", "5" + T + "Voce" + T + "m" + T + "\x80" + T + "n.d."},
+       {"VoceEP 2 Tariffa=\"B.01.002.0005\" DesEstesa=\"Voce\" UnMisura=\"m\" IDCap=1"},
+       {"Il prezzo \"n.d.\" della voce \"B.01.002.0005\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. "
+        "(File: %F, Riga: 3)"}},
+      {"sottovoci senza unita', senza prezzo, con un campo in meno",
+       {"B.1.2", "Scavi", "1" + T + "Scavo" + T + T, T + "2) prova" + T + "m" + T + "\x80" + T + T,
+        T + "6) senza unita" + T + T + "\x80" + T + "3,00" + T, T + "8) campo in meno" + T + "m" + T + "6,00"},
+       {"VoceEP 2 Tariffa=\"B.01.002.0001.02)\" DesEstesa=\"Scavo  - prova\" UnMisura=\"m\" IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0001.06)\" DesEstesa=\"Scavo  - senza unita\" Prezzo1=3 IDCap=1",
+        "VoceEP 4 Tariffa=\"B.01.002.0001.08)\" DesEstesa=\"Scavo  - campo in meno\" UnMisura=\"m\" Prezzo1=6 IDCap=1"},
+       {}},
+      {"gruppo con prezzo e TAB in coda; gruppo senza voci in fondo",
+       {"B.1.2", "Scavi", "2" + T + "Gruppo con prezzo" + T + "cad" + T + "\x80" + T + "7,00" + T,
+        "4" + T + "Ultimo senza prezzo" + T + T},
+       {"VoceEP 2 Tariffa=\"B.01.002.0002\" DesEstesa=\"Gruppo con prezzo\" UnMisura=\"cad\" Prezzo1=7 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0004\" DesEstesa=\"Ultimo senza prezzo\" IDCap=1"},
+       {}},
+      {"sottovoci oltre la 99",
+       {"B.1.2", "Scavi", "1" + T + "Scavo" + T + T, T + "1) uno" + T + "m" + T + "\x80" + T + "1,00" + T,
+        T + "100) cento" + T + "m" + T + "\x80" + T + "100,00" + T},
+       {"VoceEP 2 Tariffa=\"B.01.002.0001.01)\" DesEstesa=\"Scavo  - uno\" UnMisura=\"m\" Prezzo1=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0001.100)\" DesEstesa=\"Scavo  - cento\" UnMisura=\"m\" Prezzo1=100 IDCap=1"},
+       {}},
+      {"intervallo seguito da una voce, non dalla sua seconda riga",
+       {"B.1.2", "Noli", "7" + T + "Nolo gru" + T + T, T + "fino a 10 m" + T + "da" + T + "\x80" + T + "100,00" + T,
+        "8" + T + "Tubo" + T + "m" + T + "\x80" + T + "5,00"},
+       {"VoceEP 2 Tariffa=\"B.01.002.0007\" DesEstesa=\"Nolo gru fino a 10 m\" UnMisura=\"da - a\" Prezzo1=100 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0008\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=5 IDCap=1"},
+       {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string cartella = Cartella(c.righe);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, cartella, "VoceEP", &avvisi), c.voci);
+    Righe attesi;
+    for (std::string a : c.avvisi) {
+      a.replace(a.find("%F"), 2, cartella + "B01.txt");
+      attesi.push_back(a);
+    }
+    EXPECT_EQ(avvisi, attesi);
   }
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(CCIAAComo, FineRigheEMarcaBOM) {
+  const Righe righe = {"OPERE EDILI", "B.1.2", "Scavi", "1\tScavo\t\t", "\t1) a\tm\t\xE2\x82\xAC\t1,00\t",
+                       "\t2) b\tm\t\xE2\x82\xAC\t2,00\t", "5\tVoce\tm\t\xE2\x82\xAC\t3,00"};
+  std::vector<Righe> tracce;
+  for (const auto& [inizio, fine] : std::vector<std::pair<std::string, std::string>>{
+           {"", "\r\n"}, {"", "\n"}, {"", "\r"}, {"\xEF\xBB\xBF", "\r\n"}}) {
+    std::string c = test::CartellaTemporanea("como_fine");
+    std::ofstream f(c + "B01.txt", std::ios::binary);
+    f << inizio;
+    for (std::string r : righe) {
+      // Without the mark the file is in the Windows code page.
+      if (inizio.empty())
+        for (size_t p; (p = r.find("\xE2\x82\xAC")) != std::string::npos;) r.replace(p, 3, "\x80");
+      f << r << fine;
+    }
+    f.close();
+    tracce.push_back(test::Traccia(Leggi, c, "VoceEP"));
+  }
+  ASSERT_EQ(tracce[0].size(), 3u);
+  for (size_t i = 1; i < tracce.size(); ++i) EXPECT_EQ(tracce[i], tracce[0]) << i;
 }
 
 }  // namespace

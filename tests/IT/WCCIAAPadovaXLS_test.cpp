@@ -20,7 +20,9 @@ TEST(CCIAAPadovaXLS, NormalizzaCodice) {
       {"1.2.3.4.5.6", "1.2.003.004.0005.006"},
       {"A.1.1.1.1.", "A.1.001.001.0001.000"},   // a trailing point gives an empty part of zeros
       {"A.1.1.1..1", "A.1.001.001.0000.001"},   // an empty part 4 is a run of zeros
-      {"A. 1.12345.1.1.1.9", "A.1.345.001.0001.001"},  // blanks out, longer parts keep their end, part 6 dropped
+      // Blanks out, a longer part kept whole (codes that differ stay
+      // different), part 6 dropped.
+      {"A. 1.12345.1.1.1.9", "A.1.12345.001.0001.001"},
   };
   for (const auto& [codice, atteso] : casi) EXPECT_EQ(NormalizzaCodicePadova(codice), atteso) << codice;
 }
@@ -90,7 +92,6 @@ TEST(CCIAAPadovaXLS, VoceGratuitaConLaSuaUnita) {
 TEST(CCIAAPadovaXLS, Errori) {
   const std::tuple<const char*, const char*, int> casi[] = {
       {"padova_vuota", "Nella cartella indicata non sono presenti files 'xls' da convertire.", 0},
-      {"padova_prezzo", "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\" non \xE8 un numero valido.", 3},
       {"manca", "Impossibile leggere la cartella", 0},
   };
   for (const auto& [cartella, messaggio, riga] : casi) {
@@ -102,6 +103,24 @@ TEST(CCIAAPadovaXLS, Errori) {
       EXPECT_EQ(e.Dove().riga, riga);
     }
   }
+}
+
+// Prices written as texts are read the Italian way; one that is no number is
+// 0 and a warning naming the item, its text and its cell.
+TEST(CCIAAPadovaXLS, PrezziScrittiComeTesto) {
+  const std::string file = test::Dato("padova_prezzo") + "/listino.xls";
+  Righe avvisi;
+  Righe prezzi;
+  for (const std::string& v : test::Traccia(Leggi, test::Dato("padova_prezzo"), "VoceEP", &avvisi)) {
+    size_t t = v.find("Tariffa=\""), p = v.find("Prezzo1=");
+    std::string codice = v.substr(t + 9, v.find('"', t + 9) - t - 9);
+    prezzi.push_back(codice + " " + (p == std::string::npos ? "0" : v.substr(p + 8, v.find(' ', p) - p - 8)));
+  }
+  EXPECT_EQ(prezzi, (Righe{"A.1.001.001.0001.001 10", "A.1.001.001.0001.002 4.5", "A.1.001.001.0001.003 12.5",
+                           "A.1.001.001.0001.004 1250", "A.1.001.001.0001.005 -2.5", "A.1.001.001.0001.006 0",
+                           "A.1.001.001.0001.12345 1", "A.1.001.001.0001.2345 2"}));
+  EXPECT_EQ(avvisi, (Righe{"Il prezzo \"n.d.\" della voce \"A.1.001.001.0001.006\" non \xE8 un numero: la voce \xE8 "
+                           "scritta con prezzo 0. (File: " + file + ", Tabella: Listino, Riga: 7, Campo: N)"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
 
@@ -75,13 +77,65 @@ TEST(Flaccovio2000, SoloIlNumeroInizialeConIlTrattinoCade) {
   }
 }
 
-TEST(Flaccovio2000, RigheSenzaCampiEPrezziNonNumericiSonoErrori) {
-  const std::vector<test::CasoErrore> casi = {
-      {"voce senza prezzi", {"F01\tScavo\tm3\t100"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi.", 1},
-      {"percentuale senza tasso", {"F01\tOneri\t%"}, "La riga della voce \"F01\" non ha tutti i campi dei prezzi.", 1},
-      {"prezzo non numerico", {"F01\tScavo\tm3\tL. 12a\t\t"}, "Il prezzo \"L. 12a\" non \xE8 un numero valido.", 1},
+// Prices read by the one Italian routine; a line short of fields is still
+// its item; a price that is no number is 0 and named; a heading with a price
+// is named. `%F` in a warning stands for the file's path.
+TEST(Flaccovio2000, PrezziRigheCorteEAvvisi) {
+  struct Caso {
+    const char* nome;
+    Righe sorgente;
+    Righe voci;
+    Righe avvisi;
+  } casi[] = {
+      {"punto decimale", {"F01\tScavo\tm3\t12.50\t\t"}, {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=12.5"}, {}},
+      {"migliaia", {"F01\tScavo\tm3\tL. 1.250\tL 2.500\t1.250,5"},
+       {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=1250 Prezzo2=2500 Prezzo3=1250.5"}, {}},
+      {"segno", {"F01\tScavo\tm3\t-2,50\t\t"}, {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=-2.5"}, {}},
+      {"n.d.", {"F01\tScavo\tm3\tn.d.\t\t"}, {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Scavo\" UnMisura=\"m3\""},
+       {"Il prezzo \"n.d.\" della voce \"F01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: %F, Riga: 1, "
+        "Campo: prezzo 1)"}},
+      {"voce con un solo prezzo e senza campi vuoti", {"F01\tScavo\tm3\t100"},
+       {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=100"}, {}},
+      {"percentuale senza tasso", {"F01\tOneri\t%"},
+       {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\" Oneri (in percentuale %)\" UnMisura=\"%\""}, {}},
+      {"titolo e riga con il solo codice", {"PREZZARIO FLACCOVIO 2000", "F01", "F02\tScavo\tm3\t1"},
+       {"VoceEP 2 Tariffa=\"F02\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=1"},
+       {"La riga \"F01\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (File: %F, Riga: 2)"}},
+      {"intestazione con un prezzo", {"\tScavi\tm3\t5,00", "F01\tScavi a mano\tm3\t7,00"},
+       {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\"Scavi  a mano\" UnMisura=\"m3\" Prezzo1=7"},
+       {"La riga senza codice \"Scavi\" ha il prezzo \"5,00\": \xE8 letta come intestazione e il prezzo non \xE8 "
+        "scritto. (File: %F, Riga: 1)"}},
   };
-  test::VerificaErrori(Leggi, "f.tab", casi);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string file = test::FileTemporaneo("f.tab", c.sorgente);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
+    Righe attesi;
+    for (std::string a : c.avvisi) {
+      a.replace(a.find("%F"), 2, file);
+      attesi.push_back(a);
+    }
+    EXPECT_EQ(avvisi, attesi);
+  }
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(Flaccovio2000, FineRigheEMarcaBOM) {
+  const Righe righe = {"\tIntonaco civile:", "F01\tIntonaco civile per interni\tm2\t20.000\t\t", "",
+                       "F02\tIntonaco rustico\tm2\t12.500\t\t", "\tTinteggiatura", "F03\tPittura\tm2\t8.000\t\t"};
+  auto scrivi = [&](const std::string& nome, const std::string& inizio, const std::string& fine) {
+    std::string testo = inizio;
+    for (const std::string& r : righe) testo += r + fine;
+    std::string path = test::CartellaTemporanea("flaccovio_fine") + "/" + nome;
+    std::ofstream(path, std::ios::binary) << testo;
+    return path;
+  };
+  Righe attese = test::Traccia(Leggi, scrivi("crlf.tab", "", "\r\n"), "VoceEP");
+  ASSERT_EQ(attese.size(), 3u);
+  EXPECT_EQ(test::Traccia(Leggi, scrivi("lf.tab", "", "\n"), "VoceEP"), attese);
+  EXPECT_EQ(test::Traccia(Leggi, scrivi("cr.tab", "", "\r"), "VoceEP"), attese);
+  EXPECT_EQ(test::Traccia(Leggi, scrivi("bom.tab", "\xEF\xBB\xBF", "\r\n"), "VoceEP"), attese);
 }
 
 }  // namespace

@@ -90,14 +90,38 @@ TEST(IngToscanaXLS, SceltaRifiutata) {
   }
 }
 
-TEST(IngToscanaXLS, PrezzoNonNumerico) {
-  try {
-    test::Traccia(Con({"FIRENZE", "PISA"}), test::Dato("toscana_prezzo_errato.xls"));
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"dieci\" della voce \"1.01.001.001\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 2);
-  }
+// Prices written as texts are read the Italian way; one that is no number is
+// 0 and a warning naming the item, the text and its row and province.
+TEST(IngToscanaXLS, PrezziScrittiComeTesto) {
+  const std::string file = test::Dato("toscana_prezzi_testo.xls");
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Con({"FIRENZE", "PISA", "SIENA"}), file, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"1.01.001.001\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=10",
+                   "VoceEP 3 Tariffa=\"1.01.001.002\" DesEstesa=\"Punto\" UnMisura=\"m\" Prezzo1=12.5 Prezzo2=1250 "
+                   "Prezzo3=-2.5",
+                   "VoceEP 4 Tariffa=\"1.01.001.003\" DesEstesa=\"Non disponibile\" UnMisura=\"m\""}));
+  EXPECT_EQ(avvisi, (Righe{"Il prezzo \"dieci\" della voce \"1.01.001.001\" non \xE8 un numero: la voce \xE8 scritta "
+                           "con prezzo 0. (File: " + file + ", Tabella: Bollettino, Riga: 2, Campo: Pisa)",
+                           "Il prezzo \"n.d.\" della voce \"1.01.001.003\" non \xE8 un numero: la voce \xE8 scritta "
+                           "con prezzo 0. (File: " + file + ", Tabella: Bollettino, Riga: 4, Campo: FIRENZE)"}));
+}
+
+// Rows without a code continue the item before them: text in order, the
+// unit and prices the item lacks; prices of their own besides the item's
+// are named. No item has an empty code.
+TEST(IngToscanaXLS, RigheDiContinuazione) {
+  const std::string file = test::Dato("toscana_continuazione.xls");
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Con({"FIRENZE", "PISA"}), file, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"1.01.001.001\" DesEstesa=\"Scavo in terra fino alla profondit\\xE0 di 2 m e "
+                   "oltre\" UnMisura=\"m\\xB3\" Prezzo1=10 Prezzo2=11 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"1.01.001.002\" DesEstesa=\"Scavo in roccia con mezzi nota con prezzo\" "
+                   "UnMisura=\"m\\xB3\" Prezzo1=20 Prezzo2=21 IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"1.01.001.003\" DesEstesa=\"Ultimo continua in fondo\" UnMisura=\"m\" "
+                   "Prezzo1=1 Prezzo2=2 IDSbCap=1"}));
+  EXPECT_EQ(avvisi, (Righe{"La riga senza codice dopo la voce \"1.01.001.002\" ha prezzi propri: il testo \xE8 unito "
+                           "a quello della voce, i prezzi non sono scritti. (File: " + file +
+                           ", Tabella: Bollettino, Riga: 8)"}));
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST(IngToscana, CasiDelleRighe) {
     const char* nome;
     Righe righe;
     Righe voci;
+    Righe avvisi;
   } casi[] = {
       {"gruppo in fondo al file: nulla", {"\"01.05.003.000\";\"Gruppo:\";\"\";;;;;;;;;;;"}, {}},
       {"riga vuota in mezzo: saltata, i prezzi restano",
@@ -89,11 +90,66 @@ TEST(IngToscana, CasiDelleRighe) {
         "VoceEP 4 Tariffa=\"01.05.000.001\" DesEstesa=\"Scavo di sbancamento \" UnMisura=\"m3\" Prezzo1=5 IDSpCap=1 "
         "IDCap=1",
         "VoceEP 5 Tariffa=\"01.05.000.002\" DesEstesa=\"Scavo a mano \" UnMisura=\"m3\" Prezzo1=7 IDSpCap=1 IDCap=1"}},
+      {"prezzi letti all'italiana",
+       {"\"01.05.004.001\";\"A\";\"m\";12.50;;;;;;;;;;", "\"01.05.004.002\";\"B\";\"m\";1.250;;;;;;;;;;",
+        "\"01.05.004.003\";\"C\";\"m\";-2,50;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"A \" UnMisura=\"m\" Prezzo1=12.5",
+        "VoceEP 3 Tariffa=\"01.05.004.002\" DesEstesa=\"B \" UnMisura=\"m\" Prezzo1=1250",
+        "VoceEP 4 Tariffa=\"01.05.004.003\" DesEstesa=\"C \" UnMisura=\"m\" Prezzo1=-2.5"}},
+      {"prezzo che non e' un numero: 0 e un avviso",
+       {"\"01.05.004.001\";\"Voce\";\"m\";n.d.;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"Voce \" UnMisura=\"m\""},
+       {"Il prezzo \"n.d.\" della voce \"01.05.004.001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. "
+        "(File: %F, Riga: 2, Campo: prezzo 1)"}},
+      {"riga di continuazione senza unita' ne' prezzi: unita' e prezzi restano",
+       {"\"01.05.004.001\";\"Tubo in acciaio\";\"m\";7,50;;;;;;;;;;", "\"\";\"zincato\";\"\";;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"Tubo in acciaio zincato \" UnMisura=\"m\" Prezzo1=7.5"}},
+      {"riga di continuazione con unita' e prezzo: sono quelli della voce",
+       {"\"01.05.004.001\";\"Tubo in acciaio\";\"\";;;;;;;;;;;", "\"\";\"zincato\";\"m\";7,50;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"Tubo in acciaio zincato \" UnMisura=\"m\" Prezzo1=7.5"}},
+      {"codice con una parte non numerica: voce",
+       {"\"01.05.004.00a\";\"Voce\";\"m\";5,00;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.05.004.00a\" DesEstesa=\"Voce \" UnMisura=\"m\" Prezzo1=5"}},
+      {"intestazione di gruppo con un prezzo: avviso",
+       {"\"01.05.003.000\";\"Gruppo:\";\"\";4,00;;;;;;;;;;", "\"01.05.003.001\";\"voce\";\"m\";5,00;;;;;;;;;;"},
+       {"VoceEP 2 Tariffa=\"01.05.003.001\" DesEstesa=\"Gruppo: voce \" UnMisura=\"m\" Prezzo1=5"},
+       {"L'intestazione di gruppo \"01.05.003.000\" ha un prezzo, che non \xE8 scritto: \xE8 il testo iniziale delle "
+        "sue voci. (File: %F, Riga: 2)"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(test::Traccia(Lettore({1}), Cartella(c.righe), "VoceEP"), c.voci);
+    const std::string cartella = Cartella(c.righe);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Lettore({1}), cartella, "VoceEP", &avvisi), c.voci);
+    Righe attesi;
+    for (std::string a : c.avvisi) {
+      a.replace(a.find("%F"), 2, cartella + "Bi_01.txt");
+      attesi.push_back(a);
+    }
+    EXPECT_EQ(avvisi, attesi);
   }
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(IngToscana, FineRigheEMarcaBOM) {
+  const Righe righe = {kTesta,
+                       "\"01.00.000.000\";\"OPERE\";\"\";;;;;;;;;;;",
+                       "\"01.05.003.000\";\"Gruppo:\";\"\";;;;;;;;;;;",
+                       "\"01.05.003.001\";\"Scavo in terra di-\";\"m3\";5,00;;;;;;;;;;",
+                       "\"\";\"verse specie\";\"\";;;;;;;;;;;",
+                       "\"01.05.003.002\";\"Scavo in roccia\";\"m3\";7,00;;;;;;;;;;"};
+  std::vector<Righe> tracce;
+  for (const auto& [inizio, fine] : std::vector<std::pair<std::string, std::string>>{
+           {"", "\r\n"}, {"", "\n"}, {"", "\r"}, {"\xEF\xBB\xBF", "\r\n"}}) {
+    std::string c = test::CartellaTemporanea("bi_fine");
+    std::ofstream f(c + "Bi_01.txt", std::ios::binary);
+    f << inizio;
+    for (const std::string& r : righe) f << r << fine;
+    f.close();
+    tracce.push_back(test::Traccia(Lettore({1}), c, "VoceEP"));
+  }
+  ASSERT_EQ(tracce[0].size(), 3u);
+  for (size_t i = 1; i < tracce.size(); ++i) EXPECT_EQ(tracce[i], tracce[0]) << i;
 }
 
 TEST(IngToscana, ErroriConIlMessaggioDelProgramma) {
@@ -106,10 +162,6 @@ TEST(IngToscana, ErroriConIlMessaggioDelProgramma) {
       {"cartella senza Bi_*.txt", test::CartellaTemporanea("nessuno"), {1},
        "Non sono presenti tutti i files necesari alla conversione"},
       {"sei prezzi", test::Dato("ingtoscana"), {1, 2, 3, 4, 5, 6}, "Sono stati gi\xE0 indicati 5 prezzi"},
-      {"prezzo non numerico", Cartella({"\"01.05.004.001\";\"Voce\";\"m\";5,0x;;;;;;;;;;"}), {1},
-       "Il prezzo \"5,0x\" non \xE8 un numero valido."},
-      {"parte di codice non numerica", Cartella({"\"01.05.004.00a\";\"Voce\";\"m\";5,00;;;;;;;;;;"}), {1},
-       "La parte di codice \"00a\" non \xE8 un numero."},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "Shared/core/routines.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -91,14 +94,101 @@ TEST(Molise2000, FormeDelleRighe) {
   }
 }
 
-// The digits of a price line must make a number, named with its line when
-// they do not.
-TEST(Molise2000, PrezzoCheNonENumero) {
-  test::VerificaErrori(Leggi, "m.txt",
-                       {{"testo dopo il prezzo", {"012.0001", "Muratura", "", "\x80 12,50 al m3"},
-                         "Il prezzo \"12,50 al m3\" non \xE8 un numero.", 4},
-                        {"due virgole", {"012.0001", "Muratura", "", "m2", "\x80 1,234,5"},
-                         "Il prezzo \"1,234,5\" non \xE8 un numero.", 5}});
+// Prices read as the Italian lists write them; a price that is no number is
+// 0 and a warning naming the item, its text and its line.
+TEST(Molise2000, PrezziEAvvisi) {
+  struct Caso {
+    const char* prezzo;
+    const char* voce;
+    Righe avvisi;
+  } casi[] = {
+      {"\x80 12.50", "Prezzo1=12.5", {}},
+      {"\x80 1.250", "Prezzo1=1250", {}},
+      {"\x80 -2,50", "Prezzo1=-2.5", {}},
+      {"m2 - L. 1.500", "UnMisura=\"m2\" Prezzo1=1500", {}},
+      {"\x80 -", "", {}},
+      {"\x80 n.d.", "", {"Il prezzo \"n.d.\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
+      {"\x80 12,50 al kg", "",
+       {"Il prezzo \"12,50 al kg\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.prezzo);
+    std::vector<std::string> avvisi;
+    std::string file = test::FileTemporaneo("m.txt", {"012.0001", "Muratura", "", c.prezzo});
+    Righe traccia = LivelliEVoci(test::Traccia(Leggi, file, "", &avvisi));
+    std::string attesa = "VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura\"";
+    if (*c.voce) attesa += std::string(" ") + c.voce;
+    EXPECT_EQ(traccia, Righe{attesa});
+    Righe nomi;
+    for (std::string a : avvisi) {
+      // The place names the file by its full path: keep its name only.
+      if (size_t f = a.find("File: "); f != std::string::npos) {
+        size_t barra = a.rfind('/');
+        if (barra != std::string::npos && barra > f) a.erase(f + 6, barra + 1 - (f + 6));
+      }
+      nomi.push_back(a);
+    }
+    EXPECT_EQ(nomi, c.avvisi);
+  }
+}
+
+// Texts keep every line in order; "L." in a text is no price line; a unit on
+// its own line stays apart; an item without a price line is still written.
+TEST(Molise2000, TestiUnitaEVociSenzaPrezzo) {
+  struct Caso {
+    const char* nome;
+    Righe sorgente;
+    Righe attese;
+  } casi[] = {
+      {"L. in una riga di testo: lunghezza",
+       {"012.0001", "Tondino", "fornito in barre L. 6", "m", "\x80 12,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Tondino fornito in barre L. 6\" UnMisura=\"m\" Prezzo1=12"}},
+      {"L. in una riga di testo: legge",
+       {"012.0001", "Impianto elettrico", "conforme alla L. 46/90", "", "cad \x80 80,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Impianto elettrico conforme alla L. 46/90\" UnMisura=\"cad\" "
+        "Prezzo1=80"}},
+      {"descrizione di cinque righe, una con una cifra",
+       {"012.0008", "Testo su", "tre", "righe 3,50 m", "e cinque", "righe finali", "", "m2", "\x80 5,00"},
+       {"VoceEP 2 Tariffa=\"012.0008\" DesEstesa=\"Testo su tre righe 3,50 m e cinque righe finali\" "
+        "UnMisura=\"m2\" Prezzo1=5"}},
+      {"descrizione di una riga con l'unita' sotto",
+       {"012.0009", "Ringhiera in ferro", "m", "\x80 12,00"},
+       {"VoceEP 2 Tariffa=\"012.0009\" DesEstesa=\"Ringhiera in ferro\" UnMisura=\"m\" Prezzo1=12"}},
+      {"voce senza prezzo prima di un'altra e in fondo al file",
+       {"012.0010", "Senza prezzo", "012.0011", "Ultima senza prezzo", ""},
+       {"VoceEP 2 Tariffa=\"012.0010\" DesEstesa=\"Senza prezzo\"",
+        "VoceEP 3 Tariffa=\"012.0011\" DesEstesa=\"Ultima senza prezzo\""}},
+      {"due righe di prezzo per una voce: due voci",
+       {"012.0012", "Scavo", "m3 \x80 10,00", "m3 \x80 11,00"},
+       {"VoceEP 2 Tariffa=\"012.0012\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=10",
+        "VoceEP 3 Tariffa=\"012.0012\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=11"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(LivelliEVoci(test::Traccia(Leggi, test::FileTemporaneo("m.txt", c.sorgente))), c.attese);
+  }
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(Molise2000, FineRigheEMarcaBOM) {
+  const std::string righe[] = {"012\tOpere", "012.0001", "Muratura", "", "m2", "\x80 12,00", "012.0002", "Tramezzo",
+                               "", "cad \x80 3,00"};
+  // A file with the mark is UTF-8: its euro sign is three bytes.
+  auto scrivi = [&](const std::string& nome, const std::string& inizio, const std::string& fine) {
+    std::string testo = inizio;
+    for (std::string r : righe) {
+      if (!inizio.empty()) SostituisciTutto("\x80", "\xE2\x82\xAC", r);
+      testo += r + fine;
+    }
+    std::string path = test::CartellaTemporanea("molise_fine") + "/" + nome;
+    std::ofstream(path, std::ios::binary) << testo;
+    return path;
+  };
+  Righe attese = test::Traccia(Leggi, scrivi("crlf.txt", "", "\r\n"));
+  ASSERT_EQ(LivelliEVoci(attese).size(), 3u);
+  EXPECT_EQ(test::Traccia(Leggi, scrivi("lf.txt", "", "\n")), attese);
+  EXPECT_EQ(test::Traccia(Leggi, scrivi("cr.txt", "", "\r")), attese);
+  EXPECT_EQ(test::Traccia(Leggi, scrivi("bom.txt", "\xEF\xBB\xBF", "\r\n")), attese);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(Pavia2013, NormalizzaCodice) {
       {"E1.2.24j", "E1.2.024j"},      // a third part ending with a letter is padded to 4
       {"E1.2.5a", "E1.2.005a"},
       {"E1.2.1234", "E1.2.1234"},     // four characters stay
-      {"E1.2.12345", "E1.2.345"},     // a longer part keeps its last characters
+      {"E1.2.12345", "E1.2.12345"},   // a longer part is kept whole: codes stay distinct
       {"E2.2.34.b", "E2.2.034.b"},    // a letter part stays as it is
       {"E1.2.5.3.10", "E1.2.005.03.10"},
       {"E 1.2.5.3.7.9", "E1.2.005.03.07"},  // blanks removed, the sixth part dropped
@@ -76,14 +76,6 @@ TEST(Pavia2013, PrezziEUnita) {
   for (const auto& [prezzo, figlio, atteso] : testi)
     EXPECT_EQ(TestoPrezzoPavia2013_2(prezzo, figlio), atteso) << prezzo << " " << figlio;
 
-  EXPECT_EQ(PrezzoPavia2013_2("12.345", "X"), 12.35);
-  EXPECT_EQ(PrezzoPavia2013_2("1234.50", "X"), 1234.5);
-  try {
-    PrezzoPavia2013_2("12.345,6", "E1.2.9");
-    ADD_FAILURE() << "a price with a comma was read";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"12.345,6\" della voce \"E1.2.9\" non \xE8 un numero valido.");
-  }
 
   const std::tuple<const char*, const char*, const char*, const char*, const char*> unita[] = {
       {"%", "10", " (Percentuale del 10%)", "", "0"},
@@ -106,8 +98,9 @@ TEST(Pavia2013, Pagina) {
   const Righe attese = test::DocumentoPavia({
       "SuperCapitolo 1 Codice=\"E\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"Norme generali \"",
       "Capitolo 1 Codice=\"E1.2\" DesSintetica=\"OPERE MURARIE\" DesEstesa=\"in genere\"",
+      // The price as the page writes it, not rounded to cents: "12,345" is 12.345.
       "VoceEP 2 Tariffa=\"E1.2.005.a\" DesEstesa=\"Muratura di qualit\\xE0 spessore 12 cm\" UnMisura=\"m\\xB2\" "
-      "Prezzo1=12.35 IDSpCap=1 IDCap=1",
+      "Prezzo1=12.345 IDSpCap=1 IDCap=1",
       "VoceEP 3 Tariffa=\"E1.2.005.b\" DesEstesa=\"Muratura di qualit\\xE0 spessore 25 cm\" UnMisura=\"m\\xB2\" "
       "Prezzo1=1234.56 IDSpCap=1 IDCap=1",
       "VoceEP 4 Tariffa=\"E1.2.005.c\" DesEstesa=\"Muratura di qualit\\xE0 spessore 38 cm\" UnMisura=\"m\\xB2\" "
@@ -188,11 +181,59 @@ TEST(Pavia2013, MarcaturaCheNonSiChiude) {
                         Riga("E1.2.1", "Voce <A TITLE=\"a > b\">uno</A>", "kg", "1,00<TD>"),
                         "</TBODY></TABLE></BODY></HTML>"});
   EXPECT_EQ(test::TracciaPavia(Leggi2013, f),
-            test::DocumentoPavia({"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"Voce\" UnMisura=\"kg\" Prezzo1=1"}));
+            test::DocumentoPavia({"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"Voce uno\" UnMisura=\"kg\" Prezzo1=1"}));
 }
 
-TEST(Pavia2013, PrezzoNonNumericoFermaLaLettura) {
-  test::PrezzoNonNumerico(Leggi2013, test::Dato("pavia2013_prezzo.html"), "E1.2.9", 2);
+TEST(Pavia2013, PrezzoNonNumerico) {
+  test::PrezzoNonNumerico(Leggi2013, test::Dato("pavia2013_prezzo.html"), "E1.2.009", 2, 3);
+}
+
+// Prices read by the one Italian routine, never 10x or 1000x off; cells
+// found by their role whatever their attributes or the case of their tags;
+// a description with nested tags whole; a row without price cell an item.
+TEST(Pavia2013, PrezziECelleFuoriForma) {
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+  } casi[] = {
+      {"prezzi all'italiana",
+       {Riga("E1.2.1", "uno", "kg", "1.250"), Riga("E1.2.2", "due", "kg", "12.500"), Riga("E1.2.3", "tre", "kg", "-2,50"),
+        Riga("E1.2.4", "quattro", "kg", "12.50"), Riga("E1.2.5", "Padre"), Riga("E1.2.5.a", "figlio", "kg", "1.234,5"),
+        Riga("E1.2.5.b", "figlio", "kg", "2.345,678")},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1250",
+        "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=12500",
+        "VoceEP 4 Tariffa=\"E1.2.003\" DesEstesa=\"tre\" UnMisura=\"kg\" Prezzo1=-2.5",
+        "VoceEP 5 Tariffa=\"E1.2.004\" DesEstesa=\"quattro\" UnMisura=\"kg\" Prezzo1=12.5",
+        "VoceEP 6 Tariffa=\"E1.2.005.a\" DesEstesa=\"Padre figlio\" UnMisura=\"kg\" Prezzo1=1234.5",
+        "VoceEP 7 Tariffa=\"E1.2.005.b\" DesEstesa=\"Padre figlio\" UnMisura=\"kg\" Prezzo1=2345.678"}},
+      {"celle con altri attributi e tag minuscoli",
+       {"<TR><td>E1.2.1<a name=\"aCodE1.2.1\"></a></td><td>uno</td><td align=\"center\">kg</td>"
+        "<td align=\"right\">1,00</td></TR>",
+        "<TR><TD>E1.2.2</TD><TD>due</TD><TD align=\"center\" class=\"u\">kg</TD><TD align=\"right\" class=\"p\">2,00</TD></TR>",
+        "<TR><TD>E1.2.3</TD><TD>tre</TD><TD ALIGN=CENTER>kg</TD><TD ALIGN=RIGHT>3,00</TD></TR>"},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"E1.2.003\" DesEstesa=\"tre\" UnMisura=\"kg\" Prezzo1=3"}},
+      {"descrizione con tag annidati e a capo",
+       {Riga("E1.2.1", "Tubo <B>zincato</B> da 1/2&quot;", "m", "4,00"), Riga("E1.2.2", "testo su<BR>due righe", "m", "L. 1.500")},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"Tubo zincato da 1/2\\\"\" UnMisura=\"m\" Prezzo1=4",
+        "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"testo su due righe\" UnMisura=\"m\" Prezzo1=1500"}},
+      {"riga senza cella del prezzo",
+       {"<TR><TD>E1.2.1</TD><TD>senza prezzo</TD><TD align=\"center\">kg</TD></TR>"},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"senza prezzo\" UnMisura=\"kg\""}},
+      {"codici lunghi distinti",
+       {Riga("E1.2.12345", "uno", "kg", "1"), Riga("E1.2.2345", "due", "kg", "2")},
+       {"VoceEP 2 Tariffa=\"E1.2.12345\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.2.2345\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=2"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe voci;
+    for (const std::string& r : test::TracciaPavia(Leggi2013, Pagina("p.html", c.righe)))
+      if (r.rfind("VoceEP", 0) == 0) voci.push_back(r);
+    EXPECT_EQ(voci, c.voci);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
@@ -101,7 +103,7 @@ TEST(Pavia99, SecondoSemestre) {
       "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"Norme generali valide per tutto \"",
       "Capitolo 1 Codice=\"A.1\" DesSintetica=\"SCAVI\" DesEstesa=\"(generali) - tutti \"",
       "VoceEP 2 Tariffa=\"F2.03.0003\" DesEstesa=\"Nolo escavatore\" UnMisura=\"ora\" Prezzo1=50 IDSpCap=1 IDCap=1",
-      "VoceEP 3 Tariffa=\"F2.03.0003.00a\" DesEstesa=\"Nolo escavatorecon operatore\" UnMisura=\"ora\" Prezzo1=60 "
+      "VoceEP 3 Tariffa=\"F2.03.0003.00a\" DesEstesa=\"Nolo escavatore con operatore\" UnMisura=\"ora\" Prezzo1=60 "
       "IDSpCap=1 IDCap=1",
       "VoceEP 4 Tariffa=\"D1.01.0001.00a.01\" DesEstesa=\"Calcestruzzo - per fondazioni -  classe C20:.spessore 10 "
       "cm\" UnMisura=\"m3\" Prezzo1=1234.5 IDSpCap=1 IDCap=1",
@@ -117,9 +119,76 @@ TEST(Pavia99, SecondoSemestre) {
   EXPECT_EQ(test::Traccia(Semestre(false), f), attese);
 }
 
-TEST(Pavia99, PrezzoNonNumerico) {
-  const std::string f = test::FileTemporaneo("pavia_errato.txt", {"A1.1.1.1\tScavo\tm3\tdieci"});
-  EXPECT_THROW(test::Traccia(Semestre(true), f), TarivoxError);
+// Prices read by the one Italian routine; one that is no number is 0 and
+// named; a lone dash is no price.
+TEST(Pavia99, PrezziEAvvisi) {
+  const std::string f = test::FileTemporaneo("pavia_errato.txt", {"A1.1.1.1\tScavo\tm3\tdieci", "A1.1.1.2\tRinterro\tm3\t12.50"});
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Semestre(true), f, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A1.01.001.1\" DesEstesa=\" Scavo\" UnMisura=\"m3\"",
+                   "VoceEP 3 Tariffa=\"A1.01.001.2\" DesEstesa=\" Rinterro\" UnMisura=\"m3\" Prezzo1=12.5"}));
+  EXPECT_EQ(avvisi, (Righe{"Il prezzo \"dieci\" della voce \"A1.01.001.1\" non \xE8 un numero: la voce \xE8 scritta con "
+                           "prezzo 0. (File: " + f + ", Riga: 1)"}));
+
+  struct Caso {
+    const char* prezzo;
+    const char* voce;
+  } casi[] = {
+      {"1.250", " Prezzo1=1250"}, {"12.500", " Prezzo1=12500"}, {"-2,50", " Prezzo1=-2.5"}, {"-", ""}, {"", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.prezzo);
+    const std::string g = test::FileTemporaneo("p.txt", {std::string("F2.03.0005\t\tcinque\tm\t") + c.prezzo});
+    Righe a;
+    EXPECT_EQ(test::Traccia(Semestre(false), g, "VoceEP", &a),
+              (Righe{std::string("VoceEP 2 Tariffa=\"F2.03.0005\" DesEstesa=\"cinque\" UnMisura=\"m\"") + c.voce}));
+    EXPECT_TRUE(a.empty());
+  }
+}
+
+// A title and a note before the first heading pass; a chapter right after
+// its super-chapter is a chapter; articles and sub-items without unit,
+// without price or one field short are items; a line no rule places that
+// holds a code is named.
+TEST(Pavia99, RigheFuoriForma) {
+  const std::string f = test::FileTemporaneo(
+      "p.txt", {"PREZZARIO PAVIA 2000 II SEMESTRE", "Note generali sui prezzi", "A\t\tOPERE EDILI", "A.1\t\tSCAVI", "",
+                "F2.03.0010\t\tvuoto\tm\t", "F2.03.0006\t\tsenza unita\t\t3,00", "F2.03.0016\t\tcampo in meno\tm",
+                "D1.01.0001\t\tCalcestruzzo", "\ta)\tclasse C20\t\t5,00", "A.1.2.3.4\t\tquattro punti\tm\t1,00",
+                "D1.01.0002\t\tultima senza prezzo\tm\t"});
+  Righe avvisi;
+  Righe traccia = test::Traccia(Semestre(false), f, "", &avvisi);
+  Righe livelliEVoci;
+  for (const std::string& r : traccia)
+    if (r.rfind("VoceEP", 0) == 0 || r.find("Capitolo ") != std::string::npos) livelliEVoci.push_back(r);
+  EXPECT_EQ(livelliEVoci,
+            (Righe{"SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
+                   "Capitolo 1 Codice=\"A.1\" DesSintetica=\"SCAVI\" DesEstesa=\" \"",
+                   "VoceEP 2 Tariffa=\"F2.03.0010\" DesEstesa=\"vuoto\" UnMisura=\"m\" IDSpCap=1 IDCap=1",
+                   "VoceEP 3 Tariffa=\"F2.03.0006\" DesEstesa=\"senza unita\" Prezzo1=3 IDSpCap=1 IDCap=1",
+                   "VoceEP 4 Tariffa=\"F2.03.0016\" DesEstesa=\"campo in meno\" UnMisura=\"m\" IDSpCap=1 IDCap=1",
+                   "VoceEP 5 Tariffa=\"D1.01.0001.00a\" DesEstesa=\"Calcestruzzo classe C20\" Prezzo1=5 IDSpCap=1 IDCap=1",
+                   "VoceEP 6 Tariffa=\"D1.01.0002\" DesEstesa=\"ultima senza prezzo\" UnMisura=\"m\" IDSpCap=1 IDCap=1"}));
+  EXPECT_EQ(avvisi, (Righe{"La riga \"A.1.2.3.4  quattro punti\" non ha la forma di un livello, di un articolo o di una "
+                           "sottovoce: non \xE8 scritta. (File: " + f + ", Riga: 11)"}));
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(Pavia99, FineRigheEMarcaBOM) {
+  const Righe righe = {"A\t\tOPERE EDILI", "", "F2.03.0003\t\tNolo\tora\t50,00", "\ta)\tcon operatore\tora\t60,00",
+                       "F2.03.0004\t\tScavo\tm3\t1.234,50"};
+  std::vector<Righe> tracce;
+  for (const auto& [inizio, fine] : std::vector<std::pair<std::string, std::string>>{
+           {"", "\r\n"}, {"", "\n"}, {"", "\r"}, {"\xEF\xBB\xBF", "\r\n"}}) {
+    std::string path = test::CartellaTemporanea("pavia99_fine") + "/p.txt";
+    std::ofstream out(path, std::ios::binary);
+    out << inizio;
+    for (const std::string& r : righe) out << r << fine;
+    out.close();
+    tracce.push_back(test::Traccia(Semestre(false), path, "VoceEP"));
+  }
+  ASSERT_EQ(tracce[0].size(), 3u);
+  for (size_t i = 1; i < tracce.size(); ++i) EXPECT_EQ(tracce[i], tracce[0]) << i;
 }
 
 }  // namespace

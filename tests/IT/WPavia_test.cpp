@@ -71,8 +71,61 @@ TEST(Pavia2012, MarcaturaCheNonSiChiude) {
   });
 }
 
-TEST(Pavia2012, PrezzoNonNumericoFermaLaLettura) {
-  test::PrezzoNonNumerico(Leggi2012, test::Dato("pavia2012_prezzo.html"), "E1.2.8", 3);
+TEST(Pavia2012, PrezzoNonNumerico) {
+  test::PrezzoNonNumerico(Leggi2012, test::Dato("pavia2012_prezzo.html"), "E1.2.008", 3, 3);
+}
+
+// A page of the 2012 layout: the header, then each item's cells in rows of
+// two (code and description, unit and price) or of four.
+std::string Pagina2012(const Righe& righe) {
+  Righe testo = {"<html><body><table>", "<tr><td><nobr>CODICE</nobr></td><td><nobr>DESCRIZIONE</nobr></td></tr>",
+                 "<tr><td><nobr>U.M.</nobr></td><td><nobr>PREZZO</nobr></td></tr>"};
+  testo.insert(testo.end(), righe.begin(), righe.end());
+  testo.push_back("</table></body></html>");
+  return test::FileTemporaneo("p2012.html", testo);
+}
+
+std::string Due(const std::string& a, const std::string& b) {
+  return "<tr><td><nobr>" + a + "</nobr></td><td><nobr>" + b + "</nobr></td></tr>";
+}
+
+// Prices read by the one Italian routine; a description with nested tags
+// whole; a unit and price row given twice named, the items after it kept.
+TEST(Pavia2012, PrezziTagAnnidatiERigaRipetuta) {
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    size_t avvisi;
+  } casi[] = {
+      {"prezzi all'italiana",
+       {Due("E1.2.1", "uno"), Due("kg", "1.250"), Due("E1.2.2", "due"), Due("kg", "12.500"), Due("E1.2.3", "tre"),
+        Due("kg", "-2,50")},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1250",
+        "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=12500",
+        "VoceEP 4 Tariffa=\"E1.2.003\" DesEstesa=\"tre\" UnMisura=\"kg\" Prezzo1=-2.5"},
+       0},
+      {"descrizione con tag annidati",
+       {Due("E1.2.1", "Tubo <b>zincato</b> da 1/2\""), Due("m", "4,00")},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"Tubo zincato da 1/2\\\"\" UnMisura=\"m\" Prezzo1=4"},
+       0},
+      {"riga di unita' e prezzo ripetuta",
+       {Due("E1.2.1", "uno"), Due("kg", "1,00"), Due("kg", "1,00"), Due("E1.2.2", "due"), Due("kg", "2,00"),
+        Due("E1.2.3", "tre"), Due("kg", "3,00")},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"E1.2.003\" DesEstesa=\"tre\" UnMisura=\"kg\" Prezzo1=3"},
+       1},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi, voci;
+    for (const std::string& r : test::TracciaPaviaConAvvisi(Leggi2012, Pagina2012(c.righe), avvisi))
+      if (r.rfind("VoceEP", 0) == 0) voci.push_back(r);
+    EXPECT_EQ(voci, c.voci);
+    EXPECT_EQ(avvisi.size(), c.avvisi);
+    for (const std::string& a : avvisi) EXPECT_NE(a.find("dopo la voce \"E1.2.1\""), std::string::npos) << a;
+  }
 }
 
 // Every character reference of a cell is resolved, not only the list's

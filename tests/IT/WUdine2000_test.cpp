@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
 
@@ -75,29 +77,71 @@ TEST(Udine2000, FigliSoloAlConfineDiUnaParte) {
                              "VoceEP");
   EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"01.02.03.1\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" "
                          "Prezzo1=1",
-                         "VoceEP 3 Tariffa=\"01.02.03.10.a\" DesRidotta=\"Guaina A\" DesEstesa=\"Guaina A\" "
+                         // The parent has a price of its own: written before its child.
+                         "VoceEP 3 Tariffa=\"01.02.03.10\" DesRidotta=\"Guaina\" DesEstesa=\"Guaina\" "
+                         "UnMisura=\"m\" Prezzo1=2",
+                         "VoceEP 4 Tariffa=\"01.02.03.10.a\" DesRidotta=\"Guaina A\" DesEstesa=\"Guaina A\" "
                          "UnMisura=\"m\" Prezzo1=3",
-                         "VoceEP 4 Tariffa=\"01.02.03.10a\" DesRidotta=\"B\" DesEstesa=\"B\" UnMisura=\"m\" "
+                         "VoceEP 5 Tariffa=\"01.02.03.10a\" DesRidotta=\"B\" DesEstesa=\"B\" UnMisura=\"m\" "
                          "Prezzo1=4"}));
 }
 
-TEST(Udine2000, RigaCortaEPrezzoNonNumericoSonoErrori) {
+// Prices read by the one Italian routine; a line short of fields is still
+// its article; a price that is no number is 0 and named; a title line passes;
+// a parent with a price of its own is written before its children. `%F` in a
+// warning stands for the file's path.
+TEST(Udine2000, PrezziRigheCorteEAvvisi) {
   struct Caso {
+    const char* nome;
     Righe sorgente;
-    const char* messaggio;
+    Righe voci;
+    Righe avvisi;
   } casi[] = {
-      {{"01\tA\tA\tm\t1"},
-       "La riga dell'articolo \"01\" non ha tutti i campi (codice, descrizioni, unit\xE0, prezzi in lire e in euro)."},
-      {{"01\tA\tA\tm\t\t1,2x"}, "Il prezzo \"1,2x\" non \xE8 un numero valido."},
+      {"punto decimale", {"01\tA\tA\tm\t\t12.50"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=12.5"}, {}},
+      {"migliaia", {"01\tA\tA\tm\t\t1.250"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=1250"}, {}},
+      {"segno", {"01\tA\tA\tm\t\t-2,50"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=-2.5"}, {}},
+      {"n.d.", {"01\tA\tA\tm\t\tn.d."}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""},
+       {"Il prezzo \"n.d.\" della voce \"01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: %F, Riga: 1, "
+        "Campo: euro)"}},
+      {"riga corta", {"01\tA\tA\tm\t1"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""}, {}},
+      {"titolo prima delle voci", {"PREZZARIO OPERE EDILI 2000", "01\tA\tA\tm\t\t3"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=3"}, {}},
+      {"padre con prezzo e figli", {"01.02.03.04\tMuro\tMuro\tm2\t\t5,00", "01.02.03.04.a\tsottile\tsottile\tm2\t\t6,00"},
+       {"VoceEP 2 Tariffa=\"01.02.03.04\" DesRidotta=\"Muro\" DesEstesa=\"Muro\" UnMisura=\"m2\" Prezzo1=5",
+        "VoceEP 3 Tariffa=\"01.02.03.04.a\" DesRidotta=\"Muro sottile\" DesEstesa=\"Muro sottile\" UnMisura=\"m2\" "
+        "Prezzo1=6"},
+       {}},
   };
   for (const Caso& c : casi) {
-    try {
-      test::Traccia(Lettore(false), test::FileTemporaneo("u.txt", c.sorgente));
-      ADD_FAILURE() << "no error";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), c.messaggio);
+    SCOPED_TRACE(c.nome);
+    const std::string file = test::FileTemporaneo("u.txt", c.sorgente);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Lettore(false), file, "VoceEP", &avvisi), c.voci);
+    Righe attesi;
+    for (std::string a : c.avvisi) {
+      a.replace(a.find("%F"), 2, file);
+      attesi.push_back(a);
     }
+    EXPECT_EQ(avvisi, attesi);
   }
+}
+
+// CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.
+TEST(Udine2000, FineRigheEMarcaBOM) {
+  const Righe righe = {"CODICE\tBREVE\tESTESA\tUM\tLIRE\tEURO", "01.02.03.04\tMuro\tMuro\tm2\t\t",
+                       "01.02.03.04.a\tsottile\tsottile\tm2\t10.000\t5,16", "02\tScavo\tScavo\tm3\t2.000\t1,03"};
+  auto scrivi = [&](const std::string& nome, const std::string& inizio, const std::string& fine) {
+    std::string testo = inizio;
+    for (const std::string& r : righe) testo += r + fine;
+    std::string path = test::CartellaTemporanea("udine_fine") + "/" + nome;
+    std::ofstream(path, std::ios::binary) << testo;
+    return path;
+  };
+  Righe attese = test::Traccia(Lettore(false), scrivi("crlf.txt", "", "\r\n"), "VoceEP");
+  ASSERT_EQ(attese.size(), 2u);
+  EXPECT_EQ(test::Traccia(Lettore(false), scrivi("lf.txt", "", "\n"), "VoceEP"), attese);
+  EXPECT_EQ(test::Traccia(Lettore(false), scrivi("cr.txt", "", "\r"), "VoceEP"), attese);
+  EXPECT_EQ(test::Traccia(Lettore(false), scrivi("bom.txt", "\xEF\xBB\xBF", "\r\n"), "VoceEP"), attese);
 }
 
 }  // namespace

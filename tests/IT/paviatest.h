@@ -38,21 +38,32 @@ inline std::vector<std::string> DocumentoPavia(const std::vector<std::string>& r
   return d;
 }
 
-// A price that is no number ends the read: the message names the item,
-// the place the page and its table row; nothing is shown and the reader
-// hands no document over.
+// The page read as TracciaPavia reads it; the run's warnings go to `avvisi`.
+inline std::vector<std::string> TracciaPaviaConAvvisi(const Lettore& leggi, const std::string& sorgente,
+                                                      std::vector<std::string>& avvisi) {
+  ProprietarioExportStandard proprietario;
+  proprietario.TabSostituzioni0 = TabSostituzioniPavia2013_2();
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  leggi(sorgente, exp, ctx);
+  avvisi = ctx.Avvisi();
+  return exp.Righe();
+}
+
+// A price that is no number is 0 and one warning naming the item (its code
+// as written), the text, the page and its table row; the read goes on to
+// the rows after it.
 inline void PrezzoNonNumerico(const Lettore& leggi, const std::string& sorgente, const std::string& codice,
-                              long riga) {
-  SinkRegistrato sink;
-  try {
-    TracciaPavia(leggi, sorgente);
-    ADD_FAILURE() << sorgente << " was read";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"dieci\" della voce \"" + codice + "\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().file, sorgente);
-    EXPECT_EQ(e.Dove().riga, riga);
-  }
-  EXPECT_TRUE(sink.Messaggi().empty());
+                              long riga, size_t voci) {
+  std::vector<std::string> avvisi;
+  std::vector<std::string> traccia = TracciaPaviaConAvvisi(leggi, sorgente, avvisi);
+  size_t n = 0;
+  for (const std::string& r : traccia) n += r.rfind("VoceEP", 0) == 0;
+  EXPECT_EQ(n, voci);
+  EXPECT_EQ(avvisi, (std::vector<std::string>{"Il prezzo \"dieci\" della voce \"" + codice +
+                                              "\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: " +
+                                              sorgente + ", Riga: " + std::to_string(riga) + ")"}));
 }
 
 // Each source is refused with its message, which names it.

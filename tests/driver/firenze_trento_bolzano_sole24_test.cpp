@@ -65,16 +65,20 @@ TEST(TarivoxRunGruppo3, Sole24AvvisiSuStandardError) {
 
 TEST(TarivoxRunGruppo3, FirenzeScriveVociELivelli) {
   const std::string out = Cartella("firenze");
-  Uscita u = Esegui({"--caption", kFirenze, "--source", Dato("firenze.txt"), "--output-dir", out, "--output-name",
-                     "firenze"});
-  ASSERT_EQ(u.codice, 0) << u.testo;
+  UscitaSeparata u = EseguiSeparato({"--caption", kFirenze, "--source", Dato("firenze.txt"), "--output-dir", out,
+                                     "--output-name", "firenze"});
+  ASSERT_EQ(u.codice, 0) << u.out << u.err;
+  // The heading deeper than the third level is named on stderr.
+  EXPECT_NE(u.err.find("L'intestazione \"01.A.1.1\" è più profonda del terzo livello"), std::string::npos) << u.err;
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((out + "/firenze.XQXE").c_str()));
   EXPECT_EQ(Voci(doc), (std::vector<std::string>{
                            "2|01.A.1.01|Scavo - fino a 2 m|m³|1234.5|1|1|1",
                            "3|01.A.1.02|Scavo - oltre 2 m||0|1|1|1",
                            "4|01.A.1.03|Reinterro|m³|7.5|1|1|1",
-                           "5|02.01|Opera - senza capitolo|cad|3|2|0|0",
+                           "5|01.A.1.04|Quattro campi - a|m|0|1|1|1",
+                           "6|01.A.1.05|Sei campi - a|m|1|1|1|1",
+                           "7|02.01|Opera - senza capitolo|cad|3|2|0|0",
                        }));
   EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
                "Prezzario Opere Edili Bioarchitettura Firenze");
@@ -189,6 +193,22 @@ TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
   fs::remove_all(out);
 }
 
+// A price that is no number: the item at 0, exit 0, one warning naming it.
+TEST(TarivoxRunGruppo3, FirenzePrezzoNonNumero) {
+  const std::string dati = Cartella("firenze-nd");
+  std::ofstream(dati + "/firenze.txt", std::ios::binary) << "01.01\tScavo\ta\tm\tn.d.\r\n01.02\tRinterro\tb\tm\t2,00\r\n";
+  const std::string out = Cartella("firenze-nd-out");
+  UscitaSeparata u = EseguiSeparato({"--caption", kFirenze, "--source", dati + "/firenze.txt", "--output-dir", out,
+                                     "--output-name", "doc"});
+  ASSERT_EQ(u.codice, 0) << u.out << u.err;
+  EXPECT_NE(u.err.find("Il prezzo \"n.d.\" della voce \"01.01\" non è un numero"), std::string::npos) << u.err;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/doc.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc).size(), 2u);
+  fs::remove_all(out);
+  fs::remove_all(dati);
+}
+
 TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
   const std::string dati = Cartella("gruppo3-dati");
   std::ofstream(dati + "/firenze.txt", std::ios::binary) << "01.01\tScavo\ta\tm\t12,x\r\n";
@@ -200,7 +220,6 @@ TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
     std::string file;
     const char* messaggio;
   } casi[] = {
-      {kFirenze, "firenze.txt", "Il prezzo \"12,x\" della voce \"01.01\" non è un numero valido."},
       {kTrento, "trento.txt", "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non è un numero valido."},
       {kTrento98, "trento98.txt", "manca la colonna del prezzo in lire."},
       {kBolzano, "vuoto.txt", ""},

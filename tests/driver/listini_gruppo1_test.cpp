@@ -187,8 +187,9 @@ TEST(ListiniGruppo1, RegoleCheNonPerdonoDati) {
     // A child continues its parent's code at a piece boundary.
     Documento d;
     Converti("udine-figli", kUdine, Dato("udine_figli.txt"), {}, d);
-    EXPECT_EQ(Voci(d.doc), (Righe{"2|01.02.03.1|Tubo in ferro|m|1|0|0|0",
-                                  "3|01.02.03.10.a|Guaina isolante diametro 20|m|3|0|0|0"}));
+    // A parent with a price of its own is written before its child.
+    EXPECT_EQ(Voci(d.doc), (Righe{"2|01.02.03.1|Tubo in ferro|m|1|0|0|0", "3|01.02.03.10|Guaina isolante|m|2|0|0|0",
+                                  "4|01.02.03.10.a|Guaina isolante diametro 20|m|3|0|0|0"}));
   }
   {
     // Prices with thousands points and decimal commas; a title repaired
@@ -229,9 +230,9 @@ TEST(ListiniGruppo1, SorgentiDiAltraFormaEOpzioniErrate) {
     int codice;
     const char* testo;
   } casi[] = {
-      {"Flaccovio: riga senza prezzi", kFlaccovio, Dato("molise.txt"), {}, 1, "non ha tutti i campi"},
+      {"Flaccovio: righe senza testo e unita'", kFlaccovio, Dato("molise.txt"), {}, 1, "nessuna voce"},
       {"Molise: nessuna riga di codice", kMolise, Dato("flaccovio.tab"), {}, 1, "nessuna voce"},
-      {"Udine: righe corte", kUdine, Dato("molise.txt"), {}, 1, "non ha tutti i campi"},
+      {"Udine: righe corte", kUdine, Dato("molise.txt"), {}, 1, "nessuna voce"},
       {"Udine: valuta sconosciuta", kUdine, Dato("udine.txt"), {"valuta=dollari"}, 2, "valuta"},
       {"Bergamo: cartella senza VOCI", kBergamo, vuota, {}, 1,
        "ATTENZIONE!!!: Non sono presenti tutti i files necesari alla conversione"},

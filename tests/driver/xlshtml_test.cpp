@@ -68,7 +68,8 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
                    "4|A.1.001.001.0001.003|Oneri di sicurezza ( Percentuale del 2.5 % )||0|1|1|1"}));
   Rifiuta(kPadova, Dato("padova_vuota"),
           "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
-  Rifiuta(kPadova, Dato("padova_prezzo"), "Il prezzo \"4,50\" della voce \"A.1.1.1.1.2\"");
+  // Prices written as texts convert; one that is no number is 0 and named.
+  EXPECT_EQ(Converti(kPadova, Dato("padova_prezzo"), "padova_prezzo").size(), 8u);
 }
 
 const char* const kToscana = "Prezzario Bollettino Ingegneri della TOSCANA - XLS";
@@ -83,8 +84,10 @@ TEST(TarivoxRunXlsHtml, IngToscanaXLS) {
   Rifiuta(kToscana, Dato("toscana.xls"), "Aggiungere almeno un provincia nella lista \"Province da importare\"");
   Rifiuta(kToscana, Dato("toscana.xls"), "(max 5)", {"province=FIRENZE,PISA,SIENA,AREZZO,LUCCA,LIVORNO"});
   Rifiuta(kToscana, Dato("toscana.xls"), "La provincia \"ROMA\"", {"province=ROMA"});
-  Rifiuta(kToscana, Dato("toscana_prezzo_errato.xls"), "Errore imprevisto\r\nIl prezzo \"dieci\"",
-          {"province=FIRENZE,PISA"});
+  // A price that is no number: the item at 0, a warning on stderr, exit 0.
+  voci = Converti(kToscana, Dato("toscana_prezzi_testo.xls"), "toscana_testo", {"province=FIRENZE,PISA"});
+  ASSERT_EQ(voci.size(), 3u);
+  EXPECT_EQ(voci[0], "2|1.01.001.001|Scavo|m|10|0|0|0");
 }
 
 // One form for two nodes: the 2012 node always reads the second layout.
@@ -96,10 +99,11 @@ TEST(TarivoxRunXlsHtml, Pavia99) {
             (Righe{"2|A1.01.012.1|Scavo al 1\u00aa piano|m3|10.5|1|1|0",
                    "3|A1.01.012.2|Oneri ( Percentuale 3 % )||0|1|1|0"}));
   const Righe secondo = {"2|F2.03.0003|Nolo escavatore|ora|50|1|0|0",
-                         "3|F2.03.0003.00a|Nolo escavatorecon operatore|ora|1060|1|0|0"};
+                         "3|F2.03.0003.00a|Nolo escavatore con operatore|ora|1060|1|0|0"};
   EXPECT_EQ(Converti(pavia, Dato("pavia_secondo.txt"), "pavia2"), secondo);
   EXPECT_EQ(Converti(pavia2012, Dato("pavia_secondo.txt"), "pavia3", {"semestre=primo"}), secondo);
-  Rifiuta(pavia, Dato("pavia_prezzo_errato.txt"), "Errore imprevisto\r\nIl prezzo \"dieci\"", {"semestre=primo"});
+  // A price that is no number: the item at 0 and a warning, exit 0.
+  EXPECT_EQ(Converti(pavia, Dato("pavia_prezzo_errato.txt"), "pavia-errato", {"semestre=primo"}).size(), 1u);
   EXPECT_EQ(Esegui({"--caption", pavia, "--source", Dato("pavia_primo.txt"), "--output-dir", "/nonexistent",
                     "--output-name", "x", "semestre=terzo"})
                 .codice,
@@ -126,17 +130,17 @@ void PaginaPavia(const char* caption, const std::string& pagina, const std::stri
 // children, a price written "1234,50" is read; a row whose text holds "TH"
 // is an item and the page's character references are resolved; a parent
 // left open at the end of the page is written alone. A text file is no page
-// of the list; a price that is no number and a row left open end the run.
+// of the list; a row left open ends the run, a price that is no number not.
 TEST(TarivoxRunXlsHtml, Pavia2013_2) {
   const char* caption = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2013";
   PaginaPavia(caption, "pavia2013.html", "pavia2013", 11,
-              {{0, "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.35|1|1|0"},
+              {{0, "2|E1.2.005.a|Muratura di qualit\u00e0 spessore 12 cm|m\u00b2|12.345|1|1|0"},
                {2, "4|E1.2.005.c|Muratura di qualit\u00e0 spessore 38 cm|m\u00b2|1234.5|1|1|0"},
                {9, "11|E1.2.012|METHANO THERMO & C. \"tipo A\" caff\u00e9 \u00e8 90\u00b0 \u2013 \u00bd|m\u00b3|3|1|1|0"},
                {-1, "12|E1.2.011|Ponteggi||0|1|1|0"}},
               "QxeDGCapitoli", {"1|in genere"}, "pavia_primo.txt");
-  Rifiuta(caption, Dato("pavia2013_prezzo.html"),
-          "Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.9\" non \u00e8 un numero valido.");
+  // A price that is no number: the item at 0 and a warning, exit 0.
+  EXPECT_EQ(Converti(caption, Dato("pavia2013_prezzo.html"), "pavia2013-prezzo").size(), 3u);
   Rifiuta(caption, Dato("pavia2013_rotta.html"),
           "La pagina non \u00e8 ben formata alla riga 20: l'elemento <TR> aperto alla riga 15 non \u00e8 chiuso "
           "prima di <TR>.\r\n(File: " + Dato("pavia2013_rotta.html"));
@@ -157,8 +161,7 @@ TEST(TarivoxRunXlsHtml, Pavia) {
   EXPECT_EQ(Converti(caption, Dato("pavia2012_cp1252.html"), "pavia2012-1252"),
             (Righe{"2|E1.2.007|Tinteggiatura a pi\u00f9 mani|m\u00b2|4.2|0|0|0",
                    "3|E1.2.008|Qualit\u00e0 \u00abextra\u00bb|kg|1234.56|0|0|0"}));
-  Rifiuta(caption, Dato("pavia2012_prezzo.html"),
-          "Errore imprevisto\r\nIl prezzo \"dieci\" della voce \"E1.2.8\" non \u00e8 un numero valido.");
+  EXPECT_EQ(Converti(caption, Dato("pavia2012_prezzo.html"), "pavia2012-prezzo").size(), 3u);
   Rifiuta(caption, Dato("pavia2012_rotta.html"),
           "La pagina non \u00e8 ben formata alla riga 6: l'elemento <nobr> aperto alla riga 6 non \u00e8 chiuso "
           "prima di </td>.\r\n(File: " + Dato("pavia2012_rotta.html"));

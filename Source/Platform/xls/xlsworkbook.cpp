@@ -709,8 +709,17 @@ Workbook Workbook::Open(const std::string& path) {
     throw TarivoxError(Utf8ToCp1252("Impossibile aprire la cartella di lavoro Excel."), Didascalia::Errore,
                        Luogo{Utf8ToCp1252(path), {}, 0, {}});
   }
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) {
+  // The stream buffer reports a failed read (EIO on a damaged disk or share)
+  // by throwing its own exception, whose text names neither the file nor the
+  // workbook: it is said here in our words, with the file's name.
+  std::string bytes;
+  bool guasto = false;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    guasto = true;
+  }
+  if (guasto || f.bad()) {
     throw TarivoxError(Utf8ToCp1252("Impossibile leggere la cartella di lavoro Excel."), Didascalia::Errore,
                        Luogo{Utf8ToCp1252(path), {}, 0, {}});
   }

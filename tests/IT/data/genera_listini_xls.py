@@ -123,7 +123,13 @@ with open(os.path.join(QUI, "padova_vuota/leggimi.txt"), "w") as f:
 
 padova("padova_prezzo/listino.xls", [
     padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "1", "a mano", 10, 0, "m"),
-    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # a decimal comma is no number
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2", "a macchina", "4,50", 0, "m"),  # prices written as texts: read the Italian way
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "3", "punto", "12.50", 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "4", "migliaia", "1.250", 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "5", "segno", "-2,50", 0, "m"),
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "6", "n.d.", "n.d.", 0, "m"),  # 0 and a warning
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "12345", "lungo", 1, 0, "m"),  # a part longer than its width kept whole
+    padova_riga("A", "OPERE", "1", "SCAVI", "1", "Scavi", "1", "", "", "1", "Scavo", "2345", "lungo", 2, 0, "m"),
 ])
 
 # Price 0: a free item keeps its unit unless column 15 gives a percentage.
@@ -174,6 +180,19 @@ toscana("toscana.xls", [
 ] + [VUOTA_T] * 101 + [                                                   # 101 empty rows do not end the read:
     ("1.01.003.003", "In fondo al foglio", "m", 1, 2, 3),                 # the sheet is read to its last used row
 ])
-toscana("toscana_prezzo_errato.xls", [
-    ("1.01.001.001", "Scavo", "m", 10, "dieci", ""),                     # a chosen price that is no number
+toscana("toscana_prezzi_testo.xls", [
+    ("1.01.001.001", "Scavo", "m", 10, "dieci", ""),                     # a chosen price that is no number: 0 and a warning
+    ("1.01.001.002", "Punto", "m", "12.50", "1.250", "-2,50"),           # prices written as texts, read the Italian way
+    ("1.01.001.003", "Non disponibile", "m", "n.d.", "", ""),            # 0 and a warning
+])
+toscana("toscana_continuazione.xls", [
+    ("1.01.001.000", "SCAVI A MANO eseguiti", ""),
+    ("1.01.001.001", "Scavo in terra fino", "m\u00b3", 10, 11, ""),
+    ("", "alla profondit\u00e0 di 2 m", ""),                           # rows without a code continue the text
+    ("", "e oltre", ""),
+    ("1.01.001.002", "Scavo in roccia", "", "", "", ""),                 # no unit and no price here...
+    ("", "con mezzi", "m\u00b3", 20, 21, ""),                           # ...they are on its continuation row
+    ("", "nota con prezzo", "", 5, "", ""),                             # prices of its own after the item's: named
+    ("1.01.001.003", "Ultimo", "m", 1, 2, 3),
+    ("", "continua in fondo", ""),                                      # the last row continues the last item
 ])

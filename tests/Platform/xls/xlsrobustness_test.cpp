@@ -136,5 +136,22 @@ TEST(XlsRobustness, MissingFileNamesThePlace) {
   }
 }
 
+// A read that fails after the open (EIO from a damaged disk or a dropped
+// share) is said in our words with the file's name, not as the stream
+// buffer's own exception. The kernel's view of our own memory is a regular
+// file whose first read fails with EIO: the same failure, on any machine.
+TEST(XlsRobustness, ReadErrorNamesTheFile) {
+  const std::string path = "/proc/self/mem";
+  try {
+    Workbook::Open(path);
+    FAIL() << "no error for a file that cannot be read";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Impossibile leggere la cartella di lavoro Excel.");
+    EXPECT_EQ(e.Dove().file, path);
+  } catch (const std::exception& e) {
+    FAIL() << "an exception that is not the program's: " << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace tarivox::xls
