@@ -50,7 +50,10 @@ class LettoreTrento {
         const bool d = c[0] == "D";
         std::string lungo;
         while (LeggiSeCe()) {
-          if (d ? c_[0] == "D.5" : c_.size() != 1) {
+          // A priced item line of the list ends the notes of "D" too: it is
+          // an item, not a note.
+          const bool voce = c_.size() == 4 && CodiceDelListino(c_[0]) && NumeroItaliano(c_[3]);
+          if (d ? c_[0] == "D.5" || voce : c_.size() != 1) {
             inSospeso_ = true;
             break;
           }
@@ -175,6 +178,11 @@ class LettoreTrento {
   void LeggiRiga() {
     LeggiRigaCampi(file_, '\t', c_);
     for (std::string& f : c_) f = TrimTesto(f);
+    // An empty field at the end of a line (a trailing TAB) is no field: a
+    // heading of two fields or an item line of four with one more. An item
+    // line with an empty price keeps its four.
+    while (c_.size() > 4 && c_.back().empty()) c_.pop_back();
+    if (c_.size() == 3 && c_.back().empty()) c_.pop_back();
     ++riga_;
   }
   // The next line, when the file has one.
@@ -242,8 +250,13 @@ class LettoreTrento {
 std::string CodiceTrentoALarghezze(const std::string& codice, const int (&larghezze)[5]) {
   std::vector<std::string> p;
   DividiStringa(TogliSpazi(codice), ".", p);
+  // A part longer than its width, and the parts past the fifth, stay whole:
+  // codes that differ in the list stay different.
   std::string r = p[0];
-  for (size_t i = 1; i < p.size() && i < 5; ++i) r += "." + AllineaDestra(p[i], larghezze[i], '0');
+  for (size_t i = 1; i < p.size(); ++i) {
+    const size_t larghezza = i < 5 ? static_cast<size_t>(larghezze[i]) : 0;
+    r += "." + (p[i].size() < larghezza ? AllineaDestra(p[i], static_cast<int>(larghezza), '0') : p[i]);
+  }
   SostituisciTutto("..", ".", r);
   return r;
 }

@@ -136,7 +136,7 @@ TEST(Trento98, SenzaColonnaInEuro) {
 
 TEST(Trento98, CodiciNumerici) {
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27"), "B.072.064.00027");
-  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001");
+  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001.9");  // a sixth part stays
   EXPECT_TRUE(IsCodiceNumericoTrento98("B.072.064.00027"));
   EXPECT_FALSE(IsCodiceNumericoTrento98("A"));
   EXPECT_FALSE(IsCodiceNumericoTrento98("A.B"));

@@ -93,7 +93,9 @@ TEST(Trento, NormalizzaCodice) {
       {"B.72.86.65.9", "B.72.86.0065.009"},
       {"A.1.2", "A.01.02"},
       {"A . 1", "A.01"},
-      {"A.123.4.56789.1234.7", "A.23.04.6789.234"},
+      // Longer parts and parts past the fifth stay: codes that differ stay different.
+      {"A.123.4.56789.1234.7", "A.123.04.56789.1234.7"},
+      {"A.01.10.05.abcd", "A.01.10.0005.abcd"},
       {"A..1", "A.00.01"},
   };
   for (const auto& [codice, atteso] : casi) EXPECT_EQ(NormalizzaCodiceTrento(codice), atteso) << codice;
@@ -188,6 +190,20 @@ TEST(Trento, RigheFuoriDalleRegole) {
         "DesEstesa=\"Articolo voce coda\" UnMisura=\"m\" Prezzo1=1"},
        {"Il testo \"nota\" dopo il prezzo della voce \"A.01.10.05.a\" non \xE8 stato scritto (File: @, Riga: 3)"}},
       {"a line without code", {"A\tOPERE EDILI", "\tsenza codice"}, {}, {}},
+      {"a trailing TAB",
+       {"A.01.10.05\tArticolo\t", "A.01.10.05.m\tcampo in piu\tm\t5,00\t"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00m\" Articolo=\"A.01.10.05.m\" DesRidotta=\"Articolo campo in piu\" "
+        "DesEstesa=\"Articolo campo in piu\" UnMisura=\"m\" Prezzo1=5"},
+       {}},
+      // The notes of "D" end at a priced item line: the items after it stay.
+      {"super-chapter D without D.5",
+       {"D\tIMPIANTI", "D.01\tIdraulici", "D.01.10.05\tTubi", "D.01.10.05.a\tdiam 10\tm\t2,00",
+        "D.01.10.05.b\tdiam 12\tm\t3,00"},
+       {"VoceEP Tariffa=\"D.01.10.0005.00a\" Articolo=\"D.01.10.05.a\" DesEstesa=\"diam 10\" UnMisura=\"m\" "
+        "Prezzo1=2",
+        "VoceEP Tariffa=\"D.01.10.0005.00b\" Articolo=\"D.01.10.05.b\" DesEstesa=\"diam 12\" UnMisura=\"m\" "
+        "Prezzo1=3"},
+       {}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
