@@ -67,6 +67,7 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
   std::vector<Record> record;
   std::string riga;
   long numero = 0;
+  long primaEstranea = 0;  // the first line that is no record
   while (file.ReadLine(riga)) {
     ctx.ControllaAnnullamento();
     ++numero;
@@ -79,7 +80,12 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
     // named once records have begun. A file of such lines alone has no
     // items and is refused as such.
     const char lettera = riga[0];
-    if (lettera != 'A' && lettera != 'B' && lettera != 'C') {
+    // A code of the list holds digits ("01.001.001"): a word after a type
+    // letter ("Capitolo") is no record either.
+    const std::string inizio = Colonne(riga, 2, 17);
+    const bool conCifre = std::any_of(inizio.begin(), inizio.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if ((lettera != 'A' && lettera != 'B' && lettera != 'C') || (!conCifre && !TrimTesto(inizio).empty())) {
+      if (!primaEstranea) primaEstranea = numero;
       if (!record.empty())
         ctx.Avviso("La riga \"" + TrimTesto(riga) + "\" non inizia con il tipo di record \"A\", \"B\" o \"C\" e "
                    "non \xE8 stata scritta (" + TestoLuogo(dove) + ")");
@@ -109,6 +115,12 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
     r.tipo = lettera == 'A' ? kTitolo : lettera == 'B' ? kSezione : kVoce;
     ctx.Avanza();
   }
+
+  // A file of lines none of which is a record is some other file.
+  if (record.empty() && primaEstranea)
+    throw TarivoxError("La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un "
+                       "prezzario C.C.I.A.A. di Bologna.",
+                       Didascalia::Errore, Luogo{sorgente, "", primaEstranea, ""});
 
   // Second pass: an item's description takes first the text of the latest
   // section ("B"), or of the latest heading item (no unit, price 0) whose

@@ -94,7 +94,14 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
     if (!NumeroItaliano(campi[kPrezzo]) &&
         std::none_of(campi[kCodice].begin(), campi[kCodice].end(), [](char c) { return IsCifra(c); }))
       continue;
-    // A record that lacks its last columns is an item with what it has.
+    // A record that lacks the level columns at its end is an item with what
+    // it has; one that lacks more is not of this list's shape: named.
+    if (campi.size() < kCodiceCapitolo) {
+      ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
+                 std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
+                 TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+      continue;
+    }
     if (campi.size() < kCampiRecord) campi.resize(kCampiRecord);
 
     exp.AzzeraRecord(0);

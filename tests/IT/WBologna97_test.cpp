@@ -180,15 +180,16 @@ TEST(Bologna97, RigheEPrezzi) {
   }
 }
 
-// A file of another shape has no record of the list: no item (the run
-// then refuses it as a list without items).
+// A file none of whose lines is a record of the list is some other file:
+// refused at its first line.
 TEST(Bologna97, FileDiAltraForma) {
-  for (const Righe& righe : {Righe{"01\t001\tScavo\tm\t1,00"}, Righe{Riga('c', "01.001.001", "scavo", "m", "1.00")}}) {
-    Righe avvisi;
-    EXPECT_TRUE(test::Traccia(Leggi, test::FileTemporaneo("bologna.txt", righe), "VoceEP", &avvisi).empty())
-        << righe[0];
-    EXPECT_TRUE(avvisi.empty());
-  }
+  const std::string tipo =
+      "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un prezzario C.C.I.A.A. di "
+      "Bologna.";
+  test::VerificaErrori(Leggi, "bologna.txt",
+                       {{"un file separato da TAB", {"01\t001\tScavo\tm\t1,00"}, tipo, 1},
+                        {"una lettera minuscola", {"", Riga('c', "01.001.001", "scavo", "m", "1.00")}, tipo, 2},
+                        {"intestazione di colonne", {"Capitolo\tGruppo\tVoce", "01\tA\t01\tScavo"}, tipo, 1}});
 }
 
 }  // namespace
