@@ -215,7 +215,14 @@ class LettoreBolzano {
     std::string u = riga_.substr(2);
     if (togliUltimo && !u.empty()) u.pop_back();
     unita = UnitaFXT(u);
-    prezzo = Prossima() ? PrezzoFXT(riga_) : "";
+    // The price line follows the unit line; a record without one goes on
+    // with the next record's line, which is not its price.
+    if (!Prossima()) return;
+    if (riga_.compare(0, 2, "@P") != 0) {
+      tenuta_ = true;
+      return;
+    }
+    prezzo = PrezzoFXT(riga_);
     rigaPrezzo_ = righeLette_;
   }
 
@@ -269,7 +276,15 @@ class LettoreBolzano {
 
   void VoceSubCapitolo() {
     const long inizio = righeLette_;
-    const std::string codice = codiceSubCapitolo_ + "." + Car(riga_, 3, 2);
+    // The item's number runs from the third character up to its "/": two
+    // digits as a rule, three past 99 (cut to two, "100" was "10").
+    std::string numero = riga_.size() > 2 ? riga_.substr(2, riga_.find('/', 2) == std::string::npos
+                                                                 ? std::string::npos
+                                                                 : riga_.find('/', 2) - 2)
+                                          : "";
+    numero = TrimTesto(numero);
+    if (numero.size() <= 2) numero = Car(riga_, 3, 2);
+    const std::string codice = codiceSubCapitolo_ + "." + numero;
     Testi t = LeggiTestiRecord();
     std::string unita, prezzo;
     UnitaEPrezzo(unita, prezzo, false);

@@ -172,6 +172,29 @@ TEST(Bolzano, IntestazioneDiAltraLunghezza) {
   EXPECT_NE(avvisi[0].find("Riga: 11"), std::string::npos) << avvisi[0];
 }
 
+// An item with a unit line but no price line is written at 0, and the
+// next item is read as itself (its line was once taken for the price); item
+// numbers past 99 stay whole.
+TEST(Bolzano, VoceSenzaPrezzoENumeriOltre99) {
+  Righe avvisi;
+  const Righe voci = test::Traccia(
+      Con(1, 2),
+      test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01/L", "x", "@;", "y", "@Um;m", "@#02/L", "z",
+                                     "@;", "w", "@Um;m", "@P2", "@#100/L", "c", "@;", "d", "@Um;m", "@P3", "@#10/L",
+                                     "e", "@;", "f", "@Um;m", "@P4"}),
+      "VoceEP", &avvisi);
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"01.01.01\" DesRidotta=\"C\" DesEstesa=\"D\\xA7C\" IDSbCap=1",
+                         "VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"x\" DesEstesa=\"y\\xA7x\" UnMisura=\"m\\xA7m\" "
+                         "IDSbCap=1",
+                         "VoceEP 4 Tariffa=\"01.01.01.02\" DesRidotta=\"z\" DesEstesa=\"w\\xA7z\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=2 IDSbCap=1",
+                         "VoceEP 5 Tariffa=\"01.01.01.100\" DesRidotta=\"c\" DesEstesa=\"d\\xA7c\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=3 IDSbCap=1",
+                         "VoceEP 6 Tariffa=\"01.01.01.10\" DesRidotta=\"e\" DesEstesa=\"f\\xA7e\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=4 IDSbCap=1"}));
+  EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+}
+
 // CR LF, LF, CR alone: the same document. (The list is in the DOS code
 // page: a UTF-8 byte-order mark would say otherwise of its bytes.)
 TEST(Bolzano, FineRiga) {
