@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -33,15 +34,6 @@ std::string Colonne(const std::string& s, size_t da, size_t a) {
 int Zeri(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '0')); }
 
 const char* const kDesTarif = "Prezzi informativi opere edili C.C.I.A.A. BOLOGNA";
-
-// Prices are written with a "." before the decimals, or as whole numbers.
-double Prezzo(const std::string& testo, const std::string& codice, const Luogo& dove) {
-  if (testo.empty()) return 0;
-  if (!IsNumero(testo) || testo.find(',') != std::string::npos)
-    throw TarivoxError("Il prezzo \"" + testo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                       Didascalia::Errore, dove);
-  return static_cast<double>(StrToFloatZero(testo));
-}
 
 }  // namespace
 
@@ -75,6 +67,7 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
   std::vector<Record> record;
   std::string riga;
   long numero = 0;
+  long primaEstranea = 0;  // the first line that is no record
   while (file.ReadLine(riga)) {
     ctx.ControllaAnnullamento();
     ++numero;
@@ -82,19 +75,31 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
     // A blank line is no record: it would make an item without a code.
     if (TrimTesto(riga).empty()) continue;
     const Luogo dove{sorgente, "", numero, ""};
-    // Every line of the list opens with its record type: a file whose lines
-    // do not is some other file, not this list.
+    // Every line of the list opens with its record type. A line that does
+    // not (a title, a date, a note) holds no record: passed over, and
+    // named once records have begun. A file of such lines alone has no
+    // items and is refused as such.
     const char lettera = riga[0];
-    if (lettera != 'A' && lettera != 'B' && lettera != 'C')
-      throw TarivoxError("La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un "
-                         "prezzario C.C.I.A.A. di Bologna.",
-                         Didascalia::Errore, dove);
+    // A code of the list holds digits ("01.001.001"): a word after a type
+    // letter ("Capitolo") is no record either.
+    const std::string inizio = Colonne(riga, 2, 17);
+    const bool conCifre = std::any_of(inizio.begin(), inizio.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if ((lettera != 'A' && lettera != 'B' && lettera != 'C') || (!conCifre && !TrimTesto(inizio).empty())) {
+      if (!primaEstranea) primaEstranea = numero;
+      if (!record.empty())
+        ctx.Avviso("La riga \"" + TrimTesto(riga) + "\" non inizia con il tipo di record \"A\", \"B\" o \"C\" e "
+                   "non \xE8 stata scritta (" + TestoLuogo(dove) + ")");
+      continue;
+    }
     // The list is typed in the DOS code page: codes, texts and units alike.
     riga = ConvertiDaOem(riga);
     std::string codice = TrimTesto(Colonne(riga, 2, 17));
     if (!codice.empty() && codice.back() == '.') codice.pop_back();
-    if (codice.empty())
-      throw TarivoxError("La riga non ha il codice della voce (colonne da 2 a 17).", Didascalia::Errore, dove);
+    if (codice.empty()) {
+      ctx.Avviso("La riga \"" + TrimTesto(riga) + "\" non ha il codice della voce (colonne da 2 a 17) e non \xE8 "
+                 "stata scritta (" + TestoLuogo(dove) + ")");
+      continue;
+    }
     const std::string pezzo = Colonne(riga, 22, 91);
     if (record.empty() || codice != record.back().codice) {
       record.push_back(Record{codice, pezzo, "", 0, kVoce});
@@ -102,12 +107,20 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
       record.back().descrizione += " " + pezzo;
     }
     Record& r = record.back();
-    // The first unit of a record stays; the last line's price is its price.
+    // The first unit of a record stays; the last line that holds a price
+    // sets its price (a line of text alone does not take it away).
     if (TrimTesto(r.unita).empty()) r.unita = TrimTesto(Colonne(riga, 92, 97));
-    r.prezzo = Prezzo(TrimTesto(Colonne(riga, 98, std::string::npos)), codice, dove);
+    const std::string prezzo = TrimTesto(Colonne(riga, 98, std::string::npos));
+    if (!prezzo.empty()) r.prezzo = PrezzoItaliano(prezzo, codice, dove, ctx);
     r.tipo = lettera == 'A' ? kTitolo : lettera == 'B' ? kSezione : kVoce;
     ctx.Avanza();
   }
+
+  // A file of lines none of which is a record is some other file.
+  if (record.empty() && primaEstranea)
+    throw TarivoxError("La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un "
+                       "prezzario C.C.I.A.A. di Bologna.",
+                       Didascalia::Errore, Luogo{sorgente, "", primaEstranea, ""});
 
   // Second pass: an item's description takes first the text of the latest
   // section ("B"), or of the latest heading item (no unit, price 0) whose

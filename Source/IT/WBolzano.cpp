@@ -74,6 +74,9 @@ class LettoreBolzano {
         if (codice.size() == 2 || codice.size() == 5 || codice.size() == 8) {
           Intestazione(codice);
           tenuta_ = true;
+        } else if (!codice.empty()) {
+          ctx_.Avviso("L'intestazione \"" + codice + "\" non ha la lunghezza di un codice del prezzario e non \xE8 "
+                      "stata scritta (" + TestoLuogo(Luogo{sorgente_, "", righeLette_, ""}) + ")");
         }
       }
       // The line that closed a record is processed next; otherwise a new one.
@@ -171,25 +174,18 @@ class LettoreBolzano {
   }
 
   // The text of a price line: after "@P", without the ";" that may close
-  // it; a price with "-" (none given) is 0.
+  // it; a lone "-" (none given) is 0, a "-" before digits a sign.
   static std::string PrezzoFXT(const std::string& riga) {
     std::string p = riga.size() > 2 ? riga.substr(2) : "";
     SostituisciTutto(";", "", p);
-    if (p.find('-') != std::string::npos) p = "0";
-    return TrimTesto(p);
+    p = TrimTesto(p);
+    return p == "-" ? "0" : p;
   }
 
-  // The price's value, read the Italian way (thousands points, decimal
-  // comma, or a decimal point before other than three digits: "12,50" and
-  // "12.50" are 12.5, "1.234" is 1234); no price is 0. A text that is still
-  // no number stops the run at its line rather than becoming 0.
+  // The price's value by the Italian routine; no price is 0, a text that is
+  // still no number 0 with a warning naming the item and the price line.
   double ValorePrezzo(const std::string& prezzo, const std::string& codice) const {
-    if (prezzo.empty()) return 0;
-    const std::optional<double> v = NumeroItaliano(prezzo);
-    if (!v)
-      throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente_, "", rigaPrezzo_, ""});
-    return *v;
+    return PrezzoItaliano(prezzo, codice, Luogo{sorgente_, "", rigaPrezzo_, ""}, ctx_);
   }
 
   // --- writing ---------------------------------------------------------------
@@ -219,7 +215,14 @@ class LettoreBolzano {
     std::string u = riga_.substr(2);
     if (togliUltimo && !u.empty()) u.pop_back();
     unita = UnitaFXT(u);
-    prezzo = Prossima() ? PrezzoFXT(riga_) : "";
+    // The price line follows the unit line; a record without one goes on
+    // with the next record's line, which is not its price.
+    if (!Prossima()) return;
+    if (riga_.compare(0, 2, "@P") != 0) {
+      tenuta_ = true;
+      return;
+    }
+    prezzo = PrezzoFXT(riga_);
     rigaPrezzo_ = righeLette_;
   }
 
@@ -273,7 +276,15 @@ class LettoreBolzano {
 
   void VoceSubCapitolo() {
     const long inizio = righeLette_;
-    const std::string codice = codiceSubCapitolo_ + "." + Car(riga_, 3, 2);
+    // The item's number runs from the third character up to its "/": two
+    // digits as a rule, three past 99 (cut to two, "100" was "10").
+    std::string numero = riga_.size() > 2 ? riga_.substr(2, riga_.find('/', 2) == std::string::npos
+                                                                 ? std::string::npos
+                                                                 : riga_.find('/', 2) - 2)
+                                          : "";
+    numero = TrimTesto(numero);
+    if (numero.size() <= 2) numero = Car(riga_, 3, 2);
+    const std::string codice = codiceSubCapitolo_ + "." + numero;
     Testi t = LeggiTestiRecord();
     std::string unita, prezzo;
     UnitaEPrezzo(unita, prezzo, false);

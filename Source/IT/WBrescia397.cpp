@@ -1,5 +1,6 @@
 #include "IT/WBrescia397.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,13 @@ class Livelli {
   std::unordered_map<std::string, int> ids_;
 };
 
+std::string Unisci(const std::vector<std::string>& campi) {
+  std::string s;
+  for (const std::string& c : campi)
+    if (!TrimTesto(c).empty()) s += (s.empty() ? "" : " ") + TrimTesto(c);
+  return s;
+}
+
 }  // namespace
 
 void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorgente, TExportLivelli& exp,
@@ -62,8 +70,26 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
 
   for (;;) {
     ctx.ControllaAnnullamento();
-    long riga = 0;
-    if (!LeggiRecordLista(file, campi, righe, riga, kCampiRecord, sorgente)) break;
+    const long riga = righe + 1;
+    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
+    if (campi.size() < kCampiRecord) {
+      // A record of code, unit and price that lacks its last fields is an
+      // item with what it has; a shorter line (a title, a date, a blank
+      // line) holds no item and passes over, unless it holds a number.
+      if (campi.size() < 3) {
+        if (std::any_of(campi.begin(), campi.end(),
+                        [](const std::string& f) { return NumeroItaliano(f).has_value(); }))
+          ctx.Avviso("La riga \"" + Unisci(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +
+                     TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+        continue;
+      }
+      campi.resize(kCampiRecord);
+    }
+    // Text after the chapter column has no place in the item: named.
+    for (size_t i = kCampiRecord; i < campi.size(); ++i)
+      if (!TrimTesto(campi[i]).empty())
+        ctx.Avviso("Il testo \"" + TrimTesto(campi[i]) + "\" dopo la colonna del capitolo non \xE8 stato scritto (" +
+                   TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
 
     exp.AzzeraRecord(0);
     std::string codice = campi[kCodice];
@@ -71,30 +97,21 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
     rec.Tariffa = CodiceADueCaratteri(codice);
     rec.UnMisura = TrimTesto(campi[kUnita]);
     rec.DesEstesa = campi[kDescrizione];
-    // Decimal comma, thousands with points; the list leaves some prices
-    // blank, and those are 0.
-    std::string prezzo = campi[kPrezzo];
-    SostituisciTutto(".", "", prezzo);
-    SostituisciTutto(",", ".", prezzo);
     // A share of other works: "%" in the unit or in the price column; the
     // price column then gives the note.
-    const bool percentuale = rec.UnMisura.find('%') != std::string::npos || prezzo.find('%') != std::string::npos;
-    std::optional<double> valore = 0.0;
-    if (!TrimTesto(campi[kPrezzo]).empty() && prezzo.find('%') == std::string::npos)
-      valore = NumeroItaliano(campi[kPrezzo]);
-    if (!valore)
-      throw TarivoxError("Il prezzo \"" + TrimTesto(campi[kPrezzo]) + "\" della voce \"" + rec.Tariffa +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
-    rec.Prezzo1 = *valore;
-    if (percentuale) {
-      // A point before one or two digits was a decimal point: the note says
-      // the price that was read.
-      if (prezzo.find('%') == std::string::npos && static_cast<double>(StrToFloatZero(prezzo)) != rec.Prezzo1)
-        prezzo = RealToText(rec.Prezzo1);
+    const std::string prezzo = TrimTesto(campi[kPrezzo]);
+    if (rec.UnMisura.find('%') != std::string::npos || prezzo.find('%') != std::string::npos) {
+      std::string nota = prezzo;
+      if (prezzo.find('%') == std::string::npos) {
+        // The note says the price as it was read (a decimal point too).
+        const double valore = PrezzoItaliano(prezzo, rec.Tariffa, Luogo{sorgente, "", riga, ""}, ctx);
+        if (NumeroItaliano(prezzo)) nota = RealToText(valore);
+      }
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;
-      rec.DesEstesa += " Percentuale (" + prezzo + ")";
+      rec.DesEstesa += " Percentuale (" + nota + ")";
+    } else {
+      rec.Prezzo1 = PrezzoItaliano(prezzo, rec.Tariffa, Luogo{sorgente, "", riga, ""}, ctx);
     }
 
     rec.IDSpCap = superCapitoli.Id(campi[kSuperCapitolo], [&exp](const std::string& t) {

@@ -1,6 +1,10 @@
 #include "IT/WBresciaProv2012.h"
 
+#include <optional>
 #include <vector>
+
+#include "IT/numeroitaliano.h"
+#include "Platform/realtext.h"
 
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
@@ -33,8 +37,10 @@ std::string UnBlank(std::string s) {
   return s;
 }
 
+// A piece of a code on two characters at least: a longer piece stays whole,
+// so that "3.9.107" and "3.9.7" stay two codes.
 std::string DueCaratteri(const std::string& pezzo) {
-  if (pezzo.size() >= 2) return pezzo.substr(pezzo.size() - 2);
+  if (pezzo.size() >= 2) return pezzo;
   return std::string(2 - pezzo.size(), '0') + pezzo;
 }
 
@@ -70,11 +76,7 @@ Voce AnalizzaRiga(const std::string& riga, long numero) {
   const std::string ultima = riga.substr(inizioUltima);
   bool percentuale = Contiene(ultima, "%");
   v.letto = TrimTesto(ultima);
-  if (!percentuale) {
-    v.prezzo = v.letto;
-    SostituisciTutto(".", "", v.prezzo);
-    SostituisciTutto(",", ".", v.prezzo);
-  }
+  if (!percentuale) v.prezzo = v.letto;
 
   bool senzaUnita = false;
   for (const char* c : kCodiciSenzaUnita) senzaUnita = senzaUnita || Contiene(v.codice, c);
@@ -91,7 +93,14 @@ Voce AnalizzaRiga(const std::string& riga, long numero) {
                       ? UnBlank(TrimTesto(riga.substr(fineCodice + 1, fineDescrizione - fineCodice - 1)))
                       : "";
   if (percentuale) {
-    const std::string x = Contiene(ultima, "%") ? ultima : v.prezzo;
+    std::string x = ultima;
+    if (!Contiene(ultima, "%")) {
+      // The note says the price as it was read, with a decimal point ("10,00"
+      // is 10.00; "12.50" and "1.250" as the number they are).
+      x = v.prezzo;
+      if (x.find('.') == std::string::npos) SostituisciTutto(",", ".", x);
+      else if (const std::optional<double> n = NumeroItaliano(v.prezzo)) x = RealToText(*n);
+    }
     v.descrizione += " " + std::string(kPercentuale) + " " + v.unita + " " + x + ")";
     v.unita.clear();
   }
@@ -112,7 +121,8 @@ std::string NormalizzaCodiceBresciaProv2012(const std::string& codice) {
     inizio = punto + 1;
   }
   std::string out;
-  for (size_t i = 0; i < pezzi.size() && i < 5; ++i) {
+  // Every piece is kept: codes that differ past the fifth stay different.
+  for (size_t i = 0; i < pezzi.size(); ++i) {
     if (i > 0) out += '.';
     out += i < 3 || SoloCifre(pezzi[i]) ? DueCaratteri(pezzi[i]) : pezzi[i];
   }
@@ -135,11 +145,8 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
     rec.Tariffa = NormalizzaCodiceBresciaProv2012(pendente.codice);
     rec.DesEstesa = UnBlank(pendente.coda.empty() ? pendente.descrizione : pendente.descrizione + " " + pendente.coda);
     rec.UnMisura = pendente.unita;
-    const std::string prezzo = pendente.prezzo.empty() ? "0" : pendente.prezzo;
-    if (!IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
-      throw TarivoxError("Il prezzo \"" + pendente.letto + "\" della voce \"" + rec.Tariffa + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, "", pendente.riga, ""});
-    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(prezzo)));
+    rec.Prezzo1 = ArrotondaComeFormato(
+        "0.2|0", PrezzoItaliano(pendente.prezzo, rec.Tariffa, Luogo{sorgente, "", pendente.riga, ""}, ctx));
     ScriviVoce(exp, ctx);
     vocePendente = false;
   };
@@ -157,6 +164,16 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
         (Contiene(riga, "Foglio n.") && (Contiene(riga, "di") || Contiene(riga, ". - .")))) {
       inTabella = true;
       for (const char* t : kIntestazione) inTabella = inTabella && Contiene(riga, t);
+      // Outside a table a line shaped as an item (a code, then a number
+      // last) is not read as one: it is named.
+      if (!inTabella && !Continuazione(riga)) {
+        const Voce v = AnalizzaRiga(riga, numero);
+        const std::string codice = TrimTesto(v.codice);
+        if (!codice.empty() && IsCifra(codice[0]) && codice.find('.') != std::string::npos &&
+            NumeroItaliano(v.letto))
+          ctx.Avviso("La riga della voce \"" + codice + "\" sta fuori da una tabella del prezzario e non \xE8 "
+                     "stata scritta (" + TestoLuogo(Luogo{sorgente, "", numero, ""}) + ")");
+      }
       ctx.Avanza();
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
 #include "Shared/controls/numberformat.h"
@@ -18,11 +19,13 @@ std::string NormalizzaCodiceBresciaProv2014(const std::string& codice) {
   std::vector<std::string> parti;
   DividiStringa(TogliSpazi(codice), ".", parti);
   std::string out;
-  for (size_t i = 0; i < parti.size() && i < 5; ++i) {
+  // Every part is kept, a longer one whole: codes that differ in the list
+  // ("3.9.7" and "3.9.107") stay different.
+  for (size_t i = 0; i < parti.size(); ++i) {
     std::string p = parti[i];
-    // The first three parts are always two characters; the fourth and fifth
-    // only when they are numbers (a letter suffix stays as printed).
-    if (i < 3 || IsNumero(p)) p = AllineaDestra(p, 2, '0');
+    // The first three parts are two characters at least; the others only
+    // when they are numbers (a letter suffix stays as printed).
+    if ((i < 3 || IsNumero(p)) && p.size() < 2) p = AllineaDestra(p, 2, '0');
     if (i > 0) out += ".";
     out += p;
   }
@@ -30,9 +33,26 @@ std::string NormalizzaCodiceBresciaProv2014(const std::string& codice) {
   return out;
 }
 
+namespace {
+
+// The workbook; a failure of the system while reading it is said in the
+// program's words, with the file's name.
+xls::Workbook ApriCartella(const std::string& sorgente) {
+  try {
+    return xls::Workbook::Open(sorgente);
+  } catch (const TarivoxError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw TarivoxError("Impossibile leggere la cartella di lavoro Excel.", Didascalia::Errore,
+                       Luogo{sorgente, "", 0, ""});
+  }
+}
+
+}  // namespace
+
 void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::string& sorgente, TExportLivelli& exp,
                                    ContestoConversione& ctx) {
-  xls::Workbook libro = xls::Workbook::Open(sorgente);
+  xls::Workbook libro = ApriCartella(sorgente);
   // Opening the workbook makes its first sheet the active one, whatever
   // sheet was active when it was saved.
   const xls::Worksheet& foglio = libro.Sheet(1);
@@ -52,14 +72,15 @@ void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::str
     // on its missing price.
     if (codice.empty() && descrizione.empty() && unita.empty() && percentuale.empty() && prezzo.empty()) continue;
     if (!percentuale.empty()) descrizione += " (Percentuale del " + percentuale + "%" + " )";
-    if (prezzo.empty() || !IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
-      throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, foglio.Name(), riga, "E"});
+    // A number of the sheet is its value; a text is read the Italian way.
+    const double valore = foglio.Kind(riga, 5) == xls::CellKind::Number
+                              ? foglio.Number(riga, 5)
+                              : PrezzoItaliano(prezzo, codice, Luogo{sorgente, foglio.Name(), riga, "E"}, ctx);
     exp.AzzeraRecord(0);
     rec.Tariffa = NormalizzaCodiceBresciaProv2014(codice);
     rec.DesEstesa = descrizione;
     rec.UnMisura = unita;
-    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(prezzo)));
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", valore);
     ScriviVoce(exp, ctx);
   }
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");

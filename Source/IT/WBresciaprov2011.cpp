@@ -1,8 +1,11 @@
 #include "IT/WBresciaprov2011.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "IT/numeroitaliano.h"
 #include "IT/recordcsv.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
@@ -53,6 +56,13 @@ class Livelli {
   std::unordered_map<std::string, int> ids_;
 };
 
+std::string Unisci(const std::vector<std::string>& campi) {
+  std::string s;
+  for (const std::string& c : campi)
+    if (!TrimTesto(c).empty()) s += (s.empty() ? "" : " ") + TrimTesto(c);
+  return s;
+}
+
 }  // namespace
 
 void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::string& sorgente,
@@ -67,8 +77,32 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
 
   for (;;) {
     ctx.ControllaAnnullamento();
-    long riga = 0;
-    if (!LeggiRecordLista(file, campi, righe, riga, kCampiRecord, sorgente)) break;
+    const long riga = righe + 1;
+    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
+    const bool haNumero = std::any_of(campi.begin(), campi.end(),
+                                      [](const std::string& f) { return NumeroItaliano(f).has_value(); });
+    if (campi.size() <= kPrezzo) {
+      // A line without the columns up to the price (a title, a date, a
+      // blank line) holds no item; a number in it is named.
+      if (haNumero)
+        ctx.Avviso("La riga \"" + Unisci(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +
+                   TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+      continue;
+    }
+    // The heading row of the columns: no number in its price, no digit in
+    // its code.
+    if (!NumeroItaliano(campi[kPrezzo]) &&
+        std::none_of(campi[kCodice].begin(), campi[kCodice].end(), [](char c) { return IsCifra(c); }))
+      continue;
+    // A record that lacks the level columns at its end is an item with what
+    // it has; one that lacks more is not of this list's shape: named.
+    if (campi.size() < kCodiceCapitolo) {
+      ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
+                 std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
+                 TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+      continue;
+    }
+    if (campi.size() < kCampiRecord) campi.resize(kCampiRecord);
 
     exp.AzzeraRecord(0);
     rec.Tariffa = CodiceADueCaratteri(campi[kCodice]);
@@ -79,27 +113,18 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
     SostituisciTutto("       ", "", rec.UnMisura);
     SostituisciTutto("...", "", rec.UnMisura);
 
-    // Decimal comma, thousands with points, sometimes the euro sign (byte
-    // 0x80 of the Windows code page).
-    std::string prezzo = campi[kPrezzo];
-    SostituisciTutto(".", "", prezzo);
-    SostituisciTutto(",", ".", prezzo);
-    SostituisciTutto("\x80", "", prezzo);
-    prezzo = TrimTesto(prezzo);
-    if (prezzo.empty() || !IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
-      throw TarivoxError("Il prezzo \"" + TrimTesto(campi[kPrezzo]) + "\" della voce \"" + rec.Tariffa +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
-    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", static_cast<double>(StrToFloatZero(prezzo)));
+    const double prezzo = PrezzoItaliano(campi[kPrezzo], rec.Tariffa, Luogo{sorgente, "", riga, ""}, ctx);
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|0", prezzo);
 
-    // A price of 0.00 with a percentage is an item priced as a share of
-    // other works. A zero percentage is none, with a comma or a point.
+    // A price of 0 ("0", "0,00", none) with a percentage is an item priced as a
+    // share of other works. A zero percentage is none, with a comma or a
+    // point.
     std::string percentuale = campi[kPercentuale];
     SostituisciTutto("\"", "", percentuale);
-    std::string percentualeNumero = TrimTesto(percentuale);
-    SostituisciTutto(",", ".", percentualeNumero);
-    const bool percentualeZero = IsNumero(percentualeNumero) && StrToFloatZero(percentualeNumero) == 0;
-    if (prezzo == "0.00" && !percentualeNumero.empty() && !percentualeZero) {
+    const std::string percentualeTesto = TrimTesto(percentuale);
+    const std::optional<double> percentualeNumero = NumeroItaliano(percentualeTesto);
+    const bool percentualeZero = percentualeNumero && *percentualeNumero == 0;
+    if (prezzo == 0 && !percentualeTesto.empty() && !percentualeZero) {
       rec.UnMisura.clear();
       rec.Prezzo1 = 0;
       rec.DesEstesa += " (Percentuale del " + percentuale + "%)";

@@ -1,5 +1,8 @@
 #include "IT/WPoste.h"
 
+#include <optional>
+
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -31,11 +34,14 @@ std::string TogliVirgolette(std::string s) {
   return s;
 }
 
-// "1.234,50" -> "1234.50" in every layout.
-std::string TestoPrezzo(std::string s) {
-  SostituisciTutto(".", "", s);
-  SostituisciTutto(",", ".", s);
-  SostituisciTutto(" ", "", s);
+// The price as a percentage note writes it: with a decimal point.
+std::string TestoPercentuale(const std::string& cella) {
+  std::string s = TrimTesto(cella);
+  if (s.find('.') == std::string::npos) {
+    SostituisciTutto(",", ".", s);
+  } else if (const std::optional<double> n = NumeroItaliano(s)) {
+    s = RealToText(*n);
+  }
   return s;
 }
 
@@ -67,7 +73,12 @@ class Lettore {
       ctx_.ControllaAnnullamento();
       const bool eraAnticipata = anticipata;
       anticipata = false;
-      if (TrimTesto(Cella(riga, testo_)).empty() && TrimTesto(Cella(riga, codice_)).empty()) continue;
+      if (TrimTesto(Cella(riga, testo_)).empty() && TrimTesto(Cella(riga, codice_)).empty()) {
+        // A price without code or text has no item to go to.
+        if (NumeroItaliano(Cella(riga, prezzo_)))
+          Avviso("Il prezzo \"" + TrimTesto(Cella(riga, prezzo_)) + "\" di una riga senza codice e testo");
+        continue;
+      }
       bool contaAnticipata = eraAnticipata;
       if (riga.size() < 3) contaAnticipata = CellaSuPiuRighe(riga) || contaAnticipata;
       const std::string codice = TrimTesto(Cella(riga, codice_));
@@ -78,11 +89,15 @@ class Lettore {
           (contaAnticipata || Cella(riga, unita_).empty())) {
         codiceCapoverso_ = Cella(riga, codice_);
         testoCapoverso_ = TrimTesto(TogliVirgolette(Cella(riga, testo_)));
-      } else if (l >= 4 && l <= 9) {
-        if (codice.find('.') == std::string::npos)
+      } else if (l >= 4 && (l <= 9 || ConPrezzo(riga))) {
+        // A row with a price is an item, whatever its code.
+        if (codice.find('.') == std::string::npos && !ConPrezzo(riga))
           testoCapoverso_ += " " + codice;
         else
           anticipata = Voce(riga);
+      } else if (l >= 1 && l <= 3 && ConPrezzo(riga)) {
+        // A level with a price of its own: a priced parent is an item.
+        anticipata = Voce(riga);
       } else if (l == 1) {
         const std::string t = TrimTesto(Cella(riga, testo_));
         idSpCap_ = exp_.AggiungiSuperCapitolo(codice, t, t);
@@ -95,33 +110,45 @@ class Lettore {
         testoCapoverso_.clear();
         ctx_.Avanza();
       } else {
-        testoCapoverso_ += " " + TrimTesto(Cella(riga, testo_)) + " " + codice;
+        if (ConPrezzo(riga)) anticipata = Voce(riga);
+        else testoCapoverso_ += " " + TrimTesto(Cella(riga, testo_)) + " " + codice;
       }
     }
     ChiudiLettura(exp_, ctx_, "Elenco prezzi POSTE ITALIANE");
   }
 
  private:
-  // The columns by name in the first 26 cells of the first line.
+  // The columns by name in the first 26 cells of the first line that has
+  // both; the lines before it (a title, a date) hold no item.
   void Intestazione() {
-    const Campi vuota;
-    const Campi& c = righe_.empty() ? vuota : righe_[0];
-    pos_ = 1;
     size_t codice = std::string::npos, um = std::string::npos;
-    for (size_t i = 0; i < 26 && i < c.size(); ++i) {
-      const std::string t = MaiuscoloCp1252(TrimTesto(c[i]));
-      if (t == "CODICE" && codice == std::string::npos) codice = i;
-      if (t == "U.M." && um == std::string::npos) um = i;
+    for (pos_ = 0; pos_ < righe_.size(); ++pos_) {
+      const Campi& c = righe_[pos_];
+      codice = um = std::string::npos;
+      for (size_t i = 0; i < 26 && i < c.size(); ++i) {
+        const std::string t = MaiuscoloCp1252(TrimTesto(c[i]));
+        if (t == "CODICE" && codice == std::string::npos) codice = i;
+        if (t == "U.M." && um == std::string::npos) um = i;
+      }
+      if (codice != std::string::npos && um != std::string::npos) break;
     }
-    if (codice == std::string::npos || um == std::string::npos)
-      throw TarivoxError("La prima riga del file non ha le colonne \"CODICE\" e \"U.M.\": il file non \xE8 un "
+    if (pos_ == righe_.size())
+      throw TarivoxError("Nessuna riga del file ha le colonne \"CODICE\" e \"U.M.\": il file non \xE8 un "
                          "elenco prezzi POSTE ITALIANE.",
-                         Didascalia::Errore, Luogo{sorgente_, "", 1, ""});
+                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
+    const Campi& c = righe_[pos_++];
     const std::string dopo = MaiuscoloCp1252(TrimTesto(Cella(c, um + 1)));
     codice_ = codice;
     testo_ = codice + 1;
     unita_ = codice + 2;
     prezzo_ = codice + (dopo == "COSTO" ? 4 : 3);
+  }
+
+  bool ConPrezzo(const Campi& riga) const { return !TrimTesto(Cella(riga, prezzo_)).empty(); }
+
+  void Avviso(const std::string& cosa) {
+    ctx_.Avviso(cosa + " non \xE8 stato scritto (" + TestoLuogo(Luogo{sorgente_, "", static_cast<long>(pos_), ""}) +
+                ")");
   }
 
   // A cell that runs over the lines below, up to the first line of three
@@ -164,14 +191,10 @@ class Lettore {
       estesa = testoCapoverso_ + " " + TogliVirgolette(cella).substr(std::min(testoCapoverso_.size(),
                                                                                 TogliVirgolette(cella).size()));
     std::string unita = TrimTesto(Cella(riga, unita_));
-    const std::string prezzo = TestoPrezzo(Cella(riga, prezzo_));
-    // An empty price is 0; any other text that is no number is no price,
+    const std::string prezzo = TestoPercentuale(Cella(riga, prezzo_));
+    // An empty price is 0; a text that is no number is 0 with a warning,
     // also in the note of a percentage.
-    long double valore = 0;
-    if (!prezzo.empty() && !TextToReal(prezzo, valore))
-      throw TarivoxError("Il prezzo \"" + TrimTesto(Cella(riga, prezzo_)) + "\" della voce \"" + codice +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente_, "", rigaPrezzo, ""});
+    const double valore = PrezzoItaliano(Cella(riga, prezzo_), codice, Luogo{sorgente_, "", rigaPrezzo, ""}, ctx_);
 
     // The next line may go on with the item's text.
     bool anticipata = false;

@@ -6,6 +6,7 @@
 
 #include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
+#include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -87,31 +88,30 @@ class LettoreSole24 {
       v.push_back({T("CODICECAPI"), t.AsText("CAPITOLO"), T("CODICESOTT"), t.AsText("SOTTOCAPIT"), T("CODICEARTI"),
                    T("CODICETIPO"), t.AsText("ESTESA"), t.AsText("TIPO"), t.AsText("UNITADIMIS"),
                    Punto(t.AsText(colonnaPrezzo_), ';', ',')});
-      v.back().valore = Prezzo(t, v.back());
+      // Each table is read twice (to look elements up, and sorted to be
+      // written): a price is named once, on the pass that writes it.
+      v.back().valore = Prezzo(t, v.back(), ordinati);
     }
     return v;
   }
 
   // The price of the current record: a number field by its value, a blank
   // one 0. A text field is read the Italian way once its ";" are ","
-  // ("12,50" is 12.5, "1.234,50" 1234.5); any other text is no price, for
-  // the item as for the analysis rows that use it, and stops the run on its
-  // table, row and field.
-  double Prezzo(const Table& t, const Articolo& a) const {
+  // ("12,50" is 12.5, "1.234,50" 1234.5); any other text is 0, and a run
+  // warning names the item, the text, its table, row and field.
+  double Prezzo(const Table& t, const Articolo& a, bool avvisa) const {
     const Value campo = t.Field(colonnaPrezzo_);
     if (campo.kind() == Value::Kind::Integer || campo.kind() == Value::Kind::Real) return t.AsReal(colonnaPrezzo_);
     const std::string testo = TrimTesto(a.prezzo);
     if (campo.kind() == Value::Kind::Null || testo.empty()) return 0;
-    const std::optional<double> valore = NumeroItaliano(testo);
-    if (!valore)
-      throw TarivoxError("Il prezzo \"" + testo + "\" della voce \"" + CodiceVoce(a) + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{t.File(), t.Name(), t.RecNo(), colonnaPrezzo_});
-    return *valore;
+    if (!avvisa) return NumeroItaliano(testo).value_or(0);
+    return PrezzoItaliano(testo, CodiceVoce(a), Luogo{t.File(), t.Name(), t.RecNo(), colonnaPrezzo_}, ctx_);
   }
 
   struct Riga {
     std::string elemento, quantita;
     Articolo codiciElemento;
+    Luogo dove;
   };
 
   void LeggiComposizione(Table& t) {
@@ -123,6 +123,7 @@ class LettoreSole24 {
       r.codiciElemento.arti = T("CODARTELEM");
       r.codiciElemento.tipoCodice = T("CODTIPOELE");
       r.quantita = Punto(t.AsText("QUANTITA"), ';', ',');
+      r.dove = Luogo{t.File(), t.Name(), t.RecNo(), "QUANTITA"};
       // The rows of one work follow each other from its first one on.
       composizione_[Chiave(T("CODCAPCOMP"), T("CODSOTTCAP"), T("CODARTCOMP"), T("CODTIPOCOM"))].push_back(
           std::move(r));
@@ -196,7 +197,7 @@ class LettoreSole24 {
     for (const Articolo& a : v) {
       if (!prec || a.capi != prec->capi) Numera(Codice3(a.capi));
       if (!prec || a.capi != prec->capi || a.sott != prec->sott) Numera(Codice3(a.capi) + "." + Codice3(a.sott));
-      if (HaComposizione(a)) Numera(CodiceVoce(a));
+      Numera(CodiceVoce(a));
       prec = &a;
     }
     prec = nullptr;
@@ -205,12 +206,26 @@ class LettoreSole24 {
       if (!prec || a.capi != prec->capi || a.sott != prec->sott)
         Intestazione(Codice3(a.capi) + "." + Codice3(a.sott), a.sottocapitolo, false);
       prec = &a;
-      const auto righe = composizione_.find(ChiaveDi(a));
-      if (righe == composizione_.end()) continue;  // a work without composition is not written
+      // A work without composition records is written with its own price,
+      // without analysis rows.
       Voce(a);
-      for (const Riga& r : righe->second) RigoAnalisi(a, r);
+      const auto righe = composizione_.find(ChiaveDi(a));
+      if (righe != composizione_.end())
+        for (const Riga& r : righe->second) RigoAnalisi(a, r);
       ctx_.ControllaAnnullamento();
     }
+  }
+
+  // A quantity in the file's one notation ("1.234,5" and "0;5" as 1234.5
+  // and 0.5); one that is no number is 0 with a warning naming the work and
+  // the element.
+  std::string Quantita(const Articolo& opera, const Riga& r) {
+    const std::string q = TrimTesto(r.quantita);
+    if (q.empty()) return q;
+    if (const std::optional<double> n = NumeroItaliano(q)) return RealToText(*n);
+    ctx_.Avviso("La quantit\xE0 \"" + q + "\" dell'elemento " + CodiceVoce(r.codiciElemento) + " nell'analisi " +
+                CodiceVoce(opera) + " non \xE8 un numero: \xE8 scritta 0 (" + TestoLuogo(r.dove) + ")");
+    return "0";
   }
 
   void RigoAnalisi(const Articolo& opera, const Riga& r) {
@@ -224,7 +239,7 @@ class LettoreSole24 {
       an.Tipo = n != numeri_.end() ? 1 : 0;
       an.IDEP = n != numeri_.end() ? n->second : 0;
       an.Descrizione = ConvertiDaOem(e->second.tipo);
-      an.Qt = r.quantita;
+      an.Qt = Quantita(opera, r);
       an.Prezzo = e->second.prezzo;
     } else {
       an.Descrizione = "Elemento non trovato";

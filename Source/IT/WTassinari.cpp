@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "IT/numeroitaliano.h"
+
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -27,18 +29,6 @@ std::string Unita(std::string s) {
   SostituisciTutto("L/", "", s);
   SostituisciTutto("\xDB/", "", s);
   return TrimTesto(s);
-}
-
-// "1.250.000" -> 1250000, "12,50" -> 12.5; an empty price and "n.d." (no
-// price given) are 0. Nothing for any other text that is no number.
-std::optional<double> Prezzo(const std::string& campo) {
-  std::string s = TrimTesto(campo);
-  if (s.empty() || MinuscoloCp1252(s) == "n.d.") return 0.0;
-  SostituisciTutto(".", "", s);
-  SostituisciTutto(",", ".", s);
-  long double v = 0;
-  if (!TextToReal(s, v)) return std::nullopt;
-  return static_cast<double>(v);
 }
 
 const std::string& Campo(const std::vector<std::string>& c, size_t n) {
@@ -67,11 +57,13 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       ctx.ControllaAnnullamento();
       LeggiRigaCampi(f, '\t', campi);
       ++riga;
-      // A line without TAB, or without text, unit and first price, is no row.
+      // A line without TAB (a title), or with nothing but blanks, is no row.
       if (campi.size() < 2) continue;
-      if (TrimTesto(Campo(campi, 1)).empty() && TrimTesto(Campo(campi, 2)).empty() &&
-          TrimTesto(Campo(campi, 3)).empty())
-        continue;
+      bool vuota = true;
+      for (const std::string& c : campi) vuota = vuota && TrimTesto(c).empty();
+      if (vuota) continue;
+      bool senzaPrezzi = true;
+      for (size_t i = 3; i < 8; ++i) senzaPrezzi = senzaPrezzi && TrimTesto(Campo(campi, i)).empty();
       // Every line starts afresh: a line with fewer prices has 0 for the
       // missing ones, never the line before's.
       exp.AzzeraRecord(0);
@@ -84,22 +76,29 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       rec.UnMisura = Unita(Campo(campi, 2));
       const size_t barra = rec.Tariffa.find('/');
       const std::string livello = rec.Tariffa.substr(barra == std::string::npos ? 0 : barra + 1, 5);
-      // The prices of every row but a super-chapter's, which has none to give.
+      // The prices of every row but a super-chapter's, which has none to
+      // give: one given there is named.
+      const std::string voce = rec.Tariffa.empty() ? "No_Tariffa" : rec.Tariffa;
       double* prezzi[] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
-      for (size_t i = 0; i < 5 && livello != "00.00"; ++i) {
-        const std::optional<double> prezzo = Prezzo(Campo(campi, 3 + i));
-        if (!prezzo)
-          throw TarivoxError("Il prezzo \"" + TrimTesto(Campo(campi, 3 + i)) + "\" della voce \"" +
-                                 (rec.Tariffa.empty() ? "No_Tariffa" : rec.Tariffa) + "\" non \xE8 un numero valido.",
-                             Didascalia::Errore, Luogo{path, "", riga, ""});
-        *prezzi[i] = *prezzo;
+      for (size_t i = 0; i < 5; ++i) {
+        const std::string prezzo = TrimTesto(Campo(campi, 3 + i));
+        if (livello != "00.00")
+          *prezzi[i] = PrezzoItaliano(prezzo, voce, Luogo{path, "", riga, ""}, ctx);
+        else if (!prezzo.empty())
+          ctx.Avviso("Il prezzo \"" + prezzo + "\" del capitolo \"" + rec.Tariffa +
+                     "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{path, "", riga, ""}) + ")");
       }
+      // Text after the fifth price has no column.
+      for (size_t i = 8; i < campi.size(); ++i)
+        if (!TrimTesto(campi[i]).empty())
+          ctx.Avviso("Il testo \"" + TrimTesto(campi[i]) + "\" dopo il quinto prezzo della voce \"" + voce +
+                     "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{path, "", riga, ""}) + ")");
 
       if (livello == "00.00") {
         idSpCap = exp.AggiungiSuperCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
         idCap = 0;
         ctx.Avanza();
-      } else if (rec.Tariffa.empty() && !TrimTesto(testo).empty() && rec.UnMisura.empty() && rec.Prezzo1 == 0) {
+      } else if (rec.Tariffa.empty() && !TrimTesto(testo).empty() && rec.UnMisura.empty() && senzaPrezzi) {
         idCap = exp.AggiungiCapitolo("", rec.DesRidotta, rec.DesEstesa);
         ctx.Avanza();
       } else {

@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/fileutil.h"
+#include "Platform/realtext.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
@@ -47,19 +50,26 @@ struct Codice {
   }
 };
 
-// The price line of a sub-item holds a whole number (the lists are in lire);
-// its value is kept as text. Anything else would be a wrong price, so the
-// file is refused where it happens.
-std::string PrezzoIntero(const std::string& riga, const std::string& codice, const std::string& file, long n) {
+// The price line of a sub-item: lire as whole numbers with leading zeros
+// ("0012500"), read by the Italian routine like any price; a lone "-" is
+// no price; a text that is no number is 0 with a warning naming the item,
+// the text and its line.
+double PrezzoTorino(const std::string& riga, const std::string& codice, const std::string& file, long n,
+                    ContestoConversione& ctx) {
   const std::string t = TrimTesto(riga);
-  if (t.empty()) return t;
-  for (char ch : t)
-    if (!IsCifra(ch))
-      throw TarivoxError("Il prezzo \"" + t + "\" della voce \"" + TrimTesto(codice) +
-                             "\" non \xE8 un numero intero.",
-                         Didascalia::Errore, Luogo{file, {}, n, {}});
-  const size_t primo = t.find_first_not_of('0');
-  return primo == std::string::npos ? "0" : t.substr(primo);
+  if (t == "-") return 0;
+  return PrezzoItaliano(t, TrimTesto(codice), Luogo{file, {}, n, {}}, ctx);
+}
+
+// The price as a percentage note writes it: digits without their leading
+// zeros, another number as its value.
+std::string TestoPrezzoTorino(const std::string& riga, double valore) {
+  const std::string t = TrimTesto(riga);
+  if (!t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return IsCifra(c); })) {
+    const size_t primo = t.find_first_not_of('0');
+    return primo == std::string::npos ? "0" : t.substr(primo);
+  }
+  return NumeroItaliano(t) ? RealToText(valore) : t;
 }
 
 class LettoreTorino {
@@ -118,10 +128,10 @@ class LettoreTorino {
         }
         const long rigaSub = n_;
         BloccoTorino b = ComponiBloccoTorino(Blocco(linea, rigaSub));
-        b.prezzo = PrezzoIntero(b.prezzo, linea, sorgente_, n_ - 1);
+        double valore = PrezzoTorino(b.prezzo, linea, sorgente_, n_ - 1, ctx_);
         if (TrimTesto(b.unita) == "%") {
-          b.descrizione += " (" + b.prezzo + "%" + ")";
-          b.prezzo.clear();
+          b.descrizione += " (" + TestoPrezzoTorino(b.prezzo, valore) + "%" + ")";
+          valore = 0;
         }
         if (!exp) continue;
         TRecEP& rec = exp->RecEP;
@@ -132,7 +142,7 @@ class LettoreTorino {
         rec.DesRidotta = exp->FormConv ? exp->FormConv->PulisciDesRidotta(breve) : breve;
         rec.DesEstesa = b.descrizione;
         rec.UnMisura = b.unita;
-        rec.Prezzo1 = TrimTesto(b.prezzo).empty() ? 0.0 : static_cast<double>(StrToFloatZero(b.prezzo));
+        rec.Prezzo1 = valore;
         ScriviVoce(*exp, ctx_);
         exp->AzzeraRecord(0);
       }

@@ -11,6 +11,8 @@
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
+#include "Shared/core/xmltext.h"
+#include "IT/numeroitaliano.h"
 
 namespace tarivox {
 
@@ -48,7 +50,10 @@ class LettoreTrento {
         const bool d = c[0] == "D";
         std::string lungo;
         while (LeggiSeCe()) {
-          if (d ? c_[0] == "D.5" : c_.size() != 1) {
+          // A priced item line of the list ends the notes of "D" too: it is
+          // an item, not a note.
+          const bool voce = c_.size() == 4 && CodiceDelListino(c_[0]) && NumeroItaliano(c_[3]);
+          if (d ? c_[0] == "D.5" || voce : c_.size() != 1) {
             inSospeso_ = true;
             break;
           }
@@ -73,6 +78,7 @@ class LettoreTrento {
         // stands (a heading, another article's item), or its text would
         // swallow the rest of the file.
         codiceArticolo_ = c[0];
+        rigaArticolo_ = riga_;
         testoArticolo_ = c[1];
         articoloConVoci_ = false;
         descrizioneArticolo_.clear();
@@ -84,40 +90,44 @@ class LettoreTrento {
           if (!Vuota()) descrizioneArticolo_ += " " + Unisci(c_, c_.size());
         }
       } else if (c.size() == 2 && DellArticolo(c[0])) {
-        // A sub-item over several lines, closed by its price line.
+        // A sub-item over several lines, closed by its price line. When the
+        // next line of more fields is itself a code of the list (or the
+        // file ends), the sub-item has no price line: it is written without
+        // unit and price, and that line is read as what it is.
         const std::string codice = c[0];
+        const long rigaVoce = riga_;
         std::string testo = c[1] + RaccogliUnCampo();
-        if (!inSospeso_)
-          throw TarivoxError("La voce \"" + codice + "\" non ha la riga del prezzo.", Didascalia::Errore,
-                             Luogo{sorgente_, "", riga_, ""});
+        if (!inSospeso_ || CodiceDelListino(c_[0]) || (c_.size() == 4 && DellArticolo(c_[0]))) {
+          ScriviVoce(codice, testoArticolo_ + " " + testo, Descrizione() + " " + testo, "", "", rigaVoce);
+          continue;
+        }
         inSospeso_ = false;
         const size_t da = PrezzoSpostato(NormalizzaCodiceTrento(codice)) ? 2 : 1;
-        if (c_.size() < da + 2)
-          throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" non ha il prezzo.",
-                             Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
-        // Nothing may stand after the price: it would be left out.
+        const std::string coda = c_[0];
+        const std::string unita = c_.size() > da ? c_[da] : "";
+        const std::string prezzo = c_.size() > da + 1 ? c_[da + 1] : "";
+        // What stands after the price has no place in the item: named.
         for (size_t i = da + 2; i < c_.size(); ++i)
           if (!c_[i].empty())
-            throw TarivoxError("La riga del prezzo della voce \"" + codice + "\" ha \"" + c_[i] +
-                                   "\" dopo il prezzo.",
-                               Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
-        const std::string coda = c_[0];
-        ScriviVoce(codice, testoArticolo_ + " " + testo + " " + coda,
-                   Descrizione() + " " + testo + " " + coda, c_[da], c_[da + 1]);
+            ctx_.Avviso("Il testo \"" + c_[i] + "\" dopo il prezzo della voce \"" + codice +
+                        "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
+        ScriviVoce(codice, testoArticolo_ + " " + testo + " " + coda, Descrizione() + " " + testo + " " + coda,
+                   unita, prezzo, riga_);
       } else if (c.size() == 4) {
         // A sub-item on one line. Outside the current article it stands on
         // its own text.
         if (DellArticolo(c[0]))
-          ScriviVoce(c[0], testoArticolo_ + " " + c[1], Descrizione() + " " + c[1], c[2], c[3]);
+          ScriviVoce(c[0], testoArticolo_ + " " + c[1], Descrizione() + " " + c[1], c[2], c[3], riga_);
         else
-          ScriviVoce(c[0], "", c[1], c[2], c[3]);
-      } else {
-        // No rule of the list takes this line: it is named rather than
-        // left out of the document without a word.
-        throw TarivoxError("La riga \"" + Unisci(c, c.size()) +
-                               "\" non \xE8 un'intestazione, un articolo o una voce del prezzario.",
-                           Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+          ScriviVoce(c[0], "", c[1], c[2], c[3], riga_);
+      } else if (HaDati(c)) {
+        // No rule of the list takes this line, yet it holds a code or a
+        // price: named rather than left out without a word.
+        ctx_.Avviso("La riga \"" + Unisci(c, c.size()) +
+                    "\" non \xE8 un'intestazione, un articolo o una voce del prezzario e non \xE8 stata scritta (" +
+                    TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
       }
+      // Any other line (a title, a date, a note) holds no data: passed over.
     }
     ScriviArticoloSenzaVoci();
     ChiudiLettura(exp_, ctx_, "Prezzario Provincia Autonoma di Trento");
@@ -138,6 +148,12 @@ class LettoreTrento {
       }
     }
     return true;
+  }
+  // A line that holds a code of the list or a number in some field.
+  static bool HaDati(const std::vector<std::string>& c) {
+    for (const std::string& f : c)
+      if (CodiceDelListino(f) || NumeroItaliano(f)) return true;
+    return false;
   }
   static bool Contiene(const std::string& s, const std::string& parte) {
     return !parte.empty() && s.find(parte) != std::string::npos;
@@ -162,6 +178,11 @@ class LettoreTrento {
   void LeggiRiga() {
     LeggiRigaCampi(file_, '\t', c_);
     for (std::string& f : c_) f = TrimTesto(f);
+    // An empty field at the end of a line (a trailing TAB) is no field: a
+    // heading of two fields or an item line of four with one more. An item
+    // line with an empty price keeps its four.
+    while (c_.size() > 4 && c_.back().empty()) c_.pop_back();
+    if (c_.size() == 3 && c_.back().empty()) c_.pop_back();
     ++riga_;
   }
   // The next line, when the file has one.
@@ -189,23 +210,18 @@ class LettoreTrento {
   void ScriviArticoloSenzaVoci() {
     if (codiceArticolo_.empty() || articoloConVoci_) return;
     articoloConVoci_ = true;
-    ScriviVoce(codiceArticolo_, testoArticolo_, Descrizione(), "", "0");
+    ScriviVoce(codiceArticolo_, testoArticolo_, Descrizione(), "", "", rigaArticolo_);
   }
 
   void ScriviVoce(const std::string& codice, std::string ridotta, std::string estesa, std::string unita,
-                  const std::string& testoPrezzo) {
-    std::string prezzo = testoPrezzo;
-    SostituisciTutto(".", "", prezzo);
-    SostituisciTutto(",", ".", prezzo);
-    if (TrimTesto(prezzo).empty() || !IsNumero(prezzo))
-      throw TarivoxError("Il prezzo \"" + testoPrezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
+                  const std::string& testoPrezzo, long riga) {
+    double prezzo = PrezzoItaliano(testoPrezzo, codice, Luogo{sorgente_, "", riga, ""}, ctx_);
     if (unita == "%") {
-      const std::string nota = " (Percentuale del " + prezzo + unita + ")";
+      const std::string nota = " (Percentuale del " + FloatToStrXML(prezzo) + unita + ")";
       ridotta += nota;
       estesa += nota;
       unita.clear();
-      prezzo = "0";
+      prezzo = 0;
     }
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = NormalizzaCodiceTrento(codice);
@@ -213,7 +229,7 @@ class LettoreTrento {
     rec.DesRidotta = ridotta;
     rec.DesEstesa = estesa;
     rec.UnMisura = unita;
-    rec.Prezzo1 = ArrotondaComeFormato("0.2|1", static_cast<double>(StrToFloatZero(prezzo)));
+    rec.Prezzo1 = ArrotondaComeFormato("0.2|1", prezzo);
     tarivox::ScriviVoce(exp_, ctx_);
   }
 
@@ -224,6 +240,7 @@ class LettoreTrento {
   std::vector<std::string> c_;
   bool inSospeso_ = false;
   long riga_ = 0;
+  long rigaArticolo_ = 0;
   std::string codiceArticolo_, testoArticolo_, descrizioneArticolo_;
   bool articoloConVoci_ = false;
 };
@@ -233,8 +250,13 @@ class LettoreTrento {
 std::string CodiceTrentoALarghezze(const std::string& codice, const int (&larghezze)[5]) {
   std::vector<std::string> p;
   DividiStringa(TogliSpazi(codice), ".", p);
+  // A part longer than its width, and the parts past the fifth, stay whole:
+  // codes that differ in the list stay different.
   std::string r = p[0];
-  for (size_t i = 1; i < p.size() && i < 5; ++i) r += "." + AllineaDestra(p[i], larghezze[i], '0');
+  for (size_t i = 1; i < p.size(); ++i) {
+    const size_t larghezza = i < 5 ? static_cast<size_t>(larghezze[i]) : 0;
+    r += "." + (p[i].size() < larghezza ? AllineaDestra(p[i], static_cast<int>(larghezza), '0') : p[i]);
+  }
   SostituisciTutto("..", ".", r);
   return r;
 }

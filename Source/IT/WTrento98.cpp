@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "IT/numeroitaliano.h"
+#include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -227,31 +229,38 @@ class LettoreTrento98 {
     }
     const bool perMille = unita == kPerMille || unita == "permille";
     const bool percento = unita == "%" || unita == "percento";
-    std::string prezzo = "0";
+    std::string prezzo;
+    double valore = 0;
+    const Luogo dove{sorgente_, "", riga_, ""};
     if (n > 3) {
       // The lire column, or the euro column after it; a percentage stands
       // in the first of the two.
       size_t colonna = o_.Lire || perMille || percento ? 4 : 5;
       if (quattroCampi) colonna = 3;
-      if (colonna >= n)
-        throw TarivoxError("Nella riga della voce \"" + codiceArticolo_ + "\" manca la colonna del prezzo" +
-                               (o_.Lire ? " in lire." : perMille || percento ? "." : " in euro."),
-                           Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
-      prezzo = c_[colonna];
-      SostituisciTutto(" ", "", prezzo);
-      SostituisciTutto(".", "", prezzo);
-      SostituisciTutto(",", ".", prezzo);
+      prezzo = colonna < n ? TrimTesto(c_[colonna]) : "";
+      // A price only in the other currency's column is not this list's
+      // price: the item is 0 and a warning names it.
+      const size_t altra = colonna == 4 ? 5 : colonna == 5 ? 4 : 0;
+      if (prezzo.empty() && altra && altra < n && !TrimTesto(c_[altra]).empty())
+        ctx_.Avviso("La voce \"" + codiceArticolo_ + "\" ha un prezzo solo nella colonna " +
+                    (altra == 4 ? "in lire" : "in euro") + " (\"" + TrimTesto(c_[altra]) +
+                    "\"): \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
+      else if (colonna >= n)
+        ctx_.Avviso("Nella riga della voce \"" + codiceArticolo_ + "\" manca la colonna del prezzo" +
+                    (o_.Lire ? " in lire" : perMille || percento ? "" : " in euro") +
+                    ": la voce \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
+      valore = PrezzoItaliano(prezzo, codiceArticolo_, dove, ctx_);
     }
     if (perMille || percento) {
-      descrizione += "   (Percentuale del " + prezzo + (perMille ? " per mille)" : " " + unita + ")");
-      prezzo = "0";
+      // The note says the rate with a decimal point.
+      std::string nota = prezzo.empty() ? "0" : prezzo;
+      if (nota.find('.') == std::string::npos) SostituisciTutto(",", ".", nota);
+      else if (NumeroItaliano(nota)) nota = RealToText(valore);
+      SostituisciTutto(" ", "", nota);
+      descrizione += "   (Percentuale del " + nota + (perMille ? " per mille)" : " " + unita + ")");
+      valore = 0;
       unita.clear();
     }
-    if (TrimTesto(prezzo).empty()) prezzo = "0";
-    if (!IsNumero(prezzo))
-      throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codiceArticolo_ +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente_, "", riga_, ""});
 
     size_t inizio = descrizione.find_first_not_of(' ');
     descrizione = inizio == std::string::npos ? "" : descrizione.substr(inizio);
@@ -284,7 +293,7 @@ class LettoreTrento98 {
     rec.Tariffa = codiceArticolo_;
     rec.DesEstesa = TrimTesto(descrizione);
     rec.UnMisura = unita;
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    rec.Prezzo1 = valore;
     ScriviVoce(exp_, ctx_);
   }
 

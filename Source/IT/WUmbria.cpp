@@ -93,7 +93,11 @@ class Lettore {
       // Text before the file's first tagged line belongs to no record: it
       // would make one of an empty code, or of the last code of the file
       // before.
-      if (riga[0] != '@' && etichette == 0) continue;
+      if (riga[0] != '@' && etichette == 0) {
+        ctx_.Avviso("Il testo \"" + t + "\" prima della prima riga di voce del file \"" + NomeFile(path) +
+                    "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{path, "", numero, ""}) + ")");
+        continue;
+      }
       if (riga[0] != '@') {
         r_.testo += riga + " ";
         r_.inSospeso = true;
@@ -122,18 +126,27 @@ class Lettore {
     std::string codice = Campo(riga, 2);
     if (!codice.empty() && codice.back() == '.') codice.pop_back();
     codice = CodiceZeriUmbria(codice);
-    const std::string unita = Campo(riga, 3);
-    const std::string prezzo = Campo(riga, 4);
-    // Thousands points and a decimal comma ("12.500" is 12500, "3,50" is
-    // 3.5); a price that is still no number is named, not read as 0.
-    double valore = 0;
-    if (!prezzo.empty()) {
-      const std::optional<double> v = NumeroItaliano(prezzo);
-      if (!v)
-        throw TarivoxError("Il prezzo \"" + prezzo + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                           Didascalia::Errore, dove);
-      valore = *v;
+    std::string unita = Campo(riga, 3);
+    // The price is the rest of the line ("12,50 al kg" whole, "€ 12,50"),
+    // without the "-" that marks a sub-item at its end.
+    std::string prezzo;
+    {
+      size_t inizio = 0;
+      for (int i = 1; i < 4 && inizio != std::string::npos; ++i) {
+        inizio = riga.find(' ', inizio);
+        if (inizio != std::string::npos) ++inizio;
+      }
+      prezzo = inizio == std::string::npos ? "" : TrimTesto(riga.substr(inizio));
+      const size_t n = prezzo.size();
+      if (n >= 2 && prezzo[n - 2] == '-' && (n == 2 || prezzo[n - 3] == ' ')) prezzo = TrimTesto(prezzo.substr(0, n - 2));
+      else if (prezzo == "-" ) prezzo.clear();
     }
+    // An item without unit: its price stands in the unit's place.
+    if (prezzo.empty() && NumeroItaliano(unita)) {
+      prezzo = unita;
+      unita.clear();
+    }
+    const double valore = PrezzoItaliano(prezzo, codice, dove, ctx_);
     const size_t punti = ContaPunti(codice);
     if (punti <= 2) {
       r_.tipo = 'V';
@@ -146,9 +159,10 @@ class Lettore {
     } else if (!prezzo.empty()) {
       r_.tipo = 'S';
     } else {
-      // A deeper line without a price keeps the kind and code of the line
-      // before.
-      codice = r_.codice;
+      // A deeper line without a price is an item of its own code without
+      // price (it once took the code of the line before: two items of one
+      // code).
+      r_.tipo = 'S';
     }
     r_.codice = codice;
     r_.unita = unita;
@@ -218,7 +232,10 @@ std::string CodiceZeriUmbria(const std::string& codice) {
   if (parti.empty()) parti.emplace_back();
   std::string r;
   for (size_t i = 0; i < parti.size(); ++i) {
-    r += (i ? "." : "") + AllineaDestra(parti[i], i == 2 ? 4 : 2, '0');
+    // A part longer than its width stays whole: "100" and "00" differ.
+    const int larghezza = i == 2 ? 4 : 2;
+    r += (i ? "." : "") +
+         (static_cast<int>(parti[i].size()) < larghezza ? AllineaDestra(parti[i], larghezza, '0') : parti[i]);
   }
   return r;
 }

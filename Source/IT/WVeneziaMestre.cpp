@@ -12,6 +12,7 @@
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/textfile.h"
+#include "IT/numeroitaliano.h"
 
 namespace tarivox {
 
@@ -45,15 +46,15 @@ bool Vuoti(const Campi& c, std::initializer_list<size_t> quali) {
   return std::all_of(quali.begin(), quali.end(), [&](size_t i) { return Vuoto(c[i]); });
 }
 
-enum class Tipo { Niente, SuperCapitolo, Capitolo, SubCapitolo, Articolo, SubVoce, Voce };
+enum class Tipo { Intestazione, Niente, SuperCapitolo, Capitolo, SubCapitolo, Articolo, SubVoce, Voce };
 
 Tipo Classifica(const Campi& c) {
   if (c.size() != 8) return Tipo::Niente;
-  if (Vuoti(c, {0, 1, 2, 3, 4, 5, 6, 7})) return Tipo::Niente;
+  if (Vuoti(c, {0, 1, 2, 3, 4, 5, 6, 7})) return Tipo::Intestazione;
   static const char* const kIntestazione[] = {"Codice", "", "Descrizione", "Insieme", "U.M.", "Venezia", "Mestre"};
   bool intestazione = Vuoto(c[0]);
   for (size_t i = 1; i < 8 && intestazione; ++i) intestazione = SenzaSpazi(c[i]) == kIntestazione[i - 1];
-  if (intestazione) return Tipo::Niente;
+  if (intestazione) return Tipo::Intestazione;
   const std::string codice = SenzaSpazi(c[1]);
   const size_t punti = Punti(codice);
   const bool maiuscolo = SenzaMinuscole(c[3]);
@@ -99,9 +100,20 @@ class Lettore {
     TRecEP& rec = exp_.RecEP;
     for (size_t i = 0; i < righe.size(); ++i) {
       ctx_.ControllaAnnullamento();
-      const Campi& c = righe[i];
       riga_ = static_cast<long>(i + 1);
-      switch (Classifica(c)) {
+      AOttoCampi(righe[i]);
+      const Campi& c = righe[i];
+      const Tipo tipo = Classifica(c);
+      if (tipo == Tipo::Niente && HaDati(c)) {
+        // A row with a code or a price that no rule of the list takes.
+        std::string testo;
+        for (const std::string& f : c)
+          if (!Vuoto(f)) testo += (testo.empty() ? "" : " ") + TrimTesto(f);
+        ctx_.Avviso("La riga \"" + testo + "\" non \xE8 un livello, un articolo o una voce del prezzario e non \xE8 "
+                    "stata scritta (" + TestoLuogo(Luogo{file_, "", riga_, ""}) + ")");
+      }
+      switch (tipo) {
+        case Tipo::Intestazione:
         case Tipo::Niente:
           break;
         case Tipo::SuperCapitolo:
@@ -123,7 +135,7 @@ class Lettore {
           codiceArticolo_ = SenzaSpazi(c[1]);
           testoArticolo_ = TrimTesto(c[3]);
           // The heading's text goes on in the rows below that carry only a text.
-          while (i + 1 < righe.size() && SoloTesto(righe[i + 1])) {
+          while (i + 1 < righe.size() && (AOttoCampi(righe[i + 1]), SoloTesto(righe[i + 1]))) {
             const std::string t = TrimTesto(righe[++i][3]);
             if (!t.empty()) testoArticolo_ += " " + t;
           }
@@ -143,20 +155,35 @@ class Lettore {
     testoArticolo_.clear();
   }
 
-  // "€", thousand points and blanks out, "," for ".", "-" (no price) for
-  // "0". "n.d." (no price given) is 0; any other text is an error.
-  double Prezzo(std::string p, const std::string& codice) {
-    const std::string letto = p;
-    if (MinuscoloCp1252(TrimTesto(p)) == "n.d.") return 0;
-    SostituisciTutto("\x80", "", p);
-    SostituisciTutto(".", "", p);
-    SostituisciTutto(",", ".", p);
-    SostituisciTutto("-", "0", p);
-    SostituisciTutto(" ", "", p);
-    if (!IsNumero(p) || Contiene(p, ","))
-      throw TarivoxError("Il prezzo \"" + letto + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{file_, "", riga_, ""});
-    return static_cast<double>(StrToFloatZero(p));
+  // A row one field short (the Mestre column left out) reads as if that
+  // field were empty; empty fields after the eighth (a trailing TAB) are
+  // dropped. Text after the eighth field has no column: it is named.
+  void AOttoCampi(Campi& c) {
+    if (c.size() == 1 && Vuoto(c[0])) return;
+    while (c.size() > 8 && Vuoto(c.back())) c.pop_back();
+    if (c.size() == 7) c.emplace_back();
+    if (c.size() > 8) {
+      std::string resto;
+      for (size_t i = 8; i < c.size(); ++i) resto += (i > 8 ? " " : "") + TrimTesto(c[i]);
+      ctx_.Avviso("Il testo \"" + resto + "\" dopo la colonna del prezzo di Mestre non \xE8 stato scritto (" +
+                  TestoLuogo(Luogo{file_, "", riga_, ""}) + ")");
+      c.resize(8);
+    }
+  }
+
+  // A code or a price in a row of eight fields that no rule takes.
+  // Rows of another shape hold data when a field is a number.
+  static bool HaDati(const Campi& c) {
+    if (c.size() == 8 && (!Vuoto(c[1]) || !Vuoto(c[2]) || !Vuoti(c, {5, 6, 7}))) return true;
+    return std::any_of(c.begin(), c.end(), [](const std::string& f) { return NumeroItaliano(f).has_value(); });
+  }
+
+  // A lone "-" is no price; anything else by the Italian routine: "€"
+  // and thousand points out, the sign kept, a text that is no number 0
+  // with a warning.
+  double Prezzo(const std::string& p, const std::string& codice) {
+    if (TrimTesto(p) == "-") return 0;
+    return PrezzoItaliano(p, codice, Luogo{file_, "", riga_, ""}, ctx_);
   }
 
   void Scrivi(const Campi& c, const std::string& codice, std::string testo, bool subVoce) {

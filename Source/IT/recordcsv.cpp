@@ -66,8 +66,9 @@ std::string CodiceADueCaratteri(const std::string& codice) {
   for (;;) {
     size_t punto = codice.find('.', inizio);
     std::string pezzo = codice.substr(inizio, punto == std::string::npos ? std::string::npos : punto - inizio);
-    if (pezzo.size() > 2) pezzo = pezzo.substr(pezzo.size() - 2);
-    out += std::string(2 - pezzo.size(), '0') + pezzo;
+    // A longer piece stays whole: "3.9.107" and "3.9.7" are two codes.
+    if (pezzo.size() < 2) pezzo.insert(0, 2 - pezzo.size(), '0');
+    out += pezzo;
     if (punto == std::string::npos) break;
     out += '.';
     inizio = punto + 1;

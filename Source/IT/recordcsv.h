@@ -29,7 +29,8 @@ bool LeggiRecordLista(TextFileReader& file, std::vector<std::string>& campi, lon
                       size_t attesi, const std::string& sorgente);
 
 // Each piece of a dotted code right-aligned to two characters with "0" (a
-// longer piece keeps its rightmost two): "A.1.12" gives "0A.01.12".
+// longer piece stays whole, so that codes that differ stay different):
+// "A.1.12" gives "0A.01.12", "3.9.107" gives "03.09.107".
 std::string CodiceADueCaratteri(const std::string& codice);
 
 }  // namespace tarivox

@@ -132,26 +132,64 @@ TEST(Bologna97, UnNulNelTestoNonFermaLaLettura) {
   EXPECT_EQ(test::Traccia(Leggi, test::Dato("bologna_nul.txt"), "VoceEP"), attese);
 }
 
-// A file of another shape, or a line the list cannot hold, stops the reading
-// with the line at fault.
-TEST(Bologna97, RigheNonDelPrezzario) {
+// Lines the list cannot hold and prices: a title before the first record
+// passes over; a line without record type or code after it is named; a
+// price by the Italian routine, one that is no number 0 with a warning; a
+// line of text alone does not take its record's price away.
+TEST(Bologna97, RigheEPrezzi) {
   const std::string voce = Riga('C', "01.001.001", "scavo", "m", "1.00");
+  const std::string voce1 = "VoceEP 2 Tariffa=\"01.001.001\" DesEstesa=\"Scavo.\" UnMisura=\"m\" Prezzo1=1";
+  const struct {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    std::string avviso;  // the start of the one warning, "|", its place; empty for none
+  } casi[] = {
+      {"titolo prima del primo record", {"PREZZI INFORMATIVI 1997", "", voce}, {voce1}, ""},
+      {"un'altra lettera di tipo", {voce, Riga('D', "01.001.002", "scavo", "m", "1.00")}, {voce1},
+       "La riga \"D01.001.002|Riga: 2)"},
+      {"un blank in colonna 1", {voce, "", " 01.001.002 scavo"}, {voce1}, "La riga \"01.001.002 scavo\"|Riga: 3)"},
+      {"una riga senza codice", {voce, Riga('C', "", "scavo", "m", "1.00")}, {voce1},
+       "La riga \"C|non ha il codice della voce"},
+      {"12,50", {Riga('C', "01.001.001", "scavo", "m", "12,50")},
+       {"VoceEP 2 Tariffa=\"01.001.001\" DesEstesa=\"Scavo.\" UnMisura=\"m\" Prezzo1=12.5"}, ""},
+      {"1.250", {Riga('C', "01.001.001", "scavo", "m", "1.250")},
+       {"VoceEP 2 Tariffa=\"01.001.001\" DesEstesa=\"Scavo.\" UnMisura=\"m\" Prezzo1=1250"}, ""},
+      {"-2,50", {Riga('C', "01.001.001", "scavo", "m", "-2,50")},
+       {"VoceEP 2 Tariffa=\"01.001.001\" DesEstesa=\"Scavo.\" UnMisura=\"m\" Prezzo1=-2.5"}, ""},
+      {"n.d.", {voce, Riga('C', "01.001.002", "scavo", "m", "n.d.")},
+       {voce1, "VoceEP 3 Tariffa=\"01.001.002\" DesEstesa=\"Scavo.\" UnMisura=\"m\""},
+       "Il prezzo \"n.d.\" della voce \"01.001.002\" non \xE8 un numero|Riga: 2)"},
+      {"prezzo sulla prima riga, testo sulla seconda",
+       {Riga('C', "01.001.013", "prima riga con prezzo", "m", "5.00"), Riga('C', "01.001.013", "seconda riga")},
+       {"VoceEP 2 Tariffa=\"01.001.013\" DesEstesa=\"Prima riga con prezzo seconda riga.\" UnMisura=\"m\" Prezzo1=5"},
+       ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("bologna.txt", c.righe), "VoceEP", &avvisi), c.voci);
+    if (c.avviso.empty()) {
+      EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+      continue;
+    }
+    ASSERT_EQ(avvisi.size(), 1u);
+    const size_t sbarra = c.avviso.find('|');
+    EXPECT_EQ(avvisi[0].rfind(c.avviso.substr(0, sbarra), 0), 0u) << avvisi[0];
+    EXPECT_NE(avvisi[0].find(c.avviso.substr(sbarra + 1)), std::string::npos) << avvisi[0];
+  }
+}
+
+// A file none of whose lines is a record of the list is some other file:
+// refused at its first line.
+TEST(Bologna97, FileDiAltraForma) {
   const std::string tipo =
       "La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un prezzario C.C.I.A.A. di "
       "Bologna.";
-  const std::vector<test::CasoErrore> casi = {
-      {"un'altra lettera di tipo", {voce, Riga('D', "01.001.002", "scavo", "m", "1.00")}, tipo, 2},
-      {"una lettera minuscola", {Riga('c', "01.001.001", "scavo", "m", "1.00")}, tipo, 1},
-      {"un blank in colonna 1", {voce, "", " 01.001.002 scavo"}, tipo, 3},
-      {"un file separato da TAB", {"01\t001\tScavo\tm\t1,00"}, tipo, 1},
-      {"una riga senza codice", {voce, Riga('C', "", "scavo", "m", "1.00")},
-       "La riga non ha il codice della voce (colonne da 2 a 17).", 2},
-      {"un prezzo con la virgola", {Riga('C', "01.001.001", "scavo", "m", "12,50")},
-       "Il prezzo \"12,50\" della voce \"01.001.001\" non \xE8 un numero valido.", 1},
-      {"un prezzo che non \xE8 un numero", {voce, Riga('C', "01.001.002", "scavo", "m", "n.d.")},
-       "Il prezzo \"n.d.\" della voce \"01.001.002\" non \xE8 un numero valido.", 2},
-  };
-  test::VerificaErrori(Leggi, "bologna.txt", casi);
+  test::VerificaErrori(Leggi, "bologna.txt",
+                       {{"un file separato da TAB", {"01\t001\tScavo\tm\t1,00"}, tipo, 1},
+                        {"una lettera minuscola", {"", Riga('c', "01.001.001", "scavo", "m", "1.00")}, tipo, 2},
+                        {"intestazione di colonne", {"Capitolo\tGruppo\tVoce", "01\tA\t01\tScavo"}, tipo, 1}});
 }
 
 }  // namespace

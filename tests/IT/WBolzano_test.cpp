@@ -7,6 +7,7 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -120,30 +121,97 @@ TEST(Bolzano, DopoIlGruppoUnaIntestazione) {
 
 // The price line read the Italian way: a decimal comma (once 0) and a
 // decimal point (once 1250) both give 12.5, a thousands point is left out,
-// "-" is no price; a price that is still no number stops the run at its line.
+// a lone "-" is no price while "-" before digits is a sign (once 0); a price
+// that is still no number is 0 and a warning names the item, the text and
+// the line.
 TEST(Bolzano, PrezziAllItaliana) {
   const struct {
     const char* prezzo;
     const char* atteso;
-  } casi[] = {{"@P12,50", " Prezzo1=12.5"}, {"@P12.50", " Prezzo1=12.5"}, {"@P1.234,5;", " Prezzo1=1234.5"},
-              {"@P12.500", " Prezzo1=12500"}, {"@P-", ""},                {"@P", ""}};
+    const char* avviso;
+  } casi[] = {{"@P12,50", " Prezzo1=12.5", ""},
+              {"@P12.50", " Prezzo1=12.5", ""},
+              {"@P1.234,5;", " Prezzo1=1234.5", ""},
+              {"@P12.500", " Prezzo1=12500", ""},
+              {"@P1.250", " Prezzo1=1250", ""},
+              {"@P-12,50", " Prezzo1=-12.5", ""},
+              {"@P-2,50;", " Prezzo1=-2.5", ""},
+              {"@P-", "", ""},
+              {"@P", "", ""},
+              {"@Pn.d.", "", "Il prezzo \"n.d.\" della voce \"01.01.01.01\" non \xE8 un numero: la voce \xE8 scritta "
+                             "con prezzo 0. (File: @, Riga: 10)"},
+              {"@P12,50,1", "", "Il prezzo \"12,50,1\" della voce \"01.01.01.01\" non \xE8 un numero: la voce \xE8 "
+                                "scritta con prezzo 0. (File: @, Riga: 10)"}};
   for (const auto& c : casi) {
-    const Righe voci = test::Traccia(
-        Con(1, 2), test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01", "x", "@;", "y", "@Um;m", c.prezzo}),
-        "VoceEP");
-    ASSERT_EQ(voci.size(), 2u) << c.prezzo;
+    SCOPED_TRACE(c.prezzo);
+    const std::string file =
+        test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01", "x", "@;", "y", "@Um;m", c.prezzo});
+    Righe avvisi;
+    const Righe voci = test::Traccia(Con(1, 2), file, "VoceEP", &avvisi);
+    ASSERT_EQ(voci.size(), 2u);
     EXPECT_EQ(voci[1], std::string("VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"x\" DesEstesa=\"y\\xA7x\" "
-                                   "UnMisura=\"m\\xA7m\"") + c.atteso + " IDSbCap=1")
-        << c.prezzo;
+                                   "UnMisura=\"m\\xA7m\"") + c.atteso + " IDSbCap=1");
+    std::string atteso = c.avviso;
+    if (const size_t k = atteso.find('@'); k != std::string::npos) atteso.replace(k, 1, file);
+    EXPECT_EQ(avvisi, atteso.empty() ? Righe{} : Righe{atteso});
   }
-  try {
-    test::Traccia(Con(1, 2), test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01", "x", "@;", "y",
-                                                            "@Um;m", "@P12,50,1"}));
-    ADD_FAILURE() << "a price that is no number was read";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"12,50,1\" della voce \"01.01.01.01\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 10);
-  }
+}
+
+// A heading whose code has no length of the list's codes is named; the
+// items around it stay.
+TEST(Bolzano, IntestazioneDiAltraLunghezza) {
+  Righe avvisi;
+  const Righe voci = test::Traccia(Con(1, 2),
+                                   test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01", "x", "@;", "y",
+                                                                  "@Um;m", "@P1", "@@011", "@#02", "z", "@;", "w",
+                                                                  "@Um;m", "@P2"}),
+                                   "VoceEP", &avvisi);
+  EXPECT_EQ(voci.size(), 3u);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"011\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 11"), std::string::npos) << avvisi[0];
+}
+
+// An item with a unit line but no price line is written at 0, and the
+// next item is read as itself (its line was once taken for the price); item
+// numbers past 99 stay whole.
+TEST(Bolzano, VoceSenzaPrezzoENumeriOltre99) {
+  Righe avvisi;
+  const Righe voci = test::Traccia(
+      Con(1, 2),
+      test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01/L", "x", "@;", "y", "@Um;m", "@#02/L", "z",
+                                     "@;", "w", "@Um;m", "@P2", "@#100/L", "c", "@;", "d", "@Um;m", "@P3", "@#10/L",
+                                     "e", "@;", "f", "@Um;m", "@P4"}),
+      "VoceEP", &avvisi);
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"01.01.01\" DesRidotta=\"C\" DesEstesa=\"D\\xA7C\" IDSbCap=1",
+                         "VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"x\" DesEstesa=\"y\\xA7x\" UnMisura=\"m\\xA7m\" "
+                         "IDSbCap=1",
+                         "VoceEP 4 Tariffa=\"01.01.01.02\" DesRidotta=\"z\" DesEstesa=\"w\\xA7z\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=2 IDSbCap=1",
+                         "VoceEP 5 Tariffa=\"01.01.01.100\" DesRidotta=\"c\" DesEstesa=\"d\\xA7c\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=3 IDSbCap=1",
+                         "VoceEP 6 Tariffa=\"01.01.01.10\" DesRidotta=\"e\" DesEstesa=\"f\\xA7e\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=4 IDSbCap=1"}));
+  EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+}
+
+// CR LF, LF, CR alone: the same document. (The list is in the DOS code
+// page: a UTF-8 byte-order mark would say otherwise of its bytes.)
+TEST(Bolzano, FineRiga) {
+  const std::string intero = LeggiFile(test::Dato("bolzano.fxt"));
+  Righe righe;
+  DividiStringa(intero, "\n", righe);
+  for (std::string& r : righe)
+    if (!r.empty() && r.back() == '\r') r.pop_back();
+  const Righe base = test::Traccia(Con(1, 1), test::Dato("bolzano.fxt"));
+  for (const char* fine : {"\r\n", "\n", "\r"})
+    {
+      std::string testo;
+      for (const std::string& r : righe) testo += r + fine;
+      const std::string file = test::CartellaTemporanea("bolzano-fine") + "f.fxt";
+      std::ofstream(file, std::ios::binary) << testo;
+      EXPECT_EQ(test::Traccia(Con(1, 1), file), base) << int(fine[1] ? 0 : fine[0]);
+    }
 }
 
 TEST(Bolzano, TestoBreve) {

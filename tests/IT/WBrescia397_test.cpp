@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "IT/recordcsv.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/textfile.h"
@@ -68,18 +71,81 @@ TEST(Brescia397, PrezziEPercentuali) {
   }
 }
 
-TEST(Brescia397, PrezzoCheNonEUnNumeroEUnErrore) {
-  test::VerificaErrori(
-      Leggi, "brescia397.txt",
-      {
-          {"testo", {"\"1\";\"m\";\"1\";\"Uno\";\"S\";\"C\"", "\"2\";\"m\";\"n.d.\";\"Due\";\"S\";\"C\""},
-           "Il prezzo \"n.d.\" della voce \"02\" non \xE8 un numero valido.", 2},
-          {"due virgole, dopo un record su due righe",
-           {"\"1\";\"m\";\"1\";\"Uno", "e mezzo\";\"S\";\"C\"", "\"3.1\";\"m\";\"1,2,3\";\"Tre\";\"S\";\"C\""},
-           "Il prezzo \"1,2,3\" della voce \"03.01\" non \xE8 un numero valido.", 3},
-          {"percentuale nell'unita'", {"\"1\";\"%\";\"vedi\";\"Uno\";\"S\";\"C\""},
-           "Il prezzo \"vedi\" della voce \"01\" non \xE8 un numero valido.", 1},
-      });
+// Records that are not the common shape, and prices that are no number:
+// every record with a code or a price is an item, or a warning names it;
+// a title passes over without a word.
+TEST(Brescia397, RecordFuoriFormaEPrezziNonNumeri) {
+  const struct {
+    const char* nome;
+    Righe sorgente;
+    Righe voci;
+    Righe avvisi;  // the start of each warning, then its line
+  } casi[] = {
+      {"n.d. e' 0 con un avviso",
+       {"\"1\";\"m\";\"1\";\"Uno\";\"S\";\"C\"", "\"2\";\"m\";\"n.d.\";\"Due\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"02\" DesEstesa=\"Due\" UnMisura=\"m\" IDSpCap=1 IDCap=1"},
+       {"Il prezzo \"n.d.\" della voce \"02\" non \xE8 un numero|Riga: 2)"}},
+      {"due virgole, dopo un record su due righe",
+       {"\"1\";\"m\";\"1\";\"Uno", "e mezzo\";\"S\";\"C\"", "\"3.1\";\"m\";\"1,2,3\";\"Tre\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Uno e mezzo\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"03.01\" DesEstesa=\"Tre\" UnMisura=\"m\" IDSpCap=1 IDCap=1"},
+       {"Il prezzo \"1,2,3\" della voce \"03.01\" non \xE8 un numero|Riga: 3)"}},
+      {"percentuale nell'unita' con un testo",
+       {"\"1\";\"%\";\"vedi\";\"Uno\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Uno Percentuale (vedi)\" IDSpCap=1 IDCap=1"},
+       {"Il prezzo \"vedi\" della voce \"01\" non \xE8 un numero|Riga: 1)"}},
+      {"segno e migliaia",
+       {"\"1\";\"m\";\"-2,50\";\"Uno\";\"S\";\"C\"", "\"2\";\"m\";\"1.250\";\"Due\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=1250 IDSpCap=1 IDCap=1"},
+       {}},
+      {"titolo e data prima del primo record",
+       {"Prezzario opere edili", "aggiornato al 1/3/1997", "\"1\";\"m\";\"1\";\"Voce\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"},
+       {}},
+      {"record senza capitolo ne' super capitolo, con un campo in piu'",
+       {"\"1\";\"m\";\"1\";\"Voce\"", "\"2\";\"m\";\"2\";\"Altra\";\"S\";\"C\";\"nota\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"02\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"},
+       {"Il testo \"nota\" dopo la colonna del capitolo|Riga: 2)"}},
+      {"riga corta con un prezzo", {"\"1\";\"12,50\"", "\"2\";\"m\";\"2\";\"Altra\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"02\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"},
+       {"La riga \"1 12,50\" non \xE8 una voce del prezzario|Riga: 1)"}},
+      // Codes that differ only past two characters stay different.
+      {"codici 3.9.7 e 3.9.107",
+       {"\"3.9.7\";\"m\";\"1\";\"Sette\";\"S\";\"C\"", "\"3.9.107\";\"m\";\"2\";\"Centosette\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Sette\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Centosette\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"},
+       {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", c.sorgente), "VoceEP", &avvisi), c.voci);
+    ASSERT_EQ(avvisi.size(), c.avvisi.size());
+    for (size_t k = 0; k < avvisi.size(); ++k) {
+      const std::string a = c.avvisi[k];
+      const size_t sbarra = a.find('|');
+      EXPECT_EQ(avvisi[k].rfind(a.substr(0, sbarra), 0), 0u) << avvisi[k];
+      EXPECT_NE(avvisi[k].find(a.substr(sbarra + 1)), std::string::npos) << avvisi[k];
+    }
+  }
+}
+
+// CR LF, LF, CR alone: the same items (CR alone once gave one item of six).
+TEST(Brescia397, FineRiga) {
+  const Righe righe = {"\"1\";\"m\";\"1\";\"Uno\";\"S\";\"C\"", "\"2\";\"m\";\"2\";\"Due", "e mezzo\";\"S\";\"C\"",
+                       "\"3\";\"m\";\"3\";\"Tre\";\"S\";\"D\""};
+  const Righe base = test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", righe));
+  ASSERT_EQ(std::count_if(base.begin(), base.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }), 3);
+  for (const char* fine : {"\n", "\r"}) {
+    std::string testo;
+    for (const std::string& r : righe) testo += r + fine;
+    const std::string file = test::CartellaTemporanea("b397") + "b.txt";
+    std::ofstream(file, std::ios::binary) << testo;
+    EXPECT_EQ(test::Traccia(Leggi, file), base) << int(fine[0]);
+  }
 }
 
 // An inch mark inside a description: four records give four items (the
@@ -99,16 +165,6 @@ TEST(Brescia397, VirgolettaSolaNelTesto) {
       "VoceEP 5 Tariffa=\"01.01.04\" DesEstesa=\"Manicotto\" UnMisura=\"m\" Prezzo1=4 IDSpCap=1 IDCap=1",
   };
   EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", sorgente), "VoceEP"), attese);
-}
-
-TEST(Brescia397, RecordConTroppoPochiCampiEUnErrore) {
-  try {
-    test::Traccia(Leggi, test::FileTemporaneo("brescia397.txt", {"\"1\";\"m\";\"1\";\"Voce\";\"S\";\"C\"",
-                                                                    "Prezzario opere edili"}));
-    ADD_FAILURE() << "nessun errore";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il record della riga 2 ha 1 campi invece dei 6 attesi.");
-  }
 }
 
 // The records of the semicolon files: what a real quoted-field reader gives.

@@ -44,47 +44,65 @@ TEST(BresciaProv2012, NormalizzaCodice) {
   const std::pair<const char*, const char*> casi[] = {
       {"1.3.7.6", "01.03.07.06"},
       {"1.7.8.1.c", "01.07.08.01.c"},
-      {"12.345.6", "12.45.06"},
-      {"1. 2.3.14.5.9", "01.02.03.14.05"},  // blanks go, a sixth part too
+      {"12.345.6", "12.345.06"},  // a longer piece stays whole
+      {"3.9.107", "03.09.107"},
+      {"1. 2.3.14.5.9", "01.02.03.14.05.09"},  // blanks go, a sixth part stays
       {"1.2.3.ab.7", "01.02.03.ab.07"},
       {"1.2", "01.02"},
   };
   for (const auto& [codice, atteso] : casi) EXPECT_EQ(NormalizzaCodiceBresciaProv2012(codice), atteso) << codice;
 }
 
+// Every item line is an item or a warning names it; prices by the Italian
+// routine, a price that is no number 0 with a warning.
 TEST(BresciaProv2012, RigheAiMarginiDellaTabella) {
   struct Caso {
     const char* nome;
     Righe sorgente;
     Righe voci;
+    std::string avviso;  // a part of the one warning, empty for none
   } casi[] = {
       {"testo prima di ogni voce: nessuna voce senza codice",
-       {kIntestazione, "  testo sciolto", "1.1.1.1 Voce   m   1,00"},
-       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"}},
+       {"PREZZARIO 2012", kIntestazione, "  testo sciolto", "1.1.1.1 Voce   m   1,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"},
+       ""},
       {"una sola voce, ultima del file", {kIntestazione, "1.1.1.1 Voce   m   1,00"},
-       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"}},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"},
+       ""},
       {"righe di soli blank e righe vuote non toccano la descrizione",
        {kIntestazione, "1.1.1.1 Voce   m   1,00", "      ", "", "1.1.1.2 Altra   m   2"},
        {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
-        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"}},
-      {"intestazione senza \"Umis\": la tabella non comincia",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
+       ""},
+      {"intestazione senza \"Umis\": la voce fuori tabella e' nominata",
        {"Codice   Descrizione   Prezzo", "1.1.1.1 Voce   m   1,00", kIntestazione, "1.1.1.2 Voce   m   2,00"},
-       {"VoceEP 2 Tariffa=\"01.01.01.02\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2"}},
+       {"VoceEP 2 Tariffa=\"01.01.01.02\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2"},
+       "La riga della voce \"1.1.1.1\" sta fuori da una tabella del prezzario e non \xE8 stata scritta (File: @, "
+       "Riga: 2)"},
+      {"prezzi all'italiana",
+       {kIntestazione, "1.1.1.1 Voce   m   12.50", "1.1.1.2 Voce   m   1.250", "1.1.1.3 Voce   m   -2,50"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=12.5",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1250",
+        "VoceEP 4 Tariffa=\"01.01.01.03\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=-2.5"},
+       ""},
+      {"n.d.: 0 con un avviso", {kIntestazione, "1.1.1.1 Voce   m   1,00", "1.1.1.2 Voce   m   n.d."},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Voce\" UnMisura=\"m\""},
+       "Il prezzo \"n.d.\" della voce \"01.01.01.02\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: @, "
+       "Riga: 3)"},
+      {"codici 3.9.7 e 3.9.107", {kIntestazione, "3.9.7 Voce   m   1,00", "3.9.107 Altra   m   2,00"},
+       {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
+       ""},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("brescia2012.txt", c.sorgente), "VoceEP"), c.voci);
-  }
-}
-
-TEST(BresciaProv2012, PrezzoNonNumericoEUnErrore) {
-  try {
-    test::Traccia(Leggi, test::FileTemporaneo("brescia2012.txt",
-                                              {kIntestazione, "1.1.1.1 Voce   m   1,00", "1.1.1.2 Voce   m   n.d."}));
-    ADD_FAILURE() << "nessun errore";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"01.01.01.02\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 3);
+    const std::string file = test::FileTemporaneo("brescia2012.txt", c.sorgente);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
+    std::string atteso = c.avviso;
+    if (const size_t k = atteso.find('@'); k != std::string::npos) atteso.replace(k, 1, file);
+    EXPECT_EQ(avvisi, atteso.empty() ? Righe{} : Righe{atteso});
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
 
@@ -58,14 +61,24 @@ TEST(BresciaProv2011, PercentualiECodiciDeiLivelli) {
       {"prezzo 0,00 con percentuale 0,00: voce normale a prezzo 0",
        {Record("1", "0,00", "0,00", "A.1", "S")},
        {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" IDSpCap=1 IDCap=1"}},
+      {"prezzo 0 con percentuale: la nota resta", {Record("1", "0", "5", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce (Percentuale del 5%)\" IDSpCap=1 IDCap=1"}},
+      {"codici 3.9.7 e 3.9.107: due codici", {Record("3.9.7", "1", "", "A.1", "S"), Record("3.9.107", "2", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"}},
+      {"prezzi all'italiana", {Record("1", "12.50", "", "A.1", "S"), Record("2", "1.250", "", "A.1", "S"),
+                               Record("3", "-2,50", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=12.5 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"02\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1250 IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"03\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1 IDCap=1"}},
       {"percentuale con la virgola", {Record("1", "0,00", "2,5", "A.1", "S")},
        {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce (Percentuale del 2,5%)\" IDSpCap=1 IDCap=1"}},
       {"percentuale con un prezzo: resta la voce col suo prezzo",
        {Record("1", "2,00", "5", "A.1", "S")},
        {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"}},
-      {"pezzo lungo del codice: restano gli ultimi due caratteri",
+      {"pezzo lungo del codice: resta intero",
        {Record("123.4", "1", "", "A.1", "S")},
-       {"VoceEP 2 Tariffa=\"23.04\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
+       {"VoceEP 2 Tariffa=\"123.04\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
       {"stesso codice di super-capitolo in due record: aggiunto una volta",
        {Record("1", "1", "", "A.1", "S"), Record("2", "2", "", "A.1", "S")},
        {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
@@ -124,17 +137,66 @@ TEST(BresciaProv2011, SuperCapitoliSenzaPunto) {
   EXPECT_NE(voci[2].find("IDSpCap=1"), std::string::npos) << voci[2];
 }
 
-TEST(BresciaProv2011, RecordIllegibiliSonoErrori) {
-  const std::vector<test::CasoErrore> casi = {
-      {"riga d'intestazione: il prezzo non e' un numero",
-       {"\"N\";\"Codice\";\"Art\";\"Prezzo\";\"Perc\";\"UM\";\"Descrizione\";\"\";\"\";\"C\";\"S\";\"TC\";\"TS\""},
-       "Il prezzo \"Prezzo\" della voce \"ce\" non \xE8 un numero valido.", 1},
-      {"prezzo vuoto", {Record("1", "1", "", "A.1", "S"), Record("2", "", "", "A.1", "S")},
-       "Il prezzo \"\" della voce \"02\" non \xE8 un numero valido.", 2},
-      {"record con troppo pochi campi", {Record("1", "1", "", "A.1", "S"), "\"2\";\"A.1\";\"\";\"3,00\""},
-       "Il record della riga 2 ha 4 campi invece dei 13 attesi.", 2},
+// Records that are not the common shape and prices that are no number:
+// every record with a code or a price is an item or a warning names it;
+// a title and the columns' heading pass over without a word.
+TEST(BresciaProv2011, RecordFuoriForma) {
+  const struct {
+    const char* nome;
+    Righe sorgente;
+    Righe voci;
+    std::string avviso;  // a part of the one warning, empty for none
+  } casi[] = {
+      {"titolo e intestazione delle colonne",
+       {"Prezzario opere edili 2011",
+        "\"N\";\"Codice\";\"Art\";\"Prezzo\";\"Perc\";\"UM\";\"Descrizione\";\"\";\"\";\"C\";\"S\";\"TC\";\"TS\"",
+        Record("1", "1", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"},
+       ""},
+      {"prezzo vuoto: 0 senza avviso", {Record("1", "1", "", "A.1", "S"), Record("2", "", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"02\" DesEstesa=\"Voce\" UnMisura=\"m\" IDSpCap=1 IDCap=1"},
+       ""},
+      {"n.d.: 0 con un avviso", {Record("1", "n.d.", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" IDSpCap=1 IDCap=1"},
+       "Il prezzo \"n.d.\" della voce \"01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: @, Riga: 1)"},
+      {"record senza le colonne dei livelli: la voce con quel che ha",
+       {Record("1", "1", "", "A.1", "S"), "\"2\";\"A.1.3\";\"\";\"3,00\";\"\";\"m\";\"Tre\";\"\";\"\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"0A.01.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=3"},
+       ""},
+      {"record di meno campi: nominato",
+       {Record("1", "1", "", "A.1", "S"), "\"2\";\"A.1.3\";\"\";\"3,00\""},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"},
+       "Il record \"2 A.1.3 3,00\" ha 4 campi invece dei 13 attesi e non \xE8 stato scritto (File: @, Riga: 2)"},
+      {"riga corta con un numero", {"\"2\";\"A.1\";\"nota\"", Record("1", "1", "", "A.1", "S")},
+       {"VoceEP 2 Tariffa=\"01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"},
+       "La riga \"2 A.1 nota\" non \xE8 una voce del prezzario e non \xE8 stata scritta (File: @, Riga: 1)"},
   };
-  test::VerificaErrori(Leggi, "brescia2011.txt", casi);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string file = test::FileTemporaneo("brescia2011.txt", c.sorgente);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
+    std::string atteso = c.avviso;
+    if (const size_t k = atteso.find('@'); k != std::string::npos) atteso.replace(k, 1, file);
+    EXPECT_EQ(avvisi, atteso.empty() ? Righe{} : Righe{atteso});
+  }
+}
+
+// CR LF, LF, CR alone: the same items (CR alone once gave one item of five).
+TEST(BresciaProv2011, FineRiga) {
+  const Righe righe = {Record("1", "1", "", "A.1", "S"), Record("2", "2", "", "A.1", "S"),
+                       Record("3", "3", "", "B.1", "T")};
+  const Righe base = test::Traccia(Leggi, test::FileTemporaneo("brescia2011.txt", righe));
+  for (const char* fine : {"\n", "\r"}) {
+    std::string testo;
+    for (const std::string& r : righe) testo += r + fine;
+    const std::string file = test::CartellaTemporanea("b2011") + "b.txt";
+    std::ofstream(file, std::ios::binary) << testo;
+    EXPECT_EQ(test::Traccia(Leggi, file), base) << int(fine[0]);
+  }
+  EXPECT_EQ(std::count_if(base.begin(), base.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }), 3);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
@@ -52,34 +55,68 @@ TEST(Poste, LayoutCostoEAltro) {
   }
 }
 
-// A price that is no number stops the run on the line it stands on; it was
-// once read as 0. An empty price is 0.
-TEST(Poste, PrezzoCheNonEUnNumero) {
-  try {
-    test::Traccia(Leggi, test::Dato("poste_prezzo_errato.txt"));
-    ADD_FAILURE() << "the reading went through";
-  } catch (const TarivoxError& e) {
-    // The cell over two lines takes its price from the line that closes it.
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"a corpo\" della voce \"A1.002\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 6);
+const std::string kIntestazione = "CODICE\tDESCRIZIONE\tU.M.\tPREZZO";
+
+// Prices by the Italian routine; a price that is no number is 0 and a
+// warning names the item, the text and the line (the run once ended on
+// it); an empty price is 0. Rows that hold a price are items; a title
+// before the columns' heading passes over.
+TEST(Poste, PrezziERigheFuoriForma) {
+  const struct {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    std::string avviso;  // the start of the one warning, then "|" and its place
+  } casi[] = {
+      {"vuoto", {kIntestazione, "A1.001\tScavo\tm3\t  "}, {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\""}, ""},
+      {"12.50", {kIntestazione, "A1.001\tScavo\tm3\t12.50"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=12.5"}, ""},
+      {"1.250", {kIntestazione, "A1.001\tScavo\tm3\t1.250"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=1250"}, ""},
+      {"-2,50", {kIntestazione, "A1.001\tScavo\tm3\t-2,50"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=-2.5"}, ""},
+      {"numero seguito da un testo", {kIntestazione, "A1.001\tScavo\tm3\t12,50 al m3"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\""},
+       "Il prezzo \"12,50 al m3\" della voce \"A1.001\" non \xE8 un numero|Riga: 2)"},
+      {"due virgole, dopo una riga che segue il testo",
+       {kIntestazione, "A1.001\tScavo\tm3\t1", "\tcon mezzi\t\t", "A1.002\tRinterro\tm3\t1,2,3"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo con mezzi\" UnMisura=\"m3\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"A1.002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\""},
+       "Il prezzo \"1,2,3\" della voce \"A1.002\" non \xE8 un numero|Riga: 4)"},
+      {"percentuale", {kIntestazione, "A1.001\tOneri\t%\tvedi"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Oneri (vedi %)\""},
+       "Il prezzo \"vedi\" della voce \"A1.001\" non \xE8 un numero|Riga: 2)"},
+      {"colonna COSTO", {"CODICE\tDESCRIZIONE\tU.M.\tCOSTO\tPREZZO", "B1.001\tNolo\tora\t99\tn.d."},
+       {"VoceEP 2 Tariffa=\"B1.001\" DesEstesa=\"Nolo\" UnMisura=\"ora\""},
+       "Il prezzo \"n.d.\" della voce \"B1.001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0.|Riga: 2)"},
+      {"titolo prima dell'intestazione", {"ELENCO PREZZI 2004", "", kIntestazione, "A1.001\tScavo\tm3\t1"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=1"}, ""},
+      {"capitolo con un prezzo", {kIntestazione, "A1\tMURATURE\tm2\t5"},
+       {"VoceEP 2 Tariffa=\"A1\" DesEstesa=\"MURATURE\" UnMisura=\"m2\" Prezzo1=5"}, ""},
+      {"codice senza punto con un prezzo", {kIntestazione, "A1001\tMuratura\tm2\t5"},
+       {"VoceEP 2 Tariffa=\"A1001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" Prezzo1=5"}, ""},
+      {"codice lungo con un prezzo", {kIntestazione, "A1.001.0001\tMuratura\tm2\t5"},
+       {"VoceEP 2 Tariffa=\"A1.001.0001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" Prezzo1=5"}, ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("poste.txt", c.righe), "VoceEP", &avvisi), c.voci);
+    if (c.avviso.empty()) {
+      EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+      continue;
+    }
+    ASSERT_EQ(avvisi.size(), 1u);
+    const size_t sbarra = c.avviso.find('|');
+    EXPECT_EQ(avvisi[0].rfind(c.avviso.substr(0, sbarra), 0), 0u) << avvisi[0];
+    EXPECT_NE(avvisi[0].find(c.avviso.substr(sbarra + 1)), std::string::npos) << avvisi[0];
   }
-  const std::string intestazione = "CODICE\tDESCRIZIONE\tU.M.\tPREZZO";
-  test::VerificaErrori(
-      Leggi, "poste.txt",
-      {
-          {"numero seguito da un testo", {intestazione, "A1.001\tScavo\tm3\t12,50 al m3"},
-           "Il prezzo \"12,50 al m3\" della voce \"A1.001\" non \xE8 un numero valido.", 2},
-          {"due virgole, dopo una riga che segue il testo",
-           {intestazione, "A1.001\tScavo\tm3\t1", "\tcon mezzi\t\t", "A1.002\tRinterro\tm3\t1,2,3"},
-           "Il prezzo \"1,2,3\" della voce \"A1.002\" non \xE8 un numero valido.", 4},
-          {"percentuale", {intestazione, "A1.001\tOneri\t%\tvedi"},
-           "Il prezzo \"vedi\" della voce \"A1.001\" non \xE8 un numero valido.", 2},
-          {"colonna COSTO", {"CODICE\tDESCRIZIONE\tU.M.\tCOSTO\tPREZZO", "B1.001\tNolo\tora\t99\tn.d."},
-           "Il prezzo \"n.d.\" della voce \"B1.001\" non \xE8 un numero valido.", 2},
-      });
-  const Righe voci =
-      test::Traccia(Leggi, test::FileTemporaneo("poste.txt", {intestazione, "A1.001\tScavo\tm3\t  "}), "VoceEP");
-  EXPECT_EQ(voci, Righe{"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\""});
+  // The cell over two lines takes its price from the line that closes it.
+  Righe avvisi;
+  test::Traccia(Leggi, test::Dato("poste_prezzo_errato.txt"), "VoceEP", &avvisi);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"a corpo\" della voce \"A1.002\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 6)"), std::string::npos) << avvisi[0];
 }
 
 TEST(Poste, IntestazioneSenzaColonne) {
@@ -90,6 +127,22 @@ TEST(Poste, IntestazioneSenzaColonne) {
   } catch (const TarivoxError& e) {
     EXPECT_NE(std::string(e.what()).find("\"CODICE\" e \"U.M.\""), std::string::npos) << e.what();
   }
+}
+
+// CR LF, LF, CR alone, with and without a byte-order mark: the same document.
+TEST(Poste, FineRiga) {
+  const Righe righe = {kIntestazione, "A\tOPERE EDILI", "A1\tMURATURE", "A1.001\tScavo\tm3\t1",
+                       "\tcon mezzi\t\t", "A1.002\tRinterro\tm3\t2"};
+  const Righe base = test::Traccia(Leggi, test::FileTemporaneo("poste.txt", righe));
+  for (const char* fine : {"\r\n", "\n", "\r"})
+    for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+      std::string testo = bom;
+      for (const std::string& r : righe) testo += r + fine;
+      const std::string file = test::CartellaTemporanea("poste") + "p.txt";
+      std::ofstream(file, std::ios::binary) << testo;
+      EXPECT_EQ(test::Traccia(Leggi, file), base) << *bom << int(fine[1] ? 0 : fine[0]);
+    }
+  EXPECT_EQ(std::count_if(base.begin(), base.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }), 2);
 }
 
 }  // namespace

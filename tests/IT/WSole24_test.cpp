@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +43,10 @@ EsitoConversione Esegui(const std::string& sorgente, const Uscita& u, ContestoCo
 // The whole file of the fixture (see data/genera_tabelle.cpp): components
 // sorted by their codes under their heading items, the price taken from the
 // column the eleventh field names ("SUD"); works with their analysis rows,
-// numbered by the items actually written (the work without composition takes
-// no number, so the row that refers to the last work points at item 14); the
-// element in neither table gives a placeholder row; the general data with
-// 15 and 10. UPDATE_GOLDEN=1 rewrites golden/sole24.qxe.
+// the work without composition ("Intonaco") with its own price and no rows
+// (it was once left out without a word); quantities in the file's one
+// notation ("0;5" is 0.5); the element in neither table gives a placeholder
+// row; the general data with 15 and 10. UPDATE_GOLDEN=1 rewrites golden/sole24.qxe.
 TEST(Sole24, FileQxeComeIlGolden) {
   Uscita u;
   ContestoConversione ctx;
@@ -91,25 +93,28 @@ TEST(Sole24, PrezziInCampiDiTesto) {
   EXPECT_EQ(PrezzoVoce(qxe, "002.001.001.A"), "@P1234.5|0|0|0|0");
   EXPECT_EQ(PrezzoVoce(qxe, "002.001.001.B"), "@P0|0|0|0|0");
   // An analysis row gives its element's price as the field holds it.
-  EXPECT_NE(qxe.find("@L12|1|5|di fiume||0,5|12,5|00000\r\n"), std::string::npos);
+  EXPECT_NE(qxe.find("@L12|1|5|di fiume||0.5|12,5|00000\r\n"), std::string::npos);
 }
 
-// A price that is no number stops the run naming its table, row and field;
-// no file is left.
-TEST(Sole24, PrezzoCheNonEUnNumeroEUnErrore) {
+// A price that is no number is 0 and a warning names the item, the text,
+// its table, row and field (the run once ended on it); named once, though
+// the table is read twice.
+TEST(Sole24, PrezzoCheNonEUnNumero) {
   Uscita u;
   ContestoConversione ctx;
   test::SinkRegistrato sink;
   const std::string componenti = test::Dato("sole24_compon_errato.dbf");
   EXPECT_EQ(Esegui(componenti + ";" + test::Dato("sole24_opfinite.dbf") + ";" + test::Dato("sole24_compopf.dbf"),
                    u, ctx),
-            EsitoConversione::Errore);
-  ASSERT_EQ(sink.Messaggi().size(), 1u);
-  EXPECT_EQ(sink.Messaggi()[0].testo,
-            "Errore imprevisto\r\nIl prezzo \"a corpo\" della voce \"002.001.001.B\" non \xE8 un numero "
-            "valido.\r\n(File: " +
-                componenti + ", Tabella: sole24_compon_errato.dbf, Riga: 2, Campo: SUD)");
-  EXPECT_TRUE(fs::is_empty(u.p));
+            EsitoConversione::Riuscita);
+  EXPECT_TRUE(sink.Messaggi().empty());
+  const std::string qxe = LeggiFile(u.Cartella() + "sole24.qxe");
+  EXPECT_EQ(PrezzoVoce(qxe, "002.001.001.B"), "@P0|0|0|0|0");
+  const std::vector<std::string>& avvisi = ctx.Avvisi();
+  ASSERT_GE(avvisi.size(), 1u);
+  EXPECT_EQ(avvisi[0], "Il prezzo \"a corpo\" della voce \"002.001.001.B\" non \xE8 un numero: la voce \xE8 scritta con "
+                       "prezzo 0. (File: " + componenti + ", Tabella: sole24_compon_errato.dbf, Riga: 2, Campo: SUD)");
+  EXPECT_EQ(std::count(avvisi.begin(), avvisi.end(), avvisi[0]), 1);
 }
 
 TEST(Sole24, Codice3) {

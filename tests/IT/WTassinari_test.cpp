@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
@@ -35,11 +38,13 @@ TEST(Tassinari, DueFileInUnDocumento) {
       "IDCap=1",
       // A line of one TAB with a text is a chapter.
       "Capitolo 2 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\"",
+      // A code alone is an item with what it has.
+      "VoceEP 6 Tariffa=\"12.3/01.08\" IDSpCap=1 IDCap=2",
       // The chapters go on over the second file.
-      "VoceEP 6 Tariffa=\"12.3/01.09\" DesRidotta=\"Sabbia\" DesEstesa=\"Sabbia\" UnMisura=\"m3\" Prezzo1=30 "
+      "VoceEP 7 Tariffa=\"12.3/01.09\" DesRidotta=\"Sabbia\" DesEstesa=\"Sabbia\" UnMisura=\"m3\" Prezzo1=30 "
       "IDSpCap=1 IDCap=2",
       "SuperCapitolo 2 Codice=\"13.1/00.00\" DesSintetica=\"IMPIANTI\" DesEstesa=\"IMPIANTI\"",
-      "VoceEP 7 Tariffa=\"13.1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=5 Prezzo2=6 "
+      "VoceEP 8 Tariffa=\"13.1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=5 Prezzo2=6 "
       "Prezzo3=7 Prezzo4=8 Prezzo5=9 IDSpCap=2",
       // One set of general data for the whole document.
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
@@ -48,47 +53,87 @@ TEST(Tassinari, DueFileInUnDocumento) {
   EXPECT_EQ(test::Traccia(LeggiFile({test::Dato("tassinari1.txt"), test::Dato("tassinari2.txt")}), ""), attese);
 }
 
-// An empty price and "n.d." are 0; any other text that is no number stops
-// the run naming the file and its line (it was once 0 too).
-TEST(Tassinari, PrezzoCheNonEUnNumero) {
-  const std::pair<const char*, const char*> letti[] = {
-      {"", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
-      {" n.d. ", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
-      {"N.D.", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
-      {"1.234,5", "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1234.5"},
+// Prices by the Italian routine; an empty price is 0; a text that is no
+// number is 0 and a warning names the item, the text, the file and its
+// line. Rows that hold a price are never taken for a chapter.
+TEST(Tassinari, PrezziERigheFuoriForma) {
+  const struct {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    std::string avviso;  // a part of the one warning, empty for none
+  } casi[] = {
+      {"vuoto", {"1/01.01\tTubo\tm\t"}, {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""}, ""},
+      {"12.50", {"1/01.01\tTubo\tm\t12.50"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=12.5"}, ""},
+      {"1.250", {"1/01.01\tTubo\tm\t1.250"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1250"}, ""},
+      {"-2,50", {"1/01.01\tTubo\tm\t-2,50"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=-2.5"}, ""},
+      {"1.234,5", {"1/01.01\tTubo\tm\t1.234,5"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1234.5"}, ""},
+      {"n.d.", {"1/01.01\tTubo\tm\t n.d. "},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
+       "Il prezzo \"n.d.\" della voce \"1/01.01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: @, Riga: 1)"},
+      {"numero seguito da un testo", {"1/01.01\tTubo\tm\t12,50 al m"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\""},
+       "Il prezzo \"12,50 al m\" della voce \"1/01.01\""},
+      {"due virgole nel quinto prezzo", {"1/01.01\tTubo\tm\t1\t2\t3\t4\t1,2,3"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1 Prezzo2=2 "
+        "Prezzo3=3 Prezzo4=4"},
+       "Il prezzo \"1,2,3\" della voce \"1/01.01\""},
+      // A row without code or unit that holds a price is an item, not a chapter.
+      {"riga senza codice con un prezzo non numero", {"1/00.00\tOPERE", "\tMURATURE\t\tvedi"},
+       {"VoceEP 2 Tariffa=\"No_Tariffa\" DesRidotta=\"MURATURE\" DesEstesa=\"MURATURE\" IDSpCap=1"},
+       "Il prezzo \"vedi\" della voce \"No_Tariffa\""},
+      {"riga senza codice con il secondo prezzo", {"\tMURATURE\t\t\t12,00"},
+       {"VoceEP 2 Tariffa=\"No_Tariffa\" DesRidotta=\"MURATURE\" DesEstesa=\"MURATURE\" Prezzo2=12"}, ""},
+      {"codice senza testo, unita' e primo prezzo", {"1/01.01\t\t\t\t7"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" Prezzo2=7"}, ""},
+      {"titolo senza TAB", {"BOLLETTINO TASSINARI", "1/01.01\tTubo\tm\t1"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1"}, ""},
+      {"prezzo di un super capitolo", {"1/00.00\tOPERE\t\t5", "1/01.01\tTubo\tm\t1"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1"},
+       "Il prezzo \"5\" del capitolo \"1/00.00\" non \xE8 stato scritto (File: @, Riga: 1)"},
   };
-  for (const auto& [prezzo, voce] : letti) {
-    SCOPED_TRACE(prezzo);
-    const std::string f = test::FileTemporaneo("tassinari.txt", {std::string("1/01.01\tTubo\tm\t") + prezzo});
-    EXPECT_EQ(test::Traccia(LeggiFile({f}), "", "VoceEP"), Righe{voce});
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string f = test::FileTemporaneo("tassinari.txt", c.righe);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(LeggiFile({f}), "", "VoceEP", &avvisi), c.voci);
+    if (c.avviso.empty()) {
+      EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+      continue;
+    }
+    std::string atteso = c.avviso;
+    if (const size_t k = atteso.find('@'); k != std::string::npos) atteso.replace(k, 1, f);
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi[0].rfind(atteso, 0), 0u) << avvisi[0];
   }
 
   // The second file's line 3; the first file's lines are not counted.
   const std::string errato = test::Dato("tassinari_errato.txt");
-  try {
-    test::Traccia(LeggiFile({test::Dato("tassinari1.txt"), errato}), "");
-    ADD_FAILURE() << "the reading went through";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().file, errato);
-    EXPECT_EQ(e.Dove().riga, 3);
-  }
+  Righe avvisi;
+  test::Traccia(LeggiFile({test::Dato("tassinari1.txt"), errato}), "", "VoceEP", &avvisi);
+  // The first file's "n.d.", the super-chapter's "vedi", "N.D." and "a corpo".
+  ASSERT_EQ(avvisi.size(), 4u);
+  EXPECT_EQ(avvisi[3], "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \xE8 un numero: la voce \xE8 scritta con "
+                       "prezzo 0. (File: " + errato + ", Riga: 3)");
+}
 
-  test::VerificaErrori(
-      [](const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
-        LeggiPrezzarioTassinari(OpzioniTassinari{}, {sorgente}, exp, ctx);
-      },
-      "tassinari.txt",
-      {
-          {"numero seguito da un testo", {"1/01.01\tTubo\tm\t12,50 al m"},
-           "Il prezzo \"12,50 al m\" della voce \"1/01.01\" non \xE8 un numero valido.", 1},
-          {"due virgole nel quinto prezzo", {"1/01.01\tTubo\tm\t1\t2\t3\t4\t1,2,3"},
-           "Il prezzo \"1,2,3\" della voce \"1/01.01\" non \xE8 un numero valido.", 1},
-          // Without a code, unit or price it would be a chapter: its price
-          // must be read to tell.
-          {"riga senza codice", {"1/00.00\tOPERE", "\tMURATURE\t\tvedi"},
-           "Il prezzo \"vedi\" della voce \"No_Tariffa\" non \xE8 un numero valido.", 2},
-      });
+// CR LF, LF, CR alone: the same document (CR alone once gave 2 items of 6).
+TEST(Tassinari, FineRiga) {
+  const Righe righe = {"1/00.00\tOPERE", "\tMURATURE", "1/01.01\tTubo\tm\t1", "1/01.02\tCurva\tm\t2",
+                       "1/01.03\tTee\tm\t3"};
+  const Righe base = test::Traccia(LeggiFile({test::FileTemporaneo("tassinari.txt", righe)}), "");
+  for (const char* fine : {"\n", "\r"}) {
+    std::string testo;
+    for (const std::string& r : righe) testo += r + fine;
+    const std::string file = test::CartellaTemporanea("tass") + "t.txt";
+    std::ofstream(file, std::ios::binary) << testo;
+    EXPECT_EQ(test::Traccia(LeggiFile({file}), ""), base) << int(fine[0]);
+  }
+  EXPECT_EQ(std::count_if(base.begin(), base.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }), 3);
 }
 
 TEST(Tassinari, NessunFileOFileMancante) {

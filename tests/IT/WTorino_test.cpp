@@ -40,7 +40,7 @@ std::vector<std::string> File(const std::string& cartella) {
 
 // The items the reader hands to each of the two exporters.
 struct Tracce {
-  std::vector<std::string> opere, materiali;
+  std::vector<std::string> opere, materiali, avvisi;
 };
 Tracce Leggi(const std::string& sorgente, bool conMateriali = true, bool materialiScritti = true) {
   ProprietarioExportStandard proprietario;
@@ -51,7 +51,7 @@ Tracce Leggi(const std::string& sorgente, bool conMateriali = true, bool materia
   OpzioniTorino o;
   o.Materiali = conMateriali;
   LeggiPrezzarioTorino(o, sorgente, &opere, materialiScritti ? &materiali : nullptr, ctx);
-  return {opere.Righe("VoceEP"), materiali.Righe("VoceEP")};
+  return {opere.Righe("VoceEP"), materiali.Righe("VoceEP"), ctx.Avvisi()};
 }
 
 // Both files of the sample (see data/genera_torino.py): the "A00" records
@@ -191,6 +191,37 @@ TEST(Torino, PercentualeEMaterialiEsclusi) {
   EXPECT_EQ(n.opere, t.opere);
 }
 
+// Prices by the Italian routine (the run once refused anything but whole
+// numbers); a lone "-" is no price; a text that is no number is 0 and a
+// warning names the sub-item, the text and its line.
+TEST(Torino, Prezzi) {
+  const struct {
+    const char* prezzo;
+    const char* atteso;  // the end of the sub-item's trace
+    const char* avviso;  // the start of the one warning, empty for none
+  } casi[] = {
+      {"0012500", " Prezzo1=12500", ""},   {"12,50", " Prezzo1=12.5", ""},   {"12.50", " Prezzo1=12.5", ""},
+      {"1.250", " Prezzo1=1250", ""},      {"-2,50", " Prezzo1=-2.5", ""},   {"1.234,56", " Prezzo1=1234.56", ""},
+      {"-", "", ""},
+      {"n.d.", "", "Il prezzo \"n.d.\" della voce \"A01001 A01 A\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0."},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.prezzo);
+    const Tracce t = Leggi(test::FileTemporaneo(
+        "prezzi.txt", {"A01001 000", "SCAVI", "03.05.1993", "A01001 A01 A", "Scavo", "m3", c.prezzo, "03.05.1993"}));
+    ASSERT_EQ(t.opere.size(), 2u);
+    EXPECT_EQ(t.opere[1], std::string("VoceEP 3 SubVoce=\"A01/A\" DesRidotta=\"SCAVI Scavo\" DesEstesa=\"Scavo\" "
+                                      "UnMisura=\"m3\"") + c.atteso);
+    if (!*c.avviso) {
+      EXPECT_TRUE(t.avvisi.empty()) << ::testing::PrintToString(t.avvisi);
+      continue;
+    }
+    ASSERT_EQ(t.avvisi.size(), 1u);
+    EXPECT_EQ(t.avvisi[0].rfind(c.avviso, 0), 0u) << t.avvisi[0];
+    EXPECT_NE(t.avvisi[0].find("Riga: 7)"), std::string::npos) << t.avvisi[0];
+  }
+}
+
 // The third edition has no materials file; its blocks end at "01.07.1991".
 TEST(Torino, TerzaEdizioneSoloOpere) {
   const std::string s = test::FileTemporaneo(
@@ -223,9 +254,6 @@ TEST(Torino, ErroreNonToccaIFile) {
       {test::FileTemporaneo("prezzi.to", {"A01001 000", "SCAVI", "01.01.1991", "A01001 A01 A", "Scavo", "m3", "12"}),
        "Errore imprevisto\r\nIl file termina prima della riga \"01.01.1991\" che chiude la voce \"A01001 A01 A\": non "
        "\xE8 un listino della Citt\xE0 di Torino completo.\r\n(File: "},
-      {test::FileTemporaneo("prezzi.txt",
-                            {"A01001 000", "SCAVI", "03.05.1993", "A01001 A01 A", "Scavo", "m3", "12,50", "03.05.1993"}),
-       "Errore imprevisto\r\nIl prezzo \"12,50\" della voce \"A01001 A01 A\" non \xE8 un numero intero."},
       {test::FileTemporaneo("prezzi.to", {"", "A01A00 000", "X", "01.01.1991"}), "Errore imprevisto\r\n"},
       {test::Dato("torino/manca-prezzi.to"), "Errore imprevisto\r\n"},
   };

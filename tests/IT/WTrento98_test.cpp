@@ -102,41 +102,65 @@ TEST(Trento98, ColonnaDelPrezzoEUnita) {
         << c.righe[0];
 }
 
-TEST(Trento98, ErroriDelPrezzo) {
-  const std::pair<Righe, const char*> casi[] = {
-      {{"B.1.2.3.4\ttesto\t-\tm\tdieci"},
-       "Il prezzo \"dieci\" della voce \"B.001.002.00003.004\" non \xE8 un numero valido."},
-      {{"B.1.2.3.4\ttesto\t-\tm"}, "Nella riga della voce \"B.001.002.00003.004\" manca la colonna del prezzo in lire."},
-      // Headings and their texts without a single article: another text,
-      // whose short first fields only look like headings.
-      {{"A\tOPERE EDILI", "Note generali", "B.72\tMurature", "x\ty\tz"},
-       "Il file non contiene voci del prezzario: nessuna riga di articolo con unit\xE0 di misura e prezzo."},
-  };
-  for (const auto& [righe, messaggio] : casi) {
-    try {
-      test::Traccia(Con(true, false), test::FileTemporaneo("t98.txt", righe));
-      ADD_FAILURE() << messaggio;
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), messaggio);
-    }
+// A list without a single article is still refused.
+TEST(Trento98, SenzaArticoli) {
+  try {
+    test::Traccia(Con(true, false),
+                  test::FileTemporaneo("t98.txt", {"A\tOPERE EDILI", "Note generali", "B.72\tMurature", "x\ty\tz"}));
+    ADD_FAILURE() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(),
+              "Il file non contiene voci del prezzario: nessuna riga di articolo con unit\xE0 di misura e prezzo.");
   }
 }
 
-// "Euro" on a line without the euro column: the lire would be written as
-// euro, so the line is named instead.
-TEST(Trento98, SenzaColonnaInEuro) {
-  try {
-    test::Traccia(Con(false, false), test::FileTemporaneo("t98.txt", {"A\tOPERE", "B.1.2.3.4\ttesto\t\tm\t45.000"}));
-    ADD_FAILURE() << "a line without the euro price was read";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Nella riga della voce \"B.001.002.00003.004\" manca la colonna del prezzo in euro.");
-    EXPECT_EQ(e.Dove().riga, 2);
+// Prices by the Italian routine in either column; a price that is no
+// number, a missing column, or a price only in the other currency's
+// column: the item at 0 and a warning naming it and its line (the run
+// once ended on each, or "12.50" was 1250).
+TEST(Trento98, PrezziEColonneMancanti) {
+  const struct {
+    bool lire;
+    const char* riga;
+    const char* prezzo;  // the end of the item's trace
+    const char* avviso;  // a part of the one warning, empty for none
+  } casi[] = {
+      {false, "B.1.2.3.4\ttesto\t\tm\t\t12.50", " Prezzo1=12.5", ""},
+      {false, "B.1.2.3.4\ttesto\t\tm\t\t1.250", " Prezzo1=1250", ""},
+      {false, "B.1.2.3.4\ttesto\t\tm\t\t-2,50", " Prezzo1=-2.5", ""},
+      {false, "B.1.2.3.4\ttesto\t\tm\t\t\x80 12,50", " Prezzo1=12.5", ""},
+      {true, "B.1.2.3.4\ttesto\t\tm\t1.500\t", " Prezzo1=1500", ""},
+      {false, "B.1.2.3.4\ttesto\t\tm\t\tn.d.", "",
+       "Il prezzo \"n.d.\" della voce \"B.001.002.00003.004\" non \xE8 un numero"},
+      {true, "B.1.2.3.4\ttesto\t-\tm\tdieci", "", "Il prezzo \"dieci\" della voce \"B.001.002.00003.004\""},
+      {true, "B.1.2.3.4\ttesto\t-\tm", "",
+       "Nella riga della voce \"B.001.002.00003.004\" manca la colonna del prezzo in lire"},
+      {false, "B.1.2.3.4\ttesto\t\tm\t45.000", "",
+       "La voce \"B.001.002.00003.004\" ha un prezzo solo nella colonna in lire (\"45.000\")"},
+      {true, "B.1.2.3.4\ttesto\t\tm\t\t2,00", "",
+       "La voce \"B.001.002.00003.004\" ha un prezzo solo nella colonna in euro (\"2,00\")"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.riga);
+    Righe avvisi;
+    const Righe voci = test::Traccia(Con(c.lire, false), test::FileTemporaneo("t98.txt", {"A\tOPERE", c.riga}),
+                                     "VoceEP", &avvisi);
+    ASSERT_EQ(voci.size(), 2u) << ::testing::PrintToString(voci);
+    EXPECT_EQ(voci[1], std::string("VoceEP 3 Tariffa=\"B.001.002.00003.004\" DesEstesa=\"Testo\" UnMisura=\"m\"") +
+                           c.prezzo + " IDSpCap=1");
+    if (!*c.avviso) {
+      EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+      continue;
+    }
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi[0].rfind(c.avviso, 0), 0u) << avvisi[0];
+    EXPECT_NE(avvisi[0].find("Riga: 2)"), std::string::npos) << avvisi[0];
   }
 }
 
 TEST(Trento98, CodiciNumerici) {
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27"), "B.072.064.00027");
-  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001");
+  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001.9");  // a sixth part stays
   EXPECT_TRUE(IsCodiceNumericoTrento98("B.072.064.00027"));
   EXPECT_FALSE(IsCodiceNumericoTrento98("A"));
   EXPECT_FALSE(IsCodiceNumericoTrento98("A.B"));

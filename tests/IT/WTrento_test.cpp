@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "Platform/tarivoxerror.h"
 #include "lettoretest.h"
 
@@ -90,40 +93,150 @@ TEST(Trento, NormalizzaCodice) {
       {"B.72.86.65.9", "B.72.86.0065.009"},
       {"A.1.2", "A.01.02"},
       {"A . 1", "A.01"},
-      {"A.123.4.56789.1234.7", "A.23.04.6789.234"},
+      // Longer parts and parts past the fifth stay: codes that differ stay different.
+      {"A.123.4.56789.1234.7", "A.123.04.56789.1234.7"},
+      {"A.01.10.05.abcd", "A.01.10.0005.abcd"},
       {"A..1", "A.00.01"},
   };
   for (const auto& [codice, atteso] : casi) EXPECT_EQ(NormalizzaCodiceTrento(codice), atteso) << codice;
 }
 
-TEST(Trento, ErroriDellaSorgente) {
-  const std::pair<Righe, const char*> casi[] = {
-      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce\tm\tdodici"},
-       "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non \xE8 un numero valido."},
-      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce\tm\t"},
-       "Il prezzo \"\" della voce \"A.01.10.05.a\" non \xE8 un numero valido."},
-      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "seguito"},
-       "La voce \"A.01.10.05.a\" non ha la riga del prezzo."},
-      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "coda\tm"},
-       "La riga del prezzo della voce \"A.01.10.05.a\" non ha il prezzo."},
-      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "coda\tm\t1,00\tnota"},
-       "La riga del prezzo della voce \"A.01.10.05.a\" ha \"nota\" dopo il prezzo."},
-      // Lines no rule takes are named, not dropped without a word.
-      {{"A\tOPERE EDILI", "B.01\tCapitolo", "testo\tm\t3,00"},
-       "La riga \"testo m 3,00\" non \xE8 un'intestazione, un articolo o una voce del prezzario."},
-      {{"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce\tm\t1,00", "nota sciolta"},
-       "La riga \"nota sciolta\" non \xE8 un'intestazione, un articolo o una voce del prezzario."},
-      {{"A\tOPERE EDILI", "\tsenza codice"},
-       "La riga \" senza codice\" non \xE8 un'intestazione, un articolo o una voce del prezzario."},
+// The items of a run and its warnings.
+struct Esito {
+  Righe voci;
+  Righe avvisi;
+};
+Esito LeggiRighe(const Righe& righe) {
+  Esito e;
+  e.voci = test::Traccia(Leggi, test::FileTemporaneo("trento.txt", righe), "VoceEP", &e.avvisi);
+  return e;
+}
+
+// Prices by the one Italian routine; a price that is no number is 0 and a
+// warning naming the item, the text and its line.
+TEST(Trento, PrezziDellaVoce) {
+  const struct {
+    const char* prezzo;
+    const char* atteso;
+    const char* avviso;
+  } casi[] = {
+      {"12.50", "Prezzo1=12.5", ""},
+      {"1.250", "Prezzo1=1250", ""},
+      {"1.234,567", "Prezzo1=1234.57", ""},
+      {"-2,50", "Prezzo1=-2.5", ""},
+      {"n.d.", "", "Il prezzo \"n.d.\" della voce \"A.01.10.05.a\" non \xE8 un numero: la voce \xE8 scritta con "
+                   "prezzo 0. (File: "},
+      {"", "", ""},
   };
-  for (const auto& [righe, messaggio] : casi) {
-    try {
-      test::Traccia(Leggi, test::FileTemporaneo("trento.txt", righe));
-      ADD_FAILURE() << messaggio;
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), messaggio);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.prezzo);
+    const Esito e = LeggiRighe({"A.01.10.05\tArticolo", std::string("A.01.10.05.a\tvoce\tm\t") + c.prezzo,
+                           "A.01.10.05.b\taltra\tm\t1,00"});
+    ASSERT_EQ(e.voci.size(), 2u);
+    const std::string coda = std::string("UnMisura=\"m\"") + (*c.atteso ? " " : "") + c.atteso;
+    EXPECT_EQ(e.voci[0].substr(e.voci[0].size() - coda.size()), coda) << e.voci[0];
+    if (*c.avviso) {
+      ASSERT_EQ(e.avvisi.size(), 1u);
+      EXPECT_EQ(e.avvisi[0].rfind(c.avviso, 0), 0u) << e.avvisi[0];
+      EXPECT_NE(e.avvisi[0].find("Riga: 2)"), std::string::npos) << e.avvisi[0];
+    } else {
+      EXPECT_TRUE(e.avvisi.empty());
     }
   }
+}
+
+// Lines without data pass over without a word; a line that holds a code or
+// a price but that no rule takes is named; a sub-item without its price
+// line, or with less on it, is written with what it has.
+TEST(Trento, RigheFuoriDalleRegole) {
+  const struct {
+    const char* nome;
+    Righe sorgente;
+    Righe voci;
+    Righe avvisi;
+  } casi[] = {
+      {"title and date before the first heading",
+       {"PREZZI INFORMATIVI 2012", "aggiornamento del 15/03/2012", "", "A.01.10.05\tArticolo",
+        "A.01.10.05.a\tvoce\tm\t3,00", "nota sciolta"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce\" "
+        "DesEstesa=\"Articolo voce\" UnMisura=\"m\" Prezzo1=3"},
+       {}},
+      {"a priced line without code",
+       {"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce\tm\t1,00", "testo\tm\t3,00"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce\" "
+        "DesEstesa=\"Articolo voce\" UnMisura=\"m\" Prezzo1=1"},
+       {"La riga \"testo m 3,00\" non \xE8 un'intestazione, un articolo o una voce del prezzario e non \xE8 "
+        "stata scritta (File: @, Riga: 3)"}},
+      {"a sub-item whose price line never comes",
+       {"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "seguito"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce seguito\" "
+        "DesEstesa=\"Articolo voce seguito\""},
+       {}},
+      {"a sub-item followed by the next sub-item, not by its price line",
+       {"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce a", "A.01.10.05.b\tvoce b", "coda\tm\t2,00"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce a\" "
+        "DesEstesa=\"Articolo voce a\"",
+        "VoceEP Tariffa=\"A.01.10.0005.00b\" Articolo=\"A.01.10.05.b\" DesRidotta=\"Articolo voce b coda\" "
+        "DesEstesa=\"Articolo voce b coda\" UnMisura=\"m\" Prezzo1=2"},
+       {}},
+      {"a price line without price",
+       {"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "coda\tm"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce coda\" "
+        "DesEstesa=\"Articolo voce coda\" UnMisura=\"m\""},
+       {}},
+      {"text after the price",
+       {"A.01.10.05\tArticolo", "A.01.10.05.a\tvoce", "coda\tm\t1,00\tnota"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce coda\" "
+        "DesEstesa=\"Articolo voce coda\" UnMisura=\"m\" Prezzo1=1"},
+       {"Il testo \"nota\" dopo il prezzo della voce \"A.01.10.05.a\" non \xE8 stato scritto (File: @, Riga: 3)"}},
+      {"a line without code", {"A\tOPERE EDILI", "\tsenza codice"}, {}, {}},
+      {"a trailing TAB",
+       {"A.01.10.05\tArticolo\t", "A.01.10.05.m\tcampo in piu\tm\t5,00\t"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00m\" Articolo=\"A.01.10.05.m\" DesRidotta=\"Articolo campo in piu\" "
+        "DesEstesa=\"Articolo campo in piu\" UnMisura=\"m\" Prezzo1=5"},
+       {}},
+      // The notes of "D" end at a priced item line: the items after it stay.
+      {"super-chapter D without D.5",
+       {"D\tIMPIANTI", "D.01\tIdraulici", "D.01.10.05\tTubi", "D.01.10.05.a\tdiam 10\tm\t2,00",
+        "D.01.10.05.b\tdiam 12\tm\t3,00"},
+       {"VoceEP Tariffa=\"D.01.10.0005.00a\" Articolo=\"D.01.10.05.a\" DesEstesa=\"diam 10\" UnMisura=\"m\" "
+        "Prezzo1=2",
+        "VoceEP Tariffa=\"D.01.10.0005.00b\" Articolo=\"D.01.10.05.b\" DesEstesa=\"diam 12\" UnMisura=\"m\" "
+        "Prezzo1=3"},
+       {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string file = test::FileTemporaneo("trento.txt", c.sorgente);
+    Righe avvisi;
+    Righe voci = test::Traccia(Leggi, file, "VoceEP", &avvisi);
+    for (std::string& v : voci) v = "VoceEP " + v.substr(v.find(' ', 7) + 1, v.find(" IDSpCap") - v.find(' ', 7) - 1);
+    EXPECT_EQ(voci, c.voci);
+    Righe attesi = c.avvisi;
+    for (std::string& a : attesi)
+      if (const size_t k = a.find('@'); k != std::string::npos) a.replace(k, 1, file);
+    EXPECT_EQ(avvisi, attesi);
+  }
+}
+
+// The same list with CR LF, LF or CR alone, with or without a byte-order
+// mark, is the same document.
+TEST(Trento, FineRigaEBom) {
+  const std::string corpo[] = {"PREZZI INFORMATIVI 2012", "A\tOPERE EDILI", "A.01.10.05\tArticolo",
+                               "A.01.10.05.a\tvoce", "coda\tm\t1,00", "A.01.10.05.b\taltra\tm\t2,00"};
+  Righe attese;
+  for (const char* fine : {"\r\n", "\n", "\r"})
+    for (const bool bom : {false, true}) {
+      std::string testo = bom ? "\xEF\xBB\xBF" : "";
+      for (const std::string& r : corpo) testo += r + fine;
+      const std::string file = test::CartellaTemporanea("fine") + "trento.txt";
+      std::ofstream(file, std::ios::binary) << testo;
+      const Righe t = test::Traccia(Leggi, file);
+      if (attese.empty()) attese = t;
+      EXPECT_EQ(t, attese) << (bom ? "BOM " : "") << int(fine[1] ? 0 : fine[0]);
+    }
+  EXPECT_EQ(std::count_if(attese.begin(), attese.end(), [](const std::string& r) { return r.rfind("VoceEP", 0) == 0; }),
+            2);
 }
 
 }  // namespace

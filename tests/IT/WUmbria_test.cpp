@@ -41,8 +41,9 @@ TEST(Umbria, CartellaDiCapitoli) {
       // The group is not written; its text heads the sub-items below it.
       "VoceEP 5 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Intonaco civile su pareti interne\" UnMisura=\"m2\" "
       "Prezzo1=850 IDSpCap=1 IDCap=1",
-      // Four points and no price: the kind and code of the line before.
-      "VoceEP 6 Tariffa=\"01.02.0003.04.01\" DesEstesa=\"Intonaco civile su soffitti\" UnMisura=\"m2\" "
+      // Four points and no price: an item of its own code (it once took the
+      // code of the line before, two items of one code).
+      "VoceEP 6 Tariffa=\"01.02.0003.04.02\" DesEstesa=\"Intonaco civile su soffitti\" UnMisura=\"m2\" "
       "IDSpCap=1 IDCap=1",
       "VoceEP 7 Tariffa=\"01.02.0003.05\" DesEstesa=\"Intonaco civile con rete porta intonaco\" UnMisura=\"-a\" "
       "IDSpCap=1 IDCap=1",
@@ -96,14 +97,57 @@ TEST(Umbria, PrezziAllItaliana) {
   };
   EXPECT_EQ(test::Traccia(Leggi, cartella, "VoceEP"), attese);
 
-  const std::string errata = test::CartellaTemporanea("umbria_prezzo_errato");
-  Scrivi(errata + "CAP1", {"@V 1.1 m 3,50", "Muro", "# nota", "@V 1.2 m n.d.", "Muro"});
-  try {
-    test::Traccia(Leggi, errata);
-    FAIL() << "a price that is no number was read";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"n.d.\" della voce \"01.02\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 4);
+}
+
+// The price is the rest of the tagged line: a text that is no number is 0
+// and a warning names the item, the text and the line (the run once ended
+// on it, or read "12,50 al kg" as 12.5); an item without unit has its price
+// in the unit's place; a text before the first tagged line is named.
+TEST(Umbria, PrezziCheNonSonoNumeriEVociSenzaUnita) {
+  const struct {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+    std::string avviso;  // the start of the one warning, "|", its place; empty for none
+  } casi[] = {
+      {"n.d.", {"@V 1.1 m 3,50", "Muro", "# nota", "@V 1.2 m n.d.", "Muro"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=3.5 IDCap=1",
+        "VoceEP 3 Tariffa=\"01.02\" DesEstesa=\"Muro\" UnMisura=\"m\" IDCap=2"},
+       "Il prezzo \"n.d.\" della voce \"01.02\" non \xE8 un numero|Riga: 4)"},
+      {"a corpo", {"@V 1.1 m a corpo", "Muro"}, {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" IDCap=1"},
+       "Il prezzo \"a corpo\" della voce \"01.01\"|Riga: 1)"},
+      {"12,50 al kg", {"@V 1.1 m 12,50 al kg", "Muro"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" IDCap=1"},
+       "Il prezzo \"12,50 al kg\" della voce \"01.01\"|Riga: 1)"},
+      {"euro e segno", {"@V 1.1 m \x80 12,50", "Muro", "@V 1.2 m -2,50", "Muro"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=12.5 IDCap=1",
+        "VoceEP 3 Tariffa=\"01.02\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=-2.5 IDCap=2"},
+       ""},
+      {"senza unita'", {"@V 4.1.6 3,00", "senza unita"},
+       {"VoceEP 2 Tariffa=\"04.01.0006\" DesEstesa=\"senza unita\" Prezzo1=3"}, ""},
+      {"sotto-voce oltre 99", {"@S 4.1.22.1.10 m 12,00", "dieci", "@S 4.1.22.1.100 m 13,00", "cento"},
+       {"VoceEP 2 Tariffa=\"04.01.0022.01.10\" DesEstesa=\"dieci\" UnMisura=\"m\" Prezzo1=12",
+        "VoceEP 3 Tariffa=\"04.01.0022.01.100\" DesEstesa=\"cento\" UnMisura=\"m\" Prezzo1=13"},
+       ""},
+      {"testo prima della prima riga di voce", {"Capitolo 1 - note", "@V 1.1 m 1", "Muro"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=1 IDCap=1"},
+       "Il testo \"Capitolo 1 - note\" prima della prima riga di voce del file \"CAP1\"|Riga: 1)"},
+  };
+  int n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string cartella = test::CartellaTemporanea("umbria_caso" + std::to_string(++n));
+    Scrivi(cartella + "CAP1", c.righe);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, cartella, "VoceEP", &avvisi), c.voci);
+    if (c.avviso.empty()) {
+      EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+      continue;
+    }
+    ASSERT_EQ(avvisi.size(), 1u) << ::testing::PrintToString(avvisi);
+    const size_t sbarra = c.avviso.find('|');
+    EXPECT_EQ(avvisi[0].rfind(c.avviso.substr(0, sbarra), 0), 0u) << avvisi[0];
+    EXPECT_NE(avvisi[0].find(c.avviso.substr(sbarra + 1)), std::string::npos) << avvisi[0];
   }
 }
 
@@ -111,8 +155,9 @@ TEST(Umbria, CodiceZeri) {
   const std::pair<std::string, std::string> casi[] = {
       {"1.2.3.4", "01.02.0003.04"},
       {"4", "04"},
-      {"123.45678.9", "23.78.0009"},    // longer parts keep their last digits
-      {"1.2.12345.6.7", "01.02.2345.06.07"},
+      {"123.45678.9", "123.45678.0009"},  // longer parts stay whole: codes that differ stay different
+      {"1.2.12345.6.7", "01.02.12345.06.07"},
+      {"4.1.22.1.100", "04.01.0022.01.100"},
   };
   for (const auto& [codice, atteso] : casi) EXPECT_EQ(CodiceZeriUmbria(codice), atteso) << codice;
 }

@@ -41,13 +41,21 @@ TEST(VeneziaMestre, CartellaDiListini) {
       // "n.d." is 0; a coefficient becomes a note.
       "VoceEP 6 Tariffa=\"0A.01.004\" DesEstesa=\"Nolo (Coefficente del Coeff. 1,2 per Mestre)\" IDSpCap=1 IDCap=1 "
       "IDSbCap=1",
-      // Rows of seven and nine fields are skipped; leggimi.doc is not read.
+      // A row one field short reads its Mestre price as empty; the ninth
+      // field has no column (a warning names it); leggimi.doc is not read.
+      "VoceEP 7 Tariffa=\"0A.01.005\" DesEstesa=\"Sette campi\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 8 Tariffa=\"0A.01.006\" DesEstesa=\"Nove campi\" UnMisura=\"m\" Prezzo1=1 Prezzo2=2 IDSpCap=1 IDCap=1 "
+      "IDSbCap=1",
       "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
-      "VoceEP 7 Tariffa=\"0B.01.001\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=10 IDSpCap=2",
+      "VoceEP 9 Tariffa=\"0B.01.001\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=10 IDSpCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario Venezia - Mestre\"",
   };
-  EXPECT_EQ(test::Traccia(Leggi, test::Dato("veneziamestre")), attese);
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("veneziamestre"), "", &avvisi), attese);
+  ASSERT_EQ(avvisi.size(), 2u);
+  EXPECT_NE(avvisi[0].find("\"n.d.\" della voce \"0A.01.004\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("Il testo \"3\" dopo la colonna"), std::string::npos) << avvisi[1];
 }
 
 TEST(VeneziaMestre, CodiceNormalizzato) {
@@ -70,18 +78,78 @@ TEST(VeneziaMestre, SorgentiSbagliate) {
     EXPECT_EQ(std::string(e.what()), kMsgNessunFileVeneziaMestre);
     EXPECT_EQ(e.Caption(), Didascalia::Attenzione);
   }
-  // A price that is no number ends the run with the row it was read on.
-  const std::string cartella = test::CartellaTemporanea("vm_prezzo");
+}
+
+// One file of a folder, its lines joined by `fine`, read into items and warnings.
+struct Esito {
+  Righe voci, avvisi;
+};
+Esito LeggiFile(const Righe& righe, const std::string& fine = "\r\n", const std::string& inizio = "") {
+  static int n = 0;
+  const std::string cartella = test::CartellaTemporanea("vm" + std::to_string(++n));
   {
     std::ofstream f(cartella + "a.txt", std::ios::binary);
-    f << "\tA.1.1\t\tScavo\t\tm3\t12,5\tcirca 13\r\n";
+    f << inizio;
+    for (const std::string& r : righe) f << r << fine;
   }
-  try {
-    test::Traccia(Leggi, cartella);
-    FAIL() << "a price that is no number was read";
-  } catch (const TarivoxError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"circa 13\""), std::string::npos) << e.what();
+  Esito e;
+  e.voci = test::Traccia(Leggi, cartella, "VoceEP", &e.avvisi);
+  return e;
+}
+
+// Prices by the Italian routine, the sign kept; a lone "-" is no price; a
+// text that is no number is 0 and a warning names the item and the text.
+TEST(VeneziaMestre, Prezzi) {
+  const struct {
+    const char* prezzo;
+    const char* atteso;
+    bool avviso;
+  } casi[] = {
+      {"12.50", " Prezzo1=12.5", false}, {"1.250", " Prezzo1=1250", false}, {"-2,50", " Prezzo1=-2.5", false},
+      {"1.234,56 \x80", " Prezzo1=1234.56", false}, {"-", "", false},  {"n.d.", "", true},
+      {"circa 13", "", true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.prezzo);
+    const Esito e = LeggiFile({std::string("\tA.1.1\t\tScavo\t\tm3\t") + c.prezzo + "\t"});
+    ASSERT_EQ(e.voci.size(), 1u);
+    EXPECT_EQ(e.voci[0], std::string("VoceEP 2 Tariffa=\"0A.01.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\"") + c.atteso);
+    if (c.avviso) {
+      ASSERT_EQ(e.avvisi.size(), 1u);
+      EXPECT_NE(e.avvisi[0].find(std::string("Il prezzo \"") + c.prezzo + "\" della voce \"0A.01.001\""),
+                std::string::npos)
+          << e.avvisi[0];
+      EXPECT_NE(e.avvisi[0].find("Riga: 1"), std::string::npos) << e.avvisi[0];
+    } else {
+      EXPECT_TRUE(e.avvisi.empty()) << e.avvisi[0];
+    }
   }
+}
+
+// A row one field off is an item with what it has; a row that holds a code
+// or a price but no rule takes is named; a title passes over quietly.
+TEST(VeneziaMestre, RigheFuoriForma) {
+  const Esito e = LeggiFile({"PREZZARIO VENEZIA MESTRE 2008", "\tA.1.1\t\tScavo\t\tm3\t1,00\t2,00\t",
+                             "\tA.1.2\t\tRinterro\t\tm3\t3,00", "\tA.1.3\tx\tsenza prezzo\t\t\t\t",
+                             "varie\t5,00"});
+  EXPECT_EQ(e.voci, (Righe{"VoceEP 2 Tariffa=\"0A.01.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=1 Prezzo2=2",
+                           "VoceEP 3 Tariffa=\"0A.01.002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=3"}));
+  ASSERT_EQ(e.avvisi.size(), 2u);
+  EXPECT_NE(e.avvisi[0].find("\"A.1.3 x senza prezzo\""), std::string::npos) << e.avvisi[0];
+  EXPECT_NE(e.avvisi[0].find("Riga: 4"), std::string::npos) << e.avvisi[0];
+  EXPECT_NE(e.avvisi[1].find("\"varie 5,00\""), std::string::npos) << e.avvisi[1];
+}
+
+// CR LF, LF, CR alone, with or without a byte-order mark: the same items.
+TEST(VeneziaMestre, FineRiga) {
+  const Righe righe = {"\tA\t\tOPERE EDILI\t\t\t\t", "\tF6.7.12\t\tScavo\t\t\t\t", "\t\t\tin terreno\t\t\t\t",
+                       "\t\ta\tfino a 2 m\t\tmc\t12,50\t13,00", "\t\tb\toltre\t\tmc\t1,00\t2,00",
+                       "\tA.1.2\t\tTrasporto\t\tm\t5\t6"};
+  const Esito base = LeggiFile(righe);
+  ASSERT_EQ(base.voci.size(), 3u);
+  for (const char* fine : {"\n", "\r"})
+    for (const char* bom : {"", "\xEF\xBB\xBF"}) EXPECT_EQ(LeggiFile(righe, fine, bom).voci, base.voci);
+  EXPECT_EQ(LeggiFile(righe, "\r\n", "\xEF\xBB\xBF").voci, base.voci);
 }
 
 }  // namespace

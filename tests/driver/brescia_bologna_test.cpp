@@ -33,8 +33,8 @@ TEST(BresciaBologna, Brescia2011) {
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"), (Righe{"1|", "2|"}));
   EXPECT_STREQ(doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(),
                "Prezzario opere edili della Provincia di BRESCIA");
-  // The older file has six columns only.
-  Rifiuta(kBrescia2011, Dato("brescia397.txt"), "Il record della riga 1 ha 6 campi invece dei 13 attesi.");
+  // The older file has six columns only: each record named, no item.
+  Rifiuta(kBrescia2011, Dato("brescia397.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
 }
 
 TEST(BresciaBologna, Brescia397) {
@@ -46,8 +46,8 @@ TEST(BresciaBologna, Brescia397) {
   EXPECT_EQ(voci[3], "5|04.01.01|Tubo in rame|m|1234.5|2|2|0");
   EXPECT_EQ(voci[4], "6|03.09.10|Architrave|m|2|1|1|0");
   EXPECT_EQ(Livelli(doc, "QxeDGCapitoli"), (Righe{"1|Murature in laterizio", "2|Idraulica"}));
-  // A TAB-separated list is one field a line.
-  Rifiuta(kBrescia397, Dato("cuneo.txt"), "Il record della riga 1 ha 1 campi invece dei 6 attesi.");
+  // A TAB-separated list is one field a line: no record, no item.
+  Rifiuta(kBrescia397, Dato("cuneo.txt"), "non \u00e8 stata trovata nessuna voce di prezzario");
 }
 
 TEST(BresciaBologna, Brescia2012) {

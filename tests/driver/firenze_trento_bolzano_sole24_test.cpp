@@ -178,18 +178,18 @@ TEST(TarivoxRunGruppo3, Sole24ScriveIlFileQxe) {
   EXPECT_NE(u.testo.find("non ha i campi"), std::string::npos) << u.testo;
   EXPECT_TRUE(fs::is_empty(errata));
 
-  // A component whose price is no number: exit 1, the table, row and field
-  // named, no file.
+  // A component whose price is no number: the item at 0, and a warning
+  // names its table, row and field.
   const std::string componenti = Dato("sole24_compon_errato.dbf");
   u = Esegui({"--caption", kSole24, "--source",
               componenti + ";" + Dato("sole24_opfinite.dbf") + ";" + Dato("sole24_compopf.dbf"), "--output-dir",
               errata, "--output-name", "sole"});
-  EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("Il prezzo \"a corpo\" della voce \"002.001.001.B\" non \u00e8 un numero valido.\r\n(File: " +
+  EXPECT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"a corpo\" della voce \"002.001.001.B\" non \u00e8 un numero: la voce \u00e8 "
+                         "scritta con prezzo 0. (File: " +
                          componenti + ", Tabella: sole24_compon_errato.dbf, Riga: 2, Campo: SUD)"),
             std::string::npos)
       << u.testo;
-  EXPECT_TRUE(fs::is_empty(errata));
   fs::remove_all(out);
 }
 
@@ -212,16 +212,12 @@ TEST(TarivoxRunGruppo3, FirenzePrezzoNonNumero) {
 TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
   const std::string dati = Cartella("gruppo3-dati");
   std::ofstream(dati + "/firenze.txt", std::ios::binary) << "01.01\tScavo\ta\tm\t12,x\r\n";
-  std::ofstream(dati + "/trento.txt", std::ios::binary) << "A.01.10.05\tArticolo\r\nA.01.10.05.a\tvoce\tm\tdodici\r\n";
   std::ofstream(dati + "/vuoto.txt", std::ios::binary) << "solo testo\r\n";
-  std::ofstream(dati + "/trento98.txt", std::ios::binary) << "B.1.2.3.4\ttesto\t-\tm\r\n";
   struct Caso {
     const char* caption;
     std::string file;
     const char* messaggio;
   } casi[] = {
-      {kTrento, "trento.txt", "Il prezzo \"dodici\" della voce \"A.01.10.05.a\" non è un numero valido."},
-      {kTrento98, "trento98.txt", "manca la colonna del prezzo in lire."},
       {kBolzano, "vuoto.txt", ""},
       {kFirenze, "vuoto.txt", ""},
       {kTrento, "vuoto.txt", ""},
@@ -235,6 +231,35 @@ TEST(TarivoxRunGruppo3, SorgentiErrateNonScrivonoNulla) {
     EXPECT_NE(u.testo.find(c.messaggio), std::string::npos) << u.testo;
     EXPECT_TRUE(fs::is_empty(out)) << c.file;
     fs::remove_all(out);
+  }
+  fs::remove_all(dati);
+}
+
+// Trento 2012 and 1998 with a title line, one price "n.d." and a line
+// without its price column: exit 0, every item written, one warning each
+// naming the code and the text.
+TEST(TarivoxRunGruppo3, TrentoConvertePrezziNonNumeri) {
+  const std::string dati = Cartella("trento-nd");
+  std::ofstream(dati + "/trento.txt", std::ios::binary)
+      << "PREZZI INFORMATIVI 2012\r\nA\tOPERE EDILI\r\nA.01.10.05\tArticolo\r\nA.01.10.05.a\tvoce\tm\tn.d.\r\n"
+         "A.01.10.05.b\taltra\tm\t12.50\r\n";
+  std::ofstream(dati + "/trento98.txt", std::ios::binary) << "A\tOPERE\r\nB.1.2.3.4\ttesto\t-\tm\r\n";
+  struct Caso {
+    const char* caption;
+    const char* file;
+    size_t voci;
+    const char* avviso;
+  } casi[] = {
+      {kTrento, "trento.txt", 2,
+       "Il prezzo \"n.d.\" della voce \"A.01.10.05.a\" non \u00e8 un numero: la voce \u00e8 scritta con prezzo 0."},
+      {kTrento98, "trento98.txt", 2, "manca la colonna del prezzo in lire: la voce \u00e8 scritta con prezzo 0"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    Documento d;
+    Converti(d, "trento", {"--caption", c.caption, "--source", dati + "/" + c.file});
+    EXPECT_EQ(Voci(d.doc).size(), c.voci);
+    EXPECT_NE(d.uscita.testo.find(c.avviso), std::string::npos) << d.uscita.testo;
   }
   fs::remove_all(dati);
 }

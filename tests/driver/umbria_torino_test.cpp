@@ -42,9 +42,10 @@ TEST(UmbriaTorino, Tassinari) {
   Converti(d, "tassinari",
            {"--caption", kTassinari, "--source", Dato("tassinari1.txt") + ";" + Dato("tassinari2.txt")});
   Righe voci = Voci(d.doc);
-  ASSERT_EQ(voci.size(), 6u);
+  // The code alone (12.3/01.08) is an item too.
+  ASSERT_EQ(voci.size(), 7u);
   EXPECT_EQ(voci[1], "3|12.3/01.06|Intonaco|m2|12.5|1|1|0");
-  EXPECT_EQ(voci[4], "6|12.3/01.09|Sabbia|m3|30|1|2|0");
+  EXPECT_EQ(voci[5], "7|12.3/01.09|Sabbia|m3|30|1|2|0");
   EXPECT_EQ(Livelli(d.doc, "QxeDGSuperCapitoli"), (Righe{"1|OPERE EDILI", "2|IMPIANTI"}));
 }
 
@@ -53,9 +54,10 @@ TEST(UmbriaTorino, VeneziaMestre2008) {
   Converti(d, "veneziamestre", {"--caption", kVeneziaMestre, "--source", Dato("veneziamestre")});
   EXPECT_NE(d.uscita.testo.find("che dovr"), std::string::npos) << d.uscita.testo;
   Righe voci = Voci(d.doc);
-  ASSERT_EQ(voci.size(), 6u);
+  // The rows of seven and nine fields are items too.
+  ASSERT_EQ(voci.size(), 8u);
   EXPECT_EQ(voci[0], "2|F6.07.012.00a|Scavo di sbancamento in terreno di qualsiasi natura fino a 2 m|mc|12.5|1|1|1");
-  EXPECT_EQ(voci[5], "7|0B.01.001|Tubo|m|10|2|0|0");
+  EXPECT_EQ(voci[7], "9|0B.01.001|Tubo|m|10|2|0|0");
   EXPECT_STREQ(d.doc.select_node("//EPItem[@ID='2']/Prezzo2").node().child_value(), "13");
 }
 
@@ -116,15 +118,8 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
        "Non sono presenti file validi per la conversione"},
       {"Venezia/Mestre 2008: file di testo senza righe di otto campi", kVeneziaMestre, Dato("umbria"), "nessuna voce"},
       {"Poste: intestazione senza CODICE e U.M.", kPoste, Dato("tassinari1.txt"), "\"CODICE\" e \"U.M.\""},
-      {"Poste: un prezzo che non \u00e8 un numero", kPoste, Dato("poste_prezzo_errato.txt"),
-       "Il prezzo \"a corpo\" della voce \"A1.002\" non \u00e8 un numero valido.\r\n(File: " +
-           Dato("poste_prezzo_errato.txt") + ", Riga: 6)"},
       {"Tassinari: nessun file scelto", kTassinari, "", "Impossibile aprire il file da convertire"},
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
-      {"Tassinari: un prezzo che non \u00e8 un numero nel secondo file", kTassinari,
-       Dato("tassinari1.txt") + ";" + Dato("tassinari_errato.txt"),
-       "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \u00e8 un numero valido.\r\n(File: " +
-           Dato("tassinari_errato.txt") + ", Riga: 3)"},
       {"Torino: un nome di file di nessuna edizione", kTorino, Dato("tassinari1.txt"),
        "Non sono presenti file validi per la conversione"},
       {"Torino: un file di altra forma chiamato come un'edizione", kTorino, Dato("torino/tab-prezzi.txt"),
@@ -141,6 +136,31 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
   EXPECT_TRUE(fs::is_empty(out));
   fs::remove_all(out);
   fs::remove_all(vuota);
+}
+
+// A price that is no number: exit 0, the item at 0, and a warning names
+// its code, the text, the file and the line.
+TEST(UmbriaTorino, PrezzoNonNumeroEUnAvviso) {
+  struct Caso {
+    const char* nome;
+    const char* caption;
+    std::string sorgente;
+    std::string avviso;
+  };
+  const std::vector<Caso> casi = {
+      {"Poste", kPoste, Dato("poste_prezzo_errato.txt"),
+       "Il prezzo \"a corpo\" della voce \"A1.002\" non \u00e8 un numero: la voce \u00e8 scritta con prezzo 0. (File: " +
+           Dato("poste_prezzo_errato.txt") + ", Riga: 6)"},
+      {"Tassinari, nel secondo file", kTassinari, Dato("tassinari1.txt") + ";" + Dato("tassinari_errato.txt"),
+       "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \u00e8 un numero: la voce \u00e8 scritta con prezzo 0. "
+       "(File: " + Dato("tassinari_errato.txt") + ", Riga: 3)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Documento d;
+    Converti(d, "prezzo", {"--caption", c.caption, "--source", c.sorgente});
+    EXPECT_NE(d.uscita.testo.find(c.avviso), std::string::npos) << d.uscita.testo;
+  }
 }
 
 }  // namespace

@@ -40,11 +40,13 @@ TEST(TarivoxRunXlsHtml, BresciaProv2014) {
   EXPECT_EQ(Converti(kBrescia, Dato("brescia2014.xls"), "brescia"),
             (Righe{"2|0A.01.12.03|Scavo a sezione|m\u00b3|12.35|0|0|0",
                    "3|01.02.03.04.a|Muratura in mattoni|m\u00b2|0.13|0|0|0",
-                   "4|01.02.10.05.06|Intonaco|m\u00b2|7.5|0|0|0",
+                   "4|01.02.10.05.06.07|Intonaco|m\u00b2|7.5|0|0|0",
                    "5|0B.01|Oneri (Percentuale del 10% )|%|3|0|0|0",
                    "6|0B.02|Voce gratuita|cad|0|0|0|0"}));
-  Rifiuta(kBrescia, Dato("brescia2014_prezzo_errato.xls"),
-          "Errore imprevisto\r\nIl prezzo \"12,50\" della voce \"A.02\" non \u00e8 un numero valido.");
+  // A price written as a text "12,50" is 12.5 (it once ended the run).
+  const Righe voci = Converti(kBrescia, Dato("brescia2014_prezzo_errato.xls"), "brescia");
+  ASSERT_EQ(voci.size(), 2u);
+  EXPECT_NE(voci[1].find("|12.5|"), std::string::npos) << voci[1];
   // Only the header: no item, which is an error of the run.
   Rifiuta(kBrescia, Dato("brescia2014_intestazione.xls"), "ERRORE");
 }

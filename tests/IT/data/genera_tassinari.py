@@ -21,7 +21,7 @@ FILE = {
         T.join(["", "OPERE MURARIE", "m2", ""]),                  # text with a unit: the item "No_Tariffa"
         T.join(["12 .3/01.07", "Ponteggio", "m2", "n.d."]),       # blanks leave the code; "n.d." is 0
         T.join(["", "SCAVI"]),                                    # one TAB, text alone: a chapter
-        T.join(["12.3/01.08", "", "", ""]),                       # no text, unit or price: skipped
+        T.join(["12.3/01.08", "", "", ""]),                       # no text, unit or price: an item of its code alone
     ],
     "tassinari2.txt": [
         T.join(["12.3/01.09", "Sabbia", "m3", "30"]),             # the chapter of the first file goes on
@@ -29,7 +29,7 @@ FILE = {
         T.join(["13.1/01.01", "Tubo", "m", "5", "6", "7", "8", "9"]),  # five prices
     ],
     "tassinari_errato.txt": [
-        T.join(["13.1/00.00", "IMPIANTI", "", "", "vedi"]),       # a super-chapter's prices are not read
+        T.join(["13.1/00.00", "IMPIANTI", "", "", "vedi"]),       # a super-chapter's price is not read: a warning
         T.join(["13.1/01.01", "Tubo", "m", "5", "N.D."]),         # "n.d." in capitals is 0 too
         T.join(["13.1/01.02", "Raccordo", "cad", "5", "a corpo"]),  # line 3: a second price that is no number
     ],

@@ -41,7 +41,9 @@ TEST_F(Trento98Test, ScelteDellaFormArrivanoAlLettore) {
 // form stays open for another try.
 TEST_F(Trento98Test, ErroreLasciaLaFormAperta) {
   const std::string sorgente = uscita + "corto.txt";
-  test::ScriviFile(sorgente, "B.1.2.3.4\ttesto\t-\tm\r\n");
+  // Headings without a single article: the list is refused (a line
+  // without its price column is now an item at 0 with a warning).
+  test::ScriviFile(sorgente, "A\tOPERE EDILI\r\nNote generali\r\nB.72\tMurature\r\n");
   TWinTrento98 f(nullptr, "Prezzi informativi Provincia autonoma di TRENTO");
   Prepara(f, sorgente, "trento98");
   test::Sink sink;
@@ -49,7 +51,7 @@ TEST_F(Trento98Test, ErroreLasciaLaFormAperta) {
   f.BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nNella riga della voce", 0), 0u) << sink.messaggi[0].testo;
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nIl file non contiene voci", 0), 0u) << sink.messaggi[0].testo;
   EXPECT_FALSE(fs::exists(uscita + "trento98.XQXE"));
   EXPECT_TRUE(f.isVisible());
 }
