@@ -560,7 +560,15 @@ class Lettore {
   }
 
   void LeggiPrezzi(const std::string& codice) {
-    if (!prez_->Locate("COD_VOCE", codice)) return;
+    // Two items with one code take the price rows of that code in order:
+    // the second item the second row (the last row when there are fewer).
+    if (righePrezzi_.empty())
+      for (prez_->First(); !prez_->Eof(); prez_->Next()) righePrezzi_[prez_->AsText("COD_VOCE")].push_back(prez_->RecNo());
+    auto trovate = righePrezzi_.find(codice);
+    if (trovate == righePrezzi_.end()) return;
+    size_t& usate = prezziUsati_[codice];
+    prez_->GotoRecNo(trovate->second[std::min(usate, trovate->second.size() - 1)]);
+    ++usate;
     TRecEP& rec = exp_.RecEP;
     rec.UnMisura = RiparaTestoMilano2004(prez_->AsText("UNI_MIS"));
     SostituisciTutto("\xFD", "\xB2", rec.UnMisura);
@@ -596,6 +604,8 @@ class Lettore {
   std::unordered_set<std::string> scelti_;
   Elenco listaCapi_, listaRife_, listaSub_;
   std::string codPar_, desPar_, codSotto_;
+  std::unordered_map<std::string, std::vector<long>> righePrezzi_;
+  std::unordered_map<std::string, size_t> prezziUsati_;
 };
 
 }  // namespace

@@ -165,6 +165,20 @@ TEST(CCIAAMilano2004, RecordSenzaRegolaScrittiONominati) {
   EXPECT_NE(avvisi[0].find("Riga: 2"), std::string::npos) << avvisi[0];
 }
 
+// Two items with one code keep their own price rows, in order.
+TEST(CCIAAMilano2004, CodiceRipetutoConISuoiPrezzi) {
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano_casi/codice_ripetuto"), "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  stesso codice uno\" UnMisura=\"m3\" Prezzo1=12 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  stesso codice due\" UnMisura=\"m3\" Prezzo1=13 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"A010101B\" DesEstesa=\"Scavo:  altro codice\" UnMisura=\"m3\" Prezzo1=14 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1"}));
+}
+
 // Prices as the lists write them, each read the Italian way; only a text
 // that is still no number is named by a warning.
 TEST(CCIAAMilano2004, PrezziScritti) {

@@ -274,6 +274,16 @@ void TabelleMilanoCasi(const std::string& dir) {
              {{"A0101001", "m3", "9", "", "", "", "", ""},
               {"A0101", "m3", "5", "", "", "", "", ""},
               {"A0101002", "m3", "10", "", "", "", "", ""}});
+  // Two items with one code, each with its own price row.
+  CasoMilano(dir, "codice_ripetuto",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Scavo:", "P"},
+              {"A010101A", "a) stesso codice uno", "V"},
+              {"A010101A", "b) stesso codice due", "V"},
+              {"A010101B", "c) altro codice", "V"}},
+             {{"A010101A", "m3", "12", "", "", "", "", ""},
+              {"A010101A", "m3", "13", "", "", "", "", ""},
+              {"A010101B", "m3", "14", "", "", "", "", ""}});
   // Prices as the lists write them, each item under one paragraph; PMIN_1
   // and PMAX_1 are the columns chosen.
   CasoMilano(dir, "prezzi_scritti",
