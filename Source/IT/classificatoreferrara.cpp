@@ -48,6 +48,7 @@ class Lettore {
 
   void Leggi() {
     const int ultima = UltimaRiga();
+    ultima_ = ultima;
     ctx_.ImpostaMassimo(ultima);
     int riga = ed_.primaRiga;
     while (riga <= ultima) {
@@ -216,6 +217,12 @@ class Lettore {
       } else if (InLista(ed_.descrizioneSegueDue, t)) {
         r.descrizione += " " + dopo.descrizione + " " + Leggi(riga + 2).descrizione;
         prossima = riga + 3;
+      } else {
+        // Rows that hold only a text go on with the item's text, in order.
+        while (prossima <= ultima_ && LeggiCome(prossima, false).SoloDescrizione()) {
+          r.descrizione += " " + TrimTesto(LeggiCome(prossima, false).descrizione);
+          ++prossima;
+        }
       }
       ScriviVoce(r, t, riga);
       return prossima;
@@ -312,6 +319,7 @@ class Lettore {
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   std::string ultimoSubCapitolo_;
+  int ultima_ = 0;
   Padre_ padre_;
   Padre_ subPadre_;
 };

@@ -102,6 +102,26 @@ TEST(CCIAAFerrara, PrezziScrittiInOgniEdizione) {
   EXPECT_NE(avvisi[0].find("Riga: 3"), std::string::npos) << avvisi[0];
 }
 
+// Rows that hold only a text go on with the item above them; a priced row
+// without a text is an item with its parent's text.
+TEST(CCIAAFerrara, RigheDiSeguitoETestoVuoto) {
+  const Righe voci = {
+      "VoceEP 2 Tariffa=\"A.01.02.03.02\" DesEstesa=\"Scavo: \" UnMisura=\"m3\" Prezzo1=11",
+      "VoceEP 3 Tariffa=\"A.01.02.05\" DesEstesa=\"Voce multiriga seconda riga terza 3,50 m quarta\" UnMisura=\"m\" "
+      "Prezzo1=17",
+      "VoceEP 4 Tariffa=\"A.01.02.06\" DesEstesa=\"Voce dopo\" UnMisura=\"m\" Prezzo1=2",
+  };
+  const std::pair<test::Lettore, const char*> edizioni[] = {{Leggi2013, "ferrara2013_seguito.xls"},
+                                                            {Leggi2011, "ferrara2011_righe_seguito.xls"},
+                                                            {Leggi2008, "ferrara2008_seguito.xls"}};
+  for (const auto& [leggi, file] : edizioni) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> avvisi;
+    EXPECT_EQ(test::Traccia(leggi, test::Dato(file), "VoceEP", &avvisi), voci);
+    EXPECT_TRUE(avvisi.empty());
+  }
+}
+
 TEST(CCIAAFerrara, Edizione2008) {
   Righe attese = {
       "ApriDocumento Tipo=0 Ricalcolo=0",

@@ -156,3 +156,17 @@ RIGHE_PREZZI = [
 ]
 scrivi_2011("ferrara2011_prezzi.xls", RIGHE_PREZZI)
 scrivi_2008("ferrara2008_prezzi.xls", "Listino anno 2008", RIGHE_PREZZI)
+
+# Rows that hold only a text after an item go on with its text; a priced row
+# without a text is an item all the same.
+RIGHE_SEGUITO = [
+    ("A.01.02.03", "Scavo:", "", ""),
+    ("A.01.02.03.02", "", "m3", "11"),
+    ("A.01.02.05", "Voce multiriga", "m", "17"),
+    ("", "seconda riga", "", ""),
+    ("", "terza 3,50 m", "", ""),
+    ("", "quarta", "", ""),
+    ("A.01.02.06", "Voce dopo", "m", "2"),
+]
+scrivi_2011("ferrara2011_righe_seguito.xls", RIGHE_SEGUITO)
+scrivi_2008("ferrara2008_seguito.xls", "Listino anno 2008", RIGHE_SEGUITO)

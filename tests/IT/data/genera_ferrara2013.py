@@ -124,3 +124,16 @@ RIGHE_PREZZI = [
     ("A.01.01.01.08", "migliaia e virgola", "m", "1.234,50 \u20ac"),
 ]
 scrivi("ferrara2013_prezzi.xls", RIGHE_PREZZI)
+
+# Rows that hold only a text after an item go on with its text; a priced row
+# without a text is an item all the same.
+RIGHE_SEGUITO = [
+    ("A.01.02.03", "Scavo:", "", ""),
+    ("A.01.02.03.02", "", "m3", "11"),
+    ("A.01.02.05", "Voce multiriga", "m", "17"),
+    ("", "seconda riga", "", ""),
+    ("", "terza 3,50 m", "", ""),
+    ("", "quarta", "", ""),
+    ("A.01.02.06", "Voce dopo", "m", "2"),
+]
+scrivi("ferrara2013_seguito.xls", RIGHE_SEGUITO)
