@@ -322,7 +322,9 @@ class Lettore {
     std::string out;
     for (size_t i = 0; i < parti.size(); ++i) {
       if (i) out += ".";
-      out += AllineaDestra(parti[i], i < corte ? 2 : 3, '0');
+      // A part longer than its width stays whole: "1001" is not "001".
+      const size_t larghezza = i < corte ? 2 : 3;
+      out += parti[i].size() > larghezza ? parti[i] : AllineaDestra(parti[i], static_cast<int>(larghezza), '0');
     }
     return out;
   }

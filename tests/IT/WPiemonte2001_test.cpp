@@ -207,6 +207,13 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
         "VoceEP 4 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Intonaci civile\" UnMisura=\"m2\" Prezzo1=4000 "
         "IDSpCap=1"},
        {}},
+      {"codici diversi oltre la larghezza",
+       "03 1.1.1.1\t\tUno\tm\t1\t\t\r\n"
+       "03 1.1.1.1001\t\tMille e uno\tm\t2\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.001.1001\" DesEstesa=\"Mille e uno\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"},
+       {}},
       {"riga corta",
        "PREZZARIO REGIONE PIEMONTE 2001\r\n"
        "03 1.1.1.1\t\tMuratura\r\n"
