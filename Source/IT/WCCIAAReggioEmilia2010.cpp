@@ -55,7 +55,8 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
     ctx.ControllaAnnullamento();
     const std::string c = t->AsText("CODICE");
     std::string d = t->AsText("ESTESA");
-    std::string u = t->AsText("UM");
+    // A unit of blanks is no unit.
+    std::string u = TrimTesto(t->AsText("UM"));
     double x = PrezzoCampo(*t, "PREZZO", c, ctx);
     const bool conDati = !SenzaUnitaEPrezzo(u, x);
     auto avvisa = [&](const std::string& perche) {
@@ -111,7 +112,10 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
       avvisa("non ha descrizione, unit\xE0 n\xE9 prezzo");
       continue;
     }
-    bool descrizione = !dt.empty();
+    // A row without unit and price carries the text of the rows below it;
+    // when no row below it holds its code it is an item of its own.
+    const std::string& seguente = n + 1 < codici.size() ? codici[n + 1] : std::string();
+    bool descrizione = !dt.empty() && Contiene(seguente, TrimTesto(c));
     if (descrizione && Contiene(c, padre) && SenzaUnitaEPrezzo(u, x)) {
       testoSottoPadre = d;
       continue;

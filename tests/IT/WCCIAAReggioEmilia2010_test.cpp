@@ -60,7 +60,8 @@ TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
       "INSERT INTO LISTINO_LISRE10 VALUES ('A', 'SCAVI', NULL, NULL), ('A.01', 'Scavi', NULL, NULL),"
       "  ('A.01.01', 'Scavo a mano', 'm3', '12.50'), ('A.01.02', 'Scavo in roccia', 'm3', '1.250'),"
       "  ('A.01.03', 'Rinterro', 'm3', '-2,50'), ('A.01.04', 'Trasporto', 'm3', 'n.d.'),"
-      "  ('A.01.04.9', '', NULL, NULL), ('', 'senza codice', 'm', '4');";
+      "  ('A.01.04.9', '', NULL, NULL), ('', 'senza codice', 'm', '4'),"
+      "  ('A.01.04.7', 'Tramezzo in laterizio', '  ', '0');";
   std::vector<std::string> avvisi;
   EXPECT_EQ(test::Traccia(
                 [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
@@ -74,7 +75,9 @@ TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
                    "IDSpCap=1 IDCap=1",
                    "VoceEP 4 Tariffa=\"A.01.03\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=-2.5 IDSpCap=1 "
                    "IDCap=1",
-                   "VoceEP 5 Tariffa=\"A.01.04\" DesEstesa=\"Trasporto\" UnMisura=\"m3\" IDSpCap=1 IDCap=1"}));
+                   "VoceEP 5 Tariffa=\"A.01.04\" DesEstesa=\"Trasporto\" UnMisura=\"m3\" IDSpCap=1 IDCap=1",
+                   // No unit, no price and no rows below it: an item, not a parent.
+                   "VoceEP 6 Tariffa=\"A.01.04.7\" DesEstesa=\"Tramezzo in laterizio\" IDSpCap=1 IDCap=1"}));
   ASSERT_EQ(avvisi.size(), 3u);
   // In code order: the row without a code comes first.
   EXPECT_NE(avvisi[0].find("senza codice"), std::string::npos) << avvisi[0];
