@@ -175,6 +175,8 @@ class Voci {
   bool Scritto() const { return !Eof() && scritti_[i_]; }
   bool Scritto(size_t i) const { return scritti_[i]; }
   const Record& At(size_t i) const { return r_[i]; }
+  // The code of the record after the current one; empty at the end.
+  const std::string& CodSeguente() const { return i_ + 1 < r_.size() ? r_[i_ + 1].cod : vuoto_; }
 
  private:
   void Conta() {
@@ -308,6 +310,19 @@ class Lettore {
       if (v().Tipo() != "P") {
         // An item no paragraph took up is written with its own text.
         if (v().Tipo() == "V" && !v().Scritto()) ScriviVoce("");
+        v().Next();
+        continue;
+      }
+      // A paragraph with a price row of its own and no records under it is
+      // an item, and no text for the paragraphs after it.
+      if (!v().Scritto() && !Intestazione(v().Desc()) && !Occorre(v().Cod(), v().CodSeguente()) &&
+          prez_->Locate("COD_VOCE", v().Cod())) {
+        c = v().Cod();
+        d = v().Desc();
+        k = "V";
+        r = c;
+        SvuotaParagrafo();
+        ScriviVoce("");
         v().Next();
         continue;
       }

@@ -269,6 +269,17 @@ TEST(CCIAAMilano2004, OgniParagrafoIlSuoTesto) {
         "Prezzo1=18 IDSpCap=1 IDCap=1 IDSbCap=1",
         "VoceEP 9 Tariffa=\"A010105B\" DesEstesa=\"Trasporto a discarica:  oltre 10 km\" UnMisura=\"t\" "
         "Prezzo1=19 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      // A paragraph with its own price and nothing under it is an item; the
+      // next paragraph's items do not take its text.
+      {"paragrafo_con_prezzo",
+       {"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  in terra\" UnMisura=\"m3\" Prezzo1=12 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010102\" DesEstesa=\"Paragrafo con prezzo e nessuna voce\" UnMisura=\"m2\" "
+        "Prezzo1=14 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 4 Tariffa=\"A010103A\" DesEstesa=\"Cemento:  in sacchi\" UnMisura=\"t\" Prezzo1=15 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"A010103B\" DesEstesa=\"Cemento:  sfuso\" UnMisura=\"t\" Prezzo1=16 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1"}},
   };
   OpzioniCCIAAMilano2004 o;
   o.TuttiICapitoli = true;

@@ -284,6 +284,20 @@ void TabelleMilanoCasi(const std::string& dir) {
              {{"A010101A", "m3", "12", "", "", "", "", ""},
               {"A010101A", "m3", "13", "", "", "", "", ""},
               {"A010101B", "m3", "14", "", "", "", "", ""}});
+  // A paragraph with its own price row and no items, between paragraphs
+  // that have items.
+  CasoMilano(dir, "paragrafo_con_prezzo",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Scavo:", "P"},
+              {"A010101A", "a) in terra", "V"},
+              {"A010102", "Paragrafo con prezzo e nessuna voce", "P"},
+              {"A010103", "Cemento:", "P"},
+              {"A010103A", "a) in sacchi", "V"},
+              {"A010103B", "b) sfuso", "V"}},
+             {{"A010101A", "m3", "12", "", "", "", "", ""},
+              {"A010102", "m2", "14", "", "", "", "", ""},
+              {"A010103A", "t", "15", "", "", "", "", ""},
+              {"A010103B", "t", "16", "", "", "", "", ""}});
   // Prices as the lists write them, each item under one paragraph; PMIN_1
   // and PMAX_1 are the columns chosen.
   CasoMilano(dir, "prezzi_scritti",
