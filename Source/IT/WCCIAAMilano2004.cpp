@@ -388,9 +388,11 @@ class Lettore {
 
       if ((v().Tipo() == "V" && Occorre(c, v().Cod()) && c != v().Cod()) ||
           (k == "P" && (codPar_.empty() || Occorre(codPar_, c)))) {
+        // A paragraph inside the open one: its items take both texts, the
+        // open paragraph's first.
         if (codPar_ != c && Occorre(codPar_, c) && k == "P" && Occorre(codPar_, v().Cod())) {
           c = codPar_;
-          d = desPar_;
+          d = desPar_ + " " + d;
           SvuotaParagrafo();
         }
         ScriviSerieVoci(c, d);

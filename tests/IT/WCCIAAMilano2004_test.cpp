@@ -269,6 +269,12 @@ TEST(CCIAAMilano2004, OgniParagrafoIlSuoTesto) {
         "Prezzo1=18 IDSpCap=1 IDCap=1 IDSbCap=1",
         "VoceEP 9 Tariffa=\"A010105B\" DesEstesa=\"Trasporto a discarica:  oltre 10 km\" UnMisura=\"t\" "
         "Prezzo1=19 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      // A paragraph inside the open one: its items take both texts.
+      {"paragrafo_dentro_paragrafo",
+       {"VoceEP 2 Tariffa=\"A0102001\" DesEstesa=\"Muratura Voce isolata\" UnMisura=\"m2\" Prezzo1=20 IDSpCap=1 "
+        "IDCap=2",
+        "VoceEP 3 Tariffa=\"A010201A\" DesEstesa=\"Muratura in mattoni pieni:  spessore 12 cm\" UnMisura=\"m2\" "
+        "Prezzo1=30 IDSpCap=1 IDCap=2"}},
       // A paragraph with its own price and nothing under it is an item; the
       // next paragraph's items do not take its text.
       {"paragrafo_con_prezzo",

@@ -298,6 +298,13 @@ void TabelleMilanoCasi(const std::string& dir) {
               {"A010102", "m2", "14", "", "", "", "", ""},
               {"A010103A", "t", "15", "", "", "", "", ""},
               {"A010103B", "t", "16", "", "", "", "", ""}});
+  // A paragraph, its item, then a paragraph inside it with its own items.
+  CasoMilano(dir, "paragrafo_dentro_paragrafo",
+             {{"A0102", "Muratura", "P"},
+              {"A0102001", "Voce isolata", "V"},
+              {"A010201", "in mattoni pieni:", "P"},
+              {"A010201A", "a) spessore 12 cm", "V"}},
+             {{"A0102001", "m2", "20", "", "", "", "", ""}, {"A010201A", "m2", "30", "", "", "", "", ""}});
   // Prices as the lists write them, each item under one paragraph; PMIN_1
   // and PMAX_1 are the columns chosen.
   CasoMilano(dir, "prezzi_scritti",
