@@ -111,7 +111,11 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     }
     if (SpuntaTesto(F(0)) == "Capitolo") continue;  // the heading line of the columns
     if (campi.size() < 4) {
-      if (!SpuntaTesto(F(0)).empty()) avvisa(std::string(SpuntaTesto(F(0))), riga, "ha meno campi di una voce");
+      // A title or a date passes over; a code with more beside it is a
+      // record cut short.
+      bool altro = false;
+      for (size_t i = 1; i < campi.size(); ++i) altro = altro || !SpuntaTesto(F(i)).empty();
+      if (!SpuntaTesto(F(0)).empty() && altro) avvisa(std::string(SpuntaTesto(F(0))), riga, "ha meno campi di una voce");
       continue;
     }
     // A one-character article heads a sub-chapter, unless the line has a
