@@ -67,6 +67,22 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   bool continua = false;
   long riga = 0;
   TRecEP& rec = exp.RecEP;
+  // The description line that sub-items have not yet taken: named when
+  // another description replaces it or the file ends.
+  struct Attesa {
+    std::string codice;
+    long riga = 0;
+    bool presa = true;
+  } attesa;
+  auto avvisa = [&](const std::string& codice, long dove, const std::string& cosa) {
+    ctx.Avviso("La riga " + (codice.empty() ? std::string("senza codice") : "\"" + codice + "\"") + " " + cosa +
+               ". (" + TestoLuogo(Luogo{sorgente, "", dove, ""}) + ")");
+  };
+  auto descrizioneNonPresa = [&] {
+    if (!attesa.presa)
+      avvisa(attesa.codice, attesa.riga, "\xE8 una descrizione che nessuna sottovoce riprende: non \xE8 stata convertita");
+    attesa.presa = true;
+  };
 
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
@@ -80,6 +96,8 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     if (primiVuoti && F(5).empty() && F(6).empty()) continue;  // blank line
 
     if (primiVuoti) {
+      if (!SpuntaTesto(F(6)).empty() || !SpuntaTesto(F(7)).empty())
+        avvisa("", riga, "ha unit\xE0 o prezzo ma nessun codice: \xE8 letta come capitolo");
       // A chapter line: "SUPER-CHAPTER - Chapter"; the first half names the
       // super-chapter that the next code lines open.
       ultimoCapitolo = F(5);
@@ -92,8 +110,17 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       continue;
     }
     if (SpuntaTesto(F(0)) == "Capitolo") continue;  // the heading line of the columns
-    if (campi.size() < 4) continue;
-    if (SpuntaTesto(F(3)).size() == 1) {
+    if (campi.size() < 4) {
+      // A title or a date passes over; a code with more beside it is a
+      // record cut short.
+      bool altro = false;
+      for (size_t i = 1; i < campi.size(); ++i) altro = altro || !SpuntaTesto(F(i)).empty();
+      if (!SpuntaTesto(F(0)).empty() && altro) avvisa(std::string(SpuntaTesto(F(0))), riga, "ha meno campi di una voce");
+      continue;
+    }
+    // A one-character article heads a sub-chapter, unless the line has a
+    // unit or a price of its own: then it is an item.
+    if (SpuntaTesto(F(3)).size() == 1 && SpuntaTesto(F(6)).empty() && SpuntaTesto(F(7)).empty()) {
       const std::string titolo(F(5));
       rec.IDSbCap = exp.AggiungiSubCapitolo("", titolo, titolo);
       ctx.Avanza();
@@ -131,10 +158,15 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     bool descrizione = (campi.size() < 7 && !SpuntaTesto(f5).empty()) ||
                        (f4.empty() && f6.empty() && valore && *valore == 0);
     if (descrizione) {
-      if (continua)
+      if (continua) {
         descrizioneCorrente.append(" ").append(f5);
-      else
+      } else {
+        descrizioneNonPresa();
         descrizioneCorrente.assign(f5);
+        attesa.codice.assign(F(0)).append(".").append(f1).append(".").append(F(2)).append(".").append(F(3));
+        attesa.riga = riga;
+        attesa.presa = false;
+      }
       if (descrizioneCorrente.find(kSegue) != std::string::npos) {
         SostituisciTutto(kSegue, " ", descrizioneCorrente);
         continua = true;
@@ -148,18 +180,17 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     rec.Tariffa.assign(F(0)).append(".").append(f1).append(".").append(F(2)).append(".").append(F(3));
     if (f4.empty()) {
       continua = false;
+      descrizioneNonPresa();
       rec.DesEstesa.assign(f5);
       rec.UnMisura.assign(f6);
     } else {
+      attesa.presa = true;
       rec.Tariffa.append(".").append(f4);
       rec.DesEstesa.assign(descrizioneCorrente).append(" ").append(f5);
       rec.UnMisura.assign(SpuntaTesto(f6));
     }
-    if (!valore)
-      throw TarivoxError("Il prezzo \"" + std::string(SpuntaTesto(f7)) + "\" della voce \"" + rec.Tariffa +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{sorgente, "", riga, ""});
-    rec.Prezzo1 = *valore;
+    // A price that is no number is 0, named by a warning.
+    rec.Prezzo1 = valore ? *valore : PrezzoItaliano(f7, rec.Tariffa, Luogo{sorgente, "", riga, ""}, ctx);
     if (rec.UnMisura == "%") {
       std::string prezzo = TestoPrezzo(f7);
       // A point before one or two digits was a decimal point: the note says
@@ -174,6 +205,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     if (f4.empty()) descrizioneCorrente = rec.DesEstesa;
   }
 
+  descrizioneNonPresa();
   ChiudiLettura(exp, ctx, "Prezzario  C.C.I.A.A. Cuneo");
 }
 

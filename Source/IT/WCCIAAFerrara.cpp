@@ -42,9 +42,6 @@ EdizioneFerrara Edizione(bool anno2008, bool anno2009) {
   e.testoPadreContinua = false;
   e.descrizioneSegue = {"C.05.01.02.01", "D.08.02.04.03"};
   e.descrizioneSegueDue = {"D.08.02.01"};
-  e.voceConPrezzo = true;
-  // Numeric cells arrive with the decimal point.
-  e.virgolaDecimale = false;
   e.notaPercentuale = "( Percentuale ";
   e.unitaPercentuale = "";
   e.tariffaSenzaSpaziDuri = false;

@@ -137,10 +137,21 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
       const Riga& r = righe[i];
       const std::string codice = TrimTesto(r.codice);
       const std::string descrizione = TrimTesto(r.descrizione);
-      if (!codice.empty() && descrizione.empty()) continue;
+      const bool conDati = !TrimTesto(r.misura).empty() || !r.prezzoVuoto;
+      auto avvisa = [&](const std::string& cosa) {
+        ctx.Avviso("La riga " + (codice.empty() ? std::string("senza codice") : "\"" + codice + "\"") + " " + cosa +
+                   ": non \xE8 stata convertita. (" + TestoLuogo(Luogo{t->File(), t->Name(), r.numero, ""}) + ")");
+      };
+      // A code with neither text, unit nor price is named; with a unit or a
+      // price it is an item with an empty text.
+      if (!codice.empty() && descrizione.empty() && !conDati) {
+        avvisa("non ha descrizione, unit\xE0 n\xE9 prezzo");
+        continue;
+      }
       const std::string& c = r.codice;
 
       if (c.find("..") != std::string::npos) {
+        if (conDati) avvisa("\xE8 un capitolo con unit\xE0 o prezzo");
         testoPadre.clear();
         rec.Tariffa = c;
         rec.DesEstesa = r.descrizione;
@@ -173,7 +184,16 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         continue;
       }
 
-      if (Punti(c) > 3) {
+      if (Punti(c) <= 3) {
+        // A row of text alone passes over; a code or a price of another
+        // shape is an item when it has a unit or a price, named otherwise.
+        if (codice.empty() && !conDati) continue;
+        if (codice.empty() || !conDati) {
+          avvisa(codice.empty() ? "ha unit\xE0 o prezzo ma nessun codice" : "non \xE8 un livello, un padre o una voce");
+          continue;
+        }
+      }
+      {
         rec.Tariffa = c;
         if (!padre.empty() && codice.rfind(padre, 0) == 0 && !Contiene(descrizione, testoPadre)) {
           rec.DesEstesa = TrimTesto(testoPadre + " " + descrizione);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/realtext.h"
@@ -167,6 +168,15 @@ class Voci {
   const std::string& Tipo() const { return Eof() ? vuoto_ : r_[i_].tipo; }
   size_t Size() const { return r_.size(); }
   long Riga() const { return static_cast<long>(i_) + 1; }
+  // Which records were written as items.
+  void Segna() {
+    if (!Eof()) scritti_[i_] = true;
+  }
+  bool Scritto() const { return !Eof() && scritti_[i_]; }
+  bool Scritto(size_t i) const { return scritti_[i]; }
+  const Record& At(size_t i) const { return r_[i]; }
+  // The code of the record after the current one; empty at the end.
+  const std::string& CodSeguente() const { return i_ + 1 < r_.size() ? r_[i_ + 1].cod : vuoto_; }
 
  private:
   void Conta() {
@@ -176,6 +186,7 @@ class Voci {
           Didascalia::Errore);
   }
   std::vector<Record> r_;
+  std::vector<bool> scritti_ = std::vector<bool>(r_.size(), false);
   size_t i_ = 0;
   long mosse_ = 0, limite_ = 0;
   const std::string vuoto_;
@@ -261,6 +272,14 @@ class Lettore {
     } catch (const TarivoxError& e) {
       throw e.ConLuogo(Luogo{fileVoci_, voci->Name(), v_->Riga(), ""});
     }
+    // A priced record the walk left behind is named, not lost in silence.
+    for (size_t i = 0; i < v().Size(); ++i) {
+      const Voci::Record& rec = v().At(i);
+      if (v().Scritto(i) || !scelti_.count(Primi(rec.cod, 3))) continue;
+      if (rec.tipo != "V" && !prez_->Locate("COD_VOCE", rec.cod)) continue;
+      ctx_.Avviso("La voce \"" + rec.cod + "\" non \xE8 stata convertita: nessuna regola del listino la colloca (" +
+                  TestoLuogo(Luogo{fileVoci_, voci->Name(), static_cast<long>(i) + 1, "COD_VOCE"}) + ").");
+    }
     ChiudiLettura(exp_, ctx_, "Prezzario  C.C.I.A.A. Milano");
   }
 
@@ -289,6 +308,21 @@ class Lettore {
       // A record of the printed list that belongs to no paragraph.
       if (v().Cod() == "A0104040") v().Next();
       if (v().Tipo() != "P") {
+        // An item no paragraph took up is written with its own text.
+        if (v().Tipo() == "V" && !v().Scritto()) ScriviVoce("");
+        v().Next();
+        continue;
+      }
+      // A paragraph with a price row of its own and no records under it is
+      // an item, and no text for the paragraphs after it.
+      if (!v().Scritto() && !Intestazione(v().Desc()) && !Occorre(v().Cod(), v().CodSeguente()) &&
+          prez_->Locate("COD_VOCE", v().Cod())) {
+        c = v().Cod();
+        d = v().Desc();
+        k = "V";
+        r = c;
+        SvuotaParagrafo();
+        ScriviVoce("");
         v().Next();
         continue;
       }
@@ -315,9 +349,15 @@ class Lettore {
         // each one is written with its own.
         if (v().Tipo() == "V") {
           while (!v().Eof() && v().Tipo() == "V") {
+            c = v().Cod();
+            d = v().Desc();
             ScriviVoce("");
             v().Next();
           }
+          // The last record taken is an item: the heading is no paragraph
+          // the next one could open under.
+          k = "V";
+          r = c;
           continue;
         }
         c = v().Cod();
@@ -348,12 +388,14 @@ class Lettore {
 
       if ((v().Tipo() == "V" && Occorre(c, v().Cod()) && c != v().Cod()) ||
           (k == "P" && (codPar_.empty() || Occorre(codPar_, c)))) {
+        // A paragraph inside the open one: its items take both texts, the
+        // open paragraph's first.
         if (codPar_ != c && Occorre(codPar_, c) && k == "P" && Occorre(codPar_, v().Cod())) {
           c = codPar_;
-          d = desPar_;
+          d = desPar_ + " " + d;
           SvuotaParagrafo();
         }
-        ScriviSerieVoci(d);
+        ScriviSerieVoci(c, d);
         v().Next();
         continue;
       }
@@ -364,7 +406,7 @@ class Lettore {
         mosso = true;
       }
       if (Occorre(c, v().Cod()) && c != v().Cod() && prez_->Locate("COD_VOCE", v().Cod())) {
-        ScriviSerieVoci(d);
+        ScriviSerieVoci(c, d);
       } else {
         v().Prior();
         SvuotaParagrafo();
@@ -485,11 +527,13 @@ class Lettore {
     v().Prior();
   }
 
-  void ScriviSerieVoci(std::string d) {
+  // The items that follow paragraph `c` take its text `d`; an item among
+  // them whose code is not under `c` stands on its own and keeps its own.
+  void ScriviSerieVoci(const std::string& c, std::string d) {
     if (!codPar_.empty() && Occorre(codPar_, v().Cod()) && d != desPar_) d = desPar_ + " " + d;
     bool scritto = false;
     while (v().Tipo() == "V" && !v().Eof()) {
-      ScriviVoce(d);
+      ScriviVoce(Occorre(c, v().Cod()) ? d : std::string());
       scritto = true;
       v().Next();
     }
@@ -528,39 +572,42 @@ class Lettore {
       rec.IDSbCap = listaSub_.Ultimo() != k5 ? listaSub_.Indice(k5) + 1 : static_cast<int>(listaSub_.Conta());
     }
     tarivox::ScriviVoce(exp_, ctx_);
+    v().Segna();
     exp_.AzzeraRecord(0);
   }
 
   void LeggiPrezzi(const std::string& codice) {
-    if (!prez_->Locate("COD_VOCE", codice)) return;
+    // Two items with one code take the price rows of that code in order:
+    // the second item the second row (the last row when there are fewer).
+    if (righePrezzi_.empty())
+      for (prez_->First(); !prez_->Eof(); prez_->Next()) righePrezzi_[prez_->AsText("COD_VOCE")].push_back(prez_->RecNo());
+    auto trovate = righePrezzi_.find(codice);
+    if (trovate == righePrezzi_.end()) return;
+    size_t& usate = prezziUsati_[codice];
+    prez_->GotoRecNo(trovate->second[std::min(usate, trovate->second.size() - 1)]);
+    ++usate;
     TRecEP& rec = exp_.RecEP;
     rec.UnMisura = RiparaTestoMilano2004(prez_->AsText("UNI_MIS"));
     SostituisciTutto("\xFD", "\xB2", rec.UnMisura);
     SostituisciTutto("\xFC", "\xB3", rec.UnMisura);
     SostituisciTutto("<sup>", "", rec.UnMisura);
 
-    std::vector<std::string> campi, letti;
+    double* prezzi[5] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
+    size_t n = 0;
     for (const char* colonna : kColonnePrezzoMilano2004) {
       if (std::find(o_.Prezzi.begin(), o_.Prezzi.end(), colonna) == o_.Prezzi.end()) continue;
-      std::string t = prez_->AsText(colonna);
-      letti.push_back(TrimTesto(t));
-      SostituisciTutto("-", "0", t);
-      campi.push_back(t.empty() ? std::string("0") : t);
-    }
-    if (campi.empty() || campi.size() > 5) return;
-    double* prezzi[5] = {&rec.Prezzo1, &rec.Prezzo2, &rec.Prezzo3, &rec.Prezzo4, &rec.Prezzo5};
-    if (!IsNumero(campi[0])) {
-      rec.DesEstesa += " ( " + campi[0] + " )";
-      return;
-    }
-    for (size_t i = 0; i < campi.size(); ++i) {
-      // A decimal comma is read as a point.
-      std::string t = campi[i];
-      SostituisciTutto(",", ".", t);
-      if (!IsNumero(t))
-        throw TarivoxError("Il prezzo \"" + letti[i] + "\" della voce \"" + codice + "\" non \xE8 un numero valido.",
-                           Didascalia::Errore, Luogo{prez_->File(), prez_->Name(), prez_->RecNo(), ""});
-      *prezzi[i] = static_cast<double>(StrToFloatZero(t));
+      if (n == 5) break;
+      const std::string t = TrimTesto(prez_->AsText(colonna));
+      // A lone dash is the list's "no price".
+      if (t == "-") {
+        *prezzi[n++] = 0;
+        continue;
+      }
+      // The first chosen price that is no number ("a corpo") is kept in
+      // brackets at the end of the text, besides its warning.
+      if (n == 0 && !t.empty() && !NumeroItaliano(t)) rec.DesEstesa += " ( " + t + " )";
+      *prezzi[n] = PrezzoItaliano(t, codice, Luogo{prez_->File(), prez_->Name(), prez_->RecNo(), colonna}, ctx_);
+      ++n;
     }
   }
 
@@ -574,6 +621,8 @@ class Lettore {
   std::unordered_set<std::string> scelti_;
   Elenco listaCapi_, listaRife_, listaSub_;
   std::string codPar_, desPar_, codSotto_;
+  std::unordered_map<std::string, std::vector<long>> righePrezzi_;
+  std::unordered_map<std::string, size_t> prezziUsati_;
 };
 
 }  // namespace

@@ -55,12 +55,26 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
     ctx.ControllaAnnullamento();
     const std::string c = t->AsText("CODICE");
     std::string d = t->AsText("ESTESA");
-    std::string u = t->AsText("UM");
-    double x = t->AsReal("PREZZO");
+    // A unit of blanks is no unit.
+    std::string u = TrimTesto(t->AsText("UM"));
+    double x = PrezzoCampo(*t, "PREZZO", c, ctx);
+    const bool conDati = !SenzaUnitaEPrezzo(u, x);
+    auto avvisa = [&](const std::string& perche) {
+      ctx.Avviso("La riga " + (c.empty() ? std::string("senza codice") : "\"" + c + "\"") + " " + perche +
+                 ": non \xE8 stata convertita. (" + TestoLuogo(Luogo{db.Path(), t->Name(), t->RecNo(), ""}) + ")");
+    };
 
-    // A row without a code belongs to no case of the list.
-    if (c.empty()) continue;
+    // A row without a code belongs to no case of the list; with a unit or a
+    // price it is named.
+    if (c.empty()) {
+      if (conDati) avvisa("ha unit\xE0 o prezzo ma nessun codice");
+      continue;
+    }
 
+    if (c.find('.') == std::string::npos || Punti(c) == 1) {
+      // The levels have no price: one that holds a unit or a price is named.
+      if (conDati) avvisa("\xE8 un capitolo con unit\xE0 o prezzo");
+    }
     if (c.find('.') == std::string::npos) {
       // The short text runs up to the first blank of the first double blank.
       size_t doppio = d.find("  ");
@@ -76,10 +90,11 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
       testoSottoPadre.clear();
       continue;
     }
-    if (c == "C.02.01") continue;  // a heading of the list that is no level
+    if (c == "C.02.01" && !conDati) continue;  // a heading of the list that is no level
 
     const std::string dt = TrimTesto(d);
-    if (Punti(c) == 2 && (dt.empty() || dt.back() != ':')) {
+    // A two-dot row with a unit or a price is an item, never a sub-chapter.
+    if (Punti(c) == 2 && (dt.empty() || dt.back() != ':') && !conDati) {
       // A sub-chapter, unless the code after it ends with a letter and two
       // more characters: then it is a parent of lettered items.
       const std::string& seguente = n + 1 < codici.size() ? codici[n + 1] : std::string();
@@ -91,9 +106,16 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
       }
     }
 
-    // Nor does a row without a description: it is passed over.
-    if (d.empty()) continue;
-    bool descrizione = !dt.empty();
+    // A row without a description and without unit and price is named; with
+    // them it is an item with an empty text.
+    if (d.empty() && !conDati) {
+      avvisa("non ha descrizione, unit\xE0 n\xE9 prezzo");
+      continue;
+    }
+    // A row without unit and price carries the text of the rows below it;
+    // when no row below it holds its code it is an item of its own.
+    const std::string& seguente = n + 1 < codici.size() ? codici[n + 1] : std::string();
+    bool descrizione = !dt.empty() && Contiene(seguente, TrimTesto(c));
     if (descrizione && Contiene(c, padre) && SenzaUnitaEPrezzo(u, x)) {
       testoSottoPadre = d;
       continue;

@@ -1,6 +1,7 @@
 #include "IT/WDEI2005.h"
 
 #include "IT/ApriMdb.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -96,8 +97,18 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
     ctx.ControllaAnnullamento();
     rec.Tariffa = codici[n];
     rec.DesEstesa = t->AsText(col.descrizione);
-    if (MaiuscoloCp1252(rec.DesEstesa).find("AVVERTENZE") != std::string::npos ||
-        rec.Tariffa.find("AV") != std::string::npos)
+    // The list's notes pass over; a priced row that only mentions them
+    // ("oneri indicati nelle avvertenze") is read as any other.
+    const std::string testoPrezzo = TrimTesto(t->AsText(col.euro));
+    const std::optional<double> valorePrezzo = NumeroItaliano(testoPrezzo);
+    const bool haPrezzo = !testoPrezzo.empty() && (!valorePrezzo || *valorePrezzo != 0);
+    // A price that is a number: a parent's "vedi" or "a corpo" points to
+    // its items.
+    const bool haNumero = valorePrezzo && *valorePrezzo != 0;
+    const bool haUnita = !TrimTesto(t->AsText(col.unita)).empty();
+    if ((MaiuscoloCp1252(rec.DesEstesa).find("AVVERTENZE") != std::string::npos ||
+         rec.Tariffa.find("AV") != std::string::npos) &&
+        !haUnita && !haPrezzo)
       continue;
 
     SostituisciTutto("\r\n", " ", rec.DesEstesa);
@@ -137,12 +148,19 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
       testoTitolo = rec.DesEstesa;
       testoPadre.clear();
     } else if (lunghezza == 6 && n + 1 < codici.size() && codici[n + 1].find(rec.Tariffa) != std::string::npos) {
-      // A parent item: its text leads the items below it.
+      // A parent item: its text leads the items below it; one with a price
+      // of its own is an item too.
       if (testoTitolo.empty() || IniziaConMaiuscola(rec.DesEstesa))
         testoPadre = rec.DesEstesa;
       else
         testoPadre = testoTitolo + " " + rec.DesEstesa;
-    } else if (lunghezza == 7 && !cap) {
+      if (haNumero) {
+        prezzo();
+        rec.DesEstesa = ConvertiEntitaHTML(testoPadre);
+        ScriviVoce(exp, ctx);
+      }
+    } else if ((lunghezza == 7 && !cap) || lunghezza > 7) {
+      // Items, also under codes longer than the list's own.
       prezzo();
       rec.DesEstesa = testoPadre + " " + rec.DesEstesa;
       if (rec.UnMisura == "%") {
@@ -159,6 +177,17 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
       rec.DesEstesa = ConvertiEntitaHTML(rec.DesEstesa);
       ScriviVoce(exp, ctx);
       testoPadre.clear();
+    } else if (haUnita || haNumero) {
+      // A row of another length with a unit or a price: an item with its
+      // own text under the open title.
+      prezzo();
+      if (!testoTitolo.empty() && !IniziaConMaiuscola(rec.DesEstesa))
+        rec.DesEstesa = testoTitolo + " " + rec.DesEstesa;
+      rec.DesEstesa = ConvertiEntitaHTML(rec.DesEstesa);
+      ScriviVoce(exp, ctx);
+    } else if (!rec.Tariffa.empty()) {
+      ctx.Avviso("Il record \"" + rec.Tariffa + "\" non \xE8 un livello, un titolo o una voce del prezzario: non \xE8 "
+                 "stato convertito. (" + TestoLuogo(Luogo{db.Path(), t->Name(), t->RecNo(), col.codice}) + ")");
     }
   }
 

@@ -41,6 +41,17 @@ void ScriviSuperCapitolo(TExportLivelli& exp, ContestoConversione& ctx) {
   ctx.Avanza();
 }
 
+// An item; a percentage keeps its rate in the text, without unit or price.
+void ScriviVoceConPercentuale(TExportLivelli& exp, ContestoConversione& ctx) {
+  TRecEP& rec = exp.RecEP;
+  if (rec.UnMisura == "%") {
+    rec.DesEstesa += " (Percentuale " + RealToText(rec.Prezzo1) + "%)";
+    rec.UnMisura.clear();
+    rec.Prezzo1 = 0;
+  }
+  ScriviVoce(exp, ctx);
+}
+
 }  // namespace
 
 void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivelli& exp, ContestoConversione& ctx) {
@@ -58,14 +69,21 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
   // The progress counts the records that are written: the records that only
   // carry their items' text prefix are not.
   long massimo = voci->RecordCount();
-  for (voci->First(); !voci->Eof(); voci->Next())
-    if (CodiceVoce(voci->AsText("sSiglaTot")).size() == kLunghezzaPadre) --massimo;
+  std::vector<std::string> codici;
+  for (voci->First(); !voci->Eof(); voci->Next()) {
+    codici.push_back(CodiceVoce(voci->AsText("sSiglaTot")));
+    if (codici.back().size() == kLunghezzaPadre) --massimo;
+  }
   ctx.ImpostaMassimo(massimo);
 
   std::string padreEstesa, padreRidotta;
   TRecEP& rec = exp.RecEP;
-  for (voci->First(); !voci->Eof(); voci->Next()) {
+  size_t n = 0;
+  for (voci->First(); !voci->Eof(); voci->Next(), ++n) {
     ctx.ControllaAnnullamento();
+    // A group is a parent when the record after it is one of its items.
+    const bool conVoci = n + 1 < codici.size() && codici[n + 1].rfind(codici[n] + ".", 0) == 0;
+    const bool conPrezzo = prezzi->Locate("lIDVoce", voci->Field("lIDVoce"));
     rec.Tariffa = CodiceVoce(voci->AsText("sSiglaTot"));
     rec.DesRidotta = voci->AsText("sDesRidotta");
     rec.DesEstesa = voci->AsText("sDesEstesa");
@@ -87,23 +105,28 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin&, TableSource& db, TExportLivell
       case kLunghezzaPadre:
         padreEstesa = rec.DesEstesa;
         padreRidotta = rec.DesRidotta;
-        break;
-      case kLunghezzaVoce:
-        // Only an item's price is read; one that is no number stops the run
-        // on its row of the price table.
-        if (prezzi->Locate("lIDVoce", voci->Field("lIDVoce")))
+        // A priced group without items of its own is an item.
+        if (!conVoci && conPrezzo) {
           rec.Prezzo1 = PrezzoCampo(*prezzi, "cPrezzo", rec.Tariffa, ctx);
-        rec.DesEstesa = padreEstesa + " " + rec.DesEstesa;
-        rec.DesRidotta = padreRidotta + " " + rec.DesRidotta;
-        if (rec.UnMisura == "%") {
-          rec.DesEstesa += " (Percentuale " + RealToText(rec.Prezzo1) + "%)";
-          rec.UnMisura.clear();
-          rec.Prezzo1 = 0;
+          ScriviVoceConPercentuale(exp, ctx);
         }
-        ScriviVoce(exp, ctx);
         break;
       default:
-        break;  // codes of other lengths are not part of the list
+        if (rec.Tariffa.size() >= kLunghezzaVoce || conPrezzo || !rec.UnMisura.empty()) {
+          // An item: also sub-items numbered 10 and more, and a priced record
+          // of another length (then with its own texts alone).
+          if (conPrezzo) rec.Prezzo1 = PrezzoCampo(*prezzi, "cPrezzo", rec.Tariffa, ctx);
+          if (rec.Tariffa.size() >= kLunghezzaVoce) {
+            rec.DesEstesa = padreEstesa + " " + rec.DesEstesa;
+            rec.DesRidotta = padreRidotta + " " + rec.DesRidotta;
+          }
+          ScriviVoceConPercentuale(exp, ctx);
+        } else if (!rec.Tariffa.empty()) {
+          ctx.Avviso("Il record \"" + rec.Tariffa + "\" non \xE8 un capitolo, un gruppo o una voce del listino: non \xE8 "
+                     "stato convertito. (" +
+                     TestoLuogo(Luogo{db.Path(), voci->Name(), voci->RecNo(), "sSiglaTot"}) + ")");
+        }
+        break;
     }
   }
 

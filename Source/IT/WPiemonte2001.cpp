@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
@@ -69,9 +70,16 @@ class Lettore {
       ctx_.ControllaAnnullamento();
       LeggiRigaCampi(f, '\t', campi_);
       ++riga_;
-      if (campi_.size() < 4 || MinuscoloCp1252(campi_[1]) == "codice" ||
-          MinuscoloCp1252(campi_[0]).find("riferimento codice originario:") != std::string::npos)
+      if (campi_.size() >= 2 && MinuscoloCp1252(campi_[1]) == "codice") continue;
+      if (!campi_.empty() && MinuscoloCp1252(campi_[0]).find("riferimento codice originario:") != std::string::npos)
         continue;
+      if (campi_.size() < 4) {
+        // A title or a note passes over; a code with more beside it is a
+        // record cut short, named.
+        if (!Vuoto(Campo(0)) && campi_.size() > 1)
+          Avvisa(TrimTesto(Campo(0)), "la riga ha meno campi di una voce");
+        continue;
+      }
       GestisciRiga(f);
     }
     // A heading still pending when its chapter ends has no heading after it
@@ -80,6 +88,13 @@ class Lettore {
   }
 
  private:
+  bool HaPrezzo() const { return !Vuoto(Campo(4)) || !Vuoto(Campo(5)); }
+
+  // A run warning on the current line of the file.
+  void Avvisa(const std::string& codice, const std::string& cosa) {
+    ctx_.Avviso("Voce \"" + codice + "\": " + cosa + " (" + TestoLuogo(Luogo{file_, "", riga_, ""}) + ").");
+  }
+
   // A field the line lacks reads as empty.
   std::string Campo(size_t n) const { return n < campi_.size() ? campi_[n] : std::string(); }
   std::string PrezzoScelto() const { return TrimTesto(Campo(o_.Euro ? 5 : 4)); }
@@ -136,6 +151,7 @@ class Lettore {
       ScriviVoce("0", true);
     } else if (g == 2 && !codiceGruppo_.empty() && rec.Tariffa.find(codiceGruppo_) != std::string::npos) {
       testoGruppo_ = desGruppo_ + " " + Campo(2);
+      if (HaPrezzo()) Avvisa(rec.Tariffa, "il suo testo prosegue l'intestazione e il suo prezzo non \xE8 scritto");
     } else if (k != "19" && ((g == 2 && !ce && !ve) || (g == 1 && ce) || (ve && g <= 1) ||
                              (k == "06" && g == 3 && Vuoto(Campo(4))))) {
       Intestazione(f, ve);
@@ -169,6 +185,9 @@ class Lettore {
       if (!f.AtEnd()) {
         LeggiRigaCampi(f, '\t', campi_);
         ++riga_;
+        if (HaPrezzo())
+          Avvisa(TrimTesto(Campo(0)).empty() ? codiceGruppo_ : TrimTesto(Campo(0)),
+                 "la riga prosegue il testo dell'intestazione e il suo prezzo non \xE8 scritto");
       } else {
         campi_.clear();
       }
@@ -178,7 +197,9 @@ class Lettore {
     }
     // A heading is written only when another heading follows it, outside
     // its code.
-    if (sospesa_.attiva && sospesa_.tariffa.find(rec.Tariffa) == std::string::npos) {
+    // A pending heading with a price of its own is written also when
+    // another heading inside its code takes its place.
+    if (sospesa_.attiva && (sospesa_.tariffa.find(rec.Tariffa) == std::string::npos || !Vuoto(sospesa_.prezzo))) {
       const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
       ScriviSospesa();
       rec.Tariffa = tariffa;
@@ -207,6 +228,14 @@ class Lettore {
 
   void Voce() {
     TRecEP& rec = exp_.RecEP;
+    // The heading above the item is its text; one with a price of its own
+    // is an item too.
+    if (sospesa_.attiva && !Vuoto(sospesa_.prezzo)) {
+      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
+      ScriviSospesa();
+      rec.Tariffa = tariffa;
+      rec.Articolo = articolo;
+    }
     sospesa_ = {};
     std::string testo = TrimTesto(Campo(2));
     // A trailing "+ 20%" is a percentage of the item: "(Percentuale 20%)".
@@ -231,6 +260,8 @@ class Lettore {
     rec.DesBreve.clear();
     if (campi_.size() > 4) {
       prezzo = PrezzoScelto();
+      if (o_.Euro && campi_.size() < 6 && !Vuoto(Campo(4)) && rec.UnMisura != "%")
+        Avvisa(rec.Tariffa, "la riga non ha la colonna del prezzo in euro, la voce \xE8 scritta con prezzo 0");
       // A percentage is printed in one column only.
       if (rec.UnMisura == "%") prezzo = Vuoto(Campo(4)) ? TrimTesto(Campo(5)) : TrimTesto(Campo(4));
       if (!Vuoto(Campo(6))) rec.DesBreve = Campo(6);
@@ -255,22 +286,23 @@ class Lettore {
     SostituisciTutto("\x85", "", rec.DesEstesa);
     if (!rec.DesEstesa.empty()) rec.DesEstesa[0] = MaiuscolaCp1252(rec.DesEstesa[0]);
 
-    const std::string letto = prezzo;
-    if (Vuoto(prezzo)) prezzo = "0";
-    SostituisciTutto(".", "", prezzo);
-    SostituisciTutto(",", ".", prezzo);
-    // A range of prices: "1.500 a Lit 2.000".
-    if (prezzo.find('a') != std::string::npos) {
-      SostituisciTutto("a Lit", "|", prezzo);
-      SostituisciTutto("a", "|", prezzo);
+    // A range of prices: "1.500 a Lit 2.000" or "1.500 a 2.000".
+    const Luogo dove{file_, "", riga_, ""};
+    const std::string t = TrimTesto(prezzo);
+    size_t a = t.find("a Lit");
+    size_t dopo = a == std::string::npos ? 0 : a + 5;
+    if (a == std::string::npos) {
+      a = t.find('a');
+      dopo = a + 1;
+      if (a != std::string::npos && (!NumeroItaliano(t.substr(0, a)) || !NumeroItaliano(t.substr(dopo))))
+        a = std::string::npos;
     }
-    const size_t barra = prezzo.find('|');
-    if (barra == std::string::npos) {
-      rec.Prezzo1 = Numero(prezzo, letto);
+    if (a == std::string::npos) {
+      rec.Prezzo1 = PrezzoItaliano(t, rec.Tariffa, dove, ctx_);
       rec.Prezzo2 = 0;
     } else {
-      rec.Prezzo1 = Numero(prezzo.substr(0, barra), letto);
-      rec.Prezzo2 = Numero(prezzo.substr(barra + 1), letto);
+      rec.Prezzo1 = PrezzoItaliano(t.substr(0, a), rec.Tariffa, dove, ctx_);
+      rec.Prezzo2 = PrezzoItaliano(t.substr(dopo), rec.Tariffa, dove, ctx_);
     }
     if (TrimTesto(rec.UnMisura) == "g") rec.UnMisura = "gg";
     if (avanza) {
@@ -279,15 +311,6 @@ class Lettore {
       exp_.ScriviVoceEP(rec);
       ctx_.VoceScritta();
     }
-  }
-
-  double Numero(const std::string& testo, const std::string& letto) const {
-    const std::string t = TrimTesto(testo);
-    if (t.empty() || !IsNumero(t) || t.find(',') != std::string::npos)
-      throw TarivoxError("Il prezzo \"" + TrimTesto(letto) + "\" della voce \"" + exp_.RecEP.Tariffa +
-                             "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{file_, "", riga_, ""});
-    return static_cast<double>(StrToFloatZero(t));
   }
 
   // Each part of the code right-aligned with zeros: two digits for the
@@ -299,7 +322,9 @@ class Lettore {
     std::string out;
     for (size_t i = 0; i < parti.size(); ++i) {
       if (i) out += ".";
-      out += AllineaDestra(parti[i], i < corte ? 2 : 3, '0');
+      // A part longer than its width stays whole: "1001" is not "001".
+      const size_t larghezza = i < corte ? 2 : 3;
+      out += parti[i].size() > larghezza ? parti[i] : AllineaDestra(parti[i], static_cast<int>(larghezza), '0');
     }
     return out;
   }

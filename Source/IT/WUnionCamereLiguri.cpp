@@ -1,6 +1,7 @@
 #include "IT/WUnionCamereLiguri.h"
 
 #include "IT/ApriMdb.h"
+#include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
@@ -116,7 +117,8 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
         codice = SenzaPunti(codice);
         prossimo = SenzaPunti(prossimo);
       }
-      return Contiene(prossimo, codice);
+      // A record with the same code is a record of its own, never a child.
+      return prossimo != codice && Contiene(prossimo, codice);
     };
     auto delPadre = [&](size_t i, std::string codice, std::string padre) {
       if (FinisceConLettera(righe[i].parti[2])) {
@@ -146,6 +148,18 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
       rec.UnMisura.clear();
       rec.Prezzo1 = rec.Prezzo2 = rec.Prezzo3 = rec.Prezzo4 = rec.Prezzo5 = 0;
       rec.IncMDO = 0;
+    };
+
+    // A parent with a price of its own is an item too, with its text and
+    // that of the parents above it; a text such as "vedi" in its price
+    // column points to its items.
+    auto padreConPrezzo = [&](const Riga& r, const std::string& testo) {
+      const std::optional<double> v = NumeroItaliano(TrimTesto(r.primoPrezzo));
+      if (!v || *v == 0) return;
+      rec.Tariffa = r.codice;
+      rec.DesEstesa = TrimTesto(testo);
+      prezzi(r);
+      scrivi();
     };
 
     for (size_t i = 0; i < righe.size(); ++i) {
@@ -182,6 +196,7 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
           testoSecondo.clear();
           codiceTerzo.clear();
           testoTerzo.clear();
+          padreConPrezzo(*r, testoPadre);
           r = &righe[++i];
           rec.Tariffa = r->codice;
           rec.DesEstesa = r->descrizione;
@@ -192,6 +207,8 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
           testoSecondo = rec.DesEstesa;
           codiceTerzo.clear();
           testoTerzo.clear();
+          padreConPrezzo(*r, (delPadre(i, codiceSecondo, codicePadre) ? testoPadre + " " : std::string()) +
+                                 testoSecondo);
           r = &righe[++i];
           rec.Tariffa = r->codice;
         }
@@ -199,6 +216,9 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
           // A parent of the third level.
           codiceTerzo = rec.Tariffa;
           testoTerzo = r->descrizione;
+          padreConPrezzo(*r, (delPadre(i, codiceTerzo, codicePadre) ? testoPadre + " " : std::string()) +
+                                 (delPadre(i, codiceTerzo, codiceSecondo) ? testoSecondo + " " : std::string()) +
+                                 testoTerzo);
           r = &righe[++i];
         }
         rec.Tariffa = r->codice;

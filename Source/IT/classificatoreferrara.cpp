@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
@@ -47,6 +48,7 @@ class Lettore {
 
   void Leggi() {
     const int ultima = UltimaRiga();
+    ultima_ = ultima;
     ctx_.ImpostaMassimo(ultima);
     int riga = ed_.primaRiga;
     while (riga <= ultima) {
@@ -130,9 +132,9 @@ class Lettore {
     const bool banner =
         ed_.bannerConTrattino
             ? !HaMinuscole(r.descrizione) && !r.descrizione.empty() && r.descrizione[0] == '-' && t.size() > 7 &&
-                  !FiniscePerDuePunti(r.descrizione)
+                  !FiniscePerDuePunti(r.descrizione) && Vuoto(r.prezzo)
             : grassetto && !HaMinuscole(r.descrizione) && t.size() > 7 && !FiniscePerDuePunti(r.descrizione) &&
-                  r.unita.empty();
+                  r.unita.empty() && Vuoto(r.prezzo);
     if (banner) return LeggiCome(riga + 1, false).SoloDescrizione() ? riga + 2 : riga + 1;
 
     if (grassetto) {
@@ -205,7 +207,9 @@ class Lettore {
       return riga + 1;
     }
 
-    if (!r.codice.empty() && !r.descrizione.empty() && !r.unita.empty() && (!ed_.voceConPrezzo || !r.prezzo.empty())) {
+    // An item: a code with a unit or a price (a blank unit stays empty, a
+    // missing price is 0).
+    if (!Vuoto(t) && (!Vuoto(r.unita) || !Vuoto(r.prezzo))) {
       int prossima = riga + 1;
       if (InLista(ed_.descrizioneSegue, t)) {
         r.descrizione += " " + dopo.descrizione;
@@ -213,10 +217,22 @@ class Lettore {
       } else if (InLista(ed_.descrizioneSegueDue, t)) {
         r.descrizione += " " + dopo.descrizione + " " + Leggi(riga + 2).descrizione;
         prossima = riga + 3;
+      } else {
+        // Rows that hold only a text go on with the item's text, in order.
+        while (prossima <= ultima_ && LeggiCome(prossima, false).SoloDescrizione()) {
+          r.descrizione += " " + TrimTesto(LeggiCome(prossima, false).descrizione);
+          ++prossima;
+        }
       }
       ScriviVoce(r, t, riga);
       return prossima;
     }
+    // A code or a price that no rule places is named; a row of text alone
+    // passes over.
+    if (!Vuoto(t) || !Vuoto(r.prezzo))
+      ctx_.Avviso("La riga " + (Vuoto(t) ? std::string("senza codice") : "\"" + t + "\"") +
+                  " non \xE8 un livello, un padre o una voce del prezzario: non \xE8 stata convertita. (" +
+                  TestoLuogo(Luogo{file_, foglio_.Name(), riga, ""}) + ")");
     return riga + 1;
   }
 
@@ -248,7 +264,6 @@ class Lettore {
   void ScriviVoce(Riga& r, const std::string& t, int riga) {
     // The price as the cell holds it, for the message that quotes it.
     const std::string letto = TrimTesto(r.prezzo);
-    if (ed_.virgolaDecimale) SostituisciTutto(",", ".", r.prezzo);
     SostituisciTutto("\x80", "", r.prezzo);  // the euro sign
     SostituisciTutto("%", "", r.prezzo);
     if (r.unita == "%") {
@@ -273,14 +288,20 @@ class Lettore {
     rec.DesRidotta.clear();
     rec.UnMisura = r.unita;
 
-    // Blanks around the number are allowed, blanks inside it are not; the
-    // decimal separator is the point (a comma left in the text is an error).
-    const std::string prezzo = TogliSpazi(r.prezzo).empty() ? std::string("0") : r.prezzo;
-    if (!IsNumero(prezzo) || prezzo.find(',') != std::string::npos)
-      throw TarivoxError(
-          "Il prezzo \"" + letto + "\" della voce \"" + t + "\" non \xE8 un numero valido.",
-          Didascalia::Errore, Luogo{file_, foglio_.Name(), riga, ColonnaPrezzo()});
-    rec.Prezzo1 = static_cast<double>(StrToFloatZero(prezzo));
+    // A number cell by its value; a text the Italian way, without the euro
+    // sign and the "%"; a text that is still no number is 0 and a warning
+    // quoting the cell.
+    const int colonna = ed_.colonnaCodice + 3;
+    const Luogo dove{file_, foglio_.Name(), riga, ColonnaPrezzo()};
+    if (r.prezzo == "0" || TogliSpazi(r.prezzo).empty()) {
+      rec.Prezzo1 = 0;
+    } else if (foglio_.Kind(riga, colonna) == xls::CellKind::Number) {
+      rec.Prezzo1 = foglio_.Number(riga, colonna);
+    } else if (const std::optional<double> v = NumeroItaliano(r.prezzo)) {
+      rec.Prezzo1 = *v;
+    } else {
+      rec.Prezzo1 = PrezzoItaliano(letto, rec.Tariffa, dove, ctx_);
+    }
     rec.Prezzo2 = rec.Prezzo3 = rec.Prezzo4 = rec.Prezzo5 = 0;
     tarivox::ScriviVoce(exp_, ctx_);
   }
@@ -298,6 +319,7 @@ class Lettore {
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   std::string ultimoSubCapitolo_;
+  int ultima_ = 0;
   Padre_ padre_;
   Padre_ subPadre_;
 };
@@ -327,6 +349,10 @@ xls::Workbook ApriLibroFerrara(const std::string& file) {
     return xls::Workbook::Open(file);
   } catch (const TarivoxError& e) {
     ErroreLettura(file, e);
+  } catch (const std::exception& e) {
+    // A system error of the reading (an I/O error): said in the program's
+    // words, with the file's name.
+    ErroreLettura(file, TarivoxError(std::string("errore di lettura (") + e.what() + ")."));
   }
 }
 

@@ -79,11 +79,6 @@ struct EdizioneFerrara {
   // Items whose description goes on in the next row, or the next two.
   std::vector<std::string_view> descrizioneSegue;
   std::vector<std::string_view> descrizioneSegueDue;
-  // An item needs a price cell too (2008 and 2009).
-  bool voceConPrezzo = false;
-  // The price's decimal comma becomes a point (the older editions' numeric
-  // cells already carry a point, and a text with a comma is an error).
-  bool virgolaDecimale = true;
   // The percentage note: its opening words and the unit left behind.
   std::string_view notaPercentuale = "( Percentuale del ";
   std::string_view unitaPercentuale = "0";

@@ -99,6 +99,11 @@ TEST(CCIAACuneo, Prezzi) {
        {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1234.5 IDSpCap=1",
         "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=12500 IDSpCap=1",
         "VoceEP 4 Tariffa=\"01.A.01.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=0.125 IDSpCap=1"}},
+      {"punto decimale, punto delle migliaia, segno",
+       {"01\tA\t01\t01\t\tUno\tm\t12.50", "01\tA\t01\t02\t\tDue\tm\t1.250", "01\tA\t01\t03\t\tTre\tm\t-2,50"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=12.5 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=1250 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"01.A.01.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1"}},
       {"la nota di una percentuale dice il prezzo letto",
        {"01\tA\t01\t01\t\tUno\t%\t2,50", "01\tA\t01\t02\t\tDue\t%\t2.5"},
        {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno (in percentuale 2.50%)\" IDSpCap=1",
@@ -118,19 +123,54 @@ TEST(CCIAACuneo, Prezzi) {
   }
 }
 
-TEST(CCIAACuneo, PrezzoCheNonEUnNumeroEUnErrore) {
-  test::VerificaErrori(
-      Leggi, "cuneo.txt",
-      {
-          {"voce", {"\t\t\t\t\tOPERE - Scavi", "01\tA\t01\t01\t\tTubo\tm\tabc"},
-           "Il prezzo \"abc\" della voce \"01.A.01.01\" non \xE8 un numero valido.", 2},
-          {"sottovoce", {"01\tA\t01\t01\t\tTubo\t\t", "01\tA\t01\t01\ta\trame\tm\t12,50,1"},
-           "Il prezzo \"12,50,1\" della voce \"01.A.01.01.a\" non \xE8 un numero valido.", 2},
-          {"senza unita'", {"01\tA\t01\t01\t\tTubo\t\tn.d."},
-           "Il prezzo \"n.d.\" della voce \"01.A.01.01\" non \xE8 un numero valido.", 1},
-          {"percentuale", {"", "01\tA\t01\t01\t\tOneri\t%\tvedi"},
-           "Il prezzo \"vedi\" della voce \"01.A.01.01\" non \xE8 un numero valido.", 2},
-      });
+// Prices that are no number, and lines a rule would pass over: the items
+// are written, and a warning names each code (or the line) and what it
+// holds.
+TEST(CCIAACuneo, NienteSiPerdeInSilenzio) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> sorgente;
+    Righe voci;
+    Righe avvisi;  // a text each warning holds, in order
+  };
+  const Caso casi[] = {
+      {"prezzi che non sono numeri",
+       {"\t\t\t\t\tOPERE - Scavi", "01\tA\t01\t01\t\tTubo\tm\tabc", "01\tA\t01\t02\t\tScavo\t\tn.d.",
+        "01\tA\t01\t03\t\tOneri\t%\tvedi", "01\tA\t01\t04\t\tNolo\tora\t-"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Tubo\" UnMisura=\"m\" IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Scavo\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"01.A.01.03\" DesEstesa=\"Oneri (in percentuale vedi%)\" IDSpCap=1 IDCap=1",
+        "VoceEP 5 Tariffa=\"01.A.01.04\" DesEstesa=\"Nolo\" UnMisura=\"ora\" IDSpCap=1 IDCap=1"},
+       {"\"abc\" della voce \"01.A.01.01\"", "\"n.d.\" della voce \"01.A.01.02\"",
+        "\"vedi\" della voce \"01.A.01.03\"", "\"-\" della voce \"01.A.01.04\""}},
+      {"titolo e data in testa, riga tagliata",
+       {"PREZZARIO CCIAA CUNEO 2004", "01/01/2004", "01\tA\t01", "01\tA\t01\t01\t\tTubo\tm\t3"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1"},
+       {"\"01\" ha meno campi"}},
+      {"articolo di un carattere con prezzo",
+       {"01\tA\t01\t1\t\tArticolo una cifra\tm\t5,00", "01\tA\t01\t2\t\tSottocapitolo\t\t"},
+       {"VoceEP 2 Tariffa=\"01.A.01.1\" DesEstesa=\"Articolo una cifra\" UnMisura=\"m\" Prezzo1=5 IDSpCap=1"},
+       {}},
+      {"riga senza codice con prezzo",
+       {"\t\t\t\t\tce senza codice\tm\t7,00", "01\tA\t01\t01\t\tTubo\tm\t3"},
+       {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1"},
+       {"senza codice"}},
+      {"descrizione che nessuna sottovoce riprende",
+       {"01\tA\t02\t03\t\tDescrizione sola\t\t", "01\tA\t02\t04\t\tAltra descrizione\t\t",
+        "01\tA\t02\t04\ta\tsub a\tm\t2", "01\tA\t02\t05\t\tUltima descrizione\t\t"},
+       {"VoceEP 2 Tariffa=\"01.A.02.04.a\" DesEstesa=\"Altra descrizione sub a\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"},
+       {"\"01.A.02.03\"", "\"01.A.02.05\""}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, test::FileTemporaneo("cuneo.txt", c.sorgente), "VoceEP", &avvisi), c.voci);
+    ASSERT_EQ(avvisi.size(), c.avvisi.size());
+    for (size_t i = 0; i < avvisi.size(); ++i) {
+      EXPECT_NE(avvisi[i].find(c.avvisi[i]), std::string::npos) << avvisi[i];
+      EXPECT_NE(avvisi[i].find("Riga: "), std::string::npos) << avvisi[i];
+    }
+  }
 }
 
 TEST(CCIAACuneo, SorgenteMancanteEUnErrore) {

@@ -48,11 +48,13 @@ TEST(CCIAAFerrara2013, LivelliPadriEVoci) {
       "IDSbCap=1",
       "VoceEP 8 Tariffa=\"C.05.01.02.01\" DesEstesa=\"Tubo in acciaio zincato\" UnMisura=\"m\" Prezzo1=7.5 "
       "IDSpCap=1 IDCap=1 IDSbCap=1",
-      "VoceEP 9 Tariffa=\"B.10.01.01.01\" DesEstesa=\"Serramenti: in legno\" UnMisura=\"m\\xB2\" Prezzo1=150 "
+      // Listed to lose its unit; priced, it is an item without one.
+      "VoceEP 9 Tariffa=\"D.09.04.01.10\" DesEstesa=\"Maggiorazione\" Prezzo1=4 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 10 Tariffa=\"B.10.01.01.01\" DesEstesa=\"Serramenti: in legno\" UnMisura=\"m\\xB2\" Prezzo1=150 "
       "IDSpCap=1 IDCap=1 IDSbCap=1",
       // A bold italic code is no heading.
       "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
-      "VoceEP 10 Tariffa=\"B.01.01.01.01\" DesEstesa=\"Tubo in rame\" UnMisura=\"m\" Prezzo1=3.25 IDSpCap=2",
+      "VoceEP 11 Tariffa=\"B.01.01.01.01\" DesEstesa=\"Tubo in rame\" UnMisura=\"m\" Prezzo1=3.25 IDSpCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Ferrara\"",
   };
@@ -81,20 +83,13 @@ TEST(CCIAAFerrara2013, ModiDiRiconoscereUnPadre) {
   EXPECT_EQ(test::Traccia(Leggi, test::Dato("ferrara2013_padri.xls"), "VoceEP"), attese);
 }
 
-TEST(CCIAAFerrara2013, PrezzoNonNumericoFermaLaLettura) {
-  ProprietarioExportStandard proprietario;
-  TExportTraccia exp(&proprietario);
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
-  try {
-    Leggi(test::Dato("ferrara2013_prezzo_errato.xls"), exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    // A thousands point and a decimal comma: quoted as the cell holds it.
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1.234,50\" della voce \"A.01.01.01.02\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 4);
-    EXPECT_EQ(e.Dove().tabella, "Prezzi");
-  }
+// A thousands point and a decimal comma is a price like any other.
+TEST(CCIAAFerrara2013, PrezzoConMigliaiaEVirgola) {
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("ferrara2013_prezzo_errato.xls"), "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A.01.01.01.01\" DesEstesa=\"Voce buona\" UnMisura=\"m\" Prezzo1=1.5",
+                   "VoceEP 3 Tariffa=\"A.01.01.01.02\" DesEstesa=\"Voce cara\" UnMisura=\"m\" Prezzo1=1234.5"}));
+  EXPECT_TRUE(avvisi.empty());
 }
 
 TEST(CCIAAFerrara2013, SoloIntestazioniNessunaVoce) {

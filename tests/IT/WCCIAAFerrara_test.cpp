@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "IT/WCCIAAFerrara2011.h"
+#include "IT/WCCIAAFerrara2013.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
@@ -65,22 +66,59 @@ TEST(CCIAAFerrara2011, TestoCheSegueTrimmato) {
                    "VoceEP 3 Tariffa=\"C.05.01.02.02\" DesEstesa=\"Voce seguente\" UnMisura=\"m\" Prezzo1=4"}));
 }
 
-// A price that is no number is quoted as the cell holds it, not as the
-// reader's own replacements left it.
-TEST(CCIAAFerrara2011, PrezzoCitatoComeNellaCella) {
-  const std::pair<const char*, const char*> casi[] = {
-      {"ferrara2011_prezzo_migliaia.xls", "Il prezzo \"1.234,50\" della voce \"A.01.01.01.01\" non \xE8 un numero valido."},
-      {"ferrara2011_prezzo_nd.xls", "Il prezzo \"n.d. \x80\" della voce \"A.01.01.01.01\" non \xE8 un numero valido."},
+void Leggi2013(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx) {
+  LeggiPrezzarioCCIAAFerrara2013(OpzioniCCIAAFerrara2013{}, sorgente, exp, ctx);
+}
+
+// Prices as the lists write them, in every edition: number cells by their
+// value, texts the Italian way; a text that is still no number is 0 and a
+// warning quoting the cell. A priced row with a blank unit and a row with a
+// unit and no price are items.
+TEST(CCIAAFerrara, PrezziScrittiInOgniEdizione) {
+  const Righe voci = {
+      "VoceEP 2 Tariffa=\"A.01.01.01.01\" DesEstesa=\"punto decimale\" UnMisura=\"m\" Prezzo1=12.5",
+      "VoceEP 3 Tariffa=\"A.01.01.01.02\" DesEstesa=\"punto delle migliaia\" UnMisura=\"m\" Prezzo1=1250",
+      "VoceEP 4 Tariffa=\"A.01.01.01.03\" DesEstesa=\"negativo\" UnMisura=\"m\" Prezzo1=-2.5",
+      "VoceEP 5 Tariffa=\"A.01.01.01.04\" DesEstesa=\"non disponibile\" UnMisura=\"m\"",
+      "VoceEP 6 Tariffa=\"A.01.01.01.05\" DesEstesa=\"senza unita\" Prezzo1=7",
+      "VoceEP 7 Tariffa=\"A.01.01.01.06\" DesEstesa=\"senza prezzo\" UnMisura=\"m\"",
+      "VoceEP 8 Tariffa=\"A.01.01.01.07\" DesEstesa=\"numero con tre decimali\" UnMisura=\"m\" Prezzo1=1.125",
+      "VoceEP 9 Tariffa=\"A.01.01.01.08\" DesEstesa=\"migliaia e virgola\" UnMisura=\"m\" Prezzo1=1234.5",
   };
-  for (const auto& [file, messaggio] : casi) {
+  const std::pair<test::Lettore, const char*> edizioni[] = {
+      {Leggi2013, "ferrara2013_prezzi.xls"}, {Leggi2011, "ferrara2011_prezzi.xls"}, {Leggi2008, "ferrara2008_prezzi.xls"}};
+  for (const auto& [leggi, file] : edizioni) {
     SCOPED_TRACE(file);
-    try {
-      test::Traccia(Leggi2011, test::Dato(file));
-      ADD_FAILURE() << "the reading went through";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), messaggio);
-      EXPECT_EQ(e.Dove().riga, 3);
-    }
+    std::vector<std::string> avvisi;
+    EXPECT_EQ(test::Traccia(leggi, test::Dato(file), "VoceEP", &avvisi), voci);
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_NE(avvisi[0].find("\"n.d.\" della voce \"A.01.01.01.04\""), std::string::npos) << avvisi[0];
+  }
+  // The euro sign stays in the quote, as the cell holds it.
+  std::vector<std::string> avvisi;
+  test::Traccia(Leggi2011, test::Dato("ferrara2011_prezzo_nd.xls"), "VoceEP", &avvisi);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"n.d. \x80\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 3"), std::string::npos) << avvisi[0];
+}
+
+// Rows that hold only a text go on with the item above them; a priced row
+// without a text is an item with its parent's text.
+TEST(CCIAAFerrara, RigheDiSeguitoETestoVuoto) {
+  const Righe voci = {
+      "VoceEP 2 Tariffa=\"A.01.02.03.02\" DesEstesa=\"Scavo: \" UnMisura=\"m3\" Prezzo1=11",
+      "VoceEP 3 Tariffa=\"A.01.02.05\" DesEstesa=\"Voce multiriga seconda riga terza 3,50 m quarta\" UnMisura=\"m\" "
+      "Prezzo1=17",
+      "VoceEP 4 Tariffa=\"A.01.02.06\" DesEstesa=\"Voce dopo\" UnMisura=\"m\" Prezzo1=2",
+  };
+  const std::pair<test::Lettore, const char*> edizioni[] = {{Leggi2013, "ferrara2013_seguito.xls"},
+                                                            {Leggi2011, "ferrara2011_righe_seguito.xls"},
+                                                            {Leggi2008, "ferrara2008_seguito.xls"}};
+  for (const auto& [leggi, file] : edizioni) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> avvisi;
+    EXPECT_EQ(test::Traccia(leggi, test::Dato(file), "VoceEP", &avvisi), voci);
+    EXPECT_TRUE(avvisi.empty());
   }
 }
 
@@ -105,8 +143,9 @@ TEST(CCIAAFerrara, Edizione2008) {
       // An item whose text goes on in two rows.
       "VoceEP 9 Tariffa=\"D.08.02.01\" DesEstesa=\"Tubo in acciaio zincato\" UnMisura=\"m\" Prezzo1=7 IDSpCap=1 IDCap=1 IDSbCap=3",
       "VoceEP 10 Tariffa=\"D.09.04.01.10.01\" DesEstesa=\"Maggiorazione per altezza\" UnMisura=\"cad\" Prezzo1=2 IDSpCap=1 IDCap=1 IDSbCap=3",
-      // A row without a price is no item.
-      "VoceEP 11 Tariffa=\"D.01.04.07.02\" DesEstesa=\"Massetti: in cemento\" UnMisura=\"m2\" Prezzo1=8 IDSpCap=1 IDCap=1 IDSbCap=3",
+      // A row with a unit and no price is an item at 0.
+      "VoceEP 11 Tariffa=\"D.01.04.07.01\" DesEstesa=\"Massetti: in sabbia\" UnMisura=\"m2\" IDSpCap=1 IDCap=1 IDSbCap=3",
+      "VoceEP 12 Tariffa=\"D.01.04.07.02\" DesEstesa=\"Massetti: in cemento\" UnMisura=\"m2\" Prezzo1=8 IDSpCap=1 IDCap=1 IDSbCap=3",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Ferrara\"",
   };
@@ -126,27 +165,20 @@ TEST(CCIAAFerrara, Edizione2009) {
       "VoceEP 8 Tariffa=\"C.03.01.02\" DesEstesa=\"Voce a corpo\" UnMisura=\"m\" Prezzo1=5 IDSpCap=1 IDCap=1 IDSbCap=2",
       "VoceEP 9 Tariffa=\"D.08.02.01\" DesEstesa=\"Tubo in acciaio zincato\" UnMisura=\"m\" Prezzo1=7 IDSpCap=1 IDCap=1 IDSbCap=2",
       "VoceEP 10 Tariffa=\"D.09.04.01.10.01\" DesEstesa=\"Maggiorazione per altezza\" UnMisura=\"cad\" Prezzo1=2 IDSpCap=1 IDCap=1 IDSbCap=2",
-      "VoceEP 11 Tariffa=\"D.01.04.07.02\" DesEstesa=\"Massetti: in cemento\" UnMisura=\"m2\" Prezzo1=8 IDSpCap=1 IDCap=1 IDSbCap=2",
+      "VoceEP 11 Tariffa=\"D.01.04.07.01\" DesEstesa=\"Massetti: in sabbia\" UnMisura=\"m2\" IDSpCap=1 IDCap=1 IDSbCap=2",
+      "VoceEP 12 Tariffa=\"D.01.04.07.02\" DesEstesa=\"Massetti: in cemento\" UnMisura=\"m2\" Prezzo1=8 IDSpCap=1 IDCap=1 IDSbCap=2",
   };
   EXPECT_EQ(test::Traccia(Leggi2008, test::Dato("ferrara2009.xls"), "VoceEP"), attese);
 }
 
-// The numeric cells of these editions carry a point: a price typed as text
-// with a decimal comma is not a number, and the reading stops.
-TEST(CCIAAFerrara, PrezzoConVirgolaFermaLaLettura) {
-  ProprietarioExportStandard proprietario;
-  TExportTraccia exp(&proprietario);
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
-  try {
-    Leggi2008(test::Dato("ferrara2008_prezzo_virgola.xls"), exp, ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"3,20\" della voce \"A.01.01.01.02\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 5);
-    EXPECT_EQ(e.Dove().campo, "E");
-  }
-  EXPECT_EQ(exp.Righe("DatiGenerali"), Righe{});
+// A price typed as text with a decimal comma is read like a number cell.
+TEST(CCIAAFerrara, PrezzoConVirgolaLetto) {
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(Leggi2008, test::Dato("ferrara2008_prezzo_virgola.xls"), "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A.01.01.01.01\" DesEstesa=\"Voce buona\" UnMisura=\"m\" Prezzo1=1.5",
+                   "VoceEP 3 Tariffa=\"A.01.01.01.02\" DesEstesa=\"Voce con la virgola\" UnMisura=\"m\" "
+                   "Prezzo1=3.2"}));
+  EXPECT_TRUE(avvisi.empty());
 }
 
 }  // namespace

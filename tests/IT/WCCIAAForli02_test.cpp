@@ -95,6 +95,29 @@ TEST(Forli2002, PrezziDiTesto) {
   EXPECT_NE(avvisi[0].find("Tabella: Sezione_D, Riga: 2, Campo: EURO"), std::string::npos) << avvisi[0];
 }
 
+// Records a rule by shape would pass over: a priced code without a text
+// and a priced code of another shape are items; a code with nothing else,
+// a price without a code and a level with a price are named.
+TEST(Forli2002, NienteSiPerdeInSilenzio) {
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(s));
+                  LeggiPrezzarioCCIAAForli02(OpzioniCCIAAForli02{{"Sezione_E"}}, *db, exp, ctx);
+                },
+                test::Dato("forli2002.sql"), "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"40.1.001.001.a\" UnMisura=\"m2\" Prezzo1=7 IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"40.1.002\" DesEstesa=\"Tre parti\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1 "
+                   "IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"40.1.003.001.a\" DesEstesa=\"Negativo\" UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1 "
+                   "IDCap=1 IDSbCap=2"}));
+  ASSERT_EQ(avvisi.size(), 3u);
+  EXPECT_NE(avvisi[0].find("\"40.1.001.001.b\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("senza codice"), std::string::npos) << avvisi[1];
+  EXPECT_NE(avvisi[2].find("\"40..\""), std::string::npos) << avvisi[2];
+  EXPECT_NE(avvisi[2].find("Tabella: Sezione_E, Riga: 6"), std::string::npos) << avvisi[2];
+}
+
 TEST(Forli2002, ErroriDellaSorgente) {
   struct Caso {
     const char* nome;

@@ -132,18 +132,167 @@ TEST(CCIAAMilano2004, FineTabellaERecordDopoLIntestazione) {
   }
 }
 
-// A chosen price after the first that is no number stops the reading; the
-// message quotes it as the price table holds it.
-TEST(CCIAAMilano2004, PrezzoIlleggibileCitatoComeNellaTabella) {
+// A price that is no number is no error: the item is written at 0 and a
+// warning quotes the text as the price table holds it, with the item's code.
+TEST(CCIAAMilano2004, PrezzoIlleggibileAvvisato) {
   OpzioniCCIAAMilano2004 o;
   o.TuttiICapitoli = true;
   o.Prezzi = {"PMIN_1", "PMAX_1"};
-  try {
-    test::Traccia(Con(o), test::Dato("milano_casi/prezzo_illeggibile"));
-    ADD_FAILURE() << "the reading went through";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"-n.d.\" della voce \"A0101001\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 1);
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano_casi/prezzo_illeggibile"), "VoceEP", &avvisi),
+            Righe{"VoceEP 2 Tariffa=\"A0101001\" DesEstesa=\"Scavi in genere Scavo a mano\" UnMisura=\"m3\" "
+                  "Prezzo1=9 IDSpCap=1 IDCap=1"});
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("A0101001"), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("\"-n.d.\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("PMAX_1"), std::string::npos) << avvisi[0];
+}
+
+// An item no paragraph takes up is written with its own text; a priced
+// record no rule can write as an item (a heading with a price row) is named.
+TEST(CCIAAMilano2004, RecordSenzaRegolaScrittiONominati) {
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano_casi/voce_senza_paragrafo"), "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A0101001\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=9 IDSpCap=1 "
+                   "IDCap=1",
+                   "VoceEP 3 Tariffa=\"A0101002\" DesEstesa=\"Scavo con mezzi\" UnMisura=\"m3\" Prezzo1=10 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"A0101\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 2"), std::string::npos) << avvisi[0];
+}
+
+// Two items with one code keep their own price rows, in order.
+TEST(CCIAAMilano2004, CodiceRipetutoConISuoiPrezzi) {
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano_casi/codice_ripetuto"), "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  stesso codice uno\" UnMisura=\"m3\" Prezzo1=12 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  stesso codice due\" UnMisura=\"m3\" Prezzo1=13 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"A010101B\" DesEstesa=\"Scavo:  altro codice\" UnMisura=\"m3\" Prezzo1=14 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1"}));
+}
+
+// Prices as the lists write them, each read the Italian way; only a text
+// that is still no number is named by a warning.
+TEST(CCIAAMilano2004, PrezziScritti) {
+  struct Caso {
+    const char* codice;
+    double prezzo1, prezzo2;
+    const char* nota;      // the text's end
+    const char* avviso;    // the text a warning quotes, or nothing
+  };
+  const Caso casi[] = {
+      {"A010101A", 1234.56, 0, "migliaia e decimali", nullptr},
+      {"A010101B", 1234, 0, "migliaia", nullptr},
+      {"A010101C", 12.5, 0, "euro", nullptr},
+      {"A010101D", -5, 0, "negativo", nullptr},  // a lone "-" is no price
+      {"A010101E", 0, 7, "a corpo ( a corpo )", "a corpo"},
+      {"A010101F", 12.5, 0, "punto decimale", nullptr},
+      {"A010101G", 1250, 0, "punto delle migliaia", nullptr},
+      {"A010101H", -2.5, 0, "virgola negativa", nullptr},
+      {"A010101I", 0, 0, "non disponibile ( n.d. )", "n.d."},
+      {"A010101J", 0, 0, "trattino", nullptr},
+      {"A010101K", 9, 0, "secondo illeggibile", "-n.d."},
+  };
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1", "PMAX_1"};
+  std::vector<std::string> avvisi;
+  const Righe voci = test::Traccia(Con(o), test::Dato("milano_casi/prezzi_scritti"), "VoceEP", &avvisi);
+  ASSERT_EQ(voci.size(), std::size(casi));
+  size_t attesi = 0;
+  for (size_t i = 0; i < std::size(casi); ++i) {
+    const Caso& c = casi[i];
+    SCOPED_TRACE(c.codice);
+    const std::string& v = voci[i];
+    EXPECT_NE(v.find(std::string("Tariffa=\"") + c.codice + "\""), std::string::npos) << v;
+    EXPECT_NE(v.find(std::string(c.nota) + "\""), std::string::npos) << v;
+    auto campo = [&](const char* nome, double atteso) {
+      const size_t p = v.find(std::string(" ") + nome + "=");
+      const double letto = p == std::string::npos ? 0 : std::stod(v.substr(p + std::string(nome).size() + 2));
+      EXPECT_DOUBLE_EQ(letto, atteso) << nome << " in " << v;
+    };
+    campo("Prezzo1", c.prezzo1);
+    campo("Prezzo2", c.prezzo2);
+    if (c.avviso) {
+      ++attesi;
+      bool trovato = false;
+      for (const std::string& a : avvisi)
+        trovato = trovato || (a.find(c.codice) != std::string::npos &&
+                              a.find(std::string("\"") + c.avviso + "\"") != std::string::npos);
+      EXPECT_TRUE(trovato) << "no warning names " << c.codice;
+    }
+  }
+  EXPECT_EQ(avvisi.size(), attesi);
+}
+
+// Items after a heading and between paragraphs: each paragraph's items keep
+// their paragraph's text, whatever stands before it.
+TEST(CCIAAMilano2004, OgniParagrafoIlSuoTesto) {
+  struct Caso {
+    const char* cartella;
+    Righe attese;
+  };
+  const Caso casi[] = {
+      {"voce_poi_paragrafi",
+       {"VoceEP 2 Tariffa=\"A0101001\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=9 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010101A\" DesEstesa=\"Scavo a sezione obbligata:  in terra\" UnMisura=\"m3\" "
+        "Prezzo1=12 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 4 Tariffa=\"A010101B\" DesEstesa=\"Scavo a sezione obbligata:  in roccia\" UnMisura=\"m3\" "
+        "Prezzo1=13 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"A010103A\" DesEstesa=\"Scavo di sbancamento:  in terra\" UnMisura=\"m3\" Prezzo1=15 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 6 Tariffa=\"A010103B\" DesEstesa=\"Scavo di sbancamento:  in roccia\" UnMisura=\"m3\" Prezzo1=16 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"voci_isolate_tra_paragrafi",
+       {"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo a sezione obbligata:  in terra\" UnMisura=\"m3\" "
+        "Prezzo1=12 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010101B\" DesEstesa=\"Scavo a sezione obbligata:  in roccia\" UnMisura=\"m3\" "
+        "Prezzo1=13 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 4 Tariffa=\"A010102\" DesEstesa=\"Scavo a mano in roccia\" UnMisura=\"m3\" Prezzo1=14 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"A010103A\" DesEstesa=\"Scavo di sbancamento:  in terra\" UnMisura=\"m3\" Prezzo1=15 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 6 Tariffa=\"A010103B\" DesEstesa=\"Scavo di sbancamento:  in roccia\" UnMisura=\"m3\" Prezzo1=16 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 7 Tariffa=\"A010104\" DesEstesa=\"Rinterro con materiale di scavo\" UnMisura=\"m3\" Prezzo1=17 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 8 Tariffa=\"A010105A\" DesEstesa=\"Trasporto a discarica:  entro 10 km\" UnMisura=\"t\" "
+        "Prezzo1=18 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 9 Tariffa=\"A010105B\" DesEstesa=\"Trasporto a discarica:  oltre 10 km\" UnMisura=\"t\" "
+        "Prezzo1=19 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      // A paragraph inside the open one: its items take both texts.
+      {"paragrafo_dentro_paragrafo",
+       {"VoceEP 2 Tariffa=\"A0102001\" DesEstesa=\"Muratura Voce isolata\" UnMisura=\"m2\" Prezzo1=20 IDSpCap=1 "
+        "IDCap=2",
+        "VoceEP 3 Tariffa=\"A010201A\" DesEstesa=\"Muratura in mattoni pieni:  spessore 12 cm\" UnMisura=\"m2\" "
+        "Prezzo1=30 IDSpCap=1 IDCap=2"}},
+      // A paragraph with its own price and nothing under it is an item; the
+      // next paragraph's items do not take its text.
+      {"paragrafo_con_prezzo",
+       {"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  in terra\" UnMisura=\"m3\" Prezzo1=12 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010102\" DesEstesa=\"Paragrafo con prezzo e nessuna voce\" UnMisura=\"m2\" "
+        "Prezzo1=14 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 4 Tariffa=\"A010103A\" DesEstesa=\"Cemento:  in sacchi\" UnMisura=\"t\" Prezzo1=15 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"A010103B\" DesEstesa=\"Cemento:  sfuso\" UnMisura=\"t\" Prezzo1=16 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1"}},
+  };
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.cartella);
+    EXPECT_EQ(test::Traccia(Con(o), test::Dato(std::string("milano_casi/") + c.cartella), "VoceEP"), c.attese);
   }
 }
 

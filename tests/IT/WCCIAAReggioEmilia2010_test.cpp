@@ -35,15 +35,55 @@ TEST(ReggioEmilia2010, LivelliPadriEVoci) {
       "( Percentuale 5 % )\" IDSpCap=1 IDCap=1 IDSbCap=1",
       // The next code has a letter third from the end: a parent, whose
       // sub-parent text is gone.
-      "VoceEP 5 Tariffa=\"A.02.01.a.1\" DesEstesa=\"Demolizioni di muratura\" UnMisura=\"m3\" Prezzo1=40 IDSpCap=1 "
+      // A priced row without a description is an item with its parents' text.
+      "VoceEP 5 Tariffa=\"A.01.02.S.c\" DesEstesa=\"Scavo a sezione obbligata: in terreni sciolti, \" "
+      "UnMisura=\"m3\" Prezzo1=3 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"A.02.01.a.1\" DesEstesa=\"Demolizioni di muratura\" UnMisura=\"m3\" Prezzo1=40 IDSpCap=1 "
       "IDCap=1 IDSbCap=1",
       "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"\" DesEstesa=\"OPERE MURARIE\"",
       // The last row of the table is written too.
-      "VoceEP 6 Tariffa=\"B.9.9.9\" DesEstesa=\"Muratura di mattoni\" UnMisura=\"m2\" Prezzo1=78 IDSpCap=2",
+      "VoceEP 7 Tariffa=\"B.9.9.9\" DesEstesa=\"Muratura di mattoni\" UnMisura=\"m2\" Prezzo1=78 IDSpCap=2",
+      // The list's service heading passes over only without unit and price.
+      "VoceEP 8 Tariffa=\"C.02.01\" DesEstesa=\"Voce di servizio\" UnMisura=\"m\" Prezzo1=1 IDSpCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
       "DatiGenerali Comune=\"-\" Provincia=\"-\" DesTarif=\"Prezzario C.C.I.A.A. Reggio Emilia\"",
   };
   EXPECT_EQ(test::Traccia(LeggiScript, test::Dato("reggio2010.sql")), attese);
+}
+
+// Rows a rule would pass over: a two-dot code with a unit and a price is an
+// item, not a sub-chapter; prices held as text read the Italian way; a code
+// or a price with nowhere to go is named.
+TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
+  const std::string script =
+      "CREATE TABLE LISTINO_LISRE10 (CODICE TEXT, ESTESA TEXT, UM TEXT, PREZZO TEXT);"
+      "INSERT INTO LISTINO_LISRE10 VALUES ('A', 'SCAVI', NULL, NULL), ('A.01', 'Scavi', NULL, NULL),"
+      "  ('A.01.01', 'Scavo a mano', 'm3', '12.50'), ('A.01.02', 'Scavo in roccia', 'm3', '1.250'),"
+      "  ('A.01.03', 'Rinterro', 'm3', '-2,50'), ('A.01.04', 'Trasporto', 'm3', 'n.d.'),"
+      "  ('A.01.04.9', '', NULL, NULL), ('', 'senza codice', 'm', '4'),"
+      "  ('A.01.04.7', 'Tramezzo in laterizio', '  ', '0');";
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(s);
+                  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, *db, exp, ctx);
+                },
+                script, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A.01.01\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=12.5 IDSpCap=1 "
+                   "IDCap=1",
+                   "VoceEP 3 Tariffa=\"A.01.02\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m3\" Prezzo1=1250 "
+                   "IDSpCap=1 IDCap=1",
+                   "VoceEP 4 Tariffa=\"A.01.03\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=-2.5 IDSpCap=1 "
+                   "IDCap=1",
+                   "VoceEP 5 Tariffa=\"A.01.04\" DesEstesa=\"Trasporto\" UnMisura=\"m3\" IDSpCap=1 IDCap=1",
+                   // No unit, no price and no rows below it: an item, not a parent.
+                   "VoceEP 6 Tariffa=\"A.01.04.7\" DesEstesa=\"Tramezzo in laterizio\" IDSpCap=1 IDCap=1"}));
+  ASSERT_EQ(avvisi.size(), 3u);
+  // In code order: the row without a code comes first.
+  EXPECT_NE(avvisi[0].find("senza codice"), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 1"), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("\"n.d.\" della voce \"A.01.04\""), std::string::npos) << avvisi[1];
+  EXPECT_NE(avvisi[2].find("\"A.01.04.9\""), std::string::npos) << avvisi[2];
 }
 
 TEST(ReggioEmilia2010, TabellaOColonneMancantiSonoUnErrore) {

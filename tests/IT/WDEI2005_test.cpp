@@ -80,6 +80,41 @@ TEST(DEI2005, PrezziDiTesto) {
                        "prezzo 0. (File: " + std::string(":memory:") + ", Tabella: Prezzi, Riga: 5, Campo: EURO)");
 }
 
+// Rows a rule would pass over: a priced row that mentions the notes, a
+// code longer than the list's, a parent with its own price, a row of
+// another length with a price are items; the notes themselves pass over
+// quietly; a code no rule places is named.
+TEST(DEI2005, NienteSiPerdeInSilenzio) {
+  const std::string script =
+      "CREATE TABLE Prezzi (PROG INTEGER, CODICE TEXT, DESCRIZIONE TEXT, UNITA TEXT, EURO TEXT);"
+      "INSERT INTO Prezzi VALUES (1, 'CAP01', 'OPERE', '', ''), (2, 'CAP0101', 'SCAVI', '', ''),"
+      "  (3, 'A01001', 'Scavo', '', ''), (4, 'A01001a', 'in terra', 'm3', '10'),"
+      "  (5, 'A01001b', 'oneri indicati nelle avvertenze', 'm3', '2,5'),"
+      "  (6, 'AVV01', 'AVVERTENZE generali', '', ''),"
+      "  (7, 'A01001c12', 'in roccia', 'm3', '1.250'),"
+      "  (8, 'A01002', 'Parete', 'm2', '12.50'), (9, 'A01002a', 'intonaco', 'm2', '-2,50'),"
+      "  (10, 'XY', 'nota con codice', '', ''), (11, 'A0103', 'Trasporto', 'm', '3');";
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(s);
+                  LeggiPrezzarioDEI2005(OpzioniDEI2005{}, *db, exp, ctx);
+                },
+                script, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A01001a\" DesEstesa=\"Scavo in terra\" UnMisura=\"m3\" Prezzo1=10 IDSpCap=1 IDCap=1",
+                   "VoceEP 3 Tariffa=\"A01001b\" DesEstesa=\"Scavo oneri indicati nelle avvertenze\" UnMisura=\"m3\" "
+                   "Prezzo1=2.5 IDSpCap=1 IDCap=1",
+                   "VoceEP 4 Tariffa=\"A01001c12\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m3\" Prezzo1=1250 "
+                   "IDSpCap=1 IDCap=1",
+                   "VoceEP 5 Tariffa=\"A01002\" DesEstesa=\"Parete\" UnMisura=\"m2\" Prezzo1=12.5 IDSpCap=1 IDCap=1",
+                   "VoceEP 6 Tariffa=\"A01002a\" DesEstesa=\"Parete intonaco\" UnMisura=\"m2\" Prezzo1=-2.5 "
+                   "IDSpCap=1 IDCap=1",
+                   "VoceEP 7 Tariffa=\"A0103\" DesEstesa=\"Trasporto\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"XY\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 10"), std::string::npos) << avvisi[0];
+}
+
 TEST(DEI2005, NessunaTabellaDelPrezzario) {
   std::unique_ptr<TableSource> db = OpenSqliteScript("CREATE TABLE Altro (CODICE TEXT, DESCRIZIONE TEXT);");
   ProprietarioExportStandard proprietario;

@@ -101,6 +101,44 @@ TEST(EdilWin, PrezziDiTesto) {
   EXPECT_NE(avvisi[0].find("Tabella: PrezzoVoceFin, Riga: 3, Campo: cPrezzo"), std::string::npos) << avvisi[0];
 }
 
+// Records a rule by code length would pass over: sub-items numbered 10 and
+// more, a priced group without items and a priced record of another length
+// are items; a code with nothing to write is named.
+TEST(EdilWin, NienteSiPerdeInSilenzio) {
+  const std::string script =
+      "CREATE TABLE VoceFinita (lIDVoce INTEGER, sSiglaTot TEXT, sDesRidotta TEXT, sDesEstesa TEXT, lIDUdM INTEGER);"
+      "INSERT INTO VoceFinita VALUES (1, 'A001', 'Opere', 'Opere', 0),"
+      "  (2, 'A001      0001', 'Scavo', 'Scavo', 0), (3, 'A001      0001      1', 'uno', 'uno', 1),"
+      "  (4, 'A001      0001      10', 'dieci', 'dieci', 1), (5, 'A001      0001      112', 'cento', 'cento', 1),"
+      "  (6, 'A001      0002', 'Rinterro', 'Rinterro', 1), (7, 'A001      03', 'Gruppo', 'Gruppo', 0),"
+      "  (8, 'A001      04', 'Nolo', 'Nolo', 1);"
+      "CREATE TABLE UdM (lIDUdM INTEGER, sSigla TEXT);"
+      "INSERT INTO UdM VALUES (1, 'm');"
+      "CREATE TABLE PrezzoVoceFin (lIDVoce INTEGER, lIDListino INTEGER, cPrezzo TEXT);"
+      "INSERT INTO PrezzoVoceFin VALUES (3, 1, '1.250'), (4, 1, '-2,50'), (5, 1, '7'), (6, 1, '12.50'),"
+      "  (8, 1, '3');";
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(s);
+                  LeggiPrezzarioEdilWin(OpzioniEdilWin{}, *db, exp, ctx);
+                },
+                script, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A001.0001.1\" DesRidotta=\"Scavo uno\" DesEstesa=\"Scavo uno\" UnMisura=\"m\" "
+                   "Prezzo1=1250 IDSpCap=1",
+                   "VoceEP 3 Tariffa=\"A001.0001.10\" DesRidotta=\"Scavo dieci\" DesEstesa=\"Scavo dieci\" "
+                   "UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1",
+                   "VoceEP 4 Tariffa=\"A001.0001.112\" DesRidotta=\"Scavo cento\" DesEstesa=\"Scavo cento\" "
+                   "UnMisura=\"m\" Prezzo1=7 IDSpCap=1",
+                   "VoceEP 5 Tariffa=\"A001.0002\" DesRidotta=\"Rinterro\" DesEstesa=\"Rinterro\" UnMisura=\"m\" "
+                   "Prezzo1=12.5 IDSpCap=1",
+                   "VoceEP 6 Tariffa=\"A001.04\" DesRidotta=\"Nolo\" DesEstesa=\"Nolo\" UnMisura=\"m\" Prezzo1=3 "
+                   "IDSpCap=1"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"A001.03\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Tabella: VoceFinita"), std::string::npos) << avvisi[0];
+}
+
 TEST(EdilWin, ProgressoContaSoloIRecordScritti) {
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/traceexport.h"
@@ -101,9 +102,9 @@ TEST(Piemonte2001, Capitolo07DuePuntiSoloLeRigheADuePunti) {
   std::filesystem::remove_all(dir);
 }
 
-// A first code cut at its letter, the euro column, and a price that is not
-// a number, in a folder written here.
-TEST(Piemonte2001, CodiceConLetteraEuroEPrezzoErrato) {
+// A first code cut at its letter and the euro column, in a folder written
+// here.
+TEST(Piemonte2001, CodiceConLetteraEdEuro) {
   std::string dir = test::CartellaTemporanea("piemonte");
   {
     std::ofstream f(dir + "01_Scavi.txt", std::ios::binary);
@@ -122,18 +123,142 @@ TEST(Piemonte2001, CodiceConLetteraEuroEPrezzoErrato) {
                    "VoceEP 3 Tariffa=\"01\" Articolo=\"A01.005\" DesEstesa=\"Scavi\" IDSpCap=1 IDCap=1",
                    "VoceEP 4 Tariffa=\"01.01.001.001\" DesEstesa=\"Scavi a mano in terra\" UnMisura=\"m3\" "
                    "Prezzo1=10.33 IDSpCap=1 IDCap=1"}));
-  {
-    std::ofstream f(dir + "01_Scavi.txt", std::ios::binary);
-    f << "01 1.1.1\t\tin terra\tm3\t1.2.3,4,5\t\t\r\n";
-  }
-  try {
-    test::Traccia(LeggiLire, dir);
-    ADD_FAILURE() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1.2.3,4,5\" della voce \"01.01.001.001\" non \xE8 un numero valido.");
-    EXPECT_EQ(e.Dove().riga, 1);
-  }
   std::filesystem::remove_all(dir);
+}
+
+
+void LeggiEuro(const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+  OpzioniPiemonte2001 o;
+  o.Euro = true;
+  LeggiPrezzarioPiemonte2001(o, s, exp, ctx);
+}
+
+// One chapter file of `righe`, read in lire or in euro: the items and the
+// run's warnings.
+struct Esito {
+  Righe voci, avvisi;
+};
+Esito LeggiCapitolo03(const std::string& nome, const std::string& righe, bool euro) {
+  const std::string dir = test::CartellaTemporanea(nome);
+  std::ofstream(dir + "03_murature.txt", std::ios::binary) << righe;
+  Esito e;
+  e.voci = test::Traccia(euro ? test::Lettore(LeggiEuro) : test::Lettore(LeggiLire), dir, "VoceEP", &e.avvisi);
+  std::filesystem::remove_all(dir);
+  return e;
+}
+
+// Prices as the lists write them: read the Italian way; a text that is no
+// number is price 0 and a warning naming the item and the text.
+TEST(Piemonte2001, PrezziScritti) {
+  struct Caso {
+    const char* prezzo;
+    const char* atteso;  // the prices in the trace
+    const char* avviso;  // the text a warning quotes, or nothing
+  };
+  const Caso casi[] = {
+      {"12.50", " Prezzo1=12.5 IDSpCap=1", nullptr},
+      {"1.250", " Prezzo1=1250 IDSpCap=1", nullptr},
+      {"-2,50", " Prezzo1=-2.5 IDSpCap=1", nullptr},
+      {"1.234,56", " Prezzo1=1234.56 IDSpCap=1", nullptr},
+      {"1.500 a Lit 2.000", " Prezzo1=1500 Prezzo2=2000 IDSpCap=1", nullptr},
+      {"1.500 a 2.000", " Prezzo1=1500 Prezzo2=2000 IDSpCap=1", nullptr},
+      {"n.d.", " IDSpCap=1", "n.d."},
+      {"a corpo", " IDSpCap=1", "a corpo"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.prezzo);
+    const Esito e = LeggiCapitolo03("piemonte-prezzi",
+                                    std::string("03 1.1.1.1\t\tMuratura\tm2\t") + c.prezzo + "\t\t\r\n", false);
+    ASSERT_EQ(e.voci.size(), 2u);
+    EXPECT_NE(e.voci[1].find(std::string("UnMisura=\"m2\"") + c.atteso), std::string::npos) << e.voci[1];
+    if (!c.avviso) {
+      EXPECT_TRUE(e.avvisi.empty());
+      continue;
+    }
+    ASSERT_EQ(e.avvisi.size(), 1u);
+    EXPECT_NE(e.avvisi[0].find("03.01.001.001.001"), std::string::npos) << e.avvisi[0];
+    EXPECT_NE(e.avvisi[0].find(std::string("\"") + c.avviso + "\""), std::string::npos) << e.avvisi[0];
+  }
+}
+
+// Records a rule would pass over or replace: each is written, or a warning
+// names its code and line.
+TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
+  struct Caso {
+    const char* nome;
+    std::string righe;
+    bool euro;
+    Righe voci;      // the items after the file's own heading item
+    Righe avvisi;    // a text each warning holds, in order
+  };
+  const Caso casi[] = {
+      {"euro assente",
+       "03 1.1.1.1\t\tMuratura\tm2\t45.000\r\n"
+       "03 1.1.1.2\t\tTramezzo\tm2\t30.000\t15,49\r\n",
+       true,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.001.002\" DesEstesa=\"Tramezzo\" UnMisura=\"m2\" Prezzo1=15.49 IDSpCap=1"},
+       {"euro"}},
+      {"intestazione con prezzo e voci",
+       "03 1.1.1\t\tIntonaci\tm2\t3.000\t\t\r\n"
+       "03 1.1.1.1\t\tcivile\tm2\t4.000\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001\" DesEstesa=\"Intonaci\" UnMisura=\"m2\" Prezzo1=3000 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Intonaci civile\" UnMisura=\"m2\" Prezzo1=4000 "
+        "IDSpCap=1"},
+       {}},
+      {"codici diversi oltre la larghezza",
+       "03 1.1.1.1\t\tUno\tm\t1\t\t\r\n"
+       "03 1.1.1.1001\t\tMille e uno\tm\t2\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.001.1001\" DesEstesa=\"Mille e uno\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"},
+       {}},
+      {"riga corta",
+       "PREZZARIO REGIONE PIEMONTE 2001\r\n"
+       "03 1.1.1.1\t\tMuratura\r\n"
+       "03 1.1.1.2\t\tTramezzo\tm2\t30.000\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.002\" DesEstesa=\"Tramezzo\" UnMisura=\"m2\" Prezzo1=30000 IDSpCap=1"},
+       {"\"03 1.1.1.1\""}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const Esito e = LeggiCapitolo03("piemonte-salti", c.righe, c.euro);
+    ASSERT_FALSE(e.voci.empty());
+    EXPECT_EQ(Righe(e.voci.begin() + 1, e.voci.end()), c.voci);
+    ASSERT_EQ(e.avvisi.size(), c.avvisi.size());
+    for (size_t i = 0; i < c.avvisi.size(); ++i) {
+      EXPECT_NE(e.avvisi[i].find(c.avvisi[i]), std::string::npos) << e.avvisi[i];
+      EXPECT_NE(e.avvisi[i].find("Riga:"), std::string::npos) << e.avvisi[i];
+    }
+  }
+}
+
+// The fixture folder with its line ends made LF or CR alone, or with a
+// byte-order mark before each file: the same document.
+TEST(Piemonte2001, FineRigaEMarcaDiOrdine) {
+  namespace fs = std::filesystem;
+  const Righe attesa = test::Traccia(LeggiLire, test::Dato("piemonte"));
+  for (const char* forma : {"LF", "CR", "BOM"}) {
+    SCOPED_TRACE(forma);
+    const std::string dir = test::CartellaTemporanea(std::string("piemonte-") + forma);
+    for (const auto& e : fs::directory_iterator(test::Dato("piemonte"))) {
+      std::string testo = LeggiFile(e.path().string()), fuori;
+      for (size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n' && std::string(forma) != "BOM") {
+          fuori += std::string(forma) == "LF" ? "\n" : "\r";
+          ++i;
+        } else {
+          fuori += testo[i];
+        }
+      }
+      if (std::string(forma) == "BOM") fuori = "\xEF\xBB\xBF" + Cp1252ToUtf8(fuori);
+      std::ofstream(dir + e.path().filename().string(), std::ios::binary) << fuori;
+    }
+    EXPECT_EQ(test::Traccia(LeggiLire, dir), attesa);
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,22 @@ TEST(UnionCamereLiguri, PrezziLettiSoloSulleVoci) {
                   "Prezzo3=3.5 IDSpCap=1 IDCap=1"});
 }
 
+// Two records with one code are two items, the first never the second's
+// parent; a parent with a price of its own is an item too.
+TEST(UnionCamereLiguri, CodiciRipetutiEPadriConPrezzo) {
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(script));
+                  LeggiPrezzarioUnionCamereLiguri(OpzioniUnionCamereLiguri{{"Prezzi_Doppi"}}, *db, exp, ctx);
+                },
+                test::Dato("liguria.sql"), "VoceEP"),
+            (Righe{"VoceEP 2 Tariffa=\"01.01.0001\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=12.5 IDCap=1",
+                   "VoceEP 3 Tariffa=\"01.01.0001\" DesEstesa=\"Scavo a macchina\" UnMisura=\"m3\" Prezzo1=7 IDCap=1",
+                   "VoceEP 4 Tariffa=\"01.01.0002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=1250 IDCap=1",
+                   "VoceEP 5 Tariffa=\"01.01.0002.001\" DesEstesa=\"Rinterro compattato\" UnMisura=\"m3\" "
+                   "Prezzo1=-2.5 IDCap=1"}));
+}
+
 // A price that is no number: the item is written at 0 and a warning names it.
 TEST(UnionCamereLiguri, PrezzoCheNonEUnNumeroEUnAvviso) {
   std::unique_ptr<TableSource> db = OpenSqliteScript(LeggiFile(test::Dato("liguria.sql")));

@@ -42,3 +42,17 @@ CREATE TABLE Sezione_D (NROW INTEGER, CODICE TEXT, DESCRIZIONE TEXT, MISURA TEXT
 INSERT INTO Sezione_D VALUES
   (1, '30.1.001.002.a', 'Intonaco', 'm2', '10,5'),
   (2, '30.1.001.002.b', 'Rasatura', 'm2', 'n.d.');
+-- Records a rule by shape would pass over: written, or named.
+CREATE TABLE Sezione_E (NROW INTEGER, CODICE TEXT, DESCRIZIONE TEXT, MISURA TEXT, EURO TEXT);
+INSERT INTO Sezione_E VALUES
+  (1, '40....', 'ALTRO', NULL, NULL),
+  -- a priced item without a text: an item with an empty text
+  (2, '40.1.001.001.a', '', 'm2', '7'),
+  -- a code with nothing else: named
+  (3, '40.1.001.001.b', '  ', NULL, NULL),
+  -- a priced code of another shape: an item
+  (4, '40.1.002', 'Tre parti', 'm', '3'),
+  -- a price without a code, a level with a price: named
+  (5, '', 'riga senza codice', 'm', '4'),
+  (6, '40..', 'LIVELLO CON PREZZO', 'm', '5'),
+  (7, '40.1.003.001.a', 'Negativo', 'm', '-2,50');

@@ -141,3 +141,32 @@ scrivi_2008("ferrara2008_prezzo_virgola.xls", "Listino anno 2008", [
     ("A.01.01.01.01", "Voce buona", "m", 1.5),
     ("A.01.01.01.02", "Voce con la virgola", "m", "3,20"),
 ])
+
+# Prices as the lists write them, a priced row with a blank unit and a row
+# with a unit and no price: every row an item.
+RIGHE_PREZZI = [
+    ("A.01.01.01.01", "punto decimale", "m", "12.50"),
+    ("A.01.01.01.02", "punto delle migliaia", "m", "1.250"),
+    ("A.01.01.01.03", "negativo", "m", "-2,50"),
+    ("A.01.01.01.04", "non disponibile", "m", "n.d."),
+    ("A.01.01.01.05", "senza unita", "", "7"),
+    ("A.01.01.01.06", "senza prezzo", "m", ""),
+    ("A.01.01.01.07", "numero con tre decimali", "m", 1.125),
+    ("A.01.01.01.08", "migliaia e virgola", "m", "1.234,50 \u20ac"),
+]
+scrivi_2011("ferrara2011_prezzi.xls", RIGHE_PREZZI)
+scrivi_2008("ferrara2008_prezzi.xls", "Listino anno 2008", RIGHE_PREZZI)
+
+# Rows that hold only a text after an item go on with its text; a priced row
+# without a text is an item all the same.
+RIGHE_SEGUITO = [
+    ("A.01.02.03", "Scavo:", "", ""),
+    ("A.01.02.03.02", "", "m3", "11"),
+    ("A.01.02.05", "Voce multiriga", "m", "17"),
+    ("", "seconda riga", "", ""),
+    ("", "terza 3,50 m", "", ""),
+    ("", "quarta", "", ""),
+    ("A.01.02.06", "Voce dopo", "m", "2"),
+]
+scrivi_2011("ferrara2011_righe_seguito.xls", RIGHE_SEGUITO)
+scrivi_2008("ferrara2008_seguito.xls", "Listino anno 2008", RIGHE_SEGUITO)

@@ -72,7 +72,7 @@ scrivi("ferrara2013.xls", [
     ("B.06.03.05.01", "Voce senza prezzo", "", ""),               # listed: unit "-", price 0
     ("C.05.01.02.01", "Tubo in acciaio", "m", "7,5"),             # listed: text goes on ...
     ("", "zincato", "", ""),                                      # ... in this row
-    ("D.09.04.01.10", "Maggiorazione", "cad", "4"),               # listed: loses its unit, no item
+    ("D.09.04.01.10", "Maggiorazione", "cad", "4"),               # listed: loses its unit, an item without one
     ("B.10.01.01", "Serramenti", "", ""),                         # listed parent, colon added
     ("B.10.01.01.01", "in legno", "m\u00b2", "150"),              # item under it
     ("Z", "NOTA", "", "", GRASSETTO_CORSIVO),                     # bold italic: not a heading
@@ -110,3 +110,30 @@ scrivi("ferrara2013_padri.xls", [
     ("A.01.05.01.02", "voce dopo il banner", "m", "1"),        # ... as this row is an item
     ("A.01. 06.01.01\u00a0", "codice con spazi", "m", "2"),   # blanks and non-breaking blanks leave the code
 ])
+
+# Prices as the lists write them, a priced row with a blank unit and a row
+# with a unit and no price: every row an item.
+RIGHE_PREZZI = [
+    ("A.01.01.01.01", "punto decimale", "m", "12.50"),
+    ("A.01.01.01.02", "punto delle migliaia", "m", "1.250"),
+    ("A.01.01.01.03", "negativo", "m", "-2,50"),
+    ("A.01.01.01.04", "non disponibile", "m", "n.d."),
+    ("A.01.01.01.05", "senza unita", "", "7"),
+    ("A.01.01.01.06", "senza prezzo", "m", ""),
+    ("A.01.01.01.07", "numero con tre decimali", "m", 1.125),
+    ("A.01.01.01.08", "migliaia e virgola", "m", "1.234,50 \u20ac"),
+]
+scrivi("ferrara2013_prezzi.xls", RIGHE_PREZZI)
+
+# Rows that hold only a text after an item go on with its text; a priced row
+# without a text is an item all the same.
+RIGHE_SEGUITO = [
+    ("A.01.02.03", "Scavo:", "", ""),
+    ("A.01.02.03.02", "", "m3", "11"),
+    ("A.01.02.05", "Voce multiriga", "m", "17"),
+    ("", "seconda riga", "", ""),
+    ("", "terza 3,50 m", "", ""),
+    ("", "quarta", "", ""),
+    ("A.01.02.06", "Voce dopo", "m", "2"),
+]
+scrivi("ferrara2013_seguito.xls", RIGHE_SEGUITO)

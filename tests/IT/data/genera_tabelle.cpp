@@ -246,6 +246,105 @@ void TabelleMilanoCasi(const std::string& dir) {
              {{"A0101", "SCAVI", "P"}, {"A010101", "Scavo a sezione <b>(*)</b>", "P"}, {"A010101A", "a) fino a 2 m", "V"},
               {"A010101B", "b) oltre 2 m", "V"}},
              prezzi);
+  // A heading, one item right under it, then paragraphs with their items:
+  // each paragraph's items take that paragraph's text, not the heading's.
+  const std::vector<std::vector<std::string>> prezziParagrafi = {
+      {"A0101001", "m3", "9", "", "", "", "", ""},    {"A010101A", "m3", "12", "", "", "", "", ""},
+      {"A010101B", "m3", "13", "", "", "", "", ""},   {"A010102", "m3", "14", "", "", "", "", ""},
+      {"A010103A", "m3", "15", "", "", "", "", ""},   {"A010103B", "m3", "16", "", "", "", "", ""},
+      {"A010104", "m3", "17", "", "", "", "", ""},    {"A010105A", "t", "18", "", "", "", "", ""},
+      {"A010105B", "t", "19", "", "", "", "", ""},
+  };
+  CasoMilano(dir, "voce_poi_paragrafi",
+             {{"A0101", "<b>SCAVI</b> in terra", "P"},
+              {"A0101001", "Scavo a mano", "V"},
+              {"A010101", "Scavo a sezione obbligata:", "P"},
+              {"A010101A", "a) in terra", "V"},
+              {"A010101B", "b) in roccia", "V"},
+              {"A010103", "Scavo di sbancamento:", "P"},
+              {"A010103A", "a) in terra", "V"},
+              {"A010103B", "b) in roccia", "V"}},
+             prezziParagrafi);
+  // Paragraphs with isolated 7-character items between them.
+  CasoMilano(dir, "voci_isolate_tra_paragrafi",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Scavo a sezione obbligata:", "P"},
+              {"A010101A", "a) in terra", "V"},
+              {"A010101B", "b) in roccia", "V"},
+              {"A010102", "Scavo a mano in roccia", "V"},
+              {"A010103", "Scavo di sbancamento:", "P"},
+              {"A010103A", "a) in terra", "V"},
+              {"A010103B", "b) in roccia", "V"},
+              {"A010104", "Rinterro con materiale di scavo", "V"},
+              {"A010105", "Trasporto a discarica:", "P"},
+              {"A010105A", "a) entro 10 km", "V"},
+              {"A010105B", "b) oltre 10 km", "V"}},
+             prezziParagrafi);
+  // An item before any paragraph, then a heading that has a price row of
+  // its own: the item is written, the heading's price named.
+  CasoMilano(dir, "voce_senza_paragrafo",
+             {{"A0101001", "Scavo a mano", "V"}, {"A0101", "SCAVI", "P"}, {"A0101002", "Scavo con mezzi", "V"}},
+             {{"A0101001", "m3", "9", "", "", "", "", ""},
+              {"A0101", "m3", "5", "", "", "", "", ""},
+              {"A0101002", "m3", "10", "", "", "", "", ""}});
+  // Two items with one code, each with its own price row.
+  CasoMilano(dir, "codice_ripetuto",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Scavo:", "P"},
+              {"A010101A", "a) stesso codice uno", "V"},
+              {"A010101A", "b) stesso codice due", "V"},
+              {"A010101B", "c) altro codice", "V"}},
+             {{"A010101A", "m3", "12", "", "", "", "", ""},
+              {"A010101A", "m3", "13", "", "", "", "", ""},
+              {"A010101B", "m3", "14", "", "", "", "", ""}});
+  // A paragraph with its own price row and no items, between paragraphs
+  // that have items.
+  CasoMilano(dir, "paragrafo_con_prezzo",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Scavo:", "P"},
+              {"A010101A", "a) in terra", "V"},
+              {"A010102", "Paragrafo con prezzo e nessuna voce", "P"},
+              {"A010103", "Cemento:", "P"},
+              {"A010103A", "a) in sacchi", "V"},
+              {"A010103B", "b) sfuso", "V"}},
+             {{"A010101A", "m3", "12", "", "", "", "", ""},
+              {"A010102", "m2", "14", "", "", "", "", ""},
+              {"A010103A", "t", "15", "", "", "", "", ""},
+              {"A010103B", "t", "16", "", "", "", "", ""}});
+  // A paragraph, its item, then a paragraph inside it with its own items.
+  CasoMilano(dir, "paragrafo_dentro_paragrafo",
+             {{"A0102", "Muratura", "P"},
+              {"A0102001", "Voce isolata", "V"},
+              {"A010201", "in mattoni pieni:", "P"},
+              {"A010201A", "a) spessore 12 cm", "V"}},
+             {{"A0102001", "m2", "20", "", "", "", "", ""}, {"A010201A", "m2", "30", "", "", "", "", ""}});
+  // Prices as the lists write them, each item under one paragraph; PMIN_1
+  // and PMAX_1 are the columns chosen.
+  CasoMilano(dir, "prezzi_scritti",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Scavo:", "P"},
+              {"A010101A", "a) migliaia e decimali", "V"},
+              {"A010101B", "b) migliaia", "V"},
+              {"A010101C", "c) euro", "V"},
+              {"A010101D", "d) negativo", "V"},
+              {"A010101E", "e) a corpo", "V"},
+              {"A010101F", "f) punto decimale", "V"},
+              {"A010101G", "g) punto delle migliaia", "V"},
+              {"A010101H", "h) virgola negativa", "V"},
+              {"A010101I", "i) non disponibile", "V"},
+              {"A010101J", "j) trattino", "V"},
+              {"A010101K", "k) secondo illeggibile", "V"}},
+             {{"A010101A", "m3", "1.234,56", "", "", "", "", ""},
+              {"A010101B", "m3", "1.234", "", "", "", "", ""},
+              {"A010101C", "m3", "\x80 12,50", "", "", "", "", ""},
+              {"A010101D", "m3", "-5.00", "-", "", "", "", ""},
+              {"A010101E", "m3", "a corpo", "7", "", "", "", ""},
+              {"A010101F", "m3", "12.50", "", "", "", "", ""},
+              {"A010101G", "m3", "1.250", "", "", "", "", ""},
+              {"A010101H", "m3", "-2,50", "", "", "", "", ""},
+              {"A010101I", "m3", "n.d.", "", "", "", "", ""},
+              {"A010101J", "m3", "-", "", "", "", "", ""},
+              {"A010101K", "m3", "9", "-n.d.", "", "", "", ""}});
 }
 
 // ------------------------------------------------------------------ Paradox

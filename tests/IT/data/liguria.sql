@@ -59,3 +59,14 @@ INSERT INTO "Prezzi_Errati" VALUES
   ('1.1.1', '1', '1', '1', '', '', 'Scavo', 'm3', '10', '11', '12', '13'),
   -- a price that is no number: named with its row, never read as 0
   ('1.1.2', '1', '1', '2', '', '', 'Rinterro', 'm3', '10', 'n.d.', '12', '13');
+-- Two records with one code, and a parent with a price of its own.
+CREATE TABLE "Prezzi_Doppi" (Codice TEXT, Capitolo TEXT, Paragrafo TEXT, Sottoparagrafo TEXT, Voce TEXT,
+                             Variante1 TEXT, Descrizione TEXT, Prezzario TEXT, GE TEXT, IM TEXT, SA TEXT, SP TEXT);
+INSERT INTO "Prezzi_Doppi" VALUES
+  ('1.1', '1', '1', '', '', '', 'Scavi', '', '', '', '', ''),
+  -- the same code twice: two items, each with its own text and prices
+  ('1.1.1', '1', '1', '1', '', '', 'Scavo a mano', 'm3', '12.50', '', '', ''),
+  ('1.1.1', '1', '1', '1', '', '', 'Scavo a macchina', 'm3', '7', '', '', ''),
+  -- a priced parent: an item, and the text of its items
+  ('1.1.2', '1', '1', '2', '', '', 'Rinterro', 'm3', '1.250', '', '', ''),
+  ('1.1.2.1', '1', '1', '2', '1', '', 'compattato', 'm3', '-2,50', '', '', '');

@@ -20,12 +20,12 @@ INSERT INTO LISTINO_LISRE10 VALUES
   ('A.01.02.S.a', 'fino a 2 m', 'm3', 12),
   -- a percentage item
   ('A.01.02.S.b', 'oltre 2 m', '%', 5),
-  -- an empty description: passed over
+  -- an empty description, a unit and a price: an item all the same
   ('A.01.02.S.c', '', 'm3', 3),
   -- two dots, the next code has a letter third from the end: a parent
   ('A.02.01', 'Demolizioni', '', 0),
   ('A.02.01.a.1', 'di muratura', 'm3', 40),
-  -- passed over
+  -- the list's service heading: with a unit and a price, an item
   ('C.02.01', 'Voce di servizio', 'm', 1),
   -- a new super-chapter clears the chapter and sub-chapter
   ('B', 'OPERE MURARIE', NULL, NULL),
