@@ -1,5 +1,5 @@
-// The messages the readers of the French, English and Portuguese editions
-// (and the shared core) can raise: each is a text of its edition's language
+// The messages the readers of the French, English and Portuguese editions,
+// the BC3 browser of the Spanish one and the shared core can raise: each is a text of its edition's language
 // file, with the same parts as the program's Italian text.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EN/WEN_Spon.h"
+#include "ES/bc3messaggi.h"
 #include "FR/WFR_Batiprix.h"
 #include "PTB/WPTB_Volare.h"
 #include "Platform/fileutil.h"
@@ -42,7 +43,7 @@ TEST(Messaggi, OgniMessaggioETestoDelFileDellaSuaLingua) {
       {"FR", Con(MessaggiComuni(), MessaggiFR_Batiprix())},
       {"EN", Con(MessaggiComuni(), MessaggiEN_Spon())},
       {"PTB", Con(MessaggiComuni(), MessaggiPTB_Volare())},
-      {"ES", MessaggiComuni()},
+      {"ES", Con(MessaggiComuni(), MessaggiES_BC3())},
   };
   for (const auto& e : edizioni) {
     SCOPED_TRACE(e.codice);
@@ -68,7 +69,8 @@ TEST(Messaggi, OgniMessaggioETestoDelFileDellaSuaLingua) {
 // The French and English readers build no message from a text of their
 // own: every error and warning goes through the edition's messages.
 TEST(Messaggi, ILettoriNonScrivonoTestiFissi) {
-  for (const char* sorgente : {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp"}) {
+  for (const char* sorgente : {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp",
+                               "/../Source/ES/bc3analisi.cpp", "/../Source/ES/bc3frammenti.cpp"}) {
     std::ifstream f(std::string(TARIVOX_TESTS_DIR) + sorgente, std::ios::binary);
     const std::string testo{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(testo.empty()) << sorgente;
