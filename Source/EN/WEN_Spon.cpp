@@ -1,8 +1,12 @@
 #include "EN/WEN_Spon.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Platform/messagesink.h"
 #include "Platform/realtext.h"
@@ -11,6 +15,7 @@
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/messaggi.h"
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
@@ -33,12 +38,64 @@ struct Finestra {
   long inizio = 0, fine = 0;
 };
 
-// A price text that is only dashes ("-", the en dash of the code page, or
-// its reference) stands for "no price".
+// A price text that is only dashes ("-", the en and em dashes of the code
+// page, or the en dash's reference) stands for "no price".
 bool SoloTrattini(std::string s) {
   SostituisciTutto(kTrattinoLungo, "", s);
   s = TrimTesto(s);
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c == '-' || c == '\x96'; });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c == '-' || c == '\x96' || c == '\x97'; });
+}
+
+// Blanks, TAB, line ends and the no-break space around a text.
+std::string_view SenzaSpazi(std::string_view s) {
+  auto spazio = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\xA0'; };
+  while (!s.empty() && spazio(s.front())) s.remove_prefix(1);
+  while (!s.empty() && spazio(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Numeric character references ("&#x2013;", "&#8211;") as the characters
+// they stand for: a blank of any width is a blank, a character the code page
+// lacks is "?". A "&#" that opens no reference stays as written.
+std::string RisolviRiferimenti(const std::string& s) {
+  if (s.find("&#") == std::string::npos) return s;
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, 2, "&#") == 0) {
+      const bool esa = i + 2 < s.size() && (s[i + 2] == 'x' || s[i + 2] == 'X');
+      size_t j = i + (esa ? 3 : 2);
+      char32_t c = 0;
+      const size_t cifre = j;
+      while (j < s.size() && j - cifre < 8 &&
+             (std::isdigit(static_cast<unsigned char>(s[j])) ||
+              (esa && std::isxdigit(static_cast<unsigned char>(s[j]))))) {
+        const char d = s[j];
+        c = c * (esa ? 16 : 10) +
+            static_cast<char32_t>(std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (std::tolower(d) - 'a' + 10));
+        ++j;
+      }
+      if (j > cifre && j < s.size() && s[j] == ';') {
+        unsigned char b = '?';
+        if ((c >= 0x2000 && c <= 0x200A) || c == 0x202F) b = ' ';
+        else if (!UnicodeToCp1252(c, b)) b = '?';
+        r += static_cast<char>(b);
+        i = j + 1;
+        continue;
+      }
+    }
+    r += s[i++];
+  }
+  return r;
+}
+
+// The markers of a CDATA section around (or inside) a value are markup, not
+// text.
+std::string SenzaCDATA(std::string s) {
+  SostituisciTutto("<![CDATA[", "", s);
+  SostituisciTutto("]]>", "", s);
+  return s;
 }
 
 // The line (from 1) and the column (from 1) of a 0-based byte position.
@@ -55,8 +112,7 @@ std::pair<long, long> RigaColonna(std::string_view x, size_t pos) {
 
 [[noreturn]] void MarkupRotto(std::string_view x, size_t pos, const std::string& cosa) {
   const auto [riga, colonna] = RigaColonna(x, pos);
-  throw TarivoxError("Il markup del libro si interrompe alla riga " + std::to_string(riga) + ", carattere " +
-                         std::to_string(colonna) + ": " + cosa + ".",
+  throw TarivoxError(TestoMessaggio(msg::en::MarkupInterrotto, {std::to_string(riga), std::to_string(colonna), cosa}),
                      Didascalia::Errore, Luogo{"", "", riga, ""});
 }
 
@@ -83,7 +139,7 @@ std::vector<long> ControllaMarkup(std::string_view x) {
     for (const auto& [apre, chiude] : kSpeciali)
       if (x.substr(i, apre.size()) == apre) {
         const size_t f = x.find(chiude, i + apre.size());
-        if (f == std::string_view::npos) MarkupRotto(x, i, "\"" + std::string(apre) + "\" non si chiude");
+        if (f == std::string_view::npos) MarkupRotto(x, i, TestoMessaggio(msg::en::SpecialeNonChiuso, {apre}));
         i = f + chiude.size();
         speciale = true;
         break;
@@ -105,14 +161,15 @@ std::vector<long> ControllaMarkup(std::string_view x) {
       else if (!virgolette && x[n] == '<') break;
       ++n;
     }
-    if (n >= x.size() || x[n] != '>') MarkupRotto(x, i, "il tag \"" + std::string(tag) + "\" non si chiude");
+    if (n >= x.size() || x[n] != '>') MarkupRotto(x, i, TestoMessaggio(msg::en::TagNonChiuso, {tag}));
     if (chiusura) {
       if (aperti.empty())
-        MarkupRotto(x, i, "si chiude l'elemento \"" + std::string(tag) + "\", che non \xE8 aperto");
+        MarkupRotto(x, i, TestoMessaggio(msg::en::ChiusoNonAperto, {tag}));
       if (aperti.back().first != tag) {
         const long rigaAperto = RigaColonna(x, aperti.back().second).first;
-        MarkupRotto(x, i, "si chiude l'elemento \"" + std::string(tag) + "\", ma \xE8 aperto \"" +
-                              std::string(aperti.back().first) + "\" (riga " + std::to_string(rigaAperto) + ")");
+        MarkupRotto(x, i,
+                    TestoMessaggio(msg::en::ChiusoAltroAperto,
+                                   {tag, aperti.back().first, std::to_string(rigaAperto)}));
       }
       aperti.pop_back();
     } else {
@@ -122,8 +179,7 @@ std::vector<long> ControllaMarkup(std::string_view x) {
     i = n + 1;
   }
   if (!aperti.empty())
-    MarkupRotto(x, aperti.back().second,
-                "l'elemento \"" + std::string(aperti.back().first) + "\" aperto qui non si chiude");
+    MarkupRotto(x, aperti.back().second, TestoMessaggio(msg::en::ApertoNonChiuso, {aperti.back().first}));
   return voci;
 }
 
@@ -145,8 +201,7 @@ class LettoreSpon {
       // Only the text "false" marks a library with labour and material
       // columns; a library that says nothing has approximate rates.
       approssimato_ = approssimato != "false";
-      std::string nome;
-      LeggiElementoXML("library_name", x_, "", lib.inizio, lib.fine, i_, f_, nome);
+      const std::string nome = Nome("library_name", lib);
       idSpCap_ = exp_.AggiungiSuperCapitolo("", nome, "");
       idCap_ = 0;
       idSbCap_ = 0;
@@ -157,9 +212,7 @@ class LettoreSpon {
     // of a library is not skipped without a word.
     for (size_t k = 0; k < voci.size(); ++k)
       if (k >= lette_.size() || lette_[k] != voci[k])
-        MarkupRotto(x_, size_t(voci[k] - 1),
-                    "la voce che inizia qui non sta in una sottosezione di una sezione di una libreria e non "
-                    "verrebbe letta");
+        MarkupRotto(x_, size_t(voci[k] - 1), TestoMessaggio(msg::en::VoceFuoriSottosezione));
   }
 
  private:
@@ -175,8 +228,11 @@ class LettoreSpon {
   std::string Testo(std::string_view nome, const Finestra& padre) {
     std::string v;
     LeggiElementoXML(nome, x_, "", padre.inizio, padre.fine, i_, f_, v);
-    return v;
+    return SenzaCDATA(std::move(v));
   }
+
+  // A heading's name as users read it.
+  std::string Nome(std::string_view nome, const Finestra& padre) { return RisolviRiferimenti(Testo(nome, padre)); }
 
   void LeggiSezioni(const Finestra& lib) {
     contatore_ = 0;
@@ -184,7 +240,7 @@ class LettoreSpon {
     Finestra sez;
     while (Trova("section", da, lib.fine, sez)) {
       ctx_.ControllaAnnullamento();
-      const std::string nome = Testo("section_name", sez);
+      const std::string nome = Nome("section_name", sez);
       const size_t blank = nome.find(' ');
       idCap_ = exp_.AggiungiCapitolo(blank == std::string::npos ? "" : nome.substr(0, blank), nome, "");
       idSbCap_ = 0;
@@ -199,7 +255,7 @@ class LettoreSpon {
     Finestra sub;
     while (Trova("subsection", da, sez.fine, sub)) {
       ctx_.ControllaAnnullamento();
-      const std::string nome = Testo("subsection_name", sub);
+      const std::string nome = Nome("subsection_name", sub);
       if (nome.find("UNICLASS D") != std::string::npos) {
         codiceSbCap_ = TrimTesto(nome.substr(0, 12));
       } else {
@@ -258,14 +314,12 @@ class LettoreSpon {
       default: rec.DesEstesa = descrizione; break;
     }
 
+    const long riga = RigaColonna(x_, size_t(voce.inizio - 1)).first;
     if (approssimato_) {
-      // A rate that is only a dash stands for no rate: 0, as in the other
-      // books.
+      // A rate that is empty or only a dash is no rate: 0, with a warning,
+      // as the item's price is then not the book's.
       auto tariffa = [&](const char* elemento) {
-        const std::string t = Testo(elemento, voce);
-        std::string trattini = t;
-        SostituisciTutto(kTrattinoLungo, "-", trattini);
-        return SoloTrattini(trattini) ? 0.0 : Importo(t, codice, elemento);
+        return Tariffa(Testo(elemento, voce), codice, elemento, riga, true).value_or(0);
       };
       const double basso = tariffa("low_rate");
       const double alto = tariffa("high_rate");
@@ -273,31 +327,37 @@ class LettoreSpon {
       rec.Prezzo2 = ArrotondaComeFormato("0.2|0", basso);
       rec.Prezzo3 = ArrotondaComeFormato("0.2|0", alto);
     } else {
-      std::string pc = Testo("pc_pounds", voce);
-      std::string manodopera = Testo("labour_pounds", voce);
-      std::string materiale = Testo("material_pounds", voce);
-      for (std::string* s : {&pc, &manodopera, &materiale}) {
-        SostituisciTutto(kTrattinoLungo, "", *s);
-        if (SoloTrattini(*s)) s->clear();
-      }
+      const std::string pc = Testo("pc_pounds", voce);
+      const std::string manodopera = Testo("labour_pounds", voce);
+      const std::string materiale = Testo("material_pounds", voce);
       std::string unita = Testo("unit", voce);
       for (const char* via : {"<sup>", "</sup>", "<sup/>", "&#x00A3;", "\r\n", "\t"}) SostituisciTutto(via, "", unita);
-      rec.UnMisura = unita;
-
-      double prezzo = 0;
-      if (!TrimTesto(manodopera).empty()) prezzo = Importo(manodopera, codice, "labour_pounds");
-      if (!TrimTesto(materiale).empty()) prezzo += Importo(materiale, codice, "material_pounds");
+      rec.UnMisura = RisolviRiferimenti(unita);
 
       // The total is the text of the "b" element of "total_rate".
       std::string totale;
       Finestra tr;
-      if (Trova("total_rate", voce.inizio, voce.fine, tr)) totale = Testo("b", tr);
-      SostituisciTutto(kTrattinoLungo, "", totale);
-      // A total of dashes only, or none, is no total. A range such as
-      // "12-15" stays as written (and is no number).
-      const bool totaleZero = TrimTesto(totale).empty() || SoloTrattini(totale) || TrimTesto(totale) == "0";
-      if (prezzo == 0 && totaleZero && !TrimTesto(pc).empty()) prezzo = Importo(pc, codice, "pc_pounds");
-      else if (prezzo == 0 && !totaleZero) prezzo = Importo(totale, codice, "total_rate");
+      if (Trova("total_rate", voce.inizio, voce.fine, tr)) totale = SenzaCDATA(Testo("b", tr));
+
+      const size_t avvisiPrima = ctx_.Avvisi().size();
+      const std::optional<double> vManodopera = Tariffa(manodopera, codice, "labour_pounds", riga);
+      const std::optional<double> vMateriale = Tariffa(materiale, codice, "material_pounds", riga);
+      // A range such as "12-15" is no number (a warning), never 12015.
+      const std::optional<double> vTotale = Tariffa(totale, codice, "total_rate", riga);
+      double prezzo = vManodopera.value_or(0) + vMateriale.value_or(0);
+      // A total of "0" (or of dashes only, or none) sends the item to its PC
+      // sum.
+      const bool totaleZero = !vTotale || *vTotale == 0;
+      if (prezzo == 0 && totaleZero) {
+        const std::optional<double> vPc = Tariffa(pc, codice, "pc_pounds", riga);
+        if (vPc) prezzo = *vPc;
+        // No column gives the item a rate: it is written at 0, and said so.
+        else if (ctx_.Avvisi().size() == avvisiPrima)
+          AvvisaPrezzoNonNumero(ctx_, SenzaSpazi(RisolviRiferimenti(totale)), codice,
+                                Luogo{file_, "", riga, "total_rate"});
+      } else if (prezzo == 0) {
+        prezzo = *vTotale;
+      }
       rec.Prezzo1 = ArrotondaComeFormato("0.2|0", prezzo);
     }
 
@@ -312,18 +372,23 @@ class LettoreSpon {
     SostituisciTutto("\r\n", " ", d);
     SostituisciTutto("\t", " ", d);
     if (d.compare(0, 3, " - ") == 0) d.erase(0, 3);
+    d = SenzaCDATA(RisolviRiferimenti(d));
 
     ScriviVoce(exp_, ctx_);
   }
 
-  // A rate as a number; a text that is none is an error of the book.
-  double Importo(const std::string& testo, const std::string& codice, const char* elemento) const {
-    long double v = 0;
-    if (!TextToReal(testo, v))
-      throw TarivoxError("Il valore \"" + TrimTesto(testo) + "\" dell'elemento \"" + elemento + "\" della voce \"" +
-                             codice + "\" non \xE8 un numero valido.",
-                         Didascalia::Errore, Luogo{file_, "", 0, elemento});
-    return static_cast<double>(v);
+  // A rate read by the English rule. No rate (nullopt) for an empty text
+  // or one of dashes only, with a warning when `avvisaSeManca`; a text that
+  // is still no number is no rate too, always with a warning.
+  std::optional<double> Tariffa(const std::string& grezzo, const std::string& codice, const char* elemento,
+                                long riga, bool avvisaSeManca = false) {
+    const std::string testo = RisolviRiferimenti(grezzo);
+    const std::string_view t = SenzaSpazi(testo);
+    const bool manca = t.empty() || SoloTrattini(std::string(t));
+    std::optional<double> v;
+    if (!manca) v = NumeroInglese(t);
+    if (!v && (!manca || avvisaSeManca)) AvvisaPrezzoNonNumero(ctx_, t, codice, Luogo{file_, "", riga, elemento});
+    return v;
   }
 
   const std::string& file_;
@@ -343,6 +408,103 @@ class LettoreSpon {
 };
 
 }  // namespace
+
+std::string TestoUtf8Libro(std::string testo) {
+  if (testo.rfind("\xEF\xBB\xBF", 0) == 0) testo.erase(0, 3);  // the mark is not text
+  // The encoding the declaration names, if any.
+  std::string codifica;
+  if (testo.rfind("<?xml", 0) == 0) {
+    const size_t fine = testo.find("?>");
+    const std::string dichiarazione = testo.substr(0, fine);
+    const size_t e = dichiarazione.find("encoding");
+    if (e != std::string::npos) {
+      size_t q = dichiarazione.find_first_of("\"'", e);
+      if (q != std::string::npos) {
+        const size_t q2 = dichiarazione.find(dichiarazione[q], q + 1);
+        if (q2 != std::string::npos) codifica = dichiarazione.substr(q + 1, q2 - q - 1);
+      }
+    }
+  }
+  std::string minuscola = codifica;
+  for (char& c : minuscola) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kCodePage[] = {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1",
+                                          "latin-1", "iso-8859-15", "us-ascii", "ascii"};
+  const bool codePage = std::any_of(std::begin(kCodePage), std::end(kCodePage),
+                                    [&](const char* c) { return minuscola == c; });
+  if (codePage) return Cp1252ToUtf8(testo);
+  if (!minuscola.empty() && minuscola != "utf-8" && minuscola != "utf8")
+    throw TarivoxError(TestoMessaggio(msg::en::CodificaNonSupportata, {codifica}));
+  // UTF-8, declared or not: a byte that does not decode ends the run naming
+  // the element it stands in, never a value read as empty.
+  for (size_t i = 0; i < testo.size();) {
+    const unsigned char b = static_cast<unsigned char>(testo[i]);
+    const size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
+                                   : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+    bool buono = n > 0 && i + n <= testo.size();
+    for (size_t k = 1; buono && k < n; ++k) buono = (static_cast<unsigned char>(testo[i + k]) & 0xC0) == 0x80;
+    if (buono && n > 1 && !IsValidUtf8(std::string_view(testo).substr(i, n))) buono = false;
+    if (!buono) {
+      // The element the byte stands in: the name of the last start tag before it.
+      std::string elemento;
+      for (size_t p = testo.rfind('<', i); p != std::string::npos && p > 0; p = testo.rfind('<', p - 1)) {
+        if (p + 1 < testo.size() && testo[p + 1] != '/' && testo[p + 1] != '!' && testo[p + 1] != '?') {
+          size_t f = p + 1;
+          while (f < testo.size() && testo[f] != '>' && testo[f] != '/' && static_cast<unsigned char>(testo[f]) > ' ')
+            ++f;
+          elemento = testo.substr(p + 1, f - p - 1);
+          break;
+        }
+      }
+      const auto [riga, colonna] = RigaColonna(testo, i);
+      (void)colonna;
+      throw TarivoxError(TestoMessaggio(msg::en::TestoNonUtf8, {elemento, std::to_string(riga),
+                                                                codifica.empty() ? "UTF-8" : codifica}),
+                         Didascalia::Errore, Luogo{"", "", riga, elemento});
+    }
+    i += n;
+  }
+  return testo;
+}
+
+std::optional<double> NumeroInglese(std::string_view testo) {
+  std::string_view s = SenzaSpazi(testo);
+  if (!s.empty() && s.front() == '\xA3') s = SenzaSpazi(s.substr(1));  // the pound sign
+  bool negativo = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negativo = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  std::string cifre;
+  size_t i = 0, gruppo = 0;
+  bool gruppi = false;
+  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ',')) {
+    if (s[i] == ',') {
+      // A comma groups thousands: one to three digits before the first, then
+      // groups of exactly three.
+      if (gruppo == 0 || (gruppi ? gruppo != 3 : gruppo > 3)) return std::nullopt;
+      gruppi = true;
+      gruppo = 0;
+    } else {
+      cifre += s[i];
+      ++gruppo;
+    }
+    ++i;
+  }
+  if (gruppi && gruppo != 3) return std::nullopt;
+  if (i < s.size() && s[i] == '.') {
+    cifre += '.';
+    ++i;
+    const size_t inizio = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) cifre += s[i++];
+    if (i == inizio && cifre.size() == 1) return std::nullopt;
+  }
+  if (i != s.size() || cifre.empty() || cifre == ".") return std::nullopt;
+  long double v = 0;
+  if (!TextToReal(cifre, v)) return std::nullopt;
+  const double d = static_cast<double>(negativo ? -v : v);
+  if (!std::isfinite(d)) return std::nullopt;
+  return d;
+}
 
 std::vector<std::string> FileXMLSpon(const std::string& cartella) { return ElencaFile(cartella, "*.xml"); }
 
@@ -367,16 +529,16 @@ std::string CodiceVoceSpon(const std::string& testo) {
 void LeggiPrezzarioEN_Spon(const OpzioniEN_Spon&, const std::string& cartella, TExportLivelli& exp,
                            ContestoConversione& ctx) {
   if (!EsisteCartella(cartella))
-    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.").Proprio(mb::ICONERROR);
+    throw TarivoxError(TestoMessaggio(msg::CartellaNonEsiste, {cartella})).Proprio(mb::ICONERROR);
   const std::vector<std::string> files = FileXMLSpon(cartella);
   if (files.empty())
-    throw TarivoxError("Non sono presenti file validi per la conversione").Proprio(mb::ICONERROR);
+    throw TarivoxError(TestoMessaggio(msg::NessunFileValido)).Proprio(mb::ICONERROR);
 
   for (const std::string& file : files) {
     ctx.ControllaAnnullamento();
     // One book at a time, read whole: the scanner walks it in place.
-    const std::string testo = LeggiFile(file);
     try {
+      const std::string testo = TestoUtf8Libro(LeggiFile(file));
       LettoreSpon(file, testo, exp, ctx).Leggi();
     } catch (const TarivoxError& e) {
       throw e.ConLuogo(Luogo{file, "", 0, ""});

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ES/bc3interprete.h"
+#include "ES/bc3messaggi.h"
 #include "ES/bc3pulizia.h"
 #include "ES/bc3testo.h"
 #include "Platform/tarivoxerror.h"
@@ -34,7 +35,7 @@ std::string Formato(int n) { return "0." + std::to_string(n < 0 ? 0 : n) + "|0";
 // A number of the analysis; a text that is not one is an error of the analysis.
 double Numero(const std::string& s, const std::string& cosa, const std::string& codice) {
   if (!IsNumeroBC3(s))
-    Errore("Il valore \"" + s + "\" (" + cosa + ") del componente \"" + codice + "\" non \xE8 un numero.");
+    Errore(TestoMessaggio(cosa == "prezzo" ? msg::es::PrezzoComponente : msg::es::QuantitaComponente, {s, codice}));
   return NumeroDi(s);
 }
 
@@ -55,7 +56,7 @@ std::optional<double> TassoMediAusiliari(const std::string& codice, const std::s
 // A row's quantity that is no number names the statement it comes from.
 void VerificaQuantita(const std::string& Q, const std::string& riga, const std::string& codice) {
   if (!IsNumeroBC3(Q))
-    Errore("La quantit\xE0 della riga \"" + riga + "\" di \"" + codice + "\" non si pu\xF2 calcolare: \"" + Q + "\".");
+    Errore(TestoMessaggio(msg::es::QuantitaRiga, {riga, codice, Q}));
 }
 
 struct Componente {
@@ -133,7 +134,7 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   if (!c) {
     // A percentage without a concept of its own is priced by its rule alone.
     if (Ha(codice, '%')) return "||0";
-    Errore("Il componente \"" + codice + "\" non esiste nella banca dati.");
+    Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   }
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
@@ -159,8 +160,7 @@ std::string InterpreteBC3::PrezzoCalcolato(const std::string& codice, const std:
   }
   if (inCorsoSet_.count(codice)) Errore(MessaggioScomposizioneCiclica(codice));
   if (inCorso_.size() >= kAnnidamentoMassimo)
-    Errore("La scomposizione di \"" + codice + "\" \xE8 annidata oltre " + std::to_string(kAnnidamentoMassimo) +
-           " livelli: il prezzo non si pu\xF2 calcolare.");
+    Errore(TestoMessaggio(msg::es::ScomposizioneAnnidata, {codice, std::to_string(kAnnidamentoMassimo)}));
   inCorso_.push_back(codice);
   inCorsoSet_.insert(codice);
   std::string p;
@@ -180,7 +180,7 @@ std::string InterpreteBC3::PrezzoCalcolato(const std::string& codice, const std:
 std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::string& quantita,
                                           const std::string& base) {
   const Concetto* c = db_.CercaConcetto(codice);
-  if (!c) Errore("Il componente \"" + codice + "\" non esiste nella banca dati.");
+  if (!c) Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   const bool famiglia = c->IsPar() || !c->Parametrica.empty();
   if (!famiglia && c->IndiceD < 0) {
     if (IsPercentuale(codice)) return Reale(NumeroDi(quantita) * NumeroDi(base) / 100);
@@ -227,7 +227,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       }
       t = RisolviVariabili(righe, t, false, lettere);
       double v = 0;
-      if (!Valuta(t, v)) Errore("La formula del prezzo di \"" + codice + "\" non si pu\xF2 calcolare: " + t);
+      if (!Valuta(t, v)) Errore(TestoMessaggio(msg::es::FormulaPrezzoDi, {codice, t}));
       return Fmt(DP, v);
     }
     if (haMarca) {
@@ -269,7 +269,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         std::string C = Taglia(campi[i]);
         if (C.empty()) continue;
         std::string Qt = Taglia(campi[i + 2]);
-        if (Qt.empty()) Errore("Manca la quantit\xE0 del componente \"" + C + "\" nella scomposizione di \"" + codice + "\".");
+        if (Qt.empty()) Errore(TestoMessaggio(msg::es::MancaQuantitaIn, {C, codice}));
         double q = Numero(Qt, "quantit\xE0", C), p = 0;
         if (IsPercentualePrefisso(C)) {
           B = somma(Prefisso(C));
@@ -411,7 +411,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         }
         t = risolvi(t);
         double v = 0;
-        if (!Valuta(t, v)) Errore("La formula del prezzo \"" + riga.substr(2) + "\" non si pu\xF2 calcolare.");
+        if (!Valuta(t, v)) Errore(TestoMessaggio(msg::es::FormulaPrezzo, {riga.substr(2)}));
         a.Prezzo = Reale(Round(DP, v));
         break;
       }
@@ -423,7 +423,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           std::string C = Taglia(campi[i]);
           if (C.empty()) continue;
           std::string Qt = Taglia(campi[i + 2]);
-          if (Qt.empty()) Errore("Manca la quantit\xE0 del componente \"" + C + "\".");
+          if (Qt.empty()) Errore(TestoMessaggio(msg::es::MancaQuantita, {C}));
           double q = Round(DR, Numero(Qt, "quantit\xE0", C));
           std::string Q = Reale(q);
           double U = 0;

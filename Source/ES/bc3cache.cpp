@@ -1,5 +1,6 @@
 #include "ES/bc3cache.h"
 
+#include "ES/bc3messaggi.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,7 +157,7 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
     ::close(fd);
-    throw TarivoxError("Impossibile aprire il file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}})
+    throw TarivoxError(TestoMessaggio(msg::es::FileNonApribile, {percorso}), Didascalia::Errore, Luogo{percorso, {}, 0, {}})
         .Proprio(mb::ICONERROR);
   }
   std::shared_ptr<BufferGrande> b;
@@ -169,7 +170,7 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
   }
   std::fclose(f);
   if (!ok)
-    throw TarivoxError("Errore di lettura del file \"" + percorso + "\"", Didascalia::Errore, Luogo{percorso, {}, 0, {}})
+    throw TarivoxError(TestoMessaggio(msg::es::FileIlleggibile, {percorso}), Didascalia::Errore, Luogo{percorso, {}, 0, {}})
         .Proprio(mb::ICONERROR);
   std::string_view byte(b->data(), b->size());
   char* scrivibile = b->data();

@@ -1,5 +1,6 @@
 #include "ES/bc3database.h"
 
+#include "ES/bc3messaggi.h"
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -915,8 +916,7 @@ double PrezzoVoce(std::string_view testo, const Concetto& k) {
   std::replace(t.begin(), t.end(), ',', '.');
   long double v = 0;
   if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max()))
-    throw TarivoxError("Il prezzo \"" + std::string(Trim(testo)) + "\" del concetto \"" + std::string(k.Codice) +
-                       "\" non \xE8 un numero.");
+    throw TarivoxError(TestoMessaggio(msg::es::PrezzoConcetto, {Trim(testo), k.Codice}));
   return static_cast<double>(v);
 }
 

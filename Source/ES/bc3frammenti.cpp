@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ES/bc3messaggi.h"
 #include "ES/bc3pulizia.h"
 #include "ES/bc3testo.h"
 #include "Platform/messagesink.h"
@@ -117,7 +118,7 @@ void FrammentiBC3::Azzera() {
 
 std::string FrammentiBC3::FrammentoCapitoli(int livello) {
   if (livello < 0 || livello > 2)
-    throw TarivoxError("Si possono trascinare solo i capitoli dei primi tre livelli.").Proprio(mb::ICONERROR);
+    throw TarivoxError(TestoMessaggio(msg::es::SoloTreLivelli)).Proprio(mb::ICONERROR);
   std::string voci;
   int n = 0;
   for (const NodoCapitolo& nodo : AlberoCapitoli(db_)) {
@@ -220,7 +221,7 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
 std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
                                          const std::string& origine, const std::string& tasso) {
   if (profondita > kProfonditaMassima)
-    throw TarivoxError("La scomposizione di \"" + codice + "\" \xE8 annidata troppo: il frammento non si pu\xF2 scrivere.")
+    throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
@@ -230,7 +231,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   // name is not replaced by another percentage concept of the database.
   const Concetto* c = Ha(propria, '%') ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
   if (!c && !Ha(codice, '%'))
-    throw TarivoxError("Il componente \"" + codice + "\" non esiste nella banca dati.").Proprio(mb::ICONERROR);
+    throw TarivoxError(TestoMessaggio(msg::es::ComponenteMancante, {codice})).Proprio(mb::ICONERROR);
   const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
     if (voci_.count(codice)) return codice;

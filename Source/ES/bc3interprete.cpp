@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ES/FormuleUnit_CombLogic.h"
+#include "ES/bc3messaggi.h"
 #include "ES/bc3testo.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -37,8 +38,7 @@ constexpr double kIndiceMassimo = 1e6;
 [[noreturn]] void ErroreLimite(const std::string& messaggio) { throw TarivoxError(messaggio); }
 
 std::string MessaggioSeStesso(std::string_view nome) {
-  return "La definizione di \"" + std::string(nome) +
-         "\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere.";
+  return TestoMessaggio(msg::es::SeStesso, {nome});
 }
 
 // Every occurrence of a reference replaced by its value, refused before it
@@ -49,8 +49,7 @@ std::string SostituisciRiferimento(std::string testo, const std::string& rif, co
     size_t n = 0;
     for (size_t p = testo.find(rif); p != std::string::npos; p = testo.find(rif, p + rif.size())) ++n;
     if (testo.size() + n * (valore.size() - rif.size()) > kLunghezzaMassima)
-      ErroreLimite("Espandendo \"" + rif.substr(0, 40) + "\" il testo della voce parametrica supera " +
-                   std::to_string(kLunghezzaMassima >> 20) + " MB: la definizione non si pu\xF2 risolvere.");
+      ErroreLimite(TestoMessaggio(msg::es::TestoOltreLimite, {rif.substr(0, 40), std::to_string(kLunghezzaMassima >> 20)}));
   }
   return Sostituisci(std::move(testo), rif, valore);
 }
@@ -163,9 +162,8 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     for (int k = 2; k <= n - 1; ++k) p.Opzioni[i].push_back(Taglia(Campo(riga, k, "\\")));
     // An option is named by a letter: there are 26.
     if (p.Opzioni[i].size() > 26 && p.Errore.empty())
-      p.Errore = "Il parametro " + std::string(1, kNomiParametri[i]) + " (\"" + p.Titoli[i] + "\") ha " +
-                 std::to_string(p.Opzioni[i].size()) +
-                 " opzioni: una famiglia ne pu\xF2 avere al massimo 26, una per lettera da \"a\" a \"z\".";
+      p.Errore = TestoMessaggio(msg::es::TroppeOpzioni, {std::string(1, kNomiParametri[i]), p.Titoli[i],
+                                                         std::to_string(p.Opzioni[i].size())});
   }
   return p;
 }
@@ -475,8 +473,7 @@ std::string InterpreteBC3::NumeriDaLettere(std::string t, std::string_view lette
 
 void InterpreteBC3::Passo(std::string_view cosa) const {
   if (++passi_ > kPassiMassimi)
-    ErroreLimite("La risoluzione di \"" + std::string(cosa.substr(0, 40)) + "\" supera " + std::to_string(kPassiMassimi) +
-                 " passi: le definizioni della voce parametrica si richiamano senza fine.");
+    ErroreLimite(TestoMessaggio(msg::es::TroppiPassi, {cosa.substr(0, 40), std::to_string(kPassiMassimi)}));
 }
 
 std::string InterpreteBC3::RisolviVariabili(const std::vector<std::string>& righe, const std::string& testo,
@@ -495,8 +492,7 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
                                               bool valuta, std::string_view lettere, int prof) const {
   if (Taglia(testo).empty()) return "0";
   if (prof > kProfonditaMassima)
-    ErroreLimite("La risoluzione di \"" + testo.substr(0, 40) + "\" \xE8 annidata oltre " +
-                 std::to_string(kProfonditaMassima) + " livelli: la voce parametrica non si pu\xF2 risolvere.");
+    ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {testo.substr(0, 40), std::to_string(kProfonditaMassima)}));
   Passo(testo);
   std::string E = testo;
   if (Pos("=", E) == 3 && Pos("(", E) != 1) E = DopoUguale(E);
@@ -617,15 +613,13 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
     // Counted from 1; what is no whole number of that range names no
     // element, and a huge one would not even fit an integer.
     if (!std::isfinite(v) || v != std::floor(v) || v < 1 || v > kIndiceMassimo)
-      ErroreLimite("L'indice \"" + Taglia(x).substr(0, 40) + "\" del vettore \"" + std::string(def.substr(0, 2)) +
-                   "\" non \xE8 un numero intero da 1 a " + Reale(kIndiceMassimo) +
-                   ": la voce parametrica non si pu\xF2 risolvere.");
+      ErroreLimite(TestoMessaggio(msg::es::IndiceVettore, {Taglia(x).substr(0, 40), def.substr(0, 2), Reale(kIndiceMassimo)}));
     idx.push_back(static_cast<long>(v));
   }
   if (def.size() < 3 || ((def[0] != '%' && def[0] != '$') && def[2] != '(' && def[2] != '=')) {
     if (!avvisoVettore_) {
       avvisoVettore_ = true;
-      MostraAvviso("La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese", Didascalia::Attenzione,
+      MostraAvviso(TestoMessaggio(msg::es::VettoreAtteso), Didascalia::Attenzione,
                    mb::ICONWARNING);
     }
     return {};
@@ -752,8 +746,7 @@ std::string InterpreteBC3::RisolviFunzioniIn(const std::vector<std::string>& rig
                                              bool valuta, std::string_view lettere, int prof) const {
   std::string t = testo;
   if (prof > kProfonditaMassima)
-    ErroreLimite("La risoluzione di \"" + testo.substr(0, 40) + "\" \xE8 annidata oltre " +
-                 std::to_string(kProfonditaMassima) + " livelli: la voce parametrica non si pu\xF2 risolvere.");
+    ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {testo.substr(0, 40), std::to_string(kProfonditaMassima)}));
   for (std::string_view nome : kFunzioni) {
     for (int giro = 0; Ha(t, nome) && giro < kGiriMassimi; ++giro) {
       if (Fermo()) return t;
@@ -896,8 +889,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
   for (int giro = 0; haRiferimento(corpo); ++giro) {
     if (Fermo()) break;
     if (giro >= kGiriMassimi)
-      ErroreLimite("Il testo \"" + corpo.substr(0, 40) + "\" non si risolve in " + std::to_string(kGiriMassimi) +
-                   " passaggi: le definizioni della voce parametrica si richiamano senza fine.");
+      ErroreLimite(TestoMessaggio(msg::es::NonSiRisolve, {corpo.substr(0, 40), std::to_string(kGiriMassimi)}));
     Passo(corpo);
     const std::string prima = corpo;
     // The first defined name that the body uses.
@@ -986,8 +978,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
   for (int giro = 0; giro < kGiriMassimi; ++giro) {
     Passo(T);
     if (T.size() > kLunghezzaMassima)
-      ErroreLimite("Il codice \"" + testo.substr(0, 40) + "\" supera " + std::to_string(kLunghezzaMassima >> 20) +
-                   " MB: la definizione non si pu\xF2 risolvere.");
+      ErroreLimite(TestoMessaggio(msg::es::CodiceOltreLimite, {testo.substr(0, 40), std::to_string(kLunghezzaMassima >> 20)}));
     std::string S = lettere.empty() ? SostituisciParametriScelti(T) : SostituisciLettere(T, lettere);
     if (!Ha(S, '$') && !Ha(S, '%')) {
       T = S;
@@ -1077,7 +1068,7 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
 }
 
 std::string MessaggioScomposizioneCiclica(std::string_view codice) {
-  return "La scomposizione di \"" + std::string(codice) + "\" contiene se stessa: il prezzo non si pu\xF2 calcolare.";
+  return TestoMessaggio(msg::es::ScomposizioneCiclica, {codice});
 }
 
 }  // namespace tarivox

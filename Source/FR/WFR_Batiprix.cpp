@@ -53,9 +53,14 @@ int ConfrontaCampi(const TabellaBatiprix::Record& a, const TabellaBatiprix::Reco
 TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::string& nome, ContestoConversione* ctx) {
   TabellaBatiprix t;
   t.nome_ = nome;
-  // A table saved by a Unicode editor starts with a byte-order mark: it is
-  // not part of the first key.
-  if (testo.substr(0, 3) == "\xEF\xBB\xBF") testo.remove_prefix(3);
+  // A table saved by a Unicode editor starts with a byte-order mark: the
+  // mark is not part of the first key, and the text after it is UTF-8, read
+  // into the code page like every other table.
+  std::string daUtf8;
+  if (testo.substr(0, 3) == "\xEF\xBB\xBF") {
+    daUtf8 = Utf8ToCp1252(testo.substr(3));
+    testo = daUtf8;
+  }
   std::vector<Record> righe;
   std::vector<long> linee;
   long linea = 0;
@@ -110,7 +115,8 @@ TabellaBatiprix CaricaTabellaBatiprix(const std::string& cartella, const std::st
   const std::string percorso = TrovaIgnorandoMaiuscole(cartella, file);
   if (percorso.empty() || !EsisteFile(percorso)) {
     const std::string atteso = CartellaConBarra(cartella) + file;
-    throw TarivoxError("Impossibile aprire il file \"" + atteso + "\"", Didascalia::Errore, Luogo{atteso, nome, 0, {}});
+    throw TarivoxError(TestoMessaggio(msg::fr::ImpossibileAprire, {atteso}), Didascalia::Errore,
+                       Luogo{atteso, nome, 0, {}});
   }
   return TabellaBatiprix::DaTesto(LeggiFile(percorso), nome, ctx);
 }
@@ -333,7 +339,7 @@ namespace {
 
 long double NumeroTesto(const std::string& s, const Luogo& dove) {
   long double v = 0;
-  if (!TextToReal(s, v)) throw TarivoxError("\"" + s + "\" non \xE8 un numero valido", Didascalia::Errore, dove);
+  if (!TextToReal(s, v)) throw TarivoxError(TestoMessaggio(msg::fr::NonNumero, {s}), Didascalia::Errore, dove);
   return v;
 }
 
@@ -353,7 +359,7 @@ void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali)
   // The width is counted on a 64-bit whole number: a quantity beyond it is
   // no quantity of a cost analysis.
   if (!(intero < 1e19L))
-    throw TarivoxError("La quantit\xE0 \"" + qt + "\" \xE8 troppo grande", Didascalia::Errore, Luogo{});
+    throw TarivoxError(TestoMessaggio(msg::fr::QuantitaTroppoGrande, {qt}), Didascalia::Errore, Luogo{});
   const int cifre = static_cast<int>(std::to_string(static_cast<unsigned long long>(intero)).size());
   cifreIntere = std::max(cifreIntere, cifre);
   const std::size_t punto = qt.find('.');
@@ -382,6 +388,14 @@ class Importatore {
     ImportaTasseCoefficienti();
     if (baseCompleta) ImportaVociMacroLavori();
     else ImportaVociFinite();
+    if (baseCompleta) return;
+    // A work whose family is missing has no trade to pass the lot's filter
+    // by: unless another work brought it in as a sub-work, it is named.
+    const TabellaBatiprix& oo = t_.OUVR_OUVR;
+    for (std::size_t i = 0; i < oo.Conta(); ++i)
+      if (posOpera_[i] < 0 && t_.OUVR_FAMI.Trova(oo.Campo(i, 1)) < 0)
+        ctx_.Avviso(TestoMessaggio(msg::fr::OperaSenzaFamiglia,
+                                   {oo.Campo(i, 2), std::to_string(oo.Riga(i)), oo.Campo(i, 1)}));
   }
 
  private:
@@ -410,14 +424,14 @@ class Importatore {
       a = std::stoi(s.substr(6, 4));
       ok = DateToSerial(a, m, g, seriale);
     }
-    if (!ok) throw TarivoxError("\"" + s + "\" non \xE8 una data valida", Didascalia::Errore, Dove(t, i, campo));
+    if (!ok) throw TarivoxError(TestoMessaggio(msg::fr::NonData, {s}), Didascalia::Errore, Dove(t, i, campo));
     return seriale;
   }
   bool Booleano(const TabellaBatiprix& t, std::size_t i, int campo) const {
     const std::string s = MaiuscoloCp1252(t.Campo(i, campo));
     if (s == "1" || s == "TRUE") return true;
     if (s == "0" || s == "FALSE") return false;
-    throw TarivoxError("\"" + t.Campo(i, campo) + "\" non \xE8 un valore vero/falso", Didascalia::Errore,
+    throw TarivoxError(TestoMessaggio(msg::fr::NonBooleano, {t.Campo(i, campo)}), Didascalia::Errore,
                        Dove(t, i, campo));
   }
   // Hours: an empty field is no hours.
@@ -644,7 +658,12 @@ class Importatore {
     posOpera_[indice] = c.pos;
     for (std::size_t r : t_.OUVR_LIST_MAT.Tutti(oo.Campo(indice, 0))) {
       const long m = t_.MATE.Trova(t_.OUVR_LIST_MAT.Campo(r, 1));
-      if (m < 0 || posMate_[std::size_t(m)] < 0) continue;  // a dangling material: no row
+      if (m < 0 || posMate_[std::size_t(m)] < 0) {
+        ctx_.Avviso(TestoMessaggio(msg::fr::MaterialeMancante,
+                                   {std::to_string(t_.OUVR_LIST_MAT.Riga(r)), t_.OUVR_LIST_MAT.Campo(r, 1),
+                                    oo.Campo(indice, 2)}));
+        continue;
+      }
       Rigo(c.righi, ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT, r, 2);
     }
     pila.push_back(std::move(c));
@@ -668,9 +687,10 @@ class Importatore {
       lavoro(c.oreCantiere, "THC", 9, 3);
       lavoro(c.oreAtelier, "THA", 10, 2);
     } else if (c.oreCantiere != 0 || c.oreAtelier != 0) {
-      ctx_.Avviso("Le ore di manodopera dell'opera \"" + oo.Campo(c.indice, 2) + "\" (riga " +
-                  std::to_string(oo.Riga(c.indice)) + " di OUVR_OUVR) non sono scritte: il corpo di stato della "
-                  "sua famiglia \"" + oo.Campo(c.indice, 1) + "\" non \xE8 in CE.seq.");
+      // Which link is missing: the family, or its trade.
+      const bool famiglia = t_.OUVR_FAMI.Trova(oo.Campo(c.indice, 1)) >= 0;
+      ctx_.Avviso(TestoMessaggio(famiglia ? msg::fr::OreSenzaMestiere : msg::fr::OreSenzaFamiglia,
+                                 {oo.Campo(c.indice, 2), std::to_string(oo.Riga(c.indice)), oo.Campo(c.indice, 1)}));
     }
     VoceBatiprix& fatta = imp_.Voci[std::size_t(c.pos)];
     fatta.Righi = std::move(c.righi);
@@ -698,7 +718,11 @@ class Importatore {
           Apri(std::size_t(w), pila);
           continue;
         }
-        if (w >= 0) Rigo(c.righi, ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO, r, 2);
+        if (w >= 0)
+          Rigo(c.righi, ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO, r, 2);
+        else
+          ctx_.Avviso(TestoMessaggio(msg::fr::SottoOperaMancante, {std::to_string(t_.OUVR_COMPO.Riga(r)),
+                                                                    t_.OUVR_COMPO.Campo(r, 1), oo.Campo(c.indice, 2)}));
         ++c.prossima;
         continue;
       }
@@ -727,7 +751,11 @@ class Importatore {
       std::vector<RigoBatiprix> righi;
       for (std::size_t r : t_.MACR_OUVR.Tutti(mm.Campo(i, 0))) {
         const long w = t_.OUVR_OUVR.Trova(t_.MACR_OUVR.Campo(r, 1));
-        if (w < 0) continue;
+        if (w < 0) {
+          ctx_.Avviso(TestoMessaggio(msg::fr::OperaMacroMancante, {std::to_string(t_.MACR_OUVR.Riga(r)),
+                                                                    t_.MACR_OUVR.Campo(r, 1), mm.Campo(i, 2)}));
+          continue;
+        }
         const int id = ImportaVoceFinita(std::size_t(w)) + 1;
         Rigo(righi, id, t_.MACR_OUVR, r, 2);
       }
@@ -837,25 +865,24 @@ SceltaBatiprix ScegliBatiprix(const OpzioniFR_Batiprix& o, const std::string& ca
   auto nome = [](const std::string& p) { return p.substr(p.rfind('/') + 1); };
   SceltaBatiprix s;
   if (manifesti.empty())
-    throw errore("Nessuna edizione Batiprix trovata: nella cartella \"" + dove +
-                 "\" non c'\xE8 nessun file \"manifest-*.xml\".");
+    throw errore(TestoMessaggio(msg::fr::NessunaEdizione, {dove}));
   if (!o.edizione.empty()) {
     const std::string cercato = MaiuscoloCp1252(o.edizione);
     for (const std::string& m : manifesti)
       if (MaiuscoloCp1252(nome(m)) == cercato) s.manifesto = m;
-    if (s.manifesto.empty()) throw errore("L'edizione Batiprix \"" + o.edizione + "\" non \xE8 installata.");
+    if (s.manifesto.empty()) throw errore(TestoMessaggio(msg::fr::EdizioneNonInstallata, {o.edizione}));
   } else if (manifesti.size() == 1) {
     s.manifesto = manifesti.front();
   } else {
     std::string elenco;
     for (const std::string& m : manifesti) elenco += (elenco.empty() ? "" : ", ") + nome(m);
-    throw errore("Sono installate pi\xF9 edizioni Batiprix (" + elenco + "): indicare quale convertire.");
+    throw errore(TestoMessaggio(msg::fr::PiuEdizioni, {elenco}));
   }
   const std::string testo = LeggiManifestoBatiprix(s.manifesto);
   s.lotti = LeggiLotti(testo);
   ce = CaricaTabellaBatiprix(cartella, "CE");
   const std::vector<VoceLottoBatiprix> voci = CaricaLotti(s.lotti, ce);
-  if (o.lotto.empty()) throw errore("Selezionare il LOT da importare.");
+  if (o.lotto.empty()) throw errore(TestoMessaggio(msg::fr::SelezionareLotto));
   for (const VoceLottoBatiprix& v : voci)
     if (v.testo == o.lotto) {
       s.voce = v;
@@ -863,9 +890,8 @@ SceltaBatiprix ScegliBatiprix(const OpzioniFR_Batiprix& o, const std::string& ca
     }
   std::string elenco;
   for (const VoceLottoBatiprix& v : voci) elenco += (elenco.empty() ? "" : ", ") + v.testo;
-  throw errore("Il LOT \"" + o.lotto + "\" non \xE8 tra quelli offerti dall'edizione" +
-               (elenco.empty() ? std::string(": nessun LOT ha tutti i suoi corpi di stato nella cartella.")
-                               : " (" + elenco + ")."));
+  throw errore(elenco.empty() ? TestoMessaggio(msg::fr::LottoSenzaCorpi, {o.lotto})
+                               : TestoMessaggio(msg::fr::LottoNonOfferto, {o.lotto, elenco}));
 }
 
 EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const DestinazioneDocumento& d,
@@ -881,7 +907,7 @@ EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const Destinazione
     OpzioniFR_Batiprix o{testo(r.Opzione("lotto")), r.Opzione("edizione"), r.Opzione("manifesti")};
     cartella = CartellaConBarra(r.sorgente);
     if (r.sorgente.empty() || !EsisteCartella(cartella))
-      throw TarivoxError("La cartella \"" + r.sorgente + "\" non esiste.").Proprio(mb::ICONERROR);
+      throw TarivoxError(TestoMessaggio(msg::CartellaNonEsiste, {r.sorgente})).Proprio(mb::ICONERROR);
     s = ScegliBatiprix(o, cartella, t.CE);
   };
   // The exporter's open creates a missing output folder and asks before an
@@ -891,7 +917,7 @@ EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const Destinazione
     ImportazioneBatiprix imp;
     const FiltroLottoBatiprix filtro{s.voce.baseCompleta ? nullptr : &s.lotti[s.voce.lotto]};
     ImportaBatiprix(t, filtro, s.voce.baseCompleta, imp, ctx);
-    if (imp.Voci.empty()) throw TarivoxError(kMsgNessunaVoce);
+    if (imp.Voci.empty()) throw TarivoxError(TestoMessaggio(msg::NessunaVoce));
     const std::string documento = TestoXQXEBatiprix(imp, s.voce.testo, ctx);
     ScriviFileAtomico(exp.ExportXQXE->FileRisultato(), documento);
   };

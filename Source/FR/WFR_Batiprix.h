@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Shared/core/conversione.h"
+#include "Shared/core/messaggi.h"
 #include "Shared/core/registro.h"
 
 namespace tarivox {
@@ -212,5 +213,62 @@ SceltaBatiprix ScegliBatiprix(const OpzioniFR_Batiprix& o, const std::string& ca
 // nothing is left after an error or a cancel.
 EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const DestinazioneDocumento& d,
                                    ContestoConversione& ctx);
+
+namespace msg::fr {
+inline constexpr Messaggio ImpossibileAprire{"BatiprixImpossibileAprire", "Impossibile aprire il file \"%1\""};
+inline constexpr Messaggio NonNumero{"BatiprixNonNumero", "\"%1\" non \xE8 un numero valido"};
+inline constexpr Messaggio QuantitaTroppoGrande{"BatiprixQuantitaTroppoGrande",
+                                                "La quantit\xE0 \"%1\" \xE8 troppo grande"};
+inline constexpr Messaggio NonData{"BatiprixNonData", "\"%1\" non \xE8 una data valida"};
+inline constexpr Messaggio NonBooleano{"BatiprixNonBooleano", "\"%1\" non \xE8 un valore vero/falso"};
+inline constexpr Messaggio OreSenzaMestiere{
+    "BatiprixOreSenzaMestiere",
+    "Le ore di manodopera dell'opera \"%1\" (riga %2 di OUVR_OUVR) non sono scritte: il corpo di stato della sua "
+    "famiglia \"%3\" non \xE8 in CE.seq."};
+inline constexpr Messaggio OreSenzaFamiglia{
+    "BatiprixOreSenzaFamiglia",
+    "Le ore di manodopera dell'opera \"%1\" (riga %2 di OUVR_OUVR) non sono scritte: la sua famiglia \"%3\" non "
+    "\xE8 in OUVR_FAMI.seq."};
+inline constexpr Messaggio OperaSenzaFamiglia{
+    "BatiprixOperaSenzaFamiglia",
+    "L'opera \"%1\" (riga %2 di OUVR_OUVR) non \xE8 scritta: la sua famiglia \"%3\" non \xE8 in OUVR_FAMI.seq."};
+inline constexpr Messaggio MaterialeMancante{
+    "BatiprixMaterialeMancante",
+    "La riga %1 di OUVR_LIST_MAT non \xE8 scritta: il materiale \"%2\" dell'opera \"%3\" non \xE8 in MATE.seq."};
+inline constexpr Messaggio SottoOperaMancante{
+    "BatiprixSottoOperaMancante",
+    "La riga %1 di OUVR_COMPO non \xE8 scritta: l'opera \"%2\", parte dell'opera \"%3\", non \xE8 in "
+    "OUVR_OUVR.seq."};
+inline constexpr Messaggio OperaMacroMancante{
+    "BatiprixOperaMacroMancante",
+    "La riga %1 di MACR_OUVR non \xE8 scritta: l'opera \"%2\" del macro-lavoro \"%3\" non \xE8 in OUVR_OUVR.seq."};
+inline constexpr Messaggio NessunaEdizione{
+    "BatiprixNessunaEdizione",
+    "Nessuna edizione Batiprix trovata: nella cartella \"%1\" non c'\xE8 nessun file \"manifest-*.xml\"."};
+inline constexpr Messaggio EdizioneNonInstallata{"BatiprixEdizioneNonInstallata",
+                                                 "L'edizione Batiprix \"%1\" non \xE8 installata."};
+inline constexpr Messaggio PiuEdizioni{"BatiprixPiuEdizioni",
+                                       "Sono installate pi\xF9 edizioni Batiprix (%1): indicare quale convertire."};
+inline constexpr Messaggio SelezionareLotto{"BatiprixSelezionareLotto", "Selezionare il LOT da importare."};
+inline constexpr Messaggio LottoNonOfferto{"BatiprixLottoNonOfferto",
+                                           "Il LOT \"%1\" non \xE8 tra quelli offerti dall'edizione (%2)."};
+inline constexpr Messaggio LottoSenzaCorpi{
+    "BatiprixLottoSenzaCorpi",
+    "Il LOT \"%1\" non \xE8 tra quelli offerti dall'edizione: nessun LOT ha tutti i suoi corpi di stato nella "
+    "cartella."};
+}  // namespace msg::fr
+
+// The messages the Batiprix reader can raise.
+inline const std::vector<Messaggio>& MessaggiFR_Batiprix() {
+  static const std::vector<Messaggio> tutti = {
+      msg::fr::ImpossibileAprire,  msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
+      msg::fr::NonData,            msg::fr::NonBooleano,         msg::fr::OreSenzaMestiere,
+      msg::fr::OreSenzaFamiglia,   msg::fr::OperaSenzaFamiglia,  msg::fr::MaterialeMancante,
+      msg::fr::SottoOperaMancante, msg::fr::OperaMacroMancante,  msg::fr::NessunaEdizione,
+      msg::fr::EdizioneNonInstallata, msg::fr::PiuEdizioni,      msg::fr::SelezionareLotto,
+      msg::fr::LottoNonOfferto,    msg::fr::LottoSenzaCorpi,
+  };
+  return tutti;
+}
 
 }  // namespace tarivox

@@ -63,13 +63,25 @@ std::string SQLComposizioni(int opera, const DialettoVolare& d) {
 }
 
 std::string SQLRighiComposizioni(int operaCorrente, const DialettoVolare& d) {
+  // The row's own keys come along, so that a row left out can be named
+  // even when its owner is not in TV1_ITOR.
   return "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
-         "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC  From TV1_COMP COMP " +
+         "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC, COMP.ITOR1_COD As COMP_ITOR1_COD, "
+         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0  From TV1_COMP COMP " +
          d.NoLock("With (NOLOCK) ") +
          "Left Join TV1_ITOR ITOR On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = "
          "ITOR1.ITOR1_COD Left Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On "
          "ITOR.UNIM1_COD = UNIM.UNIM1_COD Where (ITOR.obra2_cod = " +
          Num(operaCorrente) + ") " + "Order by COD_ANALISI";
+}
+
+std::string SQLRighiSenzaComponente(int opera, const DialettoVolare& d) {
+  return "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, COMP.ITOR1_COD As COMP_ITOR1_COD, COMP.ITOR1_COD0 As "
+         "COMP_ITOR1_COD0 From TV1_COMP COMP " +
+         d.NoLock("With (NOLOCK) ") +
+         "Left Join TV1_ITOR ITOR On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = "
+         "ITOR1.ITOR1_COD Where (COMP.OBRA2_COD = " +
+         Num(opera) + ") And (ITOR.ITOR1_COD Is Null) Order by COMP.ITOR1_COD, COMP.ITOR1_COD0";
 }
 
 std::string DescrizioneCalcolata(const Opera& o) {
@@ -260,7 +272,18 @@ void TDMPrg_V2K::ApriRighiComposizioni() {
     c.comp1Coe = r.Real("COMP1_COE");
     c.clas1Cod = r.Integer("CLAS1_COD");
     c.itor1Prc = r.Text("ITOR1_PRC");
+    c.compItor1Cod = r.Text("COMP_ITOR1_COD");
+    c.compItor1Cod0 = r.Text("COMP_ITOR1_COD0");
     comp_.push_back(std::move(c));
+  }
+  senzaComponente_.clear();
+  odbc::Result m = conn_->Query(SQLRighiSenzaComponente(operaCorrente_, Dialetto()));
+  while (m.Next()) {
+    RecordComp c;
+    c.codAnalisi = m.Text("COD_ANALISI");
+    c.compItor1Cod = m.Text("COMP_ITOR1_COD");
+    c.compItor1Cod0 = m.Text("COMP_ITOR1_COD0");
+    senzaComponente_.push_back(std::move(c));
   }
 }
 

@@ -32,6 +32,8 @@ std::string SQLOpere();
 std::string SQLVociOpera(int opera, bool ordinato, const DialettoVolare& d = {});
 std::string SQLComposizioni(int opera, const DialettoVolare& d = {});
 std::string SQLRighiComposizioni(int operaCorrente, const DialettoVolare& d = {});
+// The composition rows of the budget whose component is not in TV1_ITOR.
+std::string SQLRighiSenzaComponente(int opera, const DialettoVolare& d = {});
 
 // One budget of the list.
 struct Opera {
@@ -57,6 +59,8 @@ struct RecordComp {
   double comp1Coe = 0;
   long long clas1Cod = 0;
   std::string itor1Prc;
+  // The row's own keys in TV1_COMP: its owner and its component.
+  std::string compItor1Cod, compItor1Cod0;
 };
 
 // "name [structure(WBS:n níveis)]", "nível" for one level.
@@ -95,8 +99,14 @@ class TDMPrg_V2K {
 
   // The composition rows of the open budget, by owner code.
   void ApriRighiComposizioni();
-  void ChiudiRighiComposizioni() { comp_.clear(); }
+  void ChiudiRighiComposizioni() {
+    comp_.clear();
+    senzaComponente_.clear();
+  }
   const std::vector<RecordComp>& RighiComposizioni() const { return comp_; }
+  // The rows of the budget whose component is not in TV1_ITOR (the rows'
+  // statement leaves them out): only COD_ANALISI and the row's keys.
+  const std::vector<RecordComp>& RighiSenzaComponente() const { return senzaComponente_; }
 
   DialettoVolare Dialetto() const;
 
@@ -107,6 +117,7 @@ class TDMPrg_V2K {
   std::vector<Opera> opere_;
   std::vector<RecordPLOR> plor_, plorServ_;
   std::vector<RecordComp> comp_;
+  std::vector<RecordComp> senzaComponente_;
   int operaCorrente_ = 0;
 };
 

@@ -144,10 +144,6 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
   dm.ApriRighiComposizioni();
   const auto& righe = dm.RighiComposizioni();
   ctx.ImpostaMassimo(long(righe.size()));
-  // Rows whose composition is not in the budget: left out of the document
-  // and named in one warning at the end of the run.
-  std::string orfane;
-  long nOrfane = 0;
   for (const RecordComp& r : righe) {
     ctx.ControllaAnnullamento();
     ctx.Avanza();
@@ -155,9 +151,14 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
     // server's collation may order the rows otherwise than the list.
     auto proprietaria = l.idxComposte.find(Chiave(Trim(r.codAnalisi)));
     if (proprietaria == l.idxComposte.end()) {
-      orfane += std::string(orfane.empty() ? "" : "; ") + "\"" + Trim(r.codAnalisi) + "\" (componente \"" +
-                Trim(r.itor1CodItem) + "\")";
-      ++nOrfane;
+      // A row whose composition is not in the budget: left out, and named.
+      const std::string codice = Trim(r.codAnalisi);
+      if (codice.empty())  // the owner is in no table
+        ctx.Avviso(TestoMessaggio(msg::ptb::RigaSenzaComposizione,
+                                  {Trim(r.compItor1Cod), Trim(r.compItor1Cod0), Trim(r.itor1CodItem)}));
+      else
+        ctx.Avviso(TestoMessaggio(msg::ptb::RigaOrfana,
+                                  {Trim(r.compItor1Cod), Trim(r.compItor1Cod0), codice, Trim(r.itor1CodItem)}));
       continue;
     }
     const std::string codice = Trim(r.itor1CodItem);
@@ -178,12 +179,11 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
     rigo.Quantita = FormattaQuantita(r.comp1Coe);
     l.VociComposte[proprietaria->second].Righi.push_back(std::move(rigo));
   }
+  // Rows whose component is not an item: the rows' statement leaves them
+  // out, so they are named here.
+  for (const RecordComp& r : dm.RighiSenzaComponente())
+    ctx.Avviso(TestoMessaggio(msg::ptb::ComponenteMancante, {Trim(r.compItor1Cod), Trim(r.compItor1Cod0)}));
   dm.ChiudiRighiComposizioni();
-  if (nOrfane > 0)
-    ctx.Avviso(std::to_string(nOrfane) +
-               (nOrfane == 1 ? " linha de composi\xE7\xE3o ignorada: a composi\xE7\xE3o n\xE3o est\xE1"
-                             : " linhas de composi\xE7\xE3o ignoradas: as composi\xE7\xF5" "es n\xE3o est\xE3o") +
-               " no Banco de Dados: " + orfane + ".");
 }
 
 void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, ContestoConversione& ctx) {
@@ -376,18 +376,17 @@ namespace {
 void ScriviFileRiservato(const std::string& percorso, const std::string& testo) {
   std::string modello = percorso + ".XXXXXX";
   const int fd = ::mkstemp(modello.data());
-  auto errore = [&](const char* cosa) {
-    return TarivoxError(std::string("Impossibile ") + cosa + " il file \"" + TestoPercorso(percorso) + "\": " +
-                        std::strerror(errno));
+  auto errore = [&](const Messaggio& m) {
+    return TarivoxError(TestoMessaggio(m, {TestoPercorso(percorso), std::strerror(errno)}));
   };
-  if (fd < 0) throw errore("creare");
+  if (fd < 0) throw errore(msg::ptb::NonCreaFile);
   ::fchmod(fd, 0600);
   size_t scritti = 0;
   while (scritti < testo.size()) {
     const ssize_t n = ::write(fd, testo.data() + scritti, testo.size() - scritti);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const TarivoxError e = errore("scrivere");
+      const TarivoxError e = errore(msg::ptb::NonScriveFile);
       ::close(fd);
       ::unlink(modello.c_str());
       throw e;
@@ -397,7 +396,7 @@ void ScriviFileRiservato(const std::string& percorso, const std::string& testo) 
   const bool sincronizzato = ::fsync(fd) == 0;
   const bool chiuso = ::close(fd) == 0;
   if (!sincronizzato || !chiuso || ::rename(modello.c_str(), percorso.c_str()) != 0) {
-    const TarivoxError e = errore("scrivere");
+    const TarivoxError e = errore(msg::ptb::NonScriveFile);
     ::unlink(modello.c_str());
     throw e;
   }

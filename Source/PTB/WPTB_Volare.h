@@ -12,8 +12,36 @@
 #include <vector>
 
 #include "PTB/V2K_DMProgramma.h"
+#include "Shared/core/messaggi.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/registro.h"
+
+namespace tarivox::msg::ptb {
+inline constexpr Messaggio RigaOrfana{
+    "VolareRigaOrfana",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: la sua composizione \"%3\" non \xE8 "
+    "tra quelle del preventivo (componente \"%4\")."};
+inline constexpr Messaggio RigaSenzaComposizione{
+    "VolareRigaSenzaComposizione",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: la sua composizione non \xE8 in "
+    "TV1_ITOR (componente \"%3\")."};
+inline constexpr Messaggio ComponenteMancante{
+    "VolareComponenteMancante",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: il suo componente non \xE8 in TV1_ITOR."};
+inline constexpr Messaggio NonCreaFile{"VolareNonCreaFile", "Impossibile creare il file \"%1\": %2"};
+inline constexpr Messaggio NonScriveFile{"VolareNonScriveFile", "Impossibile scrivere il file \"%1\": %2"};
+}  // namespace tarivox::msg::ptb
+
+namespace tarivox {
+// The messages of the Volare reader that the language files translate (the
+// others are written in the edition's language).
+inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
+  static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
+                                               msg::ptb::RigaSenzaComposizione, msg::ptb::NonCreaFile,
+                                               msg::ptb::NonScriveFile};
+  return tutti;
+}
+}  // namespace tarivox
 
 namespace tarivox::v2k {
 

@@ -1,5 +1,7 @@
 #include "tarivoxerror.h"
 
+#include "traduzioni.h"
+
 namespace tarivox {
 
 const char* TestoDidascalia(Didascalia d) {
@@ -35,11 +37,13 @@ TarivoxError TarivoxError::ConLuogo(const Luogo& luogo) const {
 }
 
 std::string TestoLuogo(const Luogo& luogo) {
+  // The words are the [Messaggi] texts of the core's place parts.
+  auto parola = [](const char* chiave, const char* italiano) { return TestoTradotto("Messaggi", chiave, italiano); };
   std::string dove;
-  if (!luogo.file.empty()) dove += "File: " + luogo.file;
-  if (!luogo.tabella.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Tabella: ") + luogo.tabella;
-  if (luogo.riga > 0) dove += (dove.empty() ? "" : ", ") + std::string("Riga: ") + std::to_string(luogo.riga);
-  if (!luogo.campo.empty()) dove += (dove.empty() ? "" : ", ") + std::string("Campo: ") + luogo.campo;
+  if (!luogo.file.empty()) dove += parola("LuogoFile", "File") + ": " + luogo.file;
+  if (!luogo.tabella.empty()) dove += (dove.empty() ? "" : ", ") + parola("LuogoTabella", "Tabella") + ": " + luogo.tabella;
+  if (luogo.riga > 0) dove += (dove.empty() ? "" : ", ") + parola("LuogoRiga", "Riga") + ": " + std::to_string(luogo.riga);
+  if (!luogo.campo.empty()) dove += (dove.empty() ? "" : ", ") + parola("LuogoCampo", "Campo") + ": " + luogo.campo;
   return dove;
 }
 

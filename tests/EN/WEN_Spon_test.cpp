@@ -7,7 +7,9 @@
 #include <fstream>
 #include <set>
 
+#include "Platform/codepage.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/routines.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -184,11 +186,6 @@ TEST(EN_Spon, RegoleDelleVoci) {
 TEST(EN_Spon, ErroriDelLibro) {
   const std::string falso = "<isapproximate>false</isapproximate>";
   const Caso casi[] = {
-      {"a rate that is no number", Libro(Voce("", "a", "<low_rate>abc</low_rate><high_rate>1</high_rate>")),
-       {"Il valore \"abc\" dell'elemento \"low_rate\" della voce \"D20.0001\" non \xE8 un numero valido."}},
-      {"a range is never read as one number (\"12-15\" is not 12015)",
-       Libro(Voce("", "a", Colonne("", "", "", "12-15")), falso),
-       {"Il valore \"12-15\" dell'elemento \"total_rate\" della voce \"D20.0001\" non \xE8 un numero valido."}},
       {"a level that is no whole number", Libro(Voce(" level=\"x\"", "a", "")),
        {"Il valore \"x\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
       {"a book cut short", Libro(Voce("", "a", "<low_rate>1</low_rate><high_rate>1</high_rate>")).substr(0, 120),
@@ -275,6 +272,121 @@ TEST(EN_Spon, MarkupDanneggiatoEUnErrore) {
       EXPECT_EQ(e.Dove().riga, r);
     }
   }
+}
+
+TEST(EN_Spon, NumeroInglese) {
+  const std::pair<const char*, std::optional<double>> casi[] = {
+      {"1,234.50", 1234.5},    {"12.50", 12.5},     {"12.50\xA0", 12.5}, {" \xA3 1,234,567 ", 1234567.0},
+      {"-2.5", -2.5},          {".5", 0.5},         {"7", 7.0},           {"1234.5", 1234.5},
+      {"12-15", std::nullopt}, {"1,23", std::nullopt}, {"1,2345", std::nullopt}, {",123", std::nullopt},
+      {"1.2.3", std::nullopt}, {"n/a", std::nullopt},  {"", std::nullopt},      {"1e999", std::nullopt},
+  };
+  for (const auto& [testo, atteso] : casi) EXPECT_EQ(NumeroInglese(testo), atteso) << testo;
+}
+
+// Rates that give no number: the item is written at 0 and a warning names
+// it, the text, the book, the line and the element; the run goes on.
+TEST(EN_Spon, TariffeSenzaNumeroSonoAvvisi) {
+  const std::string falso = "<isapproximate>false</isapproximate>";
+  struct CasoAvviso {
+    const char* nome;
+    std::string libro;
+    Righe voci;
+    std::vector<std::pair<std::string, std::string>> avvisi;  // text, element
+  };
+  const std::string id = " IDSpCap=1 IDCap=1 IDSbCap=1";
+  const CasoAvviso casi[] = {
+      {"thousands grouped the English way", Libro(Voce("", "a", Colonne("", "1,234.50", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=1234.5" + id}, {}},
+      {"a labour rate followed by a no-break space",
+       Libro(Voce("", "a", Colonne("", "12.50\xC2\xA0", "3", "15.50")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=15.5" + id}, {}},
+      {"a low rate that is no number", Libro(Voce("", "a", "<low_rate>abc</low_rate><high_rate>1</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=0.5 Prezzo3=1" + id}, {{"abc", "low_rate"}}},
+      {"a range is no number (\"12-15\" is never 12015)", Libro(Voce("", "a", Colonne("", "", "", "12-15")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id}, {{"12-15", "total_rate"}}},
+      {"approximate rates: empty, en dash, em dash and the en dash's decimal reference",
+       Libro(Voce("", "a", "<low_rate></low_rate><high_rate>\xE2\x80\x93</high_rate>") +
+             Voce("", "b", "<low_rate>\xE2\x80\x94</low_rate><high_rate>&#8211;</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id, "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"b\"" + id},
+       {{"", "low_rate"}, {"\x96", "high_rate"}, {"\x97", "low_rate"}, {"\x96", "high_rate"}}},
+      {"a plain item without any rate: one warning",
+       Libro(Voce("", "a", Colonne("", "&#8211;", "", "\xE2\x80\x94")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id}, {{"\x97", "total_rate"}}},
+      {"a plain item with a rate of one column: no warning",
+       Libro(Voce("", "a", Colonne("", "&#8211;", "4", "&#8211;")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=4" + id}, {}},
+  };
+  for (const CasoAvviso& c : casi) {
+    Libri l("avvisi");
+    l.Libro("b.xml", c.libro);
+    std::vector<std::string> avvisi;
+    EXPECT_EQ(test::Traccia(Leggi, l.Cartella(), "VoceEP", &avvisi), c.voci) << c.nome;
+    std::vector<std::string> attesi;
+    for (const auto& [testo, elemento] : c.avvisi)
+      attesi.push_back("Il prezzo \"" + testo + "\" della voce \"D20.0001\" non \xE8 un numero: la voce \xE8 scritta "
+                       "con prezzo 0. (File: " + l.Cartella() + "b.xml, Riga: 1, Campo: " + elemento + ")");
+    // The second item of a case is D20.0002.
+    for (size_t k = 0; k < attesi.size() && k < avvisi.size(); ++k)
+      if (avvisi[k].find("D20.0002") != std::string::npos) SostituisciTutto("D20.0001", "D20.0002", attesi[k]);
+    EXPECT_EQ(avvisi, attesi) << c.nome;
+  }
+}
+
+// A book in the code page it declares reads as its UTF-8 copy; a byte that
+// is not of the declared (or default) encoding stops the run at its element.
+TEST(EN_Spon, CodificaDichiarata) {
+  const std::string voce = Voce(" level=\"2\"", "Excavation \xE0 la main\xA0&#x2013; deep",
+                                Colonne("", "12.50\xA0", "3.00", "15.50", "m\xB2"));
+  const std::string cp1252 = Libro(voce, "<isapproximate>false</isapproximate>");
+  Libri a("cp1252"), b("utf8");
+  a.Libro("b.xml", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n" + cp1252);
+  b.Libro("b.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Cp1252ToUtf8(cp1252));
+  std::vector<std::string> avvisiA, avvisiB;
+  const Righe attese = {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\" Excavation \\xE0 la main\\xA0- deep\" "
+                        "UnMisura=\"m\\xB2\" Prezzo1=15.5 IDSpCap=1 IDCap=1 IDSbCap=1"};
+  EXPECT_EQ(test::Traccia(Leggi, a.Cartella(), "VoceEP", &avvisiA), attese);
+  EXPECT_EQ(test::Traccia(Leggi, b.Cartella(), "VoceEP", &avvisiB), attese);
+  EXPECT_TRUE(avvisiA.empty());
+  EXPECT_TRUE(avvisiB.empty());
+
+  const std::pair<std::string, std::string> errori[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + cp1252,
+       "Il testo dell'elemento \"item_description\" alla riga 2 non \xE8 scritto nella codifica del libro (utf-8)."},
+      {cp1252, "Il testo dell'elemento \"item_description\" alla riga 1 non \xE8 scritto nella codifica del libro "
+               "(UTF-8)."},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + cp1252,
+       "Il libro dichiara la codifica \"UTF-16\", che il programma non legge."},
+  };
+  for (const auto& [libro, messaggio] : errori) {
+    Libri l("codifica");
+    l.Libro("b.xml", libro);
+    try {
+      test::Traccia(Leggi, l.Cartella());
+      ADD_FAILURE() << messaggio;
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), messaggio);
+      EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml");
+    }
+  }
+}
+
+// Markers of CDATA sections and character references never reach the texts.
+TEST(EN_Spon, CDATAERiferimentiNeiTesti) {
+  Libri l("cdata");
+  l.Libro("b.xml", "<library><library_name><![CDATA[Book &#169; 2024]]></library_name><section><section_name>S "
+                   "&#x2014; one</section_name><subsection><subsection_name>D20 Sub</subsection_name>" +
+                       Voce("", "<![CDATA[Pipe &#8220;A&#8221; &#xE9;]]>", "<low_rate><![CDATA[2]]></low_rate>"
+                                                                       "<high_rate>4</high_rate>") +
+                       "</subsection></section></library>");
+  EXPECT_EQ(test::Traccia(Leggi, l.Cartella()),
+            (Righe{"ApriDocumento Tipo=0 Ricalcolo=0",
+                   "SuperCapitolo 1 Codice=\"\" DesSintetica=\"Book \\xA9 2024\" DesEstesa=\"\"",
+                   "Capitolo 1 Codice=\"S\" DesSintetica=\"S \\x97 one\" DesEstesa=\"\"",
+                   "SubCapitolo 1 Codice=\"D20\" DesSintetica=\"D20 Sub\" DesEstesa=\"\"",
+                   "VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"Pipe \\x93A\\x94 \\xE9\" Prezzo1=3 Prezzo2=2 Prezzo3=4 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "DatiGenerali"}));
 }
 
 TEST(EN_Spon, CartellaSenzaLibri) {

@@ -72,6 +72,19 @@ TEST(TabellaBatiprix, SegnoDiOrdineDeiByteSaltato) {
   EXPECT_EQ(voci[0].testo, "LOT 1");
 }
 
+// After the mark the table is UTF-8: read as the same texts as its copy in
+// the code page, never as the mark's bytes' code page characters.
+TEST(TabellaBatiprix, UTF8ConSegnoComeLaCodePage) {
+  const std::string cp1252 = "01|C\xE2ble \xE9lectrique|Gros \x9Cuvre \x80\r\n02|Charpente\r\n";
+  const TabellaBatiprix a = TabellaBatiprix::DaTesto(cp1252, "CE");
+  const TabellaBatiprix b = TabellaBatiprix::DaTesto("\xEF\xBB\xBF" + Cp1252ToUtf8(cp1252), "CE");
+  ASSERT_EQ(b.Conta(), 2u);
+  for (std::size_t i = 0; i < 2; ++i)
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(b.Campo(i, c), a.Campo(i, c)) << i << "," << c;
+  EXPECT_EQ(b.Campo(0, 1), "C\xE2ble \xE9lectrique");
+  EXPECT_EQ(b.Campo(0, 2), "Gros \x9Cuvre \x80");
+}
+
 TEST(TabellaBatiprix, TuttiIRecordDiUnaChiaveInOrdine) {
   const TabellaBatiprix t = CaricaTabellaBatiprix(Edizione(), "OUVR_LIST_MAT");
   ASSERT_EQ(t.Conta(), 5u);  // the empty line is not a record
@@ -468,6 +481,53 @@ TEST(ImportazioneBatiprix, SottoOperaDiUnAltroLotto) {
   EXPECT_EQ(Livelli(imp.SubCapitoli), (std::vector<std::string>{"FA1|Sous A|", "FB1|Sous B|"}));
   ASSERT_EQ(ctx.Avvisi().size(), 1u);
   EXPECT_NE(ctx.Avvisi()[0].find("\"OUV3\""), std::string::npos) << ctx.Avvisi()[0];
+}
+
+// A row naming a record that is not in its table, and a work whose family
+// is not in OUVR_FAMI, are named by a warning: the rest is written.
+TEST(ImportazioneBatiprix, RecordMancantiSonoAvvisi) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|40|35|1.3|x|1.15|1.05\n");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n");
+  t.MATE_FAMI = TabellaBatiprix::DaTesto("M1|-1|Mat|1|1\n");
+  t.MATE = TabellaBatiprix::DaTesto("MA1|M1|MAT1|kg|x|1|2.5|01/01/2012\n");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto(
+      "W1|FA11|OUV1|1|u|a|b|x|x|||10|01/01/2012\n"
+      "W2|FZZ|OUV2|0|u|a|b|x|x|2||20|01/01/2012\n"
+      "W3|FZZ|OUV3|0|u|a|b|x|x|||30|01/01/2012\n");
+  t.OUVR_COMPO = TabellaBatiprix::DaTesto("W1|W9|3\nW1|W2|4\n");
+  t.OUVR_LIST_MAT = TabellaBatiprix::DaTesto("W1|MA1|2\nW1|MZZ|5\n");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  {
+    ContestoConversione ctx;
+    ImportazioneBatiprix imp;
+    ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+    std::vector<std::string> codici;
+    for (const VoceBatiprix& v : imp.Voci) codici.push_back(v.Tariffa);
+    // OUV2 comes in as a part of OUV1; OUV3, of no known family, does not.
+    EXPECT_EQ(codici, (std::vector<std::string>{"MAT1", "A000000000THA", "A000000000THC", "A000000000MOA",
+                                                "A000000000MOC", "OUV1", "OUV2"}));
+    EXPECT_EQ(ctx.Avvisi(),
+              (std::vector<std::string>{
+                  "La riga 2 di OUVR_LIST_MAT non \xE8 scritta: il materiale \"MZZ\" dell'opera \"OUV1\" non \xE8 in "
+                  "MATE.seq.",
+                  "Le ore di manodopera dell'opera \"OUV2\" (riga 2 di OUVR_OUVR) non sono scritte: la sua famiglia "
+                  "\"FZZ\" non \xE8 in OUVR_FAMI.seq.",
+                  "La riga 1 di OUVR_COMPO non \xE8 scritta: l'opera \"W9\", parte dell'opera \"OUV1\", non \xE8 in "
+                  "OUVR_OUVR.seq.",
+                  "L'opera \"OUV3\" (riga 3 di OUVR_OUVR) non \xE8 scritta: la sua famiglia \"FZZ\" non \xE8 in "
+                  "OUVR_FAMI.seq.",
+              }));
+  }
+  // The complete base: a macro work's row naming a work that does not exist.
+  t.MACR_MACR = TabellaBatiprix::DaTesto("K1|FA11|MAC1|u|01/01/2012|x|a|b|c|100\n");
+  t.MACR_OUVR = TabellaBatiprix::DaTesto("K1|W3|1\nK1|WX|2\n");
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {}, true, imp, ctx);
+  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  EXPECT_EQ(ctx.Avvisi()[0], "La riga 2 di MACR_OUVR non \xE8 scritta: l'opera \"WX\" del macro-lavoro \"MAC1\" non "
+                             "\xE8 in OUVR_OUVR.seq.");
 }
 
 TEST(ImportazioneBatiprix, UnAnnullamentoFermaLImportazione) {

@@ -70,13 +70,15 @@ TEST(VolareSql, SqlServerTextsOfTheFourStatements) {
             "Select * From (" + voci + ") As TBL Where (TBL.E_UN_RIGO_DI_ANALISI > 0) Order by TBL.ITOR1_COD_ITEM");
   EXPECT_EQ(SQLRighiComposizioni(7),
             "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
-            "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC  From TV1_COMP COMP With (NOLOCK) Left Join TV1_ITOR ITOR "
+            "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC, COMP.ITOR1_COD As COMP_ITOR1_COD, COMP.ITOR1_COD0 As "
+            "COMP_ITOR1_COD0  From TV1_COMP COMP With (NOLOCK) Left Join TV1_ITOR ITOR "
             "On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = ITOR1.ITOR1_COD Left "
             "Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On ITOR.UNIM1_COD = "
             "UNIM.UNIM1_COD Where (ITOR.obra2_cod = 7) Order by COD_ANALISI");
   // The SQLite form has neither the row limit nor the hint.
   const DialettoVolare sqlite{false};
-  for (const std::string& s : {SQLVociOpera(7, true, sqlite), SQLComposizioni(7, sqlite), SQLRighiComposizioni(7, sqlite)}) {
+  for (const std::string& s : {SQLVociOpera(7, true, sqlite), SQLComposizioni(7, sqlite), SQLRighiComposizioni(7, sqlite),
+                              SQLRighiSenzaComponente(7, sqlite)}) {
     EXPECT_EQ(s.find("Top 1"), std::string::npos) << s;
     EXPECT_EQ(s.find("NOLOCK"), std::string::npos) << s;
   }
@@ -307,9 +309,18 @@ TEST_F(VolareDb, CompositionsRowsAndElementaryItems) {
   EXPECT_EQ(l.Livelli[1], (std::vector<std::string>{"01.01|$|Sapatas", "09|$|La\xE7o A"}));
   EXPECT_EQ(l.Livelli[2], (std::vector<std::string>{"01.01.01|$|Concreto"}));
 
-  // The row of an owner outside the budget is reported, not lost silently.
-  ASSERT_EQ(ctx.Avvisi().size(), 1u);
-  EXPECT_NE(ctx.Avvisi()[0].find("X.900"), std::string::npos);
+  // Rows left out are reported by their keys, not lost silently: the row of
+  // an owner outside the budget, of an owner in no table, and of a component
+  // in no table (which the rows' statement does not even return).
+  EXPECT_EQ(ctx.Avvisi(),
+            (std::vector<std::string>{
+                "La riga di TV1_COMP con ITOR1_COD 777 e ITOR1_COD0 301 non \xE8 scritta: la sua composizione non \xE8 in "
+                "TV1_ITOR (componente \"E.001\").",
+                "La riga di TV1_COMP con ITOR1_COD 400 e ITOR1_COD0 301 non \xE8 scritta: la sua composizione \"X.900\" "
+                "non \xE8 tra quelle del preventivo (componente \"E.001\").",
+                "La riga di TV1_COMP con ITOR1_COD 201 e ITOR1_COD0 999 non \xE8 scritta: il suo componente non \xE8 in "
+                "TV1_ITOR.",
+            }));
 }
 
 TEST_F(VolareDb, BudgetWithoutCompositions) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/codepage.h"
 #include "driver_support.h"
 
 namespace {
@@ -63,6 +64,48 @@ TEST(TarivoxRunEN, SponScriveILibriDellaCartella) {
   fs::remove_all(out);
 }
 
+// A book in Windows-1252, declared so, gives the document of its UTF-8 copy;
+// a dash rate is 0 with a warning, and the run speaks English only.
+TEST(TarivoxRunEN, SponCodificaDichiarataEAvvisiInInglese) {
+  const std::string corpo =
+      "<library><isapproximate>false</isapproximate><library_name>Prices \xA3</library_name><section>"
+      "<section_name>D GROUNDWORK</section_name><subsection><subsection_name>D20 Excavation</subsection_name>"
+      "<item level=\"2\"><item_description>Excavation \xE0 la main</item_description><rate_columns/>"
+      "<pc_pounds></pc_pounds><labour_pounds>12.50\xA0</labour_pounds><material_pounds>1,234.50</material_pounds>"
+      "<unit>m\xB2</unit><total_rate><b>1,247.00</b></total_rate></item>"
+      "<item level=\"2\"><item_description>Hand dig</item_description><rate_columns/><pc_pounds></pc_pounds>"
+      "<labour_pounds>\x96</labour_pounds><material_pounds></material_pounds><unit>m</unit>"
+      "<total_rate><b>\x97</b></total_rate></item></subsection></section></library>";
+  const std::string cp = Cartella("spon-cp1252"), utf = Cartella("spon-utf8");
+  std::ofstream(cp + "/b.xml", std::ios::binary) << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" << corpo;
+  std::ofstream(utf + "/b.xml", std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                  << tarivox::Cp1252ToUtf8(corpo);
+  std::string documenti[2];
+  Uscita u[2];
+  const std::string cartelle[2] = {cp, utf};
+  for (int k = 0; k < 2; ++k) {
+    const std::string out = Cartella("spon-codifica-out");
+    u[k] = Esegui({"--caption", kSpon, "--source", cartelle[k], "--output-dir", out, "--output-name", "spon"});
+    ASSERT_EQ(u[k].codice, 0) << u[k].testo;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((out + "/spon.XQXE").c_str()));
+    for (const std::string& v : Voci(doc)) documenti[k] += v + "\n";
+    fs::remove_all(out);
+  }
+  EXPECT_EQ(documenti[0], documenti[1]);
+  // 12.50 (and a no-break space) + 1,234.50: the labour rate is not lost.
+  EXPECT_EQ(documenti[0], "2|D20.0001|Excavation \xC3\xA0 la main|m\xC2\xB2|1247|1|1|1\n"
+                          "3|D20.0002|Hand dig|m|0|1|1|1\n");
+  EXPECT_NE(u[0].testo.find("The price \"\xE2\x80\x94\" of item \"D20.0002\" is not a number: the item is written at "
+                            "price 0. (File: " + cp + "/b.xml, Line: 2, Field: total_rate)"),
+            std::string::npos)
+      << u[0].testo;
+  for (const char* italiano : {"Ho creato", "Riga", "prezzo", "voce", "Errore"})
+    EXPECT_EQ(u[0].testo.find(italiano), std::string::npos) << italiano << "\n" << u[0].testo;
+  fs::remove_all(cp);
+  fs::remove_all(utf);
+}
+
 TEST(TarivoxRunEN, SponLibroTroncatoNonScriveNulla) {
   const std::string libri = Cartella("spon-troncato");
   std::ifstream in(Spon() + "/02_columns.xml", std::ios::binary);
@@ -73,15 +116,16 @@ TEST(TarivoxRunEN, SponLibroTroncatoNonScriveNulla) {
   Uscita u = Esegui({"--caption", kSpon, "--source", libri, "--output-dir", out, "--output-name", "spon"});
   EXPECT_EQ(u.codice, 1) << u.testo;
   // The book and the line where its markup breaks.
-  EXPECT_NE(u.testo.find("Il markup del libro si interrompe alla riga 11, "), std::string::npos) << u.testo;
-  EXPECT_NE(u.testo.find("(File: " + libri + "/cut.xml, Riga: 11)"), std::string::npos) << u.testo;
+  // In English, caption included.
+  EXPECT_EQ(u.testo.rfind("ERROR: Unexpected error\r\nThe book's markup breaks at line 11, ", 0), 0u) << u.testo;
+  EXPECT_NE(u.testo.find("(File: " + libri + "/cut.xml, Line: 11)"), std::string::npos) << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
 
   // A folder without books is refused in the program's words.
   fs::remove(libri + "/cut.xml");
   u = Esegui({"--caption", kSpon, "--source", libri, "--output-dir", out, "--output-name", "spon"});
   EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("Non sono presenti file validi per la conversione"), std::string::npos) << u.testo;
+  EXPECT_NE(u.testo.find("There are no valid files to convert"), std::string::npos) << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
   fs::remove_all(libri);
   fs::remove_all(out);

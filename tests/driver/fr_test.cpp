@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/codepage.h"
 #include "driver_support.h"
 
 namespace {
@@ -90,9 +91,45 @@ TEST(TarivoxRunFR, BatiprixBaseCompletaConIMacroLavori) {
   EXPECT_STREQ(doc.select_node("//EPItem[Tariffa='MAC001']/QxeEPAnalisi/Spese").node().child_value(), "15");
 }
 
+// The tables saved in UTF-8 with a byte-order mark give the same document
+// as in the code page; the run's warnings and its end text are French.
+TEST(TarivoxRunFR, BatiprixTabelleUTF8ConSegnoEAvvisiInFrancese) {
+  const std::string utf8 = Cartella("batiprix-utf8");
+  for (const fs::directory_entry& f : fs::directory_iterator(Batiprix())) {
+    const std::string nome = f.path().filename().string();
+    const std::string testo = LeggiTutto(f.path().string());
+    std::ofstream o(utf8 + "/" + nome, std::ios::binary);
+    if (f.path().extension() == ".seq")
+      o << "\xEF\xBB\xBF" << tarivox::Cp1252ToUtf8(testo);
+    else
+      o << testo;
+  }
+  // The fixture's accents are there to be mangled.
+  ASSERT_NE(LeggiTutto(Batiprix() + "/MATE.seq").find('\xE9'), std::string::npos);
+  std::string documenti[2];
+  std::string testi[2];
+  const std::string cartelle[2] = {Batiprix(), utf8};
+  for (int k = 0; k < 2; ++k) {
+    const std::string out = Cartella("batiprix-utf8-out");
+    Uscita u = Esegui({"--caption", kBatiprix, "--source", cartelle[k], "--output-dir", out, "--output-name", "bp",
+                       "lotto=LOT 1", kEdizione});
+    ASSERT_EQ(u.codice, 0) << u.testo;
+    documenti[k] = LeggiTutto(out + "/bp.XQXE");
+    testi[k] = u.testo;
+    fs::remove_all(out);
+  }
+  EXPECT_EQ(documenti[1], documenti[0]);
+  // A material row naming a material that is not in MATE.seq, in French.
+  EXPECT_NE(testi[0].find("La ligne 4 de OUVR_LIST_MAT n'est pas \xC3\xA9" "crite : le mat\xC3\xA9riau \"MAX\""),
+            std::string::npos)
+      << testi[0];
+  for (const char* italiano : {"Ho creato", "riga", "Errore", "non \xC3\xA8"})
+    EXPECT_EQ(testi[0].find(italiano), std::string::npos) << italiano << "\n" << testi[0];
+}
+
 TEST(TarivoxRunFR, BatiprixSceltaDellEdizioneETabelleMancanti) {
   // Two manifests beside the tables: the edition must be named.
-  Rifiuta(kBatiprix, Batiprix(), "indicare quale convertire", {"lotto=LOT 1"});
+  Rifiuta(kBatiprix, Batiprix(), "indiquez celle \xC3\xA0 convertir", {"lotto=LOT 1"});
 
   // The manifests found elsewhere, the tables without OUVR_OUVR.seq.
   const std::string out = Cartella("batiprix-errori");
@@ -105,8 +142,11 @@ TEST(TarivoxRunFR, BatiprixSceltaDellEdizioneETabelleMancanti) {
   Uscita u = Esegui({"--caption", kBatiprix, "--source", tabelle, "--output-dir", out, "--output-name", "bp",
                      "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
   EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("Errore imprevisto"), std::string::npos) << u.testo;
-  EXPECT_NE(u.testo.find("Impossibile aprire il file \"" + tabelle + "/OUVR_OUVR.seq\""), std::string::npos)
+  // In French, caption included.
+  EXPECT_EQ(u.testo.rfind("ERREUR: Erreur inattendue\r\n", 0), 0u) << u.testo;
+  EXPECT_NE(u.testo.find("Impossible d'ouvrir le fichier \"" + tabelle + "/OUVR_OUVR.seq\""), std::string::npos)
+      << u.testo;
+  EXPECT_NE(u.testo.find("(Fichier: " + tabelle + "/OUVR_OUVR.seq, Table: OUVR_OUVR)"), std::string::npos)
       << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
 

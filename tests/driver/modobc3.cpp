@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ES/bc3frammenti.h"
+#include "ES/bc3messaggi.h"
 #include "ES/bc3interprete.h"
 #include "ES/bc3loader.h"
 #include "ES/bc3testo.h"
@@ -42,6 +43,12 @@ int ModoBC3(int argc, char** argv) {
   bool bc3 = false;
   for (int i = 1; i < argc; ++i) bc3 = bc3 || std::string(argv[i]) == "--bc3";
   if (!bc3) return -1;
+  // The browser is the Spanish edition's: it speaks Spanish.
+  try {
+    CaricaFileLingua(std::string(TARIVOX_RESOURCES) + "/ES/Tarivox.ES.LSYS");
+  } catch (const TarivoxError& e) {
+    return UsoBC3(Cp1252ToUtf8(e.Messaggio()));
+  }
   std::string file, prezzi, codice, parametri, capitolo;
   bool haFile = false, haPrezzi = false, haCodice = false, haParametri = false, haCapitolo = false;
   for (int i = 1; i < argc; ++i) {
@@ -77,7 +84,7 @@ int ModoBC3(int argc, char** argv) {
       if (n <= 0 || std::to_string(n) != p) return UsoBC3("--prezzi: \"" + p + "\" non \xC3\xA8 un numero di ambito");
       scelti.push_back(n);
     }
-    if (scelti.size() > 5) return Errore("Si possono scegliere al massimo 5 ambiti di prezzo.");
+    if (scelti.size() > 5) return Errore(TestoMessaggio(msg::es::MassimoAmbiti));
     // The scope dialog takes a scope once.
     for (size_t i = 0; i < scelti.size(); ++i)
       if (std::find(scelti.begin(), scelti.begin() + static_cast<long>(i), scelti[i]) != scelti.begin() + static_cast<long>(i))
@@ -90,8 +97,8 @@ int ModoBC3(int argc, char** argv) {
     o.scelta = [&](const std::vector<std::string>& etichette, const std::vector<int>&) -> std::optional<std::vector<int>> {
       for (int n : scelti)
         if (static_cast<size_t>(n) > etichette.size())
-          fuoriScala = "L'ambito di prezzo " + std::to_string(n) + " non esiste: la banca dati ne ha " +
-                       std::to_string(etichette.size()) + ".";
+          fuoriScala = TestoMessaggio(msg::es::AmbitoInesistente,
+                                      {std::to_string(n), std::to_string(etichette.size())});
       if (!fuoriScala.empty()) return std::nullopt;
       return scelti;
     };
@@ -102,7 +109,7 @@ int ModoBC3(int argc, char** argv) {
     } catch (const OperazioneAnnullata&) {
       return Errore(fuoriScala.empty() ? "Caricamento interrotto." : fuoriScala);
     }
-    if (db.Concetti.empty()) return Errore("Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
+    if (db.Concetti.empty()) return Errore(TestoMessaggio(msg::es::NessunConcetto));
     InterpreteBC3 in(db);
     FrammentiBC3 f(db, in);
     std::string testo, formato;
@@ -113,8 +120,8 @@ int ModoBC3(int argc, char** argv) {
           livello = n.livello;
           break;
         }
-      if (livello < 0) return Errore("Il capitolo \"" + capitolo + "\" non \xE8 nell'albero dei capitoli.");
-      if (livello > 2) return Errore("Si possono trascinare solo i capitoli dei primi tre livelli.");
+      if (livello < 0) return Errore(TestoMessaggio(msg::es::CapitoloFuoriAlbero, {capitolo}));
+      if (livello > 2) return Errore(TestoMessaggio(msg::es::SoloTreLivelli));
       testo = f.FrammentoCapitoli(livello);
       formato = kFormatiCapitoli[livello];
     } else {
@@ -124,7 +131,7 @@ int ModoBC3(int argc, char** argv) {
       if (!voce)
         for (const auto& v : db.Cds_EP)
           if (!voce && bc3::Maiuscolo(std::string(v.Tariffa())) == bc3::Maiuscolo(codice)) voce = &v;
-      if (!voce) return Errore("Il codice \"" + codice + "\" non \xE8 una voce della banca dati.");
+      if (!voce) return Errore(TestoMessaggio(msg::es::NonVoce, {codice}));
       formato = kFormatoVoce;
       if (haParametri && !voce->IsPar)
         return UsoBC3("--parametri: \"" + Cp1252ToUtf8(codice) + "\" non \xC3\xA8 una famiglia parametrica");
@@ -154,13 +161,13 @@ int ModoBC3(int argc, char** argv) {
             if (lettera.empty()) return Errore("Manca l'opzione del parametro " + nome + ".");
             const int n = lettera[0] - 'a' + 1;
             if (n < 1 || static_cast<size_t>(n) > p.Opzioni[static_cast<size_t>(k)].size())
-              return Errore("Il parametro " + nome + " non ha l'opzione \"" + lettera + "\".");
+              return Errore(TestoMessaggio(msg::es::OpzioneMancante, {nome, lettera}));
             lettere += lettera;
           }
           if (!in.SelezionaLettere(lettere))
-            return Errore("La combinazione \"" + lettere + "\" \xE8 esclusa dalla famiglia.");
+            return Errore(TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}));
         } else if (!in.Selezionato() && p.Numero() > 0) {
-          return Errore("La famiglia \"" + codice + "\" non ha alcuna combinazione ammessa.");
+          return Errore(TestoMessaggio(msg::es::NessunaCombinazione, {codice}));
         }
         testo = f.FrammentoVoce(f.PannelloParametrico());
       } else if (voce->Origine->IndiceD >= 0) {

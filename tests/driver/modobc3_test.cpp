@@ -98,15 +98,15 @@ TEST(ModoBC3, RefusalsPrintNothing) {
     int codice;
     const char* messaggio;
   } casi[] = {
-      {{"--frammento", "NOHAY"}, 1, "Il codice \"NOHAY\" non \xC3\xA8 una voce della banca dati.\n"},
-      {{"--frammento", "BUCLE"}, 1, "La scomposizione di \"BUCLE\" contiene se stessa: il prezzo non si pu\xC3\xB2 calcolare.\n"},
-      {{"--frammento", "ABCDEF$", "--parametri", "A=b,B=a"}, 1, "La combinazione \"ba\" \xC3\xA8 esclusa dalla famiglia.\n"},
-      {{"--frammento", "ABCDEF$", "--parametri", "A=c,B=a"}, 1, "Il parametro A non ha l'opzione \"c\".\n"},
+      {{"--frammento", "NOHAY"}, 1, "El c\xC3\xB3" "digo \"NOHAY\" no es una partida de la base de datos.\n"},
+      {{"--frammento", "BUCLE"}, 1, "La descomposici\xC3\xB3n de \"BUCLE\" se contiene a s\xC3\xAD misma: el precio no se puede calcular.\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=b,B=a"}, 1, "La combinaci\xC3\xB3n \"ba\" est\xC3\xA1 excluida de la familia.\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=c,B=a"}, 1, "El par\xC3\xA1metro A no tiene la opci\xC3\xB3n \"c\".\n"},
       {{"--frammento", "ABCDEF$", "--parametri", "A=a"}, 1, "Manca l'opzione del parametro B.\n"},
-      {{"--frammento-capitolo", "C111#"}, 1, "Si possono trascinare solo i capitoli dei primi tre livelli.\n"},
-      {{"--frammento-capitolo", "C9#"}, 1, "Il capitolo \"C9#\" non \xC3\xA8 nell'albero dei capitoli.\n"},
-      {{"--prezzi", "3", "--frammento", "S"}, 1, "L'ambito di prezzo 3 non esiste: la banca dati ne ha 2.\n"},
-      {{"--prezzi", "1,2,1,2,1,2", "--frammento", "S"}, 1, "Si possono scegliere al massimo 5 ambiti di prezzo.\n"},
+      {{"--frammento-capitolo", "C111#"}, 1, "Solo se pueden arrastrar los cap\xC3\xADtulos de los tres primeros niveles.\n"},
+      {{"--frammento-capitolo", "C9#"}, 1, "El cap\xC3\xADtulo \"C9#\" no est\xC3\xA1 en el \xC3\xA1rbol de cap\xC3\xADtulos.\n"},
+      {{"--prezzi", "3", "--frammento", "S"}, 1, "El \xC3\xA1mbito de precio 3 no existe: la base de datos tiene 2.\n"},
+      {{"--prezzi", "1,2,1,2,1,2", "--frammento", "S"}, 1, "Se pueden elegir como m\xC3\xA1ximo 5 \xC3\xA1mbitos de precio.\n"},
       {{"--frammento", "S", "--frammento-capitolo", "R##"}, 2, nullptr},
       {{"--prezzi", "x", "--frammento", "S"}, 2, nullptr},
       // What the browser cannot be asked: a scope twice, parameters the

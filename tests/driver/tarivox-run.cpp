@@ -18,6 +18,7 @@
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/conversione.h"
+#include "Shared/core/messaggi.h"
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
 
@@ -34,9 +35,12 @@ int Uso(const std::string& perche) {
 }
 
 // The captions are Windows-1252 in the table; the command line is UTF-8.
-const Procedura* TrovaProceduraInTutte(const std::string& caption) {
+const Procedura* TrovaProceduraInTutte(const std::string& caption, Edizione& edizione) {
   for (Edizione e : {Edizione::IT, Edizione::FR, Edizione::EN, Edizione::ES, Edizione::PTB})
-    if (const Procedura* p = TrovaProcedura(e, caption)) return p;
+    if (const Procedura* p = TrovaProcedura(e, caption)) {
+      edizione = e;
+      return p;
+    }
   return nullptr;
 }
 
@@ -104,8 +108,19 @@ int main(int argc, char** argv) {
     return Uso("servono --caption, --source, --output-dir e --output-name");
 
   std::string captionCp = IsValidUtf8(caption) ? Utf8ToCp1252(caption) : caption;
-  const Procedura* proc = TrovaProceduraInTutte(captionCp);
+  Edizione edizione = Edizione::IT;
+  const Procedura* proc = TrovaProceduraInTutte(captionCp, edizione);
   if (!proc) return Uso("nessuna procedura con la caption \"" + caption + "\"");
+  // The run speaks the language of the procedure's edition, as the program
+  // started in that edition does.
+  if (edizione != Edizione::IT) {
+    const std::string codice = CodiceEdizione(edizione);
+    try {
+      CaricaFileLingua(std::string(TARIVOX_RESOURCES) + "/" + codice + "/Tarivox." + codice + ".LSYS");
+    } catch (const TarivoxError& e) {
+      return Uso(Cp1252ToUtf8(e.Messaggio()));
+    }
+  }
   if (proc->azione != AzioneProcedura::Convertitore) return Uso("\"" + caption + "\" non apre un convertitore");
   const DescrittoreConvertitore* d = TrovaConvertitore(proc->form);
   if (!d) return Uso("la procedura \"" + caption + "\" (" + proc->form + ") non \xC3\xA8 ancora disponibile");

@@ -71,8 +71,12 @@ TEST_F(VolareDriver, ConvertsTheChosenBudget) {
                "Cat\xC3\xA1logo");
   const auto voci = doc.select_nodes("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem");
   EXPECT_EQ(voci.size(), 11u);  // six elementary items and five compositions
-  // The composition row of an owner outside the budget: the run's warning, printed.
-  EXPECT_NE(u.testo.find("1 linha de composi\xC3\xA7\xC3\xA3o ignorada: "), std::string::npos) << u.testo;
+  // The composition row of an owner outside the budget: the run's warning,
+  // printed in Portuguese.
+  EXPECT_NE(u.testo.find("A linha de TV1_COMP com ITOR1_COD 400 e ITOR1_COD0 301 foi ignorada: a sua "
+                         "composi\xC3\xA7\xC3\xA3o \"X.900\" n\xC3\xA3o \xC3\xA9 do or\xC3\xA7" "amento"),
+            std::string::npos)
+      << u.testo;
 
   // Without opera= the first budget listed is converted; its default
   // description is the proposal.

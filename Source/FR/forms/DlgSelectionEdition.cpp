@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +23,11 @@ TDlgSelezionaEdizione::TDlgSelezionaEdizione(QWidget* parent) : QDialog(parent) 
   LsbSelezioneEdizione = new QListWidget(pannello);
   LsbSelezioneEdizione->setObjectName(QStringLiteral("LsbSelezioneEdizione"));
   lp->addWidget(LsbSelezioneEdizione);
+  LblNessunaEdizione = new QLabel(pannello);
+  LblNessunaEdizione->setObjectName(QStringLiteral("LblNessunaEdizione"));
+  LblNessunaEdizione->setWordWrap(true);
+  LblNessunaEdizione->hide();
+  lp->addWidget(LblNessunaEdizione);
   principale->addWidget(pannello);
   auto* riga = new QHBoxLayout();
   riga->addStretch();
@@ -43,9 +49,20 @@ void TDlgSelezionaEdizione::DescrizioneEdizione(std::string& riga) const {
   riga = tarivox::DescrizioneEdizione(TestoManifesto);
 }
 
-std::string SelezionaEdizione(QWidget* parent, const std::vector<std::string>& elenco) {
+std::string SelezionaEdizione(QWidget* parent, const std::vector<std::string>& elenco,
+                              const std::vector<std::string>& cercate) {
   if (elenco.size() == 1) return elenco.front();
   TDlgSelezionaEdizione dlg(parent);
+  if (elenco.empty()) {
+    // An empty list alone would not tell the user what is missing.
+    std::string cartelle;
+    for (const std::string& c : cercate) cartelle += "\r\n" + c;
+    dlg.LblNessunaEdizione->setText(
+        QTesto("Aucune \xE9" "dition Batiprix n'est install\xE9" "e : aucun fichier \"manifest-*.xml\" n'a \xE9t\xE9 "
+               "trouv\xE9 dans les dossiers" + (cartelle.empty() ? std::string(".") : " :" + cartelle)));
+    dlg.LsbSelezioneEdizione->hide();
+    dlg.LblNessunaEdizione->show();
+  }
   for (const std::string& m : elenco) {
     std::string riga;
     try {

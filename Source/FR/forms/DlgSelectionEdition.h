@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -17,6 +18,8 @@ class TDlgSelezionaEdizione : public QDialog {
   explicit TDlgSelezionaEdizione(QWidget* parent = nullptr);
   QListWidget* LsbSelezioneEdizione = nullptr;
   QPushButton* BtnOk = nullptr;
+  // Shown in place of an empty list: why there is no edition to choose.
+  QLabel* LblNessunaEdizione = nullptr;
   // The path, then the text, of the manifest being listed.
   std::string TestoManifesto;
   // Reads the file whole into TestoManifesto; throws TarivoxError.
@@ -27,7 +30,10 @@ class TDlgSelezionaEdizione : public QDialog {
 
 // The manifest to convert among `elenco` (full paths): the only one without
 // asking, otherwise the one the user picks with "Ok"; "" when the dialog is
-// closed without choosing (its close box cancels, as a user expects).
-std::string SelezionaEdizione(QWidget* parent, const std::vector<std::string>& elenco);
+// closed without choosing (its close box cancels, as a user expects). With
+// no manifest at all the dialog says so, naming the folders `cercate` where
+// they were looked for.
+std::string SelezionaEdizione(QWidget* parent, const std::vector<std::string>& elenco,
+                              const std::vector<std::string>& cercate = {});
 
 }  // namespace tarivox

@@ -127,7 +127,8 @@ void TWinFR_Batiprix::CartellaDigitata() {
 
 void TWinFR_Batiprix::ScegliEdizione() {
   cartellaCaricata_ = EdtFileToConv->text().trimmed();
-  manifesto_ = SelezionaEdizione(this, ElencaManifesti(CartelleManifesti(Sorgente())));
+  const std::vector<std::string> cartelle = CartelleManifesti(Sorgente());
+  manifesto_ = SelezionaEdizione(this, ElencaManifesti(cartelle), cartelle);
   lotti_.clear();
   voci_.clear();
   descrizioni_.clear();

@@ -7,6 +7,7 @@
 #include "Platform/messagesink.h"
 #include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/messaggi.h"
 #include "Shared/core/risorse.h"
 
 namespace tarivox {
@@ -93,7 +94,7 @@ RisultatoConversione RisultatoDi(EsitoConversione esito, const ContestoConversio
 }
 
 std::string TestoErroreImprevisto(const std::string& dettaglio) {
-  std::string t = "Errore imprevisto";
+  std::string t = TestoMessaggio(msg::ErroreImprevisto);
   if (!dettaglio.empty()) t += "\r\n" + dettaglio;
   return t;
 }
@@ -133,7 +134,7 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
     leggi();
     if (ctx.VociScritte() == 0) {
       Scarta(exp);
-      MostraErrore(TarivoxError(kMsgNessunaVoce).Proprio(mb::ICONERROR));
+      MostraErrore(TarivoxError(TestoMessaggio(msg::NessunaVoce)).Proprio(mb::ICONERROR));
       return EsitoConversione::Errore;
     }
     bool salvato = exp.SalvaDocumento();

@@ -1,5 +1,6 @@
 #include "Shared/core/xmltext.h"
 
+#include "Shared/core/messaggi.h"
 #include <charconv>
 #include <cstring>
 
@@ -111,13 +112,11 @@ std::string UnescapeXML(std::string_view S) {
 namespace {
 
 [[noreturn]] void ErroreElemento(long posizione, std::string_view nome) {
-  throw TarivoxError("Errore: Carattere " + std::to_string(posizione) + ". L'elemento XML \"" + std::string(nome) +
-                     "\" non \xE8 ben formato!");
+  throw TarivoxError(TestoMessaggio(msg::ElementoXMLMalformato, {std::to_string(posizione), nome}));
 }
 
 [[noreturn]] void ErroreAttributo(long posizione, std::string_view nome) {
-  throw TarivoxError("Errore: Carattere " + std::to_string(posizione) + ". L'attributo XML \"" + std::string(nome) +
-                     "\" non \xE8 ben formato!");
+  throw TarivoxError(TestoMessaggio(msg::AttributoXMLMalformato, {std::to_string(posizione), nome}));
 }
 
 // 1-based character at position p; NUL outside the text.
@@ -348,8 +347,7 @@ bool LeggiAttributoXMLBool(std::string_view Nome, std::string_view Testo, bool D
   if (TextToReal(v, number)) return number != 0;
   if (EqualsIgnoringAsciiCase(v, "true")) return true;
   if (EqualsIgnoringAsciiCase(v, "false")) return false;
-  throw TarivoxError("Il valore \"" + v + "\" dell'attributo XML \"" + std::string(Nome) +
-                     "\" non \xE8 un valore logico (true, false o un numero).");
+  throw TarivoxError(TestoMessaggio(msg::AttributoNonBooleano, {v, Nome}));
 }
 
 int64_t LeggiAttributoXMLInt64(std::string_view Nome, std::string_view Testo, int64_t Default, long Da, long A) {
@@ -357,8 +355,7 @@ int64_t LeggiAttributoXMLInt64(std::string_view Nome, std::string_view Testo, in
   if (!ValoreAttributoXML(Nome, Testo, Da, A, v)) return Default;
   int64_t n = 0;
   if (ReadWhole64(v, n)) return n;
-  throw TarivoxError("Il valore \"" + v + "\" dell'attributo XML \"" + std::string(Nome) +
-                     "\" non \xE8 un numero intero.");
+  throw TarivoxError(TestoMessaggio(msg::AttributoNonIntero, {v, Nome}));
 }
 
 }  // namespace tarivox

@@ -77,7 +77,8 @@ TEST_F(EN_SponFormTest, DallaCartellaAlDocumento) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_TRUE(dialoghi.risultati[0].startsWith("Ho creato il file\r\n"));
+  // The item whose rates are all dashes is named by a warning ahead of the end text.
+  EXPECT_TRUE(dialoghi.risultati[0].contains("Ho creato il file\r\n")) << dialoghi.risultati[0].toStdString();
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((uscita + "spon.XQXE").c_str()));
   EXPECT_EQ(doc.select_nodes("//QxeElencoPrezzi/EPItem").size(), 9u);

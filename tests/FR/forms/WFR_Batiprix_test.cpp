@@ -20,6 +20,7 @@
 #include "FR/forms/DlgSelectionEdition.h"
 #include "FR/forms/WFR_Batiprix.h"
 #include "Platform/settingsstore.h"
+#include "Shared/core/routines.h"
 #include "Shared/core/forms/formtest.h"
 
 namespace tarivox {
@@ -146,12 +147,22 @@ TEST_F(FR_BatiprixFormTest, CartellaAnnullataENessunaEdizione) {
   EXPECT_TRUE(f.BtnInfoEdition->isEnabled());
 
   // No manifest installed nor beside the tables: the edition dialog opens
-  // empty; closing it leaves nothing to convert.
-  SulDialogoModale<TDlgSelezionaEdizione>([](TDlgSelezionaEdizione& d) {
+  // with no edition and says why, naming where it looked; closing it leaves
+  // nothing to convert.
+  const std::string tabelle = Tabelle("senza-manifesti", {});
+  QString perche;
+  SulDialogoModale<TDlgSelezionaEdizione>([&perche](TDlgSelezionaEdizione& d) {
     EXPECT_EQ(d.LsbSelezioneEdizione->count(), 0);
+    EXPECT_TRUE(d.LblNessunaEdizione->isVisible());
+    perche = d.LblNessunaEdizione->text();
     d.close();
   });
-  ScegliCartella(f, Tabelle("senza-manifesti", {}));
+  ScegliCartella(f, tabelle);
+  EXPECT_TRUE(perche.startsWith(QString::fromUtf8("Aucune \u00e9dition Batiprix n'est install\u00e9e : aucun fichier "
+                                                  "\"manifest-*.xml\" n'a \u00e9t\u00e9 trouv\u00e9 dans les dossiers :")))
+      << perche.toStdString();
+  EXPECT_TRUE(perche.contains(QString::fromStdString(CartellaConBarra(tabelle)))) << perche.toStdString();
+  EXPECT_TRUE(perche.contains(QString::fromStdString(config_ + "Batiprix/"))) << perche.toStdString();
   EXPECT_EQ(f.CmbLOT->count(), 0);
   EXPECT_FALSE(f.CmbLOT->isEnabled());
   EXPECT_FALSE(f.BtnInfoEdition->isEnabled());

@@ -56,6 +56,9 @@ INSERT INTO TV1_COMP VALUES (200, 301, 2, 7), (202, 303, 1, 7), (203, 302, 1, 7)
 -- A row whose owner is not an item of the budget: reported and skipped.
 INSERT INTO TV1_ITOR VALUES (400, 'X.900', 'Alheio', 9, 0, 0, 4, 0, 0);
 INSERT INTO TV1_COMP VALUES (400, 301, 5, 7);
+-- A row whose owner is in no table, and one whose component is in no table:
+-- both reported by their keys.
+INSERT INTO TV1_COMP VALUES (777, 301, 1, 7), (201, 999, 1, 7);
 -- Budget 9: no compositions; its items all go under OUTRO.
 INSERT INTO TV1_ITOR VALUES (500, 'R.001', 'Demoli' || CHAR(231) || CHAR(227) || 'o', 9, 8, 1, 4, 15, 15);
 INSERT INTO TV1_ITOR VALUES (501, 'R.002', 'Entulho', 9, 51, 1, 4, 4.5, 4.5);

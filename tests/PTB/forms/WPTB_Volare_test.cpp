@@ -129,7 +129,7 @@ TEST_F(VolareWizard, FivePagesToTheDocument) {
   EXPECT_TRUE(dialoghi.risultati[0].contains(QString::fromStdString(scritto))) << dialoghi.risultati[0].toStdString();
   // The composition row whose owner is not in the budget is the run's
   // warning: it heads the closing box, ahead of the success text.
-  EXPECT_TRUE(dialoghi.risultati[0].startsWith(QStringLiteral("1 linha de composição ignorada: ")))
+  EXPECT_TRUE(dialoghi.risultati[0].startsWith(QStringLiteral("La riga di TV1_COMP con ITOR1_COD 777 e ITOR1_COD0 301 non è scritta")))
       << dialoghi.risultati[0].toStdString();
   EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral("\"X.900\"")));
   EXPECT_TRUE(dialoghi.risultati[0].contains(QStringLiteral(".\r\nHo creato il file\r\n")));

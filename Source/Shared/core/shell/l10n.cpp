@@ -121,44 +121,6 @@ const std::vector<Risorsa>& TutteLeRisorse() {
   return tutte;
 }
 
-std::map<std::string, std::map<std::string, std::string>> LeggiFileLingua(const std::string& testoUtf8) {
-  std::map<std::string, std::map<std::string, std::string>> sezioni;
-  std::string testo = testoUtf8;
-  if (testo.rfind("\xEF\xBB\xBF", 0) == 0) testo.erase(0, 3);
-  std::string sezione;
-  std::size_t i = 0;
-  while (i < testo.size()) {
-    std::size_t fine = testo.find('\n', i);
-    if (fine == std::string::npos) fine = testo.size();
-    const std::string riga = Trim(testo.substr(i, fine - i));
-    i = fine + 1;
-    if (riga.empty() || riga[0] == ';' || riga[0] == '#') continue;
-    if (riga.front() == '[' && riga.back() == ']') {
-      sezione = Trim(riga.substr(1, riga.size() - 2));
-      continue;
-    }
-    const auto uguale = riga.find('=');
-    if (uguale == std::string::npos) continue;
-    const std::string chiave = Trim(riga.substr(0, uguale));
-    const std::string grezzo = Trim(riga.substr(uguale + 1));
-    std::string valore;
-    for (std::size_t k = 0; k < grezzo.size(); ++k) {
-      if (grezzo[k] == '\\' && k + 1 < grezzo.size()) {
-        const char n = grezzo[++k];
-        if (n == 'n') valore += "\r\n";
-        else if (n == 'r') valore += '\r';  // a lone CR, as some message texts have
-        else if (n == 't') valore += '\t';
-        else if (n == 's') valore += ' ';  // a blank kept at either end of a value
-        else valore += n;
-      } else {
-        valore += grezzo[k];
-      }
-    }
-    sezioni[sezione][chiave] = Utf8ToCp1252(valore);
-  }
-  return sezioni;
-}
-
 TKVL10n::~TKVL10n() {
   if (traduttoreInstallato_) ImpostaTraduttoreTesti({});
 }

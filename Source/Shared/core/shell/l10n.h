@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Shared/core/messaggi.h"
 #include "Shared/core/risorse.h"
 
 class QWidget;
@@ -73,8 +74,5 @@ TKVL10n& KVL10n();
 // Frees the singleton (the next call creates a new one: tests).
 void LiberaKVL10n();
 
-// Parses a language file's text into sections of keys; values are turned
-// from UTF-8 into Windows-1252, "\n" in a value into a line break (CR LF).
-std::map<std::string, std::map<std::string, std::string>> LeggiFileLingua(const std::string& testoUtf8);
 
 }  // namespace tarivox

@@ -1,0 +1,98 @@
+// The messages of the BC3 browser's interpreter, analysis, fragments and
+// database loader, in the language of the running edition.
+#pragma once
+
+#include <vector>
+
+#include "Shared/core/messaggi.h"
+
+namespace tarivox::msg::es {
+inline constexpr Messaggio SeStesso{"BC3SeStesso",
+                                    "La definizione di \"%1\" rimanda a se stessa: la voce parametrica non si pu\xF2 "
+                                    "risolvere."};
+inline constexpr Messaggio TestoOltreLimite{"BC3TestoOltreLimite",
+                                            "Espandendo \"%1\" il testo della voce parametrica supera %2 MB: la "
+                                            "definizione non si pu\xF2 risolvere."};
+inline constexpr Messaggio TroppeOpzioni{"BC3TroppeOpzioni",
+                                         "Il parametro %1 (\"%2\") ha %3 opzioni: una famiglia ne pu\xF2 avere al "
+                                         "massimo 26, una per lettera da \"a\" a \"z\"."};
+inline constexpr Messaggio IndiceVettore{"BC3IndiceVettore",
+                                         "L'indice \"%1\" del vettore \"%2\" non \xE8 un numero intero da 1 a %3: la "
+                                         "voce parametrica non si pu\xF2 risolvere."};
+inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
+                                         "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
+inline constexpr Messaggio TroppiPassi{"BC3TroppiPassi",
+                                       "La risoluzione di \"%1\" supera %2 passi: le definizioni della voce "
+                                       "parametrica si richiamano senza fine."};
+inline constexpr Messaggio TroppoAnnidata{"BC3TroppoAnnidata",
+                                          "La risoluzione di \"%1\" \xE8 annidata oltre %2 livelli: la voce "
+                                          "parametrica non si pu\xF2 risolvere."};
+inline constexpr Messaggio NonSiRisolve{"BC3NonSiRisolve",
+                                        "Il testo \"%1\" non si risolve in %2 passaggi: le definizioni della voce "
+                                        "parametrica si richiamano senza fine."};
+inline constexpr Messaggio CodiceOltreLimite{"BC3CodiceOltreLimite",
+                                             "Il codice \"%1\" supera %2 MB: la definizione non si pu\xF2 risolvere."};
+inline constexpr Messaggio ScomposizioneCiclica{"BC3ScomposizioneCiclica",
+                                                "La scomposizione di \"%1\" contiene se stessa: il prezzo non si pu\xF2 "
+                                                "calcolare."};
+inline constexpr Messaggio PrezzoComponente{"BC3PrezzoComponente",
+                                            "Il valore \"%1\" (prezzo) del componente \"%2\" non \xE8 un numero."};
+inline constexpr Messaggio QuantitaComponente{"BC3QuantitaComponente",
+                                              "Il valore \"%1\" (quantit\xE0) del componente \"%2\" non \xE8 un numero."};
+inline constexpr Messaggio QuantitaRiga{"BC3QuantitaRiga",
+                                        "La quantit\xE0 della riga \"%1\" di \"%2\" non si pu\xF2 calcolare: \"%3\"."};
+inline constexpr Messaggio ComponenteMancante{"BC3ComponenteMancante",
+                                              "Il componente \"%1\" non esiste nella banca dati."};
+inline constexpr Messaggio ScomposizioneAnnidata{"BC3ScomposizioneAnnidata",
+                                                 "La scomposizione di \"%1\" \xE8 annidata oltre %2 livelli: il prezzo "
+                                                 "non si pu\xF2 calcolare."};
+inline constexpr Messaggio FormulaPrezzoDi{"BC3FormulaPrezzoDi",
+                                           "La formula del prezzo di \"%1\" non si pu\xF2 calcolare: %2"};
+inline constexpr Messaggio MancaQuantitaIn{"BC3MancaQuantitaIn",
+                                           "Manca la quantit\xE0 del componente \"%1\" nella scomposizione di \"%2\"."};
+inline constexpr Messaggio FormulaPrezzo{"BC3FormulaPrezzo", "La formula del prezzo \"%1\" non si pu\xF2 calcolare."};
+inline constexpr Messaggio MancaQuantita{"BC3MancaQuantita", "Manca la quantit\xE0 del componente \"%1\"."};
+inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
+                                             "La scomposizione di \"%1\" \xE8 annidata troppo: il frammento non si "
+                                             "pu\xF2 scrivere."};
+inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
+                                          "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero."};
+inline constexpr Messaggio FileNonApribile{"BC3FileNonApribile", "Impossibile aprire il file \"%1\""};
+inline constexpr Messaggio FileIlleggibile{"BC3FileIlleggibile", "Errore di lettura del file \"%1\""};
+inline constexpr Messaggio SoloTreLivelli{"BC3SoloTreLivelli",
+                                          "Si possono trascinare solo i capitoli dei primi tre livelli."};
+// The test driver's BC3 mode, which answers as the browser would.
+inline constexpr Messaggio MassimoAmbiti{"BC3MassimoAmbiti", "Si possono scegliere al massimo 5 ambiti di prezzo."};
+inline constexpr Messaggio NessunConcetto{"BC3NessunConcetto",
+                                          "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."};
+inline constexpr Messaggio CapitoloFuoriAlbero{"BC3CapitoloFuoriAlbero",
+                                               "Il capitolo \"%1\" non \xE8 nell'albero dei capitoli."};
+inline constexpr Messaggio AmbitoInesistente{"BC3AmbitoInesistente",
+                                             "L'ambito di prezzo %1 non esiste: la banca dati ne ha %2."};
+inline constexpr Messaggio NonVoce{"BC3NonVoce", "Il codice \"%1\" non \xE8 una voce della banca dati."};
+inline constexpr Messaggio OpzioneMancante{"BC3OpzioneMancante", "Il parametro %1 non ha l'opzione \"%2\"."};
+inline constexpr Messaggio CombinazioneEsclusa{"BC3CombinazioneEsclusa",
+                                               "La combinazione \"%1\" \xE8 esclusa dalla famiglia."};
+inline constexpr Messaggio NessunaCombinazione{"BC3NessunaCombinazione",
+                                               "La famiglia \"%1\" non ha alcuna combinazione ammessa."};
+}  // namespace tarivox::msg::es
+
+namespace tarivox {
+// The messages of the BC3 browser that the language files translate.
+inline const std::vector<Messaggio>& MessaggiES_BC3() {
+  static const std::vector<Messaggio> tutti = {
+      msg::es::SeStesso,          msg::es::TestoOltreLimite,   msg::es::TroppeOpzioni,
+      msg::es::IndiceVettore,     msg::es::VettoreAtteso,      msg::es::TroppiPassi,
+      msg::es::TroppoAnnidata,    msg::es::NonSiRisolve,       msg::es::CodiceOltreLimite,
+      msg::es::ScomposizioneCiclica, msg::es::PrezzoComponente, msg::es::QuantitaComponente,
+      msg::es::QuantitaRiga,      msg::es::ComponenteMancante, msg::es::ScomposizioneAnnidata,
+      msg::es::FormulaPrezzoDi,   msg::es::MancaQuantitaIn,    msg::es::FormulaPrezzo,
+      msg::es::MancaQuantita,     msg::es::FrammentoAnnidato,  msg::es::PrezzoConcetto,
+      msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,
+      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::NonVoce,
+      msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
+      msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,
+  };
+  return tutti;
+}
+}  // namespace tarivox

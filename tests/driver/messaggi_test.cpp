@@ -1,0 +1,83 @@
+// The messages the readers of the French, English and Portuguese editions,
+// the BC3 browser of the Spanish one and the shared core can raise: each is a text of its edition's language
+// file, with the same parts as the program's Italian text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EN/WEN_Spon.h"
+#include "ES/bc3messaggi.h"
+#include "FR/WFR_Batiprix.h"
+#include "PTB/WPTB_Volare.h"
+#include "Platform/fileutil.h"
+#include "Shared/core/messaggi.h"
+
+namespace tarivox {
+namespace {
+
+std::string Risorse() { return std::string(TARIVOX_TESTS_DIR) + "/../Resources"; }
+
+// The parts (%1 to %9) a text names.
+std::set<char> Parti(const std::string& testo) {
+  std::set<char> p;
+  for (size_t i = 0; i + 1 < testo.size(); ++i)
+    if (testo[i] == '%' && testo[i + 1] >= '1' && testo[i + 1] <= '9') p.insert(testo[i + 1]);
+  return p;
+}
+
+std::vector<Messaggio> Con(std::vector<Messaggio> a, const std::vector<Messaggio>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Messaggi, OgniMessaggioETestoDelFileDellaSuaLingua) {
+  const struct {
+    const char* codice;
+    std::vector<Messaggio> messaggi;
+  } edizioni[] = {
+      {"IT", MessaggiComuni()},
+      {"FR", Con(MessaggiComuni(), MessaggiFR_Batiprix())},
+      {"EN", Con(MessaggiComuni(), MessaggiEN_Spon())},
+      {"PTB", Con(MessaggiComuni(), MessaggiPTB_Volare())},
+      {"ES", Con(MessaggiComuni(), MessaggiES_BC3())},
+  };
+  for (const auto& e : edizioni) {
+    SCOPED_TRACE(e.codice);
+    const auto lingua = LeggiFileLingua(
+        LeggiFile(Risorse() + "/" + e.codice + "/Tarivox." + e.codice + ".LSYS"));
+    ASSERT_TRUE(lingua.count("Messaggi"));
+    const auto& testi = lingua.at("Messaggi");
+    std::set<std::string> chiavi;
+    for (const Messaggio& m : e.messaggi) {
+      EXPECT_TRUE(chiavi.insert(m.chiave).second) << "two messages share the key " << m.chiave;
+      const auto t = testi.find(m.chiave);
+      ASSERT_NE(t, testi.end()) << m.chiave;
+      EXPECT_FALSE(t->second.empty()) << m.chiave;
+      EXPECT_EQ(Parti(t->second), Parti(m.italiano)) << m.chiave << ": " << t->second;
+      // The Italian file holds the program's own words.
+      if (std::string(e.codice) == "IT") EXPECT_EQ(t->second, m.italiano) << m.chiave;
+    }
+    // No key of the file is left over from a message that is gone.
+    for (const auto& [chiave, testo] : testi) EXPECT_TRUE(chiavi.count(chiave)) << chiave;
+  }
+}
+
+// The French and English readers build no message from a text of their
+// own: every error and warning goes through the edition's messages.
+TEST(Messaggi, ILettoriNonScrivonoTestiFissi) {
+  for (const char* sorgente : {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp",
+                               "/../Source/ES/bc3analisi.cpp", "/../Source/ES/bc3frammenti.cpp"}) {
+    std::ifstream f(std::string(TARIVOX_TESTS_DIR) + sorgente, std::ios::binary);
+    const std::string testo{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(testo.empty()) << sorgente;
+    for (const char* fisso : {"TarivoxError(\"", "Avviso(\"", "errore(\""})
+      EXPECT_EQ(testo.find(fisso), std::string::npos) << sorgente << ": " << fisso;
+  }
+}
+
+}  // namespace
+}  // namespace tarivox
