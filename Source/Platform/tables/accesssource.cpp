@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -298,6 +300,15 @@ class MdbSession {
     } else {
       double d;
       if (internal::ParseReal(text, d)) return Value::FromReal(d);
+      // A real the database holds but that is no number (a NaN or an
+      // infinity written by the program that made the file) is the value
+      // itself: the reader that takes it as a price says so and goes on,
+      // a whole table is not refused for one field.
+      std::string t(text);
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (t == "nan" || t == "-nan" || t == "+nan") return Value::FromReal(std::numeric_limits<double>::quiet_NaN());
+      if (t == "inf" || t == "+inf" || t == "infinity") return Value::FromReal(std::numeric_limits<double>::infinity());
+      if (t == "-inf" || t == "-infinity") return Value::FromReal(-std::numeric_limits<double>::infinity());
     }
     Throw("Valore non leggibile " + Quoted(Utf8ToCp1252(text)) + " nel database " + Quoted(Path()) + ".", Path(), table,
           row, field);
