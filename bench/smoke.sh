@@ -3,6 +3,8 @@
 # lists (the smallest), so that a benchmark that no longer runs fails the
 # test suite. Timings are not looked at.
 set -euo pipefail
+# Each benchmark takes one iteration of its smallest size (bench/provabreve.h).
+export TARIVOX_BENCH_PROVA=1
 bin=$1
 mapfile -t tutti < <("$bin" --benchmark_list_tests)
 declare -A visti=()

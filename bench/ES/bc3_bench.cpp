@@ -23,6 +23,7 @@
 #include "ES/bc3loader.h"
 #include "ES/bc3memoria.h"
 #include "genera_bc3_reale.h"
+#include "provabreve.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ void Dimensioni(benchmark::internal::Benchmark* b) {
   b->ArgNames({"dimensione", "reale"});
   if (FileDaAmbiente()) {
     b->Args({0, 0});
+  } else if (tarivox::bench::ProvaBreve()) {
+    b->Args({kPiccolo / 50, 0})->Args({1, 1});
   } else {
     b->Args({kPiccolo, 0})->Args({kGrande, 0})->Args({15, 1})->Args({150, 1});
   }
@@ -259,7 +262,7 @@ void BM_CaricaBC3(benchmark::State& state) {
   state.counters["rapporto_minimi"] = minimoCarica / minimoScansione;
   state.counters["ms_per_MB"] = totale / static_cast<double>(state.iterations()) * 1e3 / (dimensione / 1e6);
 }
-BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
+BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(tarivox::bench::Tempi<1, 3>);
 
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
@@ -305,6 +308,6 @@ void BM_CaricaBC3DaCache(benchmark::State& state) {
   state.counters["picco_su_file"] = static_cast<double>(picco) / dimensione;
   std::filesystem::remove_all(cartella);
 }
-BENCHMARK(BM_CaricaBC3DaCache)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3);
+BENCHMARK(BM_CaricaBC3DaCache)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(tarivox::bench::Tempi<1, 3>);
 
 }  // namespace

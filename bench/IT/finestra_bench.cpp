@@ -19,6 +19,7 @@
 #include "Shared/core/exportxqxe.h"
 #include "Shared/core/forms/WTarivox.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
+#include "provabreve.h"
 
 namespace {
 
@@ -106,7 +107,9 @@ void BM_CuneoFinestra(benchmark::State& state) {
   ImpostaBoxRisultato(box);
 }
 
-BENCHMARK(BM_CuneoDriver)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CuneoFinestra)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 300 000 rows; a short run reads 3 000.
+const long kRighe = tarivox::bench::ProvaBreve() ? 3000 : 300000;
+BENCHMARK(BM_CuneoDriver)->Arg(kRighe)->Unit(benchmark::kMillisecond)->Apply(tarivox::bench::Iterazioni<3>);
+BENCHMARK(BM_CuneoFinestra)->Arg(kRighe)->Unit(benchmark::kMillisecond)->Apply(tarivox::bench::Iterazioni<3>);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Platform/fileutil.h"
 #include "Shared/core/exportqxe.h"
 #include "Shared/core/exportxqxe.h"
+#include "provabreve.h"
 
 namespace tarivox {
 namespace {
@@ -196,7 +197,7 @@ void BM_ExportXQXE(benchmark::State& state) {
   }
   Riporta(state, "XQXE", file, picco, tempi, 5);
 }
-BENCHMARK(BM_ExportXQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportXQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(tarivox::bench::Iterazioni<5>);
 
 void BM_ExportQXE(benchmark::State& state) {
   const long voci = state.range(0);
@@ -228,7 +229,7 @@ void BM_ExportQXE(benchmark::State& state) {
   }
   Riporta(state, "QXE", file, picco, tempi, 0);
 }
-BENCHMARK(BM_ExportQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(tarivox::bench::Iterazioni<5>);
 
 }  // namespace
 }  // namespace tarivox

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <ranges>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/eseguiriga.h"
 #include "support/testsupport.h"
 
 namespace tarivox::test::driver {
@@ -32,7 +34,8 @@ struct Uscita {
   std::string testo;
 };
 
-inline Uscita Esegui(const std::vector<std::string>& argomenti) {
+// A run of tarivox-run as a process, for the tests of its command line.
+inline Uscita EseguiProcesso(const std::vector<std::string>& argomenti) {
   std::string comando = TARIVOX_RUN;
   for (const std::string& a : argomenti) comando += " " + Virgolette(a);
   comando += " 2>&1";
@@ -43,6 +46,17 @@ inline Uscita Esegui(const std::vector<std::string>& argomenti) {
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) u.testo.append(buf.data(), n);
   int stato = pclose(p);
   u.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  return u;
+}
+
+// The same run made in the test's own process: what tarivox-run would print
+// on its standard output and error, in the order it prints it, and its exit
+// status. No process is started for it.
+inline Uscita Esegui(const std::vector<std::string>& argomenti) {
+  std::ostringstream testo;
+  Uscita u;
+  u.codice = EseguiRiga(argomenti, testo, testo);
+  u.testo = testo.str();
   return u;
 }
 

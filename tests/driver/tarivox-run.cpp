@@ -7,163 +7,16 @@
 // error or an empty result, 2 on a usage error (an unknown caption or key, a
 // value the form cannot express). A list's elements are joined by ","; a ","
 // inside an element is written "\," and a "\" is written "\\".
-#include <cstdio>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "Platform/codepage.h"
-#include "Platform/fileutil.h"
-#include "Platform/messagesink.h"
-#include "Platform/tarivoxerror.h"
-#include "Shared/core/TabellaProcedure.h"
-#include "Shared/core/conversione.h"
-#include "Shared/core/messaggi.h"
-#include "Shared/core/registro.h"
-#include "Shared/core/routines.h"
-
-using namespace tarivox;
-
-namespace {
-
-int Uso(const std::string& perche) {
-  std::cerr << "tarivox-run: " << perche << "\n"
-            << "uso: tarivox-run --caption \"<caption>\" --source <sorgente> --output-dir <cartella> "
-               "--output-name <nome> [chiave=valore ...]\n"
-            << "  una lista: elementi separati da \",\"; in un elemento \",\" si scrive \"\\,\" e \"\\\" si scrive \"\\\\\"\n";
-  return 2;
-}
-
-// The captions are Windows-1252 in the table; the command line is UTF-8.
-const Procedura* TrovaProceduraInTutte(const std::string& caption, Edizione& edizione) {
-  for (Edizione e : {Edizione::IT, Edizione::FR, Edizione::EN, Edizione::ES, Edizione::PTB})
-    if (const Procedura* p = TrovaProcedura(e, caption)) {
-      edizione = e;
-      return p;
-    }
-  return nullptr;
-}
-
-// Paths reach the file system as the command line gave them; messages show
-// them in the program's code page, as the form does.
-std::string Mostrato(const std::string& p) { return IsValidUtf8(p) ? Utf8ToCp1252(p) : p; }
-
-// The source must be what the form's edit would accept before anything is
-// written: a readable file, a folder, or readable files joined by ";".
-void ControllaSorgente(const DescrittoreConvertitore& d, const std::string& sorgente) {
-  switch (d.sorgente) {
-    case TipoSorgente::File:
-      ControllaFileLeggibile(sorgente, Mostrato(sorgente));
-      break;
-    case TipoSorgente::FileMultipli: {
-      size_t inizio = 0;
-      while (inizio <= sorgente.size()) {
-        size_t fine = sorgente.find(';', inizio);
-        if (fine == std::string::npos) fine = sorgente.size();
-        const std::string parte = sorgente.substr(inizio, fine - inizio);
-        ControllaFileLeggibile(parte, Mostrato(parte));
-        inizio = fine + 1;
-      }
-      break;
-    }
-    case TipoSorgente::Cartella:
-      if (!EsisteCartella(sorgente))
-        throw TarivoxError("La cartella \"" + Mostrato(sorgente) + "\" non esiste.").Proprio(mb::ICONERROR);
-      break;
-    case TipoSorgente::Server:
-      break;
-  }
-}
-
-}  // namespace
+#include "eseguiriga.h"
 
 // The BC3 browser's fragments (modobc3.cpp); -1 when not asked for.
 int ModoBC3(int argc, char** argv);
 
 int main(int argc, char** argv) {
   if (const int bc3 = ModoBC3(argc, argv); bc3 >= 0) return bc3;
-  std::string caption, sorgente, cartella, nome;
-  bool haCaption = false, haSorgente = false, haCartella = false, haNome = false;
-  OpzioniRiga opzioni;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto valore = [&](std::string& dove, bool& visto) {
-      if (i + 1 >= argc) return false;
-      dove = argv[++i];
-      visto = true;
-      return true;
-    };
-    bool ok = true;
-    if (a == "--caption") ok = valore(caption, haCaption);
-    else if (a == "--source") ok = valore(sorgente, haSorgente);
-    else if (a == "--output-dir") ok = valore(cartella, haCartella);
-    else if (a == "--output-name") ok = valore(nome, haNome);
-    else if (a.rfind("--", 0) != 0 && a.find('=') != std::string::npos && a.find('=') > 0)
-      opzioni[a.substr(0, a.find('='))] = a.substr(a.find('=') + 1);
-    else
-      return Uso("argomento non riconosciuto: " + a);
-    if (!ok) return Uso("manca il valore di " + a);
-  }
-  if (!haCaption || !haSorgente || !haCartella || !haNome)
-    return Uso("servono --caption, --source, --output-dir e --output-name");
-
-  std::string captionCp = IsValidUtf8(caption) ? Utf8ToCp1252(caption) : caption;
-  Edizione edizione = Edizione::IT;
-  const Procedura* proc = TrovaProceduraInTutte(captionCp, edizione);
-  if (!proc) return Uso("nessuna procedura con la caption \"" + caption + "\"");
-  // The run speaks the language of the procedure's edition, as the program
-  // started in that edition does.
-  if (edizione != Edizione::IT) {
-    const std::string codice = CodiceEdizione(edizione);
-    try {
-      CaricaFileLingua(std::string(TARIVOX_RESOURCES) + "/" + codice + "/Tarivox." + codice + ".LSYS");
-    } catch (const TarivoxError& e) {
-      return Uso(Cp1252ToUtf8(e.Messaggio()));
-    }
-  }
-  if (proc->azione != AzioneProcedura::Convertitore) return Uso("\"" + caption + "\" non apre un convertitore");
-  const DescrittoreConvertitore* d = TrovaConvertitore(proc->form);
-  if (!d) return Uso("la procedura \"" + caption + "\" (" + proc->form + ") non \xC3\xA8 ancora disponibile");
-  RichiestaLettura richiesta{captionCp, sorgente, {}};
-  try {
-    richiesta.opzioni = CompletaOpzioni(*d, opzioni);
-  } catch (const ErroreOpzione& e) {
-    return Uso(Cp1252ToUtf8(e.what()));
-  }
-
-  // Every message the run would show is printed; a question is answered as
-  // a user who agrees would answer it.
-  SetMessageSink([](const std::string& testo, const std::string& titolo, unsigned flags) {
-    std::cout << Cp1252ToUtf8(titolo) << ": " << Cp1252ToUtf8(testo) << std::endl;
-    return (flags & 0xF) == mb::YESNO || (flags & 0xF) == mb::YESNOCANCEL ? id::YES : id::OK;
-  });
-
-  // The exporter gives the document its extension: a name that already
-  // ends with it would be written NAME.XQXE.XQXE.
-  if (nome.size() >= 5 && nome.compare(nome.size() - 5, 5, ".XQXE") == 0) nome.resize(nome.size() - 5);
-  try {
-    ControllaNomeRisultato(nome);
-    ControllaSorgente(*d, sorgente);
-  } catch (const TarivoxError& e) {
-    MostraErrore(e);
-    return 1;
-  }
-
-  ProprietarioExportStandard proprietario;
-  ContestoConversione ctx;
-  const RisultatoConversione risultato =
-      EseguiConvertitoreSenzaForm(*d, richiesta, CartellaConBarra(cartella), nome, proprietario, ctx);
-  const EsitoConversione esito = risultato.esito;
-  if (esito == EsitoConversione::Riuscita) {
-    // The end-of-conversion box as the form shows it: the warnings, one a
-    // line, on standard error, then the success text.
-    std::cout << std::flush;
-    for (const std::string& a : risultato.avvisi) std::cerr << Cp1252ToUtf8(a) << "\r\n" << std::flush;
-    std::cout << Cp1252ToUtf8(TestoRiuscitaConvertitore(*d, false, Mostrato(risultato.nome), risultato))
-              << std::endl;
-    return 0;
-  }
-  if (esito == EsitoConversione::Annullata || esito == EsitoConversione::Rifiutata)
-    std::cout << Cp1252ToUtf8(TestoConversioneInterrottaStandard()) << std::endl;
-  return 1;
+  return tarivox::EseguiRiga(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -22,7 +22,7 @@ const char* const kDei = "Prezzari per l'edilizia - DEI - 2000";
 
 TEST(TarivoxRun, CuneoScriveVociLivelliEID) {
   std::string out = Cartella("cuneo");
-  Uscita u = Esegui({"--caption", kCuneo, "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name",
+  Uscita u = EseguiProcesso({"--caption", kCuneo, "--source", Dato("cuneo.txt"), "--output-dir", out, "--output-name",
                      "listino"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   EXPECT_EQ(u.testo, "Ho creato il file\r\n" + out + "/listino.XQXE" + "\r\nche dovrà essere aperto con un programma della famiglia Calcora.\n");
@@ -50,7 +50,7 @@ TEST(TarivoxRun, CuneoScriveVociLivelliEID) {
 TEST(TarivoxRun, Dei2000ScriveVociSenzaLivelli) {
   std::string out = Cartella("dei");
   Uscita u =
-      Esegui({"--caption", kDei, "--source", Dato("dei2000.txt"), "--output-dir", out, "--output-name", "dei"});
+      EseguiProcesso({"--caption", kDei, "--source", Dato("dei2000.txt"), "--output-dir", out, "--output-name", "dei"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((out + "/dei.XQXE").c_str()));
@@ -141,7 +141,7 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
-    Uscita u = Esegui(c.argomenti);
+    Uscita u = EseguiProcesso(c.argomenti);
     EXPECT_EQ(u.codice, c.codice) << u.testo;
     EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
   }
@@ -170,7 +170,7 @@ TEST(TarivoxRun, Dei2000PrezzoCheNonEUnNumero) {
 TEST(TarivoxRun, Ferrara2013ScriveLivelliEVoci) {
   const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara 2013";
   std::string out = Cartella("ferrara2013");
-  Uscita u = Esegui({"--caption", kFerrara, "--source", Dato("ferrara2013.xls"), "--output-dir", out,
+  Uscita u = EseguiProcesso({"--caption", kFerrara, "--source", Dato("ferrara2013.xls"), "--output-dir", out,
                      "--output-name", "ferrara"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   pugi::xml_document doc;
@@ -231,7 +231,7 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
   int n = 0;
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
-    Uscita u = Esegui({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
+    Uscita u = EseguiProcesso({"--caption", c.caption, "--source", c.sorgente, "--output-dir", out, "--output-name",
                        "x" + std::to_string(n++)});
     EXPECT_EQ(u.codice, 1) << u.testo;
     EXPECT_NE(u.testo.find(c.testo), std::string::npos) << u.testo;
@@ -246,7 +246,7 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
 TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
   const char* const kTelecom = "Prezzario TELECOM  R15";
   std::string out = Cartella("telecom");
-  Uscita u = Esegui({"--caption", kTelecom, "--source", Dato("telecom.db") + ";" + Dato("unita.db"), "--output-dir",
+  Uscita u = EseguiProcesso({"--caption", kTelecom, "--source", Dato("telecom.db") + ";" + Dato("unita.db"), "--output-dir",
                      out, "--output-name", "telecom", "somma_descrizione=si"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   pugi::xml_document doc;
@@ -257,13 +257,13 @@ TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
 
   // One of the two tables missing: refused before anything is written.
   std::string mancante = Cartella("telecom-mancante");
-  u = Esegui({"--caption", kTelecom, "--source", Dato("telecom.db") + ";" + mancante + "/unita.db", "--output-dir",
+  u = EseguiProcesso({"--caption", kTelecom, "--source", Dato("telecom.db") + ";" + mancante + "/unita.db", "--output-dir",
               mancante, "--output-name", "telecom"});
   EXPECT_EQ(u.codice, 1) << u.testo;
   EXPECT_FALSE(fs::exists(mancante + "/telecom.XQXE"));
 
   std::string venezia = Cartella("venezia");
-  u = Esegui({"--caption", "Listini VENEZIA/MESTRE", "--source", Dato("venezia.dbf"), "--output-dir", venezia,
+  u = EseguiProcesso({"--caption", "Listini VENEZIA/MESTRE", "--source", Dato("venezia.dbf"), "--output-dir", venezia,
               "--output-name", "venezia"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   pugi::xml_document dv;
@@ -279,7 +279,7 @@ TEST(TarivoxRun, TelecomEVeneziaDaTabelle) {
   // warning on stderr names its table, row and field.
   std::string errata = Cartella("venezia-errata");
   const std::string sorgente = Dato("venezia_prezzo_errato.dbf");
-  u = Esegui({"--caption", "Listini VENEZIA/MESTRE", "--source", sorgente, "--output-dir", errata, "--output-name",
+  u = EseguiProcesso({"--caption", "Listini VENEZIA/MESTRE", "--source", sorgente, "--output-dir", errata, "--output-name",
               "venezia"});
   EXPECT_EQ(u.codice, 0) << u.testo;
   EXPECT_NE(u.testo.find("Il prezzo \"n.d.\" della voce \"V01a\" non \u00e8 un numero: la voce \u00e8 scritta con "
@@ -297,7 +297,7 @@ TEST(TarivoxRun, PercorsiConLettereAccentate) {
   fs::path cartella = fs::path(base) / "Universit\xC3\xA0";
   fs::create_directories(cartella);
   fs::copy_file(Dato("cuneo.txt"), cartella / "listino \xC3\xA8.txt");
-  Uscita u = Esegui({"--caption", kCuneo, "--source", (cartella / "listino \xC3\xA8.txt").string(), "--output-dir",
+  Uscita u = EseguiProcesso({"--caption", kCuneo, "--source", (cartella / "listino \xC3\xA8.txt").string(), "--output-dir",
                      (cartella / "uscita").string(), "--output-name", "prezzi \xC3\xA0"});
   ASSERT_EQ(u.codice, 0) << u.testo;
   EXPECT_TRUE(fs::exists(cartella / "uscita" / "prezzi \xC3\xA0.XQXE"));

@@ -5,9 +5,10 @@
 // each run must end either with a complete document or with an error shown
 // and nothing left in the output folder, temporary files included.
 //
-// Each run is made in a child process under a time limit: a reader that
-// loops for ever, or runs away, fails its test instead of stopping the whole
-// suite. A crash or a sanitizer report in the child fails it too.
+// The runs of each converter are made one after another in one child
+// process under a time limit: a reader that loops for ever, or runs away,
+// fails its converter's test instead of stopping the whole suite. A crash or
+// a sanitizer report in the child fails it too, naming the run it had begun.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -43,12 +45,13 @@ namespace fs = std::filesystem;
 #endif
 
 // A conversion of a sample takes milliseconds, the 10 MB line well under a
-// second; a run that has not answered by then is a hang. The sanitizers make
-// every run several times slower.
+// second, and a converter's damaged copies a few seconds together; a child
+// that has not ended by the limit hangs. The sanitizers make every run
+// several times slower.
 #ifdef TARIVOX_SANITIZZATO
-constexpr int kSecondiLimite = 90;
+constexpr int kSecondiLimite = 300;
 #else
-constexpr int kSecondiLimite = 30;
+constexpr int kSecondiLimite = 100;
 #endif
 
 // Converters known to hang or run away on a family below, each with the
@@ -136,19 +139,80 @@ std::vector<Danno> Danni(size_t dimensione) {
   return d;
 }
 
-// --- One run in a child process ------------------------------------------------
+// --- The runs of one converter in a child process -----------------------------
 
-// What the child tells the parent through a pipe.
+// One damaged source to run: what it is, for the failure message, and how
+// its files are written (it returns the source as the request names it).
+struct Prova {
+  std::string cosa;
+  std::function<std::string()> prepara;
+};
+
+// What the child saw of one run: its result, the messages shown, and what
+// it left in the output folder.
 struct Risposta {
   int esito = -1;  // EsitoConversione
   int messaggi = 0;
   bool testoVuoto = false, titoloVuoto = false;
+  std::vector<std::string> scritti;  // names in the output folder
+  bool documentoCompleto = false;    // the XQXE document parses
+  bool documentoConVoci = false;     // and holds items
 };
 
-// The run of `d` on `r` into `uscita`, in a child process. False with `guasto`
-// set when the child did not answer in time, crashed, or said nothing.
-bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r, const std::string& uscita,
-                     Risposta& risposta, std::string& guasto) {
+// The child's report, one line a run: "I <n>" before run n begins, then
+// "R <n> <esito> <messaggi> <testo vuoto> <titolo vuoto> <completo> <voci>
+// <names joined by '/'>" when it has ended.
+std::string RigaRisposta(size_t n, const Risposta& a) {
+  std::string r = "R " + std::to_string(n) + " " + std::to_string(a.esito) + " " + std::to_string(a.messaggi) + " " +
+                  (a.testoVuoto ? "1" : "0") + " " + (a.titoloVuoto ? "1" : "0") + " " +
+                  (a.documentoCompleto ? "1" : "0") + " " + (a.documentoConVoci ? "1" : "0") + " ";
+  for (size_t i = 0; i < a.scritti.size(); ++i) r += (i ? "/" : "") + a.scritti[i];
+  return r + "\n";
+}
+
+bool ScriviTutto(int fd, const std::string& s) {
+  size_t fatti = 0;
+  while (fatti < s.size()) {
+    const ssize_t n = write(fd, s.data() + fatti, s.size() - fatti);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    fatti += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// One run in the child: the output folder emptied, the row run on the
+// source, and what it left looked at.
+Risposta UnaCorsa(const DescrittoreConvertitore& d, const RichiestaLettura& r, const std::string& uscita) {
+  for (const fs::directory_entry& f : fs::directory_iterator(uscita)) fs::remove_all(f.path());
+  Risposta a;
+  {
+    SinkRegistrato sink;
+    ProprietarioExportStandard proprietario;
+    ContestoConversione ctx;
+    a.esito = static_cast<int>(EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx).esito);
+    a.messaggi = static_cast<int>(sink.messaggi.size());
+    if (!sink.messaggi.empty()) {
+      a.testoVuoto = sink.messaggi.back().testo.empty();
+      a.titoloVuoto = sink.messaggi.back().titolo.empty();
+    }
+  }
+  for (const fs::directory_entry& f : fs::directory_iterator(uscita)) a.scritti.push_back(f.path().filename().string());
+  if (a.esito == static_cast<int>(EsitoConversione::Riuscita) && d.documento == TipoDocumento::XQXE &&
+      a.scritti == std::vector<std::string>{"prova.XQXE"}) {
+    pugi::xml_document doc;
+    a.documentoCompleto = static_cast<bool>(doc.load_file((uscita + "prova.XQXE").c_str()));
+    a.documentoConVoci = static_cast<bool>(doc.select_node("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem"));
+  }
+  return a;
+}
+
+// Every run of `prove` made by one child process, in order, under one time
+// limit. The answers of the runs that ended are in `risposte`; false with
+// `guasto` set when the child did not end in time, crashed, or stopped
+// without answering: the run it had begun is `risposte.size()`.
+bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& richiesta, const std::vector<Prova>& prove,
+                     const std::string& uscita, std::vector<Risposta>& risposte, std::string& guasto) {
   int tubo[2];
   if (pipe(tubo) != 0) {
     guasto = std::string("pipe: ") + std::strerror(errno);
@@ -162,20 +226,13 @@ bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r
   }
   if (figlio == 0) {
     close(tubo[0]);
-    Risposta a;
-    {
-      SinkRegistrato sink;
-      ProprietarioExportStandard proprietario;
-      ContestoConversione ctx;
-      a.esito = static_cast<int>(EseguiConvertitoreSenzaForm(d, r, uscita, "prova", proprietario, ctx).esito);
-      a.messaggi = static_cast<int>(sink.messaggi.size());
-      if (!sink.messaggi.empty()) {
-        a.testoVuoto = sink.messaggi.back().testo.empty();
-        a.titoloVuoto = sink.messaggi.back().titolo.empty();
-      }
+    for (size_t n = 0; n < prove.size(); ++n) {
+      if (!ScriviTutto(tubo[1], "I " + std::to_string(n) + "\n")) _exit(3);
+      RichiestaLettura r = richiesta;
+      r.sorgente = prove[n].prepara();
+      if (!ScriviTutto(tubo[1], RigaRisposta(n, UnaCorsa(d, r, uscita)))) _exit(3);
     }
-    const ssize_t scritti = write(tubo[1], &a, sizeof a);
-    _exit(scritti == static_cast<ssize_t>(sizeof a) ? 0 : 3);
+    _exit(0);
   }
   close(tubo[1]);
   const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(kSecondiLimite);
@@ -195,7 +252,7 @@ bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r
       inTempo = pronti < 0;
       break;
     }
-    char buf[sizeof(Risposta)];
+    char buf[4096];
     const ssize_t n = read(tubo[0], buf, sizeof buf);
     if (n <= 0) break;  // the child closed its end: it has ended
     ricevuto.append(buf, static_cast<size_t>(n));
@@ -205,6 +262,23 @@ bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r
   int stato = 0;
   while (waitpid(figlio, &stato, 0) < 0 && errno == EINTR) {
   }
+  std::istringstream righe(ricevuto);
+  for (std::string riga; std::getline(righe, riga);) {
+    if (riga.rfind("R ", 0) != 0) continue;
+    std::istringstream campi(riga.substr(2));
+    size_t n = 0;
+    int testoVuoto = 0, titoloVuoto = 0, completo = 0, voci = 0;
+    Risposta a;
+    campi >> n >> a.esito >> a.messaggi >> testoVuoto >> titoloVuoto >> completo >> voci;
+    a.testoVuoto = testoVuoto, a.titoloVuoto = titoloVuoto, a.documentoCompleto = completo, a.documentoConVoci = voci;
+    std::string nomi;
+    campi.get();  // the space before the names
+    std::getline(campi, nomi);
+    for (const std::string& nome : Dividi(nomi, '/'))
+      if (!nome.empty()) a.scritti.push_back(nome);
+    if (n != risposte.size()) break;
+    risposte.push_back(std::move(a));
+  }
   if (!inTempo) {
     guasto = "no answer within " + std::to_string(kSecondiLimite) + " s: the run hangs or runs away";
     return false;
@@ -213,12 +287,11 @@ bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r
     guasto = "the run crashed (signal " + std::to_string(WTERMSIG(stato)) + ")";
     return false;
   }
-  if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0 || ricevuto.size() != sizeof(Risposta)) {
+  if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0 || risposte.size() != prove.size()) {
     guasto = "the run ended without an answer (exit " + std::to_string(WIFEXITED(stato) ? WEXITSTATUS(stato) : -1) +
              "; a sanitizer report above tells why)";
     return false;
   }
-  std::memcpy(&risposta, ricevuto.data(), sizeof risposta);
   return true;
 }
 
@@ -240,39 +313,38 @@ class RobustezzaDanni : public ::testing::TestWithParam<Campione> {
     return nullptr;
   }
 
-  // Runs the row on `sorgente`; false when the run hung or crashed (the
-  // failure is recorded), so that the caller stops there.
-  bool Verifica(const std::string& sorgente, const std::string& cosa) {
+  // The checks of one run that ended: a complete document, or an error
+  // shown and nothing left in the output folder.
+  void Controlla(const Risposta& a, const std::string& cosa) {
     SCOPED_TRACE(GetParam().form + ": " + cosa);
-    RichiestaLettura r = richiesta_;
-    r.sorgente = sorgente;
-    for (const fs::directory_entry& f : fs::directory_iterator(uscita_)) fs::remove_all(f.path());
-    Risposta a;
-    std::string guasto;
-    if (!EseguiConLimite(*d_, r, uscita_, a, guasto)) {
-      ADD_FAILURE() << guasto;
-      return false;
-    }
-    std::vector<std::string> scritti;
-    for (const fs::directory_entry& f : fs::directory_iterator(uscita_))
-      scritti.push_back(f.path().filename().string());
+    const std::vector<std::string>& scritti = a.scritti;
     if (a.esito == static_cast<int>(EsitoConversione::Riuscita)) {
       EXPECT_FALSE(scritti.empty()) << "success without a document";
       if (d_->documento == TipoDocumento::XQXE && !scritti.empty()) {
         EXPECT_EQ(scritti, std::vector<std::string>{"prova.XQXE"});
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_file((uscita_ + "prova.XQXE").c_str())) << "an incomplete document";
-        EXPECT_TRUE(doc.select_node("/QxeDocumento/QxeMisurazioni/QxeElencoPrezzi/EPItem"))
-            << "a document without items";
+        EXPECT_TRUE(a.documentoCompleto) << "an incomplete document";
+        EXPECT_TRUE(a.documentoConVoci) << "a document without items";
       }
-      return true;
+      return;
     }
     EXPECT_EQ(a.esito, static_cast<int>(EsitoConversione::Errore)) << "neither a document nor an error";
     EXPECT_GT(a.messaggi, 0) << "an error with no message";
     EXPECT_FALSE(a.testoVuoto);
     EXPECT_FALSE(a.titoloVuoto);
     EXPECT_TRUE(scritti.empty()) << "an error left " << (scritti.empty() ? "" : scritti.front());
-    return true;
+  }
+
+  // Runs every damaged source in one child; a run that hung or crashed is
+  // the last one looked at.
+  void Verifica(const std::vector<Prova>& prove) {
+    std::vector<Risposta> risposte;
+    std::string guasto;
+    const bool integro = EseguiConLimite(*d_, richiesta_, prove, uscita_, risposte, guasto);
+    for (size_t n = 0; n < risposte.size(); ++n) Controlla(risposte[n], prove[n].cosa);
+    if (!integro)
+      ADD_FAILURE() << GetParam().form << ": "
+                    << (risposte.size() < prove.size() ? prove[risposte.size()].cosa : std::string("after the last run"))
+                    << ": " << guasto;
   }
 
   const DescrittoreConvertitore* d_ = nullptr;
@@ -283,46 +355,53 @@ class RobustezzaDanni : public ::testing::TestWithParam<Campione> {
 
 TEST_P(RobustezzaDanni, CampioneDanneggiato) {
   if (campione_.empty()) GTEST_SKIP() << "no sample source of this kind can be made here";
+  std::vector<Prova> prove;
   if (d_->sorgente == TipoSorgente::Cartella) {
     // Every file of the folder damaged alike.
     const std::string cartella = lavoro_ + "cartella/";
-    std::vector<std::pair<std::string, std::string>> file;  // name, bytes
+    auto file = std::make_shared<std::vector<std::pair<std::string, std::string>>>();  // name, bytes
     size_t minimo = SIZE_MAX;
     for (const fs::directory_entry& f : fs::directory_iterator(campione_.front()))
       if (f.is_regular_file()) {
-        file.emplace_back(f.path().filename().string(), Leggi(f.path().string()));
-        minimo = std::min(minimo, file.back().second.size());
+        file->emplace_back(f.path().filename().string(), Leggi(f.path().string()));
+        minimo = std::min(minimo, file->back().second.size());
       }
-    ASSERT_FALSE(file.empty());
+    ASSERT_FALSE(file->empty());
     for (const Danno& danno : Danni(minimo)) {
       if (const Esclusione* e = Escluso(danno.nome)) {
         std::cout << "[ ESCLUSO  ] " << e->form << " " << danno.nome << ": " << e->perche << "\n";
         continue;
       }
-      fs::remove_all(cartella);
-      fs::create_directories(cartella);
-      for (const auto& [nome, byte] : file) Scrivi(cartella + nome, danno.applica(byte));
-      if (!Verifica(cartella, danno.nome)) return;
+      prove.push_back({danno.nome, [cartella, file, danno] {
+                         fs::remove_all(cartella);
+                         fs::create_directories(cartella);
+                         for (const auto& [nome, byte] : *file) Scrivi(cartella + nome, danno.applica(byte));
+                         return cartella;
+                       }});
     }
+    Verifica(prove);
     return;
   }
   for (size_t i = 0; i < campione_.size(); ++i) {
-    const std::string byte = Leggi(campione_[i]);
+    auto byte = std::make_shared<const std::string>(Leggi(campione_[i]));
     // Named as the sample, so that a reader that looks at the name or the
     // extension sees the one it expects.
     const std::string danneggiato = lavoro_ + fs::path(campione_[i]).filename().string();
-    for (const Danno& danno : Danni(byte.size())) {
+    for (const Danno& danno : Danni(byte->size())) {
       const std::string cosa = "part " + std::to_string(i) + ", " + danno.nome;
       if (const Esclusione* e = Escluso(danno.nome)) {
         std::cout << "[ ESCLUSO  ] " << e->form << " " << cosa << ": " << e->perche << "\n";
         continue;
       }
-      Scrivi(danneggiato, danno.applica(byte));
       std::vector<std::string> parti = campione_;
       parti[i] = danneggiato;
-      if (!Verifica(Unisci(parti), cosa)) return;
+      prove.push_back({cosa, [danneggiato, byte, danno, sorgente = Unisci(parti)] {
+                         Scrivi(danneggiato, danno.applica(*byte));
+                         return sorgente;
+                       }});
     }
   }
+  Verifica(prove);
 }
 
 INSTANTIATE_TEST_SUITE_P(Convertitori, RobustezzaDanni, ::testing::ValuesIn(Campioni()),
