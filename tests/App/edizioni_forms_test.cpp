@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Shared/controls/widgets/DlgOpenSave.h"
+#include "Shared/controls/widgets/EditKavro.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/registro.h"
 #include "Shared/core/forms/WTarivox.h"
@@ -281,6 +283,21 @@ TEST(Edizioni, InvioVaAvanti) {
       w->EdtFileToConv->setFocus();
       QTest::keyClick(w->EdtFileToConv, Qt::Key_Return);
       EXPECT_EQ(dialoghi, 0);
+      // Every integer and number field of the settings page passes Enter on
+      // to "Avanti" (Bolzano 2002's "N° di caratteri" among them).
+      int avanti = 0;
+      const auto conn = QObject::connect(w->BtnAvanti, &QPushButton::clicked, [&] { ++avanti; });
+      for (QWidget* campo : f->findChildren<QWidget*>()) {
+        if (!qobject_cast<TIntEditBase*>(campo) && !qobject_cast<QAbstractSpinBox*>(campo)) continue;
+        if (!campo->isVisibleTo(f.get()) || !campo->isEnabled()) continue;
+        w->PgcMain->setCurrentWidget(w->TbsImpostazioni);
+        w->BtnAvanti->setEnabled(true);
+        campo->setFocus();
+        const int prima = avanti;
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(avanti, prima + 1) << campo->objectName().toStdString();
+      }
+      QObject::disconnect(conn);
       dialoghi = 0;
       f->close();
     }
