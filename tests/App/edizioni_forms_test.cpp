@@ -289,9 +289,16 @@ TEST(Edizioni, InvioVaAvanti) {
       const auto conn = QObject::connect(w->BtnAvanti, &QPushButton::clicked, [&] { ++avanti; });
       for (QWidget* campo : f->findChildren<QWidget*>()) {
         if (!qobject_cast<TIntEditBase*>(campo) && !qobject_cast<QAbstractSpinBox*>(campo)) continue;
-        if (!campo->isVisibleTo(f.get()) || !campo->isEnabled()) continue;
-        w->PgcMain->setCurrentWidget(w->TbsImpostazioni);
+        // The panel that holds it is shown and the field enabled, as the
+        // form does once its choices are made.
+        for (QWidget* a = campo; a && a->parentWidget() != w->PgcMain && a != f.get(); a = a->parentWidget())
+          a->show();
+        for (QWidget* a = campo; a && a != f.get(); a = a->parentWidget())
+          if (a->parentWidget() == w->PgcMain) w->PgcMain->setCurrentWidget(a);
+        campo->setEnabled(true);
+        if (!campo->isVisibleTo(f.get())) continue;
         w->BtnAvanti->setEnabled(true);
+        w->BtnAvanti->setText(QStringLiteral("Avanti >"));
         campo->setFocus();
         const int prima = avanti;
         QTest::keyClick(campo, Qt::Key_Return);

@@ -456,9 +456,44 @@ void TWinMain::MANUALETarivox1Click() {
   std::string percorso = TrovaIgnorandoMaiuscole(DirProgramma(), "Resources");
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", codice);
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
-  const bool aperto = !percorso.empty() && EsisteFile(percorso) && ApriDocumento(QString::fromStdString(percorso));
+  const bool esiste = !percorso.empty() && EsisteFile(percorso);
+  bool aperto = esiste && ApriDocumento(QString::fromStdString(percorso));
+  // No desktop program for rich text: the manual is shown here, with the
+  // reader of the help pane. Only a manual that is missing or cannot be
+  // read is reported as not installed.
+  if (esiste && !aperto) aperto = MostraManuale(percorso);
   RipristinaCursore();
   if (!aperto) MostraAvviso(KVL10n().Testo(ris::NoManuale), Didascalia::Errore, mb::ICONERROR);
+}
+
+bool TWinMain::MostraManuale(const std::string& percorso) {
+  std::string rtf;
+  try {
+    rtf = LeggiFile(percorso);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (rtf.empty()) return false;
+  if (FinestraManuale) FinestraManuale->close();
+  auto* finestra = new QDialog(this);
+  finestra->setObjectName(QStringLiteral("FinestraManuale"));
+  finestra->setAttribute(Qt::WA_DeleteOnClose);
+  finestra->setWindowTitle(QStringLiteral("Tarivox - ") + QS(percorso.substr(percorso.find_last_of('/') + 1)));
+  auto* l = new QVBoxLayout(finestra);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* testo = new QTextEdit(finestra);
+  testo->setObjectName(QStringLiteral("RchEdtManuale"));
+  testo->setReadOnly(true);
+  CaricaRTF(rtf, testo->document());
+  testo->moveCursor(QTextCursor::Start);
+  l->addWidget(testo);
+  // As large as the main window, within the screen.
+  QSize dimensione(std::max(width(), 760), std::max(height(), 560));
+  if (const QScreen* s = screen()) dimensione = dimensione.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+  finestra->resize(dimensione);
+  finestra->show();
+  FinestraManuale = finestra;
+  return true;
 }
 
 void TWinMain::AggiornamentidaInternet1Click() {
