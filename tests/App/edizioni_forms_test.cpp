@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -38,6 +40,12 @@
 
 namespace tarivox {
 namespace {
+
+// The screen of these tests: 1366x768, a laptop's.
+[[maybe_unused]] const bool kSchermo = [] {
+  test::SchermoOffscreen(1366, 768, std::filesystem::temp_directory_path().string());
+  return true;
+}();
 
 using test::CartellaProgramma;
 using test::SinkRegistrato;
@@ -188,6 +196,11 @@ void BottoniSulloSchermo(QWidget* f, const std::string& dove) {
   const QRect schermo(0, 0, 1366, 768);
   EXPECT_LE(f->frameGeometry().width(), schermo.width()) << dove;
   EXPECT_LE(f->frameGeometry().height(), schermo.height()) << dove;
+  // Where the window stands, not only its size: its whole frame lies on
+  // the screen, so the buttons at its bottom can be reached.
+  EXPECT_TRUE(schermo.contains(f->frameGeometry()))
+      << dove << ": frame at " << f->frameGeometry().x() << "," << f->frameGeometry().y() << " "
+      << f->frameGeometry().width() << "x" << f->frameGeometry().height();
   EXPECT_LE(f->minimumSizeHint().height(), schermo.height()) << dove;
   for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(f) || b->window() != f) continue;
@@ -215,6 +228,12 @@ void Assesta() {
 
 TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
   test::App();
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+  // The main window as a person leaves it: near the top of the screen, so
+  // that a form opens 150 pixels below its top.
+  QWidget principale;
+  principale.setGeometry(0, 40, 1366, 700);
+  principale.show();
   for (const char* codice : {"IT", "FR", "EN", "ES", "PTB"}) {
     SCOPED_TRACE(codice);
     CartellaProgramma p;
@@ -224,7 +243,7 @@ TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
     for (const Procedura& proc : TabellaProcedure(e)) {
       if (proc.azione != AzioneProcedura::Convertitore) continue;
       SinkRegistrato sink;
-      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, nullptr));
+      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, &principale));
       if (!f) continue;
       const std::string dove = proc.form + " " + Cp1252ToUtf8(proc.caption);
       f->show();
@@ -383,6 +402,42 @@ TEST(Edizioni, IlBrowserBC3ParlaSpagnolo) {
     NessunaParolaItaliana(testo);
   }
   f.close();
+}
+
+}  // namespace
+}  // namespace tarivox
+
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "Shared/core/shell/WMain.h"
+
+namespace tarivox {
+namespace {
+
+// On a 1366x768 screen the tree opens wide enough for every caption of its
+// edition: none is shortened, and the help pane keeps room to be read.
+TEST(Edizioni, LAlberoMostraOgniDidascaliaIntera) {
+  test::App();
+  for (const char* codice : {"IT", "FR", "EN", "ES", "PTB"}) {
+    SCOPED_TRACE(codice);
+    CartellaProgramma p;
+    p.Edizione(codice);
+    TWinMain w;
+    w.show();
+    Assesta();
+    QTreeWidget* t = w.TreeViewProcedure;
+    t->expandAll();
+    Assesta();
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(w.frameGeometry()));
+    EXPECT_GE(w.RchEdtHelpShow->width(), 300);
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+      const QRect cella = t->visualItemRect(*it);
+      const int testo = cella.width() - t->iconSize().width() - 12;
+      EXPECT_LE(t->fontMetrics().horizontalAdvance((*it)->text(0)), testo) << (*it)->text(0).toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -591,10 +591,15 @@ void TWinES_BC3::FineCaricamento() {
   std::unique_ptr<DatabaseBC3> db = caricamento_->PrendiDatabase();
   std::optional<TarivoxError> errore = caricamento_->Errore();
   const bool annullato = caricamento_->Annullato();
-  PrgB->hide();
-  LblAttendereCarDati->hide();
-  BtnApriBC3->show();
+  // The bar of a load that did not end in a database never shows it full.
+  auto chiudiBarra = [this] {
+    PrgB->hide();
+    PrgB->setValue(0);
+    LblAttendereCarDati->hide();
+  };
   if (chiusuraRichiesta_) {
+    chiudiBarra();
+    BtnApriBC3->show();
     emit CaricamentoFinito();
     chiusuraRichiesta_ = false;
     QDialog::reject();
@@ -603,23 +608,40 @@ void TWinES_BC3::FineCaricamento() {
   if (!annullato && !errore && db && db->Concetti.empty())
     errore = TarivoxError(kNessunConcetto).Proprio(mb::ICONERROR);
   if (annullato || errore || !db) {
+    chiudiBarra();
+    BtnApriBC3->show();
     Pgc->setCurrentWidget(TbSheetInizio);
     if (errore) MostraErrore(*errore);
     emit CaricamentoFinito();
     return;
   }
+  // The window fills its views with the bar still below 100: each step
+  // moves it by its share of the filling (the item table and search, the
+  // chapter tree, the source's whole text for the item dialog, which on a
+  // large database is the longest, then the colours and the page).
+  const int base = std::max(PrgB->value(), CaricamentoBC3::kQuotaCaricamento);
+  auto passo = [this, base](double quota) {
+    PrgB->setValue(base + static_cast<int>((99 - base) * quota));
+    PrgB->repaint();
+  };
   db_ = std::move(db);
   interprete_ = std::make_unique<InterpreteBC3>(*db_);
   interprete_->ImpostaInterrompi(&interrompiCalcolo_);
   modello_->Imposta(db_.get());
+  passo(0.1);
   PnlCerca->Imposta(db_.get(), modello_);
   MostraColonnePrezzi();
+  passo(0.2);
   RiempiCapitoli();
+  passo(0.4);
   try {
-    DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(LeggiFile(NomeFileBC3)));
+    const QString sorgente = QS(LeggiFile(NomeFileBC3));
+    passo(0.55);
+    DlgBC3VoceEP->MmBC3VoceEP->setPlainText(sorgente);
   } catch (const TarivoxError&) {
     DlgBC3VoceEP->MmBC3VoceEP->clear();
   }
+  passo(0.9);
   Pgc->setCurrentWidget(TbSheetDati);
   BtnBC3VoceEp->show();
   capitoloFiltro_.clear();
@@ -631,6 +653,12 @@ void TWinES_BC3::FineCaricamento() {
   VsBtnChiudiFiltro->show();
   DatiCaricati = true;
   if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
+  passo(1.0);
+  // Full only once the browser shows the database.
+  PrgB->setValue(100);
+  PrgB->hide();
+  LblAttendereCarDati->hide();
+  BtnApriBC3->show();
   emit CaricamentoFinito();
 }
 

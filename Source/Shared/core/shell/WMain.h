@@ -115,6 +115,10 @@ class TWinMain : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // The width the tree needs to show every caption whole.
+  int LarghezzaAlbero() const;
+  // The tree's panel as wide as its captions ask, as far as the screen allows.
+  void AllargaAlbero();
   void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
