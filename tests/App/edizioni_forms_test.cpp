@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "Shared/core/forms/WTarivox.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "ES/forms/WES_BC3.h"
+#include "ES/forms/ricercabc3.h"
 #include "Shared/core/shell/DlgAbout.h"
 #include "Shared/core/shell/DlgResultConv.h"
 #include "Shared/core/shell/l10n.h"
@@ -401,6 +403,16 @@ TEST(Edizioni, IlBrowserBC3ParlaSpagnolo) {
     EXPECT_TRUE(lingua.count(testo)) << nome.toStdString() << ": \"" << testo.toStdString() << "\"";
     NessunaParolaItaliana(testo);
   }
+  // At its default width, opening the search leaves the item grid as wide
+  // as it was: the window grows for the panel, within the screen.
+  f.Pgc->setCurrentWidget(f.TbSheetDati);
+  Assesta();
+  const int griglia = f.GrdEP->width();
+  f.BtnMostraCerca->click();
+  Assesta();
+  EXPECT_TRUE(f.PnlCerca->isVisible());
+  EXPECT_GE(f.GrdEP->width(), griglia);
+  EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(f.frameGeometry()));
   f.close();
 }
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -455,7 +456,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   connect(DBTL_CAPITOLI, &QTreeWidget::currentItemChanged, this, [this] {
     if (MenuFiltro->isChecked()) MenuFiltroClick();
   });
-  connect(BtnMostraCerca, &QPushButton::clicked, this, [this] { PnlCerca->show(); });
+  connect(BtnMostraCerca, &QPushButton::clicked, this, [this] { MostraRicerca(); });
   connect(PnlCerca, &PannelloRicercaBC3::RisultatoScelto, this, &TWinES_BC3::VaiARisultato);
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
@@ -861,6 +862,24 @@ void TWinES_BC3::ColoriCapitoli() {
     ColoriSelezione(DBTL_CAPITOLI, kSelezione, ColoreFinestra());
   else
     ColoriSelezione(DBTL_CAPITOLI, kSfondoAlberi, Qt::black);
+}
+
+void TWinES_BC3::MostraRicerca() {
+  if (PnlCerca->isVisible()) return;
+  // The search panel opens beside the views without narrowing them: the
+  // window grows by its width where the screen allows, and stays on it.
+  const int prima = GrdEP->width();
+  PnlCerca->show();
+  const QScreen* s = screen();
+  if (!s || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  const int cornice = frameGeometry().width() - width();
+  const int aggiunta = PnlCerca->sizeHint().width() + 6;
+  const int larghezza = std::min(width() + aggiunta, area.width() - cornice);
+  if (larghezza <= width() || prima <= 0) return;
+  resize(larghezza, height());
+  const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - larghezza - cornice));
+  if (x != pos().x()) move(x, pos().y());
 }
 
 void TWinES_BC3::LimitaSplitter(QSplitter* s, int pannello, int percento) {
