@@ -73,7 +73,7 @@ std::string SenzaPuntoFinale(std::string s) {
 void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource& db, TExportLivelli& exp,
                                 ContestoConversione& ctx) {
   if (opzioni.tabelle.empty())
-    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONWARNING);
 
   TRecEP& rec = exp.RecEP;
   // Kept across the tables.
@@ -240,7 +240,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
 void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                 ContestoConversione& ctx) {
   if (opzioni.tabelle.empty())
-    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONWARNING);
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioCCIAAForli02(opzioni, *db, exp, ctx);
 }

@@ -79,7 +79,7 @@ std::string FormattaCodiceLiguri(const std::string& codice) {
 void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, TableSource& db, TExportLivelli& exp,
                                      ContestoConversione& ctx) {
   if (opzioni.tabelle.empty())
-    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONWARNING);
 
   TRecEP& rec = exp.RecEP;
   // Kept from record to record, across the tables too: the parents of the
@@ -246,7 +246,7 @@ void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, Ta
 void LeggiPrezzarioUnionCamereLiguri(const OpzioniUnionCamereLiguri& opzioni, const std::string& sorgente,
                                      TExportLivelli& exp, ContestoConversione& ctx) {
   if (opzioni.tabelle.empty())
-    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONERROR);
+    throw TarivoxError("Nessun Listino selezionato", Didascalia::Attenzione).Proprio(mb::ICONWARNING);
   std::unique_ptr<TableSource> db = ApriDatabaseMdb(sorgente);
   LeggiPrezzarioUnionCamereLiguri(opzioni, *db, exp, ctx);
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +16,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -23,11 +27,13 @@
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "Shared/controls/widgets/DlgOpenSave.h"
+#include "Shared/controls/widgets/EditKavro.h"
 #include "Shared/core/TabellaProcedure.h"
 #include "Shared/core/registro.h"
 #include "Shared/core/forms/WTarivox.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "ES/forms/WES_BC3.h"
+#include "ES/forms/ricercabc3.h"
 #include "Shared/core/shell/DlgAbout.h"
 #include "Shared/core/shell/DlgResultConv.h"
 #include "Shared/core/shell/l10n.h"
@@ -36,6 +42,12 @@
 
 namespace tarivox {
 namespace {
+
+// The screen of these tests: 1366x768, a laptop's.
+[[maybe_unused]] const bool kSchermo = [] {
+  test::SchermoOffscreen(1366, 768, std::filesystem::temp_directory_path().string());
+  return true;
+}();
 
 using test::CartellaProgramma;
 using test::SinkRegistrato;
@@ -186,6 +198,11 @@ void BottoniSulloSchermo(QWidget* f, const std::string& dove) {
   const QRect schermo(0, 0, 1366, 768);
   EXPECT_LE(f->frameGeometry().width(), schermo.width()) << dove;
   EXPECT_LE(f->frameGeometry().height(), schermo.height()) << dove;
+  // Where the window stands, not only its size: its whole frame lies on
+  // the screen, so the buttons at its bottom can be reached.
+  EXPECT_TRUE(schermo.contains(f->frameGeometry()))
+      << dove << ": frame at " << f->frameGeometry().x() << "," << f->frameGeometry().y() << " "
+      << f->frameGeometry().width() << "x" << f->frameGeometry().height();
   EXPECT_LE(f->minimumSizeHint().height(), schermo.height()) << dove;
   for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(f) || b->window() != f) continue;
@@ -213,6 +230,12 @@ void Assesta() {
 
 TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
   test::App();
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+  // The main window as a person leaves it: near the top of the screen, so
+  // that a form opens 150 pixels below its top.
+  QWidget principale;
+  principale.setGeometry(0, 40, 1366, 700);
+  principale.show();
   for (const char* codice : {"IT", "FR", "EN", "ES", "PTB"}) {
     SCOPED_TRACE(codice);
     CartellaProgramma p;
@@ -222,7 +245,7 @@ TEST(Edizioni, OgniFormStaInUnoSchermoDa1366x768) {
     for (const Procedura& proc : TabellaProcedure(e)) {
       if (proc.azione != AzioneProcedura::Convertitore) continue;
       SinkRegistrato sink;
-      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, nullptr));
+      std::unique_ptr<QDialog> f(CreaFormConvertitore(proc.form, proc.caption, &principale));
       if (!f) continue;
       const std::string dove = proc.form + " " + Cp1252ToUtf8(proc.caption);
       f->show();
@@ -281,6 +304,28 @@ TEST(Edizioni, InvioVaAvanti) {
       w->EdtFileToConv->setFocus();
       QTest::keyClick(w->EdtFileToConv, Qt::Key_Return);
       EXPECT_EQ(dialoghi, 0);
+      // Every integer and number field of the settings page passes Enter on
+      // to "Avanti" (Bolzano 2002's "N° di caratteri" among them).
+      int avanti = 0;
+      const auto conn = QObject::connect(w->BtnAvanti, &QPushButton::clicked, [&] { ++avanti; });
+      for (QWidget* campo : f->findChildren<QWidget*>()) {
+        if (!qobject_cast<TIntEditBase*>(campo) && !qobject_cast<QAbstractSpinBox*>(campo)) continue;
+        // The panel that holds it is shown and the field enabled, as the
+        // form does once its choices are made.
+        for (QWidget* a = campo; a && a->parentWidget() != w->PgcMain && a != f.get(); a = a->parentWidget())
+          a->show();
+        for (QWidget* a = campo; a && a != f.get(); a = a->parentWidget())
+          if (a->parentWidget() == w->PgcMain) w->PgcMain->setCurrentWidget(a);
+        campo->setEnabled(true);
+        if (!campo->isVisibleTo(f.get())) continue;
+        w->BtnAvanti->setEnabled(true);
+        w->BtnAvanti->setText(QStringLiteral("Avanti >"));
+        campo->setFocus();
+        const int prima = avanti;
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(avanti, prima + 1) << campo->objectName().toStdString();
+      }
+      QObject::disconnect(conn);
       dialoghi = 0;
       f->close();
     }
@@ -358,7 +403,53 @@ TEST(Edizioni, IlBrowserBC3ParlaSpagnolo) {
     EXPECT_TRUE(lingua.count(testo)) << nome.toStdString() << ": \"" << testo.toStdString() << "\"";
     NessunaParolaItaliana(testo);
   }
+  // At its default width, opening the search leaves the item grid as wide
+  // as it was: the window grows for the panel, within the screen.
+  f.Pgc->setCurrentWidget(f.TbSheetDati);
+  Assesta();
+  const int griglia = f.GrdEP->width();
+  f.BtnMostraCerca->click();
+  Assesta();
+  EXPECT_TRUE(f.PnlCerca->isVisible());
+  EXPECT_GE(f.GrdEP->width(), griglia);
+  EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(f.frameGeometry()));
   f.close();
+}
+
+}  // namespace
+}  // namespace tarivox
+
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "Shared/core/shell/WMain.h"
+
+namespace tarivox {
+namespace {
+
+// On a 1366x768 screen the tree opens wide enough for every caption of its
+// edition: none is shortened, and the help pane keeps room to be read.
+TEST(Edizioni, LAlberoMostraOgniDidascaliaIntera) {
+  test::App();
+  for (const char* codice : {"IT", "FR", "EN", "ES", "PTB"}) {
+    SCOPED_TRACE(codice);
+    CartellaProgramma p;
+    p.Edizione(codice);
+    TWinMain w;
+    w.show();
+    Assesta();
+    QTreeWidget* t = w.TreeViewProcedure;
+    t->expandAll();
+    Assesta();
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(w.frameGeometry()));
+    EXPECT_GE(w.RchEdtHelpShow->width(), 300);
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+      const QRect cella = t->visualItemRect(*it);
+      const int testo = cella.width() - t->iconSize().width() - 12;
+      EXPECT_LE(t->fontMetrics().horizontalAdvance((*it)->text(0)), testo) << (*it)->text(0).toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -455,7 +456,7 @@ TWinES_BC3::TWinES_BC3(QWidget* owner) : QDialog(owner) {
   connect(DBTL_CAPITOLI, &QTreeWidget::currentItemChanged, this, [this] {
     if (MenuFiltro->isChecked()) MenuFiltroClick();
   });
-  connect(BtnMostraCerca, &QPushButton::clicked, this, [this] { PnlCerca->show(); });
+  connect(BtnMostraCerca, &QPushButton::clicked, this, [this] { MostraRicerca(); });
   connect(PnlCerca, &PannelloRicercaBC3::RisultatoScelto, this, &TWinES_BC3::VaiARisultato);
   connect(TV_Parametri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TV_ParametriClick(n); });
   connect(TV_Parametri, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
@@ -591,10 +592,15 @@ void TWinES_BC3::FineCaricamento() {
   std::unique_ptr<DatabaseBC3> db = caricamento_->PrendiDatabase();
   std::optional<TarivoxError> errore = caricamento_->Errore();
   const bool annullato = caricamento_->Annullato();
-  PrgB->hide();
-  LblAttendereCarDati->hide();
-  BtnApriBC3->show();
+  // The bar of a load that did not end in a database never shows it full.
+  auto chiudiBarra = [this] {
+    PrgB->hide();
+    PrgB->setValue(0);
+    LblAttendereCarDati->hide();
+  };
   if (chiusuraRichiesta_) {
+    chiudiBarra();
+    BtnApriBC3->show();
     emit CaricamentoFinito();
     chiusuraRichiesta_ = false;
     QDialog::reject();
@@ -603,23 +609,40 @@ void TWinES_BC3::FineCaricamento() {
   if (!annullato && !errore && db && db->Concetti.empty())
     errore = TarivoxError(kNessunConcetto).Proprio(mb::ICONERROR);
   if (annullato || errore || !db) {
+    chiudiBarra();
+    BtnApriBC3->show();
     Pgc->setCurrentWidget(TbSheetInizio);
     if (errore) MostraErrore(*errore);
     emit CaricamentoFinito();
     return;
   }
+  // The window fills its views with the bar still below 100: each step
+  // moves it by its share of the filling (the item table and search, the
+  // chapter tree, the source's whole text for the item dialog, which on a
+  // large database is the longest, then the colours and the page).
+  const int base = std::max(PrgB->value(), CaricamentoBC3::kQuotaCaricamento);
+  auto passo = [this, base](double quota) {
+    PrgB->setValue(base + static_cast<int>((99 - base) * quota));
+    PrgB->repaint();
+  };
   db_ = std::move(db);
   interprete_ = std::make_unique<InterpreteBC3>(*db_);
   interprete_->ImpostaInterrompi(&interrompiCalcolo_);
   modello_->Imposta(db_.get());
+  passo(0.1);
   PnlCerca->Imposta(db_.get(), modello_);
   MostraColonnePrezzi();
+  passo(0.2);
   RiempiCapitoli();
+  passo(0.4);
   try {
-    DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(LeggiFile(NomeFileBC3)));
+    const QString sorgente = QS(LeggiFile(NomeFileBC3));
+    passo(0.55);
+    DlgBC3VoceEP->MmBC3VoceEP->setPlainText(sorgente);
   } catch (const TarivoxError&) {
     DlgBC3VoceEP->MmBC3VoceEP->clear();
   }
+  passo(0.9);
   Pgc->setCurrentWidget(TbSheetDati);
   BtnBC3VoceEp->show();
   capitoloFiltro_.clear();
@@ -631,6 +654,12 @@ void TWinES_BC3::FineCaricamento() {
   VsBtnChiudiFiltro->show();
   DatiCaricati = true;
   if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
+  passo(1.0);
+  // Full only once the browser shows the database.
+  PrgB->setValue(100);
+  PrgB->hide();
+  LblAttendereCarDati->hide();
+  BtnApriBC3->show();
   emit CaricamentoFinito();
 }
 
@@ -833,6 +862,24 @@ void TWinES_BC3::ColoriCapitoli() {
     ColoriSelezione(DBTL_CAPITOLI, kSelezione, ColoreFinestra());
   else
     ColoriSelezione(DBTL_CAPITOLI, kSfondoAlberi, Qt::black);
+}
+
+void TWinES_BC3::MostraRicerca() {
+  if (PnlCerca->isVisible()) return;
+  // The search panel opens beside the views without narrowing them: the
+  // window grows by its width where the screen allows, and stays on it.
+  const int prima = GrdEP->width();
+  PnlCerca->show();
+  const QScreen* s = screen();
+  if (!s || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  const int cornice = frameGeometry().width() - width();
+  const int aggiunta = PnlCerca->sizeHint().width() + 6;
+  const int larghezza = std::min(width() + aggiunta, area.width() - cornice);
+  if (larghezza <= width() || prima <= 0) return;
+  resize(larghezza, height());
+  const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - larghezza - cornice));
+  if (x != pos().x()) move(x, pos().y());
 }
 
 void TWinES_BC3::LimitaSplitter(QSplitter* s, int pannello, int percento) {

@@ -125,6 +125,8 @@ class TWinES_BC3 : public QDialog {
   void MenuFiltroClick();
   // Empties the item panel and its analysis rows.
   void PulisciDettaglioVoce();
+  // Shows the search panel, the window growing for it.
+  void MostraRicerca();
   // Keeps a splitter's pane at most `percento` % of the splitter.
   void LimitaSplitter(QSplitter* s, int pannello, int percento);
   void VsBtnChiudiFiltroClick();

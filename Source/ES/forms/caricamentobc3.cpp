@@ -41,7 +41,7 @@ void CaricamentoBC3::Avvia(const std::string& percorso, const std::string& carte
   opzioni.avanzamento = [this](double quota) {
     if (interrompi_) caricatore_->Interrompi();
     // Told only when the bar would move.
-    const int p = static_cast<int>(quota * 100);
+    const int p = static_cast<int>(quota * kQuotaCaricamento);
     if (p == percento_) return;
     percento_ = p;
     emit Avanzamento(p);

@@ -25,6 +25,11 @@ class CaricamentoBC3 : public QObject {
   using Scelta = std::function<std::optional<std::vector<int>>(const std::vector<std::string>& etichette,
                                                                const std::vector<int>& scelti)>;
 
+  // The bar's share of the load itself; the rest is the window's filling
+  // (views, search, chapter tree, the source's text), which on a large
+  // database takes as long as the load.
+  static constexpr int kQuotaCaricamento = 50;
+
   explicit CaricamentoBC3(QObject* padre);
   // Stops a running load and waits for its thread.
   ~CaricamentoBC3() override;
@@ -43,8 +48,9 @@ class CaricamentoBC3 : public QObject {
   bool Annullato() const { return annullato_; }
 
  signals:
-  // Share of the whole load done, 0 to 100: it rises through every phase and
-  // is 100 only when the load has ended.
+  // Share of the whole opening done, 0 to kQuotaCaricamento: it rises
+  // through every phase of the load; the window's own filling of its views
+  // takes the bar from there to 100.
   void Avanzamento(int percento);
   void Concluso();
 

@@ -64,7 +64,7 @@ void TWinListiniMdb::BtnAvantiClick() {
     return;
   }
   if (impostazioni && OpzioniForm().at("tabelle").empty()) {
-    MostraAvviso("Nessun Listino selezionato", Didascalia::Attenzione, mb::ICONERROR);
+    MostraAvviso("Nessun Listino selezionato", Didascalia::Attenzione, mb::ICONWARNING);
     return;
   }
   TWinConvertitore::BtnAvantiClick();

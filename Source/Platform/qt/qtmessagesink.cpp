@@ -1,7 +1,10 @@
 #include "Platform/qt/qtmessagesink.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 #include "Platform/codepage.h"
@@ -57,6 +60,13 @@ int MostraMessageBoxQt(const std::string& testo, const std::string& titolo, unsi
   box.setStandardButtons(insieme);
   const std::size_t predefinito = (flags & kPulsanteDefault) >> 8;
   if (predefinito < pulsanti.size()) box.setDefaultButton(pulsanti[predefinito].first);
+  // The whole caption stays readable: the box is at least as wide as the
+  // caption and the title bar's buttons.
+  if (auto* griglia = qobject_cast<QGridLayout*>(box.layout())) {
+    const int larghezza = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 140;
+    griglia->addItem(new QSpacerItem(larghezza, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), griglia->rowCount(),
+                     0, 1, griglia->columnCount());
+  }
   // A task-modal box blocks every window of the program.
   box.setWindowModality((flags & mb::TASKMODAL) || !box.parentWidget() ? Qt::ApplicationModal : Qt::WindowModal);
   const auto premuto = static_cast<QMessageBox::StandardButton>(box.exec());

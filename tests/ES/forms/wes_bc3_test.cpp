@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 
 #include "ES/forms/DlgBC3VoceEP.h"
+#include "ES/forms/caricamentobc3.h"
 #include "Platform/codepage.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "ES/forms/ricercabc3.h"
@@ -163,7 +164,16 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
     TWinES_BC3 w(nullptr);
     std::vector<int> valori;
     size_t allaFine = 0;
-    QObject::connect(w.PrgB, &QProgressBar::valueChanged, [&](int v) { valori.push_back(v); });
+    // What the window shows when the bar moves: below 100 while the browser
+    // does not yet show the database, 100 only once it does.
+    int primaDeiDati = 0, conIDati = 0, riempimento = 0;
+    QObject::connect(w.PrgB, &QProgressBar::valueChanged, [&](int v) {
+      valori.push_back(v);
+      const bool mostra = w.DatiCaricati && w.Pgc->currentWidget() == w.TbSheetDati && w.GrdEP->model()->rowCount() > 0;
+      if (!mostra) primaDeiDati = std::max(primaDeiDati, v);
+      else conIDati = v;
+      if (v > CaricamentoBC3::kQuotaCaricamento) ++riempimento;
+    });
     QObject::connect(&w, &TWinES_BC3::CaricamentoFinito, [&] { allaFine = valori.size(); });
     Carica(w, f);
     ASSERT_TRUE(w.DatiCaricati) << volta;
@@ -179,8 +189,30 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
     }
     EXPECT_LE(salto, 20) << volta << ": " << ::testing::PrintToString(valori);
     EXPECT_GE(std::set<int>(valori.begin(), valori.end()).size(), 6u) << volta;
+    EXPECT_LT(primaDeiDati, 100) << volta;
+    EXPECT_EQ(conIDati, 100) << volta;
+    // The window's own filling moves the bar in steps of its own.
+    EXPECT_GE(riempimento, 4) << volta << ": " << ::testing::PrintToString(valori);
   }
   EXPECT_TRUE(std::filesystem::exists(cache_.path().toStdString() + "/grande.bc3QX"));
+}
+
+// A load that ends in no database never shows a full bar, and leaves it
+// hidden and empty.
+TEST_F(BrowserBC3, AFailedLoadsBarIsNeverFull) {
+  const std::string vuoto = Fixture("pycost_pp.bc3");
+  const std::string rotto = Scrivi("rotto.bc3", std::string("\x00\x01garbage", 9));
+  for (const std::string& f : {vuoto, rotto}) {
+    TWinES_BC3 w(nullptr);
+    w.show();
+    std::vector<int> valori;
+    QObject::connect(w.PrgB, &QProgressBar::valueChanged, [&](int v) { valori.push_back(v); });
+    Carica(w, f);
+    EXPECT_FALSE(w.DatiCaricati) << f;
+    for (int v : valori) EXPECT_LT(v, 100) << f << ": " << ::testing::PrintToString(valori);
+    EXPECT_FALSE(w.PrgB->isVisible()) << f;
+    EXPECT_EQ(w.PrgB->value(), 0) << f;
+  }
 }
 
 TEST_F(BrowserBC3, ARealDatabaseOfMeasurementsOnlySaysSo) {

@@ -78,7 +78,9 @@ TEST_F(TorinoTest, AvviatoDalProgrammaDiComputoScriveNellaCartellaDellaForm) {
   ASSERT_EQ(sink.messaggi.size(), 1u);
   EXPECT_EQ(sink.messaggi[0].testo, "Il File \"" + uscita + "torino.qxe\" gia esiste \r\ncancello e riscrivo?");
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_TRUE(dialoghi.risultati[0].startsWith(QTesto("Ho creato il file " + uscita + "torino-Mat.qxe\r\n")))
+  // The end box names both files it wrote.
+  EXPECT_EQ(dialoghi.risultati[0], QTesto("Ho creato il file " + uscita + "torino-Mat.qxe\r\n" + uscita +
+                                          "torino.qxe che dovr\xE0 essere aperto con un programma della famiglia Calcora."))
       << dialoghi.risultati[0].toStdString();
   EXPECT_EQ(test::LeggiTutto(uscita + "torino.qxe"), Golden("torino.qxe"));
   EXPECT_EQ(test::LeggiTutto(uscita + "torino-Mat.qxe"), Golden("torino-Mat.qxe"));

@@ -40,6 +40,8 @@ TEST_F(LiguriTest, PaginaDelleTabelle) {
     ASSERT_EQ(sink.messaggi.size(), 1u);
     EXPECT_EQ(sink.messaggi[0].testo, "Nessun Listino selezionato");
     EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
+    // A warning, shown with the warning icon.
+    EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, static_cast<unsigned>(mb::ICONWARNING));
     EXPECT_EQ(f.PgcMain->currentWidget(), f.TbsImpostazioni);
   }
   // Back hides the page; forward lists the tables again.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@ struct Esito {
   QString titolo, testo;
   QMessageBox::Icon icona = QMessageBox::NoIcon;
   QList<QMessageBox::StandardButton> pulsanti;
+  int larghezza = 0;
 };
 
 Esito Mostra(const std::string& testo, unsigned flags, QMessageBox::StandardButton pulsante) {
@@ -31,6 +33,7 @@ Esito Mostra(const std::string& testo, unsigned flags, QMessageBox::StandardButt
     e.titolo = box->windowTitle();
     e.testo = box->text();
     e.icona = box->icon();
+    e.larghezza = box->width();
     for (QAbstractButton* b : box->buttons()) e.pulsanti.push_back(box->standardButton(b));
     if (pulsante == QMessageBox::NoButton) box->reject();
     else box->button(pulsante)->click();
@@ -65,6 +68,8 @@ TEST(MessaggiQt, WindowsFlagsGiveIconsButtonsAndAnswers) {
     EXPECT_EQ(e.icona, c.icona);
     EXPECT_EQ(e.pulsanti.size(), c.pulsanti);
     EXPECT_EQ(e.titolo, QStringLiteral("ATTENZIONE!!!"));
+    // Wide enough for its whole caption beside the title bar's buttons.
+    EXPECT_GE(e.larghezza, QFontMetrics(QApplication::font()).horizontalAdvance(e.titolo) + 120);
     EXPECT_EQ(e.testo, QStringLiteral("Il File \"x\" gia esiste \ncancello e riscrivo?"));
   }
   EXPECT_EQ(Mostra("citt\xE0", 0, QMessageBox::Ok).testo, QStringLiteral("citt\u00E0"));

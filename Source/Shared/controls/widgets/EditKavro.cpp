@@ -177,6 +177,13 @@ void TIntEditBase::keyPressEvent(QKeyEvent* e) {
     if (editorEnabled_ && !isReadOnly()) QLineEdit::keyPressEvent(e);
     return;
   }
+  // Enter is no character of the number: it goes on to the dialog, whose
+  // default button takes the user forward.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    QLineEdit::keyPressEvent(e);
+    e->ignore();
+    return;
+  }
   QString t = e->text();
   bool navigazione = t.isEmpty() && e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete;
   if (navigazione || e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll)) {

@@ -17,6 +17,11 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <vector>
+#include <algorithm>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -83,9 +88,45 @@ class PagineScorrevoli : public QScrollArea {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    // Panels shown or filled on a page change what the window needs.
-    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    // Panels shown or filled on a page change what the window needs; a
+    // panel just shown is scrolled into view.
+    if (o == widget() && e->type() == QEvent::LayoutRequest) {
+      updateGeometry();
+      QTimer::singleShot(0, this, [this] { MostraPannelloNuovo(); });
+    }
     return QScrollArea::eventFilter(o, e);
+  }
+
+ private:
+  // The panels of the current page that a person sees now.
+  std::vector<QPointer<QWidget>> PannelliVisibili() const {
+    std::vector<QPointer<QWidget>> r;
+    auto* pagine = qobject_cast<QStackedWidget*>(widget());
+    if (!pagine || !pagine->currentWidget()) return r;
+    for (QWidget* c : pagine->currentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (c->isVisibleTo(pagine->currentWidget()) && !c->isWindow()) r.emplace_back(c);
+    return r;
+  }
+  void MostraPannelloNuovo() {
+    auto ora = PannelliVisibili();
+    QWidget* nuovo = nullptr;
+    for (const auto& c : ora)
+      if (c && std::find(visibili_.begin(), visibili_.end(), c) == visibili_.end()) nuovo = c;
+    const bool stessaPagina = pagina_ == (widget() ? qobject_cast<QStackedWidget*>(widget())->currentWidget() : nullptr);
+    if (nuovo && stessaPagina && !visibili_.empty()) ensureWidgetVisible(nuovo, 0, 0);
+    visibili_ = std::move(ora);
+    pagina_ = widget() ? qobject_cast<QStackedWidget*>(widget())->currentWidget() : nullptr;
+  }
+  std::vector<QPointer<QWidget>> visibili_;
+  QPointer<QWidget> pagina_;
+
+ public:
+  // A page that follows another starts at its top.
+  void PaginaCambiata() {
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    visibili_ = PannelliVisibili();
+    pagina_ = widget() ? qobject_cast<QStackedWidget*>(widget())->currentWidget() : nullptr;
   }
 
  private:
@@ -159,6 +200,7 @@ TWinTarivox::TWinTarivox(QWidget* owner) : QDialog(owner) {
   auto* scorrevoli = new PagineScorrevoli(PnlWTarivox);
   PgcMain = new QStackedWidget(scorrevoli);
   scorrevoli->ImpostaPagine(PgcMain);
+  connect(PgcMain, &QStackedWidget::currentChanged, scorrevoli, [scorrevoli] { scorrevoli->PaginaCambiata(); });
   pannello->addWidget(scorrevoli, 1);
 
   // Settings page.
@@ -387,10 +429,27 @@ void TWinTarivox::AdattaAlloSchermo() {
   const QSize cornice = frameGeometry().size() - size();
   const QSize voluta = sizeHint().expandedTo(size()).boundedTo(area.size() - cornice);
   if (voluta != size()) resize(voluta);
+  TieniSulloSchermo();
+}
+
+void TWinTarivox::TieniSulloSchermo() {
+  const QScreen* s = screen();
+  if (!s || !isVisible() || isMaximized() || isMinimized()) return;
+  const QRect area = s->availableGeometry();
+  const QSize cornice = frameGeometry().size() - size();
+  const QSize massima = area.size() - cornice;
+  if (size().width() > massima.width() || size().height() > massima.height()) resize(size().boundedTo(massima));
+  const QSize dimensione = size();
   QPoint p = pos();
-  p.setX(std::max(area.left(), std::min(p.x(), area.right() + 1 - voluta.width() - cornice.width())));
-  p.setY(std::max(area.top(), std::min(p.y(), area.bottom() + 1 - voluta.height() - cornice.height())));
+  p.setX(std::max(area.left(), std::min(p.x(), area.right() + 1 - dimensione.width() - cornice.width())));
+  p.setY(std::max(area.top(), std::min(p.y(), area.bottom() + 1 - dimensione.height() - cornice.height())));
   if (p != pos()) move(p);
+}
+
+void TWinTarivox::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The new frame is known once the window system has taken the size.
+  if (mostrata_) QTimer::singleShot(0, this, [this] { TieniSulloSchermo(); });
 }
 
 void TWinTarivox::FormShow() {

@@ -160,6 +160,8 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   bool CartellaScrivibile(const QString& cartella);
 
   void showEvent(QShowEvent* e) override;
+  // A window that grows with its pages keeps its whole frame on the screen.
+  void resizeEvent(QResizeEvent* e) override;
   // Notes that a key was pressed anywhere in the program while the form lives.
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void closeEvent(QCloseEvent* e) override;
@@ -190,6 +192,9 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   void FormCreate();
   // At the first showing: the window's size within the screen.
   void AdattaAlloSchermo();
+  // The frame inside the screen's free area: moved up or left when it
+  // must, and no larger than the area.
+  void TieniSulloSchermo();
   // The progress and the source cleared once the result box has closed.
   void RipristinaDopoEsito();
   void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);

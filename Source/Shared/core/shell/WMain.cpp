@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -331,6 +332,48 @@ void TWinMain::showEvent(QShowEvent* e) {
   }
   LblVersioneSVILUPPO->hide();
   BtnVerifRicalAnalisi->hide();
+  AllargaAlbero();
+}
+
+int TWinMain::LarghezzaAlbero() const {
+  // Every caption whole: its indentation, its picture and its text, with
+  // the room of the item's margins and of the tree's frame and scroll bar.
+  const QFontMetrics fm(TreeViewProcedure->font());
+  const int figura = TreeViewProcedure->iconSize().isValid() ? TreeViewProcedure->iconSize().width() : 16;
+  int massima = 0;
+  for (QTreeWidgetItemIterator it(TreeViewProcedure); *it; ++it) {
+    int livello = 1;
+    for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++livello;
+    massima = std::max(massima, livello * TreeViewProcedure->indentation() + figura + 12 +
+                                    fm.horizontalAdvance((*it)->text(0)));
+  }
+  return massima + 2 * TreeViewProcedure->frameWidth() +
+         TreeViewProcedure->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+}
+
+void TWinMain::AllargaAlbero() {
+  // The tree starts wide enough for its longest caption where the screen
+  // allows, the window growing for it and the help pane keeping room to be
+  // read; captions are shortened only on a screen too narrow for them.
+  constexpr int kAiutoMinimo = 380;
+  const int voluta = std::max(241, LarghezzaAlbero());
+  const int maniglia = SplitterNav->handleWidth();
+  const int resto = std::max(0, width() - SplitterNav->width());
+  int totale = SplitterNav->width();
+  if (!isMaximized() && !isFullScreen()) {
+    int larghezza = std::max(width(), voluta + maniglia + kAiutoMinimo + resto);
+    if (const QScreen* s = screen()) {
+      const QRect area = s->availableGeometry();
+      const int cornice = frameGeometry().width() - width();
+      larghezza = std::min(larghezza, area.width() - cornice);
+      if (larghezza != width()) resize(larghezza, height());
+      const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - larghezza - cornice));
+      if (x != pos().x()) move(x, pos().y());
+    }
+    totale = larghezza - resto;
+  }
+  const int sinistra = std::max(241, std::min(voluta, totale - maniglia - kAiutoMinimo));
+  SplitterNav->setSizes({sinistra, std::max(0, totale - maniglia - sinistra)});
 }
 
 void TWinMain::changeEvent(QEvent* e) {
@@ -456,9 +499,44 @@ void TWinMain::MANUALETarivox1Click() {
   std::string percorso = TrovaIgnorandoMaiuscole(DirProgramma(), "Resources");
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", codice);
   percorso = percorso.empty() ? "" : TrovaIgnorandoMaiuscole(percorso + "/", nome);
-  const bool aperto = !percorso.empty() && EsisteFile(percorso) && ApriDocumento(QString::fromStdString(percorso));
+  const bool esiste = !percorso.empty() && EsisteFile(percorso);
+  bool aperto = esiste && ApriDocumento(QString::fromStdString(percorso));
+  // No desktop program for rich text: the manual is shown here, with the
+  // reader of the help pane. Only a manual that is missing or cannot be
+  // read is reported as not installed.
+  if (esiste && !aperto) aperto = MostraManuale(percorso);
   RipristinaCursore();
   if (!aperto) MostraAvviso(KVL10n().Testo(ris::NoManuale), Didascalia::Errore, mb::ICONERROR);
+}
+
+bool TWinMain::MostraManuale(const std::string& percorso) {
+  std::string rtf;
+  try {
+    rtf = LeggiFile(percorso);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (rtf.empty()) return false;
+  if (FinestraManuale) FinestraManuale->close();
+  auto* finestra = new QDialog(this);
+  finestra->setObjectName(QStringLiteral("FinestraManuale"));
+  finestra->setAttribute(Qt::WA_DeleteOnClose);
+  finestra->setWindowTitle(QStringLiteral("Tarivox - ") + QS(percorso.substr(percorso.find_last_of('/') + 1)));
+  auto* l = new QVBoxLayout(finestra);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* testo = new QTextEdit(finestra);
+  testo->setObjectName(QStringLiteral("RchEdtManuale"));
+  testo->setReadOnly(true);
+  CaricaRTF(rtf, testo->document());
+  testo->moveCursor(QTextCursor::Start);
+  l->addWidget(testo);
+  // As large as the main window, within the screen.
+  QSize dimensione(std::max(width(), 760), std::max(height(), 560));
+  if (const QScreen* s = screen()) dimensione = dimensione.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+  finestra->resize(dimensione);
+  finestra->show();
+  FinestraManuale = finestra;
+  return true;
 }
 
 void TWinMain::AggiornamentidaInternet1Click() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -71,6 +72,9 @@ class TWinMain : public QMainWindow {
   void ImpostaPannelloEsegui(const std::string& caption);
   void BtnEseguiClick();
   void MANUALETarivox1Click();
+  // Shows the manual's rich text in a window of the program; false when the
+  // file cannot be read.
+  bool MostraManuale(const std::string& percorso);
   void AggiornamentidaInternet1Click();
   void Stampa1Click();
   // Prints the help pane on a printer the caller has set up.
@@ -85,6 +89,9 @@ class TWinMain : public QMainWindow {
   // Controls.
   QTreeWidget* TreeViewProcedure = nullptr;
   QTextEdit* RchEdtHelpShow = nullptr;
+  // The manual shown in the program's own viewer, when the desktop has no
+  // program for rich text (the window closes itself).
+  QPointer<QDialog> FinestraManuale;
   QFrame* PnlBottom = nullptr;
   QPushButton* BtnEsegui = nullptr;
   QLabel* LblBtnEsegui = nullptr;
@@ -108,6 +115,10 @@ class TWinMain : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // The width the tree needs to show every caption whole.
+  int LarghezzaAlbero() const;
+  // The tree's panel as wide as its captions ask, as far as the screen allows.
+  void AllargaAlbero();
   void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -217,6 +220,36 @@ TEST(SpinIntEdit, KeysAndButtons) {
   e.setReadOnly(true);
   e.UpClick();
   EXPECT_EQ(e.Value(), 0);
+}
+
+// Enter in a number field reaches the dialog's default button (the wizard's
+// "Avanti"), with either editor switch, and types nothing.
+TEST(SpinIntEdit, EnterGoesOnToTheDefaultButton) {
+  for (bool editor : {true, false}) {
+    QDialog d;
+    auto* l = new QVBoxLayout(&d);
+    auto* spin = new TSpinIntEdit(&d);
+    auto* intero = new TIntEdit(&d);
+    auto* avanti = new QPushButton(QStringLiteral("Avanti >"), &d);
+    l->addWidget(spin);
+    l->addWidget(intero);
+    l->addWidget(avanti);
+    avanti->setDefault(true);
+    int premuto = 0;
+    QObject::connect(avanti, &QPushButton::clicked, [&] { ++premuto; });
+    d.show();
+    for (TIntEditBase* e : std::initializer_list<TIntEditBase*>{spin, intero}) {
+      e->SetEditorEnabled(editor);
+      e->setText(QStringLiteral("42"));
+      e->setFocus();
+      for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        const int prima = premuto;
+        QTest::keyClick(e, k);
+        EXPECT_EQ(premuto, prima + 1) << "editor " << editor << " key " << k;
+        EXPECT_EQ(e->text(), QStringLiteral("42"));
+      }
+    }
+  }
 }
 
 TEST(SpinIntEdit, HeldButtonRepeats) {

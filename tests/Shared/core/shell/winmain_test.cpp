@@ -313,6 +313,37 @@ TEST(FinestraPrincipale, StartByTheEstimatingProductUsesTheManualsHelp) {
   ImpostaArgomentoAvvio("");
 }
 
+// A desktop with no program for rich text: the manual is shown in the
+// program's own viewer, and no message says it is missing.
+TEST(FinestraPrincipale, TheManualOpensWithoutADesktopHandler) {
+  for (const char* codice : {"IT", "ES"}) {
+    SCOPED_TRACE(codice);
+    CartellaProgramma p;
+    p.Edizione(codice);
+    Ganci g;
+    ImpostaApritoreUrl([](const QUrl&) { return false; });
+    SinkRegistrato sink;
+    TWinMain w;
+    w.show();
+    w.VsBtnManuale->click();
+    EXPECT_TRUE(sink.messaggi.empty()) << (sink.messaggi.empty() ? "" : sink.messaggi[0].testo);
+    ASSERT_TRUE(w.FinestraManuale);
+    EXPECT_TRUE(w.FinestraManuale->isVisible());
+    EXPECT_TRUE(w.FinestraManuale->windowTitle().endsWith(QStringLiteral("Tarivox.") + codice + ".rtf"));
+    auto* testo = w.FinestraManuale->findChild<QTextEdit*>();
+    ASSERT_NE(testo, nullptr);
+    // The whole manual, its general block and the procedures' blocks.
+    const QString pagina = testo->toPlainText();
+    EXPECT_GT(pagina.size(), w.RchEdtHelpShow->toPlainText().size());
+    EXPECT_TRUE(pagina.contains(QStringLiteral("PROCEDURA:")) || pagina.size() > 1000) << pagina.left(200).toStdString();
+    // A second click shows one viewer, not two.
+    w.VsBtnManuale->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChildren<QDialog*>(QStringLiteral("FinestraManuale")).size(), 1);
+    EXPECT_TRUE(sink.messaggi.empty());
+  }
+}
+
 TEST(FinestraPrincipale, MissingHelpFileLeavesThePaneEmpty) {
   CartellaProgramma p(false);
   p.Edizione("IT");
