@@ -71,6 +71,29 @@ std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find
 
 }  // namespace
 
+std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
+  std::vector<std::string> campi;
+  DividiStringa(EstraiCampo(std::string(record) + "|", 2, "|"), "\\", campi);
+  std::vector<RigaScomposizione> righe;
+  righe.reserve(campi.size() / 3);
+  for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+    RigaScomposizione r;
+    r.Codice = Taglia(campi[i]);
+    if (r.Codice.empty()) continue;
+    const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
+    if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
+    if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
+    righe.push_back(std::move(r));
+  }
+  return righe;
+}
+
+double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
+  if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
+  const int DR = db_.DecimaliRendimento;
+  return Round(DR, Round(DR, r.Fattore) * Round(DR, r.Rendimento));
+}
+
 std::string InterpreteBC3::Fmt(int decimali, double x) { return FormattaNumero(Formato(decimali), x); }
 double InterpreteBC3::Round(int decimali, double x) { return ArrotondaComeFormato(Formato(decimali), x); }
 
@@ -262,15 +285,11 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       continue;
     }
     if (IniziaCon(riga, "~D")) {
-      std::vector<std::string> campi;
-      DividiStringa(EstraiCampo(riga + "|", 2, "|"), "\\", campi);
-      for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+      // Amounts at the amount decimals, as the item's own analysis gives them.
+      for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
         if (Fermo()) throw OperazioneAnnullata();
-        std::string C = Taglia(campi[i]);
-        if (C.empty()) continue;
-        std::string Qt = Taglia(campi[i + 2]);
-        if (Qt.empty()) Errore("Manca la quantit\xE0 del componente \"" + C + "\" nella scomposizione di \"" + codice + "\".");
-        double q = Numero(Qt, "quantit\xE0", C), p = 0;
+        const std::string& C = rd.Codice;
+        double q = QuantitaRiga(rd), p = 0;
         if (IsPercentualePrefisso(C)) {
           B = somma(Prefisso(C));
           p = q * 100;
@@ -283,10 +302,10 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           DividiStringa(DatiComponenteIn(C, Reale(q)), "|", k);
           p = NumeroDi(Fmt(DP, Numero(k.back(), "prezzo", C)));
         }
-        T = Fmt(DP, NumeroDi(T) + ArrotondaDecimali(2, q * p));
+        T = Reale(NumeroDi(T) + Round(DI, q * p));
         proprie.push_back({C, q, p});
       }
-      return T;
+      return Fmt(DP, NumeroDi(T));
     }
   }
   return chiudi();
@@ -350,7 +369,7 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
 AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const std::vector<std::string>& righe) {
   AnalisiBC3 a;
   if (Fermo() || righe.empty()) return a;
-  const int DP = db_.DecimaliPrezzo, DR = db_.DecimaliRendimento, DI = db_.DecimaliImporto;
+  const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
   double T = 0, B = 0;
   a.Prezzo = Fmt(DP, 0);
   // The item itself is being priced: a component that leads back to it is a
@@ -416,15 +435,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         break;
       }
       if (IniziaCon(riga, "~D")) {
-        std::vector<std::string> campi;
-        DividiStringa(EstraiCampo(riga + "|", 2, "|"), "\\", campi);
-        for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+        for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
           if (Fermo()) throw OperazioneAnnullata();
-          std::string C = Taglia(campi[i]);
-          if (C.empty()) continue;
-          std::string Qt = Taglia(campi[i + 2]);
-          if (Qt.empty()) Errore("Manca la quantit\xE0 del componente \"" + C + "\".");
-          double q = Round(DR, Numero(Qt, "quantit\xE0", C));
+          std::string C = rd.Codice;
+          double q = QuantitaRiga(rd);
           std::string Q = Reale(q);
           double U = 0;
           std::string descr, um, tariffa;
@@ -433,27 +447,29 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             std::vector<std::string> proprie = RigheDi(C);
             if (proprie.size() <= 4) break;
           }
+          // A percentage row's rate keeps its decimals: its amount is the
+          // base's share at the amount decimals.
           if (IsPercentualePrefisso(C)) {
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(C);
             for (const auto& r : a.Righe)
-              if (IniziaCon(r.Tariffa, pre)) B += Round(DI, r.Quantita * r.PrezzoUN);
-            U = Round(DP, q * 100);
-            q = Round(DR, B / 100);
+              if (IniziaCon(r.Tariffa, pre)) B += r.Prezzo;
+            U = q * 100;
+            q = B / 100;
           } else if (IsPercentuale(C)) {
             descr = componente(C, Q).descrizione;
             // Only a bare "%" has no code of its own to show.
             if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 10000);
-            U = Round(DP, q * 100);
-            q = Round(DR, T / 100);
+            U = q * 100;
+            q = T / 100;
           } else {
             Componente k = componente(C, Q);
             descr = k.descrizione;
             um = k.unita;
             U = Round(DP, Numero(k.prezzo, "prezzo", C));
           }
-          T += Round(DP, q * U);
+          T += Round(DI, q * U);
           aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         }
         a.Prezzo = Fmt(DP, T);

@@ -473,13 +473,17 @@ std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
 }
 
 void DatabaseBC3::LeggiDecimali() {
-  DecimaliPrezzo = DecimaliRendimento = DecimaliImporto = kDecimaliPredefiniti;
+  DecimaliPrezzo = DecimaliImporto = kDecimaliPredefiniti;
+  DecimaliRendimento = kDecimaliRendimentoPredefiniti;
   for (const auto& k : RegK) {
     std::string_view campo = CampoBC3(k, 1);
-    auto leggi = [&](size_t n) { return Intero(SottoCampoBC3(campo, n)).value_or(kDecimaliPredefiniti); };
-    DecimaliPrezzo = leggi(6);
-    DecimaliRendimento = leggi(3);
-    DecimaliImporto = leggi(4);
+    auto leggi = [&](size_t n, int predefinito) {
+      const int d = Intero(SottoCampoBC3(campo, n)).value_or(predefinito);
+      return d < 0 ? -d : d;
+    };
+    DecimaliPrezzo = leggi(6, kDecimaliPredefiniti);
+    DecimaliRendimento = leggi(3, kDecimaliRendimentoPredefiniti);
+    DecimaliImporto = leggi(4, kDecimaliPredefiniti);
   }
 }
 

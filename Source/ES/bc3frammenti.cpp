@@ -294,13 +294,11 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   const std::vector<std::string> linee = RigheConcetto(db_, *c);
   for (const std::string& linea : linee) {
     if (linea.rfind("~D", 0) == 0) {
-      std::vector<std::string> campi;
-      DividiStringa(EstraiCampo(linea + "|", 2, "|"), "\\", campi);
-      for (size_t i = 0; i + 2 < campi.size(); i += 3) {
-        std::string comp = Taglia(campi[i]);
-        if (comp.empty()) continue;
-        std::string q = Taglia(campi[i + 2]);
-        if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
+      for (const RigaScomposizione& rd : RigheScomposizione(linea)) {
+        std::string comp = rd.Codice;
+        const double quantita = in_.QuantitaRiga(rd);
+        // A percentage row carries its rate in per cent.
+        std::string q = Reale(Ha(comp, '%') ? quantita * 100 : quantita);
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);

@@ -50,6 +50,16 @@ struct AnalisiBC3 {
   bool Completa() const { return Errore.empty(); }
 };
 
+// A row of a "~D" record: the component's code, its factor and its yield
+// (each 1 when the record does not give it).
+struct RigaScomposizione {
+  std::string Codice;
+  double Fattore = 1, Rendimento = 1;
+};
+// The rows of a "~D" record line, in order; a factor or a yield that is no
+// number is an error naming the component.
+std::vector<RigaScomposizione> RigheScomposizione(std::string_view record);
+
 // The names of a family's parameters in the order of their lines: up to ten,
 // A to K without E, which is the error condition.
 inline constexpr std::string_view kNomiParametri = "ABCDFGHIJK";
@@ -171,6 +181,10 @@ class InterpreteBC3 {
   // Forgets the computed component prices (the selection or the scope changed).
   void AzzeraPrezziCalcolati() { memo_.clear(); }
   size_t PrezziCalcolati() const { return memo_.size(); }
+
+  // The quantity of a "~D" row: factor x yield, each and their product at
+  // the yield decimals; a percentage row's rate (per unit) keeps every decimal.
+  double QuantitaRiga(const RigaScomposizione& r) const;
 
   // fmt(n, x) and round(n, x) of the database's decimal counts.
   static std::string Fmt(int decimali, double x);

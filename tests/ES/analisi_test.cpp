@@ -52,6 +52,22 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
       {"a component priced from its own decomposition",
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\2\\|\r\n~C|B|u|Auxiliar|999|\r\n~D|B|C\\1\\3\\|\r\n~C|C|kg|Arena|1.111|\r\n",
        "B|Auxiliar|u|2.000|3.33|6.66\n", "6.66"},
+      // The row's quantity is factor x yield, each 1 when not given, at 3
+      // decimals when the database gives no count: 0.5 x 2 = 1, 2 x 1,
+      // 1 x 1 and 0.333 x 0.013 = 0.004329, that is 0.004 (at 2 decimals it
+      // would be 0 and the row worth nothing).
+      {"factor times yield",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\.5\\2\\C\\2\\\\B\\\\\\E\\.333\\.013\\|\r\n~C|B|kg|Cemento|10|\r\n"
+       "~C|C|h|Oficial|4|\r\n~C|E|u|Bomba|7000|\r\n",
+       "B|Cemento|kg|1.000|10.00|10.00\nC|Oficial|h|2.000|4.00|8.00\nB|Cemento|kg|1.000|10.00|10.00\n"
+       "E|Bomba|u|0.004|7000.00|28.00\n",
+       "56.00"},
+      // A percentage row's rate is its factor x yield with every decimal:
+      // .13524 x .1 = 1.3524 % of 200 = 2.7048, amount 2.70.
+      {"percentage row with a factor",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\20\\%CI\\.13524\\.1\\|\r\n~C|B|kg|Cemento|10|\r\n"
+       "~C|%CI|%|Costes indirectos|0|\r\n",
+       "B|Cemento|kg|20.000|10.00|200.00\n%CI|Costes indirectos||2.000|1.35|2.70\n", "202.70"},
       {"a component two levels down",
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|Aux|0|\r\n~D|B|C\\1\\2\\|\r\n~C|C|u|Aux2|0|\r\n"
        "~D|C|E\\1\\3\\|\r\n~C|E|kg|Arena|1.5|\r\n",
@@ -80,8 +96,8 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
       {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" non esiste nella banca dati.", 0},
-      {"missing quantity", "~C|A|u|A|0|\r\n~D|A|B\\1\\\\|\r\n~C|B|u|B|2|\r\n",
-       "Manca la quantit\xE0 del componente \"B\".", 0},
+      {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
+       "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
   };
   for (const auto& c : casi) {
     DatabaseBC3 db = Elabora(c.database);
@@ -121,7 +137,8 @@ TEST(AnalisiBC3, DecimalsOfTheKRecord) {
   EXPECT_DOUBLE_EQ(a.Righe[0].Quantita, 1.3);
   EXPECT_DOUBLE_EQ(a.Righe[0].PrezzoUN, 1.235);
   EXPECT_DOUBLE_EQ(a.Righe[0].Prezzo, 1.61);
-  EXPECT_EQ(a.Prezzo, "1.606");
+  // The price is the sum of the amounts as they are written.
+  EXPECT_EQ(a.Prezzo, "1.610");
 }
 
 TEST(AnalisiBC3, ParametricRows) {
