@@ -3,6 +3,7 @@
 // description, with percentage components and components priced from their
 // own decompositions.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -58,6 +59,12 @@ void VerificaQuantita(const std::string& Q, const std::string& riga, const std::
     Errore("La quantit\xE0 della riga \"" + riga + "\" di \"" + codice + "\" non si pu\xF2 calcolare: \"" + Q + "\".");
 }
 
+// An error met on a statement of a description, with the statement.
+std::string MessaggioRiga(const std::string& riga, const std::string& messaggio) {
+  if (messaggio.find(riga) != std::string::npos) return messaggio;
+  return "Riga \"" + riga + "\": " + messaggio;
+}
+
 struct Componente {
   std::string unita, descrizione, prezzo;
 };
@@ -86,6 +93,54 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
     righe.push_back(std::move(r));
   }
   return righe;
+}
+
+std::pair<std::string, std::string> InterpreteBC3::LeggiRigaAnalisi(const std::string& riga) {
+  const size_t m = riga.find(kRigoAnalisi);
+  const std::string resto = m == std::string::npos ? riga : riga.substr(m + kRigoAnalisi.size());
+  // "%:" and "%%:" are statements of their own, not codes.
+  size_t dp = resto.find(':');
+  const std::string scritto = Taglia(resto.substr(0, dp));
+  if (dp == std::string::npos) return {scritto, {}};
+  std::string E = resto.substr(dp + 1);
+  // The last statement of a record may carry the record's closing "|".
+  while (!E.empty() && (E.back() == '|' || E.back() == ' ')) E.pop_back();
+  // A second yield after a ":" outside brackets and quotes.
+  int livello = 0;
+  bool virgolette = false;
+  for (size_t i = 0; i < E.size(); ++i) {
+    const char c = E[i];
+    if (c == '"') virgolette = !virgolette;
+    if (virgolette) continue;
+    if (c == '(') ++livello;
+    if (c == ')') --livello;
+    if (c == ':' && livello == 0) {
+      const std::string a = Taglia(E.substr(0, i)), b = Taglia(E.substr(i + 1));
+      if (b.empty()) return {scritto, a};
+      return {scritto, "(" + a + ")*(" + b + ")"};
+    }
+  }
+  return {scritto, E};
+}
+
+std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
+                                             const std::vector<std::string>& righe) const {
+  if (scritto.size() > 2 && scritto[0] == '%' && scritto[1] == '%' && std::isalpha(static_cast<unsigned char>(scritto[2])))
+    return "%" + CodiceRigaAnalisi(scritto.substr(2), lettere, righe);
+  // A parameter the family does not have gives no letter to build a code from.
+  const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
+    const size_t k = kNomiParametri.find(scritto[p + 1]);
+    if (k == std::string_view::npos || k < scelte.size()) continue;
+    const std::string nome = scritto.substr(p, 2);
+    const bool definita = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
+      return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
+    });
+    if (!definita)
+      Errore("Il codice \"" + scritto + "\" nomina il parametro " + nome.substr(1) +
+             ", che la famiglia non ha: il componente non si pu\xF2 formare.");
+  }
+  return IstanziaCodice(scritto, lettere, righe);
 }
 
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
@@ -229,12 +284,14 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return s;
   };
   bool marcato = false;
+  // A price statement has priority over the rendimiento statements.
+  const bool haPrezzo = std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return IniziaCon(r, "::"); });
   // The auxiliary means take their share of every component row, wherever
   // their statement stands.
   std::optional<double> ausiliari;
   auto chiudi = [&] {
-    if (ausiliari) T = Fmt(DP, NumeroDi(T) / 100 * *ausiliari + NumeroDi(T));
-    return T;
+    if (ausiliari) T = Reale(Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T));
+    return Fmt(DP, NumeroDi(T));
   };
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
@@ -253,12 +310,11 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       if (!Valuta(t, v)) Errore("La formula del prezzo di \"" + codice + "\" non si pu\xF2 calcolare: " + t);
       return Fmt(DP, v);
     }
+    if (haMarca && haPrezzo) continue;
     if (haMarca) {
       marcato = true;
-      std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
-      size_t dp = resto.find(':');
-      const std::string scritto = Taglia(resto.substr(0, dp));
-      std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
+      const std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
+      const auto [scritto, E] = LeggiRigaAnalisi(riga);
       std::string Q = ValutaQuantita(codice, E, true, righe);
       if (QuantitaNulla(Q)) continue;
       VerificaQuantita(Q, resto, codice);
@@ -266,21 +322,22 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         ausiliari = tasso;
         continue;
       }
-      std::string C = IstanziaCodice(scritto, lettere, righe);
+      std::string C = CodiceRigaAnalisi(scritto, lettere, righe);
       double q = Numero(Q, "quantit\xE0", C), p = 0;
+      // A percentage concept's yield is its rate per unit, as in a "~D" row.
       if (IsPercentualePrefisso(C)) {
         B += somma(Prefisso(C));
-        p = q;
+        p = q * 100;
         q = B / 100;
       } else if (IsPercentuale(C)) {
-        p = q;
+        p = q * 100;
         q = NumeroDi(T) / 100;
       } else {
         std::vector<std::string> k;
         DividiStringa(DatiComponenteIn(C, Q), "|", k);
         p = Numero(k.back(), "prezzo", C);
       }
-      T = Fmt(DP, q * p + NumeroDi(T));
+      T = Reale(Round(DI, q * p) + NumeroDi(T));
       proprie.push_back({C, q, p});
       continue;
     }
@@ -318,6 +375,11 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
   std::string q = Taglia(espressione);
   auto numero = [&](const std::string& s) { return !Ha(s, '$') && !Ha(s, '%') && IsNumeroBC3(s); };
   if (numero(q)) return Fmt(DR, NumeroDi(q));
+  // An expression of constants and functions alone: "(2)", "ROUND(1.2345,2)".
+  if (!Ha(q, '$') && !Ha(q, '%')) {
+    double v = 0;
+    if (Valuta(q, v) || Valuta(RisolviFunzioni(righe, q, false, lettere), v)) return Fmt(DR, v);
+  }
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
     if (numero(q)) return Fmt(DR, NumeroDi(q));
@@ -393,13 +455,16 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     return Componente{k[0], k[1], k[2]};
   };
   bool marcato = false;
+  // A price statement has priority over the rendimiento statements.
+  const bool haPrezzo = std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return IniziaCon(r, "::"); });
+  bool finite = false;  // the rows ended before the description did
   // The auxiliary means statement: its row comes after the component rows,
   // whose total it takes a share of, wherever the statement stands.
   std::optional<double> ausiliari;
   auto chiudi = [&] {
     if (!ausiliari) return;
     const double U = *ausiliari, q = T / 100;
-    T += Round(DP, q * U);
+    T += Round(DI, q * U);
     const Concetto* c = db_.CercaCodice("%");
     if (q != 0) aggiungi((U > 9 ? "%" : "%0") + Reale(U * 100), "%", c ? std::string(c->Riassunto) : std::string(), U, q, {});
     ausiliari.reset();
@@ -411,6 +476,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       if (marcato && !haMarca) {
         chiudi();
         a.Prezzo = Fmt(DP, T);
+        finite = true;
         break;
       }
       if (IniziaCon(riga, "::")) {
@@ -475,51 +541,56 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         a.Prezzo = Fmt(DP, T);
         continue;
       }
+      if (haMarca && haPrezzo) continue;
       if (haMarca) {
         marcato = true;
-        std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
-        size_t dp = resto.find(':');
-        const std::string scritto = Taglia(resto.substr(0, dp));
-        std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
-        std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
-        std::string Q = ValutaQuantita(K, E, false, righe);
-        if (QuantitaNulla(Q)) continue;
-        VerificaQuantita(Q, resto, K);
-        if (auto tasso = TassoMediAusiliari(scritto, Q)) {
-          ausiliari = tasso;
-          continue;
+        const std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
+        // An error of the statement names it.
+        try {
+          const auto [scritto, E] = LeggiRigaAnalisi(riga);
+          std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
+          std::string Q = ValutaQuantita(K, E, false, righe);
+          if (QuantitaNulla(Q)) continue;
+          VerificaQuantita(Q, resto, K);
+          if (auto tasso = TassoMediAusiliari(scritto, Q)) {
+            ausiliari = tasso;
+            continue;
+          }
+          std::string C = CodiceRigaAnalisi(scritto, lettere, righe);
+          double q = Numero(Q, "quantit\xE0", C), U = 0;
+          std::string descr, um, tariffa;
+          // A percentage concept's yield is its rate per unit, as in a "~D"
+          // row: its row shows the rate in per cent.
+          if (IsPercentualePrefisso(C)) {
+            descr = DescrizioneConcetto(C);
+            std::string pre = Prefisso(C);
+            for (size_t i = 0; i < a.Righe.size(); ++i)
+              if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
+                B += a.Righe[i].Prezzo;
+                contati[i] = true;
+              }
+            U = q * 100;
+            q = B / 100;
+          } else if (IsPercentuale(C)) {
+            descr = componente(C, Q).descrizione;
+            U = q * 100;
+            q = T / 100;
+          } else {
+            Componente k = componente(C, Q);
+            um = k.unita;
+            descr = DescrizioneConcetto(C);
+            U = Round(DP, Numero(k.prezzo, "prezzo", C));
+          }
+          T += Round(DI, q * U);
+          if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
+        } catch (const TarivoxError& e) {
+          Errore(MessaggioRiga(resto, e.Messaggio()));
         }
-        std::string C = IstanziaCodice(scritto, lettere, righe);
-        double q = Numero(Q, "quantit\xE0", C), U = 0;
-        std::string descr, um, tariffa;
-        if (IsPercentualePrefisso(C)) {
-          descr = DescrizioneConcetto(C);
-          std::string pre = Prefisso(C);
-          for (size_t i = 0; i < a.Righe.size(); ++i)
-            if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
-              B += Round(DP, a.Righe[i].Quantita * a.Righe[i].PrezzoUN);
-              contati[i] = true;
-            }
-          U = q;
-          q = B / 100;
-        } else if (IsPercentuale(C)) {
-          descr = componente(C, Q).descrizione;
-          if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 100);
-          U = q;
-          q = T / 100;
-        } else {
-          Componente k = componente(C, Q);
-          um = k.unita;
-          descr = DescrizioneConcetto(C);
-          U = Round(DP, Numero(k.prezzo, "prezzo", C));
-        }
-        T += Round(DP, q * U);
-        if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         continue;
       }
       a.Prezzo = Fmt(DP, T);
     }
-    if (ausiliari) {
+    if (marcato && !finite) {
       // The description ended with its rows.
       chiudi();
       a.Prezzo = Fmt(DP, T);

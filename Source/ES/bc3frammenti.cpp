@@ -310,6 +310,10 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   }
   (void)righe;
   if (!Ha(c->Parametrica, kRigoAnalisi)) return codice;
+  // A price statement has priority over the rendimiento statements: the
+  // item is its price, without rows.
+  for (const std::string& linea : linee)
+    if (linea.rfind("::", 0) == 0) return codice;
   double totale = 0;
   const std::string lettere = Copia(codice, 7, static_cast<long>(codice.size()));
   // The auxiliary means statement ("%:" per cent, "%%:" per unit): its row
@@ -318,19 +322,18 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   for (const std::string& linea : linee) {
     size_t m = linea.find(kRigoAnalisi);
     if (m == std::string::npos) continue;
-    std::string resto = linea.substr(m + kRigoAnalisi.size());
-    size_t dp = resto.find(':');
-    const std::string scritto = Taglia(resto.substr(0, dp));
-    std::string q = in_.ValutaQuantita(codice, dp == std::string::npos ? std::string() : resto.substr(dp + 1), true, linee);
+    const auto [scritto, espressione] = InterpreteBC3::LeggiRigaAnalisi(linea);
+    std::string q = in_.ValutaQuantita(codice, espressione, true, linee);
     if (q.empty() || (IsNumeroBC3(q) && NumeroDi(q) == 0)) continue;
     if (scritto == "%" || scritto == "%%") {
       ausiliari = scritto == "%" ? q : InterpreteBC3::Fmt(db_.DecimaliRendimento, NumeroDi(q) * 100);
       continue;
     }
-    std::string comp = in_.IstanziaCodice(scritto, lettere, linee);
+    std::string comp = in_.CodiceRigaAnalisi(scritto, lettere, linee);
     const std::string nome = comp;
-    if (comp == "%")
-      comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
+    // A percentage concept's yield is its rate per unit; its item carries
+    // the rate in per cent.
+    if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
     comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
     if (Ha(comp, '%')) {
       q = Reale(totale / 100);

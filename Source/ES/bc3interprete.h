@@ -182,6 +182,15 @@ class InterpreteBC3 {
   void AzzeraPrezziCalcolati() { memo_.clear(); }
   size_t PrezziCalcolati() const { return memo_.size(); }
 
+  // A rendimiento statement (an analysis row of a parametric description):
+  // the code as written and its quantity expression; two yields "a:b" are
+  // one quantity, their product.
+  static std::pair<std::string, std::string> LeggiRigaAnalisi(const std::string& riga);
+  // The component code of a rendimiento statement, its placeholders
+  // replaced; "%%" before a letter stands for a "%" (the code of a
+  // percentage concept, "%%CIND" for "%CIND"). An unknown letter is an error.
+  std::string CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
+                                const std::vector<std::string>& righe) const;
   // The quantity of a "~D" row: factor x yield, each and their product at
   // the yield decimals; a percentage row's rate (per unit) keeps every decimal.
   double QuantitaRiga(const RigaScomposizione& r) const;

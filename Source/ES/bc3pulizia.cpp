@@ -1,6 +1,7 @@
 #include "ES/bc3pulizia.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -452,14 +453,19 @@ bool IsRigoScomposizione(std::string_view riga) {
   while (q < riga.size() && spazio(riga[q])) ++q;
   if (q >= riga.size()) return false;
   char c = riga[q];
-  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%';
+  // A signed quantity ("MAT01:-2") is a row like any other.
+  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%' || c == '-' || c == '+';
   if (!ok) {
     size_t tonda = riga.find('(', q);
     ok = tonda != std::string_view::npos && IsFunzione(SenzaSpazi(riga.substr(q, tonda - q), true));
   }
   if (!ok) return false;
   std::string_view tr = Trim(riga);
-  if (IniziaCon(tr, "$") || IniziaCon(tr, "%")) return false;
+  // "%%" before a letter is an escaped "%": the code of a percentage concept
+  // ("%%CIND : 0.06"), not a variable.
+  const bool percentualeEscapata =
+      tr.size() > 2 && tr[0] == '%' && tr[1] == '%' && std::isalpha(static_cast<unsigned char>(tr[2]));
+  if (!percentualeEscapata && (IniziaCon(tr, "$") || IniziaCon(tr, "%"))) return false;
   return !Contiene(riga, '\\') && !Contiene(riga, '"');
 }
 
@@ -778,6 +784,10 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (marcata) break;
       Unisci(s, i, separatore);
     }
+    // The last statement of a parametric record (the next line opens a
+    // record, or there is none) is a row all the same.
+    if (!marcata && flagP && !servonoTest && !inizia(s, "~") && IsRigoScomposizione(righe_[s].v))
+      Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
     if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
   }
   if (n > 0) tieni(n - 1);

@@ -294,3 +294,28 @@ TEST(FrammentiBC3, EveryDecomposedItemOfThePublicDatabasesIsPricedAsTheFileGives
   }
   EXPECT_GT(viste, 200u);
 }
+
+// A combination of a family whose last statements are escaped percentage
+// rows: its fragment carries every row, the percentage items at their rates
+// in per cent, and the panel's price.
+TEST(FrammentiBC3, EscapedPercentageRowsOfAFamilyReachTheFragment) {
+  DatabaseBC3 db = Elabora(
+      "~C|FAM001$|m3|Muro|\r\n~P|FAM001$|\\Tipo\\uno\\dos\\\r\n%T(2)=0.5,1.5\r\nMO01:%T(%A)\r\nMAT01:2\r\n"
+      "%%VOL:0.20*(%A=b)\r\n%%CIND:0.06\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n~C|MO01|h|Oficial|20|\r\n~C|%CIND|%|Costes indirectos|0|\r\n~C|%VOL|%|Volumen|0|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  in.CostruisciAlberoParametri("FAM001$");
+  ASSERT_TRUE(in.SelezionaLettere("b"));
+  const PannelloVoce p = f.PannelloParametrico();
+  // 1.5 x 20 + 2 x 10 = 50; 20 % = 10; 6 % of 60 = 3.60.
+  EXPECT_EQ(p.Prezzo, "63.60");
+  const std::string fr = f.FrammentoVoce(p);
+  EXPECT_EQ(ComponentiRighe(fr), (std::vector<std::string>{"MO01", "MAT01", "%VOL", "%CIND"}));
+  EXPECT_EQ(TagIn(ElementoEvidenziato(fr), "Prezzo1"), "63.60");
+  for (const auto& [codice, tasso] : std::vector<std::pair<std::string, std::string>>{{"%VOL", "20"}, {"%CIND", "6"}}) {
+    const size_t t = fr.find("<Tariffa>" + codice + "</Tariffa>");
+    ASSERT_NE(t, std::string::npos) << codice;
+    EXPECT_EQ(TagIn(fr, "Prezzo1", t), tasso) << codice;
+  }
+}

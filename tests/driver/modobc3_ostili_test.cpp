@@ -79,9 +79,9 @@ TEST(ModoBC3Ostile, RunawayFamiliesEndWithAMessage) {
       {"testo", Famiglia("$G=$G$G\r\n\\TEXTO\\$G\\\r\n"),
        "La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xC3\xB2 risolvere.\n"},
       {"vettore", Famiglia("%T(3)=%T(1),%T(2),%T(3)\r\n", "%T(%A)"),
-       "La definizione di \"%T(1)\" rimanda a se stessa: la voce parametrica non si pu\xC3\xB2 risolvere.\n"},
+       "Riga \"MAT01:%T(%A)\": La definizione di \"%T(1)\" rimanda a se stessa: la voce parametrica non si pu\xC3\xB2 risolvere.\n"},
       {"indice", Famiglia("%T(2)=1,2\r\n", "%T(99999999999999999999)"),
-       "L'indice \"99999999999999999999\" del vettore \"%T\" non \xC3\xA8 un numero intero da 1 a 1000000: la voce "
+       "Riga \"MAT01:%T(99999999999999999999)\": L'indice \"99999999999999999999\" del vettore \"%T\" non \xC3\xA8 un numero intero da 1 a 1000000: la voce "
        "parametrica non si pu\xC3\xB2 risolvere.\n"},
       {"esclusi", "~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|" + quattro +
                       "\r\n%E=(%A>0)&(%B>0)&(%C>0)&(%D>0)\r\nMAT01:1\r\n|\r\n~C|MAT01|kg|Cemento|10|\r\n",
