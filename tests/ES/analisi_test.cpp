@@ -441,3 +441,20 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
     for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << c.nome << ": " << v.Analisi.Errore;
   }
 }
+
+// A parametric record whose family has no "~C" line is offered as a family
+// all the same, under its own code, and priced from its rows.
+TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
+  DatabaseBC3 db = Elabora("~P|FAM002$|\\Tipo\\uno\\dos\\\r\nMAT01:%A*2\r\n~C|MAT01|kg|Cemento|10|\r\n");
+  const VoceEP* famiglia = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == "FAM002$") famiglia = &v;
+  ASSERT_NE(famiglia, nullptr);
+  EXPECT_TRUE(famiglia->IsPar);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("FAM002$");
+  ASSERT_TRUE(in.SelezionaLettere("b"));
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(v.Prezzo, "40.00");
+}
