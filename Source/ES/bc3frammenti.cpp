@@ -110,6 +110,7 @@ FrammentiBC3::FrammentiBC3(const DatabaseBC3& db, InterpreteBC3& interprete) : d
 
 void FrammentiBC3::Azzera() {
   voci_.clear();
+  posizioni_.clear();
   analisi_.clear();
   for (auto& l : capitoli_) l.clear();
   evidenziato_.clear();
@@ -420,9 +421,15 @@ std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
 }
 
 int FrammentiBC3::Posizione(const std::string& codice) const {
-  auto it = voci_.find(codice);
-  if (it == voci_.end()) return -1;
-  return static_cast<int>(std::distance(voci_.begin(), it));
+  // The places are counted once per document, not walked for each row.
+  if (posizioni_.size() != voci_.size()) {
+    posizioni_.clear();
+    posizioni_.reserve(voci_.size());
+    int k = 0;
+    for (const auto& v : voci_) posizioni_.emplace(v.first, k++);
+  }
+  auto it = posizioni_.find(codice);
+  return it == posizioni_.end() ? -1 : it->second;
 }
 
 std::string FrammentiBC3::ScriviEPItem(const std::string& codice, const std::string& desRidotta,
