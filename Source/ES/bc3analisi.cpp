@@ -164,7 +164,7 @@ std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
   std::string riga = Taglia(c.Prezzo);
   if (riga.empty()) return "0";
   if (!Ha(riga, '\\')) return riga;
-  int scope = std::max(db_.IndiciPrezzi[0], 1);
+  int scope = ambito_ > 0 ? ambito_ : std::max(db_.IndiciPrezzi[0], 1);
   std::string p = EstraiCampo(riga + "\\", scope - 1, "\\");
   for (char& ch : p)
     if (ch == ',') ch = '.';

@@ -478,6 +478,15 @@ std::string FrammentiBC3::VociConAnalisi() {
     // A decomposed component carries the price its decomposition gave.
     if (t == "0" && v.scomposta && !v.prezzoCalcolato.empty()) t = v.prezzoCalcolato;
     prezzi[0] = t;
+    // Each further scope's price is computed from the rows in that scope.
+    for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) {
+      in_.ImpostaAmbito(db_.IndiciPrezzi[k]);
+      std::string errore;
+      auto d = in_.DatiComponente(codice, "1", &errore);
+      in_.ImpostaAmbito(0);
+      if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
+      prezzi[k] = d->substr(d->rfind('|') + 1);
+    }
     out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
     const auto& righe = a->second;
     bool aperto = false;

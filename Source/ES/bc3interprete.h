@@ -180,6 +180,12 @@ class InterpreteBC3 {
                              const std::vector<std::string>& righe);
   // Forgets the computed component prices (the selection or the scope changed).
   void AzzeraPrezziCalcolati() { memo_.clear(); }
+  // Prices components in this price scope (1-based) instead of the first
+  // price column's; 0 goes back to the first column's. Forgets the computed prices.
+  void ImpostaAmbito(int ambito) {
+    if (ambito != ambito_) memo_.clear();
+    ambito_ = ambito;
+  }
   size_t PrezziCalcolati() const { return memo_.size(); }
 
   // A rendimiento statement (an analysis row of a parametric description):
@@ -230,6 +236,7 @@ class InterpreteBC3 {
   std::vector<int> Percorso(const NodoParametro* nodo) const;
 
   const DatabaseBC3& db_;
+  int ambito_ = 0;
   ParametriBC3 parametri_;
   std::vector<std::string> righeFamiglia_;
   std::string codiceFamiglia_;

@@ -319,3 +319,28 @@ TEST(FrammentiBC3, EscapedPercentageRowsOfAFamilyReachTheFragment) {
     EXPECT_EQ(TagIn(fr, "Prezzo1", t), tasso) << codice;
   }
 }
+
+// With several price scopes shown, a decomposed item's price in each scope
+// is worked from its rows in that scope: B x 1 + C x 2 is 5 + 22 = 27,
+// 10 + 37 = 47 and 15 + 52 = 67; a nested decomposed component likewise.
+TEST(FrammentiBC3, EachScopeOfADecomposedItemIsPricedFromItsRows) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\Tres\\|ANSI|\r\n"
+      "~C|A|u|Partida|0\\0\\0|\r\n~D|A|B\\1\\1\\AUX\\1\\2\\|\r\n~C|B|u|B|5\\10\\15|\r\n"
+      "~C|AUX|u|Auxiliar|0\\0\\0|\r\n~D|AUX|C\\1\\1\\|\r\n~C|C|u|C|11\\18.5\\26|\r\n";
+  DatabaseBC3 db = ElaboraBC3(
+      dati, [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{1, 2, 3}); },
+      ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == "A") voce = &v;
+  ASSERT_NE(voce, nullptr);
+  const std::string fr = f.FrammentoVoce(f.Pannello(*voce));
+  const std::string e = ElementoEvidenziato(fr);
+  EXPECT_EQ(TagIn(e, "Prezzo1") + "/" + TagIn(e, "Prezzo2") + "/" + TagIn(e, "Prezzo3"), "27.00/47.00/67.00");
+  const size_t aux = fr.find("<Tariffa>AUX</Tariffa>");
+  ASSERT_NE(aux, std::string::npos);
+  EXPECT_EQ(TagIn(fr, "Prezzo1", aux) + "/" + TagIn(fr, "Prezzo2", aux) + "/" + TagIn(fr, "Prezzo3", aux), "11.00/18.50/26.00");
+}
