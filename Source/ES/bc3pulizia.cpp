@@ -134,6 +134,11 @@ CodificaBC3 RilevaCodifica(std::string_view testo) {
   return CodificaDichiarata(testo);
 }
 
+namespace {
+size_t PrimoNonAsciiDi(const std::string& t);
+bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine);
+}  // namespace
+
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
   switch (codifica) {
     case CodificaBC3::Ansi:
@@ -146,7 +151,12 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
     case CodificaBC3::Utf8: {
       std::string_view t = testo;
       if (IniziaCon(t, "\xEF\xBB\xBF")) t.remove_prefix(3);
-      return Utf8ToCp1252(t);
+      std::string copia(t);
+      size_t fine = copia.size();
+      const size_t primo = PrimoNonAsciiDi(copia);
+      if (primo < copia.size() && !Utf8InPostoDi(copia, primo, fine)) return Utf8ToCp1252(t);
+      copia.resize(fine);
+      return copia;
     }
   }
   return std::string(testo);
@@ -272,6 +282,12 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
     unsigned char b;
     if (c >= 0xA0 && c <= 0xFF) {
       b = static_cast<unsigned char>(c);  // Latin-1 letters: the same value in the code page
+    } else if (c >= 0x80 && c < 0xA0 && Cp1252ToUnicode(static_cast<unsigned char>(c)) != c) {
+      // A C1 control in a UTF-8 text is a code-page character read as
+      // Latin-1 on its way (U+0093 and U+0094 the quotes 0x93 and 0x94): the
+      // byte it came from.
+      b = static_cast<unsigned char>(c);
+      sostituiti.push_back(Sostituito{w, c});
     } else if (!UnicodeToCp1252(c, b) || Cp1252ToUnicode(b) != c) {
       if (!UnicodeToCp1252(c, b)) b = '?';
       sostituiti.push_back(Sostituito{w, c});
@@ -281,6 +297,11 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
   }
   fine = w;
   return true;
+}
+
+size_t PrimoNonAsciiDi(const std::string& t) { return PrimoNonAscii(t.data(), 0, t.size()); }
+bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine) {
+  return Utf8InPosto(reinterpret_cast<unsigned char*>(t.data()), inizio, t.size(), fine);
 }
 
 }  // namespace
