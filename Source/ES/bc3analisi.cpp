@@ -3,6 +3,7 @@
 // description, with percentage components and components priced from their
 // own decompositions.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -59,6 +60,12 @@ void VerificaQuantita(const std::string& Q, const std::string& riga, const std::
     Errore(TestoMessaggio(msg::es::QuantitaRiga, {riga, codice, Q}));
 }
 
+// An error met on a statement of a description, with the statement.
+std::string MessaggioRiga(const std::string& riga, const std::string& messaggio) {
+  if (messaggio.find(riga) != std::string::npos) return messaggio;
+  return TestoMessaggio(msg::es::RigaDellErrore, {riga, messaggio});
+}
+
 struct Componente {
   std::string unita, descrizione, prezzo;
 };
@@ -71,6 +78,77 @@ bool IsPercentuale(std::string_view c) { return !c.empty() && c[0] == '%'; }
 std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find('%', 1))); }
 
 }  // namespace
+
+std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
+  std::vector<std::string> campi;
+  DividiStringa(EstraiCampo(std::string(record) + "|", 2, "|"), "\\", campi);
+  std::vector<RigaScomposizione> righe;
+  righe.reserve(campi.size() / 3);
+  for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+    RigaScomposizione r;
+    r.Codice = Taglia(campi[i]);
+    if (r.Codice.empty()) continue;
+    const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
+    if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
+    if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
+    righe.push_back(std::move(r));
+  }
+  return righe;
+}
+
+std::pair<std::string, std::string> InterpreteBC3::LeggiRigaAnalisi(const std::string& riga) {
+  const size_t m = riga.find(kRigoAnalisi);
+  const std::string resto = m == std::string::npos ? riga : riga.substr(m + kRigoAnalisi.size());
+  // "%:" and "%%:" are statements of their own, not codes.
+  size_t dp = resto.find(':');
+  const std::string scritto = Taglia(resto.substr(0, dp));
+  if (dp == std::string::npos) return {scritto, {}};
+  std::string E = resto.substr(dp + 1);
+  // The last statement of a record may carry the record's closing "|".
+  while (!E.empty() && (E.back() == '|' || E.back() == ' ')) E.pop_back();
+  // A second yield after a ":" outside brackets and quotes.
+  int livello = 0;
+  bool virgolette = false;
+  for (size_t i = 0; i < E.size(); ++i) {
+    const char c = E[i];
+    if (c == '"') virgolette = !virgolette;
+    if (virgolette) continue;
+    if (c == '(') ++livello;
+    if (c == ')') --livello;
+    if (c == ':' && livello == 0) {
+      const std::string a = Taglia(E.substr(0, i)), b = Taglia(E.substr(i + 1));
+      if (b.empty()) return {scritto, a};
+      return {scritto, "(" + a + ")*(" + b + ")"};
+    }
+  }
+  return {scritto, E};
+}
+
+std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
+                                             const std::vector<std::string>& righe) const {
+  if (scritto.size() > 2 && scritto[0] == '%' && scritto[1] == '%' && std::isalpha(static_cast<unsigned char>(scritto[2])))
+    return "%" + CodiceRigaAnalisi(scritto.substr(2), lettere, righe);
+  // A parameter the family does not have gives no letter to build a code from.
+  const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
+    const size_t k = kNomiParametri.find(scritto[p + 1]);
+    if (k == std::string_view::npos || k < scelte.size()) continue;
+    const std::string nome = scritto.substr(p, 2);
+    const bool definita = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
+      return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
+    });
+    if (!definita)
+      Errore("Il codice \"" + scritto + "\" nomina il parametro " + nome.substr(1) +
+             ", che la famiglia non ha: il componente non si pu\xF2 formare.");
+  }
+  return IstanziaCodice(scritto, lettere, righe);
+}
+
+double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
+  if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
+  const int DR = db_.DecimaliRendimento;
+  return Round(DR, Round(DR, r.Fattore) * Round(DR, r.Rendimento));
+}
 
 std::string InterpreteBC3::Fmt(int decimali, double x) { return FormattaNumero(Formato(decimali), x); }
 double InterpreteBC3::Round(int decimali, double x) { return ArrotondaComeFormato(Formato(decimali), x); }
@@ -87,7 +165,7 @@ std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
   std::string riga = Taglia(c.Prezzo);
   if (riga.empty()) return "0";
   if (!Ha(riga, '\\')) return riga;
-  int scope = std::max(db_.IndiciPrezzi[0], 1);
+  int scope = ambito_ > 0 ? ambito_ : std::max(db_.IndiciPrezzi[0], 1);
   std::string p = EstraiCampo(riga + "\\", scope - 1, "\\");
   for (char& ch : p)
     if (ch == ',') ch = '.';
@@ -206,12 +284,14 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return s;
   };
   bool marcato = false;
+  // A price statement has priority over the rendimiento statements.
+  const bool haPrezzo = std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return IniziaCon(r, "::"); });
   // The auxiliary means take their share of every component row, wherever
   // their statement stands.
   std::optional<double> ausiliari;
   auto chiudi = [&] {
-    if (ausiliari) T = Fmt(DP, NumeroDi(T) / 100 * *ausiliari + NumeroDi(T));
-    return T;
+    if (ausiliari) T = Reale(Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T));
+    return Fmt(DP, NumeroDi(T));
   };
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
@@ -230,12 +310,11 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       if (!Valuta(t, v)) Errore(TestoMessaggio(msg::es::FormulaPrezzoDi, {codice, t}));
       return Fmt(DP, v);
     }
+    if (haMarca && haPrezzo) continue;
     if (haMarca) {
       marcato = true;
-      std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
-      size_t dp = resto.find(':');
-      const std::string scritto = Taglia(resto.substr(0, dp));
-      std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
+      const std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
+      const auto [scritto, E] = LeggiRigaAnalisi(riga);
       std::string Q = ValutaQuantita(codice, E, true, righe);
       if (QuantitaNulla(Q)) continue;
       VerificaQuantita(Q, resto, codice);
@@ -243,34 +322,31 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         ausiliari = tasso;
         continue;
       }
-      std::string C = IstanziaCodice(scritto, lettere, righe);
+      std::string C = CodiceRigaAnalisi(scritto, lettere, righe);
       double q = Numero(Q, "quantit\xE0", C), p = 0;
+      // A percentage concept's yield is its rate per unit, as in a "~D" row.
       if (IsPercentualePrefisso(C)) {
         B += somma(Prefisso(C));
-        p = q;
+        p = q * 100;
         q = B / 100;
       } else if (IsPercentuale(C)) {
-        p = q;
+        p = q * 100;
         q = NumeroDi(T) / 100;
       } else {
         std::vector<std::string> k;
         DividiStringa(DatiComponenteIn(C, Q), "|", k);
         p = Numero(k.back(), "prezzo", C);
       }
-      T = Fmt(DP, q * p + NumeroDi(T));
+      T = Reale(Round(DI, q * p) + NumeroDi(T));
       proprie.push_back({C, q, p});
       continue;
     }
     if (IniziaCon(riga, "~D")) {
-      std::vector<std::string> campi;
-      DividiStringa(EstraiCampo(riga + "|", 2, "|"), "\\", campi);
-      for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+      // Amounts at the amount decimals, as the item's own analysis gives them.
+      for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
         if (Fermo()) throw OperazioneAnnullata();
-        std::string C = Taglia(campi[i]);
-        if (C.empty()) continue;
-        std::string Qt = Taglia(campi[i + 2]);
-        if (Qt.empty()) Errore(TestoMessaggio(msg::es::MancaQuantitaIn, {C, codice}));
-        double q = Numero(Qt, "quantit\xE0", C), p = 0;
+        const std::string& C = rd.Codice;
+        double q = QuantitaRiga(rd), p = 0;
         if (IsPercentualePrefisso(C)) {
           B = somma(Prefisso(C));
           p = q * 100;
@@ -283,10 +359,10 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           DividiStringa(DatiComponenteIn(C, Reale(q)), "|", k);
           p = NumeroDi(Fmt(DP, Numero(k.back(), "prezzo", C)));
         }
-        T = Fmt(DP, NumeroDi(T) + ArrotondaDecimali(2, q * p));
+        T = Reale(NumeroDi(T) + Round(DI, q * p));
         proprie.push_back({C, q, p});
       }
-      return T;
+      return Fmt(DP, NumeroDi(T));
     }
   }
   return chiudi();
@@ -299,6 +375,11 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
   std::string q = Taglia(espressione);
   auto numero = [&](const std::string& s) { return !Ha(s, '$') && !Ha(s, '%') && IsNumeroBC3(s); };
   if (numero(q)) return Fmt(DR, NumeroDi(q));
+  // An expression of constants and functions alone: "(2)", "ROUND(1.2345,2)".
+  if (!Ha(q, '$') && !Ha(q, '%')) {
+    double v = 0;
+    if (Valuta(q, v) || Valuta(RisolviFunzioni(righe, q, false, lettere), v)) return Fmt(DR, v);
+  }
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
     if (numero(q)) return Fmt(DR, NumeroDi(q));
@@ -350,7 +431,7 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
 AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const std::vector<std::string>& righe) {
   AnalisiBC3 a;
   if (Fermo() || righe.empty()) return a;
-  const int DP = db_.DecimaliPrezzo, DR = db_.DecimaliRendimento, DI = db_.DecimaliImporto;
+  const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
   double T = 0, B = 0;
   a.Prezzo = Fmt(DP, 0);
   // The item itself is being priced: a component that leads back to it is a
@@ -374,13 +455,16 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     return Componente{k[0], k[1], k[2]};
   };
   bool marcato = false;
+  // A price statement has priority over the rendimiento statements.
+  const bool haPrezzo = std::any_of(righe.begin(), righe.end(), [](const std::string& r) { return IniziaCon(r, "::"); });
+  bool finite = false;  // the rows ended before the description did
   // The auxiliary means statement: its row comes after the component rows,
   // whose total it takes a share of, wherever the statement stands.
   std::optional<double> ausiliari;
   auto chiudi = [&] {
     if (!ausiliari) return;
     const double U = *ausiliari, q = T / 100;
-    T += Round(DP, q * U);
+    T += Round(DI, q * U);
     const Concetto* c = db_.CercaCodice("%");
     if (q != 0) aggiungi((U > 9 ? "%" : "%0") + Reale(U * 100), "%", c ? std::string(c->Riassunto) : std::string(), U, q, {});
     ausiliari.reset();
@@ -392,6 +476,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       if (marcato && !haMarca) {
         chiudi();
         a.Prezzo = Fmt(DP, T);
+        finite = true;
         break;
       }
       if (IniziaCon(riga, "::")) {
@@ -416,15 +501,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         break;
       }
       if (IniziaCon(riga, "~D")) {
-        std::vector<std::string> campi;
-        DividiStringa(EstraiCampo(riga + "|", 2, "|"), "\\", campi);
-        for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+        for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
           if (Fermo()) throw OperazioneAnnullata();
-          std::string C = Taglia(campi[i]);
-          if (C.empty()) continue;
-          std::string Qt = Taglia(campi[i + 2]);
-          if (Qt.empty()) Errore(TestoMessaggio(msg::es::MancaQuantita, {C}));
-          double q = Round(DR, Numero(Qt, "quantit\xE0", C));
+          std::string C = rd.Codice;
+          double q = QuantitaRiga(rd);
           std::string Q = Reale(q);
           double U = 0;
           std::string descr, um, tariffa;
@@ -433,77 +513,84 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             std::vector<std::string> proprie = RigheDi(C);
             if (proprie.size() <= 4) break;
           }
+          // A percentage row's rate keeps its decimals: its amount is the
+          // base's share at the amount decimals.
           if (IsPercentualePrefisso(C)) {
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(C);
             for (const auto& r : a.Righe)
-              if (IniziaCon(r.Tariffa, pre)) B += Round(DI, r.Quantita * r.PrezzoUN);
-            U = Round(DP, q * 100);
-            q = Round(DR, B / 100);
+              if (IniziaCon(r.Tariffa, pre)) B += r.Prezzo;
+            U = q * 100;
+            q = B / 100;
           } else if (IsPercentuale(C)) {
             descr = componente(C, Q).descrizione;
             // Only a bare "%" has no code of its own to show.
             if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 10000);
-            U = Round(DP, q * 100);
-            q = Round(DR, T / 100);
+            U = q * 100;
+            q = T / 100;
           } else {
             Componente k = componente(C, Q);
             descr = k.descrizione;
             um = k.unita;
             U = Round(DP, Numero(k.prezzo, "prezzo", C));
           }
-          T += Round(DP, q * U);
+          T += Round(DI, q * U);
           aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         }
         a.Prezzo = Fmt(DP, T);
         continue;
       }
+      if (haMarca && haPrezzo) continue;
       if (haMarca) {
         marcato = true;
-        std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
-        size_t dp = resto.find(':');
-        const std::string scritto = Taglia(resto.substr(0, dp));
-        std::string E = dp == std::string::npos ? std::string() : resto.substr(dp + 1);
-        std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
-        std::string Q = ValutaQuantita(K, E, false, righe);
-        if (QuantitaNulla(Q)) continue;
-        VerificaQuantita(Q, resto, K);
-        if (auto tasso = TassoMediAusiliari(scritto, Q)) {
-          ausiliari = tasso;
-          continue;
+        const std::string resto = riga.substr(riga.find(kRigoAnalisi) + kRigoAnalisi.size());
+        // An error of the statement names it.
+        try {
+          const auto [scritto, E] = LeggiRigaAnalisi(riga);
+          std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
+          std::string Q = ValutaQuantita(K, E, false, righe);
+          if (QuantitaNulla(Q)) continue;
+          VerificaQuantita(Q, resto, K);
+          if (auto tasso = TassoMediAusiliari(scritto, Q)) {
+            ausiliari = tasso;
+            continue;
+          }
+          std::string C = CodiceRigaAnalisi(scritto, lettere, righe);
+          double q = Numero(Q, "quantit\xE0", C), U = 0;
+          std::string descr, um, tariffa;
+          // A percentage concept's yield is its rate per unit, as in a "~D"
+          // row: its row shows the rate in per cent.
+          if (IsPercentualePrefisso(C)) {
+            descr = DescrizioneConcetto(C);
+            std::string pre = Prefisso(C);
+            for (size_t i = 0; i < a.Righe.size(); ++i)
+              if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
+                B += a.Righe[i].Prezzo;
+                contati[i] = true;
+              }
+            U = q * 100;
+            q = B / 100;
+          } else if (IsPercentuale(C)) {
+            descr = componente(C, Q).descrizione;
+            U = q * 100;
+            q = T / 100;
+          } else {
+            Componente k = componente(C, Q);
+            um = k.unita;
+            descr = DescrizioneConcetto(C);
+            U = Round(DP, Numero(k.prezzo, "prezzo", C));
+          }
+          T += Round(DI, q * U);
+          if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
+        } catch (const TarivoxError& e) {
+          Errore(MessaggioRiga(resto, e.Messaggio()));
         }
-        std::string C = IstanziaCodice(scritto, lettere, righe);
-        double q = Numero(Q, "quantit\xE0", C), U = 0;
-        std::string descr, um, tariffa;
-        if (IsPercentualePrefisso(C)) {
-          descr = DescrizioneConcetto(C);
-          std::string pre = Prefisso(C);
-          for (size_t i = 0; i < a.Righe.size(); ++i)
-            if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
-              B += Round(DP, a.Righe[i].Quantita * a.Righe[i].PrezzoUN);
-              contati[i] = true;
-            }
-          U = q;
-          q = B / 100;
-        } else if (IsPercentuale(C)) {
-          descr = componente(C, Q).descrizione;
-          if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 100);
-          U = q;
-          q = T / 100;
-        } else {
-          Componente k = componente(C, Q);
-          um = k.unita;
-          descr = DescrizioneConcetto(C);
-          U = Round(DP, Numero(k.prezzo, "prezzo", C));
-        }
-        T += Round(DP, q * U);
-        if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         continue;
       }
       a.Prezzo = Fmt(DP, T);
     }
-    if (ausiliari) {
+    if (marcato && !finite) {
       // The description ended with its rows.
       chiudi();
       a.Prezzo = Fmt(DP, T);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/realtext.h"
 #include "Platform/tarivoxerror.h"
@@ -474,13 +475,17 @@ std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
 }
 
 void DatabaseBC3::LeggiDecimali() {
-  DecimaliPrezzo = DecimaliRendimento = DecimaliImporto = kDecimaliPredefiniti;
+  DecimaliPrezzo = DecimaliImporto = kDecimaliPredefiniti;
+  DecimaliRendimento = kDecimaliRendimentoPredefiniti;
   for (const auto& k : RegK) {
     std::string_view campo = CampoBC3(k, 1);
-    auto leggi = [&](size_t n) { return Intero(SottoCampoBC3(campo, n)).value_or(kDecimaliPredefiniti); };
-    DecimaliPrezzo = leggi(6);
-    DecimaliRendimento = leggi(3);
-    DecimaliImporto = leggi(4);
+    auto leggi = [&](size_t n, int predefinito) {
+      const int d = Intero(SottoCampoBC3(campo, n)).value_or(predefinito);
+      return d < 0 ? -d : d;
+    };
+    DecimaliPrezzo = leggi(6, kDecimaliPredefiniti);
+    DecimaliRendimento = leggi(3, kDecimaliRendimentoPredefiniti);
+    DecimaliImporto = leggi(4, kDecimaliPredefiniti);
   }
 }
 
@@ -535,6 +540,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   size_t nd = 0;
   VettoreBC3<std::string_view> codiciC;
   VettoreBC3<std::string_view> righeC;  // their lines
+  std::vector<std::string_view> codiciP;  // the codes of the "~P" records
   codiciC.reserve(nc);
   righeC.reserve(nc);
   // The step walks the lines twice, once for the concepts and once for their
@@ -556,6 +562,11 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       case 'K':
         db.RegK.emplace_back(r);
         break;
+      case 'P': {
+        std::string_view codice = Trim(Campo1(r));
+        if (!codice.empty()) codiciP.push_back(codice);
+        break;
+      }
       case 'C': {
         // The code field may list synonyms after a "\": the first is the code.
         std::string_view campo = Campo1(r);
@@ -568,6 +579,18 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       }
       default:
         break;
+    }
+  }
+  // A parametric record whose family has no "~C" line still makes its
+  // family: a concept of its code alone, as if the line were "~C|code||".
+  if (!codiciP.empty()) {
+    std::unordered_set<std::string_view> conC(codiciC.begin(), codiciC.end());
+    for (std::string_view codice : codiciP) {
+      if (conC.count(codice)) continue;
+      const std::string_view riga = db.Conserva("~C|" + std::string(codice) + "||");
+      conC.insert(codice);
+      codiciC.push_back(Trim(Campo1(riga)));
+      righeC.push_back(riga);
     }
   }
   const VettoreBC3<ChiaveOrdine> ordine = OrdinaCodici(codiciC);

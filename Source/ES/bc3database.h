@@ -95,8 +95,10 @@ struct AmbitoPrezzo {
 using SceltaAmbiti =
     std::function<std::optional<std::vector<int>>(const std::vector<std::string>& etichette, const std::vector<int>& scelti)>;
 
-// Decimal counts used when the "~K" record does not give them.
+// Decimal counts used when the "~K" record does not give them: 2 for prices
+// and amounts, 3 for the yields and factors of a decomposition.
 inline constexpr int kDecimaliPredefiniti = 2;
+inline constexpr int kDecimaliRendimentoPredefiniti = 3;
 
 class DatabaseBC3 {
  public:
@@ -116,7 +118,7 @@ class DatabaseBC3 {
   // The scope number shown in each price column, 0 for none.
   std::array<int, 5> IndiciPrezzi{1, 0, 0, 0, 0};
   int DecimaliPrezzo = kDecimaliPredefiniti;
-  int DecimaliRendimento = kDecimaliPredefiniti;
+  int DecimaliRendimento = kDecimaliRendimentoPredefiniti;
   int DecimaliImporto = kDecimaliPredefiniti;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
@@ -149,8 +151,10 @@ class DatabaseBC3 {
 
   // Builds the code index; needed after Concetti is filled or reordered.
   void Indicizza();
-  // The decimal counts from the "~K" records (sub-fields 6, 3 and 4 of field 1;
-  // a later record replaces an earlier one; missing or non-numeric: 2).
+  // The decimal counts from the "~K" records (sub-fields 6, 3 and 4 of field 1:
+  // DC, DR and DI; a later record replaces an earlier one; missing or
+  // non-numeric: the defaults; a negative count, a most number of decimals,
+  // is taken as that number).
   void LeggiDecimali();
   // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
   void LeggiAmbiti();

@@ -111,6 +111,7 @@ FrammentiBC3::FrammentiBC3(const DatabaseBC3& db, InterpreteBC3& interprete) : d
 
 void FrammentiBC3::Azzera() {
   voci_.clear();
+  posizioni_.clear();
   analisi_.clear();
   for (auto& l : capitoli_) l.clear();
   evidenziato_.clear();
@@ -295,13 +296,11 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   const std::vector<std::string> linee = RigheConcetto(db_, *c);
   for (const std::string& linea : linee) {
     if (linea.rfind("~D", 0) == 0) {
-      std::vector<std::string> campi;
-      DividiStringa(EstraiCampo(linea + "|", 2, "|"), "\\", campi);
-      for (size_t i = 0; i + 2 < campi.size(); i += 3) {
-        std::string comp = Taglia(campi[i]);
-        if (comp.empty()) continue;
-        std::string q = Taglia(campi[i + 2]);
-        if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
+      for (const RigaScomposizione& rd : RigheScomposizione(linea)) {
+        std::string comp = rd.Codice;
+        const double quantita = in_.QuantitaRiga(rd);
+        // A percentage row carries its rate in per cent.
+        std::string q = Reale(Ha(comp, '%') ? quantita * 100 : quantita);
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
@@ -313,6 +312,10 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   }
   (void)righe;
   if (!Ha(c->Parametrica, kRigoAnalisi)) return codice;
+  // A price statement has priority over the rendimiento statements: the
+  // item is its price, without rows.
+  for (const std::string& linea : linee)
+    if (linea.rfind("::", 0) == 0) return codice;
   double totale = 0;
   const std::string lettere = Copia(codice, 7, static_cast<long>(codice.size()));
   // The auxiliary means statement ("%:" per cent, "%%:" per unit): its row
@@ -321,19 +324,18 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   for (const std::string& linea : linee) {
     size_t m = linea.find(kRigoAnalisi);
     if (m == std::string::npos) continue;
-    std::string resto = linea.substr(m + kRigoAnalisi.size());
-    size_t dp = resto.find(':');
-    const std::string scritto = Taglia(resto.substr(0, dp));
-    std::string q = in_.ValutaQuantita(codice, dp == std::string::npos ? std::string() : resto.substr(dp + 1), true, linee);
+    const auto [scritto, espressione] = InterpreteBC3::LeggiRigaAnalisi(linea);
+    std::string q = in_.ValutaQuantita(codice, espressione, true, linee);
     if (q.empty() || (IsNumeroBC3(q) && NumeroDi(q) == 0)) continue;
     if (scritto == "%" || scritto == "%%") {
       ausiliari = scritto == "%" ? q : InterpreteBC3::Fmt(db_.DecimaliRendimento, NumeroDi(q) * 100);
       continue;
     }
-    std::string comp = in_.IstanziaCodice(scritto, lettere, linee);
+    std::string comp = in_.CodiceRigaAnalisi(scritto, lettere, linee);
     const std::string nome = comp;
-    if (comp == "%")
-      comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
+    // A percentage concept's yield is its rate per unit; its item carries
+    // the rate in per cent.
+    if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
     comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
     if (Ha(comp, '%')) {
       q = Reale(totale / 100);
@@ -420,9 +422,15 @@ std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
 }
 
 int FrammentiBC3::Posizione(const std::string& codice) const {
-  auto it = voci_.find(codice);
-  if (it == voci_.end()) return -1;
-  return static_cast<int>(std::distance(voci_.begin(), it));
+  // The places are counted once per document, not walked for each row.
+  if (posizioni_.size() != voci_.size()) {
+    posizioni_.clear();
+    posizioni_.reserve(voci_.size());
+    int k = 0;
+    for (const auto& v : voci_) posizioni_.emplace(v.first, k++);
+  }
+  auto it = posizioni_.find(codice);
+  return it == posizioni_.end() ? -1 : it->second;
 }
 
 std::string FrammentiBC3::ScriviEPItem(const std::string& codice, const std::string& desRidotta,
@@ -471,6 +479,15 @@ std::string FrammentiBC3::VociConAnalisi() {
     // A decomposed component carries the price its decomposition gave.
     if (t == "0" && v.scomposta && !v.prezzoCalcolato.empty()) t = v.prezzoCalcolato;
     prezzi[0] = t;
+    // Each further scope's price is computed from the rows in that scope.
+    for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) {
+      in_.ImpostaAmbito(db_.IndiciPrezzi[k]);
+      std::string errore;
+      auto d = in_.DatiComponente(codice, "1", &errore);
+      in_.ImpostaAmbito(0);
+      if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
+      prezzi[k] = d->substr(d->rfind('|') + 1);
+    }
     out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
     const auto& righe = a->second;
     bool aperto = false;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ class FrammentiBC3 {
   const DatabaseBC3& db_;
   InterpreteBC3& in_;
   std::map<std::string, Voce, Minore> voci_;
+  // The place of each item in voci_'s order, counted when the document is written.
+  mutable std::unordered_map<std::string, int> posizioni_;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>, Minore> analisi_;
   std::vector<RigaCap> capitoli_[3];
   std::string evidenziato_;

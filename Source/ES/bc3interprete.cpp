@@ -72,6 +72,12 @@ std::string Ripristina(std::string s) {
 
 std::string Campo(std::string_view s, int n, std::string_view sep) { return EstraiCampo(s, n, sep); }
 
+size_t ContaSottostringa(std::string_view s, std::string_view cosa) {
+  size_t n = 0;
+  for (size_t p = s.find(cosa); p != std::string_view::npos; p = s.find(cosa, p + cosa.size())) ++n;
+  return n;
+}
+
 // The text of a line before its first "="; the whole line when it has none.
 std::string PrimaDiUguale(std::string_view riga) {
   size_t p = riga.find('=');
@@ -609,7 +615,12 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   std::vector<long> idx;
   for (const auto& x : parti) {
     double v = 0;
-    if (!Valuta(x, v)) return {};  // an index still in words names no element
+    const std::string t = Taglia(x);
+    // An option letter stands for its number: "a" is 1 ... "z" is 26.
+    if (t.size() == 1 && t[0] >= 'a' && t[0] <= 'z')
+      v = t[0] - 'a' + 1;
+    else if (!Valuta(x, v))
+      return {};  // an index still in words names no element
     // Counted from 1; what is no whole number of that range names no
     // element, and a huge one would not even fit an integer.
     if (!std::isfinite(v) || v != std::floor(v) || v < 1 || v > kIndiceMassimo)
@@ -629,23 +640,39 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
     return Valuta(def.substr(3), v) ? Reale(v) : std::string();
   }
   std::string elementi = DopoUguale(def);
+  const std::string nome(def.substr(0, 2));
+  // An index past the end names no element of the vector: an error, not
+  // an empty text or a nought.
+  auto oltre = [&](long n) {
+    std::string scritti;
+    for (size_t k = 0; k < idx.size(); ++k) scritti += (k ? "," : "") + std::to_string(idx[k]);
+    ErroreLimite("L'indice (" + scritti + ") del vettore \"" + nome + "\" va oltre i suoi " + std::to_string(n) +
+                 " elementi: la voce parametrica non si pu\xF2 risolvere.");
+  };
+  const bool testi = Ha(elementi, "\",");
+  const std::string sep = testi ? "\"," : ",";
+  const long quanti = static_cast<long>(std::count(elementi.begin(), elementi.end(), ',')) + 1;
+  const long contati = testi ? static_cast<long>(ContaSottostringa(elementi, sep)) + 1 : quanti;
   if (idx.size() == 1) {
     if (idx[0] < 1) return {};
-    if (Ha(elementi, "\",")) return Campo(elementi + "\",", static_cast<int>(idx[0] - 1), "\",");
-    return Campo(elementi + ",", static_cast<int>(idx[0] - 1), ",");
+    if (idx[0] > contati) oltre(contati);
+    return Campo(elementi + sep, static_cast<int>(idx[0] - 1), sep);
   }
   if (idx.empty() || idx.size() > 4) return "0";
   size_t chiusa = def.find(')');
   std::vector<std::string> dim;
   DividiStringa(def.substr(3, chiusa == std::string_view::npos ? 0 : chiusa - 3), ",", dim);
   auto d = [&](size_t k) { return k < dim.size() ? static_cast<long>(StrToIntZero(Taglia(dim[k]))) : 0L; };
+  for (size_t k = 0; k < idx.size(); ++k)
+    if (d(k) > 0 && idx[k] > d(k)) oltre(contati);
   long p = idx[0] - 1;
   for (size_t k = 1; k < idx.size(); ++k)
     // Dimensions written too large for an integer name no element.
     if (__builtin_mul_overflow(p, d(k), &p) || __builtin_add_overflow(p, idx[k] - 1, &p)) return {};
   if (p < 0) return "0";
   if (p > std::numeric_limits<int>::max()) return {};
-  return Campo(elementi + ",", static_cast<int>(p), ",");
+  if (p >= contati) oltre(contati);
+  return Campo(elementi + sep, static_cast<int>(p), sep);
 }
 
 std::string InterpreteBC3::SceltaCondizionale(const std::string& t) {

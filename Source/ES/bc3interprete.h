@@ -50,6 +50,16 @@ struct AnalisiBC3 {
   bool Completa() const { return Errore.empty(); }
 };
 
+// A row of a "~D" record: the component's code, its factor and its yield
+// (each 1 when the record does not give it).
+struct RigaScomposizione {
+  std::string Codice;
+  double Fattore = 1, Rendimento = 1;
+};
+// The rows of a "~D" record line, in order; a factor or a yield that is no
+// number is an error naming the component.
+std::vector<RigaScomposizione> RigheScomposizione(std::string_view record);
+
 // The names of a family's parameters in the order of their lines: up to ten,
 // A to K without E, which is the error condition.
 inline constexpr std::string_view kNomiParametri = "ABCDFGHIJK";
@@ -170,7 +180,26 @@ class InterpreteBC3 {
                              const std::vector<std::string>& righe);
   // Forgets the computed component prices (the selection or the scope changed).
   void AzzeraPrezziCalcolati() { memo_.clear(); }
+  // Prices components in this price scope (1-based) instead of the first
+  // price column's; 0 goes back to the first column's. Forgets the computed prices.
+  void ImpostaAmbito(int ambito) {
+    if (ambito != ambito_) memo_.clear();
+    ambito_ = ambito;
+  }
   size_t PrezziCalcolati() const { return memo_.size(); }
+
+  // A rendimiento statement (an analysis row of a parametric description):
+  // the code as written and its quantity expression; two yields "a:b" are
+  // one quantity, their product.
+  static std::pair<std::string, std::string> LeggiRigaAnalisi(const std::string& riga);
+  // The component code of a rendimiento statement, its placeholders
+  // replaced; "%%" before a letter stands for a "%" (the code of a
+  // percentage concept, "%%CIND" for "%CIND"). An unknown letter is an error.
+  std::string CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
+                                const std::vector<std::string>& righe) const;
+  // The quantity of a "~D" row: factor x yield, each and their product at
+  // the yield decimals; a percentage row's rate (per unit) keeps every decimal.
+  double QuantitaRiga(const RigaScomposizione& r) const;
 
   // fmt(n, x) and round(n, x) of the database's decimal counts.
   static std::string Fmt(int decimali, double x);
@@ -207,6 +236,7 @@ class InterpreteBC3 {
   std::vector<int> Percorso(const NodoParametro* nodo) const;
 
   const DatabaseBC3& db_;
+  int ambito_ = 0;
   ParametriBC3 parametri_;
   std::vector<std::string> righeFamiglia_;
   std::string codiceFamiglia_;

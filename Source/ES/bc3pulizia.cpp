@@ -1,6 +1,7 @@
 #include "ES/bc3pulizia.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -133,6 +134,11 @@ CodificaBC3 RilevaCodifica(std::string_view testo) {
   return CodificaDichiarata(testo);
 }
 
+namespace {
+size_t PrimoNonAsciiDi(const std::string& t);
+bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine);
+}  // namespace
+
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
   switch (codifica) {
     case CodificaBC3::Ansi:
@@ -145,7 +151,12 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
     case CodificaBC3::Utf8: {
       std::string_view t = testo;
       if (IniziaCon(t, "\xEF\xBB\xBF")) t.remove_prefix(3);
-      return Utf8ToCp1252(t);
+      std::string copia(t);
+      size_t fine = copia.size();
+      const size_t primo = PrimoNonAsciiDi(copia);
+      if (primo < copia.size() && !Utf8InPostoDi(copia, primo, fine)) return Utf8ToCp1252(t);
+      copia.resize(fine);
+      return copia;
     }
   }
   return std::string(testo);
@@ -271,6 +282,12 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
     unsigned char b;
     if (c >= 0xA0 && c <= 0xFF) {
       b = static_cast<unsigned char>(c);  // Latin-1 letters: the same value in the code page
+    } else if (c >= 0x80 && c < 0xA0 && Cp1252ToUnicode(static_cast<unsigned char>(c)) != c) {
+      // A C1 control in a UTF-8 text is a code-page character read as
+      // Latin-1 on its way (U+0093 and U+0094 the quotes 0x93 and 0x94): the
+      // byte it came from.
+      b = static_cast<unsigned char>(c);
+      sostituiti.push_back(Sostituito{w, c});
     } else if (!UnicodeToCp1252(c, b) || Cp1252ToUnicode(b) != c) {
       if (!UnicodeToCp1252(c, b)) b = '?';
       sostituiti.push_back(Sostituito{w, c});
@@ -280,6 +297,11 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
   }
   fine = w;
   return true;
+}
+
+size_t PrimoNonAsciiDi(const std::string& t) { return PrimoNonAscii(t.data(), 0, t.size()); }
+bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine) {
+  return Utf8InPosto(reinterpret_cast<unsigned char*>(t.data()), inizio, t.size(), fine);
 }
 
 }  // namespace
@@ -452,14 +474,19 @@ bool IsRigoScomposizione(std::string_view riga) {
   while (q < riga.size() && spazio(riga[q])) ++q;
   if (q >= riga.size()) return false;
   char c = riga[q];
-  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%';
+  // A signed quantity ("MAT01:-2") is a row like any other.
+  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%' || c == '-' || c == '+';
   if (!ok) {
     size_t tonda = riga.find('(', q);
     ok = tonda != std::string_view::npos && IsFunzione(SenzaSpazi(riga.substr(q, tonda - q), true));
   }
   if (!ok) return false;
   std::string_view tr = Trim(riga);
-  if (IniziaCon(tr, "$") || IniziaCon(tr, "%")) return false;
+  // "%%" before a letter is an escaped "%": the code of a percentage concept
+  // ("%%CIND : 0.06"), not a variable.
+  const bool percentualeEscapata =
+      tr.size() > 2 && tr[0] == '%' && tr[1] == '%' && std::isalpha(static_cast<unsigned char>(tr[2]));
+  if (!percentualeEscapata && (IniziaCon(tr, "$") || IniziaCon(tr, "%"))) return false;
   return !Contiene(riga, '\\') && !Contiene(riga, '"');
 }
 
@@ -778,6 +805,10 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (marcata) break;
       Unisci(s, i, separatore);
     }
+    // The last statement of a parametric record (the next line opens a
+    // record, or there is none) is a row all the same.
+    if (!marcata && flagP && !servonoTest && !inizia(s, "~") && IsRigoScomposizione(righe_[s].v))
+      Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
     if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
   }
   if (n > 0) tieni(n - 1);

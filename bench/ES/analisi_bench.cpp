@@ -4,12 +4,15 @@
 // distinct concepts below the item, not with the number of paths to them:
 //   - Larga/N: an item of N components, each decomposed into three leaves;
 //   - Profonda/N: a chain of N levels where each level reaches the one below
-//     twice (directly and through a helper), 2^N paths over 2N concepts.
+//     twice (directly and through a helper), 2^N paths over 2N concepts;
+//   - Frammento/N: the drag fragment of the item of N components (the
+//     analysis, then every component and row written): linear in N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3interprete.h"
 #include "ES/bc3loader.h"
 
@@ -90,5 +93,26 @@ void Profonda(benchmark::State& state) {
   Analizza(state, "L" + std::to_string(n), 2 * static_cast<int64_t>(n));
 }
 BENCHMARK(Profonda)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+void Frammento(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DatabaseBC3& db = Database();
+  const std::string codice = "W" + std::to_string(n);
+  const VoceEP* voce = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == codice) voce = &v;
+  if (!voce) {
+    state.SkipWithError("item missing");
+    return;
+  }
+  InterpreteBC3 in(db);
+  for (auto _ : state) {
+    FrammentiBC3 f(db, in);
+    std::string fr = f.FrammentoVoce(f.Pannello(*voce));
+    benchmark::DoNotOptimize(fr);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(Frammento)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace

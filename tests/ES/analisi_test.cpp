@@ -52,6 +52,22 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
       {"a component priced from its own decomposition",
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\2\\|\r\n~C|B|u|Auxiliar|999|\r\n~D|B|C\\1\\3\\|\r\n~C|C|kg|Arena|1.111|\r\n",
        "B|Auxiliar|u|2.000|3.33|6.66\n", "6.66"},
+      // The row's quantity is factor x yield, each 1 when not given, at 3
+      // decimals when the database gives no count: 0.5 x 2 = 1, 2 x 1,
+      // 1 x 1 and 0.333 x 0.013 = 0.004329, that is 0.004 (at 2 decimals it
+      // would be 0 and the row worth nothing).
+      {"factor times yield",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\.5\\2\\C\\2\\\\B\\\\\\E\\.333\\.013\\|\r\n~C|B|kg|Cemento|10|\r\n"
+       "~C|C|h|Oficial|4|\r\n~C|E|u|Bomba|7000|\r\n",
+       "B|Cemento|kg|1.000|10.00|10.00\nC|Oficial|h|2.000|4.00|8.00\nB|Cemento|kg|1.000|10.00|10.00\n"
+       "E|Bomba|u|0.004|7000.00|28.00\n",
+       "56.00"},
+      // A percentage row's rate is its factor x yield with every decimal:
+      // .13524 x .1 = 1.3524 % of 200 = 2.7048, amount 2.70.
+      {"percentage row with a factor",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\20\\%CI\\.13524\\.1\\|\r\n~C|B|kg|Cemento|10|\r\n"
+       "~C|%CI|%|Costes indirectos|0|\r\n",
+       "B|Cemento|kg|20.000|10.00|200.00\n%CI|Costes indirectos||2.000|1.35|2.70\n", "202.70"},
       {"a component two levels down",
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|Aux|0|\r\n~D|B|C\\1\\2\\|\r\n~C|C|u|Aux2|0|\r\n"
        "~D|C|E\\1\\3\\|\r\n~C|E|kg|Arena|1.5|\r\n",
@@ -80,8 +96,8 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
       {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" non esiste nella banca dati.", 0},
-      {"missing quantity", "~C|A|u|A|0|\r\n~D|A|B\\1\\\\|\r\n~C|B|u|B|2|\r\n",
-       "Manca la quantit\xE0 del componente \"B\".", 0},
+      {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
+       "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
   };
   for (const auto& c : casi) {
     DatabaseBC3 db = Elabora(c.database);
@@ -121,7 +137,8 @@ TEST(AnalisiBC3, DecimalsOfTheKRecord) {
   EXPECT_DOUBLE_EQ(a.Righe[0].Quantita, 1.3);
   EXPECT_DOUBLE_EQ(a.Righe[0].PrezzoUN, 1.235);
   EXPECT_DOUBLE_EQ(a.Righe[0].Prezzo, 1.61);
-  EXPECT_EQ(a.Prezzo, "1.606");
+  // The price is the sum of the amounts as they are written.
+  EXPECT_EQ(a.Prezzo, "1.610");
 }
 
 TEST(AnalisiBC3, ParametricRows) {
@@ -217,7 +234,7 @@ TEST(AnalisiBC3, ARowOfQuantityZeroNeedsNoComponent) {
   EXPECT_EQ(Righe(v.Analisi), "MAT01|Cemento|kg|2.000|10.00|20.00\n");
   EXPECT_EQ(v.Prezzo, "20.00");
   in.SelezionaLettere("b");
-  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Il componente \"NOHAY\" non esiste nella banca dati.");
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Riga \"NOHAY:(%A=2)*3\": Il componente \"NOHAY\" non esiste nella banca dati.");
   InterpreteBC3 i2(db);
   AnalisiBC3 a = Analisi(i2, db, "A");
   EXPECT_TRUE(a.Completa()) << a.Errore;
@@ -294,4 +311,150 @@ TEST(AnalisiBC3, AStatementThatCannotBeComputedIsNamed) {
   VoceParametrica v = in.MostraVoceParametrica();
   EXPECT_EQ(v.Analisi.Errore,
             "La quantit\xE0 della riga \"MAT02:%Q*2\" di \"ABCDEFa\" non si pu\xF2 calcolare: \"%Q*2\".");
+}
+
+namespace {
+
+// The item panel of a family's combination: the family is written with the
+// components MAT01 (10), MAT02 (4) and MO01 (20) and the percentage
+// concepts %CIND and %VOL.
+VoceParametrica Combinazione(const std::string& famiglia, const std::string& lettere) {
+  const std::string dati = famiglia +
+                           "~C|MAT01|kg|Cemento|10|\r\n~C|MAT02|kg|Arena|4|\r\n~C|MO01|h|Oficial|20|\r\n"
+                           "~C|%CIND|%|Costes indirectos|0|\r\n~C|%VOL|%|Volumen|0|\r\n";
+  DatabaseBC3 db = Elabora(dati);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("FAM001$");
+  EXPECT_TRUE(in.SelezionaLettere(lettere)) << lettere;
+  return in.MostraVoceParametrica();
+}
+
+}  // namespace
+
+// A family in the shape of a public parametric price base: labour rows whose
+// yields come from vectors of one and two dimensions indexed by the chosen
+// options, a machinery row, then a percentage row that applies only to one
+// option and the indirect costs over every row before them; the summary
+// from a text vector of two dimensions. Prices worked by hand.
+TEST(AnalisiBC3, AFamilyOfAPublicParametricPriceBase) {
+  const std::string famiglia =
+      "~C|FAM001$|m3|Muro|\r\n"
+      "~P|FAM001$|\\Espesor\\fino\\grueso\\\\Acabado\\visto\\revestir\\\\Volumen\\normal\\grande\\\r\n"
+      "%T(2)=0.5,1.5\r\n"
+      "%U(2,2)=1,2,3,4\r\n"
+      "$R(2,2)=\"ra\",\"rb\",\"rc\",\"rd\"\r\n"
+      "\\RESUMEN\\Muro $R(%A,%B)\\\r\n"
+      "MO01 : %T(%A)\r\n"
+      "MAT02 : %U(%A,%B)\r\n"
+      "MAT01 : 2\r\n"
+      "%%VOL : 0.20*(%C=b)\r\n"
+      "%%CIND : 0.06\r\n";
+  struct Caso {
+    const char* lettere;
+    const char* riassunto;
+    const char* righe;
+    const char* prezzo;
+  } casi[] = {
+      // 0.5 x 20 + 1 x 4 + 2 x 10 = 34; no volume row (its yield is 0);
+      // 6 % of 34 = 2.04.
+      {"aaa", "Muro ra",
+       "MO01|Oficial|h|0.500|20.00|10.00\nMAT02|Arena|kg|1.000|4.00|4.00\nMAT01|Cemento|kg|2.000|10.00|20.00\n"
+       "%CIND|Costes indirectos||0.340|6.00|2.04\n",
+       "36.04"},
+      // 1.5 x 20 + 4 x 4 + 20 = 66; 20 % of 66 = 13.20; 6 % of 79.20 = 4.752.
+      {"bbb", "Muro rd",
+       "MO01|Oficial|h|1.500|20.00|30.00\nMAT02|Arena|kg|4.000|4.00|16.00\nMAT01|Cemento|kg|2.000|10.00|20.00\n"
+       "%VOL|Volumen||0.660|20.00|13.20\n%CIND|Costes indirectos||0.792|6.00|4.75\n",
+       "83.95"},
+      // 10 + 2 x 4 + 20 = 38; 20 % = 7.60; 6 % of 45.60 = 2.736.
+      {"abb", "Muro rb",
+       "MO01|Oficial|h|0.500|20.00|10.00\nMAT02|Arena|kg|2.000|4.00|8.00\nMAT01|Cemento|kg|2.000|10.00|20.00\n"
+       "%VOL|Volumen||0.380|20.00|7.60\n%CIND|Costes indirectos||0.456|6.00|2.74\n",
+       "48.34"},
+  };
+  for (const auto& c : casi) {
+    VoceParametrica v = Combinazione(famiglia, c.lettere);
+    EXPECT_TRUE(v.Analisi.Completa()) << c.lettere << ": " << v.Analisi.Errore;
+    EXPECT_EQ(v.Riassunto, c.riassunto) << c.lettere;
+    EXPECT_EQ(Righe(v.Analisi), c.righe) << c.lettere;
+    EXPECT_EQ(v.Prezzo, c.prezzo) << c.lettere;
+    // The price is the sum of the rows' amounts as written.
+    double somma = 0;
+    for (const auto& r : v.Analisi.Righe) somma += r.Prezzo;
+    EXPECT_EQ(InterpreteBC3::Fmt(2, somma), v.Prezzo) << c.lettere;
+  }
+}
+
+// Each statement of a parametric description on a family of its own (one
+// parameter, option a chosen), priced by hand.
+TEST(AnalisiBC3, EveryStatementOfAParametricDescription) {
+  struct Caso {
+    const char* nome;
+    const char* descrizione;
+    const char* prezzo;
+  } casi[] = {
+      {"a row as the last statement", "MAT01:2\r\n", "20.00"},
+      {"a row closing the record", "MAT01:2|\r\n", "20.00"},
+      {"a negative quantity", "MAT01:3\r\nMAT02:-2\r\nMO01:0.5\r\n", "32.00"},
+      {"a negative quantity first", "MAT02:-2\r\nMAT01:1\r\n", "2.00"},
+      {"a quantity in parentheses", "MAT01:(2)\r\n", "20.00"},
+      {"two yields", "MAT01:2:3\r\n", "60.00"},
+      {"two yields, expressions", "MAT01:(1+1):%A*3\r\n", "60.00"},
+      {"ROUND", "MAT01:ROUND(1.2345,2)\r\n", "12.30"},
+      {"a price statement after the rows has priority", "MAT01:2\r\nMO01:1\r\n::15.5\r\n", "15.50"},
+      {"a price statement before the rows has priority", "::7.25\r\nMAT01:2\r\n", "7.25"},
+      {"\"%:\" as the last statement", "MAT01:2\r\n%:10\r\n", "22.00"},
+      {"\"%%:\" as the last statement", "MAT01:2\r\n%%:0.1\r\n", "22.00"},
+      {"ABS of a vector element", "%V(2)=-2,3\r\nMAT01:ABS(%V(1))\r\n", "20.00"},
+      {"INT and SQRT of vector elements", "%V(2)=2.7,16\r\nMAT01:INT(%V(1))+SQRT(%V(2))\r\n", "60.00"},
+      {"a vector of two dimensions indexed by option letters", "%T(2,2)=1,2,3,4\r\nMAT01:%T(b,a)\r\n", "30.00"},
+      {"a vector indexed by a letter and a parameter", "%T(2,2)=1,2,3,4\r\nMAT01:%T(a,%A)\r\n", "10.00"},
+      {"an escaped percentage row", "MAT01:2\r\n%%CIND:0.06\r\nMAT02:1\r\n", "25.20"},
+  };
+  for (const auto& c : casi) {
+    const std::string famiglia =
+        std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\dos\\\r\n") + c.descrizione;
+    VoceParametrica v = Combinazione(famiglia, "a");
+    EXPECT_TRUE(v.Analisi.Completa()) << c.nome << ": " << v.Analisi.Errore;
+    EXPECT_EQ(v.Prezzo, c.prezzo) << c.nome << "\n" << Righe(v.Analisi);
+  }
+}
+
+// Nothing is dropped in silence: a statement that names no element, no
+// option or no component stops the analysis with an error naming it.
+TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
+  struct Caso {
+    const char* nome;
+    const char* descrizione;
+    std::vector<std::string> parole;  // the message names these
+  } casi[] = {
+      {"a vector index past the end", "%T(2)=1,2\r\nMAT01:%T(3)\r\n", {"MAT01:%T(3)", "%T"}},
+      {"a vector index past a dimension", "%T(2,2)=1,2,3,4\r\nMAT01:%T(a,c)\r\n", {"MAT01:%T(a,c)", "%T"}},
+      {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
+      {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
+  };
+  for (const auto& c : casi) {
+    const std::string famiglia =
+        std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\dos\\\r\n") + c.descrizione;
+    VoceParametrica v = Combinazione(famiglia, "a");
+    EXPECT_FALSE(v.Analisi.Completa()) << c.nome << ": " << v.Prezzo << "\n" << Righe(v.Analisi);
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << c.nome << ": " << v.Analisi.Errore;
+  }
+}
+
+// A parametric record whose family has no "~C" line is offered as a family
+// all the same, under its own code, and priced from its rows.
+TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
+  DatabaseBC3 db = Elabora("~P|FAM002$|\\Tipo\\uno\\dos\\\r\nMAT01:%A*2\r\n~C|MAT01|kg|Cemento|10|\r\n");
+  const VoceEP* famiglia = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == "FAM002$") famiglia = &v;
+  ASSERT_NE(famiglia, nullptr);
+  EXPECT_TRUE(famiglia->IsPar);
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("FAM002$");
+  ASSERT_TRUE(in.SelezionaLettere("b"));
+  VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(v.Prezzo, "40.00");
 }

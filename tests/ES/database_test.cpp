@@ -289,9 +289,12 @@ TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
     int prezzo, rendimento, importo;
   };
   const Caso casi[] = {
-      {"", 2, 2, 2},
-      {"~K||\r\n", 2, 2, 2},
-      {"~K|\\\\\\\\\\\\\\| 0|\r\n", 2, 2, 2},
+      // Without a count, yields and factors keep 3 decimals, prices and amounts 2.
+      {"", 2, 3, 2},
+      {"~K||\r\n", 2, 3, 2},
+      {"~K|\\\\\\\\\\\\\\| 0|\r\n", 2, 3, 2},
+      // A negative count is the most decimals a number may have.
+      {"~K|2\\2\\2\\-4\\-3\\2\\-2\\EUR\\|\r\n", 2, 4, 3},
       {"~K|\\3\\4\\5\\6\\7\\8\\EUR\\|\r\n", 8, 5, 6},
       {"~K|\\3\\4\\5\\6\\7\\8\\|\r\n~K|-9\\1\\1\\0\\1\\1\\3\\|\r\n", 3, 0, 1},
   };

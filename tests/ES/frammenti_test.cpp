@@ -2,16 +2,21 @@
 // for every row of the analysis, each naming the row's own component.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
+#include "ES/bc3testo.h"
+#include "Shared/core/routines.h"
 #include "Platform/tarivoxerror.h"
 #include "support/testsupport.h"
 
 using namespace tarivox;
+using tarivox::bc3::Taglia;
 
 namespace {
 
@@ -79,9 +84,9 @@ TEST(FrammentiBC3, PercentageRowsKeepTheirCodesAndEveryRowIsCarried) {
     std::vector<std::string> codici;
     for (const auto& r : p.Righe) codici.push_back(r.Tariffa);
     EXPECT_EQ(codici, (std::vector<std::string>{"MO1", "MT1", "MO%", "%CI", "%0500", "%MA"}));
-    // 100 + 7 + 10 = 117; then 3 % of 117 (1.17 x 3), 5 % of 120.51 (1.21 x 5)
-    // and 2 % of 126.56 (1.27 x 2), quantities with two decimals.
-    EXPECT_EQ(p.Prezzo, "129.10");
+    // 100 + 7 + 10 = 117; then 3 % of 117 = 3.51, 5 % of 120.51 = 6.03 and
+    // 2 % of 126.54 = 2.53: each share of the whole base, at the amount decimals.
+    EXPECT_EQ(p.Prezzo, "129.07");
     const std::string fr = f.FrammentoVoce(p);
     EXPECT_EQ(Conta(ElementoEvidenziato(fr), "<EPARItem "), p.Righe.size());
     EXPECT_EQ(ComponentiRighe(fr), codici);
@@ -130,4 +135,212 @@ TEST(FrammentiBC3, EveryDecomposedItemOfThePublicDatabasesCarriesEveryRow) {
   }
   // Those with an analysis of items (not only of chapters) have a few hundred.
   EXPECT_GT(viste, 200u);
+}
+
+namespace {
+
+// The price of a decomposed concept worked from its "~D" record the way the
+// FIEBDC-3 format gives it: each row's quantity is factor x yield (both 1
+// when empty) at the yield decimals; a row's amount is quantity x price at
+// the amount decimals (a number with more decimals than the record gives is
+// first rounded to them); a percentage row ("%" or "&" in its code) takes its
+// share of the amounts of the rows before it whose code begins with its
+// prefix; the total at the price decimals. Decimals from the "~K" record
+// (3 for yields, 2 for amounts and prices when it gives none).
+struct PrezzoStandard {
+  const DatabaseBC3& db;
+  int DR = 3, DI = 2, DC = 2;
+  std::map<std::string, double> fatti;
+
+  explicit PrezzoStandard(const DatabaseBC3& d) : db(d) {
+    for (const auto& k : db.RegK) {
+      std::vector<std::string> campi, sotto;
+      DividiStringa(k + "|", "|", campi);
+      if (campi.size() < 2) continue;
+      DividiStringa(campi[1] + "\\", "\\", sotto);
+      auto leggi = [&](size_t i, int predefinito) {
+        if (i >= sotto.size() || sotto[i].empty()) return predefinito;
+        return std::abs(std::stoi(sotto[i]));
+      };
+      DR = leggi(3, 3);
+      DI = leggi(4, 2);
+      DC = leggi(6, 2);
+    }
+  }
+  static double Arrotonda(int n, double x) {
+    const double f = std::pow(10.0, n);
+    return std::round(x * f + (x >= 0 ? 1e-9 : -1e-9)) / f;
+  }
+  static double Numero(std::string s) {
+    for (char& c : s)
+      if (c == ',') c = '.';
+    s = Taglia(s);
+    return s.empty() ? 1.0 : std::stod(s);
+  }
+  struct Riga {
+    std::string codice;
+    double q;
+  };
+  std::vector<Riga> Righe(const Concetto& c) const {
+    std::vector<Riga> out;
+    const RegistroD* d = db.Decomposizione(c);
+    if (!d) return out;
+    std::vector<std::string> campi;
+    DividiStringa(EstraiCampo(std::string(d->Testo) + "|", 2, "|"), "\\", campi);
+    for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+      std::string codice = Taglia(campi[i]);
+      if (codice.empty()) continue;
+      const bool perc = codice.find_first_of("%&") != std::string::npos;
+      const double f = Numero(campi[i + 1]), r = Numero(campi[i + 2]);
+      out.push_back({codice, perc ? f * r : Arrotonda(DR, Arrotonda(DR, f) * Arrotonda(DR, r))});
+    }
+    return out;
+  }
+  double Prezzo(const std::string& codice) {
+    auto it = fatti.find(codice);
+    if (it != fatti.end()) return it->second;
+    const Concetto* c = db.CercaCodice(codice);
+    if (!c) return 0;
+    if (c->IndiceD < 0) {
+      std::string p = Taglia(std::string(c->Prezzo));
+      p = p.substr(0, p.find('\\'));
+      return fatti[codice] = p.empty() ? 0 : Numero(p);
+    }
+    fatti[codice] = 0;  // a decomposition that contains itself
+    std::vector<std::pair<std::string, double>> importi;
+    double totale = 0;
+    for (const Riga& r : Righe(*c)) {
+      double importo = 0;
+      const size_t perc = r.codice.find_first_of("%&");
+      if (perc != std::string::npos) {
+        const std::string prefisso = r.codice.substr(0, perc);
+        double base = 0;
+        for (const auto& [k, v] : importi)
+          if (k.rfind(prefisso, 0) == 0) base += v;
+        importo = Arrotonda(DI, Arrotonda(DI, base) * r.q);
+      } else {
+        importo = Arrotonda(DI, r.q * Prezzo(r.codice));
+      }
+      importi.push_back({r.codice, importo});
+      totale += importo;
+    }
+    return fatti[codice] = Arrotonda(DC, totale);
+  }
+};
+
+std::string TagIn(const std::string& s, const std::string& tag, size_t da = 0) {
+  const size_t a = s.find("<" + tag + ">", da);
+  if (a == std::string::npos) return {};
+  const size_t b = a + tag.size() + 2;
+  return s.substr(b, s.find("</" + tag + ">", b) - b);
+}
+
+}  // namespace
+
+// Every decomposed item of the public databases: the fragment's price is the
+// one the format's computation gives from the file (or the price the file
+// states for the item), no row is written at quantity 0 where the file's is
+// not, and every percentage row carries the rate the file gives.
+TEST(FrammentiBC3, EveryDecomposedItemOfThePublicDatabasesIsPricedAsTheFileGivesIt) {
+  size_t viste = 0;
+  for (const char* nome : {"disid_testfull.bc3", "pycost_puebla-oc.bc3", "pycost_test_file_05.bc3",
+                           "pycost_test_file_06.bc3", "pycost_test_file_11.bc3"}) {
+    OpzioniCaricamentoBC3 o;
+    o.usaCache = false;
+    DatabaseBC3 db = CaricatoreBC3(o).Carica(test::FixtureCondivisa(std::string("bc3/") + nome));
+    PrezzoStandard standard(db);
+    for (const auto& v : db.Cds_EP) {
+      if (v.IsPar || v.Origine->IndiceD < 0) continue;
+      const std::string codice(v.Tariffa());
+      InterpreteBC3 in(db);
+      FrammentiBC3 f(db, in);
+      std::string fr;
+      try {
+        fr = f.FrammentoVoce(f.Pannello(v));
+      } catch (const TarivoxError& e) {
+        ADD_FAILURE() << nome << " " << codice << ": " << e.Messaggio();
+        continue;
+      }
+      ++viste;
+      const std::string e = ElementoEvidenziato(fr);
+      const double prezzo = std::stod(TagIn(e, "Prezzo1"));
+      const double atteso = standard.Prezzo(codice);
+      std::string scritto = Taglia(std::string(v.Origine->Prezzo));
+      scritto = scritto.substr(0, scritto.find('\\'));
+      const double dichiarato = scritto.empty() ? atteso : PrezzoStandard::Numero(scritto);
+      auto vicino = [&](double a) { return std::abs(prezzo - a) <= std::max(0.01 + 1e-9, std::abs(a) * 0.01); };
+      EXPECT_TRUE(vicino(atteso) || vicino(dichiarato))
+          << nome << " " << codice << ": " << prezzo << " against " << atteso << " (file: " << dichiarato << ")";
+      // The rows, in order, against the file's.
+      const auto righe = standard.Righe(*v.Origine);
+      std::vector<std::pair<std::string, std::string>> scritte;  // Qt, and the rate of a percentage row
+      for (size_t p = e.find("<EPARItem "); p != std::string::npos; p = e.find("<EPARItem ", p + 1)) {
+        const std::string id = TagIn(e, "IDEP", p);
+        const size_t item = fr.find("<EPItem ID=\"" + id + "\">");
+        scritte.push_back({TagIn(e, "Qt", p), item == std::string::npos ? "" : TagIn(fr, "Prezzo1", item)});
+      }
+      if (scritte.size() != righe.size()) {
+        ADD_FAILURE() << nome << " " << codice << ": " << scritte.size() << " rows, the file has " << righe.size();
+        continue;
+      }
+      for (size_t k = 0; k < righe.size(); ++k) {
+        if (righe[k].codice.find_first_of("%&") != std::string::npos) {
+          EXPECT_NEAR(std::stod(scritte[k].second), righe[k].q * 100, 1e-6) << nome << " " << codice << " row " << k + 1;
+        } else {
+          EXPECT_NEAR(std::stod(scritte[k].first), righe[k].q, 1e-9) << nome << " " << codice << " row " << k + 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(viste, 200u);
+}
+
+// A combination of a family whose last statements are escaped percentage
+// rows: its fragment carries every row, the percentage items at their rates
+// in per cent, and the panel's price.
+TEST(FrammentiBC3, EscapedPercentageRowsOfAFamilyReachTheFragment) {
+  DatabaseBC3 db = Elabora(
+      "~C|FAM001$|m3|Muro|\r\n~P|FAM001$|\\Tipo\\uno\\dos\\\r\n%T(2)=0.5,1.5\r\nMO01:%T(%A)\r\nMAT01:2\r\n"
+      "%%VOL:0.20*(%A=b)\r\n%%CIND:0.06\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n~C|MO01|h|Oficial|20|\r\n~C|%CIND|%|Costes indirectos|0|\r\n~C|%VOL|%|Volumen|0|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  in.CostruisciAlberoParametri("FAM001$");
+  ASSERT_TRUE(in.SelezionaLettere("b"));
+  const PannelloVoce p = f.PannelloParametrico();
+  // 1.5 x 20 + 2 x 10 = 50; 20 % = 10; 6 % of 60 = 3.60.
+  EXPECT_EQ(p.Prezzo, "63.60");
+  const std::string fr = f.FrammentoVoce(p);
+  EXPECT_EQ(ComponentiRighe(fr), (std::vector<std::string>{"MO01", "MAT01", "%VOL", "%CIND"}));
+  EXPECT_EQ(TagIn(ElementoEvidenziato(fr), "Prezzo1"), "63.60");
+  for (const auto& [codice, tasso] : std::vector<std::pair<std::string, std::string>>{{"%VOL", "20"}, {"%CIND", "6"}}) {
+    const size_t t = fr.find("<Tariffa>" + codice + "</Tariffa>");
+    ASSERT_NE(t, std::string::npos) << codice;
+    EXPECT_EQ(TagIn(fr, "Prezzo1", t), tasso) << codice;
+  }
+}
+
+// With several price scopes shown, a decomposed item's price in each scope
+// is worked from its rows in that scope: B x 1 + C x 2 is 5 + 22 = 27,
+// 10 + 37 = 47 and 15 + 52 = 67; a nested decomposed component likewise.
+TEST(FrammentiBC3, EachScopeOfADecomposedItemIsPricedFromItsRows) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\Tres\\|ANSI|\r\n"
+      "~C|A|u|Partida|0\\0\\0|\r\n~D|A|B\\1\\1\\AUX\\1\\2\\|\r\n~C|B|u|B|5\\10\\15|\r\n"
+      "~C|AUX|u|Auxiliar|0\\0\\0|\r\n~D|AUX|C\\1\\1\\|\r\n~C|C|u|C|11\\18.5\\26|\r\n";
+  DatabaseBC3 db = ElaboraBC3(
+      dati, [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{1, 2, 3}); },
+      ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == "A") voce = &v;
+  ASSERT_NE(voce, nullptr);
+  const std::string fr = f.FrammentoVoce(f.Pannello(*voce));
+  const std::string e = ElementoEvidenziato(fr);
+  EXPECT_EQ(TagIn(e, "Prezzo1") + "/" + TagIn(e, "Prezzo2") + "/" + TagIn(e, "Prezzo3"), "27.00/47.00/67.00");
+  const size_t aux = fr.find("<Tariffa>AUX</Tariffa>");
+  ASSERT_NE(aux, std::string::npos);
+  EXPECT_EQ(TagIn(fr, "Prezzo1", aux) + "/" + TagIn(fr, "Prezzo2", aux) + "/" + TagIn(fr, "Prezzo3", aux), "11.00/18.50/26.00");
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "Platform/messagesink.h"
@@ -185,7 +188,18 @@ TEST(VariabiliBC3, VariablesVectorsAndConditions) {
     EXPECT_EQ(e.Messaggio(), "La definizione di \"%S\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere.");
   }
   EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,1"), "4");
-  EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,9"), "");  // beyond the list
+  // Option letters index as their numbers; an index past the end is an error.
+  EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "b,c"), "6");
+  for (const auto& [def, indici] : std::vector<std::pair<std::string, std::string>>{
+           {"%P(2,3)=1,2,3,4,5,6", "2,9"}, {"%P(2,3)=1,2,3,4,5,6", "3,1"}, {"%P(2,3)=1,2,3,4", "2,3"},
+           {"%V(3)=1,2,3", "4"}, {"$T(2)=\"uno\",\"dos\"", "c"}}) {
+    try {
+      in.LeggiVettore(def, indici);
+      ADD_FAILURE() << def << " [" << indici << "] read";
+    } catch (const TarivoxError& e) {
+      EXPECT_NE(e.Messaggio().find("del vettore \"" + def.substr(0, 2) + "\" va oltre"), std::string::npos) << e.Messaggio();
+    }
+  }
   EXPECT_EQ(in.LeggiVettore("$T(1)=\"uno\",\"dos\"", "2"), "\"dos\"");
   EXPECT_EQ(in.LeggiVettore("%K=2*3", "1"), "6");
   {

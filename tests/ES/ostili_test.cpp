@@ -109,9 +109,11 @@ TEST(OstiliBC3, VectorIndexesThatNameNoElement) {
                   "\" non \xE8 un numero intero da 1 a 1000000: la voce parametrica non si pu\xF2 risolvere.")
         << c.indici;
   }
-  // Dimensions written too large for an integer name no element; sound
-  // indexes still name theirs.
-  EXPECT_EQ(in.LeggiVettore("%P(9223372036854775807,9223372036854775807)=1,2", "1000000,1000000"), "");
+  // Dimensions written too large for an integer do not make an index past
+  // the elements written name one; sound indexes still name theirs.
+  EXPECT_EQ(ErroreDi([&] { in.LeggiVettore("%P(9223372036854775807,9223372036854775807)=1,2", "1000000,1000000"); }),
+            "L'indice (1000000,1000000) del vettore \"%P\" va oltre i suoi 2 elementi: la voce parametrica non si "
+            "pu\xF2 risolvere.");
   EXPECT_EQ(in.LeggiVettore("%P(2,3)=1,2,3,4,5,6", "2,3"), "6");
   // Through a family: the component's quantity names a huge index.
   DatabaseBC3 d2 = Elabora(
@@ -120,7 +122,7 @@ TEST(OstiliBC3, VectorIndexesThatNameNoElement) {
   InterpreteBC3 i2(d2);
   i2.CostruisciAlberoParametri("ABCDEF$");
   EXPECT_EQ(i2.MostraVoceParametrica().Analisi.Errore,
-            "L'indice \"1e30\" del vettore \"%T\" non \xE8 un numero intero da 1 a 1000000: la voce parametrica non si "
+            "Riga \"MAT01:%T(1e30)\": L'indice \"1e30\" del vettore \"%T\" non \xE8 un numero intero da 1 a 1000000: la voce parametrica non si "
             "pu\xF2 risolvere.");
 }
 

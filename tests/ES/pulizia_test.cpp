@@ -222,6 +222,8 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
       "~C|A||\xC0\xAF overlong|\r\n",
       "~C|A||\xED\xA0\x80 surrogate|\r\n",
       "~C|A||\xF4\x90\x80\x80 past U+10FFFF|\r\n",
+      // U+0093 and U+0094 (quotes read as Latin-1), then a byte that is not UTF-8.
+      "~C|A||\xC2\x93" "cita\xC2\x94 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
   };
   for (const std::string& t : casi) {
     SCOPED_TRACE(t);
@@ -232,6 +234,17 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
     EXPECT_EQ(r, ConvertiInAnsi(t, RilevaCodifica(t)));
     EXPECT_EQ(r.data(), buffer.data() + (t.rfind("\xEF\xBB\xBF", 0) == 0 && k == CodificaBC3::Utf8 ? 3 : 0));
   }
+}
+
+// A UTF-8 text's U+0093 and U+0094 are the code page's quotes.
+TEST(PuliziaBC3, Utf8C1QuotesAreTheCodePagesQuotes) {
+  const std::string t = "~C|A||\xC2\x93" "Cami\xC3\xB3n\xC2\x94 \xE2\x80\x9C" "dos\xE2\x80\x9D|\r\n";
+  const std::string atteso = "~C|A||\x93" "Cami\xF3n\x94 \x93" "dos\x94|\r\n";
+  std::string buffer = t;
+  CodificaBC3 k{};
+  EXPECT_EQ(ConvertiInPosto(buffer.data(), buffer.size(), &k), atteso);
+  EXPECT_EQ(k, CodificaBC3::Utf8);
+  EXPECT_EQ(ConvertiInAnsi(t, CodificaBC3::Utf8), atteso);
 }
 
 TEST(PuliziaBC3, StopFlagEndsTheCleaning) {

@@ -79,9 +79,9 @@ TEST(ModoBC3Ostile, RunawayFamiliesEndWithAMessage) {
       {"testo", Famiglia("$G=$G$G\r\n\\TEXTO\\$G\\\r\n"),
        "La definici\xC3\xB3n de \"$G\" remite a s\xC3\xAD misma: la partida param\xC3\xA9trica no se puede resolver.\n"},
       {"vettore", Famiglia("%T(3)=%T(1),%T(2),%T(3)\r\n", "%T(%A)"),
-       "La definici\xC3\xB3n de \"%T(1)\" remite a s\xC3\xAD misma: la partida param\xC3\xA9trica no se puede resolver.\n"},
+       "L\xC3\xADnea \"MAT01:%T(%A)\": La definici\xC3\xB3n de \"%T(1)\" remite a s\xC3\xAD misma: la partida param\xC3\xA9trica no se puede resolver.\n"},
       {"indice", Famiglia("%T(2)=1,2\r\n", "%T(99999999999999999999)"),
-       "El \xC3\xADndice \"99999999999999999999\" del vector \"%T\" no es un n\xC3\xBAmero entero de 1 a 1000000: la "
+       "L\xC3\xADnea \"MAT01:%T(99999999999999999999)\": El \xC3\xADndice \"99999999999999999999\" del vector \"%T\" no es un n\xC3\xBAmero entero de 1 a 1000000: la "
        "partida param\xC3\xA9trica no se puede resolver.\n"},
       {"esclusi", "~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|" + quattro +
                       "\r\n%E=(%A>0)&(%B>0)&(%C>0)&(%D>0)\r\nMAT01:1\r\n|\r\n~C|MAT01|kg|Cemento|10|\r\n",
