@@ -917,7 +917,7 @@ EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const Destinazione
     ImportazioneBatiprix imp;
     const FiltroLottoBatiprix filtro{s.voce.baseCompleta ? nullptr : &s.lotti[s.voce.lotto]};
     ImportaBatiprix(t, filtro, s.voce.baseCompleta, imp, ctx);
-    if (imp.Voci.empty()) throw TarivoxError(TestoMessaggio(msg::NessunaVoce));
+    if (imp.Voci.empty()) throw ErroreNessunaVoce();
     const std::string documento = TestoXQXEBatiprix(imp, s.voce.testo, ctx);
     ScriviFileAtomico(exp.ExportXQXE->FileRisultato(), documento);
   };

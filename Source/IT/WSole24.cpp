@@ -278,7 +278,7 @@ std::string Codice3(const std::string& s) { return AllineaDestra(TrimTesto(s), 3
 void LeggiPrezzarioSole24(const TabelleSole24& tabelle, TExportQXE& exp, ContestoConversione& ctx,
                           std::vector<std::string>& note) {
   LettoreSole24(tabelle, exp, ctx, note).Leggi();
-  if (ctx.VociScritte() == 0) throw TarivoxError(kMsgNessunaVoce);
+  if (ctx.VociScritte() == 0) throw ErroreNessunaVoce();
   exp.ScriviDatiGenerali();
   ctx.Completa();
 }

@@ -334,7 +334,7 @@ EsitoConversione EseguiTorino(const RichiestaLettura& r, const DestinazioneDocum
     }
     LeggiPrezzarioTorino(o, r.sorgente, opereAperto ? opere.get() : nullptr,
                          materialiAperto ? materiali.get() : nullptr, ctx);
-    if (ctx.VociScritte() == 0) throw TarivoxError(kMsgNessunaVoce);
+    if (ctx.VociScritte() == 0) throw ErroreNessunaVoce();
   } catch (const OperazioneAnnullata&) {
     scarta();
     return EsitoConversione::Annullata;

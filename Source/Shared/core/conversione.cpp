@@ -55,6 +55,8 @@ void MostraAvviso(const std::string& testo, const std::string& didascalia, unsig
   MostraMessaggio(testo, didascalia, static_cast<uint16_t>(flags));
 }
 
+TarivoxError ErroreNessunaVoce() { return TarivoxError(TestoMessaggio(msg::NessunaVoce)).Proprio(mb::ICONERROR); }
+
 std::string TestoRiuscitaConAvvisi(const std::vector<std::string>& avvisi, const std::string& testo) {
   std::string t;
   const size_t mostrati = std::min(avvisi.size(), kAvvisiMostrati);
@@ -134,7 +136,7 @@ EsitoConversione EseguiConversioneExport(TExportSuper& exp, std::int16_t tipo, F
     leggi();
     if (ctx.VociScritte() == 0) {
       Scarta(exp);
-      MostraErrore(TarivoxError(TestoMessaggio(msg::NessunaVoce)).Proprio(mb::ICONERROR));
+      MostraErrore(ErroreNessunaVoce());
       return EsitoConversione::Errore;
     }
     bool salvato = exp.SalvaDocumento();

@@ -126,6 +126,11 @@ std::string TestoConversioneInterrottaStandard();
 // The text shown when the reader found no item in the source.
 extern const char* const kMsgNessunaVoce;
 
+// The error of a source in which the reader found no item: the program's own
+// message in the edition's language, shown as it stands (never as an
+// unexpected failure). Every reader that tells it itself throws this one.
+TarivoxError ErroreNessunaVoce();
+
 // The message of the wizard for a file or folder name with a refused
 // character (caption "Messaggio").
 extern const char* const kMsgNomeNonValido;
