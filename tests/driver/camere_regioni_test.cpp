@@ -35,14 +35,40 @@ TEST(CamereRegioni, Ferrara2011) {
                "Prezzario C.C.I.A.A. Ferrara");
 }
 
-// An item whose text goes on in the next row keeps its words apart; a price
-// that is no number is quoted as the cell holds it, and nothing is written.
+// An item whose text goes on in the next row keeps its words apart. Price
+// texts are read the Italian way in every edition; one that is no number is
+// written at 0 and quoted, as the cell holds it, by a warning.
 TEST(CamereRegioni, Ferrara2011TestoCheSegueEPrezzoIlleggibile) {
   Documento d;
   Converti(d, "ferrara2011-seguito", {"--caption", kFerrara2011, "--source", Dato("ferrara2011_seguito.xls")});
   EXPECT_EQ(Voci(d.doc), (Righe{"2|C.05.01.02.01|Voce continua nella riga dopo|m|3|0|0|0",
                                 "3|C.05.01.02.02|Voce seguente|m|4|0|0|0"}));
-  Rifiuta(kFerrara2011, Dato("ferrara2011_prezzo_migliaia.xls"), "Il prezzo \"1.234,50\" della voce");
+  const char* const kFerrara2013 = "Prezzi dei materiali e delle opere edili in Ferrara 2013";
+  struct Caso {
+    const char* caption;
+    const char* file;
+    Righe voci;
+    std::string avviso;  // empty: no warning
+  } casi[] = {
+      {kFerrara2011, "ferrara2011_prezzo_migliaia.xls", {"2|A.01.01.01.01|Scavo|m3|1234.5|0|0|0"}, ""},
+      {kFerrara2013, "ferrara2013_prezzo_errato.xls",
+       {"2|A.01.01.01.01|Voce buona|m|1.5|0|0|0", "3|A.01.01.01.02|Voce cara|m|1234.5|0|0|0"}, ""},
+      {kFerrara, "ferrara2008_prezzo_virgola.xls",
+       {"2|A.01.01.01.01|Voce buona|m|1.5|0|0|0", "3|A.01.01.01.02|Voce con la virgola|m|3.2|0|0|0"}, ""},
+      {kFerrara2011, "ferrara2011_prezzo_nd.xls", {"2|A.01.01.01.01|Scavo|m3|0|0|0|0"},
+       "Il prezzo \"n.d. \u20ac\" della voce \"A.01.01.01.01\" non \u00e8 un numero: la voce \u00e8 scritta con prezzo "
+       "0. (File: " + Dato("ferrara2011_prezzo_nd.xls") + ", Tabella: Prezzi, Riga: 3, Campo: D)"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    Documento p;
+    Converti(p, "ferrara-prezzi", {"--caption", c.caption, "--source", Dato(c.file)});
+    EXPECT_EQ(Voci(p.doc), c.voci);
+    if (c.avviso.empty())
+      EXPECT_EQ(p.uscita.testo.find("Il prezzo"), std::string::npos) << p.uscita.testo;
+    else
+      EXPECT_NE(p.uscita.testo.find(c.avviso), std::string::npos) << p.uscita.testo;
+  }
 }
 
 TEST(CamereRegioni, Ferrara2008E2009) {
@@ -197,7 +223,6 @@ TEST(CamereRegioni, SorgentiSbagliateNessunDocumento) {
       {"Ferrara 2011: dieci descrizioni vuote in testa", kFerrara2011, Dato("ferrara2011_vuoto.xls"),
        "nessuna voce"},
       {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
-      {"Ferrara: prezzo con la virgola", kFerrara, Dato("ferrara2008_prezzo_virgola.xls"), "\"3,20\""},
   };
   int n = 0;
   for (const auto& c : casi) {

@@ -82,10 +82,6 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
     std::ofstream f(spazzatura, std::ios::binary);
     for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 7919) % 251 == 9 ? 0 : (i * 7919) % 251));
   }
-  // A good item, then one whose price is no number.
-  std::string prezzoErrato = sorgenti + "/prezzo.txt";
-  std::ofstream(prezzoErrato, std::ios::binary) << "01\tA\t01\t01\t\tScavo\tm\t12,50\r\n"
-                                                   "01\tA\t01\t02\t\tRinterro\tm\tn.d.\r\n";
   struct {
     const char* nome;
     std::vector<std::string> argomenti;
@@ -105,11 +101,6 @@ TEST(TarivoxRun, ErroriEUsoSbagliato) {
        1, "nessuna voce"},
       {"DEI: file vuoto", {"--caption", kDei, "--source", vuoto, "--output-dir", out, "--output-name", "v2"}, 1,
        "nessuna voce"},
-      {"Cuneo: prezzo che non \u00e8 un numero",
-       {"--caption", kCuneo, "--source", prezzoErrato, "--output-dir", out, "--output-name", "n"},
-       1,
-       "Il prezzo \"n.d.\" della voce \"01.A.01.02\" non \u00e8 un numero valido.\r\n(File: " + prezzoErrato +
-           ", Riga: 2)"},
       {"Cuneo: byte senza senso",
        {"--caption", kCuneo, "--source", spazzatura, "--output-dir", out, "--output-name", "g1"}, 1, "ERRORE"},
       {"DEI: byte senza senso",
@@ -166,6 +157,25 @@ TEST(TarivoxRun, Dei2000PrezzoCheNonEUnNumero) {
   EXPECT_EQ(Voci(doc), (std::vector<std::string>{"2|A01001|Scavo|m|12500|0|0|0", "3|A01002|Rinterro|m|0|0|0|0"}));
 }
 
+// A Cuneo price that is no number: the run goes on, the item is written at 0
+// and a warning names it, its text and its line.
+TEST(TarivoxRun, CuneoPrezzoCheNonEUnNumero) {
+  std::string sorgenti = Cartella("cuneo-prezzo");
+  const std::string sorgente = sorgenti + "/prezzo.txt";
+  std::ofstream(sorgente, std::ios::binary) << "01\tA\t01\t01\t\tScavo\tm\t12,50\r\n"
+                                               "01\tA\t01\t02\t\tRinterro\tm\tn.d.\r\n";
+  std::string out = Cartella("cuneo-prezzo-out");
+  Uscita u = Esegui({"--caption", kCuneo, "--source", sorgente, "--output-dir", out, "--output-name", "n"});
+  ASSERT_EQ(u.codice, 0) << u.testo;
+  EXPECT_NE(u.testo.find("Il prezzo \"n.d.\" della voce \"01.A.01.02\" non \u00e8 un numero: la voce \u00e8 scritta "
+                         "con prezzo 0. (File: " + sorgente + ", Riga: 2)"),
+            std::string::npos)
+      << u.testo;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((out + "/n.XQXE").c_str()));
+  EXPECT_EQ(Voci(doc), (std::vector<std::string>{"2|01.A.01.01|Scavo|m|12.5|1|0|0", "3|01.A.01.02|Rinterro|m|0|1|0|0"}));
+}
+
 // The Ferrara 2013 workbook: levels, items and their IDs as the form writes them.
 TEST(TarivoxRun, Ferrara2013ScriveLivelliEVoci) {
   const char* const kFerrara = "Prezzi dei materiali e delle opere edili in Ferrara 2013";
@@ -176,9 +186,11 @@ TEST(TarivoxRun, Ferrara2013ScriveLivelliEVoci) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((out + "/ferrara.XQXE").c_str()));
   std::vector<std::string> voci = Voci(doc);
-  ASSERT_EQ(voci.size(), 9u);
+  ASSERT_EQ(voci.size(), 10u);
   EXPECT_EQ(voci.front(), "2|A.01.02.01.01|Scavo a mano|m³|10|1|1|1");
-  EXPECT_EQ(voci.back(), "10|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0");
+  // A priced row listed to lose its unit is an item without one.
+  EXPECT_EQ(voci[7], "9|D.09.04.01.10|Maggiorazione||4|1|1|1");
+  EXPECT_EQ(voci.back(), "11|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0");
   // ID, code, short and long text of each level record.
   auto livelli = [&](const std::string& lista) {
     std::vector<std::string> r;
@@ -221,7 +233,6 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
        "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
       {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
       {"Ferrara: solo intestazioni", kFerrara, Dato("ferrara2013_vuoto.xls"), "nessuna voce"},
-      {"Ferrara: prezzo non numerico", kFerrara, Dato("ferrara2013_prezzo_errato.xls"), "\"1.234,50\""},
   };
   // Real Access databases of another program, when the shared samples are there.
   if (fs::exists(nwind)) {

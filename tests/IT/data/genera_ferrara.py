@@ -93,7 +93,8 @@ scrivi_2011("ferrara2011_seguito.xls", [
     ("C.05.01.02.02", "Voce seguente", "m", "4"),              # read on its own
 ])
 
-# Prices that are no number, quoted in the message as the cell holds them.
+# A thousands point with a decimal comma (a price), and a text that is no
+# number (0 and a warning quoting the cell as it holds it).
 scrivi_2011("ferrara2011_prezzo_migliaia.xls", [
     ("A.01.01.01.01", "Scavo", "m3", "1.234,50"),              # a thousands point and a decimal comma
 ])
@@ -136,7 +137,7 @@ RIGHE_2008 = [
 scrivi_2008("ferrara2008.xls", "Listino anno 2008", RIGHE_2008)
 scrivi_2008("ferrara2009.xls", "Listino 2009", RIGHE_2008)
 
-# A price typed as text with a decimal comma does not convert.
+# A price typed as text with a decimal comma, read like a number cell.
 scrivi_2008("ferrara2008_prezzo_virgola.xls", "Listino anno 2008", [
     ("A.01.01.01.01", "Voce buona", "m", 1.5),
     ("A.01.01.01.02", "Voce con la virgola", "m", "3,20"),

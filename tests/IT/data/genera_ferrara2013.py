@@ -80,7 +80,7 @@ scrivi("ferrara2013.xls", [
     ("B.01.01.01.01", "Tubo in rame", "m", "3,25"),               # item under super-chapter 2 only
 ], copertina=True)
 
-# A price with a thousands point and a decimal comma does not convert.
+# A price with a thousands point and a decimal comma, read the Italian way.
 scrivi("ferrara2013_prezzo_errato.xls", [
     ("A.01.01.01.01", "Voce buona", "m", "1,50"),
     ("A.01.01.01.02", "Voce cara", "m", "1.234,50"),

@@ -105,7 +105,8 @@ TEST_F(Telecom2000Test, DalleTabelleAlDocumentoConSommaDescrizione) {
                       "zincato|ognuno|7|0",
                       "7|0102|Opere varie|Opere varie di completamento||0|0",
                       "8|010201|Opere varie Lattoniere|Opere da lattoniere||0|0",
-                      "9|01020101|Grondaia in rame|Opere da lattoniere Grondaia in rame||21|0",
+                      // A unit key the unit table does not hold is written as the record has it.
+                      "9|01020101|Grondaia in rame|Opere da lattoniere Grondaia in rame|XX|21|0",
                       "10|0103|Impianti elettrici|Impianti elettrici||0|0",
                       "11|010301|Impianti elettrici Tubazioni|Tubazioni||0|0",
                       "12|01030101|Impianti elettrici Tubazioni Tubazione in pvc|Tubazioni Tubazione in pvc "

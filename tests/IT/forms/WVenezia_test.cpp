@@ -61,7 +61,10 @@ TEST_F(VeneziaTest, DallaTabellaAlDocumento) {
                                  "7|C02|OPERE IN FERRO||0|0|2|0",
                                  "8|X01|Ringhiera completa|kg|4.15|4.05|2|0",
                                  "9||Nota generale||0|0|2|0",
-                                 "10||Avvertenza||1|0|2|0",
+                                 // The priced record after the "segue" one is an item
+                                 // of its own; a record of another kind keeps its code.
+                                 "10|Z01|Riga saltata dopo la nota||99|99|2|0",
+                                 "11|Z02|Avvertenza||1|0|2|0",
                              }));
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(documento.c_str()));

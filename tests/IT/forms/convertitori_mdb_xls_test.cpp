@@ -61,7 +61,16 @@ TEST_F(ConvertitoriMdbXlsTest, EdilWinDallaFormAlDocumento) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_TRUE(dialoghi.risultati[0].startsWith("Ho creato il file\r\n"));
+  // The 7-character code, neither level, parent nor item, is named by a
+  // warning ahead of the end text.
+  const std::string fine = dialoghi.risultati[0].toStdString();
+  EXPECT_EQ(fine.rfind("Il record \"A001.01\" non \xC3\xA8 un capitolo, un gruppo o una voce del listino: non "
+                       "\xC3\xA8 stato convertito. (",
+                       0),
+            0u)
+      << fine;
+  EXPECT_NE(fine.find("Tabella: VoceFinita, Riga: 8, Campo: sSiglaTot)\r\nHo creato il file\r\n"), std::string::npos)
+      << fine;
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(Voci(uscita + "edilwin.XQXE"),
             (Righe{
@@ -115,24 +124,29 @@ TEST_F(ConvertitoriMdbXlsTest, Ferrara2013DallaFormAlDocumento) {
                 "6|A.01.02.05.01|Oneri di sicurezza ( Percentuale del 3 % )|0|0|1|1|1",
                 "7|B.06.03.05.01|Voce senza prezzo|-|0|1|1|1",
                 "8|C.05.01.02.01|Tubo in acciaio zincato|m|7.5|1|1|1",
-                "9|B.10.01.01.01|Serramenti: in legno|m\xC2\xB2|150|1|1|1",
-                "10|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0",
+                // Listed to lose its unit; priced, it is an item without one.
+                "9|D.09.04.01.10|Maggiorazione||4|1|1|1",
+                "10|B.10.01.01.01|Serramenti: in legno|m\xC2\xB2|150|1|1|1",
+                "11|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0",
             }));
 }
 
-TEST_F(ConvertitoriMdbXlsTest, Ferrara2013PrezzoErratoNonScriveNulla) {
+// A price written with a thousands point and a decimal comma is read the
+// Italian way: the list converts, without a warning.
+TEST_F(ConvertitoriMdbXlsTest, Ferrara2013PrezzoConMigliaiaEVirgola) {
   TWinCCIAA_Ferrara2013 f(nullptr, kFerrara);
-  Prepara(f, Dato("ferrara2013_prezzo_errato.xls"), "errato");
+  Prepara(f, Dato("ferrara2013_prezzo_errato.xls"), "migliaia");
   test::Sink sink;
   f.BtnAvanti->click();
   f.BtnAvanti->click();
-  ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nIl prezzo \"1.234,50\" della voce \"A.01.01.01.02\"", 0),
-            0u)
-      << sink.messaggi[0].testo;
-  EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
-  EXPECT_TRUE(fs::is_empty(uscita));
-  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(sink.messaggi.empty());
+  ASSERT_EQ(dialoghi.risultati.size(), 1u);
+  EXPECT_TRUE(dialoghi.risultati[0].startsWith("Ho creato il file\r\n")) << dialoghi.risultati[0].toStdString();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(Voci(uscita + "migliaia.XQXE"), (Righe{
+                                                 "2|A.01.01.01.01|Voce buona|m|1.5|0|0|0",
+                                                 "3|A.01.01.01.02|Voce cara|m|1234.5|0|0|0",
+                                             }));
 }
 
 TEST_F(ConvertitoriMdbXlsTest, LaFabbricaCreaLeDueForm) {
