@@ -36,7 +36,10 @@ std::string Formato(int n) { return "0." + std::to_string(n < 0 ? 0 : n) + "|0";
 // A number of the analysis; a text that is not one is an error of the analysis.
 double Numero(const std::string& s, const std::string& cosa, const std::string& codice) {
   if (!IsNumeroBC3(s))
-    Errore(TestoMessaggio(cosa == "prezzo" ? msg::es::PrezzoComponente : msg::es::QuantitaComponente, {s, codice}));
+    Errore(TestoMessaggio(cosa == "prezzo"    ? msg::es::PrezzoComponente
+                          : cosa == "fattore" ? msg::es::FattoreComponente
+                                              : msg::es::QuantitaComponente,
+                          {s, codice}));
   return NumeroDi(s);
 }
 
@@ -373,6 +376,10 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
   const int DR = db_.DecimaliRendimento;
   const std::string lettere = Copia(K, 7, static_cast<long>(K.size()));
   std::string q = Taglia(espressione);
+  // In a quantity the parameters are the numbers of the options the instance
+  // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
+  if (!lettere.empty() && std::all_of(lettere.begin(), lettere.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    q = NumeriDaLettere(std::move(q), lettere);
   auto numero = [&](const std::string& s) { return !Ha(s, '$') && !Ha(s, '%') && IsNumeroBC3(s); };
   if (numero(q)) return Fmt(DR, NumeroDi(q));
   // An expression of constants and functions alone: "(2)", "ROUND(1.2345,2)".

@@ -128,6 +128,35 @@ TEST(AnalisiBC3, ComponentsArePricedInTheItemsScope) {
   EXPECT_EQ(Analisi(i1, uno, "A").Prezzo, "4.50");
 }
 
+TEST(AnalisiBC3, AFamilyInstanceIsPricedFromTheOptionsInItsCode) {
+  // No combination chosen in a tree: "%A" is the number of the option the
+  // instance code's letter names (a = 1, b = 2), in every price scope.
+  const char* dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\|ANSI|\r\n"
+      "~C|B|kg|Cemento|10\\20|\r\n~C|C|h|Oficial|4.5\\5|\r\n~C|ABCDEF$|m2|Muro|\r\n"
+      "~P|ABCDEF$|\\Espesor\\fino\\grueso\\|\r\nB:%A*2\r\nC:1.5\r\n|\r\n";
+  DatabaseBC3 db = ElaboraBC3(std::string(dati), [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{1, 2}); },
+                              ControlloCaricamento{});
+  struct Caso {
+    const char* codice;
+    int ambito;
+    const char* prezzo;
+  } casi[] = {
+      {"ABCDEFa", 1, "26.75"},  // 2 x 10 + 1.5 x 4.5
+      {"ABCDEFa", 2, "47.50"},  // 2 x 20 + 1.5 x 5
+      {"ABCDEFb", 1, "46.75"},  // 4 x 10 + 1.5 x 4.5
+      {"ABCDEFb", 2, "87.50"},  // 4 x 20 + 1.5 x 5
+  };
+  for (const auto& c : casi) {
+    InterpreteBC3 in(db);
+    in.ImpostaAmbito(c.ambito);
+    std::string errore;
+    auto d = in.DatiComponente(c.codice, "1", &errore);
+    ASSERT_TRUE(d.has_value()) << c.codice << " " << c.ambito << ": " << errore;
+    EXPECT_EQ(d->substr(d->rfind('|') + 1), c.prezzo) << c.codice << " " << c.ambito;
+  }
+}
+
 TEST(AnalisiBC3, DecimalsOfTheKRecord) {
   // Prices with 3 decimals, quantities with 1, amounts with 2.
   DatabaseBC3 db = Elabora("~K|\\1\\2\\1\\2\\2\\3\\EUR\\|\r\n~C|A|u|A|0|\r\n~D|A|B\\1\\1.26\\|\r\n~C|B|u|B|1.2345|\r\n");
