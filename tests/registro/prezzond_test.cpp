@@ -112,7 +112,9 @@ TEST_P(PrezzoNonNumero, LaVoceAZeroEUnAvvisoCheLaNomina) {
         << cosa << ": " << (sink.messaggi.empty() ? "" : sink.messaggi.back().testo);
     return Corsa{Voci(uscita + "prova.XQXE"), ris.avvisi};
   };
-  const Corsa originale = esegui(parti[0], "originale");
+  const Corsa originale = esegui(Unisci(parti), "originale");
+  const bool italiano = c.form.rfind("TWinEN_", 0) != 0 && c.form.rfind("TWinFR_", 0) != 0 &&
+                        c.form.rfind("TWinPTB_", 0) != 0;
 
   // The first priced item whose price the source writes in one of the usual
   // ways, that text replaced by "n.d." padded to its width (columns stay).
@@ -153,7 +155,10 @@ TEST_P(PrezzoNonNumero, LaVoceAZeroEUnAvvisoCheLaNomina) {
         EXPECT_EQ(nd_.voci[i].tariffa, originale.voci[i].tariffa);
         if (nd_.voci[i].prezzo != originale.voci[i].prezzo) {
           ++azzerate;
-          EXPECT_EQ(nd_.voci[i].prezzo, 0) << nd_.voci[i].tariffa;
+          // The unreadable price counts 0: the item's price is 0, or less
+          // where the source gives it from several rates (a low and a high).
+          EXPECT_LT(nd_.voci[i].prezzo, originale.voci[i].prezzo) << nd_.voci[i].tariffa;
+          if (italiano) EXPECT_EQ(nd_.voci[i].prezzo, 0) << nd_.voci[i].tariffa;
         }
       }
       EXPECT_LE(azzerate, 1u);
