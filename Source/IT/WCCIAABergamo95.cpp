@@ -298,13 +298,17 @@ class LettoreBergamo {
         rec_.Tariffa = codice;
       const double min = Importo(minimo, rec_.Tariffa, rigaPrezzo, "prezzo minimo");
       double max = Importo(massimo, rec_.Tariffa, rigaPrezzo, "prezzo massimo");
-      if (max < min) max = min;
+      // A price that is no number is written at 0, as its warning says: the
+      // other price of the record stands in only for one left empty or 0.
+      const bool minScritto = min != 0 || (!minimo.empty() && !NumeroItaliano(minimo));
+      const bool maxScritto = max != 0 || (!massimo.empty() && !NumeroItaliano(massimo));
+      if (max < min && !(maxScritto && max == 0)) max = min;
       if (o_.Citta == "bergamo") {
-        rec_.Prezzo1 = max != 0 ? max : min;
+        rec_.Prezzo1 = maxScritto ? max : min;
         rec_.Prezzo2 = 0;
       } else {
-        rec_.Prezzo1 = min != 0 ? min : max;
-        rec_.Prezzo2 = max != 0 ? max : min;
+        rec_.Prezzo1 = minScritto ? min : max;
+        rec_.Prezzo2 = maxScritto ? max : min;
       }
       rec_.DesRidotta = "senza_ridotta";
       std::vector<std::string> parti;

@@ -62,6 +62,17 @@ std::string UnisciRigoTesto(std::string s) {
   return s;
 }
 
+// A code as the list writes them ("01.05.003.001"): letters, digits and
+// dots, led by a letter or digit. Anything else before the first field's end
+// (bytes of another kind of file) is no code.
+bool CodiceDelListino(const std::string& c) {
+  auto alfanumerico = [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  };
+  if (c.empty() || !alfanumerico(c[0])) return false;
+  return std::all_of(c.begin(), c.end(), [&](char ch) { return alfanumerico(ch) || ch == '.'; });
+}
+
 std::string TestoPercentuale(const std::string& unita, const std::string& prezzo) {
   if (TrimTesto(unita) == "%") return " (Percentuale " + prezzo + "%)";
   return "";
@@ -124,7 +135,13 @@ class LettoreIngToscana {
       } else if (!TrimTesto(SenzaVirgolette(codice)).empty()) {
         // Every other line with a code is an item: "01.05.000.001" straight
         // below its chapter, and a code of another shape too, which would
-        // otherwise be lost with its price.
+        // otherwise be lost with its price. A first field that is no code
+        // at all is named, not written.
+        if (!CodiceDelListino(TrimTesto(SenzaVirgolette(codice)))) {
+          ctx_.Avviso("La riga non inizia con un codice del prezzario e non \xE8 stata scritta: \"" +
+                      TrimTesto(SenzaVirgolette(codice)) + "\" (" + TestoLuogo(Luogo{path, "", numero, ""}) + ").");
+          continue;
+        }
         rec_.Tariffa = SenzaVirgolette(codice);
         testo_.clear();
         stato_ = 3;

@@ -1,6 +1,7 @@
 #include "IT/WSardegna2000.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "Platform/codepage.h"
@@ -46,6 +47,20 @@ std::string ParolaChiave(const std::string& riga) {
   for (const std::string& p : kParole)
     if (t == kSep + p) return p;
   return {};
+}
+
+// A code as the list writes them ("A.0101", "01)", "D.03.0001"): letters,
+// digits and the list's punctuation, led by a letter or digit. Anything else
+// in a record's first field (bytes of another kind of file) is no code.
+bool CodiceDelListino(const std::string& s) {
+  const std::string c = TrimTesto(s);
+  auto alfanumerico = [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  };
+  if (c.empty() || !alfanumerico(c[0])) return false;
+  for (char ch : c)
+    if (!alfanumerico(ch) && std::string_view(".)/:-").find(ch) == std::string_view::npos) return false;
+  return true;
 }
 
 std::string Maiuscolo(std::string s) { return MaiuscoloCp1252(s); }
@@ -271,6 +286,11 @@ class Lettore {
                       TestoLuogo(Luogo{file_, "", riga, ""}) + ").");
         return;
       }
+      if (!CodiceDelListino(f[0])) {
+        ctx_.Avviso("Il record \"" + TrimTesto(record) + "\" non inizia con un codice del prezzario e non \xE8 stato "
+                    "scritto (" + TestoLuogo(Luogo{file_, "", riga, ""}) + ").");
+        return;
+      }
       if (!Contiene(f[0], ".")) {
         // A sub-row of the parent record before it: "01)" under "A.0200".
         std::string codice = f[0];
@@ -319,6 +339,11 @@ class Lettore {
         if (!a.righi.empty() || !TrimTesto(a.prezzo).empty())
           ctx_.Avviso("Un'analisi senza codice non \xE8 stata scritta (" + TestoLuogo(Luogo{file_, "", riga, ""}) +
                       ").");
+        continue;
+      }
+      if (!CodiceDelListino(a.codice) || (Contiene(a.codice, ")") && !prefisso_.empty() && !CodiceDelListino(prefisso_))) {
+        ctx_.Avviso("Un'analisi il cui codice \"" + TrimTesto(a.codice) + "\" non \xE8 un codice del prezzario non \xE8 "
+                    "stata scritta (" + TestoLuogo(Luogo{file_, "", riga, ""}) + ").");
         continue;
       }
       if (Contiene(a.codice, ")")) {

@@ -180,8 +180,9 @@ TEST(CCIAABergamo95, PrezziNonNumeriEPrezziSenzaVoce) {
   Righe avvisi;
   EXPECT_EQ(test::Traccia(Lettore("verona"), c, "VoceEP", &avvisi),
             (Righe{"VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" Prezzo1=12 Prezzo2=12",
+                   // The minimum that is no number is 0, as the warning says.
                    "VoceEP 3 Tariffa=\"A2\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" "
-                   "Prezzo1=15 Prezzo2=15",
+                   "Prezzo2=15",
                    "VoceEP 4 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo bis\" UnMisura=\"m3\" "
                    "Prezzo1=13 Prezzo2=13",
                    "VoceEP 5 Tariffa=\"A3\" DesRidotta=\"senza_ridotta\" DesEstesa=\"testo su tre righe e cinque\" "
@@ -202,6 +203,36 @@ TEST(CCIAABergamo95, PrezziNonNumeriEPrezziSenzaVoce) {
     codici.push_back(r.substr(a, r.find('"', a) - a));
   }
   EXPECT_EQ(codici, (Righe{"01.02.003", "01.02.003.2"}));
+}
+
+// The price of a record that is no number is written at 0 with its warning:
+// the record's other price does not stand in for it, as it does for one left
+// empty.
+TEST(CCIAABergamo95, PrezzoNonNumeroAZeroSenzaLAltroPrezzo) {
+  struct Caso {
+    const char* citta;
+    const char* minimo;
+    const char* massimo;
+    const char* voce;
+    const char* campo;
+  } casi[] = {
+      {"bergamo", "12000", "n.d.", "VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" UnMisura=\"m3\"",
+       "prezzo massimo"},
+      {"bergamo", "n.d.", "", "VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" UnMisura=\"m3\"",
+       "prezzo minimo"},
+      {"verona", "12000", "n.d.",
+       "VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=12000",
+       "prezzo massimo"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.citta) + " " + k.minimo + "|" + k.massimo);
+    std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'"}},
+                              {"prez.dat", {std::string("'A1','m3',,,'") + k.minimo + "','" + k.massimo + "'"}}});
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Lettore(k.citta), c, "VoceEP", &avvisi), Righe{k.voce});
+    EXPECT_EQ(avvisi, (Righe{"Il prezzo \"n.d.\" della voce \"A1\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. "
+                             "(File: " + c + "prez.dat, Riga: 1, Campo: " + k.campo + ")"}));
+  }
 }
 
 // The titles of the super-chapters come in the DOS code page: repaired

@@ -115,6 +115,12 @@ TEST(IngToscana, CasiDelleRighe) {
        {"VoceEP 2 Tariffa=\"01.05.003.001\" DesEstesa=\"Gruppo: voce \" UnMisura=\"m\" Prezzo1=5"},
        {"L'intestazione di gruppo \"01.05.003.000\" ha un prezzo, che non \xE8 scritto: \xE8 il testo iniziale delle "
         "sue voci. (File: %F, Riga: 2)"}},
+      // Bytes of another kind of file before a field's end are no code: named,
+      // not written; a real item without the trailing empty columns is kept.
+      {"primo campo che non e' un codice: avviso",
+       {"\"\x80x: \xFE\";\"rumore\";\"m\";5,00;;;;;;;;;;", "\"01.05.004.001\";\"Voce\";\"m\";5,00"},
+       {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"Voce \" UnMisura=\"m\" Prezzo1=5"},
+       {"La riga non inizia con un codice del prezzario e non \xE8 stata scritta: \"\x80x: \xFE\" (File: %F, Riga: 2)."}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

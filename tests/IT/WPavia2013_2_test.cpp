@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <tuple>
 
 #include "paviatest.h"
@@ -121,6 +122,12 @@ TEST(Pavia2013, Pagina) {
   });
   EXPECT_EQ(test::TracciaPavia(Leggi2013, test::Dato("pavia2013.html")), attese);
   EXPECT_TRUE(sink.Messaggi().empty());
+
+  // The same page saved with a UTF-8 byte-order mark: the mark is no text.
+  std::ifstream in(test::Dato("pavia2013.html"), std::ios::binary);
+  const std::string conSegno = test::CartellaTemporanea("pavia2013-segno") + "pavia2013.html";
+  std::ofstream(conSegno, std::ios::binary) << "\xEF\xBB\xBF" << in.rdbuf();
+  EXPECT_EQ(test::TracciaPavia(Leggi2013, conSegno), attese);
 }
 
 // The list's own exceptions to the rules of its codes.

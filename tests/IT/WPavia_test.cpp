@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "Platform/codepage.h"
 #include "paviatest.h"
 
 namespace tarivox {
@@ -153,6 +157,21 @@ TEST(Pavia2012, PaginaInWindows1252) {
                 "VoceEP 3 Tariffa=\"E1.2.008\" DesEstesa=\"Qualit\\xE0 \\xABextra\\xBB\" UnMisura=\"kg\" "
                 "Prezzo1=1234.56",
             }));
+}
+
+// A page saved in UTF-8, with or without a byte-order mark, is read as
+// UTF-8: the same cells as the Windows-1252 page, the mark no text.
+TEST(Pavia2012, PaginaInUtf8ConOSenzaSegno) {
+  const std::string cp1252 = test::Dato("pavia2012_cp1252.html");
+  std::ifstream in(cp1252, std::ios::binary);
+  const std::string utf8 = Cp1252ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+  const auto attese = test::TracciaPavia(Leggi2012, cp1252);
+  for (const auto& [nome, byte] : {std::pair{"senza segno", utf8}, std::pair{"con segno", "\xEF\xBB\xBF" + utf8}}) {
+    SCOPED_TRACE(nome);
+    const std::string f = test::CartellaTemporanea(std::string("utf8-") + nome) + "pagina.html";
+    std::ofstream(f, std::ios::binary) << byte;
+    EXPECT_EQ(test::TracciaPavia(Leggi2012, f), attese);
+  }
 }
 
 }  // namespace

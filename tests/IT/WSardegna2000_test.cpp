@@ -184,6 +184,18 @@ TEST(Sardegna2000, OgniRecordScrittoOAvvisato) {
         "VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" IDSpCap=1 IDCap=1 Analisi=1",
         "VoceEP 4 Tariffa=\"B.01.2\" DesEstesa=\"Seconda\" UnMisura=\"m3\" Prezzo1=7 IDSpCap=1 IDCap=1"},
        {}},
+      // Bytes of another kind of file have no record of the list: named, not
+      // written; a real record short of its price is still an item.
+      {"primo campo che non e' un codice", "A0101 NOLI.txt",
+       {"\x80x: \xFE\xA7rumore\xA7", "A.0101\xA7Operaio\xA7ora"},
+       {"VoceEP 3 Tariffa=\"A.0101\" DesEstesa=\"Operaio\" UnMisura=\"ora\" " + vA},
+       {{"\"\x80x: \xFE\xA7rumore\xA7\"", "non inizia con un codice", "Riga: 1"}}},
+      {"analisi il cui codice non e' un codice", "B0101 PROVA.txt",
+       {"B.01", "\x80x\xA7Rumore", "\xA7 -", "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7",
+        "\xA7unit\xE0 di misura dell'analisi: m3", "1)\xA7Prima", "\xA7 -", "\xA7PREZZO DA APPLICARE\xA7\xA7" "5\xA7",
+        "\xA7unit\xE0 di misura dell'analisi: m3"},
+       {"VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" UnMisura=\"m3\" Prezzo1=5 IDSpCap=1 IDCap=1"},
+       {{"\"\x80x\"", "non \xE8 un codice", "Riga: 2"}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -39,7 +39,8 @@ std::string Trasforma(const std::string& byte, Variante v) {
     case Variante::BomUtf8: {
       std::string t;
       for (char c : righe) t += c == '\n' ? std::string("\r\n") : std::string(1, c);
-      return "\xEF\xBB\xBF" + Cp1252ToUtf8(t);
+      // A sample already in UTF-8 keeps its bytes: only the mark is added.
+      return "\xEF\xBB\xBF" + (IsValidUtf8(t) ? t : Cp1252ToUtf8(t));
     }
   }
   return righe;
