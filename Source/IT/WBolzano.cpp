@@ -208,6 +208,12 @@ class LettoreBolzano {
 
   // The unit line and the price line that close an item record, when there.
   void UnitaEPrezzo(std::string& unita, std::string& prezzo, bool togliUltimo) {
+    // A record with no unit line may still close with its price line.
+    if (!fine_ && riga_.compare(0, 2, "@P") == 0) {
+      prezzo = PrezzoFXT(riga_);
+      rigaPrezzo_ = righeLette_;
+      return;
+    }
     if (fine_ || riga_.compare(0, 2, "@U") != 0) {
       tenuta_ = true;  // the closing line is processed next
       return;

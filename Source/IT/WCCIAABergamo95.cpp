@@ -174,6 +174,14 @@ class LettoreBergamo {
         ++n;
       }
     }
+    // Characters past the layout's segments stay, joined to the last one:
+    // codes that differ there stay different.
+    const size_t usati = r.size() - n - s.size();
+    if (usati < k.size()) {
+      if (!s.empty() && r.size() >= s.size() && r.compare(r.size() - s.size(), s.size(), s) == 0)
+        r.resize(r.size() - s.size());
+      r += k.substr(usati);
+    }
     return r;
   }
 

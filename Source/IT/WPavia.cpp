@@ -1,5 +1,6 @@
 #include "IT/WPavia.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "IT/WPavia2013_2.h"
@@ -188,7 +189,13 @@ class Lettore : public LettorePaviaHtml {
     // Below the levels a row needs a code and a description. A heading's
     // price column told the currency (its unit was made "0" for it); a
     // child's own text is cleaned once more behind its parents'.
-    if (codice.empty() || descrizione.empty()) return;
+    if (codice.empty() || descrizione.empty()) {
+      // A note row has no price; one with a price but no code is named.
+      if (TrimTesto(codice).empty() && std::any_of(prezzo.begin(), prezzo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        Avviso("La riga \"" + TrimTesto(d1) + "\" con il prezzo \"" + TrimTesto(prezzo) +
+               "\" non ha codice (dopo la voce \"" + ultimoCodice_ + "\"): non \xE8 scritta.");
+      return;
+    }
     ElaboraPadriEVoci(codice, d1, Pulisci(d1), unita, prezzo, unita == "0" && prezzo.empty());
   }
 

@@ -1,5 +1,6 @@
 #include "IT/WPavia2013_2.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "IT/pavia_html.h"
@@ -140,6 +141,10 @@ class Lettore : public LettorePaviaHtml {
     if (!codice.empty() && !descrizione.empty())
       ElaboraRiga(TrimTesto(TestoCella(codice)), TrimTesto(TestoCella(descrizione)), TrimTesto(TestoCella(unita)),
                   TrimTesto(TestoCella(prezzo)));
+    else if (codice.empty() && std::any_of(prezzo.begin(), prezzo.end(), [](char c) { return c >= '1' && c <= '9'; }))
+      // A row with a price but no code is named.
+      Avviso("La riga \"" + TrimTesto(TestoCella(descrizione)) + "\" con il prezzo \"" + TrimTesto(TestoCella(prezzo)) +
+             "\" non ha codice: non \xE8 scritta.");
   }
 
   void ElaboraRiga(const std::string& codice, const std::string& descrizione, const std::string& unita,

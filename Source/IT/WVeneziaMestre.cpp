@@ -104,6 +104,7 @@ class Lettore {
       AOttoCampi(righe[i]);
       const Campi& c = righe[i];
       const Tipo tipo = Classifica(c);
+      if (tipo != Tipo::SubVoce && tipo != Tipo::Intestazione && tipo != Tipo::Niente) ArticoloSenzaVoci();
       if (tipo == Tipo::Niente && HaDati(c)) {
         // A row with a code or a price that no rule of the list takes.
         std::string testo;
@@ -134,6 +135,8 @@ class Lettore {
         case Tipo::Articolo:
           codiceArticolo_ = SenzaSpazi(c[1]);
           testoArticolo_ = TrimTesto(c[3]);
+          rigaArticolo_ = riga_;
+          articoloSenzaVoci_ = true;
           // The heading's text goes on in the rows below that carry only a text.
           while (i + 1 < righe.size() && (AOttoCampi(righe[i + 1]), SoloTesto(righe[i + 1]))) {
             const std::string t = TrimTesto(righe[++i][3]);
@@ -141,13 +144,27 @@ class Lettore {
           }
           break;
         case Tipo::SubVoce:
+          articoloSenzaVoci_ = false;
           Scrivi(c, codiceArticolo_ + "." + SenzaSpazi(c[2]), testoArticolo_ + " " + TrimTesto(c[3]), true);
           break;
         case Tipo::Voce:
+          // A priced article is an item, and the heading of the sub-items below it.
+          codiceArticolo_ = SenzaSpazi(c[1]);
+          testoArticolo_ = TrimTesto(c[3]);
           Scrivi(c, SenzaSpazi(c[1]), TrimTesto(c[3]), false);
           break;
       }
     }
+    ArticoloSenzaVoci();
+  }
+
+  // An article heading with neither a price nor sub-items is named.
+  void ArticoloSenzaVoci() {
+    if (!articoloSenzaVoci_) return;
+    articoloSenzaVoci_ = false;
+    ctx_.Avviso("L'articolo \"" + codiceArticolo_ + "\" (\"" + testoArticolo_ +
+                "\") non ha prezzo n\xE9 sottovoci e non \xE8 stato scritto (" +
+                TestoLuogo(Luogo{file_, "", rigaArticolo_, ""}) + ")");
   }
 
   void AzzeraArticolo() {
@@ -236,6 +253,8 @@ class Lettore {
   std::string file_;
   long riga_ = 0;
   std::string codiceArticolo_, testoArticolo_;
+  long rigaArticolo_ = 0;
+  bool articoloSenzaVoci_ = false;
 };
 
 }  // namespace

@@ -181,7 +181,8 @@ TEST(Bolzano, VoceSenzaPrezzoENumeriOltre99) {
       Con(1, 2),
       test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@#01/L", "x", "@;", "y", "@Um;m", "@#02/L", "z",
                                      "@;", "w", "@Um;m", "@P2", "@#100/L", "c", "@;", "d", "@Um;m", "@P3", "@#10/L",
-                                     "e", "@;", "f", "@Um;m", "@P4"}),
+                                     "e", "@;", "f", "@Um;m", "@P4", "@#11/L", "g", "@;", "h", "@P5", "@#12/L",
+                                     "i", "@;", "j", "@Um;m", "@P6"}),
       "VoceEP", &avvisi);
   EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"01.01.01\" DesRidotta=\"C\" DesEstesa=\"D\\xA7C\" IDSbCap=1",
                          "VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"x\" DesEstesa=\"y\\xA7x\" UnMisura=\"m\\xA7m\" "
@@ -191,7 +192,11 @@ TEST(Bolzano, VoceSenzaPrezzoENumeriOltre99) {
                          "VoceEP 5 Tariffa=\"01.01.01.100\" DesRidotta=\"c\" DesEstesa=\"d\\xA7c\" UnMisura=\"m\\xA7m\" "
                          "Prezzo1=3 IDSbCap=1",
                          "VoceEP 6 Tariffa=\"01.01.01.10\" DesRidotta=\"e\" DesEstesa=\"f\\xA7e\" UnMisura=\"m\\xA7m\" "
-                         "Prezzo1=4 IDSbCap=1"}));
+                         "Prezzo1=4 IDSbCap=1",
+                         // No unit line: the closing "@P" line is still its price.
+                         "VoceEP 7 Tariffa=\"01.01.01.11\" DesRidotta=\"g\" DesEstesa=\"h\\xA7g\" Prezzo1=5 IDSbCap=1",
+                         "VoceEP 8 Tariffa=\"01.01.01.12\" DesRidotta=\"i\" DesEstesa=\"j\\xA7i\" UnMisura=\"m\\xA7m\" "
+                         "Prezzo1=6 IDSbCap=1"}));
   EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
 }
 

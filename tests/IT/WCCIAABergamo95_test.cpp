@@ -103,6 +103,24 @@ TEST(CCIAABergamo95, CodiciSottoIlTitoloPerCitta) {
   EXPECT_NE(voci[0].find("DesEstesa=\"Scavi in terra\" UnMisura=\"m3\" Prezzo1=15000"), std::string::npos) << voci[0];
 }
 
+// Codes longer than the layout keep their last characters: codes that
+// differ only there stay different, with no trailing separator.
+TEST(CCIAABergamo95, CodiciPiuLunghiDellaStruttura) {
+  std::string c = Cartella({{"codi.dat", {"2", "2", "3", "0", "46"}},
+                            {"voci.dat", {"'0102040A','V','tipo A'", "'0102040B','V','tipo B'",
+                                          "'01020401','V','tipo 1'", "'0102041','V','giusto'",
+                                          "'0102050','P','Testata'", "'0102050a','V','con lettera'"}},
+                            {"prez.dat", {"'0102040A','m',,,'1','1'", "'0102040B','m',,,'2','2'",
+                                          "'01020401','m',,,'3','3'", "'0102041','m',,,'4','4'",
+                                          "'0102050a','m',,,'6','6'"}}});
+  Righe codici;
+  for (const std::string& r : test::Traccia(Lettore("bergamo"), c, "VoceEP")) {
+    size_t a = r.find("Tariffa=\"") + 9;
+    codici.push_back(r.substr(a, r.find('"', a) - a));
+  }
+  EXPECT_EQ(codici, (Righe{"01.02.040A", "01.02.040B", "01.02.0401", "01.02.041", "01.02.050.50a"}));
+}
+
 TEST(CCIAABergamo95, CartelleEFileErrati) {
   struct Caso {
     const char* nome;

@@ -243,5 +243,22 @@ TEST(Pavia2013, PrezziECelleFuoriForma) {
   }
 }
 
+// A row with a price and no code is no item: it is named, not lost.
+TEST(Pavia2013, RigaConPrezzoSenzaCodice) {
+  Righe avvisi, voci;
+  for (const std::string& r : test::TracciaPaviaConAvvisi(
+           Leggi2013,
+           Pagina("c.html", {Riga("E1.4.1", "uno", "m", "1,00"),
+                             "<TR><TD></TD><TD>senza codice</TD><TD align=\"center\">m</TD><TD align=\"right\">7,00</TD></TR>",
+                             Riga("E1.4.2", "due", "m", "2,00")}),
+           avvisi))
+    if (r.rfind("VoceEP", 0) == 0) voci.push_back(r);
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"E1.4.001\" DesEstesa=\"uno\" UnMisura=\"m\" Prezzo1=1",
+                         "VoceEP 3 Tariffa=\"E1.4.002\" DesEstesa=\"due\" UnMisura=\"m\" Prezzo1=2"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"senza codice\" con il prezzo \"7,00\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 2"), std::string::npos) << avvisi[0];  // the table's second row
+}
+
 }  // namespace
 }  // namespace tarivox

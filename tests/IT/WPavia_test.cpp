@@ -120,6 +120,12 @@ TEST(Pavia2012, PrezziTagAnnidatiERigaRipetuta) {
         "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=2",
         "VoceEP 4 Tariffa=\"E1.2.003\" DesEstesa=\"tre\" UnMisura=\"kg\" Prezzo1=3"},
        1},
+      {"riga con prezzo e senza codice",
+       {Due("E1.2.1", "uno"), Due("kg", "1,00"), Due("", "senza codice"), Due("m", "7,00"), Due("E1.2.2", "due"),
+        Due("kg", "2,00")},
+       {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.2.002\" DesEstesa=\"due\" UnMisura=\"kg\" Prezzo1=2"},
+       1},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -140,6 +140,25 @@ TEST(VeneziaMestre, RigheFuoriForma) {
   EXPECT_NE(e.avvisi[1].find("\"varie 5,00\""), std::string::npos) << e.avvisi[1];
 }
 
+// An article with its own price is an item and still heads the sub-items
+// below it; an article with neither price nor sub-items is named.
+TEST(VeneziaMestre, ArticoliConPrezzoESenzaSottovoci) {
+  const Esito e = LeggiFile({"\tF6.7.12\t\tArticolo con prezzo\t\tm\t2,00\t1", "\t\ta\tsub a\t\tm\t3,00\t1",
+                             "\t\tb\tsub b\t\tm\t4,00\t1", "\tF6.7.13\t\tArticolo senza sub\t\t\t\t",
+                             "\tF6.7.14\t\tdopo\t\tm\t5,00\t1", "\tF6.7.15\t\tultimo senza sub\t\t\t\t"});
+  EXPECT_EQ(e.voci, (Righe{"VoceEP 2 Tariffa=\"F6.07.012\" DesEstesa=\"Articolo con prezzo\" UnMisura=\"m\" Prezzo1=2 "
+                           "Prezzo2=1",
+                           "VoceEP 3 Tariffa=\"F6.07.012.00a\" DesEstesa=\"Articolo con prezzo sub a\" UnMisura=\"m\" "
+                           "Prezzo1=3 Prezzo2=1",
+                           "VoceEP 4 Tariffa=\"F6.07.012.00b\" DesEstesa=\"Articolo con prezzo sub b\" UnMisura=\"m\" "
+                           "Prezzo1=4 Prezzo2=1",
+                           "VoceEP 5 Tariffa=\"F6.07.014\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=5 Prezzo2=1"}));
+  ASSERT_EQ(e.avvisi.size(), 2u) << ::testing::PrintToString(e.avvisi);
+  EXPECT_NE(e.avvisi[0].find("\"F6.7.13\" (\"Articolo senza sub\")"), std::string::npos) << e.avvisi[0];
+  EXPECT_NE(e.avvisi[0].find("Riga: 4"), std::string::npos) << e.avvisi[0];
+  EXPECT_NE(e.avvisi[1].find("\"F6.7.15\""), std::string::npos) << e.avvisi[1];
+}
+
 // CR LF, LF, CR alone, with or without a byte-order mark: the same items.
 TEST(VeneziaMestre, FineRiga) {
   const Righe righe = {"\tA\t\tOPERE EDILI\t\t\t\t", "\tF6.7.12\t\tScavo\t\t\t\t", "\t\t\tin terreno\t\t\t\t",
