@@ -63,6 +63,8 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   std::string f1Precedente;
   std::string ultimoCapitolo;
   std::string descrizioneCorrente;
+  // The article whose text descrizioneCorrente is: only its sub-items take it.
+  std::string articoloDescrizione;
   std::string testoSegue;
   bool continua = false;
   long riga = 0;
@@ -164,6 +166,7 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
         descrizioneNonPresa();
         descrizioneCorrente.assign(f5);
         attesa.codice.assign(F(0)).append(".").append(f1).append(".").append(F(2)).append(".").append(F(3));
+        articoloDescrizione = attesa.codice;
         attesa.riga = riga;
         attesa.presa = false;
       }
@@ -184,9 +187,14 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       rec.DesEstesa.assign(f5);
       rec.UnMisura.assign(f6);
     } else {
-      attesa.presa = true;
+      // A sub-item of an article without a text of its own keeps its own text.
+      if (rec.Tariffa == articoloDescrizione) {
+        attesa.presa = true;
+        rec.DesEstesa.assign(descrizioneCorrente).append(" ").append(f5);
+      } else {
+        rec.DesEstesa.assign(f5);
+      }
       rec.Tariffa.append(".").append(f4);
-      rec.DesEstesa.assign(descrizioneCorrente).append(" ").append(f5);
       rec.UnMisura.assign(SpuntaTesto(f6));
     }
     // A price that is no number is 0, named by a warning.
@@ -202,7 +210,10 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     }
     ScriviVoce(exp, ctx);
     // A sub-item extends the text of the item above it, note included.
-    if (f4.empty()) descrizioneCorrente = rec.DesEstesa;
+    if (f4.empty()) {
+      descrizioneCorrente = rec.DesEstesa;
+      articoloDescrizione = rec.Tariffa;
+    }
   }
 
   descrizioneNonPresa();

@@ -280,6 +280,27 @@ class Lettore {
       ctx_.Avviso("La voce \"" + rec.cod + "\" non \xE8 stata convertita: nessuna regola del listino la colloca (" +
                   TestoLuogo(Luogo{fileVoci_, voci->Name(), static_cast<long>(i) + 1, "COD_VOCE"}) + ").");
     }
+    // A price row no item record took up (its code has no record, or its
+    // item has fewer records than rows) is named, not lost in silence.
+    std::unordered_set<std::string> codiciVoci;
+    for (size_t i = 0; i < v().Size(); ++i) codiciVoci.insert(v().At(i).cod);
+    std::unordered_map<std::string, size_t> viste;
+    for (prez_->First(); !prez_->Eof(); prez_->Next()) {
+      const std::string cod = prez_->AsText("COD_VOCE");
+      const size_t n = viste[cod]++;
+      if (TrimTesto(cod).empty() || !scelti_.count(Primi(cod, 3))) continue;
+      if (codiciVoci.count(cod)) {
+        auto u = prezziUsati_.find(cod);
+        if (u == prezziUsati_.end() || n < u->second) continue;  // used, or its record is named above
+        ctx_.Avviso("La riga di prezzo della voce \"" + cod +
+                    "\" \xE8 in pi\xF9 delle voci con quel codice: non \xE8 stata convertita (" +
+                    TestoLuogo(Luogo{prez_->File(), prez_->Name(), prez_->RecNo(), "COD_VOCE"}) + ").");
+      } else {
+        ctx_.Avviso("La riga di prezzo della voce \"" + cod +
+                    "\" non ha una voce con quel codice: non \xE8 stata convertita (" +
+                    TestoLuogo(Luogo{prez_->File(), prez_->Name(), prez_->RecNo(), "COD_VOCE"}) + ").");
+      }
+    }
     ChiudiLettura(exp_, ctx_, "Prezzario  C.C.I.A.A. Milano");
   }
 

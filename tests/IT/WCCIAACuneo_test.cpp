@@ -160,6 +160,13 @@ TEST(CCIAACuneo, NienteSiPerdeInSilenzio) {
         "01\tA\t02\t04\ta\tsub a\tm\t2", "01\tA\t02\t05\t\tUltima descrizione\t\t"},
        {"VoceEP 2 Tariffa=\"01.A.02.04.a\" DesEstesa=\"Altra descrizione sub a\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"},
        {"\"01.A.02.03\"", "\"01.A.02.05\""}},
+      {"sottovoce di un articolo senza descrizione propria",
+       {"01\tA\t01\t03\t\tDescrizione tre\t\t", "01\tA\t01\t03\ta\tsub a\tm\t2",
+        "01\tA\t01\t04\t\tVoce quattro\tm\t3,00", "01\tA\t01\t05\tb\tsub senza padre\tm\t4,00"},
+       {"VoceEP 2 Tariffa=\"01.A.01.03.a\" DesEstesa=\"Descrizione tre sub a\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.A.01.04\" DesEstesa=\"Voce quattro\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"01.A.01.05.b\" DesEstesa=\"sub senza padre\" UnMisura=\"m\" Prezzo1=4 IDSpCap=1"},
+       {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -179,6 +179,23 @@ TEST(CCIAAMilano2004, CodiceRipetutoConISuoiPrezzi) {
                    "IDSpCap=1 IDCap=1 IDSbCap=1"}));
 }
 
+// A price row no item record takes up (its code has no record, or its item
+// has fewer records than rows) is named by a warning with code and row.
+TEST(CCIAAMilano2004, RighePrezzoSenzaVoceNominate) {
+  OpzioniCCIAAMilano2004 o;
+  o.TuttiICapitoli = true;
+  o.Prezzi = {"PMIN_1"};
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(Con(o), test::Dato("milano_casi/prezzi_senza_voce"), "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Scavo:  uno\" UnMisura=\"m3\" Prezzo1=1 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1"}));
+  ASSERT_EQ(avvisi.size(), 2u);
+  EXPECT_NE(avvisi[0].find("\"A019999Z\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 2"), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("\"A010101A\""), std::string::npos) << avvisi[1];
+  EXPECT_NE(avvisi[1].find("Riga: 3"), std::string::npos) << avvisi[1];
+}
+
 // Prices as the lists write them, each read the Italian way; only a text
 // that is still no number is named by a warning.
 TEST(CCIAAMilano2004, PrezziScritti) {

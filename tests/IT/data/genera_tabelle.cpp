@@ -287,6 +287,13 @@ void TabelleMilanoCasi(const std::string& dir) {
              {{"A0101001", "m3", "9", "", "", "", "", ""},
               {"A0101", "m3", "5", "", "", "", "", ""},
               {"A0101002", "m3", "10", "", "", "", "", ""}});
+  // A price row whose code has no item record, and a second price row for
+  // an item that has only one record.
+  CasoMilano(dir, "prezzi_senza_voce",
+             {{"A0101", "SCAVI", "P"}, {"A010101", "Scavo:", "P"}, {"A010101A", "a) uno", "V"}},
+             {{"A010101A", "m3", "1,00", "", "", "", "", ""},
+              {"A019999Z", "kg", "10,00", "", "", "", "", ""},
+              {"A010101A", "m3", "12,50", "", "", "", "", ""}});
   // Two items with one code, each with its own price row.
   CasoMilano(dir, "codice_ripetuto",
              {{"A0101", "SCAVI", "P"},
