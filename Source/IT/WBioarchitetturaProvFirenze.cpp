@@ -27,6 +27,13 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
   std::vector<std::string> c;
   TRecEP& rec = exp.RecEP;
   long riga = 0;
+  // An item whose line has neither unit nor price: its text may go on on
+  // the lines after it, the last of which gives unit and price.
+  bool inSospeso = false;
+  auto scriviSospesa = [&] {
+    if (inSospeso) ScriviVoce(exp, ctx);
+    inSospeso = false;
+  };
 
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
@@ -50,6 +57,17 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     if (c.size() == 4 && !Vuoto(c[3]) && NumeroItaliano(TrimTesto(c[3])) && !NumeroItaliano(TrimTesto(c[2])))
       c.insert(c.begin() + 2, std::string());
     c.resize(5);
+    if (Vuoto(c[0]) && inSospeso && (!Vuoto(c[1]) || !Vuoto(c[2]))) {
+      for (int i : {1, 2})
+        if (!Vuoto(c[i])) rec.DesEstesa += " " + TrimTesto(c[i]);
+      if (!Vuoto(c[3])) rec.UnMisura = c[3];
+      if (!Vuoto(c[4])) {
+        rec.Prezzo1 = PrezzoItaliano(TrimTesto(c[4]), TrimTesto(rec.Tariffa), dove, ctx);
+        scriviSospesa();
+      }
+      continue;
+    }
+    scriviSospesa();
     if (Vuoto(c[0])) {
       // Without a code a line is no item; one that holds a price is named.
       if (!Vuoto(c[4]))
@@ -89,8 +107,12 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     rec.DesEstesa = Vuoto(c[2]) ? c[1] : c[1] + " - " + c[2];
     rec.UnMisura = c[3];
     rec.Prezzo1 = PrezzoItaliano(TrimTesto(c[4]), TrimTesto(c[0]), dove, ctx);
-    ScriviVoce(exp, ctx);
+    if (Vuoto(c[3]) && Vuoto(c[4]))
+      inSospeso = true;
+    else
+      ScriviVoce(exp, ctx);
   }
+  scriviSospesa();
 
   ChiudiLettura(exp, ctx, "Prezzario Opere Edili Bioarchitettura Firenze");
 }

@@ -144,6 +144,19 @@ class LettoreComo {
   }
 
   void Riga() {
+    // A group heading whose text runs over further lines: each line goes on
+    // with the text, and the one that ends in the heading's empty fields
+    // closes it.
+    if (testoGruppoAperto_) {
+      testoGruppoAperto_ = false;
+      bool restoVuoto = true;
+      for (size_t i = 1; i < campi_.size(); ++i) restoVuoto = restoVuoto && Vuoto(campi_[i]);
+      if (!Vuoto(F(0)) && restoVuoto && !CodiceCapitolo(F(0))) {
+        testoGruppo_ += " " + TrimTesto(F(0));
+        testoGruppoAperto_ = campi_.size() == 1;
+        return;
+      }
+    }
     if (campi_.size() == 1) {
       const std::string& f0 = campi_[0];
       if (Vuoto(f0) || (ContaCarattere('.', f0) == 2 && f0 == codiceCapitolo_) || f0.rfind("AVVERTENZE:", 0) == 0)
@@ -231,6 +244,12 @@ class LettoreComo {
       NuovoGruppo(TrimTesto(F(0)), TrimTesto(F(1)));
       codiceSottogruppo_.clear();
       testoSottogruppo_.clear();
+    } else if (n == 2 && !Vuoto(F(0)) && !Vuoto(F(1)) && !NumeroItaliano(TrimTesto(F(1)))) {
+      // A group heading whose text goes on on the next lines.
+      NuovoGruppo(TrimTesto(F(0)), TrimTesto(F(1)));
+      codiceSottogruppo_.clear();
+      testoSottogruppo_.clear();
+      testoGruppoAperto_ = true;
     } else if (n == 9 && Vuoto(F(0)) && Vuoto(F(2)) && Vuoto(F(3)) && Vuoto(F(8)) && !Vuoto(F(1)) && !Vuoto(F(4)) &&
                !Vuoto(F(5)) && !Vuoto(F(6)) && !Vuoto(F(7))) {
       testoSottogruppo_ = TestoDi(F(1));
@@ -355,6 +374,7 @@ class LettoreComo {
   std::string codiceCapitolo_, codiceGruppo_, testoGruppo_, codiceSottogruppo_, testoSottogruppo_;
   std::string capitoloGruppo_;     // the chapter the pending group heading stands in
   bool gruppoInSospeso_ = false;   // a group heading no item has followed yet
+  bool testoGruppoAperto_ = false;  // the group heading's text may go on on the next line
 
  public:
   void Fine() { ChiudiGruppo(); }

@@ -42,7 +42,15 @@ size_t Parole(const std::string& t) {
 // what stands before it is at most a unit ("m2 - L. 12.500"): in a text, "L."
 // is a law ("conforme alla L. 46/90") or a length ("fornito in barre L. 6").
 std::pair<size_t, size_t> MarcaPrezzo(const std::string& r) {
-  if (size_t e = r.find(kEuro); e != std::string::npos) return {e, kEuro.size()};
+  if (size_t e = r.find(kEuro); e != std::string::npos) {
+    // Words before the mark and words after its number: a text that names
+    // a sum ("Testo con \x80 5 nel mezzo"), not a price line.
+    std::string prima = r.substr(0, e);
+    SostituisciTutto("-", " ", prima);
+    std::string dopo = TrimTesto(r.substr(e + kEuro.size()));
+    if (Parole(prima) >= 2 && !dopo.empty() && !NumeroItaliano(dopo)) return {std::string::npos, 0};
+    return {e, kEuro.size()};
+  }
   for (size_t l = r.find(kLire); l != std::string::npos; l = r.find(kLire, l + 1)) {
     if (l > 0 && r[l - 1] != ' ' && r[l - 1] != '\t' && r[l - 1] != '-') continue;
     std::string dopo = TrimTesto(r.substr(l + kLire.size()));

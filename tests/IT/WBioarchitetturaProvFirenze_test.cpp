@@ -58,6 +58,12 @@ TEST(BioArchitetturaProvFirenze, PrezziERigheFuoriForma) {
         "VoceEP 3 Tariffa=\"01.02\" DesEstesa=\"B - b\" UnMisura=\"m\" Prezzo1=1250",
         "VoceEP 4 Tariffa=\"01.03\" DesEstesa=\"C - c\" UnMisura=\"m\" Prezzo1=-2.5"},
        {}},
+      {"descrizione su piu' righe senza codice, unita' e prezzo sull'ultima",
+       {"01.A.1.30\tcinque righe\triga uno\t\t", "\t\triga due\t\t", "\t\triga tre\t\t", "\t\triga quattro\tm\t1,00",
+        "01.A.1.31\tdopo\ta\tm\t2,00"},
+       {"VoceEP 2 Tariffa=\"01.A.1.30\" DesEstesa=\"cinque righe - riga uno riga due riga tre riga quattro\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.A.1.31\" DesEstesa=\"dopo - a\" UnMisura=\"m\" Prezzo1=2"},
+       {}},
       {"n.d.", {"01.01\tScavo\ta\tm\tn.d."}, {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Scavo - a\" UnMisura=\"m\""},
        {"Il prezzo \"n.d.\" della voce \"01.01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: %F, "
         "Riga: 1)"}},
