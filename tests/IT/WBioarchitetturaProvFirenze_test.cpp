@@ -83,12 +83,7 @@ TEST(BioArchitetturaProvFirenze, PrezziERigheFuoriForma) {
     const std::string file = test::FileTemporaneo("firenze.txt", c.righe);
     Righe avvisi;
     EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
-    Righe attesi;
-    for (std::string a : c.avvisi) {
-      a.replace(a.find("%F"), 2, file);
-      attesi.push_back(a);
-    }
-    EXPECT_EQ(avvisi, attesi);
+    EXPECT_EQ(avvisi, test::ConIlFile(c.avvisi, file));
   }
 }
 

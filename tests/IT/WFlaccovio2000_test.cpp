@@ -111,12 +111,7 @@ TEST(Flaccovio2000, PrezziRigheCorteEAvvisi) {
     const std::string file = test::FileTemporaneo("f.tab", c.sorgente);
     Righe avvisi;
     EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
-    Righe attesi;
-    for (std::string a : c.avvisi) {
-      a.replace(a.find("%F"), 2, file);
-      attesi.push_back(a);
-    }
-    EXPECT_EQ(avvisi, attesi);
+    EXPECT_EQ(avvisi, test::ConIlFile(c.avvisi, file));
   }
 }
 

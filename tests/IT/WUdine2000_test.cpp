@@ -117,12 +117,7 @@ TEST(Udine2000, PrezziRigheCorteEAvvisi) {
     const std::string file = test::FileTemporaneo("u.txt", c.sorgente);
     Righe avvisi;
     EXPECT_EQ(test::Traccia(Lettore(false), file, "VoceEP", &avvisi), c.voci);
-    Righe attesi;
-    for (std::string a : c.avvisi) {
-      a.replace(a.find("%F"), 2, file);
-      attesi.push_back(a);
-    }
-    EXPECT_EQ(avvisi, attesi);
+    EXPECT_EQ(avvisi, test::ConIlFile(c.avvisi, file));
   }
 }
 

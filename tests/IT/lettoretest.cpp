@@ -28,6 +28,15 @@ std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgen
   return chiamata.empty() ? exp.Righe() : exp.Righe(chiamata);
 }
 
+std::vector<std::string> ConIlFile(const std::vector<std::string>& avvisi, const std::string& file) {
+  std::vector<std::string> attesi;
+  for (std::string a : avvisi) {
+    if (const size_t f = a.find("%F"); f != std::string::npos) a.replace(f, 2, file);
+    attesi.push_back(std::move(a));
+  }
+  return attesi;
+}
+
 void VerificaErrori(const Lettore& leggi, const std::string& nomeFile, const std::vector<CasoErrore>& casi) {
   for (const CasoErrore& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -28,6 +28,9 @@ using Lettore = std::function<void(const std::string&, TExportLivelli&, Contesto
 std::vector<std::string> Traccia(const Lettore& leggi, const std::string& sorgente,
                                  const std::string& chiamata = "", std::vector<std::string>* avvisi = nullptr);
 
+// Warnings as a test writes them, with "%F" standing for the source's path.
+std::vector<std::string> ConIlFile(const std::vector<std::string>& avvisi, const std::string& file);
+
 // A source that must stop the reading: its message and the line at fault.
 struct CasoErrore {
   const char* nome;
