@@ -46,20 +46,6 @@ std::string Trasforma(const std::string& byte, Variante v) {
   return righe;
 }
 
-// The sample's files, each part a file or a folder's files.
-std::vector<fs::path> FileDelCampione(const std::vector<std::string>& parti) {
-  std::vector<fs::path> file;
-  for (const std::string& p : parti) {
-    if (fs::is_directory(p)) {
-      for (const fs::directory_entry& f : fs::directory_iterator(p))
-        if (f.is_regular_file()) file.push_back(f.path());
-    } else {
-      file.push_back(p);
-    }
-  }
-  return file;
-}
-
 // The items of a written document, one line each, and its level texts.
 std::vector<std::string> Contenuto(const std::string& documento) {
   pugi::xml_document doc;
@@ -93,15 +79,7 @@ TEST_P(FineRiga, LoStessoDocumentoConOgniFineRigaEConIlSegnoUtf8) {
   r.caption = Utf8ToCp1252(c.caption);
   r.opzioni = CompletaOpzioni(*d, OpzioniCampione(c));
   auto esegui = [&](const std::string& sorgente, const std::string& cosa) {
-    const std::string uscita = CartellaDiTest(c.form + "-" + cosa);
-    SinkRegistrato sink;
-    ProprietarioExportStandard proprietario;
-    ContestoConversione ctx;
-    RichiestaLettura rr = r;
-    rr.sorgente = sorgente;
-    const EsitoConversione e = EseguiConvertitoreSenzaForm(*d, rr, uscita, "prova", proprietario, ctx).esito;
-    EXPECT_EQ(e, EsitoConversione::Riuscita) << cosa << ": " << (sink.messaggi.empty() ? "" : sink.messaggi.back().testo);
-    return Contenuto(uscita + "prova.XQXE");
+    return Contenuto(EseguiCampione(*d, r, sorgente, c.form + "-" + cosa).second);
   };
   const std::vector<std::string> atteso = esegui(Unisci(parti), "originale");
   ASSERT_FALSE(atteso.empty());

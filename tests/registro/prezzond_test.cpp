@@ -75,21 +75,11 @@ TEST_P(PrezzoNonNumero, LaVoceAZeroEUnAvvisoCheLaNomina) {
   if (d->documento != TipoDocumento::XQXE) GTEST_SKIP() << "writes no XQXE document";
   std::vector<std::string> parti;
   for (const std::string& p : Dividi(c.sorgente, ';')) parti.push_back(PercorsoCampione(p));
-  // The sample's text files: a part that is a file, or the files of a part
-  // that is a folder.
+  // The sample's text files.
   std::vector<fs::path> testi;
-  for (const std::string& p : parti) {
-    std::vector<fs::path> file;
-    if (fs::is_directory(p)) {
-      for (const fs::directory_entry& f : fs::directory_iterator(p))
-        if (f.is_regular_file()) file.push_back(f.path());
-    } else {
-      file.push_back(p);
-    }
-    for (const fs::path& f : file) {
-      const std::string b = Leggi(f);
-      if (!b.empty() && b.find('\0') == std::string::npos) testi.push_back(f);
-    }
+  for (const fs::path& f : FileDelCampione(parti)) {
+    const std::string b = Leggi(f);
+    if (!b.empty() && b.find('\0') == std::string::npos) testi.push_back(f);
   }
   if (testi.empty()) GTEST_SKIP() << "no text sample";
 
@@ -101,16 +91,8 @@ TEST_P(PrezzoNonNumero, LaVoceAZeroEUnAvvisoCheLaNomina) {
     std::vector<std::string> avvisi;
   };
   auto esegui = [&](const std::string& sorgente, const std::string& cosa) {
-    const std::string uscita = CartellaDiTest(c.form + "-nd-" + cosa);
-    SinkRegistrato sink;
-    ProprietarioExportStandard proprietario;
-    ContestoConversione ctx;
-    RichiestaLettura rr = r;
-    rr.sorgente = sorgente;
-    const RisultatoConversione ris = EseguiConvertitoreSenzaForm(*d, rr, uscita, "prova", proprietario, ctx);
-    EXPECT_EQ(ris.esito, EsitoConversione::Riuscita)
-        << cosa << ": " << (sink.messaggi.empty() ? "" : sink.messaggi.back().testo);
-    return Corsa{Voci(uscita + "prova.XQXE"), ris.avvisi};
+    const auto [ris, documento] = EseguiCampione(*d, r, sorgente, c.form + "-nd-" + cosa);
+    return Corsa{Voci(documento), ris.avvisi};
   };
   const Corsa originale = esegui(Unisci(parti), "originale");
   const bool italiano = c.form.rfind("TWinEN_", 0) != 0 && c.form.rfind("TWinFR_", 0) != 0 &&

@@ -2,12 +2,16 @@
 // converter (campioni.inc) and the procedure rows that open a converter.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Shared/core/TabellaProcedure.h"
@@ -75,6 +79,40 @@ inline std::string Leggi(const std::string& path) {
 inline void Scrivi(const std::string& path, std::string_view byte) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
+}
+
+// The files of a sample's parts: a part that is a file, or the files of a
+// part that is a folder.
+inline std::vector<std::filesystem::path> FileDelCampione(const std::vector<std::string>& parti) {
+  std::vector<std::filesystem::path> file;
+  for (const std::string& p : parti) {
+    if (std::filesystem::is_directory(p)) {
+      for (const std::filesystem::directory_entry& f : std::filesystem::directory_iterator(p))
+        if (f.is_regular_file()) file.push_back(f.path());
+    } else {
+      file.push_back(p);
+    }
+  }
+  return file;
+}
+
+// One run of a registry row on `sorgente` in this process, as the driver
+// makes it, into a fresh folder named after `cosa`; the run must succeed.
+// Gives the run's result and the written document's path.
+inline std::pair<RisultatoConversione, std::string> EseguiCampione(const DescrittoreConvertitore& d,
+                                                                   const RichiestaLettura& r,
+                                                                   const std::string& sorgente,
+                                                                   const std::string& cosa) {
+  const std::string uscita = CartellaDiTest(cosa);
+  SinkRegistrato sink;
+  ProprietarioExportStandard proprietario;
+  ContestoConversione ctx;
+  RichiestaLettura rr = r;
+  rr.sorgente = sorgente;
+  RisultatoConversione ris = EseguiConvertitoreSenzaForm(d, rr, uscita, "prova", proprietario, ctx);
+  EXPECT_EQ(ris.esito, EsitoConversione::Riuscita)
+      << cosa << ": " << (sink.messaggi.empty() ? "" : sink.messaggi.back().testo);
+  return {std::move(ris), uscita + "prova.XQXE"};
 }
 
 // Every tree node of every edition that opens a converter form.
