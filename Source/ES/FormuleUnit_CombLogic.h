@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ namespace tarivox {
 // Resolver of identifiers: may change the name, sets the value and tells
 // whether the identifier was found.
 using RisolutoreVariabile = std::function<void(std::string& nome, double& valore, bool& trovata)>;
+// Resolver of identifiers that stand for a range of values: sets its ends
+// and tells whether the identifier was found.
+using RisolutoreIntervallo = std::function<bool(const std::string& nome, double& basso, double& alto)>;
 
 class TFormule {
  public:
@@ -48,6 +52,11 @@ class TFormule {
 
   struct Nodo;
   using ListaNodi = std::vector<std::unique_ptr<Nodo>>;
+  // The values an expression can take while some of its identifiers stand
+  // for ranges: every value lies between the ends.
+  struct Intervallo {
+    double basso = 0, alto = 0;
+  };
 
   std::string Formula;
   int32_t Livello = 0;
@@ -60,12 +69,25 @@ class TFormule {
   RisolutoreVariabile OnVariabile;
   bool ConVariabili = false;
   std::string TestoLetto;
+  // Ranges: with OnIntervallo set, identifiers are ranges and Valore..Alto
+  // is the range of the result; Incerto when some value in the ranges
+  // could fail the evaluation or the range cannot be narrowed (a power).
+  RisolutoreIntervallo OnIntervallo;
+  double Alto = 0;
+  bool Incerto = false;
 
  private:
   std::string LeggiToken();
   std::unique_ptr<ListaNodi> Analizza();
   void NormalizzaSegni(ListaNodi& lista);
-  double ValutaNodo(std::unique_ptr<Nodo> nodo);
+  template <class V>
+  V ValutaNodo(std::unique_ptr<Nodo> nodo);
+  template <class V>
+  static V Foglia(const Nodo& n);
+  static void Metti(Nodo& n, double v);
+  static void Metti(Nodo& n, const Intervallo& v);
+  double Applica(char op, double sinistra, double destra);
+  Intervallo Applica(char op, const Intervallo& sinistra, const Intervallo& destra);
   void Imposta(uint8_t codice);
 };
 
@@ -75,5 +97,11 @@ double ValutaFormula(std::string_view formula, std::string& pulita, uint8_t& err
 // The browser's one door to the evaluator: ">=", "<=", "<>" become their single
 // bytes and every "E" or "e" becomes "*10^" (so 2.5E-3 reads as 2.5*10^-3).
 double CalcolaEspressione(std::string_view testo, uint8_t& errore);
+
+// The range of values of an expression read as CalcolaEspressione reads it,
+// whose identifiers the resolver gives as ranges; nothing when some value in
+// them could fail the evaluation or give no finite number, or when the range
+// is not narrowed.
+std::optional<TFormule::Intervallo> IntervalloEspressione(std::string_view testo, const RisolutoreIntervallo& risolutore);
 
 }  // namespace tarivox

@@ -163,9 +163,13 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\' || IsSezione(righe[r])) break;
     const std::string& riga = righe[r];
     p.Righe[i] = riga;
-    p.Titoli[i] = Taglia(Campo(riga, 1, "\\"));
-    int n = static_cast<int>(std::count(riga.begin(), riga.end(), '\\'));
-    for (int k = 2; k <= n - 1; ++k) p.Opzioni[i].push_back(Taglia(Campo(riga, k, "\\")));
+    // One walk over the line: field 1 is the title, fields 2 to n-1 (n the
+    // number of "\\") the options.
+    std::vector<std::string_view> campi;
+    for (size_t da = 0, q; (q = riga.find('\\', da)) != std::string::npos; da = q + 1)
+      campi.push_back(std::string_view(riga).substr(da, q - da));
+    if (campi.size() > 1) p.Titoli[i] = Taglia(std::string(campi[1]));
+    for (size_t k = 2; k < campi.size(); ++k) p.Opzioni[i].push_back(Taglia(std::string(campi[k])));
     // An option is named by a letter: there are 26.
     if (p.Opzioni[i].size() > 26 && p.Errore.empty())
       p.Errore = TestoMessaggio(msg::es::TroppeOpzioni, {std::string(1, kNomiParametri[i]), p.Titoli[i],
