@@ -223,12 +223,54 @@ InterpreteBC3::Esclusione InterpreteBC3::PreparaEsclusione(const std::vector<std
       return false;
     });
   }
+  // The test strips "%E=" and evaluates the rest: when that names only the
+  // parameters ("%A", "%B"...), nothing else rewrites it on the way.
+  std::string_view c = e.condizione;
+  if (c == "0") {
+    e.espressione = "0";
+  } else if (c.substr(0, 3) == "%E=" && c.find_first_of("$,", 3) == std::string_view::npos) {
+    bool pura = std::none_of(std::begin(kFunzioni), std::end(kFunzioni),
+                             [&](std::string_view f) { return c.find(f, 3) != std::string_view::npos; });
+    for (size_t q = c.find('%', 3); pura && q != std::string_view::npos; q = c.find('%', q + 1))
+      pura = q + 1 < c.size() && kNomiParametri.find(c[q + 1]) != std::string_view::npos;
+    if (pura) e.espressione = std::string(c.substr(3));
+  }
   return e;
+}
+
+void InterpreteBC3::Prova() const {
+  ++provate_;
+  if (provate_ % 64 == 0 && attesa_) attesa_();
+  if (Fermo()) throw OperazioneAnnullata();
+  if (provate_ - inizioRicerca_ > kProveMassime)
+    ErroreLimite(TestoMessaggio(msg::es::RicercaOltreLimite, {codiceFamiglia_, std::to_string(kProveMassime)}));
+}
+
+std::optional<bool> InterpreteBC3::Completamenti(const Esclusione& e, const ParametriBC3& p,
+                                                 const std::vector<int>& fissate) const {
+  if (!e.espressione) return std::nullopt;
+  Prova();
+  std::string t = *e.espressione;
+  for (size_t i = 0; i < fissate.size() && i < kMassimoParametri; ++i)
+    t = Sostituisci(std::move(t), std::string("%") + kNomiParametri[i], std::to_string(fissate[i]));
+  // A free parameter ranges over its options' numbers.
+  const size_t numero = static_cast<size_t>(p.Numero());
+  auto r = IntervalloEspressione(t, [&](const std::string& nome, double& basso, double& alto) {
+    const size_t i = nome.size() == 1 ? kNomiParametri.find(nome[0]) : std::string_view::npos;
+    if (i == std::string_view::npos || i < fissate.size() || i >= numero) return false;
+    basso = 1;
+    alto = static_cast<double>(p.Opzioni[i].size());
+    return true;
+  });
+  if (!r) return std::nullopt;
+  if (r->basso == 0 && r->alto == 0) return true;
+  if (r->basso > 0 || r->alto < 0) return false;
+  return std::nullopt;
 }
 
 bool InterpreteBC3::Ammessa(const Esclusione& e, const std::vector<std::string>& righe,
                             const std::vector<int>& opzioni) const {
-  ++provate_;
+  Prova();
   std::string cond = e.condizione;
   std::string lettere;
   for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) {
@@ -249,11 +291,13 @@ bool InterpreteBC3::Ammessa(const Esclusione& e, const std::vector<std::string>&
 
 bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3&,
                                         const std::vector<int>& opzioni) const {
+  IniziaRicerca();
   return Ammessa(PreparaEsclusione(righe), righe, opzioni);
 }
 
 bool InterpreteBC3::EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
                                              std::vector<int> fissate) const {
+  IniziaRicerca();
   return Esiste(PreparaEsclusione(righe), righe, p, fissate);
 }
 
@@ -264,9 +308,10 @@ bool InterpreteBC3::Esiste(const Esclusione& e, const std::vector<std::string>& 
   // only its first option.
   const size_t k = fissate.size();
   if (k >= kMassimoParametri || p.Opzioni[k].empty()) return Ammessa(e, righe, fissate);
+  // The free parameters' ranges may settle every completion at once.
+  if (const std::optional<bool> tutte = Completamenti(e, p, fissate)) return *tutte;
   const size_t n = e.conta[k] ? p.Opzioni[k].size() : 1;
   for (size_t o = 1; o <= n; ++o) {
-    if (Fermo()) return false;
     fissate.push_back(static_cast<int>(o));
     const bool trovata = Esiste(e, righe, p, fissate);
     fissate.pop_back();
@@ -289,14 +334,24 @@ std::vector<int> InterpreteBC3::Percorso(const NodoParametro* nodo) const {
   return v;
 }
 
+std::unique_ptr<NodoParametro> InterpreteBC3::NuovoNodo(size_t q, int k, NodoParametro* padre) const {
+  auto n = std::make_unique<NodoParametro>();
+  n->Livello = static_cast<int>(q);
+  n->Opzione = k;
+  n->Padre = padre;
+  n->Testo = Lettera(k) + " - [" + parametri_.Titoli[q] + "] " + parametri_.Opzioni[q][static_cast<size_t>(k - 1)];
+  return n;
+}
+
 void InterpreteBC3::AggiungiFiglie(NodoParametro* padre, std::vector<std::unique_ptr<NodoParametro>>& dove,
                                    const std::vector<int>& sopra) {
   const size_t q = sopra.size();
   if (q >= kMassimoParametri || parametri_.Opzioni[q].empty()) return;
   const Esclusione e = PreparaEsclusione(righeFamiglia_);
+  IniziaRicerca();
   std::optional<bool> uguale;  // the outcome of every option of a parameter the condition does not name
   for (size_t k = 1; k <= parametri_.Opzioni[q].size(); ++k) {
-    if (Fermo()) return;
+    if (Fermo()) throw OperazioneAnnullata();
     std::vector<int> comb = sopra;
     comb.push_back(static_cast<int>(k));
     if (!uguale || e.conta[q])
@@ -304,42 +359,88 @@ void InterpreteBC3::AggiungiFiglie(NodoParametro* padre, std::vector<std::unique
                                                                   : Ammessa(e, righeFamiglia_, comb);
     const bool ammessa = *uguale;
     if (!ammessa) continue;
-    auto n = std::make_unique<NodoParametro>();
-    n->Livello = static_cast<int>(q);
-    n->Opzione = static_cast<int>(k);
-    n->Padre = padre;
-    n->Testo = Lettera(static_cast<int>(k)) + " - [" + parametri_.Titoli[q] + "] " +
-               Taglia(Campo(parametri_.Righe[q], static_cast<int>(k) + 1, "\\"));
-    dove.push_back(std::move(n));
+    dove.push_back(NuovoNodo(q, static_cast<int>(k), padre));
   }
 }
 
 void InterpreteBC3::AggiungiOpzioniFiglie(NodoParametro& nodo) {
   if (nodo.FigliCaricati) return;
   nodo.FigliCaricati = true;
-  AggiungiFiglie(&nodo, nodo.Figli, Percorso(&nodo));
+  try {
+    AggiungiFiglie(&nodo, nodo.Figli, Percorso(&nodo));
+  } catch (const TarivoxError& e) {
+    // A search past its limit offers no option below the node, and says why.
+    nodo.Figli.clear();
+    nodo.FigliCaricati = false;
+    parametri_.Errore = e.Messaggio();
+  } catch (const OperazioneAnnullata&) {
+    nodo.Figli.clear();
+    nodo.FigliCaricati = false;
+    throw;
+  }
 }
 
-void InterpreteBC3::CostruisciAlberoParametri(std::string_view codice) {
+void InterpreteBC3::CaricaFamiglia(std::string_view codice) {
   SvuotaAlbero();
   const Concetto* c = db_.CercaCodice(codice);
   if (!c) return;
   codiceFamiglia_ = std::string(c->Codice);
   righeFamiglia_ = RigheConcetto(db_, *c);
   parametri_ = CaricaParametri(righeFamiglia_);
+}
+
+void InterpreteBC3::CostruisciAlberoParametri(std::string_view codice) {
+  CaricaFamiglia(codice);
   // A family whose options cannot all be named offers none of them.
   if (parametri_.Opzioni[0].empty() || !parametri_.Errore.empty()) return;
-  AggiungiFiglie(nullptr, radici_, {});
+  try {
+    AggiungiFiglie(nullptr, radici_, {});
+  } catch (const TarivoxError& e) {
+    radici_.clear();
+    parametri_.Errore = e.Messaggio();
+    return;
+  } catch (const OperazioneAnnullata&) {
+    radici_.clear();
+    throw;
+  }
   // The first allowed complete combination; when a level has no allowed
   // option the selection stays on the level above (an empty tree selects nothing).
   if (radici_.empty()) return;
   NodoParametro* n = radici_.front().get();
   while (true) {
     AggiungiOpzioniFiglie(*n);
+    if (!parametri_.Errore.empty()) {
+      radici_.clear();
+      return;
+    }
     if (n->Figli.empty()) break;
     n = n->Figli.front().get();
   }
   selezionato_ = n;
+}
+
+bool InterpreteBC3::SelezionaCombinazione(std::string_view lettere) {
+  const size_t numero = static_cast<size_t>(parametri_.Numero());
+  if (righeFamiglia_.empty() || !parametri_.Errore.empty() || numero == 0 || lettere.size() != numero) return false;
+  std::vector<int> opzioni;
+  for (size_t i = 0; i < numero; ++i) {
+    const int k = NumeroLettera(lettere[i]);
+    if (lettere[i] < 'a' || lettere[i] > 'z' || static_cast<size_t>(k) > parametri_.Opzioni[i].size()) return false;
+    opzioni.push_back(k);
+  }
+  IniziaRicerca();
+  if (!Ammessa(PreparaEsclusione(righeFamiglia_), righeFamiglia_, opzioni)) return false;
+  radici_.clear();
+  std::vector<std::unique_ptr<NodoParametro>>* livello = &radici_;
+  NodoParametro* padre = nullptr;
+  for (size_t i = 0; i < numero; ++i) {
+    livello->push_back(NuovoNodo(i, opzioni[i], padre));
+    padre = livello->back().get();
+    padre->FigliCaricati = true;
+    livello = &padre->Figli;
+  }
+  Seleziona(padre);
+  return true;
 }
 
 void InterpreteBC3::Seleziona(NodoParametro* nodo) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -106,6 +107,14 @@ class InterpreteBC3 {
   const DatabaseBC3& Database() const { return db_; }
   // The stop flag of the window: every loop ends at its next element when set.
   void ImpostaInterrompi(const std::atomic<bool>* flag) { interrompi_ = flag; }
+  // Called now and then while a combination is searched for, so that the
+  // window can take the user's stop (the flag above) meanwhile.
+  void ImpostaAttesa(std::function<void()> attesa) { attesa_ = std::move(attesa); }
+
+  // Tests of the exclusion condition (complete combinations and ranges of
+  // them) that one search for an admitted combination may make: one that
+  // needs more ends with an error naming the family.
+  static constexpr size_t kProveMassime = 50000;
 
   // ---- Parameters, options and exclusion ----
   static ParametriBC3 CaricaParametri(const std::vector<std::string>& righe);
@@ -118,14 +127,28 @@ class InterpreteBC3 {
   bool CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
                            const std::vector<int>& opzioni) const;
   // Whether some completion of the fixed options passes it. Parameters
-  // that the condition cannot depend on are tried with one option only.
+  // that the condition cannot depend on are tried with one option only; a
+  // condition that is an expression of the parameters alone is also
+  // evaluated over the ranges of the free ones, so that a choice all of
+  // whose completions are excluded (or admitted) is known at once. More
+  // than kProveMassime tests are an error (TarivoxError); the stop flag
+  // ends the search with OperazioneAnnullata.
   bool EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
                                 std::vector<int> fissate) const;
 
+  // The current family's lines and parameters, with an empty tree.
+  void CaricaFamiglia(std::string_view codice);
   // The parameter tree of the current family: built by CostruisciAlberoParametri
   // (which selects the first allowed complete combination), grown by Seleziona.
+  // A search that passes its limit leaves the tree empty and its error in
+  // Parametri().Errore; a stopped one throws OperazioneAnnullata.
   void CostruisciAlberoParametri(std::string_view codice);
   void AggiungiOpzioniFiglie(NodoParametro& nodo);
+  // Selects the complete combination of these letters, one per parameter,
+  // after one test of the exclusion condition and no search: the tree then
+  // holds that combination's path alone. False when a letter names no
+  // option or the combination is excluded.
+  bool SelezionaCombinazione(std::string_view lettere);
   // Selects a node (its children are added the first time).
   void Seleziona(NodoParametro* nodo);
   // Selects the combination of these letters ("ba": option b of A, a of B);
@@ -207,6 +230,7 @@ class InterpreteBC3 {
 
  private:
   const std::atomic<bool>* interrompi_ = nullptr;
+  std::function<void()> attesa_;
   bool Fermo() const { return interrompi_ && interrompi_->load(std::memory_order_relaxed); }
 
   std::string RisolviVariabiliIn(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
@@ -225,12 +249,24 @@ class InterpreteBC3 {
   struct Esclusione {
     std::string condizione;
     std::array<bool, kMassimoParametri> conta{};
+    // The condition's expression when it names the parameters and nothing
+    // else (no variable, vector or function): it can then be evaluated over ranges.
+    std::optional<std::string> espressione;
   };
   static Esclusione PreparaEsclusione(const std::vector<std::string>& righe);
   bool Ammessa(const Esclusione& e, const std::vector<std::string>& righe, const std::vector<int>& opzioni) const;
   bool Esiste(const Esclusione& e, const std::vector<std::string>& righe, const ParametriBC3& p,
               std::vector<int>& fissate) const;
+  // Whether every completion of the fixed options is excluded (false),
+  // every one admitted (true), or the condition's ranges do not tell.
+  std::optional<bool> Completamenti(const Esclusione& e, const ParametriBC3& p, const std::vector<int>& fissate) const;
+  // One more test of the search running now: the limit, the stop flag and
+  // the waiting callback are looked at here.
+  void Prova() const;
+  void IniziaRicerca() const { inizioRicerca_ = provate_; }
   mutable size_t provate_ = 0;
+  mutable size_t inizioRicerca_ = 0;
+  std::unique_ptr<NodoParametro> NuovoNodo(size_t parametro, int opzione, NodoParametro* padre) const;
   void AggiungiFiglie(NodoParametro* padre, std::vector<std::unique_ptr<NodoParametro>>& dove,
                       const std::vector<int>& sopra);
   std::vector<int> Percorso(const NodoParametro* nodo) const;

@@ -76,6 +76,9 @@ inline constexpr Messaggio NonVoce{"BC3NonVoce", "Il codice \"%1\" non \xE8 una 
 inline constexpr Messaggio OpzioneMancante{"BC3OpzioneMancante", "Il parametro %1 non ha l'opzione \"%2\"."};
 inline constexpr Messaggio CombinazioneEsclusa{"BC3CombinazioneEsclusa",
                                                "La combinazione \"%1\" \xE8 esclusa dalla famiglia."};
+inline constexpr Messaggio RicercaOltreLimite{"BC3RicercaOltreLimite",
+                                              "La ricerca di una combinazione ammessa della famiglia \"%1\" supera %2 "
+                                              "prove della condizione di esclusione: la ricerca \xE8 interrotta."};
 inline constexpr Messaggio NessunaCombinazione{"BC3NessunaCombinazione",
                                                "La famiglia \"%1\" non ha alcuna combinazione ammessa."};
 }  // namespace tarivox::msg::es
@@ -95,7 +98,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,
       msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
-      msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,
+      msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
   };
   return tutti;
 }

@@ -160,3 +160,46 @@ TEST(TFormule, NestingDeeperThanAnyFormulaIsRefusedWithoutExhaustingTheStack) {
     EXPECT_EQ(errore, 2);
   }
 }
+
+// Identifiers standing for ranges: the result's range holds every value the
+// plain evaluation can give for values in them, and nothing comes back when
+// one of them could fail it.
+TEST(CalcolaEspressione, RangesHoldEveryValueOrTellNothing) {
+  // A in 1..26, B in 3..5.
+  auto risolutore = [](const std::string& nome, double& basso, double& alto) {
+    if (nome == "A") basso = 1, alto = 26;
+    else if (nome == "B") basso = 3, alto = 5;
+    else return false;
+    return true;
+  };
+  const struct {
+    const char* testo;
+    bool noto;
+    double basso, alto;
+  } casi[] = {
+      {"(A+B)<>40", true, 1, 1},     // 4..31 is never 40
+      {"(A+B)<>31", true, 0, 1},
+      {"A>0", true, 1, 1},
+      {"A=0", true, 0, 0},
+      {"(A<3)&(B>5)", true, 0, 0},
+      {"(A<3)@(B>=3)", true, 1, 1},
+      {"!(A>30)", true, 1, 1},
+      {"-A*B", true, -130, -3},
+      {"A-B", true, -4, 23},
+      {"A/B", true, 0.2, 26.0 / 3},
+      {"3<>3", true, 0, 0},         // exact values as the plain evaluation gives them
+      {"1/(A-2)", false, 0, 0},      // a divisor that may be 0
+      {"A^0.5", false, 0, 0},        // a power of a range is not narrowed
+      {"1/0", false, 0, 0},
+      {"C+1", false, 0, 0},          // an identifier the resolver does not know
+      {"2A", false, 0, 0},           // one token, no range
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    const auto r = IntervalloEspressione(c.testo, risolutore);
+    ASSERT_EQ(r.has_value(), c.noto);
+    if (!r) continue;
+    EXPECT_NEAR(r->basso, c.basso, 1e-12);
+    EXPECT_NEAR(r->alto, c.alto, 1e-12);
+  }
+}

@@ -398,3 +398,100 @@ TEST(ParametriBC3, MoreThanTwentySixOptionsAreRefused) {
     EXPECT_EQ(e.Messaggio(), messaggio);
   }
 }
+
+namespace {
+
+// A family of six parameters (A, B, C, D, F, G) of 26 options each, with
+// these lines after the parameters: 26^6 combinations, more than any search
+// that tries them one by one could go through.
+std::string FamigliaDiSei(const std::string& dopo) {
+  std::string p;
+  for (char X : std::string("ABCDFG")) {
+    p += std::string("\\Param") + X + "\\";
+    for (char o = 'a'; o <= 'z'; ++o) p += std::string("op") + o + "\\";
+    p += "\r\n";
+  }
+  return "~C|ABCDEF$|u|Familia|\r\n~P|ABCDEF$|" + p + dopo + "MAT01:1\r\n|\r\n~C|MAT01|u|Material|2|\r\n";
+}
+
+}  // namespace
+
+// The sum of the six option numbers is 156 only for "zzzzzz" (in
+// parentheses: a comparison binds tighter than a sum): the one
+// admitted combination of the first family, none of the second's.
+TEST(ParametriBC3, ChosenOptionsAreTriedBeforeAnySearch) {
+  DatabaseBC3 db = Elabora(FamigliaDiSei("%E=((%A+%B+%C+%D+%F+%G)<>156)\r\n"));
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("ABCDEF$");
+  ASSERT_EQ(in.Parametri().Numero(), 6);
+  struct Caso {
+    const char* lettere;
+    bool ammessa;
+  } casi[] = {{"zzzzzz", true}, {"zzzzzy", false}, {"aaaaaa", false}, {"zzzzz", false}, {"zzzzz{", false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.lettere);
+    const size_t prima = in.CombinazioniProvate();
+    EXPECT_EQ(in.SelezionaCombinazione(c.lettere), c.ammessa);
+    // One test of the condition at most, whatever the family's size.
+    EXPECT_LE(in.CombinazioniProvate() - prima, 1u);
+  }
+  ASSERT_TRUE(in.SelezionaCombinazione("zzzzzz"));
+  EXPECT_EQ(in.LettereSelezione(), "zzzzzz");
+  EXPECT_EQ(in.SelezioneParametri(), "opz|opz|opz|opz|opz|opz");
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Codice, "ABCDEFzzzzzz");
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(v.Prezzo, "2.00");
+}
+
+TEST(ParametriBC3, TheSearchOverManyCombinationsIsBounded) {
+  struct Caso {
+    const char* righe;
+    const char* selezione;  // the first admitted combination; empty when none is
+    bool errore;            // the search passes its limit
+  } casi[] = {
+      // The free parameters' ranges settle each choice: the search goes straight to the answer.
+      {"%E=((%A+%B+%C+%D+%F+%G)<>156)\r\n", "zzzzzz", false},
+      {"%E=((%A+%B+%C+%D+%F+%G)<>157)\r\n", "", false},
+      {"%E=(%A<>%B)@(%B<>%C)@(%C<>%D)@(%D<>%F)@(%F<>%G)\r\n", "aaaaaa", false},
+      {"%E=(%G<14)@(%A>%B)\r\n", "aaaaan", false},
+      // A variable hides the parameters from the ranges: one by one, up to the limit.
+      {"%S=%A+%B+%C+%D+%F+%G\r\n%E=((%S)<>156)\r\n", "", true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.righe);
+    DatabaseBC3 db = Elabora(FamigliaDiSei(c.righe));
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("ABCDEF$");
+    EXPECT_EQ(in.LettereSelezione(), c.selezione);
+    EXPECT_LE(in.CombinazioniProvate(), InterpreteBC3::kProveMassime + 1);
+    if (c.errore) {
+      EXPECT_TRUE(in.Radici().empty());
+      EXPECT_EQ(in.Parametri().Errore, "La ricerca di una combinazione ammessa della famiglia \"ABCDEF$\" supera " +
+                                           std::to_string(InterpreteBC3::kProveMassime) +
+                                           " prove della condizione di esclusione: la ricerca \xE8 interrotta.");
+      EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, in.Parametri().Errore);
+    } else {
+      EXPECT_EQ(in.Parametri().Errore, "");
+      EXPECT_LT(in.CombinazioniProvate(), 2000u);
+    }
+  }
+}
+
+// The window's stop reaches a search under way: it ends as a stopped
+// operation, with no tree left half built.
+TEST(ParametriBC3, AStoppedSearchEndsAsStopped) {
+  DatabaseBC3 db = Elabora(FamigliaDiSei("%S=%A+%B+%C+%D+%F+%G\r\n%E=((%S)<>156)\r\n"));
+  InterpreteBC3 in(db);
+  std::atomic<bool> stop{false};
+  int attese = 0;
+  in.ImpostaInterrompi(&stop);
+  in.ImpostaAttesa([&] {
+    if (++attese == 3) stop = true;  // the user stops while the search waits
+  });
+  EXPECT_THROW(in.CostruisciAlberoParametri("ABCDEF$"), OperazioneAnnullata);
+  EXPECT_EQ(attese, 3);
+  EXPECT_LT(in.CombinazioniProvate(), 64u * 4);
+  EXPECT_TRUE(in.Radici().empty());
+  EXPECT_EQ(in.Selezionato(), nullptr);
+}

@@ -136,7 +136,7 @@ int ModoBC3(int argc, char** argv) {
       if (haParametri && !voce->IsPar)
         return UsoBC3("--parametri: \"" + Cp1252ToUtf8(codice) + "\" non \xC3\xA8 una famiglia parametrica");
       if (voce->IsPar) {
-        in.CostruisciAlberoParametri(voce->Tariffa());
+        in.CaricaFamiglia(voce->Tariffa());
         const ParametriBC3& p = in.Parametri();
         if (!p.Errore.empty()) return Errore(p.Errore);
         if (haParametri) {
@@ -164,10 +164,13 @@ int ModoBC3(int argc, char** argv) {
               return Errore(TestoMessaggio(msg::es::OpzioneMancante, {nome, lettera}));
             lettere += lettera;
           }
-          if (!in.SelezionaLettere(lettere))
+          // The chosen options are tried first: no search when they are admitted.
+          if (!in.SelezionaCombinazione(lettere))
             return Errore(TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}));
-        } else if (!in.Selezionato() && p.Numero() > 0) {
-          return Errore(TestoMessaggio(msg::es::NessunaCombinazione, {codice}));
+        } else {
+          in.CostruisciAlberoParametri(voce->Tariffa());
+          if (!p.Errore.empty()) return Errore(p.Errore);
+          if (!in.Selezionato() && p.Numero() > 0) return Errore(TestoMessaggio(msg::es::NessunaCombinazione, {codice}));
         }
         testo = f.FrammentoVoce(f.PannelloParametrico());
       } else if (voce->Origine->IndiceD >= 0) {

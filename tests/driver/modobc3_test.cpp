@@ -192,3 +192,51 @@ TEST(ModoBC3, EveryDecomposedItemOfThePublicDatabasesCarriesEveryAnalysisRow) {
   }
   EXPECT_GT(viste, 200u);
 }
+
+// A family of six parameters of 26 options each whose exclusion names all
+// six: given every option, the driver prices that combination without a
+// search; without options, the search answers or ends at its limit.
+TEST(ModoBC3, FamiliesOfManyCombinationsAnswer) {
+  std::string parametri;
+  for (char X : std::string("ABCDFG")) {
+    parametri += std::string("\\Param") + X + "\\";
+    for (char o = 'a'; o <= 'z'; ++o) parametri += std::string("op") + o + "\\";
+    parametri += "\r\n";
+  }
+  auto famiglia = [&](const std::string& nome, const std::string& esclusione) {
+    const std::string p = std::string(TARIVOX_BUILD_DIR) + "/" + nome + "-" + std::to_string(getpid()) + ".bc3";
+    std::ofstream(p, std::ios::binary) << "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|ABCDEF$|u|Familia|\r\n~P|ABCDEF$|"
+                                       << parametri << esclusione << "MAT01:%A\r\n|\r\n~C|MAT01|u|Material|2|\r\n";
+    return p;
+  };
+  const std::string somma = famiglia("somma", "%E=((%A+%B+%C+%D+%F+%G)<>156)\r\n");
+  const std::string variabile = famiglia("variabile", "%S=%A+%B+%C+%D+%F+%G\r\n%E=((%S)<>156)\r\n");
+  const std::string tutte = "A=z,B=z,C=z,D=z,F=z,G=z";
+  struct Caso {
+    std::string file;
+    std::vector<std::string> parametri;
+    int codice;
+    const char* cerca;  // in the fragment, or the message
+  } casi[] = {
+      {somma, {"--parametri", tutte}, 0, "ABCDEFzzzzzz"},
+      {variabile, {"--parametri", tutte}, 0, "ABCDEFzzzzzz"},
+      {variabile, {"--parametri", "A=z,B=z,C=z,D=z,F=z,G=y"}, 1, "La combinaci\xC3\xB3n \"zzzzzy\" est\xC3\xA1 excluida de la familia.\n"},
+      {somma, {}, 0, "ABCDEFzzzzzz"},
+      {variabile, {}, 1,
+       "La b\xC3\xBAsqueda de una combinaci\xC3\xB3n admitida de la familia \"ABCDEF$\" supera 50000 pruebas de la "
+       "condici\xC3\xB3n de exclusi\xC3\xB3n: la b\xC3\xBAsqueda se interrumpe.\n"},
+  };
+  for (const auto& c : casi) {
+    std::vector<std::string> a{"--bc3", c.file, "--frammento", "ABCDEF$"};
+    a.insert(a.end(), c.parametri.begin(), c.parametri.end());
+    Uscita u = Esegui(a);
+    SCOPED_TRACE(c.file + " " + (c.parametri.empty() ? "" : c.parametri[1]));
+    ASSERT_EQ(u.codice, c.codice) << u.err;
+    if (c.codice == 0)
+      EXPECT_NE(u.out.find(c.cerca), std::string::npos);
+    else
+      EXPECT_EQ(u.err, c.cerca);
+  }
+  std::remove(somma.c_str());
+  std::remove(variabile.c_str());
+}

@@ -494,6 +494,11 @@ void TWinES_BC3::closeEvent(QCloseEvent* e) {
 }
 
 void TWinES_BC3::reject() {
+  // Esc during a search stops the search, not the window.
+  if (ricerca_) {
+    interrompiCalcolo_ = true;
+    return;
+  }
   if (StaCaricando()) {
     caricamento_->Interrompi();
     chiusuraRichiesta_ = true;
@@ -628,6 +633,9 @@ void TWinES_BC3::FineCaricamento() {
   db_ = std::move(db);
   interprete_ = std::make_unique<InterpreteBC3>(*db_);
   interprete_->ImpostaInterrompi(&interrompiCalcolo_);
+  interprete_->ImpostaAttesa([this] {
+    if (ricerca_) QCoreApplication::processEvents();
+  });
   modello_->Imposta(db_.get());
   passo(0.1);
   PnlCerca->Imposta(db_.get(), modello_);
@@ -760,7 +768,7 @@ void TWinES_BC3::MostraVoce(int rigaGriglia) {
   TV_Parametri->clear();
   PulisciDettaglioVoce();
   if (c.IsPar()) {
-    interprete_->CostruisciAlberoParametri(c.Codice);
+    if (!InRicerca([&] { interprete_->CostruisciAlberoParametri(c.Codice); })) return;
     TV_Parametri->setEnabled(true);
     for (const auto& n : interprete_->Radici()) {
       auto* it = new QTreeWidgetItem({QS(n->Testo)});
@@ -802,6 +810,28 @@ void TWinES_BC3::RiempiNodi(QTreeWidgetItem* item, const NodoParametro& nodo) {
   }
 }
 
+bool TWinES_BC3::InRicerca(const std::function<void()>& ricerca) {
+  if (ricerca_) return false;
+  ricerca_ = true;
+  const bool pagina = Pgc->isEnabled(), apri = BtnApriBC3->isEnabled(), filtro = MenuFiltro->isEnabled();
+  Pgc->setEnabled(false);
+  BtnApriBC3->setEnabled(false);
+  MenuFiltro->setEnabled(false);
+  bool finita = true;
+  try {
+    ricerca();
+  } catch (const OperazioneAnnullata&) {
+    finita = false;
+  }
+  ricerca_ = false;
+  Pgc->setEnabled(pagina);
+  BtnApriBC3->setEnabled(apri);
+  MenuFiltro->setEnabled(filtro);
+  // Stopped by Esc: the next item is computed again.
+  if (!finita && isVisible()) interrompiCalcolo_ = false;
+  return finita;
+}
+
 bool TWinES_BC3::CombinazioneCompleta(const NodoParametro& nodo) const {
   return nodo.Livello + 1 >= static_cast<int>(kMassimoParametri) || nodo.Livello + 1 >= interprete_->Parametri().Numero();
 }
@@ -824,7 +854,7 @@ void TWinES_BC3::TV_ParametriClick(QTreeWidgetItem* item) {
   if (!interprete_ || !item) return;
   auto* nodo = reinterpret_cast<NodoParametro*>(item->data(0, Qt::UserRole).value<quintptr>());
   if (!nodo) return;
-  interprete_->Seleziona(nodo);
+  if (!InRicerca([&] { interprete_->Seleziona(nodo); })) return;
   RiempiNodi(item, *nodo);
   item->setExpanded(true);
   RigaFocalizzata = GrdEP->currentIndex().row();

@@ -176,6 +176,11 @@ class TWinES_BC3 : public QDialog {
   std::atomic<bool> chiusuraRichiesta_{false};
   // The stop flag the interpreter watches while an item is shown.
   std::atomic<bool> interrompiCalcolo_{false};
+  // Runs a search of the parameter tree with the window's events going on
+  // (Esc or closing the window stops it) and the views that would start
+  // another one disabled; false when it was stopped.
+  bool InRicerca(const std::function<void()>& ricerca);
+  bool ricerca_ = false;
 };
 
 }  // namespace tarivox

@@ -794,3 +794,44 @@ TEST_F(BrowserBC3, TheItemPanelStaysReadableAtTheSmallestSize) {
   EXPECT_GE(w.GrdRighi->rowHeight(0), w.GrdRighi->rowHeight(1));
 }
 
+
+// A family whose exclusion hides its parameters behind a variable is
+// searched one combination at a time: Esc during that search stops it (the
+// window stays), and the next search runs to its end.
+TEST_F(BrowserBC3, EscStopsASearchForAnAdmittedCombination) {
+  std::string parametri;
+  for (char X : std::string("ABCDFG")) {
+    parametri += std::string("\\Param") + X + "\\";
+    for (char o = 'a'; o <= 'z'; ++o) parametri += std::string("op") + o + "\\";
+    parametri += "\r\n";
+  }
+  std::string f = Scrivi("seis.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                                     "~C|0001|u|Primero|1|\r\n"
+                                     "~C|ABCDEF$|u|Familia|\r\n~P|ABCDEF$|" +
+                                         parametri +
+                                         "%S=%A+%B+%C+%D+%F+%G\r\n%E=((%S)<>156)\r\nMAT01:1\r\n|\r\n"
+                                         "~C|MAT01|u|Material|2|\r\n");
+  TWinES_BC3 w(nullptr);
+  w.show();
+  Carica(w, f);
+  ASSERT_TRUE(w.DatiCaricati);
+  const DatabaseBC3* db = w.Database();
+  auto riga = [&](const char* codice) {
+    for (size_t i = 0; i < db->Cds_EP.size(); ++i)
+      if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
+    return -1;
+  };
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("0001"), 0));
+  QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("ABCDEF$"), 0));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
+  EXPECT_FALSE(w.LblErroreAnalisi->isVisibleTo(&w));
+  EXPECT_TRUE(w.GrdEP->isEnabled());
+  // Shown again, the family's search runs to its limit and says so.
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("0001"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("ABCDEF$"), 0));
+  EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
+  EXPECT_TRUE(w.LblErroreAnalisi->isVisibleTo(&w));
+  EXPECT_TRUE(w.LblErroreAnalisi->text().contains(QStringLiteral("ABCDEF$"))) << w.LblErroreAnalisi->text().toStdString();
+}
