@@ -141,8 +141,7 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
       return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
     });
     if (!definita)
-      Errore("Il codice \"" + scritto + "\" nomina il parametro " + nome.substr(1) +
-             ", che la famiglia non ha: il componente non si pu\xF2 formare.");
+      Errore(TestoMessaggio(msg::es::ParametroAssente, {scritto, nome.substr(1)}));
   }
   return IstanziaCodice(scritto, lettere, righe);
 }
@@ -605,7 +604,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
   } catch (const TarivoxError& e) {
     a.Errore = e.Messaggio();
   } catch (const OperazioneAnnullata&) {
-    a.Errore = "Calcolo interrotto.";
+    a.Errore = TestoMessaggio(msg::es::CalcoloInterrotto);
   }
   inCorso_.clear();
   inCorsoSet_.clear();

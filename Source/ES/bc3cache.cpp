@@ -149,11 +149,32 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
   // A FIFO, a device or a folder is refused before it is opened: opening a
   // FIFO would wait for a writer for ever.
   int fd = -1;
-  try {
-    fd = ApriFileInLettura(percorso);
-  } catch (const TarivoxError& e) {
-    throw e.Proprio(mb::ICONERROR);
+  const Luogo luogo{percorso, {}, 0, {}};
+  // What the path is when it is no file: a FIFO would wait for a writer.
+  auto nonFile = [&](mode_t modo) {
+    const Messaggio& m = S_ISDIR(modo)                      ? msg::es::NonFileCartella
+                         : S_ISFIFO(modo)                   ? msg::es::NonFilePipe
+                         : S_ISCHR(modo) || S_ISBLK(modo)   ? msg::es::NonFileDispositivo
+                         : S_ISSOCK(modo)                   ? msg::es::NonFileSocket
+                                                            : msg::es::NonFile;
+    return TarivoxError(TestoMessaggio(m, {percorso}), Didascalia::Errore, luogo).Proprio(mb::ICONERROR);
+  };
+  struct stat prima {};
+  if (::stat(percorso.c_str(), &prima) == 0 && !S_ISREG(prima.st_mode)) throw nonFile(prima.st_mode);
+  fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int e = errno;
+    throw TarivoxError(TestoMessaggio(msg::es::FileNonApribileCausa, {percorso, std::strerror(e)}), Didascalia::Errore,
+                       luogo)
+        .Proprio(mb::ICONERROR);
   }
+  // A FIFO put in place after the check above is refused here.
+  struct stat aperto {};
+  if (::fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
+    ::close(fd);
+    throw nonFile(aperto.st_mode);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
     ::close(fd);

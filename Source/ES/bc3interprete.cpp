@@ -751,8 +751,7 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   auto oltre = [&](long n) {
     std::string scritti;
     for (size_t k = 0; k < idx.size(); ++k) scritti += (k ? "," : "") + std::to_string(idx[k]);
-    ErroreLimite("L'indice (" + scritti + ") del vettore \"" + nome + "\" va oltre i suoi " + std::to_string(n) +
-                 " elementi: la voce parametrica non si pu\xF2 risolvere.");
+    ErroreLimite(TestoMessaggio(msg::es::IndiceOltre, {scritti, nome, std::to_string(n)}));
   };
   const bool testi = Ha(elementi, "\",");
   const std::string sep = testi ? "\"," : ",";

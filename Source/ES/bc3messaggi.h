@@ -19,6 +19,13 @@ inline constexpr Messaggio TroppeOpzioni{"BC3TroppeOpzioni",
 inline constexpr Messaggio IndiceVettore{"BC3IndiceVettore",
                                          "L'indice \"%1\" del vettore \"%2\" non \xE8 un numero intero da 1 a %3: la "
                                          "voce parametrica non si pu\xF2 risolvere."};
+inline constexpr Messaggio IndiceOltre{"BC3IndiceOltre",
+                                       "L'indice (%1) del vettore \"%2\" va oltre i suoi %3 elementi: la voce "
+                                       "parametrica non si pu\xF2 risolvere."};
+inline constexpr Messaggio ParametroAssente{"BC3ParametroAssente",
+                                            "Il codice \"%1\" nomina il parametro %2, che la famiglia non ha: il "
+                                            "componente non si pu\xF2 formare."};
+inline constexpr Messaggio CalcoloInterrotto{"BC3CalcoloInterrotto", "Calcolo interrotto."};
 inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
                                          "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
 inline constexpr Messaggio TroppiPassi{"BC3TroppiPassi",
@@ -61,10 +68,36 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
                                           "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero."};
 inline constexpr Messaggio FileNonApribile{"BC3FileNonApribile", "Impossibile aprire il file \"%1\""};
+inline constexpr Messaggio FileNonApribileCausa{"BC3FileNonApribileCausa", "Impossibile aprire il file \"%1\": %2"};
+// What a path that is no file is.
+inline constexpr Messaggio NonFileCartella{"BC3NonFileCartella", "Il file \"%1\" non pu\xF2 essere letto: \xE8 una cartella."};
+inline constexpr Messaggio NonFilePipe{"BC3NonFilePipe", "Il file \"%1\" non pu\xF2 essere letto: \xE8 una pipe."};
+inline constexpr Messaggio NonFileDispositivo{"BC3NonFileDispositivo",
+                                              "Il file \"%1\" non pu\xF2 essere letto: \xE8 un dispositivo."};
+inline constexpr Messaggio NonFileSocket{"BC3NonFileSocket", "Il file \"%1\" non pu\xF2 essere letto: \xE8 un socket."};
+inline constexpr Messaggio NonFile{"BC3NonFile", "Il file \"%1\" non pu\xF2 essere letto: non \xE8 un file."};
 inline constexpr Messaggio FileIlleggibile{"BC3FileIlleggibile", "Errore di lettura del file \"%1\""};
 inline constexpr Messaggio SoloTreLivelli{"BC3SoloTreLivelli",
                                           "Si possono trascinare solo i capitoli dei primi tre livelli."};
+// The window's drag.
+inline constexpr Messaggio NessunaBancaDati{"BC3NessunaBancaDati", "Nessuna banca dati aperta."};
+inline constexpr Messaggio NessunCapitolo{"BC3NessunCapitolo", "Nessun capitolo selezionato."};
+inline constexpr Messaggio NessunaVoceScelta{"BC3NessunaVoceScelta", "Nessuna voce selezionata."};
 // The test driver's BC3 mode, which answers as the browser would.
+inline constexpr Messaggio CaricamentoInterrotto{"BC3CaricamentoInterrotto", "Caricamento interrotto."};
+inline constexpr Messaggio MancaOpzione{"BC3MancaOpzione", "Manca l'opzione del parametro %1."};
+inline constexpr Messaggio Uso{"BC3Uso",
+                               "uso: tarivox-run --bc3 <file> [--prezzi <n>[,<n>...]] (--frammento <codice> "
+                               "[--parametri A=b,...] | --frammento-capitolo <codice>)"};
+inline constexpr Messaggio UsoArgomento{"BC3UsoArgomento", "argomento non riconosciuto: %1"};
+inline constexpr Messaggio UsoValore{"BC3UsoValore", "manca il valore di %1"};
+inline constexpr Messaggio UsoFrammento{"BC3UsoFrammento", "serve --frammento oppure --frammento-capitolo"};
+inline constexpr Messaggio UsoParametriSenzaFrammento{"BC3UsoParametriSenzaFrammento",
+                                                      "--parametri vale solo con --frammento"};
+inline constexpr Messaggio UsoAmbito{"BC3UsoAmbito", "--prezzi: \"%1\" non \xE8 un numero di ambito"};
+inline constexpr Messaggio UsoAmbitoDoppio{"BC3UsoAmbitoDoppio", "--prezzi: l'ambito %1 \xE8 scelto due volte"};
+inline constexpr Messaggio UsoNonFamiglia{"BC3UsoNonFamiglia", "--parametri: \"%1\" non \xE8 una famiglia parametrica"};
+inline constexpr Messaggio UsoParametriIgnoti{"BC3UsoParametriIgnoti", "--parametri: la famiglia non ha %1"};
 inline constexpr Messaggio MassimoAmbiti{"BC3MassimoAmbiti", "Si possono scegliere al massimo 5 ambiti di prezzo."};
 inline constexpr Messaggio NessunConcetto{"BC3NessunConcetto",
                                           "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."};
@@ -99,6 +132,14 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
+      msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
+      msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
+      msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,
+      msg::es::NessunCapitolo,    msg::es::NessunaVoceScelta,  msg::es::CaricamentoInterrotto,
+      msg::es::MancaOpzione,      msg::es::Uso,                msg::es::UsoArgomento,
+      msg::es::UsoValore,         msg::es::UsoFrammento,       msg::es::UsoParametriSenzaFrammento,
+      msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
+      msg::es::UsoParametriIgnoti,
   };
   return tutti;
 }

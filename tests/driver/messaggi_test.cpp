@@ -66,15 +66,20 @@ TEST(Messaggi, OgniMessaggioETestoDelFileDellaSuaLingua) {
   }
 }
 
-// The French and English readers build no message from a text of their
-// own: every error and warning goes through the edition's messages.
+// The French and English readers and the BC3 browser build no message from
+// a text of their own: every error and warning goes through the edition's
+// messages.
 TEST(Messaggi, ILettoriNonScrivonoTestiFissi) {
-  for (const char* sorgente : {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp",
-                               "/../Source/ES/bc3analisi.cpp", "/../Source/ES/bc3frammenti.cpp"}) {
+  for (const char* sorgente :
+       {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp", "/../Source/ES/bc3analisi.cpp",
+        "/../Source/ES/bc3frammenti.cpp", "/../Source/ES/bc3interprete.cpp", "/../Source/ES/bc3loader.cpp",
+        "/../Source/ES/bc3cache.cpp", "/../Source/ES/bc3database.cpp", "/../Source/ES/forms/WES_BC3.cpp",
+        "/driver/modobc3.cpp"}) {
     std::ifstream f(std::string(TARIVOX_TESTS_DIR) + sorgente, std::ios::binary);
     const std::string testo{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(testo.empty()) << sorgente;
-    for (const char* fisso : {"TarivoxError(\"", "Avviso(\"", "errore(\""})
+    for (const char* fisso : {"TarivoxError(\"", "Avviso(\"", "errore(\"", "Errore(\"", "ErroreLimite(\"", "UsoBC3(\"",
+                              "Errore = \""})
       EXPECT_EQ(testo.find(fisso), std::string::npos) << sorgente << ": " << fisso;
   }
 }

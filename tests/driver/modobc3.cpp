@@ -30,12 +30,14 @@ int Errore(const std::string& messaggio) {
   return 1;
 }
 
+// A usage error (Windows-1252 text) and the usage line.
 int UsoBC3(const std::string& perche) {
-  std::cerr << "tarivox-run: " << perche << "\n"
-            << "uso: tarivox-run --bc3 <file> [--prezzi <n>[,<n>...]] (--frammento <codice> [--parametri A=b,...] | "
-               "--frammento-capitolo <codice>)\n";
+  std::cerr << "tarivox-run: " << Cp1252ToUtf8(perche) << "\n" << Cp1252ToUtf8(TestoMessaggio(msg::es::Uso)) << "\n";
   return 2;
 }
+
+// A word of the command line (UTF-8 when it is valid) as a part of a message.
+std::string Argomento(const std::string& a) { return IsValidUtf8(a) ? Utf8ToCp1252(a) : a; }
 
 }  // namespace
 
@@ -47,7 +49,7 @@ int ModoBC3(int argc, char** argv) {
   try {
     CaricaFileLingua(std::string(TARIVOX_RESOURCES) + "/ES/Tarivox.ES.LSYS");
   } catch (const TarivoxError& e) {
-    return UsoBC3(Cp1252ToUtf8(e.Messaggio()));
+    return UsoBC3(e.Messaggio());
   }
   std::string file, prezzi, codice, parametri, capitolo;
   bool haFile = false, haPrezzi = false, haCodice = false, haParametri = false, haCapitolo = false;
@@ -65,11 +67,11 @@ int ModoBC3(int argc, char** argv) {
     else if (a == "--frammento") ok = valore(codice, haCodice);
     else if (a == "--parametri") ok = valore(parametri, haParametri);
     else if (a == "--frammento-capitolo") ok = valore(capitolo, haCapitolo);
-    else return UsoBC3("argomento non riconosciuto: " + a);
-    if (!ok) return UsoBC3("manca il valore di " + a);
+    else return UsoBC3(TestoMessaggio(msg::es::UsoArgomento, {Argomento(a)}));
+    if (!ok) return UsoBC3(TestoMessaggio(msg::es::UsoValore, {Argomento(a)}));
   }
-  if (haCodice == haCapitolo) return UsoBC3("serve --frammento oppure --frammento-capitolo");
-  if (haParametri && !haCodice) return UsoBC3("--parametri vale solo con --frammento");
+  if (haCodice == haCapitolo) return UsoBC3(TestoMessaggio(msg::es::UsoFrammento));
+  if (haParametri && !haCodice) return UsoBC3(TestoMessaggio(msg::es::UsoParametriSenzaFrammento));
   if (IsValidUtf8(codice)) codice = Utf8ToCp1252(codice);
   if (IsValidUtf8(capitolo)) capitolo = Utf8ToCp1252(capitolo);
 
@@ -81,14 +83,14 @@ int ModoBC3(int argc, char** argv) {
     DividiStringa(prezzi, ",", parti);
     for (const auto& p : parti) {
       int n = StrToIntZero(p);
-      if (n <= 0 || std::to_string(n) != p) return UsoBC3("--prezzi: \"" + p + "\" non \xC3\xA8 un numero di ambito");
+      if (n <= 0 || std::to_string(n) != p) return UsoBC3(TestoMessaggio(msg::es::UsoAmbito, {Argomento(p)}));
       scelti.push_back(n);
     }
     if (scelti.size() > 5) return Errore(TestoMessaggio(msg::es::MassimoAmbiti));
     // The scope dialog takes a scope once.
     for (size_t i = 0; i < scelti.size(); ++i)
       if (std::find(scelti.begin(), scelti.begin() + static_cast<long>(i), scelti[i]) != scelti.begin() + static_cast<long>(i))
-        return UsoBC3("--prezzi: l'ambito " + std::to_string(scelti[i]) + " \xC3\xA8 scelto due volte");
+        return UsoBC3(TestoMessaggio(msg::es::UsoAmbitoDoppio, {std::to_string(scelti[i])}));
   }
   try {
     OpzioniCaricamentoBC3 o;
@@ -107,7 +109,7 @@ int ModoBC3(int argc, char** argv) {
     try {
       db = caricatore.Carica(file);
     } catch (const OperazioneAnnullata&) {
-      return Errore(fuoriScala.empty() ? "Caricamento interrotto." : fuoriScala);
+      return Errore(fuoriScala.empty() ? TestoMessaggio(msg::es::CaricamentoInterrotto) : fuoriScala);
     }
     if (db.Concetti.empty()) return Errore(TestoMessaggio(msg::es::NessunConcetto));
     InterpreteBC3 in(db);
@@ -134,7 +136,7 @@ int ModoBC3(int argc, char** argv) {
       if (!voce) return Errore(TestoMessaggio(msg::es::NonVoce, {codice}));
       formato = kFormatoVoce;
       if (haParametri && !voce->IsPar)
-        return UsoBC3("--parametri: \"" + Cp1252ToUtf8(codice) + "\" non \xC3\xA8 una famiglia parametrica");
+        return UsoBC3(TestoMessaggio(msg::es::UsoNonFamiglia, {codice}));
       if (voce->IsPar) {
         in.CaricaFamiglia(voce->Tariffa());
         const ParametriBC3& p = in.Parametri();
@@ -152,13 +154,13 @@ int ModoBC3(int argc, char** argv) {
             else
               visti += x[0];
           }
-          if (!ignoti.empty()) return UsoBC3("--parametri: la famiglia non ha " + ignoti);
+          if (!ignoti.empty()) return UsoBC3(TestoMessaggio(msg::es::UsoParametriIgnoti, {Argomento(ignoti)}));
           for (int k = 0; k < p.Numero(); ++k) {
             const std::string nome(1, kNomiParametri[static_cast<size_t>(k)]);
             std::string lettera;
             for (const auto& x : parti)
               if (x.size() == 3 && x.substr(0, 2) == nome + "=") lettera = x.substr(2);
-            if (lettera.empty()) return Errore("Manca l'opzione del parametro " + nome + ".");
+            if (lettera.empty()) return Errore(TestoMessaggio(msg::es::MancaOpzione, {nome}));
             const int n = lettera[0] - 'a' + 1;
             if (n < 1 || static_cast<size_t>(n) > p.Opzioni[static_cast<size_t>(k)].size())
               return Errore(TestoMessaggio(msg::es::OpzioneMancante, {nome, lettera}));

@@ -102,5 +102,5 @@ TEST(ModoBC3Ostile, AFifoGivenAsTheDatabaseIsRefused) {
   Uscita u = Esegui(cartella, {"--bc3", fifo, "--frammento", "A"});
   EXPECT_EQ(u.codice, 1);
   EXPECT_EQ(u.out, "");
-  EXPECT_EQ(u.err.rfind("Il file \"" + fifo + "\" non pu\xC3\xB2 essere letto: \xC3\xA8 una pipe.", 0), 0u) << u.err;
+  EXPECT_EQ(u.err.rfind("El archivo \"" + fifo + "\" no se puede leer: es una tuber\xC3\xAD" "a.", 0), 0u) << u.err;
 }

@@ -102,7 +102,7 @@ TEST(ModoBC3, RefusalsPrintNothing) {
       {{"--frammento", "BUCLE"}, 1, "La descomposici\xC3\xB3n de \"BUCLE\" se contiene a s\xC3\xAD misma: el precio no se puede calcular.\n"},
       {{"--frammento", "ABCDEF$", "--parametri", "A=b,B=a"}, 1, "La combinaci\xC3\xB3n \"ba\" est\xC3\xA1 excluida de la familia.\n"},
       {{"--frammento", "ABCDEF$", "--parametri", "A=c,B=a"}, 1, "El par\xC3\xA1metro A no tiene la opci\xC3\xB3n \"c\".\n"},
-      {{"--frammento", "ABCDEF$", "--parametri", "A=a"}, 1, "Manca l'opzione del parametro B.\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=a"}, 1, "Falta la opci\xC3\xB3n del par\xC3\xA1metro B.\n"},
       {{"--frammento-capitolo", "C111#"}, 1, "Solo se pueden arrastrar los cap\xC3\xADtulos de los tres primeros niveles.\n"},
       {{"--frammento-capitolo", "C9#"}, 1, "El cap\xC3\xADtulo \"C9#\" no est\xC3\xA1 en el \xC3\xA1rbol de cap\xC3\xADtulos.\n"},
       {{"--prezzi", "3", "--frammento", "S"}, 1, "El \xC3\xA1mbito de precio 3 no existe: la base de datos tiene 2.\n"},
@@ -111,11 +111,17 @@ TEST(ModoBC3, RefusalsPrintNothing) {
       {{"--prezzi", "x", "--frammento", "S"}, 2, nullptr},
       // What the browser cannot be asked: a scope twice, parameters the
       // family does not have, parameters of an item that is no family.
-      {{"--prezzi", "1,1", "--frammento", "S"}, 2, "--prezzi: l'ambito 1 \xC3\xA8 scelto due volte\n"},
-      {{"--frammento", "ABCDEF$", "--parametri", "A=a,B=a,Z=a,E=b"}, 2, "--parametri: la famiglia non ha Z=a, E=b\n"},
-      {{"--frammento", "ABCDEF$", "--parametri", "A=a,B=a,A=b"}, 2, "--parametri: la famiglia non ha A=b\n"},
+      {{"--prezzi", "1,1", "--frammento", "S"}, 2, "--prezzi: el \xC3\xA1mbito 1 se ha elegido dos veces\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=a,B=a,Z=a,E=b"}, 2, "--parametri: la familia no tiene Z=a, E=b\n"},
+      {{"--frammento", "ABCDEF$", "--parametri", "A=a,B=a,A=b"}, 2, "--parametri: la familia no tiene A=b\n"},
       {{"--frammento", "S", "--parametri", "A=a"}, 2,
-       "--parametri: \"S\" non \xC3\xA8 una famiglia parametrica\n"},
+       "--parametri: \"S\" no es una familia param\xC3\xA9trica\n"},
+      {{"--prezzi", "x", "--frammento", "S"}, 2, "--prezzi: \"x\" no es un n\xC3\xBAmero de \xC3\xA1mbito\n"},
+      {{"--frammento"}, 2, "falta el valor de --frammento\n"},
+      {{"--frammento", "S", "--otro"}, 2, "argumento no reconocido: --otro\n"},
+      {{"--parametri", "A=a", "--frammento-capitolo", "R##"}, 2, "--parametri solo vale con --frammento\n"},
+      {{"--bc3", "/no/existe.bc3", "--frammento", "S"}, 1,
+       "No se puede abrir el archivo \"/no/existe.bc3\": No such file or directory\r\n(Archivo: /no/existe.bc3)\n"},
   };
   for (const auto& c : casi) {
     std::vector<std::string> a{"--bc3", Dato("frammenti.bc3")};
@@ -124,7 +130,10 @@ TEST(ModoBC3, RefusalsPrintNothing) {
     EXPECT_EQ(u.codice, c.codice) << c.argomenti[1];
     EXPECT_EQ(u.out, "") << c.argomenti[1];
     // A usage error is followed by the usage lines.
-    if (c.messaggio && c.codice == 2) EXPECT_EQ(u.err.rfind(std::string("tarivox-run: ") + c.messaggio, 0), 0u) << u.err;
+    if (c.messaggio && c.codice == 2) {
+      EXPECT_EQ(u.err.rfind(std::string("tarivox-run: ") + c.messaggio, 0), 0u) << u.err;
+      EXPECT_NE(u.err.find("\nuso: tarivox-run --bc3 <archivo>"), std::string::npos) << u.err;
+    }
     if (c.messaggio && c.codice != 2) EXPECT_EQ(u.err, c.messaggio);
   }
 }

@@ -29,6 +29,7 @@
 #include <map>
 
 #include "ES/bc3frammenti.h"
+#include "ES/bc3messaggi.h"
 #include "ES/bc3testo.h"
 #include "ES/bc3ricerca.h"
 #include "ES/forms/caricamentobc3.h"
@@ -74,8 +75,6 @@ QString TitoloRighi(bool presenti) {
   return presenti ? Testo("LblRighiAnalisi.Presenti", kRighi) : Testo("LblRighiAnalisi.Assenti", kNessunRigo);
 }
 
-const char* const kNessunConcetto = "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.";
-
 const QColor kSelezione(0x628ED2);
 const QColor kSfondoAlberi(0xF3F3F3);
 const QColor kTestoParametri(0x2C589A);
@@ -95,25 +94,25 @@ std::function<void(QDrag&)>& AvvioDrag() {
 void TWinES_BC3::ImpostaAvvioDrag(std::function<void(QDrag&)> avvio) { AvvioDrag() = std::move(avvio); }
 
 QMimeData* TWinES_BC3::DatiTrascinamento(QWidget* sorgente) {
-  if (!db_) throw TarivoxError("Nessuna banca dati aperta.");
+  if (!db_) throw TarivoxError(TestoMessaggio(msg::es::NessunaBancaDati));
   FrammentiBC3 f(*db_, *interprete_);
   std::string testo, formato;
   if (sorgente == DBTL_CAPITOLI || sorgente == DBTL_CAPITOLI->viewport()) {
     QTreeWidgetItem* n = DBTL_CAPITOLI->currentItem();
-    if (!n) throw TarivoxError("Nessun capitolo selezionato.");
+    if (!n) throw TarivoxError(TestoMessaggio(msg::es::NessunCapitolo));
     int livello = 0;
     for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) ++livello;
     testo = f.FrammentoCapitoli(livello);
     formato = kFormatiCapitoli[livello];
   } else {
     const int riga = RigaVoce(GrdEP->currentIndex().row());
-    if (riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) throw TarivoxError("Nessuna voce selezionata.");
+    if (riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) throw TarivoxError(TestoMessaggio(msg::es::NessunaVoceScelta));
     const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
     formato = kFormatoVoce;
     if (v.IsPar) {
       if (!interprete_->Parametri().Errore.empty()) throw TarivoxError(interprete_->Parametri().Errore);
       if (!interprete_->Selezionato() && interprete_->Parametri().Numero() > 0)
-        throw TarivoxError("La famiglia non ha alcuna combinazione ammessa.");
+        throw TarivoxError(TestoMessaggio(msg::es::NessunaCombinazione, {v.Tariffa()}));
       testo = f.FrammentoVoce(f.PannelloParametrico());
     } else if (v.Origine->IndiceD >= 0) {
       testo = f.FrammentoVoce(f.Pannello(v));
@@ -132,7 +131,9 @@ void TWinES_BC3::Trascina(QWidget* sorgente) {
   try {
     dati = DatiTrascinamento(sorgente);
   } catch (const TarivoxError& e) {
-    MostraErrore(e);
+    // Every error of a drag is a message of the browser's own, shown as it
+    // stands (no "unexpected error" line before it).
+    MostraErrore(e.Resa() == Forma::Proprio ? e : e.Proprio(mb::ICONERROR));
     return;
   }
   // What the window shows when the drag begins: the drag loop may move the
@@ -612,7 +613,7 @@ void TWinES_BC3::FineCaricamento() {
     return;
   }
   if (!annullato && !errore && db && db->Concetti.empty())
-    errore = TarivoxError(kNessunConcetto).Proprio(mb::ICONERROR);
+    errore = TarivoxError(TestoMessaggio(msg::es::NessunConcetto)).Proprio(mb::ICONERROR);
   if (annullato || errore || !db) {
     chiudiBarra();
     BtnApriBC3->show();

@@ -835,3 +835,50 @@ TEST_F(BrowserBC3, EscStopsASearchForAnAdmittedCombination) {
   EXPECT_TRUE(w.LblErroreAnalisi->isVisibleTo(&w));
   EXPECT_TRUE(w.LblErroreAnalisi->text().contains(QStringLiteral("ABCDEF$"))) << w.LblErroreAnalisi->text().toStdString();
 }
+
+// A drag that cannot hand a fragment over says why in the edition's words,
+// as a message of the browser's own: no "unexpected error" line before it.
+TEST_F(BrowserBC3, ADragThatFailsSaysWhyInSpanish) {
+  KVL10n().CaricaTraduzioni(std::string(TARIVOX_RESOURCES) + "/ES/Tarivox.ES.LSYS");
+  {
+    std::string opzioni = "\\Diametro\\";
+    for (int i = 1; i <= 27; ++i) opzioni += "D" + std::to_string(i) + "\\";
+    const std::string f = Scrivi("fallisce.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                                                 "~C|0001|u|Primero|1|\r\n"
+                                                 "~C|ABCDEF$|m|Tubo|\r\n~P|ABCDEF$|" + opzioni +
+                                                     "\r\nMAT01:1\r\n|\r\n~C|MAT01|m|Tubo|3|\r\n"
+                                                     "~C|FAMVEC$|u|Vector|\r\n~P|FAMVEC$|\\Tipo\\uno\\dos\\\r\n"
+                                                     "%T(2)=1,2\r\nMAT01:%T(3)\r\n|\r\n");
+    TWinES_BC3 w(nullptr);
+    w.resize(1000, 800);
+    w.show();
+    Carica(w, f);
+    ASSERT_TRUE(w.DatiCaricati);
+    const DatabaseBC3* db = w.Database();
+    auto riga = [&](const char* codice) {
+      for (size_t i = 0; i < db->Cds_EP.size(); ++i)
+        if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
+      return -1;
+    };
+    const struct {
+      const char* codice;
+      const char* messaggio;
+    } casi[] = {
+        {"ABCDEF$",
+         "El par\xE1metro A (\"Diametro\") tiene 27 opciones: una familia puede tener como m\xE1ximo 26, una por letra "
+         "de \"a\" a \"z\"."},
+        {"FAMVEC$",
+         "L\xEDnea \"MAT01:%T(3)\": El \xEDndice (3) del vector \"%T\" va m\xE1s all\xE1 de sus 2 elementos: la "
+         "partida param\xE9trica no se puede resolver."},
+    };
+    for (const auto& c : casi) {
+      SCOPED_TRACE(c.codice);
+      w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga(c.codice), 0));
+      messaggi.clear();
+      w.Trascina(w.GrdEP->viewport());
+      ASSERT_EQ(messaggi.size(), 1u);
+      EXPECT_EQ(messaggi[0].testo, c.messaggio);
+    }
+  }
+  LiberaKVL10n();
+}
