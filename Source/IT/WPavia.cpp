@@ -45,21 +45,21 @@ class Lettore : public LettorePaviaHtml {
     ++rigaTabella_;
     bool primaCella = true;
     long ie = 0, fe = 0, ia = 0, fa = 0, ic = 0, fc = 0;
-    // The td found only keeps the loop going: the text is looked for from
-    // x, so a cell without text of its own takes the text of a later one.
+    // Each cell's text is its nobr's; a cell without one holds printed
+    // lines in spans, or its text as it stands.
     while (TrovaElementoXML("td", html, x, fine, ie, fe, ia, fa, ic, fc)) {
       const long fineTd = fe;
       const bool prima = primaCella;
       primaCella = false;
       std::string t;
-      long in = 0, fn = 0;
-      // A cell holding neither nobr nor span is read as it stands.
-      long is = 0, fs = 0;
-      std::string nessuno;
-      TestoElemento("nobr", html, ie, fineTd, in, fn, nessuno);
-      TestoElemento("span", html, ie, fineTd, is, fs, nessuno);
-      if (in == 0 && is == 0) {
-        if (ic != 0) TestoElemento("td", html, ie, fineTd, in, fn, t);
+      long in = 0, fn = 0, is = 0, fs = 0;
+      TestoElemento("nobr", html, ie, fineTd, in, fn, t);
+      if (in == 0) TestoElemento("span", html, ie, fineTd, is, fs, t);
+      if (in != 0 || is == 0) {
+        if (in == 0) {
+          t.clear();
+          if (ic != 0) TestoElemento("td", html, ie, fineTd, in, fn, t);
+        }
         x = fineTd + 1;
         Cella(t, prima);
         if (saltaRiga_) {
@@ -68,30 +68,37 @@ class Lettore : public LettorePaviaHtml {
         }
         continue;
       }
-      // A nobr anywhere in the rest of the row comes first, also behind spans.
-      TestoElemento("nobr", html, x, fine, in, fn, t);
-      if (in != 0) {
-        x = fn + 1;
+      // Spans: one text of all the printed lines up to the next cell that
+      // holds a nobr (or the end of the row), each after a "|".
+      long limite = fine;
+      for (long y = fineTd + 1, it = 0, ft = 0, a1 = 0, a2 = 0, c1 = 0, c2 = 0;
+           TrovaElementoXML("td", html, y, fine, it, ft, a1, a2, c1, c2); y = ft + 1) {
+        long n1 = 0, n2 = 0;
+        std::string nessuno;
+        TestoElemento("nobr", html, it, ft, n1, n2, nessuno);
+        if (n1 != 0) {
+          limite = it - 1;
+          break;
+        }
+      }
+      t.clear();
+      for (long y = x;;) {
+        std::string linea;
+        TestoElemento("span", html, y, limite, is, fs, linea);
+        if (is == 0) break;
+        t += "|" + linea;
+        y = fs + 1;
+      }
+      if (limite != fine) {
+        // A nobr cell follows: the row goes on from it.
         Cella(t, prima);
         if (saltaRiga_) {
           saltaRiga_ = false;
           return;
         }
+        x = limite + 1;
         continue;
       }
-      // Spans: one text of all the printed lines up to the end of the row,
-      // each after a "|".
-      long y = x;
-      bool span = false;
-      while (true) {
-        std::string linea;
-        TestoElemento("span", html, y, fine, is, fs, linea);
-        if (is == 0) break;
-        span = true;
-        t += "|" + linea;
-        y = fs + 1;
-      }
-      if (!span) return;
       // The row is finished, unless the text was passed over or closed the
       // header: then the next cell is read from the end of this one.
       if (!Cella(t, prima)) return;

@@ -161,6 +161,12 @@ TEST(Pavia2012, RigheScritteInAltroModo) {
       {"parentesi angolari scritte come riferimenti",
        {Due("E1.3.1", "a &lt;b&gt; c &lt; 5 &amp; <b>d</b>"), Due("m", "1,00")},
        {"VoceEP 2 Tariffa=\"E1.3.001\" DesEstesa=\"a <b> c < 5 & d\" UnMisura=\"m\" Prezzo1=1"}},
+      {"righe stampate in span tra celle con nobr",
+       {"<tr><td><nobr>E1.5.1</nobr></td><td><span>riga uno</span><span>riga due</span></td><td><nobr>m</nobr></td>"
+        "<td><nobr>1,00</nobr></td></tr>",
+        Due("E1.5.2", "dopo") + Due("m", "2,00")},
+       {"VoceEP 2 Tariffa=\"E1.5.001\" DesEstesa=\"riga uno riga due\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.5.002\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=2"}},
       {"riga senza la cella del prezzo",
        {Due("E1.4.1", "uno") + Due("m", "1,00"),
         "<tr><td><nobr>E1.4.3</nobr></td><td><nobr>tre celle</nobr></td><td><nobr>m</nobr></td></tr>",
