@@ -127,7 +127,11 @@ class LettoreTorino {
           break;
         }
         const long rigaSub = n_;
-        BloccoTorino b = ComponiBloccoTorino(Blocco(linea, rigaSub));
+        const std::vector<std::string> righe = Blocco(linea, rigaSub);
+        BloccoTorino b = ComponiBloccoTorino(righe);
+        // A sub-item's text begins with its own first line: no other field
+        // takes it.
+        if (righe.size() > 3) b.descrizione = PulisciBloccoTorino(TrimTesto(righe[0]) + " " + b.descrizione);
         double valore = PrezzoTorino(b.prezzo, linea, sorgente_, n_ - 1, ctx_);
         if (TrimTesto(b.unita) == "%") {
           b.descrizione += " (" + TestoPrezzoTorino(b.prezzo, valore) + "%" + ")";
@@ -263,6 +267,13 @@ BloccoTorino ComponiBloccoTorino(const std::vector<std::string>& righe) {
   // A block of one line is its own title and text, with no unit and no price.
   if (n == 1) {
     b.descrizione = righe[0];
+    b.prezzo.clear();
+    return b;
+  }
+  // Two lines, the second without a digit: a text and its unit, no price.
+  if (n == 2 && std::none_of(righe[1].begin(), righe[1].end(), [](char c) { return IsCifra(c); })) {
+    b.descrizione = righe[0];
+    b.unita = righe[1];
     b.prezzo.clear();
     return b;
   }

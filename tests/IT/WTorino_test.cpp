@@ -107,6 +107,8 @@ TEST(Torino, PartiDelBlocco) {
       {{}, {"", "", "", ""}},
       {{"Solo  titolo"}, {"Solo titolo", "Solo  titolo", "", ""}},
       {{"Titolo", "12"}, {"Titolo", "Titolo", "Titolo", "12"}},
+      // Two lines, the second without a digit: the text and its unit, no price.
+      {{"ultima senza prezzo", "m"}, {"ultima senza prezzo", "ultima senza prezzo", "m", ""}},
       {{"Titolo..", "m2", "12"}, {"Titolo.", "Titolo..", "m2", "12"}},
       // From four lines: the text is lines 2 to n-2; a "-" at the end of a
       // line (blanks after it allowed) joins the next line directly.
@@ -142,7 +144,8 @@ TEST(Torino, UnNulNelBloccoNonFermaLaLettura) {
   EXPECT_EQ(File(u), (std::vector<std::string>{"torino-Mat.qxe", "torino.qxe"}));
 }
 
-// The example of the list's own rules: a materials group and its sub-item.
+// A materials group and its sub-item, whose text begins with the first line
+// of its block.
 TEST(Torino, GruppoESottovoceDeiMateriali) {
   const std::string s = test::FileTemporaneo(
       "prezzi.to", {"P01001 000", "CALCI  E CEMENTI", "Leganti per", "malte", "", "", "01.01.1991", "P01001 A01 B",
@@ -151,8 +154,8 @@ TEST(Torino, GruppoESottovoceDeiMateriali) {
   EXPECT_TRUE(t.opere.empty());
   EXPECT_EQ(t.materiali, (std::vector<std::string>{
                              "VoceEP 2 Gruppo=\"P01.001.\" DesEstesa=\"Leganti per malte \"",
-                             "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"CALCI E CEMENTI in sacchi da 50 kg\" "
-                             "DesEstesa=\"in sacchi da 50 kg \" UnMisura=\"q\" Prezzo1=9800",
+                             "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"CALCI E CEMENTI Cemento in sacchi da 50 kg\" "
+                             "DesEstesa=\"Cemento in sacchi da 50 kg \" UnMisura=\"q\" Prezzo1=9800",
                          }));
 }
 
@@ -182,8 +185,8 @@ TEST(Torino, PercentualeEMaterialiEsclusi) {
   EXPECT_TRUE(t.materiali.empty());
   EXPECT_EQ(t.opere, (std::vector<std::string>{
                          "VoceEP 2 Gruppo=\"A02.002.\" DesEstesa=\"SCAVI\"",
-                         "VoceEP 3 SubVoce=\"A01/A\" DesRidotta=\"SCAVI per acqua (5%)\" "
-                         "DesEstesa=\"per acqua  (5%)\" UnMisura=\"%\"",
+                         "VoceEP 3 SubVoce=\"A01/A\" DesRidotta=\"SCAVI Aumento per acqua (5%)\" "
+                         "DesEstesa=\"Aumento per acqua  (5%)\" UnMisura=\"%\"",
                      }));
   // Materials asked for but their file not written: the works file is the
   // same.
