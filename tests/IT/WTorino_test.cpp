@@ -159,6 +159,21 @@ TEST(Torino, GruppoESottovoceDeiMateriali) {
                          }));
 }
 
+// A title, a note and a date before the first record are no record (the
+// title was once a materials group "PRE.ZZI.").
+TEST(Torino, TitoloPrimaDelPrimoRecord) {
+  const std::string s = test::FileTemporaneo(
+      "prezzi.to", {"PREZZI CITTA DI TORINO 1991", "Note generali", "01.01.1991", "A01002 000", "SCAVI", "01.01.1991",
+                    "A01002 A01 B", "a mano", "m3", "10", "01.01.1991"});
+  const Tracce t = Leggi(s);
+  EXPECT_TRUE(t.materiali.empty()) << t.materiali.front();
+  EXPECT_EQ(t.opere, (std::vector<std::string>{
+                         "VoceEP 2 Gruppo=\"A01.002.\" DesEstesa=\"SCAVI\"",
+                         "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"SCAVI a mano\" DesEstesa=\"a mano\" "
+                         "UnMisura=\"m3\" Prezzo1=10",
+                     }));
+}
+
 // The source is typed in the DOS code page: its letters reach the files in
 // the program's own (and never the other way round).
 TEST(Torino, TestiDalCodicePaginaDos) {
