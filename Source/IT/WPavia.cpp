@@ -38,6 +38,11 @@ class Lettore : public LettorePaviaHtml {
     if (ic == 0) return;
     testo = Utf8ToCp1252(UnescapeXML(SenzaTag(html.substr(static_cast<size_t>(ic - 1),
                                                            static_cast<size_t>(fc - ic + 1)))));
+    // A cell written over several lines of the page is one text: each line
+    // break is a blank.
+    SostituisciTutto("\r\n", " ", testo);
+    SostituisciTutto("\r", " ", testo);
+    SostituisciTutto("\n", " ", testo);
   }
 
   // The cells of one table row, from its start `x` to its end `fine`.

@@ -141,7 +141,8 @@ TEST(Pavia2012, PrezziTagAnnidatiERigaRipetuta) {
 }
 
 // Rows the page may write another way: tags in upper case, cells without
-// nobr, an escaped "<" in a text, a row one cell short of its group.
+// nobr, a cell over two lines, an escaped "<" in a text, a row one cell
+// short of its group.
 TEST(Pavia2012, RigheScritteInAltroModo) {
   struct Caso {
     const char* nome;
@@ -158,6 +159,9 @@ TEST(Pavia2012, RigheScritteInAltroModo) {
         "VoceEP 3 Tariffa=\"E1.3.002\" DesEstesa=\"maiuscole\" UnMisura=\"kg\" Prezzo1=2",
         "VoceEP 4 Tariffa=\"E1.3.009\" DesEstesa=\"senza nobr\" UnMisura=\"m\" Prezzo1=9",
         "VoceEP 5 Tariffa=\"E1.3.003\" DesEstesa=\"misti\" UnMisura=\"kg\" Prezzo1=3"}},
+      {"cella su due righe della pagina",
+       {Due("E1.3.1", "cella su\r\npiu righe"), Due("m", "1,00")},
+       {"VoceEP 2 Tariffa=\"E1.3.001\" DesEstesa=\"cella su piu righe\" UnMisura=\"m\" Prezzo1=1"}},
       {"parentesi angolari scritte come riferimenti",
        {Due("E1.3.1", "a &lt;b&gt; c &lt; 5 &amp; <b>d</b>"), Due("m", "1,00")},
        {"VoceEP 2 Tariffa=\"E1.3.001\" DesEstesa=\"a <b> c < 5 & d\" UnMisura=\"m\" Prezzo1=1"}},
