@@ -64,42 +64,83 @@ struct Voce {
   long riga = 0;
 };
 
-// Splits an item line: code up to the first blank, price the last word,
-// unit the column before it (from the blank that follows a double blank),
-// description what lies between.
+// The columns of a line: its texts between runs of two or more blanks.
+std::vector<std::string> Colonne(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i >= s.size()) break;
+    size_t f = s.find("  ", i);
+    if (f == std::string::npos) f = s.size();
+    out.push_back(s.substr(i, f - i));
+    i = f;
+  }
+  return out;
+}
+
+bool HaCifra(const std::string& s) {
+  for (char c : s)
+    if (IsCifra(c)) return true;
+  return false;
+}
+
+// Splits an item line: code up to the first blank, then its columns: the
+// price is the last, the unit the one before it, the description the rest.
+// A line of two columns has a description and either a price (a column
+// with a digit) or a unit alone; a price column that is a unit and a number
+// one blank apart ("m 1,00") is both.
 Voce AnalizzaRiga(const std::string& riga, long numero) {
   Voce v;
   v.riga = numero;
   const size_t fineCodice = riga.find(' ');
-  v.codice = riga.substr(0, fineCodice + 1);
-  const size_t inizioUltima = riga.rfind(' ');
-  const std::string ultima = riga.substr(inizioUltima);
-  bool percentuale = Contiene(ultima, "%");
-  v.letto = TrimTesto(ultima);
-  if (!percentuale) v.prezzo = v.letto;
-
+  v.codice = riga.substr(0, fineCodice == std::string::npos ? std::string::npos : fineCodice + 1);
+  const std::vector<std::string> colonne =
+      Colonne(fineCodice == std::string::npos ? std::string() : riga.substr(fineCodice + 1));
   bool senzaUnita = false;
   for (const char* c : kCodiciSenzaUnita) senzaUnita = senzaUnita || Contiene(v.codice, c);
-  size_t fineDescrizione = inizioUltima;
-  if (!senzaUnita && inizioUltima > fineCodice) {
-    size_t p = inizioUltima;
-    while (p > fineCodice + 1 && riga[p - 1] == ' ') --p;
-    while (p > fineCodice + 1 && !(riga[p - 1] == ' ' && riga[p - 2] == ' ')) --p;
-    fineDescrizione = p > fineCodice + 1 ? p - 1 : fineCodice;
-    v.unita = TrimTesto(riga.substr(fineDescrizione, inizioUltima - fineDescrizione));
-    percentuale = percentuale || Contiene(v.unita, "%");
+  const size_t n = colonne.size();
+  std::string ultima;  // the price column as read, "%" included
+  size_t descrizioni = n;
+  if (n >= 2) {
+    const std::string& ult = colonne.back();
+    if (senzaUnita) {
+      ultima = ult;
+      descrizioni = n - 1;
+    } else if (n >= 3) {
+      ultima = ult;
+      v.unita = colonne[n - 2];
+      descrizioni = n - 2;
+    } else if (HaCifra(ult) || Contiene(ult, "%")) {
+      ultima = ult;
+      descrizioni = 1;
+      const size_t blank = ult.rfind(' ');
+      if (blank != std::string::npos && !NumeroItaliano(ult) && !Contiene(ult, "%") &&
+          NumeroItaliano(ult.substr(blank + 1))) {
+        const std::string prima = TrimTesto(ult.substr(0, blank));
+        if (prima != "\x80" && prima != "L." && !HaCifra(prima)) {
+          v.unita = prima;
+          ultima = ult.substr(blank + 1);
+        }
+      }
+    } else {
+      v.unita = ult;
+      descrizioni = 1;
+    }
   }
-  v.descrizione = fineDescrizione > fineCodice
-                      ? UnBlank(TrimTesto(riga.substr(fineCodice + 1, fineDescrizione - fineCodice - 1)))
-                      : "";
+  for (size_t i = 0; i < descrizioni; ++i) v.descrizione += (i ? " " : "") + colonne[i];
+  v.descrizione = UnBlank(TrimTesto(v.descrizione));
+  v.letto = TrimTesto(ultima);
+  bool percentuale = Contiene(ultima, "%") || Contiene(v.unita, "%");
+  if (!Contiene(ultima, "%")) v.prezzo = v.letto;
   if (percentuale) {
-    std::string x = ultima;
+    std::string x = " " + ultima;
     if (!Contiene(ultima, "%")) {
       // The note says the price as it was read, with a decimal point ("10,00"
       // is 10.00; "12.50" and "1.250" as the number they are).
       x = v.prezzo;
       if (x.find('.') == std::string::npos) SostituisciTutto(",", ".", x);
-      else if (const std::optional<double> n = NumeroItaliano(v.prezzo)) x = RealToText(*n);
+      else if (const std::optional<double> num = NumeroItaliano(v.prezzo)) x = RealToText(*num);
     }
     v.descrizione += " " + std::string(kPercentuale) + " " + v.unita + " " + x + ")";
     v.unita.clear();

@@ -50,6 +50,23 @@ xls::Workbook ApriCartella(const std::string& sorgente) {
 
 }  // namespace
 
+namespace {
+
+// A code of the list: letters, digits and points, with a digit ("A.1.12.3").
+// A title, a note or a column heading is none.
+bool SembraCodice(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  if (t.empty() || t.size() != testo.size()) return false;
+  bool cifra = false;
+  for (char c : t) {
+    if (IsCifra(c)) cifra = true;
+    else if (!IsLettera(c) && c != '.') return false;
+  }
+  return cifra;
+}
+
+}  // namespace
+
 void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::string& sorgente, TExportLivelli& exp,
                                    ContestoConversione& ctx) {
   xls::Workbook libro = ApriCartella(sorgente);
@@ -59,18 +76,37 @@ void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::str
   const int ultima = foglio.LastRow();
   ctx.ImpostaMassimo(ultima);
   TRecEP& rec = exp.RecEP;
-  // Row 1 is the header.
-  for (int riga = 2; riga <= ultima; ++riga) {
+  // An item is written once the rows that continue its text have been read.
+  bool inSospeso = false;
+  const auto scrivi = [&] {
+    if (inSospeso) ScriviVoce(exp, ctx);
+    inSospeso = false;
+  };
+  bool primaVoce = true;
+  for (int riga = 1; riga <= ultima; ++riga) {
     ctx.ControllaAnnullamento();
     const std::string codice = TrimTesto(foglio.Text(riga, 1));
     std::string descrizione = TrimTesto(foglio.Text(riga, 2));
     const std::string unita = TrimTesto(foglio.Text(riga, 3));
-    const std::string percentuale = TrimTesto(foglio.Text(riga, 4));
+    std::string percentuale = TrimTesto(foglio.Text(riga, 4));
     const std::string prezzo = TrimTesto(foglio.Text(riga, 5));
+    const bool prezzoNumero = foglio.Kind(riga, 5) == xls::CellKind::Number || NumeroItaliano(prezzo);
     // A row left wholly blank (a formatted but empty row inside or below the
     // list) carries no item; it is passed over rather than failing the run
     // on its missing price.
     if (codice.empty() && descrizione.empty() && unita.empty() && percentuale.empty() && prezzo.empty()) continue;
+    // The title, notes and column headings above the list: no code, no
+    // price.
+    if (primaVoce && !SembraCodice(codice) && !prezzoNumero) continue;
+    // A row with a text alone goes on with the text of the item above it.
+    if (inSospeso && codice.empty() && unita.empty() && percentuale.empty() && prezzo.empty()) {
+      rec.DesEstesa += " " + descrizione;
+      continue;
+    }
+    scrivi();
+    primaVoce = false;
+    // A percentage cell may hold its own "%" ("10%").
+    if (!percentuale.empty() && percentuale.back() == '%') percentuale = TrimTesto(percentuale.substr(0, percentuale.size() - 1));
     if (!percentuale.empty()) descrizione += " (Percentuale del " + percentuale + "%" + " )";
     // A number of the sheet is its value; a text is read the Italian way.
     const double valore = foglio.Kind(riga, 5) == xls::CellKind::Number
@@ -81,8 +117,9 @@ void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::str
     rec.DesEstesa = descrizione;
     rec.UnMisura = unita;
     rec.Prezzo1 = ArrotondaComeFormato("0.2|0", valore);
-    ScriviVoce(exp, ctx);
+    inSospeso = true;
   }
+  scrivi();
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
 }
 

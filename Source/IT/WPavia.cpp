@@ -8,6 +8,7 @@
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/registro.h"
 #include "Shared/core/routines.h"
+#include "Platform/codepage.h"
 #include "Shared/core/xmltext.h"
 
 namespace tarivox {
@@ -26,50 +27,93 @@ class Lettore : public LettorePaviaHtml {
   using LettorePaviaHtml::LettorePaviaHtml;
 
  private:
+  // The text of the first element `nome` in the window: its content
+  // without the tags nested in it ("Tubo <b>zincato</b>"), then read as
+  // UTF-8 with "&lt;" and the other XML references resolved, so that an
+  // escaped "<b>" stays text. Its positions are given back (0 when missing).
+  static void TestoElemento(std::string_view nome, const std::string& html, long da, long a, long& inizio, long& fine,
+                            std::string& testo) {
+    long ia = 0, fa = 0, ic = 0, fc = 0;
+    TrovaElementoXML(nome, html, da, a, inizio, fine, ia, fa, ic, fc);
+    if (ic == 0) return;
+    testo = Utf8ToCp1252(UnescapeXML(SenzaTag(html.substr(static_cast<size_t>(ic - 1),
+                                                           static_cast<size_t>(fc - ic + 1)))));
+    // A cell written over several lines of the page is one text: each line
+    // break is a blank.
+    SostituisciTutto("\r\n", " ", testo);
+    SostituisciTutto("\r", " ", testo);
+    SostituisciTutto("\n", " ", testo);
+  }
+
   // The cells of one table row, from its start `x` to its end `fine`.
   void LeggiRiga(const std::string& html, long x, long fine, long, long) override {
+    ++rigaTabella_;
+    bool primaCella = true;
     long ie = 0, fe = 0, ia = 0, fa = 0, ic = 0, fc = 0;
-    // The td found only keeps the loop going: the text is looked for from
-    // x, so a cell without text of its own takes the text of a later one.
+    // Each cell's text is its nobr's; a cell without one holds printed
+    // lines in spans, or its text as it stands.
     while (TrovaElementoXML("td", html, x, fine, ie, fe, ia, fa, ic, fc)) {
       const long fineTd = fe;
+      const bool prima = primaCella;
+      primaCella = false;
       std::string t;
-      long in = 0, fn = 0;
-      // A nobr anywhere in the rest of the row comes first, also behind spans.
-      TestoElementoXML("nobr", html, x, fine, in, fn, t);
-      if (in != 0) {
-        x = fn + 1;
-        Cella(t);
+      long in = 0, fn = 0, is = 0, fs = 0;
+      TestoElemento("nobr", html, ie, fineTd, in, fn, t);
+      if (in == 0) TestoElemento("span", html, ie, fineTd, is, fs, t);
+      if (in != 0 || is == 0) {
+        if (in == 0) {
+          t.clear();
+          if (ic != 0) TestoElemento("td", html, ie, fineTd, in, fn, t);
+        }
+        x = fineTd + 1;
+        Cella(t, prima);
         if (saltaRiga_) {
           saltaRiga_ = false;
           return;
         }
         continue;
       }
-      // Spans: one text of all the printed lines up to the end of the row,
-      // each after a "|".
-      long y = x, is = 0, fs = 0;
-      bool span = false;
-      while (true) {
+      // Spans: one text of all the printed lines up to the next cell that
+      // holds a nobr (or the end of the row), each after a "|".
+      long limite = fine;
+      for (long y = fineTd + 1, it = 0, ft = 0, a1 = 0, a2 = 0, c1 = 0, c2 = 0;
+           TrovaElementoXML("td", html, y, fine, it, ft, a1, a2, c1, c2); y = ft + 1) {
+        long n1 = 0, n2 = 0;
+        std::string nessuno;
+        TestoElemento("nobr", html, it, ft, n1, n2, nessuno);
+        if (n1 != 0) {
+          limite = it - 1;
+          break;
+        }
+      }
+      t.clear();
+      for (long y = x;;) {
         std::string linea;
-        TestoElementoXML("span", html, y, fine, is, fs, linea);
+        TestoElemento("span", html, y, limite, is, fs, linea);
         if (is == 0) break;
-        span = true;
         t += "|" + linea;
         y = fs + 1;
       }
-      if (!span) return;
+      if (limite != fine) {
+        // A nobr cell follows: the row goes on from it.
+        Cella(t, prima);
+        if (saltaRiga_) {
+          saltaRiga_ = false;
+          return;
+        }
+        x = limite + 1;
+        continue;
+      }
       // The row is finished, unless the text was passed over or closed the
       // header: then the next cell is read from the end of this one.
-      if (!Cella(t)) return;
+      if (!Cella(t, prima)) return;
       x = fineTd + 1;
     }
   }
 
   // One cell text; true when it was passed over or completed the header.
-  bool Cella(const std::string& testo) {
-    // Tags nested in a cell ("Tubo <b>zincato</b>") are no part of its text.
-    const std::string t = SenzaTag(testo);
+  // `primaDellaRiga`: the cell opens its table row.
+  bool Cella(const std::string& t, bool primaDellaRiga) {
     // The currency line under the header, at the start of a group.
     if (n_ == 0 && Contiene(t, "(Euro&nbsp;")) return true;
     if (!intestazione_) {
@@ -82,6 +126,11 @@ class Lettore : public LettorePaviaHtml {
       }
       return false;
     }
+    // A group whose first three cells filled a row of their own, followed
+    // by a row that opens with a code: the group had no price cell, and
+    // the code begins the next one.
+    if (n_ == 3 && primaDellaRiga && rigaGruppo_ + 1 == rigaTabella_ && gruppoDaPrimaCella_ && CodiceConCifre(t))
+      ChiudiGruppo();
     switch (++n_) {
       case 1:
         // A group begins with its code: a row whose first cell is no code
@@ -95,6 +144,8 @@ class Lettore : public LettorePaviaHtml {
           return false;
         }
         codice_ = t;
+        rigaGruppo_ = rigaTabella_;
+        gruppoDaPrimaCella_ = primaDellaRiga;
         if (!TrimTesto(t).empty()) ultimoCodice_ = TrimTesto(t);
         break;
       case 2:
@@ -113,15 +164,28 @@ class Lettore : public LettorePaviaHtml {
           unita_ = "0";
           prezzo_.clear();
         }
-        // The heading told, the cells' character references are resolved.
-        ElaboraRiga(TestoCella(codice_), TestoCella(descrizione_), TestoCella(unita_), TestoCella(prezzo_));
-        codice_.clear();
-        descrizione_.clear();
-        unita_.clear();
-        prezzo_.clear();
-        n_ = 0;
+        ChiudiGruppo();
     }
     return false;
+  }
+
+  // The group read: the heading told, the cells' character references are
+  // resolved.
+  void ChiudiGruppo() {
+    ElaboraRiga(TestoCella(codice_), TestoCella(descrizione_), TestoCella(unita_), TestoCella(prezzo_));
+    codice_.clear();
+    descrizione_.clear();
+    unita_.clear();
+    prezzo_.clear();
+    n_ = 0;
+  }
+
+  // A code with a point and a digit in it ("E1.4.4"): no price ("N.D.")
+  // and no unit looks so.
+  static bool CodiceConCifre(const std::string& t) {
+    const std::string c = TrimTesto(t);
+    return !c.empty() && SembraCodice(c) && c.find('.') != npos &&
+           std::any_of(c.begin(), c.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   }
 
   // The texts are taken as read, untrimmed; the code and the description
@@ -204,6 +268,9 @@ class Lettore : public LettorePaviaHtml {
   int n_ = 0;
   bool intestazione_ = false;
   bool saltaRiga_ = false;  // the rest of the current table row is passed over
+  long rigaTabella_ = 0;     // the table row being read, from 1
+  long rigaGruppo_ = 0;      // the table row of the group's code
+  bool gruppoDaPrimaCella_ = false;  // the group's code opens its row
   std::string ultimoCodice_;
 
   // A code of the list: a capital letter, then letters, digits and points

@@ -180,6 +180,7 @@ EdizionePaviaHtml Edizione2013() {
   e.righePagina = 6624;
   e.tabella = "TBODY";
   e.riga = "TR";
+  e.tagMaiuscoli = true;
   e.righeNelContenuto = true;
   // The list's own exceptions to the rules of its codes.
   e.padreSenzaChiusura = "E2.2.33";

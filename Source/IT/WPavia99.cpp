@@ -163,7 +163,10 @@ class Lettore {
         return true;
       };
       if (vuoti({0, 1, 3, 4}) && !f[2].empty()) {
-        testoArticolo += " - " + f[2] + " - ";
+        // One " - " between the lines, not two.
+        if (testoArticolo.size() < 3 || testoArticolo.compare(testoArticolo.size() - 3, 3, " - ") != 0)
+          testoArticolo += " - ";
+        testoArticolo += f[2] + " - ";
         continue;
       }
       // Two rows of the list that lack their unit and price.
@@ -173,6 +176,23 @@ class Lettore {
       }
       if (vuoti({0, 1, 2, 3, 4}) || TitoloONota(f)) continue;
       const int punti = ContaCarattere('.', f[0]);
+      // A line without code and marker that carries a unit or a price
+      // ends the text of an article that has no sub-items: it is the
+      // article's own unit and price.
+      if (articoloSenzaFigli_ && vuoti({0, 1}) && !vuoti({3, 4})) {
+        std::string testo = testoArticolo;
+        if (testo.size() >= 3 && testo.compare(testo.size() - 3, 3, " - ") == 0) testo.erase(testo.size() - 3);
+        if (!f[2].empty()) testo += (testo.empty() ? "" : " - ") + f[2];
+        std::string unita = f[3], prezzo = f[4];
+        RegolaPercentuale(testo, unita, prezzo);
+        Scrivi(codiceArticolo, Senza(testo, "\""), unita, SenzaTrattino(prezzo), false);
+        articoloSenzaFigli_ = false;
+        codiceArticolo.clear();
+        testoArticolo.clear();
+        continue;
+      }
+      // Any other line with a code closes the article before it.
+      if (!TrimTesto(f[0]).empty()) ArticoloSenzaFigli(codiceArticolo, testoArticolo);
       if (!f[0].empty() && punti <= 1) {
         std::string breve = TitoloMaiuscoloPavia99(f[2]);
         std::string estesa = breve.empty() ? f[2] : breve.size() + 1 <= f[2].size() ? f[2].substr(breve.size() + 1) : "";
@@ -213,7 +233,7 @@ class Lettore {
       }
       // An article with its own price; also with an empty unit or an empty
       // price, or one field short: an item with what it has.
-      if (punti == 2 && f[1].empty() && !f[2].empty() && !vuoti({3, 4})) {
+      if (punti == 2 && f[1].empty() && !vuoti({3, 4})) {
         std::string testo = f[2], unita = f[3], prezzo = f[4];
         RegolaPercentuale(testo, unita, prezzo);
         testo = Senza(testo, "\"");
@@ -235,6 +255,7 @@ class Lettore {
       if (punti == 2 && f[1].empty() && !f[2].empty() && vuoti({3, 4})) {
         codiceArticolo = f[0];
         testoArticolo = f[2];
+        articoloSenzaFigli_ = true;
         segnoGruppo.clear();
         testoGruppo.clear();
         tipoCorrente = 0;
@@ -251,8 +272,11 @@ class Lettore {
       if (!(f[0].empty() && pieni({1, 2}) && !vuoti({3, 4}))) {
         // Any other line holding a code or a price has no rule to place it.
         if (!TrimTesto(f[0]).empty() || !TrimTesto(f[4]).empty())
-          ctx_.Avviso("La riga \"" + TrimTesto(f[0] + " " + f[1] + " " + f[2]) +
-                      "\" non ha la forma di un livello, di un articolo o di una sottovoce: non \xE8 scritta. (" +
+          ctx_.Avviso("La riga \"" + TrimTesto(f[0] + " " + f[1] + " " + f[2]) + "\"" +
+                      (TrimTesto(f[4]).empty() ? "" : " con il prezzo \"" + TrimTesto(f[4]) + "\"") +
+                      (TrimTesto(f[0]).empty() && !codiceArticolo.empty() ? " (dopo la voce \"" + codiceArticolo + "\")"
+                                                                         : "") +
+                      " non ha la forma di un livello, di un articolo o di una sottovoce: non \xE8 scritta. (" +
                       TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
         continue;
       }
@@ -277,12 +301,25 @@ class Lettore {
         segnoGruppo.clear();
         testoGruppo.clear();
       }
+      articoloSenzaFigli_ = false;
       Scrivi(codice, testo, unita, SenzaTrattino(prezzo), false);
     }
+    ArticoloSenzaFigli(codiceArticolo, testoArticolo);
     ChiudiLettura(exp_, ctx_, "Prezzario C.C.I.A.A. Pavia");
   }
 
  private:
+  // An article heading that got neither sub-items nor a unit and price
+  // line is an item of its own, without unit and price.
+  void ArticoloSenzaFigli(const std::string& codice, const std::string& testo) {
+    if (!articoloSenzaFigli_) return;
+    articoloSenzaFigli_ = false;
+    std::string t = testo;
+    if (t.size() >= 3 && t.compare(t.size() - 3, 3, " - ") == 0) t.erase(t.size() - 3);
+    Scrivi(codice, Senza(t, "\""), "", "", false);
+  }
+
+  bool articoloSenzaFigli_ = false;
   const std::string& sorgente_;
   TextFileReader file_;
   TExportLivelli& exp_;

@@ -50,6 +50,12 @@ struct Codice {
   }
 };
 
+// A code line begins with its chapter: a letter and two digits ("A01",
+// "P01").
+bool RigaDiCodice(const std::string& linea) {
+  return linea.size() >= 3 && IsLettera(linea[0]) && IsCifra(linea[1]) && IsCifra(linea[2]);
+}
+
 // The price line of a sub-item: lire as whole numbers with leading zeros
 // ("0012500"), read by the Italian routine like any price; a lone "-" is
 // no price; a text that is no number is 0 with a warning naming the item,
@@ -89,6 +95,7 @@ class LettoreTorino {
     std::string codice;
     long rigaCodice = 0;
     bool pendente = false;
+    bool primoRecord = true;
     for (;;) {
       ctx_.ControllaAnnullamento();
       if (!pendente) {
@@ -98,6 +105,10 @@ class LettoreTorino {
       pendente = false;
       // A blank line between records carries no code.
       if (TrimTesto(codice).empty()) continue;
+      // Before the first record, a title, a note or a date: no code line
+      // (a letter and two digits) and no data.
+      if (primoRecord && !RigaDiCodice(codice)) continue;
+      primoRecord = false;
       const Codice cod(codice);
       const bool materiale = cod.k[0] == 'P' || cod.k[0] == 'p';
       if (MaiuscoloCp1252(cod.g) == "A00" || (materiale && !o_.Materiali)) {
@@ -127,7 +138,11 @@ class LettoreTorino {
           break;
         }
         const long rigaSub = n_;
-        BloccoTorino b = ComponiBloccoTorino(Blocco(linea, rigaSub));
+        const std::vector<std::string> righe = Blocco(linea, rigaSub);
+        BloccoTorino b = ComponiBloccoTorino(righe);
+        // A sub-item's text begins with its own first line: no other field
+        // takes it.
+        if (righe.size() > 3) b.descrizione = PulisciBloccoTorino(TrimTesto(righe[0]) + " " + b.descrizione);
         double valore = PrezzoTorino(b.prezzo, linea, sorgente_, n_ - 1, ctx_);
         if (TrimTesto(b.unita) == "%") {
           b.descrizione += " (" + TestoPrezzoTorino(b.prezzo, valore) + "%" + ")";
@@ -263,6 +278,13 @@ BloccoTorino ComponiBloccoTorino(const std::vector<std::string>& righe) {
   // A block of one line is its own title and text, with no unit and no price.
   if (n == 1) {
     b.descrizione = righe[0];
+    b.prezzo.clear();
+    return b;
+  }
+  // Two lines, the second without a digit: a text and its unit, no price.
+  if (n == 2 && std::none_of(righe[1].begin(), righe[1].end(), [](char c) { return IsCifra(c); })) {
+    b.descrizione = righe[0];
+    b.unita = righe[1];
     b.prezzo.clear();
     return b;
   }

@@ -165,8 +165,13 @@ class LettoreTrento {
       if (!f.empty()) return false;
     return true;
   }
-  const std::string& Descrizione() const {
-    return descrizioneArticolo_.empty() ? testoArticolo_ : descrizioneArticolo_;
+  // The article's long text: its code line's text, then its further lines
+  // (once only, when they begin by repeating it).
+  std::string Descrizione() const {
+    const std::string lungo = TrimTesto(descrizioneArticolo_);
+    if (lungo.empty()) return testoArticolo_;
+    if (testoArticolo_.empty() || lungo.rfind(testoArticolo_, 0) == 0) return descrizioneArticolo_;
+    return testoArticolo_ + descrizioneArticolo_;
   }
 
   static std::string Unisci(const std::vector<std::string>& c, size_t quanti) {

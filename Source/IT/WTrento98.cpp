@@ -88,6 +88,7 @@ class LettoreTrento98 {
     // A heading whose description was still being collected when the file
     // ended is written like any other.
     ScriviIntestazioneInSospeso();
+    ScriviArticoloSenzaVoci();
     // Headings alone are no price list: a file without a single article
     // line is another text (or binary data) whose short fields only looked
     // like headings.
@@ -117,6 +118,8 @@ class LettoreTrento98 {
     if (intestazione) {
       livelli_ = 1 + ContaCarattere('.', f0);
       ScriviIntestazioneInSospeso();
+      // An article and its sub-items (one level more) are one group.
+      if (livelli_ <= 4) ScriviArticoloSenzaVoci();
       if (livelli_ <= 4) {
         testoElenco_.clear();
         testoArticolo_.clear();
@@ -137,8 +140,15 @@ class LettoreTrento98 {
   }
 
   // The heading collected so far, when it is one of the upper levels and
-  // has a text, is written as a level and as an item without price.
+  // has a text, is written as a level and as an item without price. The
+  // title and notes before the first heading have no code: they are no
+  // level.
   void ScriviIntestazioneInSospeso() {
+    if (codiceArticolo_.empty()) {
+      // The heading that comes opens its own text.
+      inDescrizione_ = false;
+      return;
+    }
     if (!(TrimTesto(codiceArticolo_).size() < 10 && inDescrizione_)) return;
     TRecEP& rec = exp_.RecEP;
     // Without short descriptions the level takes its long text as short.
@@ -167,6 +177,29 @@ class LettoreTrento98 {
     ScriviVoce(exp_, ctx_);
   }
 
+  // An article line (four parts of code) that gets no sub-item is an item
+  // of its own, with its text and the unit and price its line has.
+  void ScriviArticoloSenzaVoci() {
+    if (!articoloAperto_) return;
+    articoloAperto_ = false;
+    const std::vector<std::string>& c = rigaArticolo_;
+    const size_t colonna = o_.Lire ? 4 : 5;
+    std::string unita = c.size() > 3 ? c[3] : "";
+    SostituisciTutto(".", "", unita);
+    const std::string prezzo = c.size() > colonna ? TrimTesto(c[colonna]) : "";
+    // A line with a unit or a price is an article line of the list.
+    if (!TrimTesto(unita).empty() || !prezzo.empty()) ++articoli_;
+    std::string testo = TrimTesto(o_.Sintetica ? testoArticolo_ : testoElenco_);
+    if (!testo.empty()) testo[0] = MaiuscolaCp1252(testo[0]);
+    TRecEP& rec = exp_.RecEP;
+    rec.Tariffa = codiceAperto_;
+    rec.DesRidotta = o_.Sintetica ? TrimTesto(PrimoPezzo(pezziSintetica_)) : "";
+    rec.DesEstesa = testo;
+    rec.UnMisura = TrimTesto(unita);
+    rec.Prezzo1 = PrezzoItaliano(prezzo, codiceAperto_, Luogo{sorgente_, "", rigaAperto_, ""}, ctx_);
+    ScriviVoce(exp_, ctx_);
+  }
+
   void Descrizione() {
     const std::string& f0 = c_[0];
     if (!Trattino(f0) && (!inDescrizione_ || IsCodiceNumericoTrento98(f0))) {
@@ -174,6 +207,14 @@ class LettoreTrento98 {
       if (!IsCodiceNumericoTrento98(f0) && TrimTesto(f0).size() > 1) testoArticolo_.append(" ").append(f0);
       if (o_.Sintetica) pezziSintetica_.append(" ").append(F(1)).push_back(kFineSintetica);
       AccodaERifila(testoArticolo_, " ", F(1));
+      // The article's own line leads the texts of its items.
+      if (livelli_ == 4 && IsCodiceNumericoTrento98(f0)) {
+        AccodaERifila(testoElenco_, " ", F(1));
+        articoloAperto_ = true;
+        codiceAperto_ = codiceArticolo_;
+        rigaArticolo_ = c_;
+        rigaAperto_ = riga_;
+      }
       inDescrizione_ = true;
       return;
     }
@@ -194,14 +235,16 @@ class LettoreTrento98 {
     if (Trattino(f0)) {
       AccodaERifila(testoElenco_, " ", F(1));
     } else {
+      // The lines of a text keep a blank between their words.
       Rifila(testoElenco_);
-      AccodaERifila(testoElenco_, sepStretto, unite);
+      AccodaERifila(testoElenco_, sep, unite);
     }
     inDescrizione_ = true;
   }
 
   void Voce() {
     inDescrizione_ = false;
+    articoloAperto_ = false;
     ++articoli_;
     const size_t n = c_.size();
     const std::string f0 = c_[0];
@@ -309,6 +352,11 @@ class LettoreTrento98 {
   std::string codiceArticolo_, codiceRadice_, testoArticolo_, testoElenco_, pezziSintetica_;
   int livelli_ = 0;
   bool inDescrizione_ = false, gruppoSeguito_ = false;
+  // The article line whose sub-items are awaited.
+  bool articoloAperto_ = false;
+  std::string codiceAperto_;
+  std::vector<std::string> rigaArticolo_;
+  long rigaAperto_ = 0;
 };
 
 }  // namespace

@@ -143,6 +143,30 @@ void ControllaMarcatori(const std::string& html, const std::vector<std::string_v
   }
 }
 
+// Every tag's name ("<tr", "</Td") in one case, so that rows and cells are
+// found whatever case the page writes them in. Attributes, texts and
+// comments are left as they are.
+std::string NomiTagNelCaso(std::string html, bool maiuscoli) {
+  const size_t n = html.size();
+  for (size_t i = html.find('<'); i != std::string::npos; i = html.find('<', i + 1)) {
+    if (html.compare(i, 4, "<!--") == 0) {
+      const size_t f = html.find("-->", i + 4);
+      if (f == std::string::npos) break;
+      i = f + 2;
+      continue;
+    }
+    size_t j = i + 1;
+    if (j < n && html[j] == '/') ++j;
+    if (j >= n || !Lettera(html[j])) continue;
+    for (; j < n && LetteraOCifra(html[j]); ++j) {
+      char& c = html[j];
+      if (maiuscoli && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (!maiuscoli && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return html;
+}
+
 }  // namespace
 
 LettorePaviaHtml::LettorePaviaHtml(const EdizionePaviaHtml& edizione, const std::string& sorgente,
@@ -158,7 +182,7 @@ void LettorePaviaHtml::Leggi() {
 }
 
 void LettorePaviaHtml::LeggiPagina() {
-  std::string html = LeggiFile(sorgente_);
+  std::string html = NomiTagNelCaso(LeggiFile(sorgente_), edizione_.tagMaiuscoli);
   ControllaMarcatori(html, edizione_.marcatori, sorgente_);
   if (edizione_.utf8) {
     html = Utf8ToCp1252(html);

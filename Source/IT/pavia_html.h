@@ -34,6 +34,9 @@ struct EdizionePaviaHtml {
   // tag on.
   std::string_view tabella;
   std::string_view riga;
+  // The case in which the element names above are written: every tag's
+  // name is read in it, since HTML names are the same in either case.
+  bool tagMaiuscoli = false;
   bool righeNelContenuto = false;
 
   // A parent whose children come after rows of other codes: it is never

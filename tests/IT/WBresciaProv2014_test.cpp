@@ -51,6 +51,22 @@ TEST(BresciaProv2014, SoloIntestazioneNessunaVoce) {
                    "DatiGenerali DesTarif=\"Prezzario opere edili della Provincia di BRESCIA\""}));
 }
 
+// The title and note above the header are passed over; rows of text alone
+// continue the item above them (also after the last item); a percentage
+// written with its own "%" is not doubled.
+TEST(BresciaProv2014, TitoliRigheDiSeguitoEPercentuale) {
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Leggi, test::Dato("brescia2014_righe.xls"), "VoceEP", &avvisi),
+            (Righe{
+                "VoceEP 2 Tariffa=\"0A.02.04\" DesEstesa=\"Testo su tre righe e cinque\" UnMisura=\"m\" Prezzo1=8",
+                "VoceEP 3 Tariffa=\"0A.02.05\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=5",
+                "VoceEP 4 Tariffa=\"0A.02.08\" DesEstesa=\"percento (Percentuale del 10% )\" UnMisura=\"m\"",
+                "VoceEP 5 Tariffa=\"00\" DesEstesa=\"senza codice\" UnMisura=\"m\" Prezzo1=7",
+                "VoceEP 6 Tariffa=\"0A.02.09\" DesEstesa=\"ultima riga finale\" UnMisura=\"m\" Prezzo1=9",
+            }));
+  EXPECT_EQ(avvisi, Righe{});
+}
+
 // A price written as a text is read the Italian way ("12,50" once ended the
 // run); a missing one is 0.
 TEST(BresciaProv2014, PrezziScrittiComeTesto) {

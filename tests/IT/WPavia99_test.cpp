@@ -169,8 +169,43 @@ TEST(Pavia99, RigheFuoriForma) {
                    "VoceEP 4 Tariffa=\"F2.03.0016\" DesEstesa=\"campo in meno\" UnMisura=\"m\" IDSpCap=1 IDCap=1",
                    "VoceEP 5 Tariffa=\"D1.01.0001.00a\" DesEstesa=\"Calcestruzzo classe C20\" Prezzo1=5 IDSpCap=1 IDCap=1",
                    "VoceEP 6 Tariffa=\"D1.01.0002\" DesEstesa=\"ultima senza prezzo\" UnMisura=\"m\" IDSpCap=1 IDCap=1"}));
-  EXPECT_EQ(avvisi, (Righe{"La riga \"A.1.2.3.4  quattro punti\" non ha la forma di un livello, di un articolo o di una "
+  EXPECT_EQ(avvisi, (Righe{"La riga \"A.1.2.3.4  quattro punti\" con il prezzo \"1,00\" non ha la forma di un livello, di un articolo o di una "
                            "sottovoce: non \xE8 scritta. (File: " + f + ", Riga: 11)"}));
+}
+
+// Articles without sub-items: a text over several lines whose last line
+// carries the unit and price, a heading that gets nothing (also the last of
+// the file), an empty text, a unit and price on a line of their own.
+TEST(Pavia99, ArticoliSenzaSottovoci) {
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+  } casi[] = {
+      {"testo su cinque righe, unita' e prezzo sull'ultima",
+       {"F2.04.0001\t\triga uno\t\t", "\t\triga due\t\t", "\t\triga tre", "\t\triga quattro\t\t",
+        "\t\triga cinque\tm\t1,00", "F2.04.0002\t\tdopo\tm\t2,00"},
+       {"VoceEP 2 Tariffa=\"F2.04.0001\" DesEstesa=\"riga uno - riga due - riga tre - riga quattro - riga cinque\" "
+        "UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"F2.04.0002\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=2"}},
+      {"intestazione senza figli, testo vuoto, unita' e prezzo sotto",
+       {"F2.05.0001\t\tsenza testo prezzo\t\t", "F2.05.0002\t\t\tm\t2,00", "F2.05.0003\t\tsolo unita sotto\t\t",
+        "\t\t\tm\t3,00", "F2.05.0004\t\tUltimo\t\t"},
+       {"VoceEP 2 Tariffa=\"F2.05.0001\" DesEstesa=\"senza testo prezzo\"",
+        "VoceEP 3 Tariffa=\"F2.05.0002\" UnMisura=\"m\" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"F2.05.0003\" DesEstesa=\"solo unita sotto\" UnMisura=\"m\" Prezzo1=3",
+        "VoceEP 5 Tariffa=\"F2.05.0004\" DesEstesa=\"Ultimo\""}},
+      {"righe di testo prima delle sottovoci",
+       {"D1.01.0001\t\tArticolo", "\t\ttesto due", "\t\ttesto tre", "\ta)\tsub a\tm\t1,00"},
+       {"VoceEP 2 Tariffa=\"D1.01.0001.00a\" DesEstesa=\"Articolo - testo due - testo tre - sub a\" UnMisura=\"m\" "
+        "Prezzo1=1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Semestre(false), test::FileTemporaneo("a.txt", c.righe), "VoceEP", &avvisi), c.voci);
+    EXPECT_EQ(avvisi, Righe{});
+  }
 }
 
 // CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.

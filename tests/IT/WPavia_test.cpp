@@ -45,16 +45,18 @@ TEST(Pavia2012, Pagina) {
   EXPECT_TRUE(sink.Messaggi().empty());
 }
 
-// Pages of another shape are refused: a page without a table, the 2013
-// page (upper-case tags), a text file.
+// Pages of another shape are refused: a page without a table, a text file.
+// The 2013 page has a table but not this page's header: no item is read
+// from it (and the run ends saying so).
 TEST(Pavia2012, PaginaDiAltraForma) {
   const std::string senzaTabella =
       "Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.";
   test::PagineRifiutate(Leggi2012, {
       {test::FileTemporaneo("senza_tabella.html", {"<html><body><p>Nessun prezzo</p></body></html>"}), senzaTabella},
-      {test::Dato("pavia2013.html"), senzaTabella},
       {test::Dato("pavia_primo.txt"), senzaTabella},
   });
+  for (const std::string& r : test::TracciaPavia(Leggi2012, test::Dato("pavia2013.html")))
+    EXPECT_NE(r.rfind("VoceEP", 0), 0u) << r;
 }
 
 // A cell or row whose end tag is missing or wrong would shift the cells
@@ -135,6 +137,56 @@ TEST(Pavia2012, PrezziTagAnnidatiERigaRipetuta) {
     EXPECT_EQ(voci, c.voci);
     EXPECT_EQ(avvisi.size(), c.avvisi);
     for (const std::string& a : avvisi) EXPECT_NE(a.find("dopo la voce \"E1.2.1\""), std::string::npos) << a;
+  }
+}
+
+// Rows the page may write another way: tags in upper case, cells without
+// nobr, a cell over two lines, an escaped "<" in a text, a row one cell
+// short of its group.
+TEST(Pavia2012, RigheScritteInAltroModo) {
+  struct Caso {
+    const char* nome;
+    Righe righe;
+    Righe voci;
+  } casi[] = {
+      {"tag maiuscoli e senza nobr",
+       {Due("E1.3.1", "minuscole") + Due("kg", "1,00"),
+        "<TR><TD><NOBR>E1.3.2</NOBR></TD><TD><NOBR>maiuscole</NOBR></TD><TD><NOBR>kg</NOBR></TD>"
+        "<TD><NOBR>2,00</NOBR></TD></TR>",
+        "<tr><td>E1.3.9</td><td>senza <b>nobr</b></td><td>m</td><td>9,00</td></tr>",
+        "<Tr><td><Nobr>E1.3.3</nobr></TD><td>misti</td><td><nobr>kg</NOBR></td><td>3,00</td></tR>"},
+       {"VoceEP 2 Tariffa=\"E1.3.001\" DesEstesa=\"minuscole\" UnMisura=\"kg\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.3.002\" DesEstesa=\"maiuscole\" UnMisura=\"kg\" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"E1.3.009\" DesEstesa=\"senza nobr\" UnMisura=\"m\" Prezzo1=9",
+        "VoceEP 5 Tariffa=\"E1.3.003\" DesEstesa=\"misti\" UnMisura=\"kg\" Prezzo1=3"}},
+      {"cella su due righe della pagina",
+       {Due("E1.3.1", "cella su\r\npiu righe"), Due("m", "1,00")},
+       {"VoceEP 2 Tariffa=\"E1.3.001\" DesEstesa=\"cella su piu righe\" UnMisura=\"m\" Prezzo1=1"}},
+      {"parentesi angolari scritte come riferimenti",
+       {Due("E1.3.1", "a &lt;b&gt; c &lt; 5 &amp; <b>d</b>"), Due("m", "1,00")},
+       {"VoceEP 2 Tariffa=\"E1.3.001\" DesEstesa=\"a <b> c < 5 & d\" UnMisura=\"m\" Prezzo1=1"}},
+      {"righe stampate in span tra celle con nobr",
+       {"<tr><td><nobr>E1.5.1</nobr></td><td><span>riga uno</span><span>riga due</span></td><td><nobr>m</nobr></td>"
+        "<td><nobr>1,00</nobr></td></tr>",
+        Due("E1.5.2", "dopo") + Due("m", "2,00")},
+       {"VoceEP 2 Tariffa=\"E1.5.001\" DesEstesa=\"riga uno riga due\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.5.002\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=2"}},
+      {"riga senza la cella del prezzo",
+       {Due("E1.4.1", "uno") + Due("m", "1,00"),
+        "<tr><td><nobr>E1.4.3</nobr></td><td><nobr>tre celle</nobr></td><td><nobr>m</nobr></td></tr>",
+        Due("E1.4.4", "quattro"), Due("m", "4,00"), Due("E1.4.5", "cinque"), Due("m", "5,00")},
+       {"VoceEP 2 Tariffa=\"E1.4.001\" DesEstesa=\"uno\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"E1.4.003\" DesEstesa=\"tre celle\" UnMisura=\"m\"",
+        "VoceEP 4 Tariffa=\"E1.4.004\" DesEstesa=\"quattro\" UnMisura=\"m\" Prezzo1=4",
+        "VoceEP 5 Tariffa=\"E1.4.005\" DesEstesa=\"cinque\" UnMisura=\"m\" Prezzo1=5"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi, voci;
+    for (const std::string& r : test::TracciaPaviaConAvvisi(Leggi2012, Pagina2012(c.righe), avvisi))
+      if (r.rfind("VoceEP", 0) == 0) voci.push_back(r);
+    EXPECT_EQ(voci, c.voci);
+    EXPECT_EQ(avvisi, Righe{});
   }
 }
 

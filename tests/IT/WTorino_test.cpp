@@ -107,6 +107,8 @@ TEST(Torino, PartiDelBlocco) {
       {{}, {"", "", "", ""}},
       {{"Solo  titolo"}, {"Solo titolo", "Solo  titolo", "", ""}},
       {{"Titolo", "12"}, {"Titolo", "Titolo", "Titolo", "12"}},
+      // Two lines, the second without a digit: the text and its unit, no price.
+      {{"ultima senza prezzo", "m"}, {"ultima senza prezzo", "ultima senza prezzo", "m", ""}},
       {{"Titolo..", "m2", "12"}, {"Titolo.", "Titolo..", "m2", "12"}},
       // From four lines: the text is lines 2 to n-2; a "-" at the end of a
       // line (blanks after it allowed) joins the next line directly.
@@ -142,7 +144,8 @@ TEST(Torino, UnNulNelBloccoNonFermaLaLettura) {
   EXPECT_EQ(File(u), (std::vector<std::string>{"torino-Mat.qxe", "torino.qxe"}));
 }
 
-// The example of the list's own rules: a materials group and its sub-item.
+// A materials group and its sub-item, whose text begins with the first line
+// of its block.
 TEST(Torino, GruppoESottovoceDeiMateriali) {
   const std::string s = test::FileTemporaneo(
       "prezzi.to", {"P01001 000", "CALCI  E CEMENTI", "Leganti per", "malte", "", "", "01.01.1991", "P01001 A01 B",
@@ -151,9 +154,24 @@ TEST(Torino, GruppoESottovoceDeiMateriali) {
   EXPECT_TRUE(t.opere.empty());
   EXPECT_EQ(t.materiali, (std::vector<std::string>{
                              "VoceEP 2 Gruppo=\"P01.001.\" DesEstesa=\"Leganti per malte \"",
-                             "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"CALCI E CEMENTI in sacchi da 50 kg\" "
-                             "DesEstesa=\"in sacchi da 50 kg \" UnMisura=\"q\" Prezzo1=9800",
+                             "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"CALCI E CEMENTI Cemento in sacchi da 50 kg\" "
+                             "DesEstesa=\"Cemento in sacchi da 50 kg \" UnMisura=\"q\" Prezzo1=9800",
                          }));
+}
+
+// A title, a note and a date before the first record are no record (the
+// title was once a materials group "PRE.ZZI.").
+TEST(Torino, TitoloPrimaDelPrimoRecord) {
+  const std::string s = test::FileTemporaneo(
+      "prezzi.to", {"PREZZI CITTA DI TORINO 1991", "Note generali", "01.01.1991", "A01002 000", "SCAVI", "01.01.1991",
+                    "A01002 A01 B", "a mano", "m3", "10", "01.01.1991"});
+  const Tracce t = Leggi(s);
+  EXPECT_TRUE(t.materiali.empty()) << t.materiali.front();
+  EXPECT_EQ(t.opere, (std::vector<std::string>{
+                         "VoceEP 2 Gruppo=\"A01.002.\" DesEstesa=\"SCAVI\"",
+                         "VoceEP 3 SubVoce=\"A01/B\" DesRidotta=\"SCAVI a mano\" DesEstesa=\"a mano\" "
+                         "UnMisura=\"m3\" Prezzo1=10",
+                     }));
 }
 
 // The source is typed in the DOS code page: its letters reach the files in
@@ -182,8 +200,8 @@ TEST(Torino, PercentualeEMaterialiEsclusi) {
   EXPECT_TRUE(t.materiali.empty());
   EXPECT_EQ(t.opere, (std::vector<std::string>{
                          "VoceEP 2 Gruppo=\"A02.002.\" DesEstesa=\"SCAVI\"",
-                         "VoceEP 3 SubVoce=\"A01/A\" DesRidotta=\"SCAVI per acqua (5%)\" "
-                         "DesEstesa=\"per acqua  (5%)\" UnMisura=\"%\"",
+                         "VoceEP 3 SubVoce=\"A01/A\" DesRidotta=\"SCAVI Aumento per acqua (5%)\" "
+                         "DesEstesa=\"Aumento per acqua  (5%)\" UnMisura=\"%\"",
                      }));
   // Materials asked for but their file not written: the works file is the
   // same.

@@ -30,14 +30,14 @@ TEST(Trento98, LeggeIntestazioniEVoci) {
       "VoceEP 3 Tariffa=\"B.072\" DesEstesa=\"Murature\" IDSpCap=1 IDCap=1",
       "SubCapitolo 1 Codice=\"B.072.064\" DesSintetica=\"\" DesEstesa=\"Murature in mattoni\"",
       "VoceEP 4 Tariffa=\"B.072.064\" DesEstesa=\"Murature in mattoni\" IDSpCap=1 IDCap=1 IDSbCap=1",
-      // B.072.064.00027 (15 characters) is no level; its note line was skipped. Items: the bullet
-      // texts followed directly by their own text, capitalised; the lire column.
-      "VoceEP 5 Tariffa=\"B.072.064.00027.001\" DesEstesa=\"Spessore una testa in malta bastarda\" "
-      "UnMisura=\"m\\xB3\" Prezzo1=150000 IDSpCap=1 IDCap=1 IDSbCap=1",
-      "VoceEP 6 Tariffa=\"B.072.064.00027.002\" DesEstesa=\"Spessore una testa-   a due teste\" "
-      "UnMisura=\"m\\xB3\" Prezzo1=1000 IDSpCap=1 IDCap=1 IDSbCap=1",
-      "VoceEP 7 Tariffa=\"B.072.064.00027.003\" DesEstesa=\"Spessore una testa oneri   (Percentuale del 5 %)\" "
-      "IDSpCap=1 IDCap=1 IDSbCap=1",
+      // B.072.064.00027 (15 characters) is no level; its note line was skipped. Items: the article's
+      // own line and the bullet texts followed directly by their own text; the lire column.
+      "VoceEP 5 Tariffa=\"B.072.064.00027.001\" DesEstesa=\"Muratura di mattoni pieni spessore una testa in malta "
+      "bastarda\" UnMisura=\"m\\xB3\" Prezzo1=150000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"B.072.064.00027.002\" DesEstesa=\"Muratura di mattoni pieni spessore una testa-   a due "
+      "teste\" UnMisura=\"m\\xB3\" Prezzo1=1000 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 7 Tariffa=\"B.072.064.00027.003\" DesEstesa=\"Muratura di mattoni pieni spessore una testa oneri   "
+      "(Percentuale del 5 %)\" IDSpCap=1 IDCap=1 IDSbCap=1",
       // The heading still collecting its text when the file ends is written too.
       "SuperCapitolo 2 Codice=\"C\" DesSintetica=\"\" DesEstesa=\"IMPIANTI Impianti tecnologici\"",
       "VoceEP 8 Tariffa=\"C\" DesEstesa=\"IMPIANTI Impianti tecnologici\" IDSpCap=2",
@@ -155,6 +155,39 @@ TEST(Trento98, PrezziEColonneMancanti) {
     ASSERT_EQ(avvisi.size(), 1u);
     EXPECT_EQ(avvisi[0].rfind(c.avviso, 0), 0u) << avvisi[0];
     EXPECT_NE(avvisi[0].find("Riga: 2)"), std::string::npos) << avvisi[0];
+  }
+}
+
+// Texts whole and records placed: an article's text over several lines,
+// a title before the first heading, an article without sub-items (also the
+// last of the file).
+TEST(Trento98, TestiETitoli) {
+  const struct {
+    const char* nome;
+    Righe righe;
+    Righe attese;
+  } casi[] = {
+      {"testo dell'articolo su tre righe",
+       {"A\tOPERE", "B.72.64.28\tArticolo su", "tre righe", "e cinque", "B.72.64.28.1\t sub\t\tm\t1.000\t10,00"},
+       {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"B.072.064.00028.001\" DesEstesa=\"Articolo su tre righe e cinque sub\" UnMisura=\"m\" "
+        "Prezzo1=10 IDSpCap=1"}},
+      {"titolo e nota prima del primo livello",
+       {"PREZZI INFORMATIVI TRENTO 1998", "Note: prezzi IVA esclusa", "A\tOPERE",
+        "B.72.64.27.1\t base\t\tm\t1.000\t1,00"},
+       {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"B.072.064.00027.001\" DesEstesa=\"Base\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1"}},
+      {"articoli senza sottovoci",
+       {"A\tOPERE", "B.72.64.28\tcon prezzo\t\tm\t1.000\t3,00", "B.72.64.29\t ultima senza prezzo\t\tm\t\t"},
+       {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"B.072.064.00028\" DesEstesa=\"Con prezzo\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"B.072.064.00029\" DesEstesa=\"Ultima senza prezzo\" UnMisura=\"m\" IDSpCap=1"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Con(false, false), test::FileTemporaneo("t98.txt", c.righe), "VoceEP", &avvisi), c.attese);
+    EXPECT_EQ(avvisi, Righe{});
   }
 }
 

@@ -25,18 +25,19 @@ TEST(Trento, LeggeLivelliArticoliESottovoci) {
       "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\" Testo del super capitolo\"",
       "Capitolo 1 Codice=\"A.01\" DesSintetica=\"Scavi\" DesEstesa=\" e movimenti di terra\"",
       "SubCapitolo 1 Codice=\"A.01.10\" DesSintetica=\"Scavi di sbancamento\" DesEstesa=\"\"",
-      // Sub-items of the article: its short text, or its collected description, before their own.
+      // Sub-items of the article: its short text, or its code line's text and its collected
+      // description, before their own.
       "VoceEP 2 Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Scavo a sezione aperta in "
-      "terreno sciolto\" DesEstesa=\" eseguito con mezzi meccanici compreso il carico in terreno sciolto\" "
+      "terreno sciolto\" DesEstesa=\"Scavo a sezione aperta eseguito con mezzi meccanici compreso il carico in terreno sciolto\" "
       "UnMisura=\"m\\xB3\" Prezzo1=1234.57 IDSpCap=1 IDCap=1 IDSbCap=1",
       "VoceEP 3 Tariffa=\"A.01.10.0005.00b\" Articolo=\"A.01.10.05.b\" DesRidotta=\"Scavo a sezione aperta in "
-      "roccia\" DesEstesa=\" eseguito con mezzi meccanici compreso il carico in roccia\" UnMisura=\"m\\xB3\" "
+      "roccia\" DesEstesa=\"Scavo a sezione aperta eseguito con mezzi meccanici compreso il carico in roccia\" UnMisura=\"m\\xB3\" "
       "Prezzo1=0.13 IDSpCap=1 IDCap=1 IDSbCap=1",
       "VoceEP 4 Tariffa=\"A.01.10.0005.00c\" Articolo=\"A.01.10.05.c\" DesRidotta=\"Scavo a sezione aperta oneri "
-      "(Percentuale del 5%)\" DesEstesa=\" eseguito con mezzi meccanici compreso il carico oneri (Percentuale del "
+      "(Percentuale del 5%)\" DesEstesa=\"Scavo a sezione aperta eseguito con mezzi meccanici compreso il carico oneri (Percentuale del "
       "5%)\" IDSpCap=1 IDCap=1 IDSbCap=1",
       "VoceEP 5 Tariffa=\"A.01.10.0005.00d\" Articolo=\"A.01.10.05.d\" DesRidotta=\"Scavo a sezione aperta su "
-      "piu' righe con seconda riga fino a 2 m\" DesEstesa=\" eseguito con mezzi meccanici compreso il carico su "
+      "piu' righe con seconda riga fino a 2 m\" DesEstesa=\"Scavo a sezione aperta eseguito con mezzi meccanici compreso il carico su "
       "piu' righe con seconda riga fino a 2 m\" UnMisura=\"m\\xB2\" Prezzo1=12 IDSpCap=1 IDCap=1 IDSbCap=1",
       // One of the three items whose unit and price sit one field further right.
       "VoceEP 6 Tariffa=\"B.72.86.0065.009\" Articolo=\"B.72.86.65.9\" DesRidotta=\"Tubazioni diametro 20 "
@@ -74,7 +75,7 @@ TEST(Trento, ArticoloSenzaSottovoci) {
   const Righe attese = {
       "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
       "VoceEP 2 Tariffa=\"A.01.10.0005\" Articolo=\"A.01.10.05\" DesRidotta=\"Articolo senza voci\" "
-      "DesEstesa=\" testo dell'articolo compreso il carico a b c d e\" IDSpCap=1",
+      "DesEstesa=\"Articolo senza voci testo dell'articolo compreso il carico a b c d e\" IDSpCap=1",
       "SuperCapitolo 2 Codice=\"B\" DesSintetica=\"IMPIANTI\" DesEstesa=\"\"",
       "Capitolo 1 Codice=\"B.01\" DesSintetica=\"Idraulici\" DesEstesa=\"\"",
       "VoceEP 3 Tariffa=\"B.01.01.0001.00a\" Articolo=\"B.01.01.01.a\" DesRidotta=\"Tubi in rame\" "
@@ -189,6 +190,16 @@ TEST(Trento, RigheFuoriDalleRegole) {
        {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Articolo voce coda\" "
         "DesEstesa=\"Articolo voce coda\" UnMisura=\"m\" Prezzo1=1"},
        {"Il testo \"nota\" dopo il prezzo della voce \"A.01.10.05.a\" non \xE8 stato scritto (File: @, Riga: 3)"}},
+      {"an article's text over several lines",
+       {"A.01.10.05\tScavo riga uno", "riga due", "riga tre", "A.01.10.05.a\tin terra\tm\t1,00"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Scavo riga uno in terra\" "
+        "DesEstesa=\"Scavo riga uno riga due riga tre in terra\" UnMisura=\"m\" Prezzo1=1"},
+       {}},
+      {"further lines that begin by repeating the code line's text",
+       {"A.01.10.05\tScavo", "Scavo a sezione", "A.01.10.05.a\tin terra\tm\t1,00"},
+       {"VoceEP Tariffa=\"A.01.10.0005.00a\" Articolo=\"A.01.10.05.a\" DesRidotta=\"Scavo in terra\" "
+        "DesEstesa=\" Scavo a sezione in terra\" UnMisura=\"m\" Prezzo1=1"},
+       {}},
       {"a line without code", {"A\tOPERE EDILI", "\tsenza codice"}, {}, {}},
       {"a trailing TAB",
        {"A.01.10.05\tArticolo\t", "A.01.10.05.m\tcampo in piu\tm\t5,00\t"},

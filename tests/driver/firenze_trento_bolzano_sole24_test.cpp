@@ -95,8 +95,9 @@ TEST(TarivoxRunGruppo3, TrentoScriveVociELivelli) {
   ASSERT_TRUE(doc.load_file((out + "/trento.XQXE").c_str()));
   const std::vector<std::string> voci = Voci(doc);
   ASSERT_EQ(voci.size(), 6u);
-  EXPECT_EQ(voci[0], "2|A.01.10.0005.00a|eseguito con mezzi meccanici compreso il carico in terreno sciolto|m³|"
-                     "1234.57|1|1|1");
+  EXPECT_EQ(voci[0],
+            "2|A.01.10.0005.00a|Scavo a sezione aperta eseguito con mezzi meccanici compreso il carico in terreno "
+            "sciolto|m³|1234.57|1|1|1");
   EXPECT_EQ(voci[4], "6|B.72.86.0065.009|Tubazioni diametro 20 lunghezza 6 m|m|3.5|1|1|1");
   EXPECT_EQ(Livelli(doc, "QxeDGSuperCapitoli"),
             (std::vector<std::string>{"1| Testo del super capitolo", "2| D.1 non un capitolo x y z w"}));

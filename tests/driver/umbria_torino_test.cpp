@@ -122,8 +122,9 @@ TEST(UmbriaTorino, SorgentiSbagliateNessunDocumento) {
       {"Tassinari: un file senza righe del bollettino", kTassinari, Dato("umbria/CA01.txt"), "nessuna voce"},
       {"Torino: un nome di file di nessuna edizione", kTorino, Dato("tassinari1.txt"),
        "Non sono presenti file validi per la conversione"},
+      // No line of it is a code line: no record.
       {"Torino: un file di altra forma chiamato come un'edizione", kTorino, Dato("torino/tab-prezzi.txt"),
-       "Il file termina prima della riga \"03.05.1993\""},
+       "nessuna voce"},
   };
   int n = 0;
   for (const auto& c : casi) {

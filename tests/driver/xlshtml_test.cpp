@@ -117,15 +117,16 @@ TEST(TarivoxRunXlsHtml, Pavia99) {
 // another shape refused as no page of the list.
 void PaginaPavia(const char* caption, const std::string& pagina, const std::string& nome, size_t quante,
                  const std::vector<std::pair<int, std::string>>& attese, const char* livello, const Righe& livelli,
-                 const std::string& altraSorgente) {
+                 const std::string& altraSorgente,
+                 const std::string& rifiuto =
+                     "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.") {
   SCOPED_TRACE(caption);
   pugi::xml_document doc;
   Righe voci = Converti(caption, Dato(pagina), nome, {}, &doc);
   ASSERT_EQ(voci.size(), quante);
   for (const auto& [i, voce] : attese) EXPECT_EQ(i < 0 ? voci.back() : voci[static_cast<size_t>(i)], voce);
   EXPECT_EQ(Livelli(doc, livello), livelli);
-  Rifiuta(caption, Dato(altraSorgente),
-          "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.");
+  Rifiuta(caption, Dato(altraSorgente), rifiuto);
 }
 
 // The 2013 page: the codes give the levels, a parent's text leads its
@@ -157,7 +158,9 @@ TEST(TarivoxRunXlsHtml, Pavia) {
               {{0, "2|E1.2.005.a|Muratura in mattoni pieni spessore 12 cm a una testa in malta|m\u00b2|1234.56|1|1|1"},
                {1, "3|E1.2.005.b|Muratura in mattoni pieni spessore 25 cm|m\u00b2|1234.5|1|1|1"},
                {-1, "8|B2.3.009|Ponteggi||0|1|1|1"}},
-              "QxeDGSubCapitoli", {"1| in genere e affini"}, "pavia2013.html");
+              "QxeDGSubCapitoli", {"1| in genere e affini"}, "pavia2013.html",
+              // The 2013 page has a table but not this page's header: no item.
+              "Nel file da convertire non \u00e8 stata trovata nessuna voce di prezzario.");
   const char* caption = "Prezzario edile C.C.I.A.A. Provincia di PAVIA II Sem 2012";
   // A page saved in Windows-1252 keeps its accents.
   EXPECT_EQ(Converti(caption, Dato("pavia2012_cp1252.html"), "pavia2012-1252"),

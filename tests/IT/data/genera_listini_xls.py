@@ -34,9 +34,9 @@ def salva(wb, percorso):
 BRESCIA_INTESTAZIONE = ("Codice", "Descrizione", "U.M.", "%", "Prezzo")
 
 
-def brescia(nome, righe, attivo_secondo=True):
+def brescia(nome, righe, attivo_secondo=True, prima=()):
     wb = xlwt.Workbook(encoding="utf-8")
-    primo = foglio(wb, "Prezzi", [BRESCIA_INTESTAZIONE] + righe)
+    primo = foglio(wb, "Prezzi", list(prima) + [BRESCIA_INTESTAZIONE] + righe)
     # A second sheet saved as the active one: opening the workbook makes the
     # first sheet active, so it is never read.
     secondo = foglio(wb, "Note", [("X", "NON LETTO", "", "", 1)] * 3)
@@ -61,6 +61,16 @@ brescia("brescia2014_prezzo_errato.xls", [
 brescia("brescia2014_senza_prezzo.xls", [
     ("A.01", "Scavo", "m\u00b3", "", ""),                     # a row with data and no price
 ])
+brescia("brescia2014_righe.xls", [
+    ("A.2.4", "Testo su", "m", "", 8),
+    ("", "tre righe", "", "", ""),                            # rows of text alone continue the item above
+    ("", "e cinque", "", "", ""),
+    ("A.2.5", "dopo", "m", "", 5),
+    ("A.2.8", "percento", "m", "10%", ""),                    # a percentage written with its "%"
+    ("", "senza codice", "m", "", 7),                         # a priced row without code is an item
+    ("A.2.9", "ultima", "m", "", 9),
+    ("", "riga finale", "", "", ""),                          # the last row continues the last item
+], prima=[("PREZZARIO OPERE EDILI BRESCIA 2014",), ("Note: IVA esclusa",)])  # title and note above the header
 
 
 # --- Padova: a folder of workbooks, each row the whole path of its item -----
