@@ -457,6 +457,22 @@ void TabelleTelecom(const std::string& dir) {
                  {"01020101", "4", "Grondaia", "", "Grondaia in rame", "21", "M"},
                  {"010203", "3", "Pluviali", "", "Pluviali", "", ""},
                  {"01020301", "4", "Pluviale", "", "Pluviale in rame", "-2.5", "M"}});
+  // Ancestors by code: two records with one parent code, the children read
+  // before the second of them; a record whose level disagrees with its code;
+  // a record whose level-3 code is missing after another level-3 record; a
+  // record with no ancestor at all.
+  ScriviParadox(dir + "/telecom_padri.db", colonne,
+                {{"01", "1", "Impianti", "", "Impianti telefonici", "", ""},
+                 {"0101", "2", "Idrici", "", "Impianti idrici", "", ""},
+                 {"010101", "3", "Tubi", "", "Tubazioni in acciaio", "", ""},
+                 {"01010101", "4", "Negativo", "", "Tubo con prezzo negativo", "-2.5", "M"},
+                 {"01010103", "3", "Livello errato", "", "Codice di quarto livello con LIVELLO 3", "5", "M"},
+                 {"010101", "3", "Tubi bis", "", "Stesso codice del padre", "6", "M"},
+                 {"01010104", "4", "Dopo doppio", "", "Figlio dopo padre doppio", "7", "M"},
+                 {"0109", "2", "Senza figli", "", "Capitolo con prezzo", "20", "M"},
+                 {"010901", "3", "Terzo", "", "Voce terzo livello", "21", "M"},
+                 {"01099901", "4", "Orfano", "", "Voce senza padre livello 3", "22", "M"},
+                 {"02010101", "4", "Orfano due", "", "Voce senza padri", "23", "M"}});
   ScriviParadox(dir + "/unita.db", {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}},
                 {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
 }
