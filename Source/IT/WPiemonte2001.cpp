@@ -316,8 +316,10 @@ class Lettore {
     rec.DesBreve.clear();
     if (campi_.size() > 4) {
       prezzo = PrezzoScelto();
-      if (o_.Euro && campi_.size() < 6 && !Vuoto(Campo(4)) && rec.UnMisura != "%")
-        Avvisa(rec.Tariffa, "la riga non ha la colonna del prezzo in euro, la voce \xE8 scritta con prezzo 0");
+      // A price only in the other currency's column is named.
+      if (Vuoto(prezzo) && !Vuoto(Campo(o_.Euro ? 4 : 5)) && rec.UnMisura != "%")
+        Avvisa(rec.Tariffa, o_.Euro ? "la riga non ha il prezzo in euro, la voce \xE8 scritta con prezzo 0"
+                                    : "la riga non ha il prezzo in lire, la voce \xE8 scritta con prezzo 0");
       // A percentage is printed in one column only.
       if (rec.UnMisura == "%") prezzo = Vuoto(Campo(4)) ? TrimTesto(Campo(5)) : TrimTesto(Campo(4));
       if (!Vuoto(Campo(6))) rec.DesBreve = Campo(6);
