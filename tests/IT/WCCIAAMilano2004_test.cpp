@@ -292,6 +292,13 @@ TEST(CCIAAMilano2004, OgniParagrafoIlSuoTesto) {
         "IDCap=2",
         "VoceEP 3 Tariffa=\"A010201A\" DesEstesa=\"Muratura in mattoni pieni:  spessore 12 cm\" UnMisura=\"m2\" "
         "Prezzo1=30 IDSpCap=1 IDCap=2"}},
+      // A paragraph code given twice: the second record's items take its
+      // text alone, not both.
+      {"paragrafo_ripetuto",
+       {"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Paragrafo uno:  voce a\" UnMisura=\"m3\" Prezzo1=1 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010101B\" DesEstesa=\"Paragrafo uno ripetuto:  voce b\" UnMisura=\"m3\" Prezzo1=2 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1"}},
       // A paragraph with its own price and nothing under it is an item; the
       // next paragraph's items do not take its text.
       {"paragrafo_con_prezzo",

@@ -318,6 +318,15 @@ void TabelleMilanoCasi(const std::string& dir) {
               {"A010102", "m2", "14", "", "", "", "", ""},
               {"A010103A", "t", "15", "", "", "", "", ""},
               {"A010103B", "t", "16", "", "", "", "", ""}});
+  // One paragraph code twice, each record with its own items: each
+  // paragraph's items take that paragraph's text alone.
+  CasoMilano(dir, "paragrafo_ripetuto",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Paragrafo uno:", "P"},
+              {"A010101A", "a) voce a", "V"},
+              {"A010101", "Paragrafo uno ripetuto:", "P"},
+              {"A010101B", "b) voce b", "V"}},
+             {{"A010101A", "m3", "1", "", "", "", "", ""}, {"A010101B", "m3", "2", "", "", "", "", ""}});
   // A paragraph, its item, then a paragraph inside it with its own items.
   CasoMilano(dir, "paragrafo_dentro_paragrafo",
              {{"A0102", "Muratura", "P"},
