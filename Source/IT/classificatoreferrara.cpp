@@ -118,7 +118,9 @@ class Lettore {
       r.prezzo.clear();
     }
     if (InLista(ed_.conDuePunti, t)) r.descrizione += ":";
-    if (InLista(ed_.unitaVuota, t)) r.unita.clear();
+    // The listed row loses its unit to become a parent; with a price of its
+    // own it is an item and keeps it.
+    if (InLista(ed_.unitaVuota, t) && TrimTesto(r.prezzo).empty()) r.unita.clear();
     for (const auto& [errato, giusto] : ed_.codiciCorretti) {
       if (t == errato) {
         r.codice = std::string(giusto);
