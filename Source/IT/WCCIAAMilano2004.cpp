@@ -573,7 +573,8 @@ class Lettore {
   void ScriviVoce(const std::string& prefisso) {
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = v().Cod();
-    if (prefisso.empty()) {
+    // A paragraph written as an item is no paragraph of itself: its text once.
+    if (prefisso.empty() || TrimTesto(prefisso) == TrimTesto(v().Desc())) {
       rec.DesEstesa = v().Desc();
     } else {
       const std::string& desc = v().Desc();

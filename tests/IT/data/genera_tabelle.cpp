@@ -327,6 +327,16 @@ void TabelleMilanoCasi(const std::string& dir) {
               {"A010101", "Paragrafo uno ripetuto:", "P"},
               {"A010101B", "b) voce b", "V"}},
              {{"A010101A", "m3", "1", "", "", "", "", ""}, {"A010101B", "m3", "2", "", "", "", "", ""}});
+  // A paragraph whose only records have no kind the list places: written
+  // as an item, its text once.
+  CasoMilano(dir, "paragrafo_senza_voci_collocabili",
+             {{"A0101", "SCAVI", "P"},
+              {"A010102", "Paragrafo due:", "P"},
+              {"A010102A", "a) senza tipo", ""},
+              {"A010102B", "b) tipo ignoto", "X"},
+              {"A0101021", "voce codice 8 cifre", "V"}},
+             {{"A010102A", "m3", "3", "", "", "", "", ""}, {"A010102B", "m3", "4", "", "", "", "", ""},
+              {"A0101021", "m3", "5", "", "", "", "", ""}});
   // A paragraph, its item, then a paragraph inside it with its own items.
   CasoMilano(dir, "paragrafo_dentro_paragrafo",
              {{"A0102", "Muratura", "P"},
