@@ -136,7 +136,9 @@ class Lettore {
             ? !HaMinuscole(r.descrizione) && !r.descrizione.empty() && r.descrizione[0] == '-' && t.size() > 7 &&
                   !FiniscePerDuePunti(r.descrizione) && Vuoto(r.prezzo)
             : grassetto && !HaMinuscole(r.descrizione) && t.size() > 7 && !FiniscePerDuePunti(r.descrizione) &&
-                  r.unita.empty() && Vuoto(r.prezzo);
+                  r.unita.empty() && Vuoto(r.prezzo) &&
+                  // a code alone is no banner: a banner repeats a text
+                  !Vuoto(r.descrizione);
     if (banner) return LeggiCome(riga + 1, false).SoloDescrizione() ? riga + 2 : riga + 1;
 
     if (grassetto) {
