@@ -138,6 +138,14 @@ void TabelleVenezia(const std::string& dir) {
                 {"V06a", "lavata", "m3", "tipo", "35", ""},
                 {"W01", "Ghiaia", "m3", "tipo", "20", ""},                  // not of the group: its own text
             });
+  // A group's code that only begins another number ("V1", "V10a") heads
+  // no item of it.
+  ScriviDbf(dir + "/venezia_gruppo.dbf", testo,
+            {
+                {"V1", "Gruppo uno", "", "voce", "", ""},
+                {"V1a", "tipo del gruppo", "m2", "tipo", "10", ""},
+                {"V10a", "tipo di un gruppo senza voce", "m2", "tipo", "15", ""},
+            });
   // The second record's Mestre price is no number.
   ScriviDbf(dir + "/venezia_prezzo_errato.dbf", testo,
             {
