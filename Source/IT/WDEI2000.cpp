@@ -78,10 +78,15 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     // A line of blanks and TABs is nothing.
     if (std::all_of(campi.begin(), campi.end(), [](const std::string& c) { return TrimTesto(c).empty(); })) continue;
     if (campi.size() == 1) {
-      // A line that is only a code (a word with a digit) is a record with
-      // an empty text; any other one-field line is a title.
+      // A line that is only a code of the list ("D01001": a capital, two
+      // digits, then letters and digits, six to eight in all) is a record
+      // with an empty text; any other one-field line is a title.
       const std::string solo = TrimTesto(campi[0]);
-      if (solo.find(' ') != std::string::npos || solo.find_first_of("0123456789") == std::string::npos) continue;
+      auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+      auto alfanumerico = [&](char c) { return cifra(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+      const bool codice = solo.size() >= 6 && solo.size() <= 8 && solo[0] >= 'A' && solo[0] <= 'Z' && cifra(solo[1]) &&
+                          cifra(solo[2]) && std::all_of(solo.begin(), solo.end(), alfanumerico);
+      if (!codice) continue;
       campi = {solo, ""};
     }
 
