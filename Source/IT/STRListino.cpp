@@ -53,6 +53,23 @@ namespace {
 
 double Percentuale(double x) { return ArrotondaComeFormato("0.2|0", x); }
 
+// A description row and what an item below it takes of it.
+struct Prefisso {
+  std::string lungo, ridotto;
+  std::string codice, codicePad;
+};
+
+// Whether a description row belongs to an item's own branch: its code, or
+// its padded code, starts the item's. A row the order of the padded codes
+// put before the item from another branch lends it no text.
+bool DelRamo(const Prefisso& p, const RigaElenco& r) {
+  auto inizia = [](const std::string& padre, const std::string& figlio) {
+    const std::string a = TrimTesto(padre), b = TrimTesto(figlio);
+    return !a.empty() && a.size() < b.size() && b.compare(0, a.size(), a) == 0;
+  };
+  return inizia(p.codice, r.codice) || inizia(p.codicePad, r.codicePad);
+}
+
 }  // namespace
 
 // The code, article and three descriptions of a row as the options take them.
@@ -86,7 +103,7 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
   const std::vector<RigaElenco> righe = LeggiRighe(db, tabella, ctx);
   ctx.ImpostaMassimo(static_cast<long>(righe.size()));
 
-  std::vector<std::string> prefissiLunghi, prefissiRidotti;
+  std::vector<Prefisso> prefissi;
   // A row of a description level is kept whole until the next row tells
   // whether it heads deeper items or stands alone as an item.
   std::optional<TRecEP> pendente;
@@ -108,8 +125,7 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
     const int lev = r.livello;
     if ((scrittoProfondo && lev != massimo) || (lev == precedente && lev != massimo) ||
         (massimo != precedente && lev < precedente)) {
-      prefissiLunghi.clear();
-      prefissiRidotti.clear();
+      prefissi.clear();
       // A row waiting is written whatever its texts: a row with a code and
       // a price but no text is an item all the same.
       if (lev <= precedente && precedente < massimo && pendente) scriviPendente();
@@ -158,21 +174,30 @@ void LeggiElencoPrezzi(const OpzioniSTR& o, TableSource& db, const std::string& 
     const bool usato = lev >= 0 && lev <= 5 && usati[lev];
     if (usato && lev < massimo) {
       pendente = rec;
-      prefissiLunghi.push_back(TrimTesto(rec.DesEstesa).empty() ? rec.DesRidotta : rec.DesEstesa);
-      if (o.ancheRidotta) prefissiRidotti.push_back(rec.DesRidotta);
+      prefissi.push_back({TrimTesto(rec.DesEstesa).empty() ? rec.DesRidotta : rec.DesEstesa, rec.DesRidotta, r.codice,
+                          r.codicePad});
     } else if (usato && lev == massimo) {
-      std::string estesa;
-      for (const std::string& p : prefissiLunghi) estesa += p + " ";
-      rec.DesEstesa = estesa + rec.DesEstesa;
-      if (o.ancheRidotta) {
-        std::string ridotta;
-        for (const std::string& p : prefissiRidotti) ridotta += p + " ";
-        rec.DesRidotta = ridotta + rec.DesRidotta;
+      std::string estesa, ridotta;
+      for (const Prefisso& p : prefissi) {
+        if (!DelRamo(p, r)) continue;
+        estesa += p.lungo + " ";
+        ridotta += p.ridotto + " ";
       }
+      rec.DesEstesa = estesa + rec.DesEstesa;
+      if (o.ancheRidotta) rec.DesRidotta = ridotta + rec.DesRidotta;
       scrittoProfondo = true;
-      // The description rows above have given their texts to this item:
-      // none of them is written on its own later.
-      pendente.reset();
+      // The row waiting is the last description row read.
+      if (prefissi.empty() || DelRamo(prefissi.back(), r)) {
+        // The description rows above have given their texts to this item:
+        // none of them is written on its own later.
+        pendente.reset();
+      } else if (pendente) {
+        // The description row waiting is of another branch: it heads no
+        // item of its own so far, and is one, written before this row.
+        const TRecEP riga = rec;
+        scriviPendente();
+        rec = riga;
+      }
       ScriviVoce(exp, ctx);
     } else {
       if (lev > massimo && pendente) {

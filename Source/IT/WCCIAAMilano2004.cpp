@@ -551,7 +551,8 @@ class Lettore {
   // The items that follow paragraph `c` take its text `d`; an item among
   // them whose code is not under `c` stands on its own and keeps its own.
   void ScriviSerieVoci(const std::string& c, std::string d) {
-    if (!codPar_.empty() && Occorre(codPar_, v().Cod()) && d != desPar_) d = desPar_ + " " + d;
+    // A paragraph with the open one's own code is no paragraph inside it.
+    if (!codPar_.empty() && codPar_ != c && Occorre(codPar_, v().Cod()) && d != desPar_) d = desPar_ + " " + d;
     bool scritto = false;
     while (v().Tipo() == "V" && !v().Eof()) {
       ScriviVoce(Occorre(c, v().Cod()) ? d : std::string());
@@ -572,7 +573,8 @@ class Lettore {
   void ScriviVoce(const std::string& prefisso) {
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = v().Cod();
-    if (prefisso.empty()) {
+    // A paragraph written as an item is no paragraph of itself: its text once.
+    if (prefisso.empty() || TrimTesto(prefisso) == TrimTesto(v().Desc())) {
       rec.DesEstesa = v().Desc();
     } else {
       const std::string& desc = v().Desc();

@@ -113,9 +113,11 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
       continue;
     }
     // A row without unit and price carries the text of the rows below it;
-    // when no row below it holds its code it is an item of its own.
+    // when no row below it holds its code it is an item of its own. A row
+    // with the same code is no row below it: two records with one code are
+    // two items.
     const std::string& seguente = n + 1 < codici.size() ? codici[n + 1] : std::string();
-    bool descrizione = !dt.empty() && Contiene(seguente, TrimTesto(c));
+    bool descrizione = !dt.empty() && seguente != TrimTesto(c) && Contiene(seguente, TrimTesto(c));
     if (descrizione && Contiene(c, padre) && SenzaUnitaEPrezzo(u, x)) {
       testoSottoPadre = d;
       continue;

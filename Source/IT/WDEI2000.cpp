@@ -1,5 +1,7 @@
 #include "IT/WDEI2000.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "IT/numeroitaliano.h"
@@ -73,7 +75,20 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', campi);
     ++riga;
-    if (campi.size() == 1) continue;
+    // A line of blanks and TABs is nothing.
+    if (std::all_of(campi.begin(), campi.end(), [](const std::string& c) { return TrimTesto(c).empty(); })) continue;
+    if (campi.size() == 1) {
+      // A line that is only a code of the list ("D01001": a capital, two
+      // digits, then letters and digits, six to eight in all) is a record
+      // with an empty text; any other one-field line is a title.
+      const std::string solo = TrimTesto(campi[0]);
+      auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+      auto alfanumerico = [&](char c) { return cifra(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+      const bool codice = solo.size() >= 6 && solo.size() <= 8 && solo[0] >= 'A' && solo[0] <= 'Z' && cifra(solo[1]) &&
+                          cifra(solo[2]) && std::all_of(solo.begin(), solo.end(), alfanumerico);
+      if (!codice) continue;
+      campi = {solo, ""};
+    }
 
     // A chapter row holds no unit and no price: a priced row whose code
     // holds "CAP" is an item.
@@ -123,6 +138,9 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
       unita.clear();
     }
 
+    if (TrimTesto(campi[0]).empty())
+      ctx.Avviso("La riga senza codice \"" + TrimTesto(campi[1]) +
+                 "\" \xE8 scritta come voce senza codice. (" + TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
     rec.Tariffa = campi[0];
     rec.DesEstesa = testo;
     rec.UnMisura = unita;

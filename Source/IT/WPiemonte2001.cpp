@@ -1,6 +1,7 @@
 #include "IT/WPiemonte2001.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "IT/numeroitaliano.h"
 #include "Platform/codepage.h"
@@ -34,6 +35,18 @@ bool Vuoto(const std::string& s) { return TrimTesto(s).empty(); }
 
 bool SoloCifre(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "03" or "03 1.1.1.2": a chapter's two digits, then a code of one word.
+bool PareCodice(const std::string& testo) {
+  const std::string t = TrimTesto(testo);
+  if (t.size() < 2 || !std::isdigit(static_cast<unsigned char>(t[0])) ||
+      !std::isdigit(static_cast<unsigned char>(t[1])))
+    return false;
+  if (t.size() == 2) return true;
+  if (t[2] != ' ' || t.size() == 3) return false;
+  return std::all_of(t.begin() + 3, t.end(),
+                     [](char c) { return c == '.' || std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 std::string NomeFile(const std::string& path) {
@@ -74,20 +87,59 @@ class Lettore {
       if (!campi_.empty() && MinuscoloCp1252(campi_[0]).find("riferimento codice originario:") != std::string::npos)
         continue;
       if (campi_.size() < 4) {
-        // A title or a note passes over; a code with more beside it is a
-        // record cut short, named.
-        if (!Vuoto(Campo(0)) && campi_.size() > 1)
+        // A title or a note passes over; a code with more beside it, or a
+        // code alone, is a record cut short, named.
+        if (!Vuoto(Campo(0)) && (campi_.size() > 1 || PareCodice(Campo(0))))
           Avvisa(TrimTesto(Campo(0)), "la riga ha meno campi di una voce");
+        continue;
+      }
+      // A line of blanks and TABs is nothing.
+      if (std::all_of(campi_.begin(), campi_.end(), [](const std::string& c) { return Vuoto(c); })) continue;
+      // A line with a text and no code and no price goes on with the text
+      // of the record before it.
+      if (Vuoto(Campo(0)) && Vuoto(Campo(1)) && !HaPrezzo()) {
+        Prosegui(TrimTesto(Campo(2)));
         continue;
       }
       GestisciRiga(f);
     }
     // A heading still pending when its chapter ends has no heading after it
     // to write it: it is written as that one would have written it.
+    ScriviInAttesa();
     if (sospesa_.attiva) ScriviSospesa();
+    ScriviInAttesa();
+    ultimaIntestazione_ = false;
   }
 
  private:
+  // A continuation line: after a heading its text joins the heading's (and
+  // the texts of the items below it); after an item or a level, the text of
+  // the item still to be written.
+  void Prosegui(const std::string& testo) {
+    if (ultimaIntestazione_) {
+      testoGruppo_ = TrimTesto(testoGruppo_) + " " + testo;
+      if (sospesa_.attiva) sospesa_.descrizione = TrimTesto(sospesa_.descrizione) + " " + testo;
+    } else if (inAttesa_) {
+      attesa_.DesEstesa = TrimTesto(attesa_.DesEstesa) + " " + testo;
+    }
+  }
+
+  // The item read last is written once no continuation line follows it.
+  void ScriviInAttesa() {
+    if (!inAttesa_) return;
+    inAttesa_ = false;
+    TRecEP& rec = exp_.RecEP;
+    const TRecEP corrente = rec;
+    rec = attesa_;
+    if (attesaAvanza_) {
+      tarivox::ScriviVoce(exp_, ctx_);
+    } else {
+      exp_.ScriviVoceEP(rec);
+      ctx_.VoceScritta();
+    }
+    rec = corrente;
+  }
+
   bool HaPrezzo() const { return !Vuoto(Campo(4)) || !Vuoto(Campo(5)); }
 
   // A run warning on the current line of the file.
@@ -100,12 +152,14 @@ class Lettore {
   std::string PrezzoScelto() const { return TrimTesto(Campo(o_.Euro ? 5 : 4)); }
 
   void GestisciRiga(TextFileReader& f) {
+    ultimaIntestazione_ = false;
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = TrimTesto(Campo(0));
     rec.Articolo = TrimTesto(Campo(1));
     SeparaCodice();
 
     if (!capitoloScritto_) {
+      ScriviInAttesa();
       capitoloScritto_ = true;
       rec.IDSpCap = exp_.AggiungiSuperCapitolo(rec.Tariffa, nomeCapitolo_, nomeCapitolo_);
       rec.IDCap = 0;
@@ -162,6 +216,7 @@ class Lettore {
 
   // A chapter (g = 0) or a sub-chapter, written as an item too.
   void Livello(bool sub) {
+    ScriviInAttesa();
     TRecEP& rec = exp_.RecEP;
     rec.DesEstesa = Campo(2);
     const std::string testo = TrimTesto(rec.DesEstesa);
@@ -209,6 +264,7 @@ class Lettore {
     }
     sospesa_ = {true, rec.Tariffa, rec.Articolo, Campo(2), campi_.size() > 4 ? PrezzoScelto() : std::string(),
                 Campo(3), riga_};
+    ultimaIntestazione_ = true;
   }
 
   // The pending heading, with its own code, text, unit and price.
@@ -260,8 +316,10 @@ class Lettore {
     rec.DesBreve.clear();
     if (campi_.size() > 4) {
       prezzo = PrezzoScelto();
-      if (o_.Euro && campi_.size() < 6 && !Vuoto(Campo(4)) && rec.UnMisura != "%")
-        Avvisa(rec.Tariffa, "la riga non ha la colonna del prezzo in euro, la voce \xE8 scritta con prezzo 0");
+      // A price only in the other currency's column is named.
+      if (Vuoto(prezzo) && !Vuoto(Campo(o_.Euro ? 4 : 5)) && rec.UnMisura != "%")
+        Avvisa(rec.Tariffa, o_.Euro ? "la riga non ha il prezzo in euro, la voce \xE8 scritta con prezzo 0"
+                                    : "la riga non ha il prezzo in lire, la voce \xE8 scritta con prezzo 0");
       // A percentage is printed in one column only.
       if (rec.UnMisura == "%") prezzo = Vuoto(Campo(4)) ? TrimTesto(Campo(5)) : TrimTesto(Campo(4));
       if (!Vuoto(Campo(6))) rec.DesBreve = Campo(6);
@@ -305,12 +363,10 @@ class Lettore {
       rec.Prezzo2 = PrezzoItaliano(t.substr(dopo), rec.Tariffa, dove, ctx_);
     }
     if (TrimTesto(rec.UnMisura) == "g") rec.UnMisura = "gg";
-    if (avanza) {
-      tarivox::ScriviVoce(exp_, ctx_);
-    } else {
-      exp_.ScriviVoceEP(rec);
-      ctx_.VoceScritta();
-    }
+    ScriviInAttesa();
+    attesa_ = rec;
+    attesaAvanza_ = avanza;
+    inAttesa_ = true;
   }
 
   // Each part of the code right-aligned with zeros: two digits for the
@@ -370,6 +426,9 @@ class Lettore {
   bool capitoloScritto_ = false;
   std::string codiceGruppo_, desGruppo_, testoGruppo_;
   Sospesa sospesa_;
+  bool ultimaIntestazione_ = false;
+  TRecEP attesa_;
+  bool attesaAvanza_ = false, inAttesa_ = false;
   bool duePunti_ = false;
 };
 

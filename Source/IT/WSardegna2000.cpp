@@ -1,6 +1,7 @@
 #include "IT/WSardegna2000.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -272,10 +273,18 @@ class Lettore {
 
   // `seguente` is the next record's first line (empty at the end of the
   // file).
-  void ScriviCostoElementare(const std::string& record, std::string& seguente, long riga) {
+  void ScriviCostoElementare(std::string record, std::string& seguente, long riga) {
     {
-      // A line without any separator holds no fields: a title or a note.
-      if (!Contiene(record, kSep)) return;
+      // A line without any separator holds no fields: a title or a note;
+      // unless its first word is a code with a dot, a record cut short: the
+      // code, then the rest as its text.
+      if (!Contiene(record, kSep)) {
+        const std::string t = TrimTesto(record);
+        const size_t blank = t.find(' ');
+        const std::string codice = t.substr(0, blank);
+        if (!CodiceDelListino(codice) || !Contiene(codice, ".")) return;
+        record = codice + kSep + (blank == std::string::npos ? std::string() : TrimTesto(t.substr(blank)));
+      }
       const std::vector<std::string> f = CampiRecord(record);
       if (TrimTesto(f[0]).empty()) {
         // Fields without a code before them: nothing to write them under.
@@ -308,7 +317,9 @@ class Lettore {
       // A record followed by a line whose code has no "." is the parent of
       // the sub-rows that follow; it is not written itself.
       const size_t sep = seguente.find(kSep);
-      const std::string testa = sep == std::string::npos ? std::string() : seguente.substr(0, sep + kSep.size());
+      // (A next line without separator has its first word as its code.)
+      const std::string testa = sep == std::string::npos ? TrimTesto(seguente).substr(0, TrimTesto(seguente).find(' '))
+                                                         : seguente.substr(0, sep + kSep.size());
       if (!Contiene(testa, ".") && !seguente.empty()) {
         padre_ = f[0];
         testoPadre_ = Campo(f, 1);
@@ -435,6 +446,17 @@ class Lettore {
     }
     prezzo = TestoNumero(PrezzoItaliano(prezzo, "[" + codice + "]", Luogo{file_, "", riga, ""}, ctx_));
     if (!espressione.empty() && espressione.back() == '*') espressione.pop_back();
+    // The quantity is a number read the Italian way; one that is no number
+    // is 0 and a warning naming the component.
+    espressione = TrimTesto(espressione);
+    if (!espressione.empty()) {
+      const std::optional<double> q = NumeroItaliano(espressione);
+      if (!q)
+        ctx_.Avviso("La quantit\xE0 \"" + espressione + "\" del componente \"[" + codice +
+                    "]\" non \xE8 un numero: il rigo \xE8 scritto con quantit\xE0 0 (" +
+                    TestoLuogo(Luogo{file_, "", riga, ""}) + ").");
+      espressione = TestoNumero(q.value_or(0));
+    }
     a.righi.push_back({testo, unita, espressione, prezzo, codice});
   }
 

@@ -59,7 +59,7 @@ std::unique_ptr<Table> ApriTabella(const std::string& path) {
 // What the walk back to a record's ancestors needs of every record read.
 struct Antenato {
   long livello = 0;
-  int padre = -1;          // the nearest earlier record one level up, -1 when none
+  int padre = -1;          // the record heading it in its own branch, -1 when none
   std::string estesa;      // the long text without trailing blanks (the short one when it has none)
   std::string succinta;    // the short text trimmed, "|" as blanks
 };
@@ -106,12 +106,11 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
 
   ctx.ImpostaMassimo(dati->RecordCount());
 
-  // The ancestors are looked for on a second cursor ordered by code: the
-  // nearest record one level up is the nearest one before in code order,
-  // whatever the order of the records in the file.
+  // The ancestors are found by code, whatever the order of the records in
+  // the file.
   const size_t n = static_cast<size_t>(dati->RecordCount());
   std::vector<Antenato> antenati(n);
-  std::vector<std::string> chiavi(n), codici(n);
+  std::vector<std::string> codici(n);
   dati->First();
   for (size_t i = 0; i < n && !dati->Eof(); ++i, dati->Next()) {
     Antenato& a = antenati[i];
@@ -123,28 +122,29 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
     if (a.succinta.empty()) a.succinta = TrimTesto(dati->AsText("BREVE"));
     a.succinta = SenzaBarre(a.succinta);
     codici[i] = dati->AsText("CODICEPAD");
-    chiavi[i] = CollationKey(codici[i]);
   }
-  std::vector<int> ordine(n);
-  for (size_t i = 0; i < n; ++i) ordine[i] = static_cast<int>(i);
-  std::stable_sort(ordine.begin(), ordine.end(), [&](int x, int y) {
-    const auto ux = static_cast<size_t>(x), uy = static_cast<size_t>(y);
-    if (chiavi[ux] != chiavi[uy]) return chiavi[ux] < chiavi[uy];
-    return codici[ux] < codici[uy];
-  });
   {
-    // The latest record at each level of the current branch, walking in
-    // code order: a record closes the branches at and below its level, and
-    // its parent is the nearest record of a level above it in its own
-    // branch. A record whose level above is missing thus skips that level,
-    // and never takes a record of another branch.
-    std::map<long, int> ultimo;
-    for (int i : ordine) {
-      Antenato& a = antenati[static_cast<size_t>(i)];
-      auto su = ultimo.lower_bound(a.livello);
-      a.padre = su == ultimo.begin() ? -1 : std::prev(su)->second;
-      ultimo.erase(su, ultimo.end());
-      ultimo[a.livello] = i;
+    // A record's parent is the record whose code is the longest proper
+    // prefix of its own: the ancestors are those of its own branch, a level
+    // the table lacks is skipped and never filled by another branch, and a
+    // level field that disagrees with the code does not move the record.
+    // Of two records with the parent's code, the nearest one before the
+    // record in the table is taken (the first one after it when none is).
+    std::map<std::string, std::vector<int>> perCodice;
+    std::vector<std::string> puliti(n);
+    for (size_t i = 0; i < n; ++i) {
+      puliti[i] = TrimTesto(codici[i]);
+      if (!puliti[i].empty()) perCodice[puliti[i]].push_back(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const std::string& c = puliti[i];
+      for (size_t l = c.size(); l-- > 1 && antenati[i].padre < 0;) {
+        auto t = perCodice.find(c.substr(0, l));
+        if (t == perCodice.end()) continue;
+        const std::vector<int>& stessi = t->second;
+        auto dopo = std::lower_bound(stessi.begin(), stessi.end(), static_cast<int>(i));
+        antenati[i].padre = dopo == stessi.begin() ? stessi.front() : *std::prev(dopo);
+      }
     }
   }
   auto A = [&antenati](int i) -> const Antenato& { return antenati[static_cast<size_t>(i)]; };

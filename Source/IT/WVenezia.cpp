@@ -153,9 +153,13 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
     gruppo = Pulisci(gruppo);
 
     // A "tipo" record takes the group text only under its own group (its
-    // code begins with the group's).
+    // code begins with the group's, and does not go on with the digits of
+    // the group's last number: "V10a" is not under "V1").
     const std::string codiceTrim = TrimTesto(codice);
-    const bool nelGruppo = !codiceGruppo.empty() && codiceTrim.compare(0, codiceGruppo.size(), codiceGruppo) == 0;
+    auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+    const bool nelGruppo = !codiceGruppo.empty() && codiceTrim.compare(0, codiceGruppo.size(), codiceGruppo) == 0 &&
+                           !(codiceTrim.size() > codiceGruppo.size() && cifra(codiceGruppo.back()) &&
+                             cifra(codiceTrim[codiceGruppo.size()]));
     switch (tipo) {
       case Tipo::Voce: rec.DesEstesa = gruppo; break;
       case Tipo::TipoVoce: rec.DesEstesa = nelGruppo ? gruppo + " " + testo : testo; break;

@@ -118,7 +118,9 @@ class Lettore {
       r.prezzo.clear();
     }
     if (InLista(ed_.conDuePunti, t)) r.descrizione += ":";
-    if (InLista(ed_.unitaVuota, t)) r.unita.clear();
+    // The listed row loses its unit to become a parent; with a price of its
+    // own it is an item and keeps it.
+    if (InLista(ed_.unitaVuota, t) && TrimTesto(r.prezzo).empty()) r.unita.clear();
     for (const auto& [errato, giusto] : ed_.codiciCorretti) {
       if (t == errato) {
         r.codice = std::string(giusto);
@@ -134,7 +136,9 @@ class Lettore {
             ? !HaMinuscole(r.descrizione) && !r.descrizione.empty() && r.descrizione[0] == '-' && t.size() > 7 &&
                   !FiniscePerDuePunti(r.descrizione) && Vuoto(r.prezzo)
             : grassetto && !HaMinuscole(r.descrizione) && t.size() > 7 && !FiniscePerDuePunti(r.descrizione) &&
-                  r.unita.empty() && Vuoto(r.prezzo);
+                  r.unita.empty() && Vuoto(r.prezzo) &&
+                  // a code alone is no banner: a banner repeats a text
+                  !Vuoto(r.descrizione);
     if (banner) return LeggiCome(riga + 1, false).SoloDescrizione() ? riga + 2 : riga + 1;
 
     if (grassetto) {

@@ -48,8 +48,9 @@ TEST(CCIAAFerrara2013, LivelliPadriEVoci) {
       "IDSbCap=1",
       "VoceEP 8 Tariffa=\"C.05.01.02.01\" DesEstesa=\"Tubo in acciaio zincato\" UnMisura=\"m\" Prezzo1=7.5 "
       "IDSpCap=1 IDCap=1 IDSbCap=1",
-      // Listed to lose its unit; priced, it is an item without one.
-      "VoceEP 9 Tariffa=\"D.09.04.01.10\" DesEstesa=\"Maggiorazione\" Prezzo1=4 IDSpCap=1 IDCap=1 IDSbCap=1",
+      // Listed to lose its unit; priced, it is an item and keeps it.
+      "VoceEP 9 Tariffa=\"D.09.04.01.10\" DesEstesa=\"Maggiorazione\" UnMisura=\"cad\" Prezzo1=4 IDSpCap=1 IDCap=1 "
+      "IDSbCap=1",
       "VoceEP 10 Tariffa=\"B.10.01.01.01\" DesEstesa=\"Serramenti: in legno\" UnMisura=\"m\\xB2\" Prezzo1=150 "
       "IDSpCap=1 IDCap=1 IDSbCap=1",
       // A bold italic code is no heading.

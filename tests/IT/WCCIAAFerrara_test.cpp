@@ -57,6 +57,18 @@ TEST(CCIAAFerrara2011, DieciDescrizioniVuoteInTestaNessunaRiga) {
                    "DatiGenerali DesTarif=\"Prezzario C.C.I.A.A. Ferrara\""}));
 }
 
+// A row holding only its code, in an edition where every row counts as
+// bold, is no banner heading passed over in silence: a warning names it.
+TEST(CCIAAFerrara2011, RigaDelSoloCodiceAvvisata) {
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(Leggi2011, test::Dato("ferrara2011_solo_codice.xls"), "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"A.01.02.03.01\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=10",
+                   "VoceEP 3 Tariffa=\"A.01.02.03.03\" DesEstesa=\"Scavo con mezzi\" UnMisura=\"m3\" Prezzo1=11"}));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"A.01.02.03.02\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 4"), std::string::npos) << avvisi[0];
+}
+
 // The text of an item that goes on in the next row: that row's text is
 // trimmed, never stripped of the blanks between its words.
 TEST(CCIAAFerrara2011, TestoCheSegueTrimmato) {

@@ -292,6 +292,19 @@ TEST(CCIAAMilano2004, OgniParagrafoIlSuoTesto) {
         "IDCap=2",
         "VoceEP 3 Tariffa=\"A010201A\" DesEstesa=\"Muratura in mattoni pieni:  spessore 12 cm\" UnMisura=\"m2\" "
         "Prezzo1=30 IDSpCap=1 IDCap=2"}},
+      // A paragraph code given twice: the second record's items take its
+      // text alone, not both.
+      {"paragrafo_ripetuto",
+       {"VoceEP 2 Tariffa=\"A010101A\" DesEstesa=\"Paragrafo uno:  voce a\" UnMisura=\"m3\" Prezzo1=1 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A010101B\" DesEstesa=\"Paragrafo uno ripetuto:  voce b\" UnMisura=\"m3\" Prezzo1=2 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      // A paragraph whose records the list cannot place is an item with its
+      // text once.
+      {"paragrafo_senza_voci_collocabili",
+       {"VoceEP 2 Tariffa=\"A010102\" DesEstesa=\"Paragrafo due:\" IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A0101021\" DesEstesa=\"voce codice 8 cifre\" UnMisura=\"m3\" Prezzo1=5 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1"}},
       // A paragraph with its own price and nothing under it is an item; the
       // next paragraph's items do not take its text.
       {"paragrafo_con_prezzo",

@@ -86,6 +86,33 @@ TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
   EXPECT_NE(avvisi[2].find("\"A.01.04.9\""), std::string::npos) << avvisi[2];
 }
 
+// A row without unit and price followed by a priced row with its own code is
+// no parent of it: two records with one code are two items, each with its
+// own text.
+TEST(ReggioEmilia2010, DueRigheConUnCodiceSonoDueVoci) {
+  const std::string script =
+      "CREATE TABLE LISTINO_LISRE10 (CODICE TEXT, ESTESA TEXT, UM TEXT, PREZZO DOUBLE);"
+      "INSERT INTO LISTINO_LISRE10 VALUES ('D', 'OPERE MURARIE', NULL, NULL), ('D.01', 'Murature', NULL, NULL),"
+      "  ('D.01.01', 'Murature in laterizio', NULL, NULL),"
+      "  ('D.01.01.01', 'Muratura di mattoni pieni', NULL, 0), ('D.01.01.01.a', 'spessore 12 cm', 'm2', 45.5),"
+      "  ('D.01.01.02', 'Muratura di mattoni forati', NULL, 0),"
+      "  ('D.01.01.02', 'Tramezzo in laterizio forato', 'm2', 22.4);";
+  std::vector<std::string> avvisi;
+  EXPECT_EQ(test::Traccia(
+                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
+                  std::unique_ptr<TableSource> db = OpenSqliteScript(s);
+                  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, *db, exp, ctx);
+                },
+                script, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"D.01.01.01.a\" DesEstesa=\"Muratura di mattoni pieni spessore 12 cm\" "
+                   "UnMisura=\"m2\" Prezzo1=45.5 IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 3 Tariffa=\"D.01.01.02\" DesEstesa=\"Muratura di mattoni forati\" IDSpCap=1 IDCap=1 "
+                   "IDSbCap=1",
+                   "VoceEP 4 Tariffa=\"D.01.01.02\" DesEstesa=\"Tramezzo in laterizio forato\" UnMisura=\"m2\" "
+                   "Prezzo1=22.4 IDSpCap=1 IDCap=1 IDSbCap=1"}));
+  EXPECT_TRUE(avvisi.empty()) << avvisi.front();
+}
+
 TEST(ReggioEmilia2010, TabellaOColonneMancantiSonoUnErrore) {
   struct Caso {
     const char* nome;

@@ -142,6 +142,27 @@ TEST(Dei2000, RigheConCodiceOPrezzoScritte) {
                   }));
 }
 
+// A line that is only a code is a record with an empty text; a line of TABs
+// only is nothing; a priced row without a code is written and named.
+TEST(Dei2000, RigheSoloCodiceOSenzaCodice) {
+  Righe avvisi;
+  Righe voci = test::Traccia(Leggi,
+                             test::FileTemporaneo("dei.txt", {"CAP. 1\tScavi", "D01001", "\tRiga senza codice\tm\t3,00",
+                                                              "D01002\tGruppo uno", "D01002a\tfiglio a\tm\t1,00",
+                                                              "\t\t\t", "D0100Z9", "solo", "D01003\tSpazio\tm\t2,00"}),
+                             "VoceEP", &avvisi);
+  EXPECT_EQ(voci, (Righe{
+                      "VoceEP 2 Tariffa=\"D01001\" DesEstesa=\"Scavi\"",
+                      "VoceEP 3 DesEstesa=\"Scavi Riga senza codice\" UnMisura=\"m\" Prezzo1=3",
+                      "VoceEP 4 Tariffa=\"D01002a\" DesEstesa=\"Scavi Gruppo uno figlio a\" UnMisura=\"m\" Prezzo1=1",
+                      "VoceEP 5 Tariffa=\"D0100Z9\" DesEstesa=\"Scavi\"",
+                      "VoceEP 6 Tariffa=\"D01003\" DesEstesa=\"Scavi Spazio\" UnMisura=\"m\" Prezzo1=2",
+                  }));
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_NE(avvisi[0].find("\"Riga senza codice\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 3"), std::string::npos) << avvisi[0];
+}
+
 TEST(Dei2000, SostituisceYAccentataConIlDiametro) {
   auto tabella = TabSostituzioniDei2000();
   ASSERT_EQ(tabella.size(), 1u);

@@ -80,6 +80,26 @@ TEST(Marche2002, PrezziComeTesto) {
   EXPECT_NE(avvisi[0].find("Campo: PREZZO"), std::string::npos) << avvisi[0];
 }
 
+// A sub-item takes the text of the parent row open before it only when its
+// code lies under that parent's; one whose parent row is missing keeps its
+// own text.
+TEST(Marche2002, SottovoceSenzaIlSuoPadre) {
+  const std::string script =
+      "CREATE TABLE ELPREZZI (COD TEXT, DESCRIZIONE TEXT, UNM TEXT, PREZZO TEXT);"
+      "INSERT INTO ELPREZZI VALUES ('0201.001', 'Muratura in mattoni pieni', '', ''),"
+      "('0201.001.01', 'spessore 12 cm', 'm2', '40'), ('0201.003.01', 'Tinteggiatura, sovrapprezzo', 'm2', '3');";
+  Righe voci = test::Traccia(
+      [&](const std::string&, TExportLivelli& exp, ContestoConversione& ctx) {
+        std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+        LeggiPrezzarioMarche2002(OpzioniMarche2002{}, *db, exp, ctx);
+      },
+      "", "VoceEP");
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"0201.001.01\" DesEstesa=\"Muratura in mattoni pieni spessore 12 cm\" "
+                         "UnMisura=\"m2\" Prezzo1=40",
+                         "VoceEP 3 Tariffa=\"0201.003.01\" DesEstesa=\" Tinteggiatura, sovrapprezzo\" UnMisura=\"m2\" "
+                         "Prezzo1=3"}));
+}
+
 TEST(Marche2002, PulizieDellaDescrizione) {
   EXPECT_EQ(PulisciDescrizioneMarche("a" + std::string(11, '\xA0') + "b"), "a  b");
   EXPECT_EQ(PulisciDescrizioneMarche("a" + std::string(9, '\xA0') + "b\r\nc"), "a b c");

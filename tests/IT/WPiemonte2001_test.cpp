@@ -199,6 +199,16 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
        {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" IDSpCap=1",
         "VoceEP 4 Tariffa=\"03.01.001.001.002\" DesEstesa=\"Tramezzo\" UnMisura=\"m2\" Prezzo1=15.49 IDSpCap=1"},
        {"euro"}},
+      {"euro vuoto",
+       "03 1.1.1.7\t\tLire\tm2\tL. 1.500\t\t\r\n",
+       true,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.007\" DesEstesa=\"Lire\" UnMisura=\"m2\" IDSpCap=1"},
+       {"\"03 1.1.1.7\": la riga non ha il prezzo in euro"}},
+      {"lire vuoto",
+       "03 1.1.1.7\t\tEuro\tm2\t\t12,50\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.007\" DesEstesa=\"Euro\" UnMisura=\"m2\" IDSpCap=1"},
+       {"\"03 1.1.1.7\": la riga non ha il prezzo in lire"}},
       {"intestazione con prezzo e voci",
        "03 1.1.1\t\tIntonaci\tm2\t3.000\t\t\r\n"
        "03 1.1.1.1\t\tcivile\tm2\t4.000\t\t\r\n",
@@ -221,6 +231,44 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
        false,
        {"VoceEP 3 Tariffa=\"03.01.001.001.002\" DesEstesa=\"Tramezzo\" UnMisura=\"m2\" Prezzo1=30000 IDSpCap=1"},
        {"\"03 1.1.1.1\""}},
+      {"codice solo",
+       "03 1.1.1.1\t\tMuratura\tm2\t4.000\t\t\r\n"
+       "03 1.1.1.2\r\n"
+       "03 1.1.1.3\t\tDopo\tm2\t3.000\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" Prezzo1=4000 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.001.003\" DesEstesa=\"Dopo\" UnMisura=\"m2\" Prezzo1=3000 IDSpCap=1"},
+       {"\"03 1.1.1.2\""}},
+      // Lines without code go on with the text of the heading or item before
+      // them; a line of TABs only is nothing.
+      {"righe di seguito",
+       "03 1.1.3\t\tVoce lunga\t\t\t\t\r\n"
+       "\t\tseconda riga\t\t\t\t\r\n"
+       "\t\tterza riga 3,50 m\t\t\t\t\r\n"
+       "\t\t\t\t\t\t\r\n"
+       "03 1.1.3.1\t\tfiglio\tm2\t10.000\t\t\r\n"
+       "\t\tdi seguito\t\t\t\t\r\n"
+       "03 1.1.3.2\t\taltro\tm2\t2.000\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.003.001\" DesEstesa=\"Voce lunga seconda riga terza riga 3,50 m figlio di "
+        "seguito\" UnMisura=\"m2\" Prezzo1=10000 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.003.002\" DesEstesa=\"Voce lunga seconda riga terza riga 3,50 m altro\" "
+        "UnMisura=\"m2\" Prezzo1=2000 IDSpCap=1"},
+       {}},
+      // Chapter 15 reads the line after a heading as its text: the lines
+      // without code after that one go on with it too.
+      {"capitolo 15",
+       "15\t\tIMPIANTI\t\t\t\t\r\n"
+       "15 1.1\t\tImpianti elettrici\t\t\t\t\r\n"
+       "15 1.1.1\t\tCavo riga uno\t\t\t\t\r\n"
+       "\t\triga due\t\t\t\t\r\n"
+       "\t\triga tre\t\t\t\t\r\n"
+       "15 1.1.1.1\t\tfiglio\tm\t7.000\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"15\" DesEstesa=\"IMPIANTI\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Impianti elettrici Cavo riga uno riga due riga tre "
+        "figlio\" UnMisura=\"m\" Prezzo1=7000 IDSpCap=1 IDCap=1"},
+       {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

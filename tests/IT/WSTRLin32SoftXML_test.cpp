@@ -197,6 +197,40 @@ TEST(STRLin32SoftXML, DescrizioneUsataNonRiscritta) {
   EXPECT_NE(exp.Righe("VoceEP")[2].find("DesEstesa=\"Testata voce\""), std::string::npos);
 }
 
+// A row whose padded code sorts it after a description row of another
+// branch takes none of its text; that row, heading no item, is one.
+TEST(STRLin32SoftXML, RigaFuoriRamoNonPrendeTestiAltrui) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE LISTINO_UML1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);"
+      "CREATE TABLE LISTINO_LIS1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, "
+      "ESTESA TEXT, UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
+      "INSERT INTO LISTINO_LIS1 VALUES ('A', '01', 0, 'A', '', 'Demolizioni', '', 0, NULL, 0),"
+      "('A.1', '01.01', 1, 'A.1', '', 'Demolizione di murature', '', 0, NULL, 0),"
+      "('A.1.1', '01.01.001', 2, 'A.1.1', '', 'in mattoni', 'm3', 95, NULL, 0),"
+      "('B', '02', 0, 'B', '', 'Tinteggiature', '', 0, NULL, 0),"
+      "('B.1', '02.01', 1, 'B.1', '', 'Smalto su opere in ferro', 'm2', 14.8, NULL, 0),"
+      "('A.1.2', '09.09.002', 2, 'A.1.2', '', 'in calcestruzzo armato', 'm3', 180, NULL, 0);");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"documento", "1"}, {"livelli", "2,3"}}), d);
+  TExportTraccia exp;
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+  Righe voci;
+  for (const std::string& r : exp.Righe("VoceEP")) {
+    const size_t e = r.find("DesEstesa=");
+    voci.push_back(r.substr(0, r.find(" Articolo")) + " " + r.substr(e, r.find(" Data=") - e));
+  }
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"A\" DesEstesa=\"Demolizioni\"",
+                         "VoceEP 3 Tariffa=\"A.1.1\" DesEstesa=\"Demolizione di murature in mattoni\" "
+                         "UnMisura=\"m3\" Prezzo1=95",
+                         "VoceEP 4 Tariffa=\"B\" DesEstesa=\"Tinteggiature\"",
+                         "VoceEP 5 Tariffa=\"B.1\" DesEstesa=\"Smalto su opere in ferro\" UnMisura=\"m2\" "
+                         "Prezzo1=14.8",
+                         "VoceEP 6 Tariffa=\"A.1.2\" DesEstesa=\"in calcestruzzo armato\" UnMisura=\"m3\" "
+                         "Prezzo1=180"}));
+}
+
 // data/str_livelli.sql: a description row that heads no item of the
 // deepest level is written, before a deeper row as before a shallower one,
 // also when it has a code and a price but no text; a character 31 is a blank.

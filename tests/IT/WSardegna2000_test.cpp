@@ -56,7 +56,7 @@ TEST(Sardegna2000, CostiElementariEAnalisi) {
       "VoceEP 11 Tariffa=\"B0201\" DesEstesa=\"MALTE\" IDSpCap=2 IDCap=3",
       // A written component refers to its item and carries its quantity;
       // another one is a row of its own; a keyword has the empty code.
-      "RigoAnalisi Tipo=1 IDEP=3 Qt=\"2,5\"",
+      "RigoAnalisi Tipo=1 IDEP=3 Qt=\"2.5\"",
       "RigoAnalisi IDEP=-2 Descrizione=\"[X.9999] Cemento\" Misura=\"q\" Qt=\"3\" Prezzo=\"12000\"",
       "RigoAnalisi IDEP=-2 Descrizione=\"[]TRASPORTO\"",
       "VoceEP 12 Tariffa=\"B.02.1\" DesEstesa=\"Malta cementizia dosata a 300 kg\" UnMisura=\"m3\" Prezzo1=75000 "
@@ -68,7 +68,7 @@ TEST(Sardegna2000, CostiElementariEAnalisi) {
       "SuperCapitolo 3 Codice=\"D\" DesSintetica=\"\" DesEstesa=\"LAVORAZIONI FINITE\"",
       "Capitolo 4 Codice=\"D0301\" DesSintetica=\"\" DesEstesa=\"SCAVI\"",
       "VoceEP 15 Tariffa=\"D0301\" DesEstesa=\"SCAVI\" IDSpCap=3 IDCap=4",
-      "RigoAnalisi Tipo=1 IDEP=12 Qt=\"0,1\"",
+      "RigoAnalisi Tipo=1 IDEP=12 Qt=\"0.1\"",
       "VoceEP 16 Tariffa=\"D.03.0001\" DesEstesa=\"Scavo a sezione aperta in terreno di qualsiasi natura\" "
       "UnMisura=\"m3\" Prezzo1=30000 IDSpCap=3 IDCap=4 Analisi=1",
       // The file C01.txt is passed over.
@@ -177,6 +177,23 @@ TEST(Sardegna2000, OgniRecordScrittoOAvvisato) {
         "RigoAnalisi IDEP=-2 Descrizione=\"[Z.2] Ghiaia\" Misura=\"m3\" Qt=\"2\" Prezzo=\"1250.5\"",
         "VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" UnMisura=\"m3\" Prezzo1=12.5 IDSpCap=1 IDCap=1 Analisi=1"},
        {{"\"n.d.\"", "[Z.1]", "Riga: 5"}}},
+      {"record di un solo campo", "A0101 NOLI.txt",
+       {"A.0101\xA7Operaio\xA7ora\xA7" "25.000", "A.0600", "A.0700 Sabbia lavata", "A.0800\xA7Ghiaia\xA7m3\xA7" "1.000"},
+       {"VoceEP 3 Tariffa=\"A.0101\" DesEstesa=\"Operaio\" UnMisura=\"ora\" Prezzo1=25000 " + vA,
+        "VoceEP 4 Tariffa=\"A.0600\" " + vA, "VoceEP 5 Tariffa=\"A.0700\" DesEstesa=\"Sabbia lavata\" " + vA,
+        "VoceEP 6 Tariffa=\"A.0800\" DesEstesa=\"Ghiaia\" UnMisura=\"m3\" Prezzo1=1000 " + vA},
+       {}},
+      // Quantities are numbers read the Italian way, also in an expression;
+      // one that is no number is 0 and a warning.
+      {"quantit\xE0 dei componenti", "B0101 PROVA.txt",
+       {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "2,5\xA7\xA7" "10", "[Z.2] Ghiaia",
+        "\xA7m3\xA7n.d.\xA7\xA7" "20", "[Z.3] Acqua", "\xA7" "espr: 1.250*l\xA7x\xA7" "5",
+        "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7", "\xA7unit\xE0 di misura dell'analisi: m3"},
+       {"RigoAnalisi IDEP=-2 Descrizione=\"[Z.1] Sabbia\" Misura=\"m3\" Qt=\"2.5\" Prezzo=\"10\"",
+        "RigoAnalisi IDEP=-2 Descrizione=\"[Z.2] Ghiaia\" Misura=\"m3\" Qt=\"0\" Prezzo=\"20\"",
+        "RigoAnalisi IDEP=-2 Descrizione=\"[Z.3] Acqua\" Misura=\"l\" Qt=\"1250\" Prezzo=\"5\"",
+        "VoceEP 3 Tariffa=\"B.01.1\" DesEstesa=\"Prima\" UnMisura=\"m3\" Prezzo1=7 IDSpCap=1 IDCap=1 Analisi=1"},
+       {{"\"n.d.\"", "[Z.2]", "quantit\xE0", "Riga: 7"}}},
       {"analisi senza righe di prezzo e unit\xE0 prima della seguente", "B0101 PROVA.txt",
        {"B.01", "1)\xA7Prima", "\xA7 -", "[Z.1] Sabbia", "\xA7m3\xA7" "1\xA7\xA7" "10", "2)\xA7Seconda", "\xA7 -",
         "\xA7PREZZO DA APPLICARE\xA7\xA7" "7\xA7", "\xA7unit\xE0 di misura dell'analisi: m3"},

@@ -164,6 +164,39 @@ TEST(Telecom2000, RamoSenzaLivelloNonPrendeTestiAltrui) {
                      "Pluviale\" DesEstesa=\"Pluviali Pluviale in rame \" UnMisura=\"metro lineare\" Prezzo1=-2.5");
 }
 
+// The ancestors are those of the record's own code: a record takes no text of
+// another branch, of a later record sharing its parent's code, or of a record
+// whose level field disagrees with its code.
+TEST(Telecom2000, GliAntenatiSonoQuelliDelProprioCodice) {
+  struct Caso {
+    const char* codice;
+    const char* ridotta;  // with "Somma descrizione"
+    const char* estesa;
+  } casi[] = {
+      // The second "010101" comes after it: its parent is the one before.
+      {"01010101", "Idrici Tubi Negativo", "Tubazioni in acciaio Tubo con prezzo negativo "},
+      {"01010103", "Idrici Tubi Livello errato", "Tubazioni in acciaio Codice di quarto livello con LIVELLO 3 "},
+      {"010101", "Idrici Tubi bis", "Stesso codice del padre "},
+      // After the second "010101": that one; "01010103" (level 3) is no parent of it.
+      {"01010104", "Idrici Tubi bis Dopo doppio", "Stesso codice del padre Figlio dopo padre doppio "},
+      // No "010999": "010901" before it in code order is another branch.
+      {"01099901", "Senza figli Orfano", "Voce senza padre livello 3 "},
+      {"02010101", "Orfano due", "Voce senza padri "},
+  };
+  Righe voci = test::Traccia(Lettore(true), test::Dato("telecom_padri.db") + ";" + test::Dato("unita.db"), "VoceEP");
+  ASSERT_EQ(voci.size(), 11u);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const std::string tariffa = std::string("Tariffa=\"") + c.codice + "\"";
+    const std::string atteso = tariffa + " Articolo=\"" + c.codice + "\" DesRidotta=\"" + c.ridotta +
+                               "\" DesEstesa=\"" + c.estesa + "\"";
+    auto v = std::find_if(voci.begin(), voci.end(), [&](const std::string& r) {
+      return r.find(atteso) != std::string::npos;
+    });
+    EXPECT_NE(v, voci.end()) << ::testing::PrintToString(voci);
+  }
+}
+
 TEST(Telecom2000, AnnullamentoFermaLaLettura) {
   ProprietarioExportStandard proprietario;
   TExportTraccia exp(&proprietario);

@@ -130,6 +130,18 @@ TEST(Venezia, OgniRecordConCodiceOPrezzoScritto) {
   EXPECT_NE(ctx.Avvisi()[0].find("Riga: 2, Campo: PREZZO_ME"), std::string::npos) << ctx.Avvisi()[0];
 }
 
+// A "tipo" takes the text of the group its code lies under, not of a group
+// whose code is only the first digits of another number.
+TEST(Venezia, TipoSoloSottoIlProprioGruppo) {
+  EXPECT_EQ(Traccia(test::Dato("venezia_gruppo.dbf")),
+            (Righe{"ApriDocumento Tipo=0 Ricalcolo=0",
+                   "VoceEP 2 Tariffa=\"V1a\" DesRidotta=\"Gruppo uno tipo del gruppo\" DesEstesa=\"Gruppo uno tipo del "
+                   "gruppo\" UnMisura=\"m2\" Prezzo1=10",
+                   "VoceEP 3 Tariffa=\"V10a\" DesRidotta=\"tipo di un gruppo senza voce\" DesEstesa=\"tipo di un gruppo "
+                   "senza voce\" UnMisura=\"m2\" Prezzo1=15",
+                   "ValoreDG DGAnalisi SpeseUtili=\"-1\"", "DatiGenerali DesTarif=\"Prezzario Venezia - Mestre\""}));
+}
+
 TEST(Venezia, TabellaNonLeggibileOSenzaICampiEUnErrore) {
   std::string cartella = test::CartellaTemporanea("venezia");
   {

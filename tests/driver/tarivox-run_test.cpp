@@ -188,8 +188,8 @@ TEST(TarivoxRun, Ferrara2013ScriveLivelliEVoci) {
   std::vector<std::string> voci = Voci(doc);
   ASSERT_EQ(voci.size(), 10u);
   EXPECT_EQ(voci.front(), "2|A.01.02.01.01|Scavo a mano|m³|10|1|1|1");
-  // A priced row listed to lose its unit is an item without one.
-  EXPECT_EQ(voci[7], "9|D.09.04.01.10|Maggiorazione||4|1|1|1");
+  // A priced row listed to lose its unit is an item and keeps it.
+  EXPECT_EQ(voci[7], "9|D.09.04.01.10|Maggiorazione|cad|4|1|1|1");
   EXPECT_EQ(voci.back(), "11|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0");
   // ID, code, short and long text of each level record.
   auto livelli = [&](const std::string& lista) {

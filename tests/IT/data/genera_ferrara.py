@@ -102,6 +102,14 @@ scrivi_2011("ferrara2011_prezzo_nd.xls", [
     ("A.01.01.01.01", "Scavo", "m3", "n.d. €"),            # no number; the euro sign is the cell's
 ])
 
+# A row holding only its code is no banner heading (those have a text): no
+# rule places it, a warning names it.
+scrivi_2011("ferrara2011_solo_codice.xls", [
+    ("A.01.02.03.01", "Scavo a mano", "m3", "10"),
+    ("A.01.02.03.02", "", "", ""),                             # a code alone
+    ("A.01.02.03.03", "Scavo con mezzi", "m3", "11"),
+])
+
 RIGHE_2008 = [
     ("A", "OPERE EDILI", "", ""),                             # super-chapter ...
     ("", "Opere edili e affini", "", ""),                     # ... with this long text

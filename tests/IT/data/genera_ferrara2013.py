@@ -72,7 +72,7 @@ scrivi("ferrara2013.xls", [
     ("B.06.03.05.01", "Voce senza prezzo", "", ""),               # listed: unit "-", price 0
     ("C.05.01.02.01", "Tubo in acciaio", "m", "7,5"),             # listed: text goes on ...
     ("", "zincato", "", ""),                                      # ... in this row
-    ("D.09.04.01.10", "Maggiorazione", "cad", "4"),               # listed: loses its unit, an item without one
+    ("D.09.04.01.10", "Maggiorazione", "cad", "4"),               # listed to lose its unit; priced: an item with it
     ("B.10.01.01", "Serramenti", "", ""),                         # listed parent, colon added
     ("B.10.01.01.01", "in legno", "m\u00b2", "150"),              # item under it
     ("Z", "NOTA", "", "", GRASSETTO_CORSIVO),                     # bold italic: not a heading

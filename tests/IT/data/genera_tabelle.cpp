@@ -138,6 +138,14 @@ void TabelleVenezia(const std::string& dir) {
                 {"V06a", "lavata", "m3", "tipo", "35", ""},
                 {"W01", "Ghiaia", "m3", "tipo", "20", ""},                  // not of the group: its own text
             });
+  // A group's code that only begins another number ("V1", "V10a") heads
+  // no item of it.
+  ScriviDbf(dir + "/venezia_gruppo.dbf", testo,
+            {
+                {"V1", "Gruppo uno", "", "voce", "", ""},
+                {"V1a", "tipo del gruppo", "m2", "tipo", "10", ""},
+                {"V10a", "tipo di un gruppo senza voce", "m2", "tipo", "15", ""},
+            });
   // The second record's Mestre price is no number.
   ScriviDbf(dir + "/venezia_prezzo_errato.dbf", testo,
             {
@@ -318,6 +326,25 @@ void TabelleMilanoCasi(const std::string& dir) {
               {"A010102", "m2", "14", "", "", "", "", ""},
               {"A010103A", "t", "15", "", "", "", "", ""},
               {"A010103B", "t", "16", "", "", "", "", ""}});
+  // One paragraph code twice, each record with its own items: each
+  // paragraph's items take that paragraph's text alone.
+  CasoMilano(dir, "paragrafo_ripetuto",
+             {{"A0101", "SCAVI", "P"},
+              {"A010101", "Paragrafo uno:", "P"},
+              {"A010101A", "a) voce a", "V"},
+              {"A010101", "Paragrafo uno ripetuto:", "P"},
+              {"A010101B", "b) voce b", "V"}},
+             {{"A010101A", "m3", "1", "", "", "", "", ""}, {"A010101B", "m3", "2", "", "", "", "", ""}});
+  // A paragraph whose only records have no kind the list places: written
+  // as an item, its text once.
+  CasoMilano(dir, "paragrafo_senza_voci_collocabili",
+             {{"A0101", "SCAVI", "P"},
+              {"A010102", "Paragrafo due:", "P"},
+              {"A010102A", "a) senza tipo", ""},
+              {"A010102B", "b) tipo ignoto", "X"},
+              {"A0101021", "voce codice 8 cifre", "V"}},
+             {{"A010102A", "m3", "3", "", "", "", "", ""}, {"A010102B", "m3", "4", "", "", "", "", ""},
+              {"A0101021", "m3", "5", "", "", "", "", ""}});
   // A paragraph, its item, then a paragraph inside it with its own items.
   CasoMilano(dir, "paragrafo_dentro_paragrafo",
              {{"A0102", "Muratura", "P"},
@@ -457,6 +484,22 @@ void TabelleTelecom(const std::string& dir) {
                  {"01020101", "4", "Grondaia", "", "Grondaia in rame", "21", "M"},
                  {"010203", "3", "Pluviali", "", "Pluviali", "", ""},
                  {"01020301", "4", "Pluviale", "", "Pluviale in rame", "-2.5", "M"}});
+  // Ancestors by code: two records with one parent code, the children read
+  // before the second of them; a record whose level disagrees with its code;
+  // a record whose level-3 code is missing after another level-3 record; a
+  // record with no ancestor at all.
+  ScriviParadox(dir + "/telecom_padri.db", colonne,
+                {{"01", "1", "Impianti", "", "Impianti telefonici", "", ""},
+                 {"0101", "2", "Idrici", "", "Impianti idrici", "", ""},
+                 {"010101", "3", "Tubi", "", "Tubazioni in acciaio", "", ""},
+                 {"01010101", "4", "Negativo", "", "Tubo con prezzo negativo", "-2.5", "M"},
+                 {"01010103", "3", "Livello errato", "", "Codice di quarto livello con LIVELLO 3", "5", "M"},
+                 {"010101", "3", "Tubi bis", "", "Stesso codice del padre", "6", "M"},
+                 {"01010104", "4", "Dopo doppio", "", "Figlio dopo padre doppio", "7", "M"},
+                 {"0109", "2", "Senza figli", "", "Capitolo con prezzo", "20", "M"},
+                 {"010901", "3", "Terzo", "", "Voce terzo livello", "21", "M"},
+                 {"01099901", "4", "Orfano", "", "Voce senza padre livello 3", "22", "M"},
+                 {"02010101", "4", "Orfano due", "", "Voce senza padri", "23", "M"}});
   ScriviParadox(dir + "/unita.db", {{"CODICE", pxfAlpha, 4}, {"DESCR", pxfAlpha, 20}},
                 {{"M", "Metro#lineare"}, {"N.", "N."}, {"MQ", "METRI QUADRI"}});
 }

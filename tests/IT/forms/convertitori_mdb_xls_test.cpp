@@ -124,8 +124,8 @@ TEST_F(ConvertitoriMdbXlsTest, Ferrara2013DallaFormAlDocumento) {
                 "6|A.01.02.05.01|Oneri di sicurezza ( Percentuale del 3 % )|0|0|1|1|1",
                 "7|B.06.03.05.01|Voce senza prezzo|-|0|1|1|1",
                 "8|C.05.01.02.01|Tubo in acciaio zincato|m|7.5|1|1|1",
-                // Listed to lose its unit; priced, it is an item without one.
-                "9|D.09.04.01.10|Maggiorazione||4|1|1|1",
+                // Listed to lose its unit; priced, it is an item and keeps it.
+                "9|D.09.04.01.10|Maggiorazione|cad|4|1|1|1",
                 "10|B.10.01.01.01|Serramenti: in legno|m\xC2\xB2|150|1|1|1",
                 "11|B.01.01.01.01|Tubo in rame|m|3.25|2|0|0",
             }));
