@@ -105,7 +105,17 @@ class LettoreUdine {
   // The price of the chosen column, read by the one Italian price routine.
   double Prezzo(const RigaUdine& riga) {
     const std::string& testo = o_.Lire ? riga.campi[4] : riga.campi[5];
-    return PrezzoItaliano(testo, riga.campi[0], Luogo{sorgente_, "", riga.numero, o_.Lire ? "lire" : "euro"}, ctx_);
+    const std::string altro = TrimTesto(o_.Lire ? riga.campi[5] : riga.campi[4]);
+    const Luogo dove{sorgente_, "", riga.numero, o_.Lire ? "lire" : "euro"};
+    // A price only in the other currency's column is not this run's price,
+    // but it is not passed over in silence.
+    if (TrimTesto(testo).empty() && !altro.empty()) {
+      ctx_.Avviso(std::string("Il prezzo in ") + (o_.Lire ? "lire" : "euro") + " della voce \"" + TrimTesto(riga.campi[0]) +
+                  "\" \xE8 vuoto, ma la riga ha il prezzo \"" + altro + "\" in " + (o_.Lire ? "euro" : "lire") +
+                  ": la voce \xE8 scritta con prezzo 0. (" + TestoLuogo(dove) + ")");
+      return 0;
+    }
+    return PrezzoItaliano(testo, riga.campi[0], dove, ctx_);
   }
 
   void Imposta(const RigaUdine& riga) {
