@@ -244,11 +244,24 @@ class LettoreBolzano {
   }
 
   void Gruppo() {
+    // The group's number stands on its own line, as on its items' lines.
+    const std::string numero = Car(riga_, 3, 2);
     Testi t = LeggiTestiRecord();
-    codiceGruppo_ = codiceSubCapitolo_ + "." + Car(riga_, 3, 2);
+    codiceGruppo_ = codiceSubCapitolo_ + "." + numero;
     gruppoPrima_ = TestoColonna(t, 1);
     gruppoSeconda_ = TestoColonna(t, 2);
     gruppoRidotta_ = TestoRidotto(t);
+    // A group closed by a unit or a price line of its own is an item too:
+    // its price is not lost.
+    if (!fine_ && (Tag(riga_) == "@U" || Tag(riga_) == "@P")) {
+      std::string unita, prezzo;
+      UnitaEPrezzo(unita, prezzo, true);
+      std::string estesa = TestoColonna(t, 0);
+      Percentuale(estesa, unita, prezzo);
+      Scrivi(codiceGruppo_, gruppoRidotta_, estesa, unita, ValorePrezzo(prezzo, codiceGruppo_));
+      if (tenuta_) return;
+      if (!Prossima()) return;
+    }
     // The line after the group's texts is one of its items only when it is
     // an item record of a group; any other line is processed as it is.
     if (!fine_ && Tag(riga_) == "@$" && !IntestazioneGruppo(riga_)) {
