@@ -69,7 +69,7 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExport
   codici.reserve(static_cast<size_t>(t->RecordCount()));
   for (t->First(); !t->Eof(); t->Next()) codici.push_back(TrimTesto(t->AsText("COD")));
 
-  std::string testoPadre;
+  std::string testoPadre, codicePadre;
   TRecEP& rec = exp.RecEP;
   auto livello = [&](auto aggiungi) {
     rec.UnMisura.clear();
@@ -127,6 +127,7 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExport
         bool gruppo = n + 1 < codici.size() && codici[n + 1].find(codice) != std::string::npos;
         if (gruppo) {
           testoPadre = rec.DesEstesa;
+          codicePadre = codice;
           // A parent with its own price is an item before its sub-items.
           if (rec.Prezzo1 != 0) {
             RegolaPercentuale(rec);
@@ -134,13 +135,16 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002&, TableSource& db, TExport
           }
         } else {
           testoPadre.clear();
+          codicePadre.clear();
           RegolaPercentuale(rec);
           ScriviVoce(exp, ctx);
         }
         break;
       }
       case Tipo::VoceSecondoLivello:
-        rec.DesEstesa = testoPadre + " " + rec.DesEstesa;
+        // The parent's text leads only the items of its own code.
+        rec.DesEstesa = (!codicePadre.empty() && codice.find(codicePadre) != std::string::npos ? testoPadre : "") +
+                        " " + rec.DesEstesa;
         RegolaPercentuale(rec);
         ScriviVoce(exp, ctx);
         break;

@@ -80,6 +80,24 @@ TEST(Marche2002, PrezziComeTesto) {
   EXPECT_NE(avvisi[0].find("Campo: PREZZO"), std::string::npos) << avvisi[0];
 }
 
+// A second-level item takes the text of its own parent only: one whose
+// parent row is missing has its own text alone (it once took the text of
+// the last parent read, from another branch).
+TEST(Marche2002, SottovoceSenzaIlProprioPadre) {
+  const std::string script =
+      "CREATE TABLE ELPREZZI (COD TEXT, DESCRIZIONE TEXT, UNM TEXT, PREZZO TEXT);"
+      "INSERT INTO ELPREZZI VALUES ('0201.001', 'Muratura', '', ''), ('0201.001.01', 'pieni', 'm2', '5'),"
+      "('0201.003.01', 'Tinteggiatura', 'm2', '3');";
+  Righe voci = test::Traccia(
+      [&](const std::string&, TExportLivelli& exp, ContestoConversione& ctx) {
+        std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+        LeggiPrezzarioMarche2002(OpzioniMarche2002{}, *db, exp, ctx);
+      },
+      "", "VoceEP");
+  EXPECT_EQ(voci, (Righe{"VoceEP 2 Tariffa=\"0201.001.01\" DesEstesa=\"Muratura pieni\" UnMisura=\"m2\" Prezzo1=5",
+                         "VoceEP 3 Tariffa=\"0201.003.01\" DesEstesa=\" Tinteggiatura\" UnMisura=\"m2\" Prezzo1=3"}));
+}
+
 TEST(Marche2002, PulizieDellaDescrizione) {
   EXPECT_EQ(PulisciDescrizioneMarche("a" + std::string(11, '\xA0') + "b"), "a  b");
   EXPECT_EQ(PulisciDescrizioneMarche("a" + std::string(9, '\xA0') + "b\r\nc"), "a b c");
