@@ -28,6 +28,14 @@ bool Figlio(const std::string& codice, const std::string& padre) {
   return c.size() > p.size() + 1 && c.compare(0, p.size(), p) == 0 && c[p.size()] == '.';
 }
 
+// A long text shorter than the short one gives way to it when it is only a
+// piece of it (or empty); one with words of its own stays, or they would be
+// lost.
+std::string TestoEsteso(const std::string& ridotta, const std::string& estesa) {
+  if (estesa.size() < ridotta.size() && ridotta.find(TrimTesto(estesa)) != std::string::npos) return ridotta;
+  return estesa;
+}
+
 class LettoreUdine {
  public:
   LettoreUdine(const OpzioniUdine2000& o, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
@@ -63,7 +71,7 @@ class LettoreUdine {
             Imposta(riga);
             rec_.DesRidotta = testoPadre + " " + riga.campi[1];
             rec_.DesEstesa = testoPadre + " " + riga.campi[2];
-            if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
+            rec_.DesEstesa = TestoEsteso(rec_.DesRidotta, rec_.DesEstesa);
             ScriviVoce(exp_, ctx_);
             inAttesa = Prossima(riga);
           }
@@ -124,7 +132,7 @@ class LettoreUdine {
     rec_.DesRidotta = c[1];
     rec_.DesEstesa = c[2];
     rec_.UnMisura = c[3];
-    if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
+    rec_.DesEstesa = TestoEsteso(rec_.DesRidotta, rec_.DesEstesa);
     rec_.Prezzo1 = Prezzo(riga);
     rec_.Prezzo2 = 0;
   }

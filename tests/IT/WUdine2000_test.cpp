@@ -34,8 +34,10 @@ TEST(Udine2000, PadriEFigliConIlPrezzoInEuro) {
       // A parent followed by an unrelated code is written with its own texts.
       "VoceEP 5 Tariffa=\"02.01.01.01\" DesRidotta=\"Solo\" DesEstesa=\"Padre senza figli\" UnMisura=\"cad\" "
       "Prezzo1=2.58",
-      // A long text shorter than the short one is replaced; an empty price is 0.
-      "VoceEP 6 Tariffa=\"02.02\" DesRidotta=\"Breve lungo\" DesEstesa=\"Breve lungo\" UnMisura=\"cad\"",
+      // A long text shorter than the short one stays when it holds words of
+      // its own (it was once replaced, and its words lost); an empty price
+      // is 0.
+      "VoceEP 6 Tariffa=\"02.02\" DesRidotta=\"Breve lungo\" DesEstesa=\"Corta\" UnMisura=\"cad\"",
       // A parent on the last line is written.
       "VoceEP 7 Tariffa=\"03.01.01.01\" DesRidotta=\"Ultimo\" DesEstesa=\"Padre sull'ultima riga\" UnMisura=\"cad\" "
       "Prezzo1=9.99",
@@ -115,6 +117,10 @@ TEST(Udine2000, PrezziRigheCorteEAvvisi) {
        {"Il prezzo in lire della voce \"01\" \xE8 vuoto, ma la riga ha il prezzo \"2,00\" in euro: la voce \xE8 "
         "scritta con prezzo 0. (File: %F, Riga: 1, Campo: lire)"},
        true},
+      {"testo esteso che e' parte del breve", {"01\tScavo a mano\tScavo\tm\t\t1"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"Scavo a mano\" DesEstesa=\"Scavo a mano\" UnMisura=\"m\" Prezzo1=1"}, {}},
+      {"testo esteso vuoto", {"01\tScavo a mano\t\tm\t\t1"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"Scavo a mano\" DesEstesa=\"Scavo a mano\" UnMisura=\"m\" Prezzo1=1"}, {}},
       {"nessun prezzo", {"01\tA\tA\tm\t\t"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""}, {}},
       {"titolo prima delle voci", {"PREZZARIO OPERE EDILI 2000", "01\tA\tA\tm\t\t3"},
        {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=3"}, {}},
