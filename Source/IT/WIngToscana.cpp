@@ -63,6 +63,8 @@ std::string SenzaVirgolette(std::string s) {
 std::string UnisciRigoTesto(std::string s) {
   if (!s.empty() && s.front() == '"') s.erase(0, 1);
   if (!s.empty() && s.back() == '"') s.pop_back();
+  // A quote inside the quoted field is written doubled.
+  SostituisciTutto("\"\"", "\"", s);
   if (!s.empty() && s.back() == '-') {
     s.pop_back();
   } else {
