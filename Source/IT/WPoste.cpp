@@ -65,6 +65,13 @@ bool UnisciTraVirgolette(Campi& c, bool aperta) {
   return false;
 }
 
+// A cell saved between quotes: opened and closed by one (an inch mark at
+// the end of a text that does not open with one is the text's own).
+bool TraVirgolette(const std::string& cella) {
+  const std::string t = TrimTesto(cella);
+  return t.size() >= 2 && t.front() == '"' && t.back() == '"';
+}
+
 // The price as a percentage note writes it: with a decimal point.
 std::string TestoPercentuale(const std::string& cella) {
   std::string s = TrimTesto(cella);
@@ -219,7 +226,7 @@ class Lettore {
     std::string estesa;
     if (!Occorre(testoCapoverso_, cella))
       estesa = Occorre(codiceCapoverso_, codice) ? testoCapoverso_ + " " + TrimTesto(TogliVirgolette(cella))
-                                                 : TrimTesto(cella);
+                                                 : TrimTesto(TraVirgolette(cella) ? TogliVirgolette(TrimTesto(cella)) : cella);
     else
       estesa = testoCapoverso_ + " " + TogliVirgolette(cella).substr(std::min(testoCapoverso_.size(),
                                                                                 TogliVirgolette(cella).size()));
