@@ -190,8 +190,10 @@ class LettoreBolzano {
 
   // --- writing ---------------------------------------------------------------
 
+  // A heading's item is written but not counted as an item of the list: a
+  // file of headings alone holds no list.
   void Scrivi(const std::string& codice, const std::string& ridotta, const std::string& estesa,
-              const std::string& unita, double prezzo) {
+              const std::string& unita, double prezzo, bool intestazione = false) {
     TRecEP& rec = exp_.RecEP;
     exp_.AzzeraRecord(0);
     rec.Tariffa = codice;
@@ -203,7 +205,12 @@ class LettoreBolzano {
     rec.IDSpCap = idSpCap_;
     rec.IDCap = idCap_;
     rec.IDSbCap = idSbCap_;
-    ScriviVoce(exp_, ctx_);
+    if (intestazione) {
+      exp_.ScriviVoceEP(rec);
+      ctx_.Avanza();
+    } else {
+      ScriviVoce(exp_, ctx_);
+    }
   }
 
   // The unit line and the price line that close an item record, when there.
@@ -379,7 +386,7 @@ class LettoreBolzano {
     } else {
       idSbCap_ = exp_.AggiungiSubCapitolo(codice, ConvertiDaOem(titoli), ConvertiDaOem(dLivello));
     }
-    Scrivi(codice, ridotta, dVoce, "", 0);
+    Scrivi(codice, ridotta, dVoce, "", 0, true);
   }
 
   long righeLette_ = 0;

@@ -7,7 +7,9 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/traceexport.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -140,6 +142,17 @@ TEST(Bolzano, GruppoConUnitaEPrezzo) {
   EXPECT_NE(voci[3].find("Tariffa=\"01.01.01.0502\""), std::string::npos) << voci[3];
   EXPECT_NE(voci[3].find("Prezzo1=9 "), std::string::npos) << voci[3];
   EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+}
+
+// Headings alone are no list: no item is counted, so the run ends with the
+// program's "no items" error and nothing is written.
+TEST(Bolzano, SoloIntestazioniNessunaVoce) {
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  Con(1, 2)(test::FileTemporaneo("b.fxt", {"@@01", "ERD", "@;", "SCAVI", "@@01.01", "Aus", "@;", "Scavo"}), exp, ctx);
+  EXPECT_EQ(ctx.VociScritte(), 0);
 }
 
 // The price line read the Italian way: a decimal comma (once 0) and a
