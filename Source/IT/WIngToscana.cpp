@@ -209,13 +209,15 @@ class LettoreIngToscana {
   }
 
  private:
-  // A heading's item is written but not counted as an item of the list: a
-  // file of headings alone holds no list.
+  // A heading's item without a price is written but not counted as an item
+  // of the list: a file of headings alone holds no list.
   void ScriviRecord(bool intestazione = false) {
     rec_.IDSpCap = idSuperCapitolo_;
     rec_.IDCap = idCapitolo_;
     rec_.IDSbCap = 0;
-    if (intestazione) {
+    const bool conPrezzo = rec_.Prezzo1 != 0 || rec_.Prezzo2 != 0 || rec_.Prezzo3 != 0 || rec_.Prezzo4 != 0 ||
+                           rec_.Prezzo5 != 0;
+    if (intestazione && !conPrezzo) {
       exp_.ScriviVoceEP(rec_);
       ctx_.Avanza();
     } else {

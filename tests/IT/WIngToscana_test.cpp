@@ -231,6 +231,13 @@ TEST(IngToscana, SoloIntestazioniNessunaVoce) {
   ContestoConversione ctx;
   LeggiPrezzarioIngToscana(OpzioniIngToscana{{1}}, cartella, exp, ctx);
   EXPECT_EQ(ctx.VociScritte(), 0);
+  // A heading with a price of its own is an item of the list.
+  TExportTraccia altro(&proprietario);
+  altro.ApriDocumento(0, 0);
+  ContestoConversione conPrezzo;
+  LeggiPrezzarioIngToscana(OpzioniIngToscana{{1}}, Cartella({"\"01.00.000.000\";\"OPERE EDILI\";\"\";5,00;;;;;;;;;;"}),
+                           altro, conPrezzo);
+  EXPECT_EQ(conPrezzo.VociScritte(), 1);
 }
 
 }  // namespace
