@@ -124,10 +124,12 @@ TEST(IngToscana, CasiDelleRighe) {
         "\"01.05.001.003\";\"unita senza virgolette\";m2;3,00;"},
        {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"con unita \" UnMisura=\"kg\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"01.05.001.002\" DesEstesa=\"unita non quotata \" Prezzo1=2",
-        "VoceEP 4 Tariffa=\"01.05.001.003\" DesEstesa=\"unita senza virgolette \" UnMisura=\"m2\" Prezzo1=3"}},
+        "VoceEP 4 Tariffa=\"01.05.001.003\" DesEstesa=\"unita senza virgolette \" UnMisura=\"m2\" Prezzo1=3"},
+       {}},
       // A quote inside a quoted text is written doubled: it is one quote.
       {"virgolette raddoppiate nel testo", {"\"01.05.001.001\";\"Tubo da 1/2\"\" zincato; filettato\";\"m\";1,00;"},
-       {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"Tubo da 1/2\\\" zincato; filettato \" UnMisura=\"m\" Prezzo1=1"}},
+       {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"Tubo da 1/2\\\" zincato; filettato \" UnMisura=\"m\" Prezzo1=1"},
+       {}},
       // Bytes of another kind of file before a field's end are no code: named,
       // not written; a real item without the trailing empty columns is kept.
       {"primo campo che non e' un codice: avviso",
