@@ -1,5 +1,6 @@
 #include "IT/WArchCuneo2000.h"
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -76,8 +77,17 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& o, TableSource& db,
     rec.DesEstesa = prezzario->AsText("Estesa");
     rec.UnMisura = prezzario->AsText("UM");
     const std::string codice = TrimTesto(rec.Tariffa);
-    double lire = PrezzoCampo(*prezzario, "Prezzo1", codice, ctx);
-    double euro = PrezzoCampo(*prezzario, "PrezzoEuro1", codice, ctx);
+    // The column written is read with a warning for a text that is no
+    // number; the other one, only looked at, is read quietly.
+    auto Silenzioso = [&](const char* campo) {
+      const Value v = prezzario->Field(campo);
+      double d = 0;
+      if (v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Real)
+        return v.TryReal(d) && std::isfinite(d) ? d : 0.0;
+      return v.IsNull() ? 0.0 : NumeroItaliano(TrimTesto(v.AsText())).value_or(0.0);
+    };
+    double lire = o.Euro ? Silenzioso("Prezzo1") : PrezzoCampo(*prezzario, "Prezzo1", codice, ctx);
+    double euro = o.Euro ? PrezzoCampo(*prezzario, "PrezzoEuro1", codice, ctx) : Silenzioso("PrezzoEuro1");
     // A price text that is no number ("n.d.") is a price all the same.
     auto haPrezzo = [&](const char* campo, double v) {
       const std::string t = TrimTesto(prezzario->AsText(campo));

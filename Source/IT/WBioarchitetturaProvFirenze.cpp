@@ -102,9 +102,9 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     }
 
     // An item. Its second text may be blank: the item is still written, with
-    // its first text alone.
+    // its first text alone (and a blank first text leaves the second alone).
     rec.Tariffa = c[0];
-    rec.DesEstesa = Vuoto(c[2]) ? c[1] : c[1] + " - " + c[2];
+    rec.DesEstesa = Vuoto(c[2]) ? c[1] : Vuoto(c[1]) ? c[2] : c[1] + " - " + c[2];
     rec.UnMisura = c[3];
     rec.Prezzo1 = PrezzoItaliano(TrimTesto(c[4]), TrimTesto(c[0]), dove, ctx);
     if (Vuoto(c[3]) && Vuoto(c[4]))

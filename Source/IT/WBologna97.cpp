@@ -1,6 +1,7 @@
 #include "IT/WBologna97.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "IT/numeroitaliano.h"
 #include "Platform/tarivoxerror.h"
@@ -61,6 +62,15 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
                              ContestoConversione& ctx) {
   TextFileReader file(sorgente);
   ctx.ImpostaMassimo(ContaRighe(sorgente));
+  // A file that opens with a UTF-8 byte-order mark comes in Windows-1252
+  // already; any other is in the DOS code page.
+  bool paginaDos = true;
+  {
+    std::ifstream f(sorgente, std::ios::binary);
+    char bom[3] = {};
+    f.read(bom, 3);
+    paginaDos = !(f.gcount() == 3 && std::string(bom, 3) == "\xEF\xBB\xBF");
+  }
 
   // First pass: the whole file staged, one record per code; the following
   // lines of the same code add their piece of text to it.
@@ -92,7 +102,7 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
       continue;
     }
     // The list is typed in the DOS code page: codes, texts and units alike.
-    riga = ConvertiDaOem(riga);
+    if (paginaDos) riga = ConvertiDaOem(riga);
     std::string codice = TrimTesto(Colonne(riga, 2, 17));
     if (!codice.empty() && codice.back() == '.') codice.pop_back();
     if (codice.empty()) {
@@ -165,27 +175,43 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
   TRecEP& rec = exp.RecEP;
   for (const Record& r : record) {
     ctx.ControllaAnnullamento();
+    // A record with a unit or a price is an item whatever its type; one
+    // that opens a level and has neither is a heading, not counted as an
+    // item of the list.
+    const bool conDati = !r.unita.empty() || r.prezzo != 0;
+    bool livello = false;
     if (r.tipo == kSezione) {
       // Only the sections of the first level are chapters; the others only
       // lent their text to the items below them.
-      if (ContaCarattere('.', r.codice) != 1 && Zeri(Colonne(r.codice, 7, 12)) != 5) continue;
-      idCapitolo = exp.AggiungiCapitolo(r.codice, r.descrizione, r.descrizione);
+      if (ContaCarattere('.', r.codice) != 1 && Zeri(Colonne(r.codice, 7, 12)) != 5) {
+        if (!conDati) continue;
+      } else {
+        idCapitolo = exp.AggiungiCapitolo(r.codice, r.descrizione, r.descrizione);
+        livello = true;
+      }
     } else if (r.codice.find('.') != std::string::npos && Zeri(Colonne(r.codice, 4, 12)) != 7) {
-      if (Zeri(r.codice) > 6) idCapitolo = exp.AggiungiCapitolo(r.codice, r.descrizione, r.descrizione);
+      if (Zeri(r.codice) > 6) {
+        idCapitolo = exp.AggiungiCapitolo(r.codice, r.descrizione, r.descrizione);
+        livello = true;
+      }
     } else {
       idSuperCapitolo = exp.AggiungiSuperCapitolo(r.codice, r.descrizione, r.descrizione);
       idCapitolo = 0;
+      livello = true;
     }
     exp.AzzeraRecord(0);
     rec.IDSpCap = idSuperCapitolo;
     rec.IDCap = idCapitolo;
     rec.Tariffa = r.codice;
     rec.DesEstesa = r.descrizione;
-    if (r.tipo == kVoce) {
-      rec.UnMisura = r.unita;
-      rec.Prezzo1 = r.prezzo;
+    rec.UnMisura = r.unita;
+    rec.Prezzo1 = r.prezzo;
+    if (livello && !conDati) {
+      exp.ScriviVoceEP(rec);
+      ctx.Avanza();
+    } else {
+      ScriviVoce(exp, ctx);
     }
-    ScriviVoce(exp, ctx);
   }
 
   ChiudiLettura(exp, ctx, kDesTarif);

@@ -190,8 +190,10 @@ class LettoreBolzano {
 
   // --- writing ---------------------------------------------------------------
 
+  // A heading's item is written but not counted as an item of the list: a
+  // file of headings alone holds no list.
   void Scrivi(const std::string& codice, const std::string& ridotta, const std::string& estesa,
-              const std::string& unita, double prezzo) {
+              const std::string& unita, double prezzo, bool intestazione = false) {
     TRecEP& rec = exp_.RecEP;
     exp_.AzzeraRecord(0);
     rec.Tariffa = codice;
@@ -203,7 +205,12 @@ class LettoreBolzano {
     rec.IDSpCap = idSpCap_;
     rec.IDCap = idCap_;
     rec.IDSbCap = idSbCap_;
-    ScriviVoce(exp_, ctx_);
+    if (intestazione) {
+      exp_.ScriviVoceEP(rec);
+      ctx_.Avanza();
+    } else {
+      ScriviVoce(exp_, ctx_);
+    }
   }
 
   // The unit line and the price line that close an item record, when there.
@@ -244,11 +251,24 @@ class LettoreBolzano {
   }
 
   void Gruppo() {
+    // The group's number stands on its own line, as on its items' lines.
+    const std::string numero = Car(riga_, 3, 2);
     Testi t = LeggiTestiRecord();
-    codiceGruppo_ = codiceSubCapitolo_ + "." + Car(riga_, 3, 2);
+    codiceGruppo_ = codiceSubCapitolo_ + "." + numero;
     gruppoPrima_ = TestoColonna(t, 1);
     gruppoSeconda_ = TestoColonna(t, 2);
     gruppoRidotta_ = TestoRidotto(t);
+    // A group closed by a unit or a price line of its own is an item too:
+    // its price is not lost.
+    if (!fine_ && (Tag(riga_) == "@U" || Tag(riga_) == "@P")) {
+      std::string unita, prezzo;
+      UnitaEPrezzo(unita, prezzo, true);
+      std::string estesa = TestoColonna(t, 0);
+      Percentuale(estesa, unita, prezzo);
+      Scrivi(codiceGruppo_, gruppoRidotta_, estesa, unita, ValorePrezzo(prezzo, codiceGruppo_));
+      if (tenuta_) return;
+      if (!Prossima()) return;
+    }
     // The line after the group's texts is one of its items only when it is
     // an item record of a group; any other line is processed as it is.
     if (!fine_ && Tag(riga_) == "@$" && !IntestazioneGruppo(riga_)) {
@@ -366,7 +386,7 @@ class LettoreBolzano {
     } else {
       idSbCap_ = exp_.AggiungiSubCapitolo(codice, ConvertiDaOem(titoli), ConvertiDaOem(dLivello));
     }
-    Scrivi(codice, ridotta, dVoce, "", 0);
+    Scrivi(codice, ridotta, dVoce, "", 0, true);
   }
 
   long righeLette_ = 0;

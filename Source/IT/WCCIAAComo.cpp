@@ -212,6 +212,16 @@ class LettoreComo {
   void PrezzoA() {
     if (!Prossima()) return;
     pronta_ = true;
+    // A line of one field that goes on in lower case is the next line of
+    // the item's text.
+    while (campi_.size() == 1 && !Vuoto(F(0)) && TrimTesto(F(0))[0] >= 'a' && TrimTesto(F(0))[0] <= 'z') {
+      std::string s = TrimTesto(F(0));
+      RiparaTestoComo(s);
+      rec_.DesEstesa += " " + s;
+      pronta_ = false;
+      if (!Prossima()) return;
+      pronta_ = true;
+    }
     if (campi_.size() == 6 && Vuoto(F(0)) && Vuoto(F(1)) && TrimTesto(F(2)) == "a" && !Vuoto(F(3)) && !Vuoto(F(4)) &&
         Vuoto(F(5))) {
       rec_.Prezzo2 = Prezzo(F(4));

@@ -72,6 +72,15 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
   std::string intestazione;
   TRecEP& rec = exp.RecEP;
   long riga = 0;
+  // An item is written once the line after it is known: a line of words
+  // may still go on with its text.
+  bool inSospeso = false;
+  auto Scrivi = [&] {
+    if (!inSospeso) return;
+    inSospeso = false;
+    ScriviVoce(exp, ctx);
+    exp.AzzeraRecord(0);
+  };
 
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
@@ -87,7 +96,12 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
     // one without them is named (a file of another shape yields no item).
     // A title or a note before the list ("PREZZARIO FLACCOVIO 2000") is
     // one field of words: no record.
-    if (campi.size() == 1 && TrimTesto(campi[0]).find(' ') != std::string::npos) continue;
+    // After an item, such a line goes on with the item's text.
+    if (campi.size() == 1 && TrimTesto(campi[0]).find(' ') != std::string::npos) {
+      if (inSospeso) rec.DesEstesa += " " + TrimTesto(campi[0]);
+      continue;
+    }
+    Scrivi();
     if (campi.size() < 3 && !TrimTesto(campi[0]).empty()) {
       ctx.Avviso("La riga \"" + TrimTesto(UnisciListaAncheVuota(campi, " ")) +
                  "\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (" + TestoLuogo(dove) + ")");
@@ -126,9 +140,9 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
       // the text and the prices stay 0.
       rec.DesEstesa += " (in percentuale " + campi[3] + "%)";
     }
-    ScriviVoce(exp, ctx);
-    exp.AzzeraRecord(0);
+    inSospeso = true;
   }
+  Scrivi();
   ChiudiLettura(exp, ctx, kTitolo);
 }
 

@@ -44,6 +44,15 @@ std::string EstraiCampoRiga(int n, std::string s, const std::string& sep, size_t
   return "";
 }
 
+// The position just past the quoted text field (the second field's "\";"),
+// or npos.
+size_t FineSecondoCampo(const std::string& s) {
+  const size_t primo = s.find(kFineCampo, 1);
+  if (primo == std::string::npos) return std::string::npos;
+  const size_t secondo = s.find(kFineCampo, primo + kFineCampo.size());
+  return secondo == std::string::npos ? std::string::npos : secondo + kFineCampo.size();
+}
+
 std::string SenzaVirgolette(std::string s) {
   SostituisciTutto("\"", "", s);
   return s;
@@ -54,6 +63,8 @@ std::string SenzaVirgolette(std::string s) {
 std::string UnisciRigoTesto(std::string s) {
   if (!s.empty() && s.front() == '"') s.erase(0, 1);
   if (!s.empty() && s.back() == '"') s.pop_back();
+  // A quote inside the quoted field is written doubled.
+  SostituisciTutto("\"\"", "\"", s);
   if (!s.empty() && s.back() == '-') {
     s.pop_back();
   } else {
@@ -89,8 +100,10 @@ class LettoreIngToscana {
     TextFileReader f(path);
     ctx_.ImpostaMassimo(ContaRighe(path));
     std::string riga;
-    f.ReadLine(riga);  // the header
-    long numero = 1;
+    // Records are lines opening with a quoted code; the lines before the
+    // first of them (the columns' heading, a title) hold none.
+    bool inizio = true;
+    long numero = 0;
     testo_.clear();
     unita_.clear();
     primoPrezzo_.clear();
@@ -103,6 +116,8 @@ class LettoreIngToscana {
       // The format has no empty lines; one would only blank the prices of
       // the record in progress.
       if (TrimTesto(riga).empty()) continue;
+      if (inizio && riga.front() != '"') continue;
+      inizio = false;
       if (riga.back() != ';') riga += ";";
       size_t posPrezzi = riga.size();
       const std::string codice = EstraiCampoRiga(1, riga, kFineCampo);
@@ -112,7 +127,15 @@ class LettoreIngToscana {
       const std::string parte4 = SenzaVirgolette(EstraiCampoRiga(4, codice, "."));
       const std::string radice = parte1 + "." + parte2 + "." + parte3 + ".";
       const std::string testo2 = EstraiCampoRiga(2, riga, kFineCampo);
-      const std::string testo3 = EstraiCampoRiga(3, riga, kFineCampo, &posPrezzi);
+      std::string testo3 = EstraiCampoRiga(3, riga, kFineCampo, &posPrezzi);
+      // A unit written without quotes ("m2;", or nothing: ";;") ends at its
+      // ";": it is this line's own unit, and the prices follow it.
+      if (const size_t dopoTesto = FineSecondoCampo(riga);
+          dopoTesto != std::string::npos && dopoTesto < riga.size() && riga[dopoTesto] != '"') {
+        const size_t fine = riga.find(';', dopoTesto);
+        testo3 = "\"" + riga.substr(dopoTesto, fine - dopoTesto);
+        posPrezzi = fine + 1;
+      }
 
       if (!codice.empty()) ChiudiRecord();
       bool nuovoLivello = false;
@@ -186,11 +209,20 @@ class LettoreIngToscana {
   }
 
  private:
-  void ScriviRecord() {
+  // A heading's item without a price is written but not counted as an item
+  // of the list: a file of headings alone holds no list.
+  void ScriviRecord(bool intestazione = false) {
     rec_.IDSpCap = idSuperCapitolo_;
     rec_.IDCap = idCapitolo_;
     rec_.IDSbCap = 0;
-    ScriviVoce(exp_, ctx_);
+    const bool conPrezzo = rec_.Prezzo1 != 0 || rec_.Prezzo2 != 0 || rec_.Prezzo3 != 0 || rec_.Prezzo4 != 0 ||
+                           rec_.Prezzo5 != 0;
+    if (intestazione && !conPrezzo) {
+      exp_.ScriviVoceEP(rec_);
+      ctx_.Avanza();
+    } else {
+      ScriviVoce(exp_, ctx_);
+    }
     exp_.AzzeraRecord(0);
   }
 
@@ -200,7 +232,7 @@ class LettoreIngToscana {
       // A heading is also an item: its code, its whole text, no unit.
       rec_.DesEstesa = testo_;
       rec_.UnMisura.clear();
-      ScriviRecord();
+      ScriviRecord(true);
     } else if (stato_ == 2) {
       testoGruppo_ = testo_;
       // A group heading is a prefix of its items' texts, not an item: a

@@ -23,10 +23,24 @@ const char* const kNessunaProvinciaIngToscana =
 namespace {
 
 
+// The columns' heading: the first row whose fourth cell names a province
+// (a text that is no price); the rows above it (a title) hold no item. The
+// first row when none does.
+int RigaIntestazione(const xls::Worksheet& foglio) {
+  for (int r = 1; r <= foglio.LastRow(); ++r) {
+    const std::string t = TrimTesto(foglio.Text(r, 4));
+    if (!t.empty() && foglio.Kind(r, 4) != xls::CellKind::Number && !NumeroItaliano(t)) return r;
+    // A row with a code is an item: no heading below it.
+    if (!TrimTesto(foglio.Text(r, 1)).empty() && !TrimTesto(foglio.Text(r, 3)).empty()) break;
+  }
+  return 1;
+}
+
 std::vector<std::pair<std::string, int>> Province(const xls::Worksheet& foglio) {
   std::vector<std::pair<std::string, int>> out;
+  const int intestazione = RigaIntestazione(foglio);
   for (int c = 4; c <= 14; ++c) {
-    const std::string t = foglio.Text(1, c);
+    const std::string t = foglio.Text(intestazione, c);
     if (TrimTesto(t).empty()) break;
     out.emplace_back(t, c);
   }
@@ -133,7 +147,7 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
       if (c != 0 && !TrimTesto(foglio.Text(r, c)).empty()) return true;
     return false;
   };
-  for (int r = 2; r <= limite; ++r) {
+  for (int r = RigaIntestazione(foglio) + 1; r <= limite; ++r) {
     ctx.ControllaAnnullamento();
     const std::string codice = foglio.Text(r, 1);
     const std::string testo = foglio.Text(r, 2);

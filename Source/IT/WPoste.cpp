@@ -1,5 +1,6 @@
 #include "IT/WPoste.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "IT/numeroitaliano.h"
@@ -34,6 +35,43 @@ std::string TogliVirgolette(std::string s) {
   return s;
 }
 
+size_t Virgolette(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '"')); }
+
+// A TAB inside a quoted cell is the cell's own: the fields up to the one
+// that closes the quotes are one field again. `aperta` says the line starts
+// inside a cell opened on a line before; the result, that this line leaves
+// one open.
+bool UnisciTraVirgolette(Campi& c, bool aperta) {
+  size_t i = 0;
+  while (i < c.size()) {
+    if (!aperta && (c[i].empty() || c[i].front() != '"' || Virgolette(c[i]) % 2 == 0)) {
+      ++i;
+      continue;
+    }
+    // Field i opens a cell (or goes on with one): the fields after it join
+    // it until the quotes are even.
+    size_t quante = Virgolette(c[i]) + (aperta ? 1 : 0);
+    size_t j = i + 1;
+    while (quante % 2 != 0 && j < c.size()) {
+      c[i] += '\t' + c[j];
+      quante += Virgolette(c[j]);
+      ++j;
+    }
+    c.erase(c.begin() + static_cast<std::ptrdiff_t>(i) + 1, c.begin() + static_cast<std::ptrdiff_t>(j));
+    aperta = quante % 2 != 0;
+    if (aperta) return true;
+    ++i;
+  }
+  return false;
+}
+
+// A cell saved between quotes: opened and closed by one (an inch mark at
+// the end of a text that does not open with one is the text's own).
+bool TraVirgolette(const std::string& cella) {
+  const std::string t = TrimTesto(cella);
+  return t.size() >= 2 && t.front() == '"' && t.back() == '"';
+}
+
 // The price as a percentage note writes it: with a decimal point.
 std::string TestoPercentuale(const std::string& cella) {
   std::string s = TrimTesto(cella);
@@ -58,9 +96,11 @@ class Lettore {
   void Leggi() {
     {
       TextFileReader f(sorgente_);
+      bool aperta = false;
       while (!f.AtEnd()) {
         righe_.emplace_back();
         LeggiRigaCampi(f, '\t', righe_.back());
+        aperta = UnisciTraVirgolette(righe_.back(), aperta);
       }
     }
     ctx_.ImpostaMassimo(static_cast<long>(righe_.size()));
@@ -186,7 +226,7 @@ class Lettore {
     std::string estesa;
     if (!Occorre(testoCapoverso_, cella))
       estesa = Occorre(codiceCapoverso_, codice) ? testoCapoverso_ + " " + TrimTesto(TogliVirgolette(cella))
-                                                 : TrimTesto(cella);
+                                                 : TrimTesto(TraVirgolette(cella) ? TogliVirgolette(TrimTesto(cella)) : cella);
     else
       estesa = testoCapoverso_ + " " + TogliVirgolette(cella).substr(std::min(testoCapoverso_.size(),
                                                                                 TogliVirgolette(cella).size()));

@@ -42,8 +42,10 @@ class LettoreSole24 {
       : t_(t), exp_(exp), ctx_(ctx), note_(note) {}
 
   void Leggi() {
-    std::unique_ptr<Table> comp = OpenDbaseTable(t_.componenti);
-    std::unique_ptr<Table> opere = OpenDbaseTable(t_.opere);
+    // A price field whose bytes are no number (stars, "NaN") is read as its
+    // text, to be named by a warning like any other price that is no number.
+    std::unique_ptr<Table> comp = OpenDbaseTableNumeriComeTesto(t_.componenti);
+    std::unique_ptr<Table> opere = OpenDbaseTableNumeriComeTesto(t_.opere);
     std::unique_ptr<Table> indici = OpenDbaseTable(t_.composizione);
     for (const Table* tab : {comp.get(), opere.get()})
       RichiediCampi(*tab, {"CODICECAPI", "CAPITOLO", "CODICESOTT", "SOTTOCAPIT", "CODICEARTI", "CODICETIPO", "ESTESA",

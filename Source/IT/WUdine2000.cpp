@@ -28,6 +28,14 @@ bool Figlio(const std::string& codice, const std::string& padre) {
   return c.size() > p.size() + 1 && c.compare(0, p.size(), p) == 0 && c[p.size()] == '.';
 }
 
+// A long text shorter than the short one gives way to it when it is only a
+// piece of it (or empty); one with words of its own stays, or they would be
+// lost.
+std::string TestoEsteso(const std::string& ridotta, const std::string& estesa) {
+  if (estesa.size() < ridotta.size() && ridotta.find(TrimTesto(estesa)) != std::string::npos) return ridotta;
+  return estesa;
+}
+
 class LettoreUdine {
  public:
   LettoreUdine(const OpzioniUdine2000& o, const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
@@ -63,7 +71,7 @@ class LettoreUdine {
             Imposta(riga);
             rec_.DesRidotta = testoPadre + " " + riga.campi[1];
             rec_.DesEstesa = testoPadre + " " + riga.campi[2];
-            if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
+            rec_.DesEstesa = TestoEsteso(rec_.DesRidotta, rec_.DesEstesa);
             ScriviVoce(exp_, ctx_);
             inAttesa = Prossima(riga);
           }
@@ -105,7 +113,17 @@ class LettoreUdine {
   // The price of the chosen column, read by the one Italian price routine.
   double Prezzo(const RigaUdine& riga) {
     const std::string& testo = o_.Lire ? riga.campi[4] : riga.campi[5];
-    return PrezzoItaliano(testo, riga.campi[0], Luogo{sorgente_, "", riga.numero, o_.Lire ? "lire" : "euro"}, ctx_);
+    const std::string altro = TrimTesto(o_.Lire ? riga.campi[5] : riga.campi[4]);
+    const Luogo dove{sorgente_, "", riga.numero, o_.Lire ? "lire" : "euro"};
+    // A price only in the other currency's column is not this run's price,
+    // but it is not passed over in silence.
+    if (TrimTesto(testo).empty() && !altro.empty()) {
+      ctx_.Avviso(std::string("Il prezzo in ") + (o_.Lire ? "lire" : "euro") + " della voce \"" + TrimTesto(riga.campi[0]) +
+                  "\" \xE8 vuoto, ma la riga ha il prezzo \"" + altro + "\" in " + (o_.Lire ? "euro" : "lire") +
+                  ": la voce \xE8 scritta con prezzo 0. (" + TestoLuogo(dove) + ")");
+      return 0;
+    }
+    return PrezzoItaliano(testo, riga.campi[0], dove, ctx_);
   }
 
   void Imposta(const RigaUdine& riga) {
@@ -114,7 +132,7 @@ class LettoreUdine {
     rec_.DesRidotta = c[1];
     rec_.DesEstesa = c[2];
     rec_.UnMisura = c[3];
-    if (rec_.DesEstesa.size() < rec_.DesRidotta.size()) rec_.DesEstesa = rec_.DesRidotta;
+    rec_.DesEstesa = TestoEsteso(rec_.DesRidotta, rec_.DesEstesa);
     rec_.Prezzo1 = Prezzo(riga);
     rec_.Prezzo2 = 0;
   }

@@ -90,14 +90,10 @@ class Lettore {
       ctx_.ControllaAnnullamento();
       const std::string t = TrimTesto(riga);
       if (t.empty() || t[0] == '#') continue;
-      // Text before the file's first tagged line belongs to no record: it
-      // would make one of an empty code, or of the last code of the file
-      // before.
-      if (riga[0] != '@' && etichette == 0) {
-        ctx_.Avviso("Il testo \"" + t + "\" prima della prima riga di voce del file \"" + NomeFile(path) +
-                    "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{path, "", numero, ""}) + ")");
-        continue;
-      }
+      // Text before the file's first tagged line (a title, a note) belongs
+      // to no record: it would make one of an empty code, or of the last
+      // code of the file before. It passes over.
+      if (riga[0] != '@' && etichette == 0) continue;
       if (riga[0] != '@') {
         r_.testo += riga + " ";
         r_.inSospeso = true;
@@ -194,10 +190,16 @@ class Lettore {
       } else if (punti == 1) {
         idCap_ = exp_.AggiungiCapitolo(r_.codice, rec.DesRidotta, rec.DesEstesa);
       }
-      // A level is written as an item too.
+      // A level is written as an item too; without unit or price it is a
+      // heading, not counted as an item of the list.
       rec.IDSpCap = idSpCap_;
       rec.IDCap = idCap_;
-      ScriviVoce(exp_, ctx_);
+      if (punti <= 1 && r_.unita.empty() && r_.prezzo == 0) {
+        exp_.ScriviVoceEP(rec);
+        ctx_.Avanza();
+      } else {
+        ScriviVoce(exp_, ctx_);
+      }
     }
     exp_.AzzeraRecord(0);
     r_.testo.clear();

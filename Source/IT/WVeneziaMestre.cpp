@@ -145,6 +145,14 @@ class Lettore {
           break;
         case Tipo::SubVoce:
           articoloSenzaVoci_ = false;
+          if (codiceArticolo_.empty()) {
+            // No article to take the code from: its own code, and a word.
+            ctx_.Avviso("La sottovoce \"" + SenzaSpazi(c[2]) + "\" (\"" + TrimTesto(c[3]) +
+                        "\") non segue un articolo: \xE8 scritta con il proprio codice (" +
+                        TestoLuogo(Luogo{file_, "", riga_, ""}) + ")");
+            Scrivi(c, SenzaSpazi(c[2]), TrimTesto(c[3]), true);
+            break;
+          }
           Scrivi(c, codiceArticolo_ + "." + SenzaSpazi(c[2]), testoArticolo_ + " " + TrimTesto(c[3]), true);
           break;
         case Tipo::Voce:

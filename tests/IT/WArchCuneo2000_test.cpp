@@ -138,6 +138,40 @@ TEST(ArchCuneo2000, OgniRigaScrittaOAvvisata) {
   EXPECT_NE(avvisi[1].find("Il capitolo 2 della voce \"02.001\""), std::string::npos) << avvisi[1];
 }
 
+// Only the column written is named when it is no number: a text in the
+// other currency's column once warned that the item was at 0 though it was
+// written with its price.
+TEST(ArchCuneo2000, AvvisoSoloPerLaColonnaScritta) {
+  const std::string script =
+      "CREATE TABLE Capitoli (n_ord INTEGER, titolo TEXT); INSERT INTO Capitoli VALUES (1, 'DEMOLIZIONI');"
+      "CREATE TABLE Unita (n_ord INTEGER, um TEXT); INSERT INTO Unita VALUES (1, 'm2');"
+      "CREATE TABLE Prezzario (Capitolo INTEGER, Livello INTEGER, Codice1 TEXT, Estesa TEXT, UM TEXT, Prezzo1 TEXT,"
+      " PrezzoEuro1 TEXT); INSERT INTO Prezzario VALUES"
+      " (1, 2, '01.001.1', 'Tramezzi', '1', 'n.d.', '7,75'),"
+      " (1, 2, '01.001.2', 'Muri', '1', '15000', 'a corpo')";
+  const struct {
+    bool euro;
+    Righe voci;
+    const char* avviso;
+  } casi[] = {
+      {true,
+       {"VoceEP 2 Tariffa=\"01.001.1\" DesEstesa=\" Tramezzi\" UnMisura=\"m2\" Prezzo1=7.75 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.001.2\" DesEstesa=\" Muri\" UnMisura=\"m2\" IDSpCap=1"},
+       "\"a corpo\" della voce \"01.001.2\""},
+      {false,
+       {"VoceEP 2 Tariffa=\"01.001.1\" DesEstesa=\" Tramezzi\" UnMisura=\"m2\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.001.2\" DesEstesa=\" Muri\" UnMisura=\"m2\" Prezzo1=15000 IDSpCap=1"},
+       "\"n.d.\" della voce \"01.001.1\""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.euro ? "euro" : "lire");
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Script(c.euro), script, "VoceEP", &avvisi), c.voci);
+    ASSERT_EQ(avvisi.size(), 1u) << ::testing::PrintToString(avvisi);
+    EXPECT_NE(avvisi[0].find(c.avviso), std::string::npos) << avvisi[0];
+  }
+}
+
 TEST(ArchCuneo2000, ErroriDelDatabase) {
   struct Caso {
     const char* nome;

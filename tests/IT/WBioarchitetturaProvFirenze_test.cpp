@@ -64,6 +64,8 @@ TEST(BioArchitetturaProvFirenze, PrezziERigheFuoriForma) {
        {"VoceEP 2 Tariffa=\"01.A.1.30\" DesEstesa=\"cinque righe - riga uno riga due riga tre riga quattro\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"01.A.1.31\" DesEstesa=\"dopo - a\" UnMisura=\"m\" Prezzo1=2"},
        {}},
+      {"primo testo vuoto: il secondo senza separatore", {"01.A.1.41\t\tsolo seconda\tm\t6,00"},
+       {"VoceEP 2 Tariffa=\"01.A.1.41\" DesEstesa=\"solo seconda\" UnMisura=\"m\" Prezzo1=6"}, {}},
       {"n.d.", {"01.01\tScavo\ta\tm\tn.d."}, {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Scavo - a\" UnMisura=\"m\""},
        {"Il prezzo \"n.d.\" della voce \"01.01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: %F, "
         "Riga: 1)"}},

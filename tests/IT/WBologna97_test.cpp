@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/traceexport.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -20,6 +22,20 @@ std::string Riga(char tipo, const std::string& codice, const std::string& pezzo,
                  const std::string& prezzo = "") {
   return std::string(1, tipo) + codice + std::string(20 - codice.size(), ' ') + pezzo +
          std::string(70 - pezzo.size(), ' ') + unita + std::string(6 - unita.size(), ' ') + prezzo;
+}
+
+// A Latin-1 line in UTF-8.
+std::string Utf8(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 // The trace without the opening of the document and the general data.
@@ -164,6 +180,17 @@ TEST(Bologna97, RigheEPrezzi) {
        {Riga('C', "01.001.013", "prima riga con prezzo", "m", "5.00"), Riga('C', "01.001.013", "seconda riga")},
        {"VoceEP 2 Tariffa=\"01.001.013\" DesEstesa=\"Prima riga con prezzo seconda riga.\" UnMisura=\"m\" Prezzo1=5"},
        ""},
+      // A section with a unit and a price of its own keeps them on its item
+      // (its price was once nowhere), also one that opens no chapter.
+      {"sezione con unita' e prezzo", {voce, Riga('B', "01.002", "capitolo con prezzo", "m", "7,00")},
+       {voce1, "VoceEP 3 Tariffa=\"01.002\" DesEstesa=\"Capitolo con prezzo.\" UnMisura=\"m\" Prezzo1=7 IDCap=1"},
+       ""},
+      {"sottosezione con unita' e prezzo", {voce, Riga('B', "01.001.002", "sottosezione", "m", "3,00")},
+       {voce1, "VoceEP 3 Tariffa=\"01.001.002\" DesEstesa=\"Sottosezione.\" UnMisura=\"m\" Prezzo1=3"}, ""},
+      // A file with a UTF-8 byte-order mark is no DOS-page text: its letters
+      // stay as written (they were once read as DOS bytes).
+      {"UTF-8 con BOM", {"\xEF\xBB\xBF" + Utf8(Riga('C', "01.001.001", "scavo \xE0 \xE8 \xB0", "m\xB2", "1,00"))},
+       {"VoceEP 2 Tariffa=\"01.001.001\" DesEstesa=\"Scavo \\xE0 \\xE8 \\xB0.\" UnMisura=\"m\\xB2\" Prezzo1=1"}, ""},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -177,6 +204,24 @@ TEST(Bologna97, RigheEPrezzi) {
     const size_t sbarra = c.avviso.find('|');
     EXPECT_EQ(avvisi[0].rfind(c.avviso.substr(0, sbarra), 0), 0u) << avvisi[0];
     EXPECT_NE(avvisi[0].find(c.avviso.substr(sbarra + 1)), std::string::npos) << avvisi[0];
+  }
+}
+
+// Headings alone (titles, sections, records that open a level without unit
+// or price) are no list: no item is counted, and the run ends with the
+// program's "no items" error.
+TEST(Bologna97, SoloIntestazioniNessunaVoce) {
+  const std::vector<Righe> casi = {
+      {Riga('A', "01", "OPERE EDILI")},
+      {Riga('A', "01", "OPERE EDILI"), Riga('B', "01.001", "scavi"), Riga('C', "02.000.000", "impianti")},
+  };
+  for (const Righe& righe : casi) {
+    ProprietarioExportStandard proprietario;
+    TExportTraccia exp(&proprietario);
+    exp.ApriDocumento(0, 0);
+    ContestoConversione ctx;
+    Leggi(test::FileTemporaneo("bologna.txt", righe), exp, ctx);
+    EXPECT_EQ(ctx.VociScritte(), 0) << righe.back();
   }
 }
 

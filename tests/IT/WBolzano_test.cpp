@@ -7,7 +7,9 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
 #include "Shared/core/routines.h"
+#include "Shared/core/traceexport.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -117,6 +119,40 @@ TEST(Bolzano, DopoIlGruppoUnaIntestazione) {
                                                                     "Kies", "@;", "Ghiaia", "@@01.01.02", "E", "@;",
                                                                     "F", "@#01", "x", "@;", "y", "@Um;m", "@P1"})),
             attese);
+}
+
+// A group with a unit and a price of its own is an item under the group's
+// code, and its items keep that code in front of theirs (the group's code was
+// once taken from its unit line, "01.01.01.m;01", and its price lost).
+TEST(Bolzano, GruppoConUnitaEPrezzo) {
+  Righe avvisi;
+  const Righe voci = test::Traccia(
+      Con(1, 2),
+      test::FileTemporaneo("b.fxt", {"@@01.01.01", "C", "@;", "D", "@$05. Gruppo.", "Kies", "@;", "Ghiaia", "@Um;m",
+                                     "@P7", "@$0501/L", "gew", "@;", "lavata", "@Um;m", "@P8", "@$0502/L", "fein",
+                                     "@;", "fine", "@Um;m", "@P9"}),
+      "VoceEP", &avvisi);
+  ASSERT_EQ(voci.size(), 4u) << ::testing::PrintToString(voci);
+  EXPECT_NE(voci[1].find("Tariffa=\"01.01.01.05\""), std::string::npos) << voci[1];
+  EXPECT_NE(voci[1].find("Ghiaia"), std::string::npos) << voci[1];
+  EXPECT_NE(voci[1].find("Prezzo1=7 "), std::string::npos) << voci[1];
+  EXPECT_NE(voci[2].find("Tariffa=\"01.01.01.0501\""), std::string::npos) << voci[2];
+  EXPECT_NE(voci[2].find("Ghiaia lavata"), std::string::npos) << voci[2];
+  EXPECT_NE(voci[2].find("Prezzo1=8 "), std::string::npos) << voci[2];
+  EXPECT_NE(voci[3].find("Tariffa=\"01.01.01.0502\""), std::string::npos) << voci[3];
+  EXPECT_NE(voci[3].find("Prezzo1=9 "), std::string::npos) << voci[3];
+  EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+}
+
+// Headings alone are no list: no item is counted, so the run ends with the
+// program's "no items" error and nothing is written.
+TEST(Bolzano, SoloIntestazioniNessunaVoce) {
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  Con(1, 2)(test::FileTemporaneo("b.fxt", {"@@01", "ERD", "@;", "SCAVI", "@@01.01", "Aus", "@;", "Scavo"}), exp, ctx);
+  EXPECT_EQ(ctx.VociScritte(), 0);
 }
 
 // The price line read the Italian way: a decimal comma (once 0) and a

@@ -196,6 +196,18 @@ TEST(CCIAAComo, PrezziERigheFuoriForma) {
         "VoceEP 3 Tariffa=\"B.01.002.0002.01)\" DesEstesa=\"Gruppo su due righe  - b\" UnMisura=\"m\" Prezzo1=2 IDCap=1",
         "VoceEP 4 Tariffa=\"B.01.002.0003.01)\" DesEstesa=\"Gruppo su tre righe  - c\" UnMisura=\"m\" Prezzo1=3 IDCap=1"},
        {}},
+      // A one-field line that goes on in lower case after a sub-item is its
+      // text's next line (it was once dropped as a row title); an upper-case
+      // row title after it still passes over.
+      {"riga di testo dopo una sottovoce",
+       {"B.1.2", "Scavi", "1" + T + "Gruppo uno" + T + T, T + "2) sub su due" + T + "m" + T + "\x80" + T + "3,00" + T,
+        "seconda riga della sub", "e terza", T + "3) altra" + T + "m" + T + "\x80" + T + "4,00" + T, "TITOLO DI RIGA",
+        T + "4) ultima" + T + "m" + T + "\x80" + T + "5,00" + T},
+       {"VoceEP 2 Tariffa=\"B.01.002.0001.02)\" DesEstesa=\"Gruppo uno  - sub su due seconda riga della sub e terza\" "
+        "UnMisura=\"m\" Prezzo1=3 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0001.03)\" DesEstesa=\"Gruppo uno  - altra\" UnMisura=\"m\" Prezzo1=4 IDCap=1",
+        "VoceEP 4 Tariffa=\"B.01.002.0001.04)\" DesEstesa=\"Gruppo uno  - ultima\" UnMisura=\"m\" Prezzo1=5 IDCap=1"},
+       {}},
       {"sottovoci oltre la 99",
        {"B.1.2", "Scavi", "1" + T + "Scavo" + T + T, T + "1) uno" + T + "m" + T + "\x80" + T + "1,00" + T,
         T + "100) cento" + T + "m" + T + "\x80" + T + "100,00" + T},

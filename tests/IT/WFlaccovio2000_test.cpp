@@ -101,6 +101,13 @@ TEST(Flaccovio2000, PrezziRigheCorteEAvvisi) {
       {"titolo e riga con il solo codice", {"PREZZARIO FLACCOVIO 2000", "F01", "F02\tScavo\tm3\t1"},
        {"VoceEP 2 Tariffa=\"F02\" DesEstesa=\" Scavo\" UnMisura=\"m3\" Prezzo1=1"},
        {"La riga \"F01\" non ha il testo e l'unit\xE0 di una voce: non \xE8 scritta. (File: %F, Riga: 2)"}},
+      // A line of words after an item goes on with its text (it was once
+      // dropped as a title); a title before the list still passes over.
+      {"riga di testo dopo una voce", {"PREZZARIO 2000", "F06\tsu due righe\tm\t3,00\t\t", "seguito del testo",
+                                       "e altro", "F07\tvoce\tm\t4,00"},
+       {"VoceEP 2 Tariffa=\"F06\" DesEstesa=\" su due righe seguito del testo e altro\" UnMisura=\"m\" Prezzo1=3",
+        "VoceEP 3 Tariffa=\"F07\" DesEstesa=\" voce\" UnMisura=\"m\" Prezzo1=4"},
+       {}},
       {"intestazione con un prezzo", {"\tScavi\tm3\t5,00", "F01\tScavi a mano\tm3\t7,00"},
        {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\"Scavi  a mano\" UnMisura=\"m3\" Prezzo1=7"},
        {"La riga senza codice \"Scavi\" ha il prezzo \"5,00\": \xE8 letta come intestazione e il prezzo non \xE8 "

@@ -109,6 +109,19 @@ TEST(IngToscanaXLS, PrezziScrittiComeTesto) {
 // Rows without a code continue the item before them: text in order, the
 // unit and prices the item lacks; prices of their own besides the item's
 // are named. No item has an empty code.
+// A title above the columns' heading: the heading is the first row that
+// names provinces, the rows above it pass over (the provinces were once
+// looked for in the title row, and the run refused).
+TEST(IngToscanaXLS, TitoloSopraLIntestazione) {
+  const std::string file = test::Dato("toscana_titolo.xls");
+  EXPECT_EQ(ProvinceIngToscanaXLS(file).size(), 6u);
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Con({"FIRENZE", "PISA"}), file, "VoceEP", &avvisi),
+            (Righe{"VoceEP 2 Tariffa=\"1.01.001.001\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=10 Prezzo2=11",
+                   "VoceEP 3 Tariffa=\"1.01.001.002\" DesEstesa=\"Rinterro\" UnMisura=\"m\" Prezzo1=12.5 Prezzo2=13"}));
+  EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+}
+
 TEST(IngToscanaXLS, RigheDiContinuazione) {
   const std::string file = test::Dato("toscana_continuazione.xls");
   Righe avvisi;

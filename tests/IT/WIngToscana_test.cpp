@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
+#include "Shared/core/traceexport.h"
 #include "lettoretest.h"
 
 namespace tarivox {
@@ -115,6 +117,19 @@ TEST(IngToscana, CasiDelleRighe) {
        {"VoceEP 2 Tariffa=\"01.05.003.001\" DesEstesa=\"Gruppo: voce \" UnMisura=\"m\" Prezzo1=5"},
        {"L'intestazione di gruppo \"01.05.003.000\" ha un prezzo, che non \xE8 scritto: \xE8 il testo iniziale delle "
         "sue voci. (File: %F, Riga: 2)"}},
+      // A unit written without quotes is this record's own, also when empty:
+      // the unit of the record before once stayed and the prices were lost.
+      {"unita' senza virgolette",
+       {"\"01.05.001.001\";\"con unita\";\"kg\";1,00;", "\"01.05.001.002\";\"unita non quotata\";;2,00;",
+        "\"01.05.001.003\";\"unita senza virgolette\";m2;3,00;"},
+       {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"con unita \" UnMisura=\"kg\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.05.001.002\" DesEstesa=\"unita non quotata \" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"01.05.001.003\" DesEstesa=\"unita senza virgolette \" UnMisura=\"m2\" Prezzo1=3"},
+       {}},
+      // A quote inside a quoted text is written doubled: it is one quote.
+      {"virgolette raddoppiate nel testo", {"\"01.05.001.001\";\"Tubo da 1/2\"\" zincato; filettato\";\"m\";1,00;"},
+       {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"Tubo da 1/2\\\" zincato; filettato \" UnMisura=\"m\" Prezzo1=1"},
+       {}},
       // Bytes of another kind of file before a field's end are no code: named,
       // not written; a real item without the trailing empty columns is kept.
       {"primo campo che non e' un codice: avviso",
@@ -133,6 +148,33 @@ TEST(IngToscana, CasiDelleRighe) {
       attesi.push_back(a);
     }
     EXPECT_EQ(avvisi, attesi);
+  }
+}
+
+// The lines before the first record: a heading or a title passes over, a
+// record on the first line is read (it was once taken for the heading).
+TEST(IngToscana, PrimeRigheDelFile) {
+  const std::string voce = "\"01.05.001.001\";\"primo\";\"m\";1,00;;;;;;;;;;";
+  const std::string altra = "\"01.05.001.002\";\"secondo\";\"m\";2,00;;;;;;;;;;";
+  const Righe attese = {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"primo \" UnMisura=\"m\" Prezzo1=1",
+                        "VoceEP 3 Tariffa=\"01.05.001.002\" DesEstesa=\"secondo \" UnMisura=\"m\" Prezzo1=2"};
+  const struct {
+    const char* nome;
+    Righe righe;
+  } casi[] = {
+      {"intestazione", {kTesta, voce, altra}},
+      {"nessuna intestazione", {voce, altra}},
+      {"titolo e intestazione", {"PREZZARIO INGEGNERI TOSCANA 2012", kTesta, voce, altra}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string cartella = test::CartellaTemporanea("bi_prime");
+    std::ofstream f(cartella + "Bi_01.txt", std::ios::binary);
+    for (const std::string& r : c.righe) f << r << "\r\n";
+    f.close();
+    Righe avvisi;
+    EXPECT_EQ(test::Traccia(Lettore({1}), cartella, "VoceEP", &avvisi), attese);
+    EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
   }
 }
 
@@ -178,6 +220,26 @@ TEST(IngToscana, ErroriConIlMessaggioDelProgramma) {
       EXPECT_EQ(e.Messaggio(), c.messaggio);
     }
   }
+}
+
+// Headings alone are no list: no item is counted, so the run ends with the
+// program's "no items" error and nothing is written.
+TEST(IngToscana, SoloIntestazioniNessunaVoce) {
+  const std::string cartella = Cartella({"\"01.00.000.000\";\"OPERE EDILI\";\"\";;;;;;;;;;;",
+                                         "\"01.05.000.000\";\"SCAVI\";\"\";;;;;;;;;;;"});
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiPrezzarioIngToscana(OpzioniIngToscana{{1}}, cartella, exp, ctx);
+  EXPECT_EQ(ctx.VociScritte(), 0);
+  // A heading with a price of its own is an item of the list.
+  TExportTraccia altro(&proprietario);
+  altro.ApriDocumento(0, 0);
+  ContestoConversione conPrezzo;
+  LeggiPrezzarioIngToscana(OpzioniIngToscana{{1}}, Cartella({"\"01.00.000.000\";\"OPERE EDILI\";\"\";5,00;;;;;;;;;;"}),
+                           altro, conPrezzo);
+  EXPECT_EQ(conPrezzo.VociScritte(), 1);
 }
 
 }  // namespace

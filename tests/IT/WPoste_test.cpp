@@ -97,6 +97,16 @@ TEST(Poste, PrezziERigheFuoriForma) {
        {"VoceEP 2 Tariffa=\"A1001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" Prezzo1=5"}, ""},
       {"codice lungo con un prezzo", {kIntestazione, "A1.001.0001\tMuratura\tm2\t5"},
        {"VoceEP 2 Tariffa=\"A1.001.0001\" DesEstesa=\"Muratura\" UnMisura=\"m2\" Prezzo1=5"}, ""},
+      // TABs inside a quoted cell over several lines are the cell's, not
+      // field ends: the item once lost its code and first line.
+      {"cella tra virgolette con TAB su piu righe", {kIntestazione, "A1.017\t\"Testo su\t\t", "tre righe", "e cinque\"\tm\t9,00"},
+       {"VoceEP 2 Tariffa=\"A1.017\" DesEstesa=\"Testo su\\r\\ntre righe e cinque\" UnMisura=\"m\" Prezzo1=9"}, ""},
+      {"cella tra virgolette su una riga", {kIntestazione, "A1.009\t\"Tubo da 1/2\"\" zincato; filettato\"\tm\t1"},
+       {"VoceEP 2 Tariffa=\"A1.009\" DesEstesa=\"Tubo da 1/2\\\" zincato; filettato\" UnMisura=\"m\" Prezzo1=1"}, ""},
+      {"segno di pollice senza virgolette", {kIntestazione, "A1.010\tTubo da 1/2\"\tm\t1"},
+       {"VoceEP 2 Tariffa=\"A1.010\" DesEstesa=\"Tubo da 1/2\\\"\" UnMisura=\"m\" Prezzo1=1"}, ""},
+      {"TAB nella riga che chiude la cella", {kIntestazione, "A1.018\t\"Testo su", "due\trighe\"\tm\t4,00"},
+       {"VoceEP 2 Tariffa=\"A1.018\" DesEstesa=\"Testo su due\\trighe\" UnMisura=\"m\" Prezzo1=4"}, ""},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);

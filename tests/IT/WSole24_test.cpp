@@ -117,6 +117,38 @@ TEST(Sole24, PrezzoCheNonEUnNumero) {
   EXPECT_EQ(std::count(avvisi.begin(), avvisi.end(), avvisi[0]), 1);
 }
 
+// A number field whose bytes are no number: the stars of a value too wide
+// for its field were a silent 0, a "NaN" ended the run. Each is 0 and a
+// warning names the item and the bytes as written.
+TEST(Sole24, CampoNumericoIlleggibile) {
+  Uscita u;
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  const std::string componenti = test::Dato("sole24_compon_illeggibile.dbf");
+  ASSERT_EQ(Esegui(componenti + ";" + test::Dato("sole24_opfinite.dbf") + ";" + test::Dato("sole24_compopf.dbf"),
+                   u, ctx),
+            EsitoConversione::Riuscita);
+  EXPECT_TRUE(sink.Messaggi().empty());
+  const std::string qxe = LeggiFile(u.Cartella() + "sole24.qxe");
+  const struct {
+    std::string codice, prezzo, testo;
+    int riga;
+  } casi[] = {
+      {"001.001.001.A", "@P1.5|0|0|0|0", "", 0},
+      {"001.001.004.A", "@P0|0|0|0|0", "********", 2},
+      {"002.001.001.B", "@P0|0|0|0|0", "NaN", 3},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(PrezzoVoce(qxe, c.codice), c.prezzo) << c.codice;
+    if (c.testo.empty()) continue;
+    const std::string avviso = "Il prezzo \"" + c.testo + "\" della voce \"" + c.codice +
+                               "\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: " + componenti +
+                               ", Tabella: sole24_compon_illeggibile.dbf, Riga: " + std::to_string(c.riga) +
+                               ", Campo: SUD)";
+    EXPECT_EQ(std::count(ctx.Avvisi().begin(), ctx.Avvisi().end(), avviso), 1) << avviso;
+  }
+}
+
 TEST(Sole24, Codice3) {
   EXPECT_EQ(Codice3("7"), "007");
   EXPECT_EQ(Codice3("12"), "012");

@@ -34,8 +34,10 @@ TEST(Udine2000, PadriEFigliConIlPrezzoInEuro) {
       // A parent followed by an unrelated code is written with its own texts.
       "VoceEP 5 Tariffa=\"02.01.01.01\" DesRidotta=\"Solo\" DesEstesa=\"Padre senza figli\" UnMisura=\"cad\" "
       "Prezzo1=2.58",
-      // A long text shorter than the short one is replaced; an empty price is 0.
-      "VoceEP 6 Tariffa=\"02.02\" DesRidotta=\"Breve lungo\" DesEstesa=\"Breve lungo\" UnMisura=\"cad\"",
+      // A long text shorter than the short one stays when it holds words of
+      // its own (it was once replaced, and its words lost); an empty price
+      // is 0.
+      "VoceEP 6 Tariffa=\"02.02\" DesRidotta=\"Breve lungo\" DesEstesa=\"Corta\" UnMisura=\"cad\"",
       // A parent on the last line is written.
       "VoceEP 7 Tariffa=\"03.01.01.01\" DesRidotta=\"Ultimo\" DesEstesa=\"Padre sull'ultima riga\" UnMisura=\"cad\" "
       "Prezzo1=9.99",
@@ -96,6 +98,7 @@ TEST(Udine2000, PrezziRigheCorteEAvvisi) {
     Righe sorgente;
     Righe voci;
     Righe avvisi;
+    bool lire = false;
   } casi[] = {
       {"punto decimale", {"01\tA\tA\tm\t\t12.50"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=12.5"}, {}},
       {"migliaia", {"01\tA\tA\tm\t\t1.250"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=1250"}, {}},
@@ -103,7 +106,22 @@ TEST(Udine2000, PrezziRigheCorteEAvvisi) {
       {"n.d.", {"01\tA\tA\tm\t\tn.d."}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""},
        {"Il prezzo \"n.d.\" della voce \"01\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: %F, Riga: 1, "
         "Campo: euro)"}},
-      {"riga corta", {"01\tA\tA\tm\t1"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""}, {}},
+      // A price only in the other currency's column is 0, and named (it was
+      // once a silent 0).
+      {"riga corta, prezzo solo in lire", {"01\tA\tA\tm\t1"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""},
+       {"Il prezzo in euro della voce \"01\" \xE8 vuoto, ma la riga ha il prezzo \"1\" in lire: la voce \xE8 scritta "
+        "con prezzo 0. (File: %F, Riga: 1, Campo: euro)"}},
+      {"prezzo solo in euro, scelte le lire", {"01\tA\tA\tm\t\t2,00"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""},
+       {"Il prezzo in lire della voce \"01\" \xE8 vuoto, ma la riga ha il prezzo \"2,00\" in euro: la voce \xE8 "
+        "scritta con prezzo 0. (File: %F, Riga: 1, Campo: lire)"},
+       true},
+      {"testo esteso che e' parte del breve", {"01\tScavo a mano\tScavo\tm\t\t1"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"Scavo a mano\" DesEstesa=\"Scavo a mano\" UnMisura=\"m\" Prezzo1=1"}, {}},
+      {"testo esteso vuoto", {"01\tScavo a mano\t\tm\t\t1"},
+       {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"Scavo a mano\" DesEstesa=\"Scavo a mano\" UnMisura=\"m\" Prezzo1=1"}, {}},
+      {"nessun prezzo", {"01\tA\tA\tm\t\t"}, {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\""}, {}},
       {"titolo prima delle voci", {"PREZZARIO OPERE EDILI 2000", "01\tA\tA\tm\t\t3"},
        {"VoceEP 2 Tariffa=\"01\" DesRidotta=\"A\" DesEstesa=\"A\" UnMisura=\"m\" Prezzo1=3"}, {}},
       {"padre con prezzo e figli", {"01.02.03.04\tMuro\tMuro\tm2\t\t5,00", "01.02.03.04.a\tsottile\tsottile\tm2\t\t6,00"},
@@ -116,7 +134,7 @@ TEST(Udine2000, PrezziRigheCorteEAvvisi) {
     SCOPED_TRACE(c.nome);
     const std::string file = test::FileTemporaneo("u.txt", c.sorgente);
     Righe avvisi;
-    EXPECT_EQ(test::Traccia(Lettore(false), file, "VoceEP", &avvisi), c.voci);
+    EXPECT_EQ(test::Traccia(Lettore(c.lire), file, "VoceEP", &avvisi), c.voci);
     EXPECT_EQ(avvisi, test::ConIlFile(c.avvisi, file));
   }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/WTarivox.h"
 #include "Shared/core/traceexport.h"
 #include "lettoretest.h"
 
@@ -102,7 +103,7 @@ TEST(Umbria, PrezziAllItaliana) {
 // The price is the rest of the tagged line: a text that is no number is 0
 // and a warning names the item, the text and the line (the run once ended
 // on it, or read "12,50 al kg" as 12.5); an item without unit has its price
-// in the unit's place; a text before the first tagged line is named.
+// in the unit's place.
 TEST(Umbria, PrezziCheNonSonoNumeriEVociSenzaUnita) {
   const struct {
     const char* nome;
@@ -129,9 +130,10 @@ TEST(Umbria, PrezziCheNonSonoNumeriEVociSenzaUnita) {
        {"VoceEP 2 Tariffa=\"04.01.0022.01.10\" DesEstesa=\"dieci\" UnMisura=\"m\" Prezzo1=12",
         "VoceEP 3 Tariffa=\"04.01.0022.01.100\" DesEstesa=\"cento\" UnMisura=\"m\" Prezzo1=13"},
        ""},
-      {"testo prima della prima riga di voce", {"Capitolo 1 - note", "@V 1.1 m 1", "Muro"},
-       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=1 IDCap=1"},
-       "Il testo \"Capitolo 1 - note\" prima della prima riga di voce del file \"CAP1\"|Riga: 1)"},
+      // A title or a note before the first tagged line holds no record: it
+      // passes over without a warning.
+      {"testo prima della prima riga di voce", {"ELENCO PREZZI REGIONE UMBRIA 2012", "Capitolo 1 - note", "@V 1.1 m 1", "Muro"},
+       {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=1 IDCap=1"}, ""},
   };
   int n = 0;
   for (const auto& c : casi) {
@@ -149,6 +151,19 @@ TEST(Umbria, PrezziCheNonSonoNumeriEVociSenzaUnita) {
     EXPECT_EQ(avvisi[0].rfind(c.avviso.substr(0, sbarra), 0), 0u) << avvisi[0];
     EXPECT_NE(avvisi[0].find(c.avviso.substr(sbarra + 1)), std::string::npos) << avvisi[0];
   }
+}
+
+// Headings alone (levels without unit or price) are no list: no item is
+// counted, and the run ends with the program's "no items" error.
+TEST(Umbria, SoloIntestazioniNessunaVoce) {
+  const std::string cartella = test::CartellaTemporanea("umbria_intestazioni");
+  Scrivi(cartella + "CA01.txt", {"@V 4", "OPERE EDILI", "@V 4.1", "SCAVI"});
+  ProprietarioExportStandard proprietario;
+  TExportTraccia exp(&proprietario);
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  Leggi(cartella, exp, ctx);
+  EXPECT_EQ(ctx.VociScritte(), 0);
 }
 
 TEST(Umbria, CodiceZeri) {

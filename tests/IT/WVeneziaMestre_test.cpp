@@ -159,6 +159,19 @@ TEST(VeneziaMestre, ArticoliConPrezzoESenzaSottovoci) {
   EXPECT_NE(e.avvisi[1].find("\"F6.7.15\""), std::string::npos) << e.avvisi[1];
 }
 
+// A sub-item with no article above it (at the file's start, or after a
+// level) is written under its own code and named; it once became "00.0a".
+TEST(VeneziaMestre, SottovoceSenzaArticolo) {
+  const Esito e = LeggiFile({"\t\ta\tsub a\t\tm\t3,00\t1", "\tA\t\tOPERE EDILI\t\t\t\t",
+                             "\t\tb\tsub b\t\tm\t4,00\t2"});
+  EXPECT_EQ(e.voci, (Righe{"VoceEP 2 Tariffa=\"0a\" DesEstesa=\"sub a\" UnMisura=\"m\" Prezzo1=3 Prezzo2=1",
+                           "VoceEP 3 Tariffa=\"0b\" DesEstesa=\"sub b\" UnMisura=\"m\" Prezzo1=4 Prezzo2=2 IDSpCap=1"}));
+  ASSERT_EQ(e.avvisi.size(), 2u) << ::testing::PrintToString(e.avvisi);
+  EXPECT_EQ(e.avvisi[0].rfind("La sottovoce \"a\" (\"sub a\") non segue un articolo", 0), 0u) << e.avvisi[0];
+  EXPECT_NE(e.avvisi[0].find("Riga: 1)"), std::string::npos) << e.avvisi[0];
+  EXPECT_NE(e.avvisi[1].find("Riga: 3)"), std::string::npos) << e.avvisi[1];
+}
+
 // CR LF, LF, CR alone, with or without a byte-order mark: the same items.
 TEST(VeneziaMestre, FineRiga) {
   const Righe righe = {"\tA\t\tOPERE EDILI\t\t\t\t", "\tF6.7.12\t\tScavo\t\t\t\t", "\t\t\tin terreno\t\t\t\t",

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "Platform/codepage.h"
+#include "Shared/core/routines.h"
 #include "registro/registrotest.h"
 #include "support/testsupport.h"
 
@@ -22,7 +23,11 @@ bool DiTesto(const std::string& byte) { return byte.find('\0') == std::string::n
 
 enum class Variante { LF, CR, BomUtf8 };
 
-std::string Trasforma(const std::string& byte, Variante v) {
+// Lists typed in the DOS code page: their UTF-8 form is made from that page
+// (their reader reads a file with the mark as UTF-8 text).
+bool PaginaDos(const std::string& form) { return form == "TWinBologna97"; }
+
+std::string Trasforma(const std::string& byte, Variante v, bool paginaDos) {
   // The lines as the sample ends them (CR LF or LF).
   std::string righe;
   righe.reserve(byte.size());
@@ -40,6 +45,7 @@ std::string Trasforma(const std::string& byte, Variante v) {
       std::string t;
       for (char c : righe) t += c == '\n' ? std::string("\r\n") : std::string(1, c);
       // A sample already in UTF-8 keeps its bytes: only the mark is added.
+      if (paginaDos) return "\xEF\xBB\xBF" + Cp1252ToUtf8(ConvertiDaOem(t));
       return "\xEF\xBB\xBF" + (IsValidUtf8(t) ? t : Cp1252ToUtf8(t));
     }
   }
@@ -96,9 +102,10 @@ TEST_P(FineRiga, LoStessoDocumentoConOgniFineRigaEConIlSegnoUtf8) {
       if (fs::is_directory(p)) {
         fs::create_directories(dest);
         for (const fs::directory_entry& f : fs::directory_iterator(p))
-          if (f.is_regular_file()) Scrivi((dest / f.path().filename()).string(), Trasforma(Leggi(f.path()), v));
+          if (f.is_regular_file())
+            Scrivi((dest / f.path().filename()).string(), Trasforma(Leggi(f.path()), v, PaginaDos(c.form)));
       } else {
-        Scrivi(dest.string(), Trasforma(Leggi(p), v));
+        Scrivi(dest.string(), Trasforma(Leggi(p), v, PaginaDos(c.form)));
       }
       nuove.push_back(dest.string());
     }

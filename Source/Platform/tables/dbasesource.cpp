@@ -1,6 +1,7 @@
 // dBASE III/IV and FoxPro tables (.dbf) with their memo files (.dbt, .fpt).
 // Text bytes are handed over as they are stored (the converters translate
 // the code page themselves); deleted records are skipped.
+#include <cmath>
 #include <cstring>
 
 #include "Platform/fileutil.h"
@@ -112,7 +113,8 @@ std::string_view TrimRight(std::string_view s) {
 
 class DbfReader {
  public:
-  explicit DbfReader(const std::string& path) : path_(path), table_(internal::FileNameOf(path)) {}
+  explicit DbfReader(const std::string& path, bool numeriComeTesto = false)
+      : path_(path), table_(internal::FileNameOf(path)), numeriComeTesto_(numeriComeTesto) {}
 
   std::unique_ptr<Table> Read() {
     ControllaFileRegolare(path_);
@@ -220,8 +222,14 @@ class DbfReader {
       case 'N':
       case 'F': {
         std::string_view t = internal::Trim(TrimRight(raw));
-        // Blank is no value; stars are a number too wide for its field.
-        if (t.empty() || t.find_first_not_of('*') == std::string_view::npos) return Value();
+        if (t.empty()) return Value();
+        // Stars are a number too wide for its field; they and any other
+        // bytes that are no number stay text where the caller asks so.
+        if (numeriComeTesto_) {
+          double d;
+          if (!internal::ParseReal(t, d) || !std::isfinite(d)) return Value::FromText(std::string(t));
+        }
+        if (t.find_first_not_of('*') == std::string_view::npos) return Value();
         if (f.decimals == 0 && t.find_first_of(".eE") == std::string_view::npos) {
           std::int64_t i;
           if (internal::ParseInteger(t, i)) return Value::FromInteger(i);
@@ -292,6 +300,7 @@ class DbfReader {
 
   std::string path_;
   std::string table_;
+  bool numeriComeTesto_ = false;
   std::string bytes_;
   std::unique_ptr<MemoFile> memo_;
 };
@@ -332,6 +341,8 @@ class FolderSource : public TableSource {
 }  // namespace
 
 std::unique_ptr<Table> OpenDbaseTable(const std::string& path) { return DbfReader(path).Read(); }
+
+std::unique_ptr<Table> OpenDbaseTableNumeriComeTesto(const std::string& path) { return DbfReader(path, true).Read(); }
 
 std::unique_ptr<TableSource> OpenDbaseFolder(const std::string& folder) {
   return std::make_unique<FolderSource>(folder, ".dbf", &OpenDbaseTable);

@@ -218,6 +218,10 @@ std::unique_ptr<TableSource> OpenDbaseFolder(const std::string& folder);
 std::unique_ptr<TableSource> OpenParadoxFolder(const std::string& folder);
 // One dBASE or Paradox table by the path of its file.
 std::unique_ptr<Table> OpenDbaseTable(const std::string& path);
+// The same, but a number field whose bytes are no finite number (the stars
+// of a value too wide for its field, "NaN") is its text, for the caller to
+// name, instead of no value or an error.
+std::unique_ptr<Table> OpenDbaseTableNumeriComeTesto(const std::string& path);
 std::unique_ptr<Table> OpenParadoxTable(const std::string& path);
 
 // A SQLite database file, opened read-only.

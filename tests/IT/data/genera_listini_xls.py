@@ -175,6 +175,15 @@ def toscana(nome, righe):
     salva(wb, nome)
 
 
+def toscana_con_titolo(nome, righe):
+    # A title row above the columns' heading: the heading is the first row
+    # that names provinces.
+    wb = xlwt.Workbook(encoding="utf-8")
+    s = foglio(wb, "Bollettino", [("BOLLETTINO INGEGNERI TOSCANA 2012",), (), TOSCANA_INTESTAZIONE] + righe)
+    attiva(wb, [s], 0)
+    salva(wb, nome)
+
+
 toscana("toscana.xls", [
     ("1.00.000.000", "SCAVI E DEMOLIZIONI - Scavo a sezione", ""),       # super-chapter, short text up to the first lower case
     ("1.01.000.000", "SCAVI Generali", ""),                              # chapter
@@ -205,4 +214,9 @@ toscana("toscana_continuazione.xls", [
     ("", "nota con prezzo", "", 5, "", ""),                             # prices of its own after the item's: named
     ("1.01.001.003", "Ultimo", "m", 1, 2, 3),
     ("", "continua in fondo", ""),                                      # the last row continues the last item
+])
+
+toscana_con_titolo("toscana_titolo.xls", [
+    ("1.01.001.001", "Scavo", "m", 10, 11, ""),
+    ("1.01.001.002", "Rinterro", "m", "12,50", 13, ""),
 ])

@@ -559,6 +559,14 @@ void TabelleSole24(const std::string& dir) {
                 {"1", "MATERIALI", "1", "Leganti", "1", "A", "", "Malta", "kg", "1", "1,5", "1"},
                 {"2", "NOLI", "1", "Autocarri", "1", "B", "Autocarro", "20 t", "ora", "70", "a corpo", "75"},
             });
+  // Number fields whose bytes are no number: the stars dBASE writes for a
+  // value too wide for its field, and a "NaN".
+  ScriviDbf(dir + "/sole24_compon_illeggibile.dbf", kCampiSole24,
+            {
+                {"1", "MATERIALI", "1", "Leganti", "1", "A", "", "Malta", "kg", "1", "1.5", "1"},
+                {"1", "MATERIALI", "1", "Leganti", "4", "A", "Sabbia", "troppo", "m3", "1", "********", "1"},
+                {"2", "NOLI", "1", "Autocarri", "1", "B", "Autocarro", "20 t", "ora", "70", "NaN", "75"},
+            });
 }
 
 }  // namespace
