@@ -50,9 +50,11 @@ int ConfrontaCampi(const TabellaBatiprix::Record& a, const TabellaBatiprix::Reco
 
 // --- Tables ------------------------------------------------------------------
 
-TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::string& nome, ContestoConversione* ctx) {
+TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::string& nome, ContestoConversione* ctx,
+                                         const std::string& file) {
   TabellaBatiprix t;
   t.nome_ = nome;
+  t.file_ = file;
   // A table saved by a Unicode editor starts with a byte-order mark: the
   // mark is not part of the first key, and the text after it is UTF-8, read
   // into the code page like every other table.
@@ -113,12 +115,12 @@ const std::vector<std::size_t>& TabellaBatiprix::Tutti(const std::string& chiave
 TabellaBatiprix CaricaTabellaBatiprix(const std::string& cartella, const std::string& nome, ContestoConversione* ctx) {
   const std::string file = nome + ".seq";
   const std::string percorso = TrovaIgnorandoMaiuscole(cartella, file);
-  if (percorso.empty() || !EsisteFile(percorso)) {
-    const std::string atteso = CartellaConBarra(cartella) + file;
-    throw TarivoxError(TestoMessaggio(msg::fr::ImpossibileAprire, {atteso}), Didascalia::Errore,
-                       Luogo{atteso, nome, 0, {}});
-  }
-  return TabellaBatiprix::DaTesto(LeggiFile(percorso), nome, ctx);
+  // A table the folder lacks is the user's to mend: said in the program's
+  // own words, naming the table and the folder.
+  if (percorso.empty() || !EsisteFile(percorso))
+    throw TarivoxError(TestoMessaggio(msg::fr::TabellaMancante, {CartellaConBarra(cartella), file}))
+        .Proprio(mb::ICONERROR);
+  return TabellaBatiprix::DaTesto(LeggiFile(percorso), nome, ctx, percorso);
 }
 
 void CaricaTabelleBatiprix(const std::string& cartella, bool baseCompleta, TabelleBatiprix& t,
@@ -337,13 +339,53 @@ bool FiltroLottoBatiprix::Passa(const std::string& codice) const {
 
 namespace {
 
-long double NumeroTesto(const std::string& s, const Luogo& dove) {
-  long double v = 0;
-  if (!TextToReal(s, v)) throw TarivoxError(TestoMessaggio(msg::fr::NonNumero, {s}), Didascalia::Errore, dove);
-  return v;
+bool Spazio(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+
+// A field that is no number is the user's to mend: said in the program's
+// own words, with its place.
+long double NumeroTesto(const std::string& s, const Luogo& dove, std::string* testo = nullptr) {
+  const std::optional<double> v = NumeroBatiprix(s, testo);
+  if (!v) throw TarivoxError(TestoMessaggio(msg::fr::NonNumero, {s}), Didascalia::Errore, dove).Proprio(mb::ICONERROR);
+  return *v;
 }
 
 }  // namespace
+
+std::optional<double> NumeroBatiprix(std::string_view s, std::string* testo) {
+  while (!s.empty() && Spazio(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Spazio(s.back())) s.remove_suffix(1);
+  std::string t;
+  std::size_t gruppo = 0;  // digits since the last blank between digits
+  bool gruppi = false;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) t += s[i++];
+  for (; i < s.size() && (IsCifra(s[i]) || Spazio(s[i])); ++i) {
+    if (Spazio(s[i])) {
+      // A blank groups thousands: one to three digits before the first,
+      // then groups of exactly three.
+      if (gruppo == 0 || (gruppi ? gruppo != 3 : gruppo > 3)) return std::nullopt;
+      gruppi = true;
+      gruppo = 0;
+    } else {
+      t += s[i];
+      ++gruppo;
+    }
+  }
+  if (gruppi && gruppo != 3) return std::nullopt;
+  std::string_view resto = s.substr(i);
+  // The decimal comma of a French number; "1,234.50" is not one.
+  if (!resto.empty() && resto.front() == ',' && resto.find('.') == std::string_view::npos) {
+    t += '.';
+    resto.remove_prefix(1);
+  } else if (gruppi && !resto.empty() && resto.front() != '.') {
+    return std::nullopt;
+  }
+  t += resto;
+  long double v = 0;
+  if (t.empty() || !TextToReal(t, v) || !std::isfinite(static_cast<double>(v))) return std::nullopt;
+  if (testo) *testo = t;
+  return static_cast<double>(v);
+}
 
 std::string PercentualeCoefficiente(const std::string& coefficiente) {
   const double c = static_cast<double>(NumeroTesto(coefficiente, {}));
@@ -353,18 +395,21 @@ std::string PercentualeCoefficiente(const std::string& coefficiente) {
   return RealToText(p == 0 ? 0.0 : p);
 }
 
-void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali) {
-  const long double v = NumeroTesto(qt, {});
+std::string MisuraQuantita(const std::string& qtFonte, int& cifreIntere, int& cifreDecimali) {
+  std::string qt;
+  const long double v = NumeroTesto(qtFonte, {}, &qt);
   const long double intero = std::nearbyint(std::fabs(v));  // halves to even
   // The width is counted on a 64-bit whole number: a quantity beyond it is
   // no quantity of a cost analysis.
   if (!(intero < 1e19L))
-    throw TarivoxError(TestoMessaggio(msg::fr::QuantitaTroppoGrande, {qt}), Didascalia::Errore, Luogo{});
+    throw TarivoxError(TestoMessaggio(msg::fr::QuantitaTroppoGrande, {qtFonte}), Didascalia::Errore, Luogo{})
+        .Proprio(mb::ICONERROR);
   const int cifre = static_cast<int>(std::to_string(static_cast<unsigned long long>(intero)).size());
   cifreIntere = std::max(cifreIntere, cifre);
   const std::size_t punto = qt.find('.');
   const int decimali = punto == std::string::npos ? 0 : static_cast<int>(qt.size() - punto - 1);
   cifreDecimali = std::max(cifreDecimali, decimali);
+  return qt;
 }
 
 namespace {
@@ -405,14 +450,25 @@ class Importatore {
   }
 
   Luogo Dove(const TabellaBatiprix& t, std::size_t i, int campo) const {
-    return Luogo{{}, t.Nome(), t.Riga(i), std::to_string(campo)};
+    return Luogo{t.File(), t.Nome(), t.Riga(i), std::to_string(campo)};
   }
   double Numero(const TabellaBatiprix& t, std::size_t i, int campo) const {
     return static_cast<double>(NumeroTesto(t.Campo(i, campo), Dove(t, i, campo)));
   }
-  // "DD/MM/YYYY", as the tables write their dates.
+  // The price of the item `codice`: an empty field is 0; a text that is no
+  // number is 0 too, and a run warning names the item and the text.
+  double Prezzo(const TabellaBatiprix& t, std::size_t i, int campo, const std::string& codice) const {
+    const std::string& s = t.Campo(i, campo);
+    if (std::all_of(s.begin(), s.end(), Spazio)) return 0;
+    const std::optional<double> v = NumeroBatiprix(s);
+    if (!v) AvvisaPrezzoNonNumero(ctx_, s, codice, Dove(t, i, campo));
+    return v.value_or(0);
+  }
+  // "DD/MM/YYYY", as the tables write their dates; a record that has none
+  // (an empty field, or one field short) is written without a date.
   double Data(const TabellaBatiprix& t, std::size_t i, int campo) const {
     const std::string& s = t.Campo(i, campo);
+    if (s.empty()) return 0;
     int g = 0, m = 0, a = 0;
     double seriale = 0;
     bool ok = s.size() == 10 && s[2] == '/' && s[5] == '/';
@@ -424,7 +480,9 @@ class Importatore {
       a = std::stoi(s.substr(6, 4));
       ok = DateToSerial(a, m, g, seriale);
     }
-    if (!ok) throw TarivoxError(TestoMessaggio(msg::fr::NonData, {s}), Didascalia::Errore, Dove(t, i, campo));
+    if (!ok)
+      throw TarivoxError(TestoMessaggio(msg::fr::NonData, {s}), Didascalia::Errore, Dove(t, i, campo))
+          .Proprio(mb::ICONERROR);
     return seriale;
   }
   bool Booleano(const TabellaBatiprix& t, std::size_t i, int campo) const {
@@ -432,7 +490,8 @@ class Importatore {
     if (s == "1" || s == "TRUE") return true;
     if (s == "0" || s == "FALSE") return false;
     throw TarivoxError(TestoMessaggio(msg::fr::NonBooleano, {t.Campo(i, campo)}), Didascalia::Errore,
-                       Dove(t, i, campo));
+                       Dove(t, i, campo))
+        .Proprio(mb::ICONERROR);
   }
   // Hours: an empty field is no hours.
   double Ore(const TabellaBatiprix& t, std::size_t i, int campo) const {
@@ -508,7 +567,7 @@ class Importatore {
       v.DesRidotta = padre + " " + famiglia + " " + m.Campo(i, 4);
       v.DesEstesa = v.DesRidotta;
       v.UnMisura = m.Campo(i, 3);
-      v.Prezzo1 = Numero(m, i, 6);
+      v.Prezzo1 = Prezzo(m, i, 6, v.Tariffa);
       v.Data = Data(m, i, 7);
       const std::string& tipo = m.Campo(i, 5);
       if (!tipo.empty()) Numero(m, i, 5);  // a kind that is not a number is refused
@@ -551,7 +610,7 @@ class Importatore {
       v.DesRidotta = t.descrizione;
       v.DesEstesa = t.descrizione;
       v.UnMisura = t.misura;
-      v.Prezzo1 = t.campoPrezzo < 0 ? 0 : Numero(ce, i, t.campoPrezzo);
+      v.Prezzo1 = t.campoPrezzo < 0 ? 0 : Prezzo(ce, i, t.campoPrezzo, v.Tariffa);
       v.IDSpCap = spCap;
       v.IDCap = cap;
       const std::string tariffa = v.Tariffa;
@@ -597,9 +656,9 @@ class Importatore {
   // A row whose quantity is field `campo` of record `riga` of `t`.
   void Rigo(std::vector<RigoBatiprix>& righi, int idep, const TabellaBatiprix& t, std::size_t riga, int campo,
             const std::string& prezzo = "0") {
-    const std::string& qt = t.Campo(riga, campo);
+    std::string qt;
     try {
-      MisuraQuantita(qt, imp_.CifreIntere, imp_.CifreDecimali);
+      qt = MisuraQuantita(t.Campo(riga, campo), imp_.CifreIntere, imp_.CifreDecimali);
     } catch (const TarivoxError& e) {
       throw e.ConLuogo(Dove(t, riga, campo));
     }
@@ -613,11 +672,12 @@ class Importatore {
   void Testata(VoceBatiprix& v, long mestiere) const {
     if (mestiere < 0) return;  // a work without its trade keeps "0"
     const std::size_t t = std::size_t(mestiere);
-    try {
-      v.Spese = PercentualeCoefficiente(t_.CE.Campo(t, 6));
-      v.Utili = PercentualeCoefficiente(t_.CE.Campo(t, 7));
-    } catch (const TarivoxError& e) {
-      throw e.ConLuogo(Dove(t_.CE, t, 6));
+    for (const auto& [campo, valore] : {std::pair{6, &v.Spese}, std::pair{7, &v.Utili}}) {
+      try {
+        *valore = PercentualeCoefficiente(t_.CE.Campo(t, std::size_t(campo)));
+      } catch (const TarivoxError& e) {
+        throw e.ConLuogo(Dove(t_.CE, t, campo));
+      }
     }
   }
 
@@ -646,7 +706,7 @@ class Importatore {
     v.DesRidotta = etichetta + " " + oo.Campo(indice, 5);
     v.DesEstesa = testo + " " + oo.Campo(indice, 6);
     v.UnMisura = oo.Campo(indice, 4);
-    v.Prezzo1 = Numero(oo, indice, 11);
+    v.Prezzo1 = Prezzo(oo, indice, 11, v.Tariffa);
     v.Data = Data(oo, indice, 12);
     v.Analisi = true;
     Cornice c;
@@ -682,7 +742,11 @@ class Importatore {
         if (ore == 0) return;
         const auto it = posTassa_.find(ce + kCodiceTassa + suffisso);
         if (it == posTassa_.end()) return;
-        Rigo(c.righi, ID(it->second), oo, c.indice, campoOre, t_.CE.Campo(std::size_t(mestiere), campoPrezzo));
+        // The row's price as the document writes it; a rate that is no
+        // number is 0, as its rate item (whose warning names it).
+        std::string prezzo;
+        if (!NumeroBatiprix(t_.CE.Campo(std::size_t(mestiere), campoPrezzo), &prezzo)) prezzo = "0";
+        Rigo(c.righi, ID(it->second), oo, c.indice, campoOre, prezzo);
       };
       lavoro(c.oreCantiere, "THC", 9, 3);
       lavoro(c.oreAtelier, "THA", 10, 2);
@@ -744,7 +808,7 @@ class Importatore {
       v.DesRidotta = etichetta + " " + mm.Campo(i, 6);
       v.DesEstesa = testo + " " + mm.Campo(i, 7) + " " + mm.Campo(i, 8);
       v.UnMisura = mm.Campo(i, 3);
-      v.Prezzo1 = Numero(mm, i, 9);
+      v.Prezzo1 = Prezzo(mm, i, 9, v.Tariffa);
       v.Data = Data(mm, i, 4);
       v.Analisi = true;
       const int pos = Aggiungi(std::move(v));

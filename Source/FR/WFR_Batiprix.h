@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,10 +36,12 @@ class TabellaBatiprix {
   // The table of the bytes of a ".seq" file: a record per line (a line ends
   // at CR, LF or CR LF), empty lines skipped, fields split at "|". `nome`
   // names the table in errors. Each line lets `ctx` check for a cancel.
+  // `file` is the path messages name.
   static TabellaBatiprix DaTesto(std::string_view testo, const std::string& nome = {},
-                                 ContestoConversione* ctx = nullptr);
+                                 ContestoConversione* ctx = nullptr, const std::string& file = {});
 
   const std::string& Nome() const { return nome_; }
+  const std::string& File() const { return file_; }
   std::size_t Conta() const { return righe_.size(); }
   // Field `campo` of record `riga`; "" for a field the record does not have.
   const std::string& Campo(std::size_t riga, std::size_t campo) const;
@@ -50,7 +53,7 @@ class TabellaBatiprix {
   const std::vector<std::size_t>& Tutti(const std::string& chiave) const;
 
  private:
-  std::string nome_;
+  std::string nome_, file_;
   std::vector<Record> righe_;
   std::vector<long> linee_;
   std::unordered_map<std::string, std::vector<std::size_t>> indice_;
@@ -171,12 +174,20 @@ struct FiltroLottoBatiprix {
   bool Passa(const std::string& codice) const;
 };
 
+// A number of a table: "." as the decimal point ("12.50"), or written the
+// French way, "," as the decimal comma and blanks or no-break spaces between
+// groups of three digits ("1 234,50" is 1234.5); blanks around are ignored.
+// The number's text as the document writes it ("1234.50") goes to `testo`.
+// Empty for a text that is no finite number.
+std::optional<double> NumeroBatiprix(std::string_view s, std::string* testo = nullptr);
+
 // Overheads or profit of a trade coefficient: (c - 1) x 100, "1.15" gives
 // "15". Throws TarivoxError when the text is not a number.
 std::string PercentualeCoefficiente(const std::string& coefficiente);
-// Widens the quantity widths by the quantity text `qt`; throws TarivoxError
-// when it is not a number.
-void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali);
+// Widens the quantity widths by the quantity text `qt` and gives the
+// quantity as the document writes it; throws TarivoxError when it is not a
+// number.
+std::string MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali);
 
 // Every import step of a run: chapters, materials, rate items, then the
 // finished works of the lot or, for the full base, the macro works.
@@ -215,7 +226,8 @@ EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const Destinazione
                                    ContestoConversione& ctx);
 
 namespace msg::fr {
-inline constexpr Messaggio ImpossibileAprire{"BatiprixImpossibileAprire", "Impossibile aprire il file \"%1\""};
+inline constexpr Messaggio TabellaMancante{
+    "BatiprixTabellaMancante", "Nella cartella \"%1\" manca la tabella \"%2\" dell'edizione Batiprix."};
 inline constexpr Messaggio NonNumero{"BatiprixNonNumero", "\"%1\" non \xE8 un numero valido"};
 inline constexpr Messaggio QuantitaTroppoGrande{"BatiprixQuantitaTroppoGrande",
                                                 "La quantit\xE0 \"%1\" \xE8 troppo grande"};
@@ -261,7 +273,7 @@ inline constexpr Messaggio LottoSenzaCorpi{
 // The messages the Batiprix reader can raise.
 inline const std::vector<Messaggio>& MessaggiFR_Batiprix() {
   static const std::vector<Messaggio> tutti = {
-      msg::fr::ImpossibileAprire,  msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
+      msg::fr::TabellaMancante,    msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
       msg::fr::NonData,            msg::fr::NonBooleano,         msg::fr::OreSenzaMestiere,
       msg::fr::OreSenzaFamiglia,   msg::fr::OperaSenzaFamiglia,  msg::fr::MaterialeMancante,
       msg::fr::SottoOperaMancante, msg::fr::OperaMacroMancante,  msg::fr::NessunaEdizione,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
@@ -103,8 +104,9 @@ TEST(TabellaBatiprix, NomeTrovatoIgnorandoMaiuscoleEFileMancante) {
     CaricaTabellaBatiprix(c, "MATE");
     FAIL() << "a missing table was read";
   } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Impossibile aprire il file \"" + c + "MATE.seq\"");
-    EXPECT_EQ(e.Resa(), Forma::Imprevisto);
+    // The user's to mend: said in the program's words, naming what is missing.
+    EXPECT_EQ(e.Messaggio(), "Nella cartella \"" + c + "\" manca la tabella \"MATE.seq\" dell'edizione Batiprix.");
+    EXPECT_EQ(e.Resa(), Forma::Proprio);
   }
 }
 
@@ -390,7 +392,102 @@ TEST(ImportazioneBatiprix, PercentualiEAmpiezzeDelleQuantita) {
   // Halves to even: 99.5 is 100, three digits; -3.5 counts as 4.
   MisuraQuantita("99.5", interi, decimali);
   EXPECT_EQ(interi, 3);
-  EXPECT_THROW(MisuraQuantita("1,5", interi, decimali), TarivoxError);
+  // A decimal comma: the document writes the quantity with its point.
+  EXPECT_EQ(MisuraQuantita("1 000,2500", interi, decimali), "1000.2500");
+  EXPECT_EQ(interi, 4);
+  EXPECT_EQ(decimali, 4);
+  EXPECT_THROW(MisuraQuantita("x", interi, decimali), TarivoxError);
+}
+
+TEST(ImportazioneBatiprix, NumeroBatiprix) {
+  const struct {
+    const char* testo;
+    std::optional<double> valore;
+    const char* scritto;
+  } casi[] = {
+      {"12.50", 12.5, "12.50"},
+      {"1 234,50", 1234.5, "1234.50"},
+      {"1\xA0" "234,50", 1234.5, "1234.50"},  // a no-break space
+      {"12 345 678", 12345678.0, "12345678"},
+      {"1 234.5", 1234.5, "1234.5"},
+      {" 9,5 ", 9.5, "9.5"},
+      {"-2,50", -2.5, "-2.50"},
+      {"0", 0.0, "0"},
+      {"1e3", 1000.0, "1e3"},
+      {"1 23,5", std::nullopt, ""},   // a group of two digits
+      {"1234 567", std::nullopt, ""},  // four digits before the first blank
+      {"1,234.50", std::nullopt, ""},
+      {"12,50 \x80", std::nullopt, ""},
+      {"n.d.", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"1e400", std::nullopt, ""},
+      {"nan", std::nullopt, ""},
+  };
+  for (const auto& c : casi) {
+    std::string scritto;
+    EXPECT_EQ(NumeroBatiprix(c.testo, &scritto), c.valore) << c.testo;
+    if (c.valore) EXPECT_EQ(scritto, c.scritto) << c.testo;
+  }
+}
+
+// Numbers written the French way, in prices, rates, coefficients, hours and
+// quantities: read as the numbers they are, and written with a point.
+TEST(ImportazioneBatiprix, NumeriAllaFrancese) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|40,5|1 234,50|1.3|x|1,15|1.05\n");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n");
+  t.MATE = TabellaBatiprix::DaTesto("M1|MF|MAT1|m|Mat|1|1 234,50|01/01/2012\nM2|MF|MAT2|m|Deux|2|2\xA0" "500|01/01/2012\n");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto("W1|FA11|OUV1|0|u|a|b|x|x|1,5||12 000,00|01/01/2012\n");
+  t.OUVR_LIST_MAT = TabellaBatiprix::DaTesto("W1|M1|1 000,25\n");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+  EXPECT_EQ(Voci(imp), (std::vector<std::string>{
+      "2 MAT1 [  Mat|  Mat] m 1234.5 0/0/0 01/01/2012 T2",
+      "3 MAT2 [  Deux|  Deux] m 2500 0/0/0 01/01/2012 T3",
+      "4 A000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 40.5 1/2/0 30/12/1899 T0",
+      "5 A000000000THC [Taux horaire Chantier|Taux horaire Chantier] H 1234.5 1/2/0 30/12/1899 T0",
+      "6 A000000000MOA [Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3] - 0 1/2/0 30/12/1899 T0",
+      "7 A000000000MOC [Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3] - 0 1/2/0 30/12/1899 T0",
+      "8 OUV1 [Fam A a| b] u 12000 1/1/1 01/01/2012 T0 A(15,5) 2x1000.25@0 5x1.5@1234.50",
+  }));
+  EXPECT_TRUE(ctx.Avvisi().empty());
+  EXPECT_EQ(imp.CifreIntere, 4);
+  EXPECT_EQ(imp.CifreDecimali, 2);
+}
+
+// A price that is no number never ends the run: the item is written at 0
+// and a warning names its code, the text and its place; an empty price is 0
+// without a word, and a record without its date is written without one.
+TEST(ImportazioneBatiprix, PrezziSenzaNumeroSonoAvvisi) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|n.d.|35|1.3|x|1.15|1.05\n", "CE");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n");
+  t.MATE = TabellaBatiprix::DaTesto("M1|MF|MAT1|m|Mat|1|a corpo|01/01/2012\nM2|MF|MAT2|m|Deux|2||01/01/2012\n"
+                                    "M3|MF|MAT3|m|Trois|2|7\n", "MATE");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto("W1|FA11|OUV1|0|u|a|b|x|x||2|1e400|01/01/2012\n", "OUVR_OUVR");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+  const std::vector<std::string> v = Voci(imp);
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(v[0], "2 MAT1 [  Mat|  Mat] m 0 0/0/0 01/01/2012 T2");
+  EXPECT_EQ(v[1], "3 MAT2 [  Deux|  Deux] m 0 0/0/0 01/01/2012 T3");
+  EXPECT_EQ(v[2], "4 MAT3 [  Trois|  Trois] m 7 0/0/0 30/12/1899 T3");
+  EXPECT_EQ(v[3], "5 A000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 0 1/2/0 30/12/1899 T0");
+  // The workshop hours' row takes the rate as its item has it: 0.
+  EXPECT_EQ(v[7], "9 OUV1 [Fam A a| b] u 0 1/1/1 01/01/2012 T0 A(15,5) 5x2@0");
+  auto avviso = [](const std::string& testo, const std::string& voce, const std::string& dove) {
+    return "Il prezzo \"" + testo + "\" della voce \"" + voce +
+           "\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (" + dove + ")";
+  };
+  EXPECT_EQ(ctx.Avvisi(), (std::vector<std::string>{
+      avviso("a corpo", "MAT1", "Tabella: MATE, Riga: 1, Campo: 6"),
+      avviso("n.d.", "A000000000THA", "Tabella: CE, Riga: 1, Campo: 2"),
+      avviso("1e400", "OUV1", "Tabella: OUVR_OUVR, Riga: 1, Campo: 11"),
+  }));
 }
 
 // A copy of the edition with one table replaced.
@@ -410,7 +507,6 @@ TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
     long riga;
   };
   const Caso casi[] = {
-      {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9,5|01/01/2012\n", "\"9,5\" non \xE8 un numero valido", 1},
       {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9.5|2012-01-01\n", "\"2012-01-01\" non \xE8 una data valida", 1},
       {"MATE.seq", "\nMA1|M10000|MAT001|m3|B|x|9.5|01/01/2012\n", "\"x\" non \xE8 un numero valido", 2},
       {"OUVR_OUVR.seq", "W1|F0111|OUV001|forse|m2|a|b|x|x|||1|01/01/2012\n", "\"forse\" non \xE8 un valore vero/falso", 1},
@@ -435,6 +531,9 @@ TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
       ADD_FAILURE() << "imported";
     } catch (const TarivoxError& e) {
       EXPECT_EQ(e.Messaggio(), k.messaggio);
+      // A source the user can mend: the program's own words, and the file.
+      EXPECT_EQ(e.Resa(), Forma::Proprio);
+      EXPECT_EQ(e.Dove().file, c + k.tabella);
       EXPECT_EQ(e.Dove().riga, k.riga);
       EXPECT_EQ(e.Dove().tabella, std::string(k.tabella).substr(0, std::string(k.tabella).find('.')));
       EXPECT_FALSE(e.Dove().campo.empty());
