@@ -67,15 +67,19 @@ TEST(Messaggi, OgniMessaggioETestoDelFileDellaSuaLingua) {
   }
 }
 
-// The French and English readers build no message from a text of their
-// own: every error and warning goes through the edition's messages.
+// The French, English and Brazilian readers build no message from a text of
+// their own: every error, warning and question goes through the edition's
+// messages.
 TEST(Messaggi, ILettoriNonScrivonoTestiFissi) {
-  for (const char* sorgente : {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp",
-                               "/../Source/ES/bc3analisi.cpp", "/../Source/ES/bc3frammenti.cpp"}) {
+  for (const char* sorgente :
+       {"/../Source/FR/WFR_Batiprix.cpp", "/../Source/EN/WEN_Spon.cpp", "/../Source/ES/bc3analisi.cpp",
+        "/../Source/ES/bc3frammenti.cpp", "/../Source/PTB/WPTB_Volare.cpp", "/../Source/PTB/V2K_DMProgramma.cpp",
+        "/../Source/PTB/V2K_Funzioni.cpp", "/../Source/PTB/forms/WPTB_Volare.cpp"}) {
     std::ifstream f(std::string(TARIVOX_TESTS_DIR) + sorgente, std::ios::binary);
     const std::string testo{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(testo.empty()) << sorgente;
-    for (const char* fisso : {"TarivoxError(\"", "Avviso(\"", "errore(\""})
+    for (const char* fisso : {"TarivoxError(\"", "Avviso(\"", "errore(\"", "MessaggioVolare(\"", "Rilancia(\"",
+                              "TestoErroreVolare(\"", "errore = \""})
       EXPECT_EQ(testo.find(fisso), std::string::npos) << sorgente << ": " << fisso;
   }
 }
