@@ -176,7 +176,8 @@ struct FiltroLottoBatiprix {
 
 // A number of a table: "." as the decimal point ("12.50"), or written the
 // French way, "," as the decimal comma and blanks or no-break spaces between
-// groups of three digits ("1 234,50" is 1234.5); blanks around are ignored.
+// groups of three digits ("1 234,50" is 1234.5); blanks around and a
+// leading euro sign are ignored.
 // The number's text as the document writes it ("1234.50") goes to `testo`.
 // Empty for a text that is no finite number.
 std::optional<double> NumeroBatiprix(std::string_view s, std::string* testo = nullptr);
@@ -231,8 +232,27 @@ inline constexpr Messaggio TabellaMancante{
 inline constexpr Messaggio NonNumero{"BatiprixNonNumero", "\"%1\" non \xE8 un numero valido"};
 inline constexpr Messaggio QuantitaTroppoGrande{"BatiprixQuantitaTroppoGrande",
                                                 "La quantit\xE0 \"%1\" \xE8 troppo grande"};
-inline constexpr Messaggio NonData{"BatiprixNonData", "\"%1\" non \xE8 una data valida"};
-inline constexpr Messaggio NonBooleano{"BatiprixNonBooleano", "\"%1\" non \xE8 un valore vero/falso"};
+inline constexpr Messaggio CampoNonNumero{"BatiprixCampoNonNumero",
+                                          "Il valore \"%1\" della voce \"%2\" non \xE8 un numero: \xE8 letto come 0."};
+inline constexpr Messaggio QuantitaNonValida{
+    "BatiprixQuantitaNonValida",
+    "La quantit\xE0 \"%1\" di una riga della voce \"%2\" non \xE8 valida: la riga \xE8 scritta con quantit\xE0 0."};
+inline constexpr Messaggio DataNonValida{
+    "BatiprixDataNonValida", "La data \"%1\" della voce \"%2\" non \xE8 una data valida: la voce \xE8 scritta senza data."};
+inline constexpr Messaggio BooleanoNonValido{
+    "BatiprixBooleanoNonValido",
+    "Il valore \"%1\" dell'opera \"%2\" non \xE8 un valore vero/falso: l'opera \xE8 letta senza sotto-opere."};
+inline constexpr Messaggio CoefficienteNonNumero{
+    "BatiprixCoefficienteNonNumero",
+    "Il coefficiente \"%1\" del corpo di stato \"%2\" non \xE8 un numero: la sua percentuale \xE8 0."};
+inline constexpr Messaggio RigaSenzaOpera{
+    "BatiprixRigaSenzaOpera", "La riga %1 di %2 non \xE8 scritta: l'opera \"%3\" di cui fa parte non \xE8 in OUVR_OUVR.seq."};
+inline constexpr Messaggio RigaSenzaMacro{
+    "BatiprixRigaSenzaMacro",
+    "La riga %1 di MACR_OUVR non \xE8 scritta: il macro-lavoro \"%2\" di cui fa parte non \xE8 in MACR_MACR.seq."};
+inline constexpr Messaggio SottoOperaNonAmmessa{
+    "BatiprixSottoOperaNonAmmessa",
+    "La riga %1 di OUVR_COMPO non \xE8 scritta: l'opera \"%2\" non ha sotto-opere (campo 3 di OUVR_OUVR)."};
 inline constexpr Messaggio OreSenzaMestiere{
     "BatiprixOreSenzaMestiere",
     "Le ore di manodopera dell'opera \"%1\" (riga %2 di OUVR_OUVR) non sono scritte: il corpo di stato della sua "
@@ -274,7 +294,9 @@ inline constexpr Messaggio LottoSenzaCorpi{
 inline const std::vector<Messaggio>& MessaggiFR_Batiprix() {
   static const std::vector<Messaggio> tutti = {
       msg::fr::TabellaMancante,    msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
-      msg::fr::NonData,            msg::fr::NonBooleano,         msg::fr::OreSenzaMestiere,
+      msg::fr::CampoNonNumero,     msg::fr::QuantitaNonValida,   msg::fr::DataNonValida,
+      msg::fr::BooleanoNonValido,  msg::fr::CoefficienteNonNumero, msg::fr::RigaSenzaOpera,
+      msg::fr::RigaSenzaMacro,     msg::fr::SottoOperaNonAmmessa, msg::fr::OreSenzaMestiere,
       msg::fr::OreSenzaFamiglia,   msg::fr::OperaSenzaFamiglia,  msg::fr::MaterialeMancante,
       msg::fr::SottoOperaMancante, msg::fr::OperaMacroMancante,  msg::fr::NessunaEdizione,
       msg::fr::EdizioneNonInstallata, msg::fr::PiuEdizioni,      msg::fr::SelezionareLotto,

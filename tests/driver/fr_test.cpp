@@ -149,21 +149,26 @@ TEST(TarivoxRunFR, BatiprixSceltaDellEdizioneETabelleMancanti) {
       << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
 
-  // A quantity that is no number: said without the unexpected-failure line,
-  // with its file, table, line and field.
+  // A quantity that is no number: the run goes on, the row is written with
+  // quantity 0 and a French warning names it and its place.
   {
     const std::string rotte = Cartella("batiprix-quantita");
+    const std::string outQ = Cartella("batiprix-quantita-out");
     for (const fs::directory_entry& f : fs::directory_iterator(tabelle))
       fs::copy(f.path(), rotte + "/" + f.path().filename().string());
     std::ofstream(rotte + "/OUVR_LIST_MAT.seq", std::ios::binary | std::ios::trunc) << "W1|MA1|0.2\nW2|MA2|deux\n";
     fs::copy(Batiprix() + "/OUVR_OUVR.seq", rotte + "/OUVR_OUVR.seq");
-    const Uscita q = Esegui({"--caption", kBatiprix, "--source", rotte, "--output-dir", out, "--output-name", "bp",
+    const Uscita q = Esegui({"--caption", kBatiprix, "--source", rotte, "--output-dir", outQ, "--output-name", "bp",
                              "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
-    EXPECT_EQ(q.codice, 1) << q.testo;
-    EXPECT_EQ(q.testo, "ERREUR: \"deux\" n'est pas un nombre valide\r\n(Fichier: " + rotte +
-                           "/OUVR_LIST_MAT.seq, Table: OUVR_LIST_MAT, Ligne: 2, Champ: 2)\n")
+    EXPECT_EQ(q.codice, 0) << q.testo;
+    EXPECT_NE(q.testo.find("La quantit\xC3\xA9 \"deux\" d'une ligne de l'article \"OUV002\" n'est pas valide : la "
+                           "ligne est \xC3\xA9" "crite avec la quantit\xC3\xA9 0. (Fichier: " + rotte +
+                           "/OUVR_LIST_MAT.seq, Table: OUVR_LIST_MAT, Ligne: 2, Champ: 2)"),
+              std::string::npos)
         << q.testo;
-    EXPECT_TRUE(fs::is_empty(out));
+    for (const char* italiano : {"Errore", "Erreur inattendue", "riga", "non \xC3\xA8"})
+      EXPECT_EQ(q.testo.find(italiano), std::string::npos) << italiano << "\n" << q.testo;
+    EXPECT_TRUE(fs::exists(outQ + "/bp.XQXE"));
   }
 
   // With every table the same run writes the document.
