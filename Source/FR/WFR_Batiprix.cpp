@@ -63,15 +63,11 @@ TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::stri
   // whose bytes are UTF-8 with letters beyond ASCII is UTF-8 too (French
   // text in the code page is never valid UTF-8); bytes after a mark that
   // are not UTF-8 are the code page's.
-  std::string daUtf8;
   const bool segno = testo.substr(0, 3) == "\xEF\xBB\xBF";
   if (segno) testo.remove_prefix(3);
   const bool oltreAscii =
       std::any_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if ((segno || oltreAscii) && IsValidUtf8(testo)) {
-    daUtf8 = Utf8ToCp1252(testo);
-    testo = daUtf8;
-  }
+  const bool utf8 = (segno || oltreAscii) && IsValidUtf8(testo);
   std::vector<Record> righe;
   std::vector<long> linee;
   long linea = 0;
@@ -83,7 +79,18 @@ TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::stri
     ++linea;
     // A line of blanks, a DOS end-of-file mark or a record of empty fields
     // holds no data: passed over like an empty line.
-    const std::string_view riga = testo.substr(i, fine - i);
+    std::string_view riga = testo.substr(i, fine - i);
+    // Line ends are the same bytes in both encodings: a UTF-8 table is
+    // turned into the code page a line at a time, and a line with
+    // characters the code page lacks (written "?") is named.
+    std::string rigaCp;
+    if (utf8) {
+      rigaCp = Utf8ToCp1252(riga);
+      if (ctx && Cp1252ToUtf8(rigaCp) != riga)
+        ctx->Avviso(TestoMessaggio(msg::fr::CaratteriFuoriCodePage, {std::to_string(linea), nome}) + " (" +
+                    TestoLuogo(Luogo{file, nome, linea, {}}) + ")");
+      riga = rigaCp;
+    }
     const bool vuota = std::all_of(riga.begin(), riga.end(),
                                    [](char c) { return c == ' ' || c == '\t' || c == '\x1A' || c == '|'; });
     if (!vuota) {

@@ -245,6 +245,9 @@ inline constexpr Messaggio BooleanoNonValido{
 inline constexpr Messaggio CoefficienteNonNumero{
     "BatiprixCoefficienteNonNumero",
     "Il coefficiente \"%1\" del corpo di stato \"%2\" non \xE8 un numero: la sua percentuale \xE8 0."};
+inline constexpr Messaggio CaratteriFuoriCodePage{
+    "BatiprixCaratteriFuoriCodePage",
+    "La riga %1 di %2 contiene caratteri che il programma non sa scrivere: sono scritti come \"?\"."};
 inline constexpr Messaggio RigaSenzaOpera{
     "BatiprixRigaSenzaOpera", "La riga %1 di %2 non \xE8 scritta: l'opera \"%3\" di cui fa parte non \xE8 in OUVR_OUVR.seq."};
 inline constexpr Messaggio RigaSenzaMacro{
@@ -296,7 +299,8 @@ inline const std::vector<Messaggio>& MessaggiFR_Batiprix() {
       msg::fr::TabellaMancante,    msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
       msg::fr::CampoNonNumero,     msg::fr::QuantitaNonValida,   msg::fr::DataNonValida,
       msg::fr::BooleanoNonValido,  msg::fr::CoefficienteNonNumero, msg::fr::RigaSenzaOpera,
-      msg::fr::RigaSenzaMacro,     msg::fr::SottoOperaNonAmmessa, msg::fr::OreSenzaMestiere,
+      msg::fr::RigaSenzaMacro,     msg::fr::SottoOperaNonAmmessa, msg::fr::CaratteriFuoriCodePage,
+      msg::fr::OreSenzaMestiere,
       msg::fr::OreSenzaFamiglia,   msg::fr::OperaSenzaFamiglia,  msg::fr::MaterialeMancante,
       msg::fr::SottoOperaMancante, msg::fr::OperaMacroMancante,  msg::fr::NessunaEdizione,
       msg::fr::EdizioneNonInstallata, msg::fr::PiuEdizioni,      msg::fr::SelezionareLotto,

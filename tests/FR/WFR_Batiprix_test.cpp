@@ -77,13 +77,13 @@ TEST(TabellaBatiprix, SegnoDiOrdineDeiByteSaltato) {
 // After the mark the table is UTF-8: read as the same texts as its copy in
 // the code page, never as the mark's bytes' code page characters.
 TEST(TabellaBatiprix, UTF8ConSegnoComeLaCodePage) {
-  const std::string cp1252 = "01|C\xE2ble \xE9lectrique|Gros \x9Cuvre \x80\r\n02|Charpente\r\n";
+  const std::string cp1252 = "01|C\xE2" "ble \xE9lectrique|Gros \x9Cuvre \x80\r\n02|Charpente\r\n";
   const TabellaBatiprix a = TabellaBatiprix::DaTesto(cp1252, "CE");
   const TabellaBatiprix b = TabellaBatiprix::DaTesto("\xEF\xBB\xBF" + Cp1252ToUtf8(cp1252), "CE");
   ASSERT_EQ(b.Conta(), 2u);
   for (std::size_t i = 0; i < 2; ++i)
     for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(b.Campo(i, c), a.Campo(i, c)) << i << "," << c;
-  EXPECT_EQ(b.Campo(0, 1), "C\xE2ble \xE9lectrique");
+  EXPECT_EQ(b.Campo(0, 1), "C\xE2" "ble \xE9lectrique");
   EXPECT_EQ(b.Campo(0, 2), "Gros \x9Cuvre \x80");
 }
 
@@ -91,13 +91,21 @@ TEST(TabellaBatiprix, UTF8ConSegnoComeLaCodePage) {
 // bytes of the code page does not turn them into UTF-8: every copy reads as
 // the code page's.
 TEST(TabellaBatiprix, CodificaDaiByteDellaTabella) {
-  const std::string cp1252 = "01|C\xE2ble \xE9lectrique|Gros \x9Cuvre \x80 m\xB2\r\n02|Charpente\r\n";
+  const std::string cp1252 = "01|C\xE2" "ble \xE9lectrique|Gros \x9Cuvre \x80 m\xB2\r\n02|Charpente\r\n";
   const TabellaBatiprix a = TabellaBatiprix::DaTesto(cp1252, "CE");
   for (const std::string& copia : {Cp1252ToUtf8(cp1252), "\xEF\xBB\xBF" + cp1252}) {
     const TabellaBatiprix b = TabellaBatiprix::DaTesto(copia, "CE");
     EXPECT_EQ(Record(b), Record(a));
   }
   EXPECT_EQ(TabellaBatiprix::DaTesto(Cp1252ToUtf8(cp1252), "CE").Campo(0, 2), "Gros \x9Cuvre \x80 m\xB2");
+  // Characters the code page lacks become "?", and their line is named.
+  ContestoConversione ctx;
+  const TabellaBatiprix f = TabellaBatiprix::DaTesto(
+      "\xEF\xBB\xBFMA1|C\xC3\xA2" "ble\r\nMA8|C\xC3\xA2" "ble \xE2\x89\xA5 3 \xCE\xA9\r\n", "MATE", &ctx, "/t/MATE.seq");
+  EXPECT_EQ(f.Campo(1, 1), "C\xE2" "ble ? 3 ?");
+  EXPECT_EQ(ctx.Avvisi(), (std::vector<std::string>{"La riga 2 di MATE contiene caratteri che il programma non sa "
+                                                    "scrivere: sono scritti come \"?\". (File: /t/MATE.seq, Tabella: "
+                                                    "MATE, Riga: 2)"}));
 }
 
 // Lines that hold no data are passed over like empty lines: blanks, a TAB,
@@ -469,7 +477,9 @@ TEST(ImportazioneBatiprix, NumeroBatiprix) {
   for (const auto& c : casi) {
     std::string scritto;
     EXPECT_EQ(NumeroBatiprix(c.testo, &scritto), c.valore) << c.testo;
-    if (c.valore) EXPECT_EQ(scritto, c.scritto) << c.testo;
+    if (c.valore) {
+      EXPECT_EQ(scritto, c.scritto) << c.testo;
+    }
   }
 }
 
