@@ -285,8 +285,15 @@ class LettoreSpon {
 
   void LeggiVoce(const Finestra& voce, long attrDa, long attrA) {
     const std::string codice = CodiceVoceSpon(codiceSbCap_ + "." + std::to_string(contatore_));
-    const int64_t livello = attrDa > 0 ? LeggiAttributoXMLInt64("level", x_, 0, attrDa, attrA) : 0;
-    const bool tariffata = attrDa > 0 ? LeggiAttributoXMLBool("rated", x_, true, attrDa, attrA) : true;
+    const long riga = RigaColonna(x_, size_t(voce.inizio - 1)).first;
+    int64_t livello = 0;
+    bool tariffata = true;
+    try {
+      livello = attrDa > 0 ? LeggiAttributoXMLInt64("level", x_, 0, attrDa, attrA) : 0;
+      tariffata = attrDa > 0 ? LeggiAttributoXMLBool("rated", x_, true, attrDa, attrA) : true;
+    } catch (const TarivoxError& e) {
+      throw e.ConLuogo(Luogo{"", "", riga, ""});  // the item's line
+    }
     const std::string descrizione = Testo("item_description", voce);
     // A heading's text serves the items below it; a new heading clears the
     // texts of the levels under it.
@@ -317,7 +324,6 @@ class LettoreSpon {
       default: rec.DesEstesa = descrizione; break;
     }
 
-    const long riga = RigaColonna(x_, size_t(voce.inizio - 1)).first;
     scartate_.clear();
     if (approssimato_) {
       // A rate that is empty, only a dash or no number is no rate: the
@@ -378,12 +384,16 @@ class LettoreSpon {
     std::string& d = rec.DesEstesa;
     for (const char* via : {"<head />", "<head/>", "&#x2009;", "&#x00D7;"}) SostituisciTutto(via, " ", d);
     for (const char* via : {"<sup>", "</sup>", "<sup/>"}) SostituisciTutto(via, "", d);
-    SostituisciTutto(kTrattinoLungo, "-", d);
+    // The en dash however its reference is written.
+    for (const char* trattino : {kTrattinoLungo, "&#X2013;", "&#8211;"}) SostituisciTutto(trattino, "-", d);
     SostituisciTutto("&#x2019;", "'", d);
     SostituisciTutto("&#x2018;", "'", d);
     SostituisciTutto("&#x00A3;", "\xA3", d);
     SostituisciTutto(" ;", ";", d);
+    // A line break is a blank, in a book saved with LF or CR alone too.
     SostituisciTutto("\r\n", " ", d);
+    SostituisciTutto("\n", " ", d);
+    SostituisciTutto("\r", " ", d);
     SostituisciTutto("\t", " ", d);
     if (d.compare(0, 3, " - ") == 0) d.erase(0, 3);
     d = SenzaCDATA(RisolviRiferimenti(d));

@@ -187,6 +187,12 @@ TEST(EN_Spon, RegoleDelleVoci) {
                  Voce(" level=\"3\"", "I", Colonne("", "1", "", "")),
              falso),
        {"VoceEP 2 Tariffa=\"D20.0003\" DesEstesa=\"H - K I\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"an en dash written in any of its references is \"-\"",
+       Libro(Voce("", "a &#8211; b &#x2013; c &#X2013; d", Colonne("", "1", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a - b - c - d\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"line breaks of a book saved with LF or CR alone are blanks",
+       Libro(Voce("", "one\ntwo\rthree\r\nfour", Colonne("", "1", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"one two three four\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
       {"markup of the unit",
        Libro(Voce("", "u", Colonne("", "1", "", "", "&#x00A3;/m<sup/>3\t")), falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"u\" UnMisura=\"/m3\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
@@ -203,6 +209,8 @@ TEST(EN_Spon, ErroriDelLibro) {
   const Caso casi[] = {
       {"a level that is no whole number", Libro(Voce(" level=\"x\"", "a", "")),
        {"Il valore \"x\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
+      {"an empty level", Libro(Voce(" level=\"\"", "a", "")),
+       {"Il valore \"\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
       {"a book cut short", Libro(Voce("", "a", "<low_rate>1</low_rate><high_rate>1</high_rate>")).substr(0, 120),
        {"Il markup del libro si interrompe alla riga 1, carattere 117: il tag \"su\" non si chiude."}},
   };
@@ -215,6 +223,7 @@ TEST(EN_Spon, ErroriDelLibro) {
     } catch (const TarivoxError& e) {
       EXPECT_EQ(e.Messaggio(), c.attese[0]) << c.nome;
       EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml") << c.nome;
+      EXPECT_EQ(e.Dove().riga, 1) << c.nome;
       EXPECT_EQ(e.Resa(), Forma::Imprevisto) << c.nome;
     }
   }
