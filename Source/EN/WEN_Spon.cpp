@@ -285,8 +285,15 @@ class LettoreSpon {
 
   void LeggiVoce(const Finestra& voce, long attrDa, long attrA) {
     const std::string codice = CodiceVoceSpon(codiceSbCap_ + "." + std::to_string(contatore_));
-    const int64_t livello = attrDa > 0 ? LeggiAttributoXMLInt64("level", x_, 0, attrDa, attrA) : 0;
-    const bool tariffata = attrDa > 0 ? LeggiAttributoXMLBool("rated", x_, true, attrDa, attrA) : true;
+    const long riga = RigaColonna(x_, size_t(voce.inizio - 1)).first;
+    int64_t livello = 0;
+    bool tariffata = true;
+    try {
+      livello = attrDa > 0 ? LeggiAttributoXMLInt64("level", x_, 0, attrDa, attrA) : 0;
+      tariffata = attrDa > 0 ? LeggiAttributoXMLBool("rated", x_, true, attrDa, attrA) : true;
+    } catch (const TarivoxError& e) {
+      throw e.ConLuogo(Luogo{"", "", riga, ""});  // the item's line
+    }
     const std::string descrizione = Testo("item_description", voce);
     // A heading's text serves the items below it; a new heading clears the
     // texts of the levels under it.
@@ -294,7 +301,10 @@ class LettoreSpon {
       livelli_.t[livello] = descrizione;
       for (int l = static_cast<int>(livello) + 1; l <= 4; ++l) livelli_.t[l].clear();
     }
-    if (!tariffata) return;
+    // An item the book marks as not rated serves the items below it with
+    // its text; one that carries a rate all the same is written too, so the
+    // rate is not lost.
+    if (!tariffata && !PortaTariffe(voce)) return;
 
     TRecEP& rec = exp_.RecEP;
     // Every item starts from an empty record: no price, unit or text of the
@@ -314,18 +324,17 @@ class LettoreSpon {
       default: rec.DesEstesa = descrizione; break;
     }
 
-    const long riga = RigaColonna(x_, size_t(voce.inizio - 1)).first;
+    scartate_.clear();
     if (approssimato_) {
-      // A rate that is empty or only a dash is no rate: 0, with a warning,
-      // as the item's price is then not the book's.
-      auto tariffa = [&](const char* elemento) {
-        return Tariffa(Testo(elemento, voce), codice, elemento, riga, true).value_or(0);
-      };
-      const double basso = tariffa("low_rate");
-      const double alto = tariffa("high_rate");
-      rec.Prezzo1 = ArrotondaComeFormato("0.2|0", (basso + alto) / 2);
-      rec.Prezzo2 = ArrotondaComeFormato("0.2|0", basso);
-      rec.Prezzo3 = ArrotondaComeFormato("0.2|0", alto);
+      // A rate that is empty, only a dash or no number is no rate: the
+      // price is the mean of the rates there are, and a warning says so.
+      auto tariffa = [&](const char* elemento) { return Tariffa(Testo(elemento, voce), elemento, true); };
+      const std::optional<double> basso = tariffa("low_rate");
+      const std::optional<double> alto = tariffa("high_rate");
+      const double media = basso && alto ? (*basso + *alto) / 2 : basso ? *basso : alto ? *alto : 0;
+      rec.Prezzo1 = ArrotondaComeFormato("0.2|0", media);
+      rec.Prezzo2 = ArrotondaComeFormato("0.2|0", basso.value_or(0));
+      rec.Prezzo3 = ArrotondaComeFormato("0.2|0", alto.value_or(0));
     } else {
       const std::string pc = Testo("pc_pounds", voce);
       const std::string manodopera = Testo("labour_pounds", voce);
@@ -339,37 +348,52 @@ class LettoreSpon {
       Finestra tr;
       if (Trova("total_rate", voce.inizio, voce.fine, tr)) totale = SenzaCDATA(Testo("b", tr));
 
-      const size_t avvisiPrima = ctx_.Avvisi().size();
-      const std::optional<double> vManodopera = Tariffa(manodopera, codice, "labour_pounds", riga);
-      const std::optional<double> vMateriale = Tariffa(materiale, codice, "material_pounds", riga);
+      const std::optional<double> vManodopera = Tariffa(manodopera, "labour_pounds");
+      const std::optional<double> vMateriale = Tariffa(materiale, "material_pounds");
       // A range such as "12-15" is no number (a warning), never 12015.
-      const std::optional<double> vTotale = Tariffa(totale, codice, "total_rate", riga);
+      const std::optional<double> vTotale = Tariffa(totale, "total_rate");
       double prezzo = vManodopera.value_or(0) + vMateriale.value_or(0);
       // A total of "0" (or of dashes only, or none) sends the item to its PC
       // sum.
       const bool totaleZero = !vTotale || *vTotale == 0;
       if (prezzo == 0 && totaleZero) {
-        const std::optional<double> vPc = Tariffa(pc, codice, "pc_pounds", riga);
+        const std::optional<double> vPc = Tariffa(pc, "pc_pounds");
         if (vPc) prezzo = *vPc;
         // No column gives the item a rate: it is written at 0, and said so.
-        else if (ctx_.Avvisi().size() == avvisiPrima)
-          AvvisaPrezzoNonNumero(ctx_, SenzaSpazi(RisolviRiferimenti(totale)), codice,
-                                Luogo{file_, "", riga, "total_rate"});
+        else if (scartate_.empty())
+          scartate_.push_back({std::string(SenzaSpazi(RisolviRiferimenti(totale))), "total_rate"});
       } else if (prezzo == 0) {
         prezzo = *vTotale;
       }
       rec.Prezzo1 = ArrotondaComeFormato("0.2|0", prezzo);
     }
+    // The warnings say what the item is written with: at 0, or at the price
+    // of the rates that are there.
+    for (const auto& [testo, elemento] : scartate_) {
+      const Luogo dove{file_, "", riga, elemento};
+      const std::string prezzo = RealToText(rec.Prezzo1);
+      if (testo.empty())
+        ctx_.Avviso(TestoMessaggio(msg::en::TariffaVuota, {codice, prezzo}) + " (" + TestoLuogo(dove) + ")");
+      else if (rec.Prezzo1 == 0)
+        AvvisaPrezzoNonNumero(ctx_, testo, codice, dove);
+      else
+        ctx_.Avviso(TestoMessaggio(msg::en::TariffaEsclusa, {testo, codice, prezzo}) + " (" + TestoLuogo(dove) +
+                    ")");
+    }
 
     std::string& d = rec.DesEstesa;
     for (const char* via : {"<head />", "<head/>", "&#x2009;", "&#x00D7;"}) SostituisciTutto(via, " ", d);
     for (const char* via : {"<sup>", "</sup>", "<sup/>"}) SostituisciTutto(via, "", d);
-    SostituisciTutto(kTrattinoLungo, "-", d);
+    // The en dash however its reference is written.
+    for (const char* trattino : {kTrattinoLungo, "&#X2013;", "&#8211;"}) SostituisciTutto(trattino, "-", d);
     SostituisciTutto("&#x2019;", "'", d);
     SostituisciTutto("&#x2018;", "'", d);
     SostituisciTutto("&#x00A3;", "\xA3", d);
     SostituisciTutto(" ;", ";", d);
+    // A line break is a blank, in a book saved with LF or CR alone too.
     SostituisciTutto("\r\n", " ", d);
+    SostituisciTutto("\n", " ", d);
+    SostituisciTutto("\r", " ", d);
     SostituisciTutto("\t", " ", d);
     if (d.compare(0, 3, " - ") == 0) d.erase(0, 3);
     d = SenzaCDATA(RisolviRiferimenti(d));
@@ -378,17 +402,33 @@ class LettoreSpon {
   }
 
   // A rate read by the English rule. No rate (nullopt) for an empty text
-  // or one of dashes only, with a warning when `avvisaSeManca`; a text that
-  // is still no number is no rate too, always with a warning.
-  std::optional<double> Tariffa(const std::string& grezzo, const std::string& codice, const char* elemento,
-                                long riga, bool avvisaSeManca = false) {
+  // or one of dashes only, noted for a warning when `avvisaSeManca`; a text
+  // that is still no number is no rate too, always noted.
+  std::optional<double> Tariffa(const std::string& grezzo, const char* elemento, bool avvisaSeManca = false) {
     const std::string testo = RisolviRiferimenti(grezzo);
     const std::string_view t = SenzaSpazi(testo);
     const bool manca = t.empty() || SoloTrattini(std::string(t));
     std::optional<double> v;
     if (!manca) v = NumeroInglese(t);
-    if (!v && (!manca || avvisaSeManca)) AvvisaPrezzoNonNumero(ctx_, t, codice, Luogo{file_, "", riga, elemento});
+    if (!v && (!manca || avvisaSeManca)) scartate_.push_back({std::string(t), elemento});
     return v;
+  }
+
+  // Whether an item holds a rate in any of its rate elements (a text that
+  // is neither empty nor only dashes).
+  bool PortaTariffe(const Finestra& voce) {
+    for (const char* elemento : {"low_rate", "high_rate", "pc_pounds", "labour_pounds", "material_pounds"}) {
+      const std::string t = RisolviRiferimenti(Testo(elemento, voce));
+      const std::string_view s = SenzaSpazi(t);
+      if (!s.empty() && !SoloTrattini(std::string(s))) return true;
+    }
+    Finestra tr;
+    if (Trova("total_rate", voce.inizio, voce.fine, tr)) {
+      const std::string t = RisolviRiferimenti(SenzaCDATA(Testo("b", tr)));
+      const std::string_view s = SenzaSpazi(t);
+      if (!s.empty() && !SoloTrattini(std::string(s))) return true;
+    }
+    return false;
   }
 
   const std::string& file_;
@@ -401,6 +441,9 @@ class LettoreSpon {
   long contatore_ = 0;
   Livelli livelli_;
   std::vector<long> lette_;  // where the items read start, in the book's order
+  // The rate texts of the current item that gave no number, with their
+  // elements.
+  std::vector<std::pair<std::string, std::string>> scartate_;
   // Scratch positions of the scanner's calls.
   long i_ = 0, f_ = 0;
   // The attribute text of the element found last by Trova.

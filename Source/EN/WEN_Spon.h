@@ -72,6 +72,12 @@ inline constexpr Messaggio CodificaNonSupportata{"SponCodificaNonSupportata",
 inline constexpr Messaggio TestoNonUtf8{
     "SponTestoNonUtf8",
     "Il testo dell'elemento \"%1\" alla riga %2 non \xE8 scritto nella codifica del libro (%3)."};
+inline constexpr Messaggio TariffaEsclusa{
+    "SponTariffaEsclusa",
+    "La tariffa \"%1\" della voce \"%2\" non \xE8 un numero e resta fuori dal prezzo: la voce \xE8 scritta con "
+    "prezzo %3."};
+inline constexpr Messaggio TariffaVuota{"SponTariffaVuota",
+                                        "Una tariffa della voce \"%1\" \xE8 vuota: la voce \xE8 scritta con prezzo %2."};
 }  // namespace msg::en
 
 // The messages the Spon reader can raise.
@@ -80,6 +86,7 @@ inline const std::vector<Messaggio>& MessaggiEN_Spon() {
       msg::en::MarkupInterrotto,      msg::en::SpecialeNonChiuso,     msg::en::TagNonChiuso,
       msg::en::ChiusoNonAperto,       msg::en::ChiusoAltroAperto,     msg::en::ApertoNonChiuso,
       msg::en::VoceFuoriSottosezione, msg::en::CodificaNonSupportata, msg::en::TestoNonUtf8,
+      msg::en::TariffaEsclusa,        msg::en::TariffaVuota,
   };
   return tutti;
 }

@@ -1,9 +1,11 @@
 #include "FR/WFR_Batiprix.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <unordered_set>
 
 #include "Platform/codepage.h"
@@ -50,17 +52,22 @@ int ConfrontaCampi(const TabellaBatiprix::Record& a, const TabellaBatiprix::Reco
 
 // --- Tables ------------------------------------------------------------------
 
-TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::string& nome, ContestoConversione* ctx) {
+TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::string& nome, ContestoConversione* ctx,
+                                         const std::string& file) {
   TabellaBatiprix t;
   t.nome_ = nome;
+  t.file_ = file;
   // A table saved by a Unicode editor starts with a byte-order mark: the
   // mark is not part of the first key, and the text after it is UTF-8, read
-  // into the code page like every other table.
-  std::string daUtf8;
-  if (testo.substr(0, 3) == "\xEF\xBB\xBF") {
-    daUtf8 = Utf8ToCp1252(testo.substr(3));
-    testo = daUtf8;
-  }
+  // into the code page like every other table. A table without the mark
+  // whose bytes are UTF-8 with letters beyond ASCII is UTF-8 too (French
+  // text in the code page is never valid UTF-8); bytes after a mark that
+  // are not UTF-8 are the code page's.
+  const bool segno = testo.substr(0, 3) == "\xEF\xBB\xBF";
+  if (segno) testo.remove_prefix(3);
+  const bool oltreAscii =
+      std::any_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const bool utf8 = (segno || oltreAscii) && IsValidUtf8(testo);
   std::vector<Record> righe;
   std::vector<long> linee;
   long linea = 0;
@@ -70,9 +77,25 @@ TabellaBatiprix TabellaBatiprix::DaTesto(std::string_view testo, const std::stri
     std::size_t fine = i;
     while (fine < testo.size() && testo[fine] != '\r' && testo[fine] != '\n') ++fine;
     ++linea;
-    if (fine > i) {
+    // A line of blanks, a DOS end-of-file mark or a record of empty fields
+    // holds no data: passed over like an empty line.
+    std::string_view riga = testo.substr(i, fine - i);
+    // Line ends are the same bytes in both encodings: a UTF-8 table is
+    // turned into the code page a line at a time, and a line with
+    // characters the code page lacks (written "?") is named.
+    std::string rigaCp;
+    if (utf8) {
+      rigaCp = Utf8ToCp1252(riga);
+      if (ctx && Cp1252ToUtf8(rigaCp) != riga)
+        ctx->Avviso(TestoMessaggio(msg::fr::CaratteriFuoriCodePage, {std::to_string(linea), nome}) + " (" +
+                    TestoLuogo(Luogo{file, nome, linea, {}}) + ")");
+      riga = rigaCp;
+    }
+    const bool vuota = std::all_of(riga.begin(), riga.end(),
+                                   [](char c) { return c == ' ' || c == '\t' || c == '\x1A' || c == '|'; });
+    if (!vuota) {
       Record r;
-      DividiStringa(testo.substr(i, fine - i), "|", r);
+      DividiStringa(riga, "|", r);
       righe.push_back(std::move(r));
       linee.push_back(linea);
     }
@@ -113,12 +136,12 @@ const std::vector<std::size_t>& TabellaBatiprix::Tutti(const std::string& chiave
 TabellaBatiprix CaricaTabellaBatiprix(const std::string& cartella, const std::string& nome, ContestoConversione* ctx) {
   const std::string file = nome + ".seq";
   const std::string percorso = TrovaIgnorandoMaiuscole(cartella, file);
-  if (percorso.empty() || !EsisteFile(percorso)) {
-    const std::string atteso = CartellaConBarra(cartella) + file;
-    throw TarivoxError(TestoMessaggio(msg::fr::ImpossibileAprire, {atteso}), Didascalia::Errore,
-                       Luogo{atteso, nome, 0, {}});
-  }
-  return TabellaBatiprix::DaTesto(LeggiFile(percorso), nome, ctx);
+  // A table the folder lacks is the user's to mend: said in the program's
+  // own words, naming the table and the folder.
+  if (percorso.empty() || !EsisteFile(percorso))
+    throw TarivoxError(TestoMessaggio(msg::fr::TabellaMancante, {CartellaConBarra(cartella), file}))
+        .Proprio(mb::ICONERROR);
+  return TabellaBatiprix::DaTesto(LeggiFile(percorso), nome, ctx, percorso);
 }
 
 void CaricaTabelleBatiprix(const std::string& cartella, bool baseCompleta, TabelleBatiprix& t,
@@ -192,6 +215,9 @@ std::vector<std::string> ElencaManifesti(const std::vector<std::string>& cartell
 std::string LeggiManifestoBatiprix(const std::string& percorso) {
   std::string testo = LeggiFile(percorso);
   if (testo.compare(0, 3, "\xEF\xBB\xBF") == 0) testo.erase(0, 3);
+  // A manifest saved in the code page (and declared so) would lose its
+  // accented lot names: its text is turned into the UTF-8 the reader takes.
+  if (!IsValidUtf8(testo)) testo = Cp1252ToUtf8(testo);
   return testo;
 }
 
@@ -337,13 +363,67 @@ bool FiltroLottoBatiprix::Passa(const std::string& codice) const {
 
 namespace {
 
-long double NumeroTesto(const std::string& s, const Luogo& dove) {
-  long double v = 0;
-  if (!TextToReal(s, v)) throw TarivoxError(TestoMessaggio(msg::fr::NonNumero, {s}), Didascalia::Errore, dove);
-  return v;
+bool Spazio(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+
+// A field that is no number is the user's to mend: said in the program's
+// own words, with its place.
+long double NumeroTesto(const std::string& s, const Luogo& dove, std::string* testo = nullptr) {
+  const std::optional<double> v = NumeroBatiprix(s, testo);
+  if (!v) throw TarivoxError(TestoMessaggio(msg::fr::NonNumero, {s}), Didascalia::Errore, dove).Proprio(mb::ICONERROR);
+  return *v;
 }
 
 }  // namespace
+
+std::optional<double> NumeroBatiprix(std::string_view s, std::string* testo) {
+  while (!s.empty() && Spazio(s.front())) s.remove_prefix(1);
+  // A leading euro sign, as a price may be written.
+  if (!s.empty() && s.front() == '\x80') s.remove_prefix(1);
+  while (!s.empty() && Spazio(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Spazio(s.back())) s.remove_suffix(1);
+  std::string t;
+  std::size_t gruppo = 0;  // digits since the last blank between digits
+  bool gruppi = false;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) t += s[i++];
+  for (; i < s.size() && (IsCifra(s[i]) || Spazio(s[i])); ++i) {
+    if (Spazio(s[i])) {
+      // A blank groups thousands: one to three digits before the first,
+      // then groups of exactly three.
+      if (gruppo == 0 || (gruppi ? gruppo != 3 : gruppo > 3)) return std::nullopt;
+      gruppi = true;
+      gruppo = 0;
+    } else {
+      t += s[i];
+      ++gruppo;
+    }
+  }
+  if (gruppi && gruppo != 3) return std::nullopt;
+  std::string_view resto = s.substr(i);
+  // The decimal comma of a French number; "1,234.50" is not one.
+  if (!resto.empty() && resto.front() == ',' && resto.find('.') == std::string_view::npos) {
+    t += '.';
+    resto.remove_prefix(1);
+  } else if (gruppi && !resto.empty() && resto.front() != '.') {
+    return std::nullopt;
+  }
+  t += resto;
+  long double v = 0;
+  if (t.empty() || !TextToReal(t, v) || !std::isfinite(static_cast<double>(v))) return std::nullopt;
+  const double d = static_cast<double>(v);
+  if (testo) {
+    // Written as a plain decimal, so that its decimals are counted: "+3" is
+    // "3", "1e-5" is "0.00001".
+    if (t.find_first_of("eE") != std::string::npos) {
+      char buf[400];
+      const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+      t.assign(buf, r.ec == std::errc() ? r.ptr : buf);
+    }
+    if (!t.empty() && t.front() == '+') t.erase(0, 1);
+    *testo = t;
+  }
+  return d;
+}
 
 std::string PercentualeCoefficiente(const std::string& coefficiente) {
   const double c = static_cast<double>(NumeroTesto(coefficiente, {}));
@@ -353,18 +433,21 @@ std::string PercentualeCoefficiente(const std::string& coefficiente) {
   return RealToText(p == 0 ? 0.0 : p);
 }
 
-void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali) {
-  const long double v = NumeroTesto(qt, {});
+std::string MisuraQuantita(const std::string& qtFonte, int& cifreIntere, int& cifreDecimali) {
+  std::string qt;
+  const long double v = NumeroTesto(qtFonte, {}, &qt);
   const long double intero = std::nearbyint(std::fabs(v));  // halves to even
   // The width is counted on a 64-bit whole number: a quantity beyond it is
   // no quantity of a cost analysis.
   if (!(intero < 1e19L))
-    throw TarivoxError(TestoMessaggio(msg::fr::QuantitaTroppoGrande, {qt}), Didascalia::Errore, Luogo{});
+    throw TarivoxError(TestoMessaggio(msg::fr::QuantitaTroppoGrande, {qtFonte}), Didascalia::Errore, Luogo{})
+        .Proprio(mb::ICONERROR);
   const int cifre = static_cast<int>(std::to_string(static_cast<unsigned long long>(intero)).size());
   cifreIntere = std::max(cifreIntere, cifre);
   const std::size_t punto = qt.find('.');
   const int decimali = punto == std::string::npos ? 0 : static_cast<int>(qt.size() - punto - 1);
   cifreDecimali = std::max(cifreDecimali, decimali);
+  return qt;
 }
 
 namespace {
@@ -375,7 +458,8 @@ class Importatore {
  public:
   Importatore(const TabelleBatiprix& t, const FiltroLottoBatiprix& f, ImportazioneBatiprix& imp,
               ContestoConversione& ctx)
-      : t_(t), f_(f), imp_(imp), ctx_(ctx), posMate_(t.MATE.Conta(), -1), posOpera_(t.OUVR_OUVR.Conta(), -1) {}
+      : t_(t), f_(f), imp_(imp), ctx_(ctx), posMate_(t.MATE.Conta(), -1), posOpera_(t.OUVR_OUVR.Conta(), -1),
+        conSottoOpere_(t.OUVR_OUVR.Conta(), false) {}
 
   void Esegui(bool baseCompleta) {
     long massimo = static_cast<long>(t_.CE.Conta() + t_.MATE_FAMI.Conta() + t_.MATE.Conta() + t_.OUVR_FAMI.Conta() +
@@ -388,6 +472,7 @@ class Importatore {
     ImportaTasseCoefficienti();
     if (baseCompleta) ImportaVociMacroLavori();
     else ImportaVociFinite();
+    RigheSenzaProprietario();
     if (baseCompleta) return;
     // A work whose family is missing has no trade to pass the lot's filter
     // by: unless another work brought it in as a sub-work, it is named.
@@ -399,20 +484,63 @@ class Importatore {
   }
 
  private:
+  // Rows of the composition tables that no rule places: their owner is not
+  // in its table, or says it has no sub-works. The rows of a work outside
+  // the chosen lot are the user's choice, and not named.
+  void RigheSenzaProprietario() {
+    const TabellaBatiprix& oo = t_.OUVR_OUVR;
+    for (const TabellaBatiprix* t : {&t_.OUVR_LIST_MAT, &t_.OUVR_COMPO})
+      for (std::size_t r = 0; r < t->Conta(); ++r)
+        if (oo.Trova(t->Campo(r, 0)) < 0)
+          ctx_.Avviso(TestoMessaggio(msg::fr::RigaSenzaOpera, {std::to_string(t->Riga(r)), t->Nome(), t->Campo(r, 0)}));
+    const TabellaBatiprix& oc = t_.OUVR_COMPO;
+    for (std::size_t r = 0; r < oc.Conta(); ++r) {
+      const long w = oo.Trova(oc.Campo(r, 0));
+      if (w >= 0 && posOpera_[std::size_t(w)] >= 0 && !conSottoOpere_[std::size_t(w)])
+        ctx_.Avviso(TestoMessaggio(msg::fr::SottoOperaNonAmmessa, {std::to_string(oc.Riga(r)), oo.Campo(std::size_t(w), 2)}));
+    }
+    const TabellaBatiprix& mo = t_.MACR_OUVR;
+    for (std::size_t r = 0; r < mo.Conta(); ++r)
+      if (t_.MACR_MACR.Trova(mo.Campo(r, 0)) < 0)
+        ctx_.Avviso(TestoMessaggio(msg::fr::RigaSenzaMacro, {std::to_string(mo.Riga(r)), mo.Campo(r, 0)}));
+  }
+
   void Passo() {
     ctx_.ControllaAnnullamento();
     ctx_.Avanza();
   }
 
   Luogo Dove(const TabellaBatiprix& t, std::size_t i, int campo) const {
-    return Luogo{{}, t.Nome(), t.Riga(i), std::to_string(campo)};
+    return Luogo{t.File(), t.Nome(), t.Riga(i), std::to_string(campo)};
   }
-  double Numero(const TabellaBatiprix& t, std::size_t i, int campo) const {
-    return static_cast<double>(NumeroTesto(t.Campo(i, campo), Dove(t, i, campo)));
+  // A field that does not convert never ends the run: the record is
+  // written with what it has, and a run warning names it and its place.
+  void Avvisa(const Messaggio& m, std::initializer_list<std::string_view> parti, const Luogo& dove) const {
+    ctx_.Avviso(TestoMessaggio(m, parti) + " (" + TestoLuogo(dove) + ")");
   }
-  // "DD/MM/YYYY", as the tables write their dates.
-  double Data(const TabellaBatiprix& t, std::size_t i, int campo) const {
+  // A number of the item `codice`: an empty field is 0; a text that is no
+  // number is 0 with a warning.
+  double Numero(const TabellaBatiprix& t, std::size_t i, int campo, const std::string& codice) const {
     const std::string& s = t.Campo(i, campo);
+    if (std::all_of(s.begin(), s.end(), Spazio)) return 0;
+    const std::optional<double> v = NumeroBatiprix(s);
+    if (!v) Avvisa(msg::fr::CampoNonNumero, {s, codice}, Dove(t, i, campo));
+    return v.value_or(0);
+  }
+  // The price of the item `codice`: an empty field is 0; a text that is no
+  // number is 0 too, and a run warning names the item and the text.
+  double Prezzo(const TabellaBatiprix& t, std::size_t i, int campo, const std::string& codice) const {
+    const std::string& s = t.Campo(i, campo);
+    if (std::all_of(s.begin(), s.end(), Spazio)) return 0;
+    const std::optional<double> v = NumeroBatiprix(s);
+    if (!v) AvvisaPrezzoNonNumero(ctx_, s, codice, Dove(t, i, campo));
+    return v.value_or(0);
+  }
+  // "DD/MM/YYYY", as the tables write their dates; a record that has none
+  // (an empty field, or one field short) is written without a date.
+  double Data(const TabellaBatiprix& t, std::size_t i, int campo, const std::string& codice) const {
+    const std::string& s = t.Campo(i, campo);
+    if (s.empty()) return 0;
     int g = 0, m = 0, a = 0;
     double seriale = 0;
     bool ok = s.size() == 10 && s[2] == '/' && s[5] == '/';
@@ -424,19 +552,23 @@ class Importatore {
       a = std::stoi(s.substr(6, 4));
       ok = DateToSerial(a, m, g, seriale);
     }
-    if (!ok) throw TarivoxError(TestoMessaggio(msg::fr::NonData, {s}), Didascalia::Errore, Dove(t, i, campo));
+    if (!ok) {
+      Avvisa(msg::fr::DataNonValida, {s, codice}, Dove(t, i, campo));
+      return 0;
+    }
     return seriale;
   }
-  bool Booleano(const TabellaBatiprix& t, std::size_t i, int campo) const {
+  // An empty field is false (no sub-works).
+  bool Booleano(const TabellaBatiprix& t, std::size_t i, int campo, const std::string& codice) const {
     const std::string s = MaiuscoloCp1252(t.Campo(i, campo));
     if (s == "1" || s == "TRUE") return true;
-    if (s == "0" || s == "FALSE") return false;
-    throw TarivoxError(TestoMessaggio(msg::fr::NonBooleano, {t.Campo(i, campo)}), Didascalia::Errore,
-                       Dove(t, i, campo));
+    if (s == "0" || s == "FALSE" || s.empty()) return false;
+    Avvisa(msg::fr::BooleanoNonValido, {t.Campo(i, campo), codice}, Dove(t, i, campo));
+    return false;
   }
   // Hours: an empty field is no hours.
-  double Ore(const TabellaBatiprix& t, std::size_t i, int campo) const {
-    return t.Campo(i, campo).empty() ? 0 : Numero(t, i, campo);
+  double Ore(const TabellaBatiprix& t, std::size_t i, int campo, const std::string& codice) const {
+    return Numero(t, i, campo, codice);
   }
   static std::string SenzaSansObjet(const std::string& s) {
     return MaiuscoloCp1252(s) == "SANS OBJET" ? std::string() : s;
@@ -508,10 +640,10 @@ class Importatore {
       v.DesRidotta = padre + " " + famiglia + " " + m.Campo(i, 4);
       v.DesEstesa = v.DesRidotta;
       v.UnMisura = m.Campo(i, 3);
-      v.Prezzo1 = Numero(m, i, 6);
-      v.Data = Data(m, i, 7);
+      v.Prezzo1 = Prezzo(m, i, 6, v.Tariffa);
+      v.Data = Data(m, i, 7, v.Tariffa);
       const std::string& tipo = m.Campo(i, 5);
-      if (!tipo.empty()) Numero(m, i, 5);  // a kind that is not a number is refused
+      Numero(m, i, 5, v.Tariffa);  // a kind that is not a number is named
       v.TipoRisorsa = tipo == "1" ? 2 : tipo == "2" ? 3 : 0;
       posMate_[i] = Aggiungi(std::move(v));
     }
@@ -551,7 +683,7 @@ class Importatore {
       v.DesRidotta = t.descrizione;
       v.DesEstesa = t.descrizione;
       v.UnMisura = t.misura;
-      v.Prezzo1 = t.campoPrezzo < 0 ? 0 : Numero(ce, i, t.campoPrezzo);
+      v.Prezzo1 = t.campoPrezzo < 0 ? 0 : Prezzo(ce, i, t.campoPrezzo, v.Tariffa);
       v.IDSpCap = spCap;
       v.IDCap = cap;
       const std::string tariffa = v.Tariffa;
@@ -594,14 +726,17 @@ class Importatore {
     return f < 0 ? -1 : t_.CE.Trova(t_.OUVR_FAMI.Campo(std::size_t(f), 1));
   }
 
-  // A row whose quantity is field `campo` of record `riga` of `t`.
-  void Rigo(std::vector<RigoBatiprix>& righi, int idep, const TabellaBatiprix& t, std::size_t riga, int campo,
-            const std::string& prezzo = "0") {
-    const std::string& qt = t.Campo(riga, campo);
+  // A row of the item `codice` whose quantity is field `campo` of record
+  // `riga` of `t`; a quantity that is no number gives the row quantity 0,
+  // with a warning.
+  void Rigo(std::vector<RigoBatiprix>& righi, const std::string& codice, int idep, const TabellaBatiprix& t,
+            std::size_t riga, int campo, const std::string& prezzo = "0") {
+    std::string qt;
     try {
-      MisuraQuantita(qt, imp_.CifreIntere, imp_.CifreDecimali);
-    } catch (const TarivoxError& e) {
-      throw e.ConLuogo(Dove(t, riga, campo));
+      qt = MisuraQuantita(t.Campo(riga, campo), imp_.CifreIntere, imp_.CifreDecimali);
+    } catch (const TarivoxError&) {
+      Avvisa(msg::fr::QuantitaNonValida, {t.Campo(riga, campo), codice}, Dove(t, riga, campo));
+      qt = "0";
     }
     RigoBatiprix r;
     r.IDEP = idep;
@@ -610,14 +745,19 @@ class Importatore {
     righi.push_back(std::move(r));
   }
 
-  void Testata(VoceBatiprix& v, long mestiere) const {
+  void Testata(VoceBatiprix& v, long mestiere) {
     if (mestiere < 0) return;  // a work without its trade keeps "0"
     const std::size_t t = std::size_t(mestiere);
-    try {
-      v.Spese = PercentualeCoefficiente(t_.CE.Campo(t, 6));
-      v.Utili = PercentualeCoefficiente(t_.CE.Campo(t, 7));
-    } catch (const TarivoxError& e) {
-      throw e.ConLuogo(Dove(t_.CE, t, 6));
+    for (const auto& [campo, valore] : {std::pair{6, &v.Spese}, std::pair{7, &v.Utili}}) {
+      try {
+        *valore = PercentualeCoefficiente(t_.CE.Campo(t, std::size_t(campo)));
+      } catch (const TarivoxError&) {
+        // Each trade's coefficient is named once, not at every work.
+        if (coefficientiDetti_.insert({t, campo}).second)
+          Avvisa(msg::fr::CoefficienteNonNumero, {t_.CE.Campo(t, std::size_t(campo)), t_.CE.Campo(t, 0)},
+                 Dove(t_.CE, t, campo));
+        *valore = "0";
+      }
     }
   }
 
@@ -646,14 +786,15 @@ class Importatore {
     v.DesRidotta = etichetta + " " + oo.Campo(indice, 5);
     v.DesEstesa = testo + " " + oo.Campo(indice, 6);
     v.UnMisura = oo.Campo(indice, 4);
-    v.Prezzo1 = Numero(oo, indice, 11);
-    v.Data = Data(oo, indice, 12);
+    v.Prezzo1 = Prezzo(oo, indice, 11, v.Tariffa);
+    v.Data = Data(oo, indice, 12, v.Tariffa);
     v.Analisi = true;
     Cornice c;
     c.indice = indice;
-    c.sottoOpere = Booleano(oo, indice, 3);
-    c.oreCantiere = Ore(oo, indice, 9);
-    c.oreAtelier = Ore(oo, indice, 10);
+    c.sottoOpere = Booleano(oo, indice, 3, oo.Campo(indice, 2));
+    conSottoOpere_[indice] = c.sottoOpere;
+    c.oreCantiere = Ore(oo, indice, 9, oo.Campo(indice, 2));
+    c.oreAtelier = Ore(oo, indice, 10, oo.Campo(indice, 2));
     c.pos = Aggiungi(std::move(v));
     posOpera_[indice] = c.pos;
     for (std::size_t r : t_.OUVR_LIST_MAT.Tutti(oo.Campo(indice, 0))) {
@@ -664,7 +805,7 @@ class Importatore {
                                     oo.Campo(indice, 2)}));
         continue;
       }
-      Rigo(c.righi, ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT, r, 2);
+      Rigo(c.righi, oo.Campo(indice, 2), ID(posMate_[std::size_t(m)]), t_.OUVR_LIST_MAT, r, 2);
     }
     pila.push_back(std::move(c));
   }
@@ -682,7 +823,11 @@ class Importatore {
         if (ore == 0) return;
         const auto it = posTassa_.find(ce + kCodiceTassa + suffisso);
         if (it == posTassa_.end()) return;
-        Rigo(c.righi, ID(it->second), oo, c.indice, campoOre, t_.CE.Campo(std::size_t(mestiere), campoPrezzo));
+        // The row's price as the document writes it; a rate that is no
+        // number is 0, as its rate item (whose warning names it).
+        std::string prezzo;
+        if (!NumeroBatiprix(t_.CE.Campo(std::size_t(mestiere), campoPrezzo), &prezzo)) prezzo = "0";
+        Rigo(c.righi, oo.Campo(c.indice, 2), ID(it->second), oo, c.indice, campoOre, prezzo);
       };
       lavoro(c.oreCantiere, "THC", 9, 3);
       lavoro(c.oreAtelier, "THA", 10, 2);
@@ -719,7 +864,7 @@ class Importatore {
           continue;
         }
         if (w >= 0)
-          Rigo(c.righi, ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO, r, 2);
+          Rigo(c.righi, oo.Campo(c.indice, 2), ID(posOpera_[std::size_t(w)]), t_.OUVR_COMPO, r, 2);
         else
           ctx_.Avviso(TestoMessaggio(msg::fr::SottoOperaMancante, {std::to_string(t_.OUVR_COMPO.Riga(r)),
                                                                     t_.OUVR_COMPO.Campo(r, 1), oo.Campo(c.indice, 2)}));
@@ -744,8 +889,8 @@ class Importatore {
       v.DesRidotta = etichetta + " " + mm.Campo(i, 6);
       v.DesEstesa = testo + " " + mm.Campo(i, 7) + " " + mm.Campo(i, 8);
       v.UnMisura = mm.Campo(i, 3);
-      v.Prezzo1 = Numero(mm, i, 9);
-      v.Data = Data(mm, i, 4);
+      v.Prezzo1 = Prezzo(mm, i, 9, v.Tariffa);
+      v.Data = Data(mm, i, 4, v.Tariffa);
       v.Analisi = true;
       const int pos = Aggiungi(std::move(v));
       std::vector<RigoBatiprix> righi;
@@ -757,7 +902,7 @@ class Importatore {
           continue;
         }
         const int id = ImportaVoceFinita(std::size_t(w)) + 1;
-        Rigo(righi, id, t_.MACR_OUVR, r, 2);
+        Rigo(righi, mm.Campo(i, 2), id, t_.MACR_OUVR, r, 2);
       }
       VoceBatiprix& fatta = imp_.Voci[std::size_t(pos)];
       fatta.Righi = std::move(righi);
@@ -771,8 +916,10 @@ class Importatore {
   ContestoConversione& ctx_;
   std::vector<int> posMate_;   // MATE record -> item position
   std::vector<int> posOpera_;  // OUVR_OUVR record -> item position
+  std::vector<char> conSottoOpere_;  // OUVR_OUVR record -> its "has sub-works" field, once read
   std::unordered_map<std::string, int> posTassa_;  // rate item code -> item position
   std::unordered_set<std::size_t> tasseFatte_;     // CE records whose rate items are in the list
+  std::set<std::pair<std::size_t, int>> coefficientiDetti_;  // CE record, field: named by a warning
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,10 +36,12 @@ class TabellaBatiprix {
   // The table of the bytes of a ".seq" file: a record per line (a line ends
   // at CR, LF or CR LF), empty lines skipped, fields split at "|". `nome`
   // names the table in errors. Each line lets `ctx` check for a cancel.
+  // `file` is the path messages name.
   static TabellaBatiprix DaTesto(std::string_view testo, const std::string& nome = {},
-                                 ContestoConversione* ctx = nullptr);
+                                 ContestoConversione* ctx = nullptr, const std::string& file = {});
 
   const std::string& Nome() const { return nome_; }
+  const std::string& File() const { return file_; }
   std::size_t Conta() const { return righe_.size(); }
   // Field `campo` of record `riga`; "" for a field the record does not have.
   const std::string& Campo(std::size_t riga, std::size_t campo) const;
@@ -50,7 +53,7 @@ class TabellaBatiprix {
   const std::vector<std::size_t>& Tutti(const std::string& chiave) const;
 
  private:
-  std::string nome_;
+  std::string nome_, file_;
   std::vector<Record> righe_;
   std::vector<long> linee_;
   std::unordered_map<std::string, std::vector<std::size_t>> indice_;
@@ -171,12 +174,21 @@ struct FiltroLottoBatiprix {
   bool Passa(const std::string& codice) const;
 };
 
+// A number of a table: "." as the decimal point ("12.50"), or written the
+// French way, "," as the decimal comma and blanks or no-break spaces between
+// groups of three digits ("1 234,50" is 1234.5); blanks around and a
+// leading euro sign are ignored.
+// The number's text as the document writes it ("1234.50") goes to `testo`.
+// Empty for a text that is no finite number.
+std::optional<double> NumeroBatiprix(std::string_view s, std::string* testo = nullptr);
+
 // Overheads or profit of a trade coefficient: (c - 1) x 100, "1.15" gives
 // "15". Throws TarivoxError when the text is not a number.
 std::string PercentualeCoefficiente(const std::string& coefficiente);
-// Widens the quantity widths by the quantity text `qt`; throws TarivoxError
-// when it is not a number.
-void MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali);
+// Widens the quantity widths by the quantity text `qt` and gives the
+// quantity as the document writes it; throws TarivoxError when it is not a
+// number.
+std::string MisuraQuantita(const std::string& qt, int& cifreIntere, int& cifreDecimali);
 
 // Every import step of a run: chapters, materials, rate items, then the
 // finished works of the lot or, for the full base, the macro works.
@@ -215,12 +227,35 @@ EsitoConversione EseguiFR_Batiprix(const RichiestaLettura& r, const Destinazione
                                    ContestoConversione& ctx);
 
 namespace msg::fr {
-inline constexpr Messaggio ImpossibileAprire{"BatiprixImpossibileAprire", "Impossibile aprire il file \"%1\""};
+inline constexpr Messaggio TabellaMancante{
+    "BatiprixTabellaMancante", "Nella cartella \"%1\" manca la tabella \"%2\" dell'edizione Batiprix."};
 inline constexpr Messaggio NonNumero{"BatiprixNonNumero", "\"%1\" non \xE8 un numero valido"};
 inline constexpr Messaggio QuantitaTroppoGrande{"BatiprixQuantitaTroppoGrande",
                                                 "La quantit\xE0 \"%1\" \xE8 troppo grande"};
-inline constexpr Messaggio NonData{"BatiprixNonData", "\"%1\" non \xE8 una data valida"};
-inline constexpr Messaggio NonBooleano{"BatiprixNonBooleano", "\"%1\" non \xE8 un valore vero/falso"};
+inline constexpr Messaggio CampoNonNumero{"BatiprixCampoNonNumero",
+                                          "Il valore \"%1\" della voce \"%2\" non \xE8 un numero: \xE8 letto come 0."};
+inline constexpr Messaggio QuantitaNonValida{
+    "BatiprixQuantitaNonValida",
+    "La quantit\xE0 \"%1\" di una riga della voce \"%2\" non \xE8 valida: la riga \xE8 scritta con quantit\xE0 0."};
+inline constexpr Messaggio DataNonValida{
+    "BatiprixDataNonValida", "La data \"%1\" della voce \"%2\" non \xE8 una data valida: la voce \xE8 scritta senza data."};
+inline constexpr Messaggio BooleanoNonValido{
+    "BatiprixBooleanoNonValido",
+    "Il valore \"%1\" dell'opera \"%2\" non \xE8 un valore vero/falso: l'opera \xE8 letta senza sotto-opere."};
+inline constexpr Messaggio CoefficienteNonNumero{
+    "BatiprixCoefficienteNonNumero",
+    "Il coefficiente \"%1\" del corpo di stato \"%2\" non \xE8 un numero: la sua percentuale \xE8 0."};
+inline constexpr Messaggio CaratteriFuoriCodePage{
+    "BatiprixCaratteriFuoriCodePage",
+    "La riga %1 di %2 contiene caratteri che il programma non sa scrivere: sono scritti come \"?\"."};
+inline constexpr Messaggio RigaSenzaOpera{
+    "BatiprixRigaSenzaOpera", "La riga %1 di %2 non \xE8 scritta: l'opera \"%3\" di cui fa parte non \xE8 in OUVR_OUVR.seq."};
+inline constexpr Messaggio RigaSenzaMacro{
+    "BatiprixRigaSenzaMacro",
+    "La riga %1 di MACR_OUVR non \xE8 scritta: il macro-lavoro \"%2\" di cui fa parte non \xE8 in MACR_MACR.seq."};
+inline constexpr Messaggio SottoOperaNonAmmessa{
+    "BatiprixSottoOperaNonAmmessa",
+    "La riga %1 di OUVR_COMPO non \xE8 scritta: l'opera \"%2\" non ha sotto-opere (campo 3 di OUVR_OUVR)."};
 inline constexpr Messaggio OreSenzaMestiere{
     "BatiprixOreSenzaMestiere",
     "Le ore di manodopera dell'opera \"%1\" (riga %2 di OUVR_OUVR) non sono scritte: il corpo di stato della sua "
@@ -261,8 +296,11 @@ inline constexpr Messaggio LottoSenzaCorpi{
 // The messages the Batiprix reader can raise.
 inline const std::vector<Messaggio>& MessaggiFR_Batiprix() {
   static const std::vector<Messaggio> tutti = {
-      msg::fr::ImpossibileAprire,  msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
-      msg::fr::NonData,            msg::fr::NonBooleano,         msg::fr::OreSenzaMestiere,
+      msg::fr::TabellaMancante,    msg::fr::NonNumero,           msg::fr::QuantitaTroppoGrande,
+      msg::fr::CampoNonNumero,     msg::fr::QuantitaNonValida,   msg::fr::DataNonValida,
+      msg::fr::BooleanoNonValido,  msg::fr::CoefficienteNonNumero, msg::fr::RigaSenzaOpera,
+      msg::fr::RigaSenzaMacro,     msg::fr::SottoOperaNonAmmessa, msg::fr::CaratteriFuoriCodePage,
+      msg::fr::OreSenzaMestiere,
       msg::fr::OreSenzaFamiglia,   msg::fr::OperaSenzaFamiglia,  msg::fr::MaterialeMancante,
       msg::fr::SottoOperaMancante, msg::fr::OperaMacroMancante,  msg::fr::NessunaEdizione,
       msg::fr::EdizioneNonInstallata, msg::fr::PiuEdizioni,      msg::fr::SelezionareLotto,

@@ -5,6 +5,7 @@
 
 #include "PTB/V2K_Constant.h"
 #include "PTB/V2K_Funzioni.h"
+#include "PTB/WPTB_Volare.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox::v2k {
@@ -26,8 +27,8 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
 
 // Errors of the data module: the importer's message with the driver's own
 // text in brackets (which never holds the password).
-[[noreturn]] void Rilancia(const char* messaggio, const TarivoxError& e) {
-  throw TarivoxError(TestoErroreVolare(messaggio, e.TestoCompleto())).Proprio(0x10);
+[[noreturn]] void Rilancia(const Messaggio& messaggio, const TarivoxError& e) {
+  throw TarivoxError(TestoErroreVolare(TestoMessaggio(messaggio), e.TestoCompleto())).Proprio(0x10);
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ void DividiStringaConnessione(const std::string& s, std::string& driver, std::ve
     const size_t uguale = s.find('=', i);
     if (uguale == std::string::npos) {
       if (!Trim(s.substr(i)).empty())
-        throw TarivoxError("Cadeia de conex\xE3o ODBC inv\xE1lida: falta \"=\" depois de \"" + Trim(s.substr(i)) + "\".");
+        throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemIgual, {Trim(s.substr(i))}));
       break;
     }
     const std::string chiave = Trim(s.substr(i, uguale - i));
@@ -137,7 +138,7 @@ void DividiStringaConnessione(const std::string& s, std::string& driver, std::ve
         }
         valore += s[j++];
       }
-      if (!chiuso) throw TarivoxError("Cadeia de conex\xE3o ODBC inv\xE1lida: falta \"}\" no valor de " + chiave + ".");
+      if (!chiuso) throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemChave, {chiave}));
       while (j < s.size() && s[j] != ';') ++j;
     } else {
       const size_t pv = s.find(';', j);
@@ -152,17 +153,17 @@ void DividiStringaConnessione(const std::string& s, std::string& driver, std::ve
       attributi.push_back({chiave, valore, segreto});
     }
   }
-  if (driver.empty()) throw TarivoxError("Cadeia de conex\xE3o ODBC inv\xE1lida: falta DRIVER.");
+  if (driver.empty()) throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemDriver));
 }
 
 void TDMPrg_V2K::Connetti(const std::string& server, const std::string& utente, const std::string& password) {
   Disconnetti();
   try {
-    if (Trim(server).empty()) throw TarivoxError("Servidor n\xE3o indicado.");
+    if (Trim(server).empty()) throw TarivoxError(TestoMessaggio(msg::ptb::ServidorNaoIndicado));
     conn_.emplace(odbc::Connection::Open("FreeTDS", AttributiServer(server, utente, password)));
   } catch (const TarivoxError& e) {
     conn_.reset();
-    Rilancia("Ocorreu um erro ao tentar conectar ao Servidor SQL!", e);
+    Rilancia(msg::ptb::ErroConexao, e);
   }
 }
 
@@ -175,7 +176,7 @@ void TDMPrg_V2K::ConnettiStringa(const std::string& stringa) {
     conn_.emplace(odbc::Connection::Open(driver, attributi));
   } catch (const TarivoxError& e) {
     conn_.reset();
-    Rilancia("Ocorreu um erro ao tentar conectar ao Servidor SQL!", e);
+    Rilancia(msg::ptb::ErroConexao, e);
   }
 }
 
@@ -195,7 +196,7 @@ DialettoVolare TDMPrg_V2K::Dialetto() const {
 void TDMPrg_V2K::ApriOpere() {
   opere_.clear();
   try {
-    if (!conn_) throw TarivoxError("Sem conex\xE3o.");
+    if (!conn_) throw TarivoxError(TestoMessaggio(msg::ptb::SemConexao));
     odbc::Result r = conn_->Query(SQLOpere());
     while (r.Next()) {
       Opera o;
@@ -213,7 +214,7 @@ void TDMPrg_V2K::ApriOpere() {
     }
   } catch (const TarivoxError& e) {
     opere_.clear();
-    Rilancia("Ocorreu um erro durante a leitura dos BANCOS a serem importados.", e);
+    Rilancia(msg::ptb::ErroLeituraBancos, e);
   }
 }
 
@@ -242,14 +243,14 @@ std::vector<RecordPLOR> TDMPrg_V2K::LeggiPLOR(const std::string& sql) {
 void TDMPrg_V2K::ApriVociOpera(int opera) {
   ChiudiVociOpera();
   try {
-    if (!conn_) throw TarivoxError("Sem conex\xE3o.");
+    if (!conn_) throw TarivoxError(TestoMessaggio(msg::ptb::SemConexao));
     const DialettoVolare d = Dialetto();
     plor_ = LeggiPLOR(SQLVociOpera(opera, true, d));
     plorServ_ = LeggiPLOR(SQLComposizioni(opera, d));
     operaCorrente_ = opera;
   } catch (const TarivoxError& e) {
     ChiudiVociOpera();
-    Rilancia("Ocorreu um erro durante a leitura da estrutura de dados.", e);
+    Rilancia(msg::ptb::ErroLeituraEstrutura, e);
   }
 }
 
@@ -261,7 +262,7 @@ void TDMPrg_V2K::ChiudiVociOpera() {
 
 void TDMPrg_V2K::ApriRighiComposizioni() {
   comp_.clear();
-  if (!conn_) throw TarivoxError("Sem conex\xE3o.");
+  if (!conn_) throw TarivoxError(TestoMessaggio(msg::ptb::SemConexao));
   odbc::Result r = conn_->Query(SQLRighiComposizioni(operaCorrente_, Dialetto()));
   while (r.Next()) {
     RecordComp c;
@@ -291,7 +292,7 @@ bool DriverFreeTdsPresente(std::string& errore) {
   errore.clear();
   SQLHENV env = SQL_NULL_HENV;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
-    errore = "O gerenciador ODBC (unixODBC) n\xE3o p\xF4" "de ser iniciado.";
+    errore = TestoMessaggio(msg::ptb::OdbcNaoIniciado);
     return false;
   }
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -305,7 +306,7 @@ bool DriverFreeTdsPresente(std::string& errore) {
     if (UgualeIgnorandoMaiuscole(n, "FreeTDS")) trovato = true;
   }
   SQLFreeHandle(SQL_HANDLE_ENV, env);
-  if (!trovato) errore = "O driver ODBC \"FreeTDS\" n\xE3o est\xE1 registrado (odbcinst -q -d).";
+  if (!trovato) errore = TestoMessaggio(msg::ptb::FreeTdsAusente);
   return trovato;
 }
 

@@ -6,6 +6,7 @@
 #include "PTB/V2K_Constant.h"
 #include "Platform/messagesink.h"
 #include "Shared/controls/numberformat.h"
+#include "PTB/WPTB_Volare.h"
 
 namespace tarivox::v2k {
 
@@ -104,7 +105,7 @@ std::string TestoErroreVolare(std::string_view messaggio, std::string_view detta
 TarivoxError ErroVolare(const std::exception& e) {
   const auto* t = dynamic_cast<const TarivoxError*>(&e);
   if (t && t->Resa() == Forma::Proprio) return TarivoxError(t->TestoCompleto(), Didascalia::Erro).Proprio(t->Flags());
-  return TarivoxError(TestoErroreVolare("Erro inesperado", t ? t->TestoCompleto() : std::string(e.what())),
+  return TarivoxError(TestoErroreVolare(TestoMessaggio(msg::ptb::ErroInesperado), t ? t->TestoCompleto() : std::string(e.what())),
                       Didascalia::Erro)
       .Proprio(mb::ICONERROR);
 }

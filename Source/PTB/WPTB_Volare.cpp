@@ -23,12 +23,6 @@
 
 namespace tarivox::v2k {
 
-const char* const kMessaggioNomeVuoto = "Especifique o nome de um arquivo existente.";
-const char* const kMessaggioNomeNonValido =
-    "O nome do arquivo/diret\xF3rio n\xE3o \xE9 v\xE1lido.\r"
-    "S\xE3o permitidos somente: LETRAS (mai\xFAsculas e min\xFAsculas), ESPA\xC7O, N\xDAMEROS, PAR\xCANTESES, "
-    "H\xCD" "FEN [-], UNDERSCORE [_].";
-const char* const kDomandaSostituisci = "ATEN\xC7\xC3O!!!\r\nO arquivo %s j\xE1 existe: voc\xEA deseja substitu\xED-lo?";
 
 namespace {
 
@@ -306,10 +300,10 @@ std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalo
 
 void Converti(TDMPrg_V2K& dm, const Opera& opera, const std::string& descrizioneCatalogo, const std::string& percorso,
               ContestoConversione& ctx, const PassiVolare& passi) {
-  auto passo = [&](const char* testo) {
-    if (passi.MostraPasso) passi.MostraPasso(testo);
+  auto passo = [&](int n) {
+    if (passi.MostraPasso) passi.MostraPasso(TestoMessaggio(msg::ptb::Passo, {std::to_string(n)}));
   };
-  passo("Passo 1/5...");
+  passo(1);
   dm.ApriVociOpera(int(opera.obra2Cod));
   struct Chiusura {
     TDMPrg_V2K& dm;
@@ -317,24 +311,20 @@ void Converti(TDMPrg_V2K& dm, const Opera& opera, const std::string& descrizione
   } chiusura{dm};
   ListeVolare l;
   // Each step's own message, with the error's text below it.
-  auto esegui = [&](const char* testo, const char* messaggio, const std::function<void()>& f) {
-    passo(testo);
+  auto esegui = [&](int n, const Messaggio& messaggio, const std::function<void()>& f) {
+    passo(n);
     try {
       f();
     } catch (const TarivoxError& e) {
-      throw TarivoxError(TestoErroreVolare(messaggio, e.TestoCompleto(), true)).Proprio(0x10);
+      throw TarivoxError(TestoErroreVolare(TestoMessaggio(messaggio), e.TestoCompleto(), true)).Proprio(0x10);
     }
   };
-  esegui("Passo 2/5...", "Ocorreu um erro durante a leitura das Composi\xE7\xF5" "es.",
-         [&] { LeggiComposizioni(dm, l, ctx); });
-  esegui("Passo 3/5...", "Ocorreu um erro durante a leitura dos dados das Composi\xE7\xF5" "es.",
-         [&] { LeggiRighiComposizioni(dm, l, ctx); });
-  esegui("Passo 4/5...",
-         "Ocorreu um erro durante a leitura de dados de itens elementares n\xE3o inclu\xED" "dos nas Composi\xE7\xF5" "es.",
-         [&] { LeggiVociElementari(dm, opera.estr1NivItem, l, ctx); });
+  esegui(2, msg::ptb::ErroComposicoes, [&] { LeggiComposizioni(dm, l, ctx); });
+  esegui(3, msg::ptb::ErroDadosComposicoes, [&] { LeggiRighiComposizioni(dm, l, ctx); });
+  esegui(4, msg::ptb::ErroItensElementares, [&] { LeggiVociElementari(dm, opera.estr1NivItem, l, ctx); });
   if (l.VociElementari.empty() && l.VociComposte.empty())
-    throw TarivoxError("O Banco de Dados escolhido n\xE3o cont\xE9m itens: nenhum documento foi gravado.").Proprio(0x10);
-  esegui("Passo 5/5...", "Ocorreu um erro durante a grava\xE7\xE3o do documento XQXE.", [&] {
+    throw TarivoxError(TestoMessaggio(msg::ptb::SemItens)).Proprio(0x10);
+  esegui(5, msg::ptb::ErroGravacao, [&] {
     const std::string testo = TestoXQXE(l, descrizioneCatalogo, ctx);
     ScriviFileAtomico(percorso, testo);
   });
@@ -352,8 +342,8 @@ std::string CalcolaDescrizioneCatalogo(const Opera& o) {
 std::string PercorsoUscitaVolare(const std::string& cartella, const std::string& nomeFile, std::string& percorso) {
   std::string nome = Trim(nomeFile);
   percorso.clear();
-  if (nome.empty()) return kMessaggioNomeVuoto;
-  if (!NomeFileValido(nome)) return kMessaggioNomeNonValido;
+  if (nome.empty()) return TestoMessaggio(msg::ptb::NomeVuoto);
+  if (!NomeFileValido(nome)) return TestoMessaggio(msg::ptb::NomeNonValido);
   // The extension is judged on the name alone (a folder "x.XQXE/" gives the
   // name none), and as an ending, so that the file written is the one the
   // success text names.
@@ -449,13 +439,13 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
     else dm.Connetti(testo(r.sorgente), testo(r.Opzione("utente")), testo(r.Opzione("password")));
     dm.ApriOpere();
     const std::vector<Opera>& opere = dm.Opere();
-    if (opere.empty()) throw TarivoxError("Nenhum Banco de Dados encontrado no Servidor SQL.").Proprio(0x10);
+    if (opere.empty()) throw TarivoxError(TestoMessaggio(msg::ptb::NenhumBanco)).Proprio(0x10);
     const Opera* scelta = &opere.front();
     if (const std::string& o = r.Opzione("opera"); !o.empty()) {
       scelta = nullptr;
       for (const Opera& op : opere)
         if (std::to_string(op.obra2Cod) == Trim(o)) scelta = &op;
-      if (!scelta) throw TarivoxError("O Banco de Dados " + o + " n\xE3o foi encontrado.").Proprio(0x10);
+      if (!scelta) throw TarivoxError(TestoMessaggio(msg::ptb::BancoNaoEncontrado, {o})).Proprio(0x10);
     }
     std::string descrizione = r.opzioni.count("descrizione") && !r.Opzione("descrizione").empty()
                                   ? testo(r.Opzione("descrizione"))
@@ -466,9 +456,7 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
       return EsitoConversione::Errore;
     }
     if (EsisteFile(percorso)) {
-      char buf[4096];
-      std::snprintf(buf, sizeof buf, kDomandaSostituisci, TestoPercorso(percorso).c_str());
-      if (MessaggioVolare(buf, kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | 0x100 /* No as default */) != id::YES)
+      if (MessaggioVolare(TestoMessaggio(msg::ptb::DomandaSostituisci, {TestoPercorso(percorso)}), kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | 0x100 /* No as default */) != id::YES)
         return EsitoConversione::Rifiutata;
     }
     if (!dest.cartella.empty() && !EsisteCartella(dest.cartella)) CreaCartelle(dest.cartella);

@@ -30,15 +30,70 @@ inline constexpr Messaggio ComponenteMancante{
     "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: il suo componente non \xE8 in TV1_ITOR."};
 inline constexpr Messaggio NonCreaFile{"VolareNonCreaFile", "Impossibile creare il file \"%1\": %2"};
 inline constexpr Messaggio NonScriveFile{"VolareNonScriveFile", "Impossibile scrivere il file \"%1\": %2"};
+
+// The importer's own texts: the Brazilian edition's words are the program's
+// own here, so they stand as the texts given without a language file.
+inline constexpr Messaggio CadeiaSemIgual{"VolareCadeiaSemIgual", "Cadeia de conex\xE3o ODBC inv\xE1lida: falta \"=\" depois de \"%1\"."};
+inline constexpr Messaggio CadeiaSemChave{"VolareCadeiaSemChave", "Cadeia de conex\xE3o ODBC inv\xE1lida: falta \"}\" no valor de %1."};
+inline constexpr Messaggio CadeiaSemDriver{"VolareCadeiaSemDriver", "Cadeia de conex\xE3o ODBC inv\xE1lida: falta DRIVER."};
+inline constexpr Messaggio ServidorNaoIndicado{"VolareServidorNaoIndicado", "Servidor n\xE3o indicado."};
+inline constexpr Messaggio ErroConexao{"VolareErroConexao", "Ocorreu um erro ao tentar conectar ao Servidor SQL!"};
+inline constexpr Messaggio SemConexao{"VolareSemConexao", "Sem conex\xE3o."};
+inline constexpr Messaggio ErroLeituraBancos{"VolareErroLeituraBancos", "Ocorreu um erro durante a leitura dos BANCOS a serem importados."};
+inline constexpr Messaggio ErroLeituraEstrutura{"VolareErroLeituraEstrutura", "Ocorreu um erro durante a leitura da estrutura de dados."};
+inline constexpr Messaggio OdbcNaoIniciado{"VolareOdbcNaoIniciado", "O gerenciador ODBC (unixODBC) n\xE3o p\xF4" "de ser iniciado."};
+inline constexpr Messaggio FreeTdsAusente{"VolareFreeTdsAusente", "O driver ODBC \"FreeTDS\" n\xE3o est\xE1 registrado (odbcinst -q -d)."};
+inline constexpr Messaggio NomeVuoto{"VolareNomeVuoto", "Especifique o nome de um arquivo existente."};
+inline constexpr Messaggio NomeNonValido{"VolareNomeNonValido", "O nome do arquivo/diret\xF3rio n\xE3o \xE9 v\xE1lido.\r" "S\xE3o permitidos somente: LETRAS (mai\xFAsculas e min\xFAsculas), ESPA\xC7O, N\xDAMEROS, PAR\xCANTESES, H\xCD" "FEN [-], UNDERSCORE [_]."};
+inline constexpr Messaggio DomandaSostituisci{"VolareDomandaSostituisci", "ATEN\xC7\xC3O!!!\r\nO arquivo %1 j\xE1 existe: voc\xEA deseja substitu\xED-lo?"};
+inline constexpr Messaggio Passo{"VolarePasso", "Passo %1/5..."};
+inline constexpr Messaggio ErroComposicoes{"VolareErroComposicoes", "Ocorreu um erro durante a leitura das Composi\xE7\xF5" "es."};
+inline constexpr Messaggio ErroDadosComposicoes{"VolareErroDadosComposicoes", "Ocorreu um erro durante a leitura dos dados das Composi\xE7\xF5" "es."};
+inline constexpr Messaggio ErroItensElementares{"VolareErroItensElementares", "Ocorreu um erro durante a leitura de dados de itens elementares n\xE3o inclu\xED" "dos nas Composi\xE7\xF5" "es."};
+inline constexpr Messaggio ErroGravacao{"VolareErroGravacao", "Ocorreu um erro durante a grava\xE7\xE3o do documento XQXE."};
+inline constexpr Messaggio SemItens{"VolareSemItens", "O Banco de Dados escolhido n\xE3o cont\xE9m itens: nenhum documento foi gravado."};
+inline constexpr Messaggio NenhumBanco{"VolareNenhumBanco", "Nenhum Banco de Dados encontrado no Servidor SQL."};
+inline constexpr Messaggio BancoNaoEncontrado{"VolareBancoNaoEncontrado", "O Banco de Dados %1 n\xE3o foi encontrado."};
+inline constexpr Messaggio SemSQLDMO{"VolareSemSQLDMO", "A dll SQLDMO n\xE3o est\xE1 presente ou n\xE3o est\xE1 registrada: o programa n\xE3o pode ser usado!"};
+inline constexpr Messaggio SalvarAutenticacao{"VolareSalvarAutenticacao", "Voc\xEA deseja salvar os dados de conex\xE3o ao Servidor SQL do qual deseja obter os dados a serem exportados?"};
+inline constexpr Messaggio ErroSalvarAutenticacao{"VolareErroSalvarAutenticacao", "Ocorreu um erro ao salvar os dados de autentica\xE7\xE3o."};
+inline constexpr Messaggio ErroInesperado{"VolareErroInesperado", "Erro inesperado"};
+inline constexpr Messaggio SelecioneBanco{"VolareSelecioneBanco", "Selecione um Banco de Dados na lista."};
 }  // namespace tarivox::msg::ptb
 
 namespace tarivox {
-// The messages of the Volare reader that the language files translate (the
-// others are written in the edition's language).
+// The messages of the Volare importer, each a text of the language file.
 inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
                                                msg::ptb::RigaSenzaComposizione, msg::ptb::NonCreaFile,
-                                               msg::ptb::NonScriveFile};
+                                               msg::ptb::NonScriveFile,
+                                               msg::ptb::CadeiaSemIgual,
+                                               msg::ptb::CadeiaSemChave,
+                                               msg::ptb::CadeiaSemDriver,
+                                               msg::ptb::ServidorNaoIndicado,
+                                               msg::ptb::ErroConexao,
+                                               msg::ptb::SemConexao,
+                                               msg::ptb::ErroLeituraBancos,
+                                               msg::ptb::ErroLeituraEstrutura,
+                                               msg::ptb::OdbcNaoIniciado,
+                                               msg::ptb::FreeTdsAusente,
+                                               msg::ptb::NomeVuoto,
+                                               msg::ptb::NomeNonValido,
+                                               msg::ptb::DomandaSostituisci,
+                                               msg::ptb::Passo,
+                                               msg::ptb::ErroComposicoes,
+                                               msg::ptb::ErroDadosComposicoes,
+                                               msg::ptb::ErroItensElementares,
+                                               msg::ptb::ErroGravacao,
+                                               msg::ptb::SemItens,
+                                               msg::ptb::NenhumBanco,
+                                               msg::ptb::BancoNaoEncontrado,
+                                               msg::ptb::SemSQLDMO,
+                                               msg::ptb::SalvarAutenticacao,
+                                               msg::ptb::ErroSalvarAutenticacao,
+                                               msg::ptb::SelecioneBanco,
+                                               msg::ptb::ErroInesperado,
+  };
   return tutti;
 }
 }  // namespace tarivox
@@ -118,9 +173,5 @@ void SalvaIniVolare(const std::string& server, const std::string& utente);
 // The registry's entry: the driver's run of the import.
 EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocumento& dest, ContestoConversione& ctx);
 
-// The texts of the run.
-extern const char* const kMessaggioNomeVuoto;
-extern const char* const kMessaggioNomeNonValido;
-extern const char* const kDomandaSostituisci;  // "%s": the path
 
 }  // namespace tarivox::v2k

@@ -167,11 +167,32 @@ TEST(EN_Spon, RegoleDelleVoci) {
                   Colonne("", "1", "", "")),
              falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a b c d e2'q' z\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
-      {"a rate that is only a dash counts as 0, in approximate books too",
+      {"a rate that is only a dash is left out of the mean",
        Libro(Voce("", "r", "<low_rate>-</low_rate><high_rate>4</high_rate>") +
              Voce("", "s", "<low_rate>2</low_rate><high_rate>&#x2013;</high_rate>")),
-       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"r\" Prezzo1=2 Prezzo3=4 IDSpCap=1 IDCap=1 IDSbCap=1",
-        "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"s\" Prezzo1=1 Prezzo2=2 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"r\" Prezzo1=4 Prezzo3=4 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"s\" Prezzo1=2 Prezzo2=2 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"an item marked not rated that carries rates is written; its text still serves the items below",
+       Libro(Voce(" level=\"2\" rated=\"false\"", "L2", Colonne("", "5.00", "", "5.00", "m")) +
+                 Voce(" level=\"3\"", "L3", Colonne("", "1", "", "")),
+             falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\" L2\" UnMisura=\"m\" Prezzo1=5 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"L2 L3\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"the same in an approximate book",
+       Libro(Voce(" rated=\"false\"", "h", "<low_rate>2</low_rate><high_rate>4</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"h\" Prezzo1=3 Prezzo2=2 Prezzo3=4 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"a heading marked not rated with only empty or dash rates is no item",
+       Libro(Voce(" level=\"1\" rated=\"false\"", "H", Colonne("", "&#x2013;", " ", "\xE2\x80\x94")) +
+                 Voce(" level=\"2\" rated=\"false\"", "K", "<low_rate/><high_rate>-</high_rate>") +
+                 Voce(" level=\"3\"", "I", Colonne("", "1", "", "")),
+             falso),
+       {"VoceEP 2 Tariffa=\"D20.0003\" DesEstesa=\"H - K I\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"an en dash written in any of its references is \"-\"",
+       Libro(Voce("", "a &#8211; b &#x2013; c &#X2013; d", Colonne("", "1", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a - b - c - d\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"line breaks of a book saved with LF or CR alone are blanks",
+       Libro(Voce("", "one\ntwo\rthree\r\nfour", Colonne("", "1", "", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"one two three four\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
       {"markup of the unit",
        Libro(Voce("", "u", Colonne("", "1", "", "", "&#x00A3;/m<sup/>3\t")), falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"u\" UnMisura=\"/m3\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=1"}},
@@ -188,6 +209,8 @@ TEST(EN_Spon, ErroriDelLibro) {
   const Caso casi[] = {
       {"a level that is no whole number", Libro(Voce(" level=\"x\"", "a", "")),
        {"Il valore \"x\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
+      {"an empty level", Libro(Voce(" level=\"\"", "a", "")),
+       {"Il valore \"\" dell'attributo XML \"level\" non \xE8 un numero intero."}},
       {"a book cut short", Libro(Voce("", "a", "<low_rate>1</low_rate><high_rate>1</high_rate>")).substr(0, 120),
        {"Il markup del libro si interrompe alla riga 1, carattere 117: il tag \"su\" non si chiude."}},
   };
@@ -200,6 +223,7 @@ TEST(EN_Spon, ErroriDelLibro) {
     } catch (const TarivoxError& e) {
       EXPECT_EQ(e.Messaggio(), c.attese[0]) << c.nome;
       EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml") << c.nome;
+      EXPECT_EQ(e.Dove().riga, 1) << c.nome;
       EXPECT_EQ(e.Resa(), Forma::Imprevisto) << c.nome;
     }
   }
@@ -284,10 +308,23 @@ TEST(EN_Spon, NumeroInglese) {
   for (const auto& [testo, atteso] : casi) EXPECT_EQ(NumeroInglese(testo), atteso) << testo;
 }
 
-// Rates that give no number: the item is written at 0 and a warning names
-// it, the text, the book, the line and the element; the run goes on.
+// Rates that give no number: a warning names the item, the text, the book,
+// the line and the element, and says the price the item is written with (0
+// when no rate gives one, else the price of the rates there are); the run
+// goes on.
 TEST(EN_Spon, TariffeSenzaNumeroSonoAvvisi) {
   const std::string falso = "<isapproximate>false</isapproximate>";
+  auto nonNumero = [](const std::string& testo, const char* voce = "D20.0001") {
+    return "Il prezzo \"" + testo + "\" della voce \"" + voce +
+           "\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0.";
+  };
+  auto esclusa = [](const std::string& testo, const std::string& prezzo) {
+    return "La tariffa \"" + testo + "\" della voce \"D20.0001\" non \xE8 un numero e resta fuori dal prezzo: la voce "
+           "\xE8 scritta con prezzo " + prezzo + ".";
+  };
+  auto vuota = [](const std::string& prezzo) {
+    return "Una tariffa della voce \"D20.0001\" \xE8 vuota: la voce \xE8 scritta con prezzo " + prezzo + ".";
+  };
   struct CasoAvviso {
     const char* nome;
     std::string libro;
@@ -301,18 +338,31 @@ TEST(EN_Spon, TariffeSenzaNumeroSonoAvvisi) {
       {"a labour rate followed by a no-break space",
        Libro(Voce("", "a", Colonne("", "12.50\xC2\xA0", "3", "15.50")), falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=15.5" + id}, {}},
-      {"a low rate that is no number", Libro(Voce("", "a", "<low_rate>abc</low_rate><high_rate>1</high_rate>")),
-       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=0.5 Prezzo3=1" + id}, {{"abc", "low_rate"}}},
+      {"a low rate that is no number is left out of the mean",
+       Libro(Voce("", "a", "<low_rate>n.d.</low_rate><high_rate>10.00</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=10 Prezzo3=10" + id},
+       {{esclusa("n.d.", "10"), "low_rate"}}},
+      {"so is a high rate", Libro(Voce("", "a", "<low_rate>4.5</low_rate><high_rate>abc</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=4.5 Prezzo2=4.5" + id},
+       {{esclusa("abc", "4.5"), "high_rate"}}},
+      {"an empty low rate beside a high one", Libro(Voce("", "a", "<low_rate> </low_rate><high_rate>8</high_rate>")),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=8 Prezzo3=8" + id}, {{vuota("8"), "low_rate"}}},
+      {"a labour rate that is no number beside a material rate",
+       Libro(Voce("", "a", Colonne("", "n.d.", "3.00", "")), falso),
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=3" + id}, {{esclusa("n.d.", "3"), "labour_pounds"}}},
       {"a range is no number (\"12-15\" is never 12015)", Libro(Voce("", "a", Colonne("", "", "", "12-15")), falso),
-       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id}, {{"12-15", "total_rate"}}},
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id}, {{nonNumero("12-15"), "total_rate"}}},
       {"approximate rates: empty, en dash, em dash and the en dash's decimal reference",
        Libro(Voce("", "a", "<low_rate></low_rate><high_rate>\xE2\x80\x93</high_rate>") +
              Voce("", "b", "<low_rate>\xE2\x80\x94</low_rate><high_rate>&#8211;</high_rate>")),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id, "VoceEP 3 Tariffa=\"D20.0002\" DesEstesa=\"b\"" + id},
-       {{"", "low_rate"}, {"\x96", "high_rate"}, {"\x97", "low_rate"}, {"\x96", "high_rate"}}},
+       {{vuota("0"), "low_rate"},
+        {nonNumero("\x96"), "high_rate"},
+        {nonNumero("\x97", "D20.0002"), "low_rate"},
+        {nonNumero("\x96", "D20.0002"), "high_rate"}}},
       {"a plain item without any rate: one warning",
        Libro(Voce("", "a", Colonne("", "&#8211;", "", "\xE2\x80\x94")), falso),
-       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id}, {{"\x97", "total_rate"}}},
+       {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\"" + id}, {{nonNumero("\x97"), "total_rate"}}},
       {"a plain item with a rate of one column: no warning",
        Libro(Voce("", "a", Colonne("", "&#8211;", "4", "&#8211;")), falso),
        {"VoceEP 2 Tariffa=\"D20.0001\" DesEstesa=\"a\" Prezzo1=4" + id}, {}},
@@ -324,11 +374,7 @@ TEST(EN_Spon, TariffeSenzaNumeroSonoAvvisi) {
     EXPECT_EQ(test::Traccia(Leggi, l.Cartella(), "VoceEP", &avvisi), c.voci) << c.nome;
     std::vector<std::string> attesi;
     for (const auto& [testo, elemento] : c.avvisi)
-      attesi.push_back("Il prezzo \"" + testo + "\" della voce \"D20.0001\" non \xE8 un numero: la voce \xE8 scritta "
-                       "con prezzo 0. (File: " + l.Cartella() + "b.xml, Riga: 1, Campo: " + elemento + ")");
-    // The second item of a case is D20.0002.
-    for (size_t k = 0; k < attesi.size() && k < avvisi.size(); ++k)
-      if (avvisi[k].find("D20.0002") != std::string::npos) SostituisciTutto("D20.0001", "D20.0002", attesi[k]);
+      attesi.push_back(testo + " (File: " + l.Cartella() + "b.xml, Riga: 1, Campo: " + elemento + ")");
     EXPECT_EQ(avvisi, attesi) << c.nome;
   }
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
@@ -75,14 +77,60 @@ TEST(TabellaBatiprix, SegnoDiOrdineDeiByteSaltato) {
 // After the mark the table is UTF-8: read as the same texts as its copy in
 // the code page, never as the mark's bytes' code page characters.
 TEST(TabellaBatiprix, UTF8ConSegnoComeLaCodePage) {
-  const std::string cp1252 = "01|C\xE2ble \xE9lectrique|Gros \x9Cuvre \x80\r\n02|Charpente\r\n";
+  const std::string cp1252 = "01|C\xE2" "ble \xE9lectrique|Gros \x9Cuvre \x80\r\n02|Charpente\r\n";
   const TabellaBatiprix a = TabellaBatiprix::DaTesto(cp1252, "CE");
   const TabellaBatiprix b = TabellaBatiprix::DaTesto("\xEF\xBB\xBF" + Cp1252ToUtf8(cp1252), "CE");
   ASSERT_EQ(b.Conta(), 2u);
   for (std::size_t i = 0; i < 2; ++i)
     for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(b.Campo(i, c), a.Campo(i, c)) << i << "," << c;
-  EXPECT_EQ(b.Campo(0, 1), "C\xE2ble \xE9lectrique");
+  EXPECT_EQ(b.Campo(0, 1), "C\xE2" "ble \xE9lectrique");
   EXPECT_EQ(b.Campo(0, 2), "Gros \x9Cuvre \x80");
+}
+
+// A UTF-8 table without the mark is UTF-8 all the same, and a mark before
+// bytes of the code page does not turn them into UTF-8: every copy reads as
+// the code page's.
+TEST(TabellaBatiprix, CodificaDaiByteDellaTabella) {
+  const std::string cp1252 = "01|C\xE2" "ble \xE9lectrique|Gros \x9Cuvre \x80 m\xB2\r\n02|Charpente\r\n";
+  const TabellaBatiprix a = TabellaBatiprix::DaTesto(cp1252, "CE");
+  for (const std::string& copia : {Cp1252ToUtf8(cp1252), "\xEF\xBB\xBF" + cp1252}) {
+    const TabellaBatiprix b = TabellaBatiprix::DaTesto(copia, "CE");
+    EXPECT_EQ(Record(b), Record(a));
+  }
+  EXPECT_EQ(TabellaBatiprix::DaTesto(Cp1252ToUtf8(cp1252), "CE").Campo(0, 2), "Gros \x9Cuvre \x80 m\xB2");
+  // Characters the code page lacks become "?", and their line is named.
+  ContestoConversione ctx;
+  const TabellaBatiprix f = TabellaBatiprix::DaTesto(
+      "\xEF\xBB\xBFMA1|C\xC3\xA2" "ble\r\nMA8|C\xC3\xA2" "ble \xE2\x89\xA5 3 \xCE\xA9\r\n", "MATE", &ctx, "/t/MATE.seq");
+  EXPECT_EQ(f.Campo(1, 1), "C\xE2" "ble ? 3 ?");
+  EXPECT_EQ(ctx.Avvisi(), (std::vector<std::string>{"La riga 2 di MATE contiene caratteri che il programma non sa "
+                                                    "scrivere: sono scritti come \"?\". (File: /t/MATE.seq, Tabella: "
+                                                    "MATE, Riga: 2)"}));
+}
+
+// Lines that hold no data are passed over like empty lines: blanks, a TAB,
+// a record of empty fields, the DOS end-of-file mark.
+TEST(TabellaBatiprix, RigheSenzaDatiSaltate) {
+  const TabellaBatiprix t = TabellaBatiprix::DaTesto("A|1|x\r\n   \r\n\t\r\n|||||||\r\nB|2|y\r\n\x1A", "MATE");
+  EXPECT_EQ(Record(t), (std::vector<std::string>{"1:A|1|x", "5:B|2|y"}));
+}
+
+// A manifest saved in the code page (declared ISO-8859-1) offers its
+// accented lot as its UTF-8 copy does.
+TEST(EdizioniBatiprix, ManifestoNellaCodePage) {
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><batiprix><lots><lot><libelle>LOT "
+                           "\xC3\x89l\xC3\xA9vation 1</libelle><ce code=\"01\"/></lot></lots></batiprix>";
+  std::string cp1252 = Utf8ToCp1252(utf8);
+  cp1252.replace(cp1252.find("UTF-8"), 5, "ISO-8859-1");
+  const std::string c = CartellaDiTest("manifesto-cp");
+  std::ofstream(c + "manifest-a.xml", std::ios::binary) << utf8;
+  std::ofstream(c + "manifest-b.xml", std::ios::binary) << cp1252;
+  const std::vector<LottoBatiprix> a = LeggiLotti(LeggiManifestoBatiprix(c + "manifest-a.xml"));
+  const std::vector<LottoBatiprix> b = LeggiLotti(LeggiManifestoBatiprix(c + "manifest-b.xml"));
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].nome, a[0].nome);
+  EXPECT_EQ(b[0].codici, a[0].codici);
 }
 
 TEST(TabellaBatiprix, TuttiIRecordDiUnaChiaveInOrdine) {
@@ -103,8 +151,9 @@ TEST(TabellaBatiprix, NomeTrovatoIgnorandoMaiuscoleEFileMancante) {
     CaricaTabellaBatiprix(c, "MATE");
     FAIL() << "a missing table was read";
   } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Impossibile aprire il file \"" + c + "MATE.seq\"");
-    EXPECT_EQ(e.Resa(), Forma::Imprevisto);
+    // The user's to mend: said in the program's words, naming what is missing.
+    EXPECT_EQ(e.Messaggio(), "Nella cartella \"" + c + "\" manca la tabella \"MATE.seq\" dell'edizione Batiprix.");
+    EXPECT_EQ(e.Resa(), Forma::Proprio);
   }
 }
 
@@ -390,7 +439,108 @@ TEST(ImportazioneBatiprix, PercentualiEAmpiezzeDelleQuantita) {
   // Halves to even: 99.5 is 100, three digits; -3.5 counts as 4.
   MisuraQuantita("99.5", interi, decimali);
   EXPECT_EQ(interi, 3);
-  EXPECT_THROW(MisuraQuantita("1,5", interi, decimali), TarivoxError);
+  // A decimal comma: the document writes the quantity with its point.
+  EXPECT_EQ(MisuraQuantita("1 000,2500", interi, decimali), "1000.2500");
+  EXPECT_EQ(interi, 4);
+  EXPECT_EQ(decimali, 4);
+  EXPECT_THROW(MisuraQuantita("x", interi, decimali), TarivoxError);
+}
+
+TEST(ImportazioneBatiprix, NumeroBatiprix) {
+  const struct {
+    const char* testo;
+    std::optional<double> valore;
+    const char* scritto;
+  } casi[] = {
+      {"12.50", 12.5, "12.50"},
+      {"1 234,50", 1234.5, "1234.50"},
+      {"1\xA0" "234,50", 1234.5, "1234.50"},  // a no-break space
+      {"12 345 678", 12345678.0, "12345678"},
+      {"1 234.5", 1234.5, "1234.5"},
+      {" 9,5 ", 9.5, "9.5"},
+      {"-2,50", -2.5, "-2.50"},
+      {"\x80 12,50", 12.5, "12.50"},
+      {"0", 0.0, "0"},
+      {"1e3", 1000.0, "1000"},
+      {"1e-5", 0.00001, "0.00001"},  // a plain decimal, so that its decimals are counted
+      {"+3", 3.0, "3"},
+      {" 0.5 ", 0.5, "0.5"},
+      {"1 23,5", std::nullopt, ""},   // a group of two digits
+      {"1234 567", std::nullopt, ""},  // four digits before the first blank
+      {"1,234.50", std::nullopt, ""},
+      {"12,50 \x80", std::nullopt, ""},
+      {"n.d.", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"1e400", std::nullopt, ""},
+      {"nan", std::nullopt, ""},
+  };
+  for (const auto& c : casi) {
+    std::string scritto;
+    EXPECT_EQ(NumeroBatiprix(c.testo, &scritto), c.valore) << c.testo;
+    if (c.valore) {
+      EXPECT_EQ(scritto, c.scritto) << c.testo;
+    }
+  }
+}
+
+// Numbers written the French way, in prices, rates, coefficients, hours and
+// quantities: read as the numbers they are, and written with a point.
+TEST(ImportazioneBatiprix, NumeriAllaFrancese) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|40,5|1 234,50|1.3|x|1,15|1.05\n");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n");
+  t.MATE = TabellaBatiprix::DaTesto("M1|MF|MAT1|m|Mat|1|1 234,50|01/01/2012\nM2|MF|MAT2|m|Deux|2|2\xA0" "500|01/01/2012\n");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto("W1|FA11|OUV1|0|u|a|b|x|x|1,5||12 000,00|01/01/2012\n");
+  t.OUVR_LIST_MAT = TabellaBatiprix::DaTesto("W1|M1|1 000,25\n");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+  EXPECT_EQ(Voci(imp), (std::vector<std::string>{
+      "2 MAT1 [  Mat|  Mat] m 1234.5 0/0/0 01/01/2012 T2",
+      "3 MAT2 [  Deux|  Deux] m 2500 0/0/0 01/01/2012 T3",
+      "4 A000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 40.5 1/2/0 30/12/1899 T0",
+      "5 A000000000THC [Taux horaire Chantier|Taux horaire Chantier] H 1234.5 1/2/0 30/12/1899 T0",
+      "6 A000000000MOA [Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Atelier: 1.3] - 0 1/2/0 30/12/1899 T0",
+      "7 A000000000MOC [Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3|Coeff g\xE9n\xE9raux Main d'ouvre Chantier: 1.3] - 0 1/2/0 30/12/1899 T0",
+      "8 OUV1 [Fam A a| b] u 12000 1/1/1 01/01/2012 T0 A(15,5) 2x1000.25@0 5x1.5@1234.50",
+  }));
+  EXPECT_TRUE(ctx.Avvisi().empty());
+  EXPECT_EQ(imp.CifreIntere, 4);
+  EXPECT_EQ(imp.CifreDecimali, 2);
+}
+
+// A price that is no number never ends the run: the item is written at 0
+// and a warning names its code, the text and its place; an empty price is 0
+// without a word, and a record without its date is written without one.
+TEST(ImportazioneBatiprix, PrezziSenzaNumeroSonoAvvisi) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|n.d.|35|1.3|x|1.15|1.05\n", "CE");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n");
+  t.MATE = TabellaBatiprix::DaTesto("M1|MF|MAT1|m|Mat|1|a corpo|01/01/2012\nM2|MF|MAT2|m|Deux|2||01/01/2012\n"
+                                    "M3|MF|MAT3|m|Trois|2|7\n", "MATE");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto("W1|FA11|OUV1|0|u|a|b|x|x||2|1e400|01/01/2012\n", "OUVR_OUVR");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+  const std::vector<std::string> v = Voci(imp);
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(v[0], "2 MAT1 [  Mat|  Mat] m 0 0/0/0 01/01/2012 T2");
+  EXPECT_EQ(v[1], "3 MAT2 [  Deux|  Deux] m 0 0/0/0 01/01/2012 T3");
+  EXPECT_EQ(v[2], "4 MAT3 [  Trois|  Trois] m 7 0/0/0 30/12/1899 T3");
+  EXPECT_EQ(v[3], "5 A000000000THA [Taux horaire Atelier|Taux horaire Atelier] H 0 1/2/0 30/12/1899 T0");
+  // The workshop hours' row takes the rate as its item has it: 0.
+  EXPECT_EQ(v[7], "9 OUV1 [Fam A a| b] u 0 1/1/1 01/01/2012 T0 A(15,5) 5x2@0");
+  auto avviso = [](const std::string& testo, const std::string& voce, const std::string& dove) {
+    return "Il prezzo \"" + testo + "\" della voce \"" + voce +
+           "\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (" + dove + ")";
+  };
+  EXPECT_EQ(ctx.Avvisi(), (std::vector<std::string>{
+      avviso("a corpo", "MAT1", "Tabella: MATE, Riga: 1, Campo: 6"),
+      avviso("n.d.", "A000000000THA", "Tabella: CE, Riga: 1, Campo: 2"),
+      avviso("1e400", "OUV1", "Tabella: OUVR_OUVR, Riga: 1, Campo: 11"),
+  }));
 }
 
 // A copy of the edition with one table replaced.
@@ -402,24 +552,41 @@ std::string EdizioneCon(const std::string& nome, const std::string& tabella, con
   return c;
 }
 
-TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
+// A field that does not convert never ends the run: the record is written
+// with what it has (no date, kind 0, no sub-works, hours 0, a row of
+// quantity 0) and a run warning names the item, the text and its place.
+TEST(ImportazioneBatiprix, CampiNonConvertibiliSonoAvvisi) {
   struct Caso {
     const char* tabella;
     const char* testo;
-    const char* messaggio;
+    std::string avviso;
     long riga;
+    const char* campo;
+    std::string voce;  // the item line of the record, or the part of it that shows the default
   };
   const Caso casi[] = {
-      {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9,5|01/01/2012\n", "\"9,5\" non \xE8 un numero valido", 1},
-      {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9.5|2012-01-01\n", "\"2012-01-01\" non \xE8 una data valida", 1},
-      {"MATE.seq", "\nMA1|M10000|MAT001|m3|B|x|9.5|01/01/2012\n", "\"x\" non \xE8 un numero valido", 2},
-      {"OUVR_OUVR.seq", "W1|F0111|OUV001|forse|m2|a|b|x|x|||1|01/01/2012\n", "\"forse\" non \xE8 un valore vero/falso", 1},
-      {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|un'ora||1|01/01/2012\n", "\"un'ora\" non \xE8 un numero valido", 1},
+      {"MATE.seq", "MA1|M10000|MAT001|m3|B|1|9.5|2012-01-01\n",
+       "La data \"2012-01-01\" della voce \"MAT001\" non \xE8 una data valida: la voce \xE8 scritta senza data.", 1, "7",
+       " m3 9.5 1/1/1 30/12/1899 T2"},
+      {"MATE.seq", "\nMA1|M10000|MAT001|m3|B|x|9.5|01/01/2012\n",
+       "Il valore \"x\" della voce \"MAT001\" non \xE8 un numero: \xE8 letto come 0.", 2, "5", " m3 9.5 1/1/1 01/01/2012 T0"},
+      {"OUVR_OUVR.seq", "W1|F0111|OUV001|forse|m2|a|b|x|x|||1|01/01/2012\n",
+       "Il valore \"forse\" dell'opera \"OUV001\" non \xE8 un valore vero/falso: l'opera \xE8 letta senza sotto-opere.", 1,
+       "3", "OUV001 [Murs en blocs a|Murs porteurs en blocs b\xE9ton b] m2 1 2/2/2 01/01/2012 T0 A(15,5) 2x0.2@0 4x0.125@0"},
+      {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|un'ora||1|01/01/2012\n",
+       "Il valore \"un'ora\" della voce \"OUV001\" non \xE8 un numero: \xE8 letto come 0.", 1, "9",
+       "OUV001 [Murs en blocs a|Murs porteurs en blocs b\xE9ton b] m2 1 2/2/2 01/01/2012 T0 A(15,5) 2x0.2@0 4x0.125@0"},
       // A quantity beyond a 64-bit whole number, and a quantity that is no
-      // number: each names its table, row and field.
-      {"OUVR_LIST_MAT.seq", "W1|MA1|1e300\n", "La quantit\xE0 \"1e300\" \xE8 troppo grande", 1},
-      {"OUVR_LIST_MAT.seq", "W1|MA1|0.2\nW2|MA2|x\n", "\"x\" non \xE8 un numero valido", 2},
-      {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|2e19||1|01/01/2012\n", "La quantit\xE0 \"2e19\" \xE8 troppo grande", 1},
+      // number: the row is written with quantity 0.
+      {"OUVR_LIST_MAT.seq", "W1|MA1|1e300\n",
+       "La quantit\xE0 \"1e300\" di una riga della voce \"OUV001\" non \xE8 valida: la riga \xE8 scritta con quantit\xE0 0.", 1,
+       "2", " A(15,5) 2x0@0"},
+      {"OUVR_LIST_MAT.seq", "W1|MA1|0.2\nW2|MA2|x\n",
+       "La quantit\xE0 \"x\" di una riga della voce \"OUV002\" non \xE8 valida: la riga \xE8 scritta con quantit\xE0 0.", 2,
+       "2", " A(15,5) 4x0@0"},
+      {"OUVR_OUVR.seq", "W1|F0111|OUV001|0|m2|a|b|x|x|2e19||1|01/01/2012\n",
+       "La quantit\xE0 \"2e19\" di una riga della voce \"OUV001\" non \xE8 valida: la riga \xE8 scritta con quantit\xE0 0.", 1,
+       "9", "@0 8x0@35"},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.testo);
@@ -430,16 +597,58 @@ TEST(ImportazioneBatiprix, CampiNonConvertibiliFermanoLImportazione) {
     CaricaTabelleBatiprix(c, false, t, ctx);
     const LottoBatiprix lotto{"LOT 1", {"01", "02"}};
     ImportazioneBatiprix imp;
-    try {
-      ImportaBatiprix(t, {&lotto}, false, imp, ctx);
-      ADD_FAILURE() << "imported";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), k.messaggio);
-      EXPECT_EQ(e.Dove().riga, k.riga);
-      EXPECT_EQ(e.Dove().tabella, std::string(k.tabella).substr(0, std::string(k.tabella).find('.')));
-      EXPECT_FALSE(e.Dove().campo.empty());
-    }
+    ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+    const std::string nome = std::string(k.tabella).substr(0, std::string(k.tabella).find('.'));
+    const std::string atteso = k.avviso + " (File: " + c + k.tabella + ", Tabella: " + nome +
+                               ", Riga: " + std::to_string(k.riga) + ", Campo: " + k.campo + ")";
+    EXPECT_NE(std::find(ctx.Avvisi().begin(), ctx.Avvisi().end(), atteso), ctx.Avvisi().end())
+        << atteso << "\n" << ::testing::PrintToString(ctx.Avvisi());
+    const std::vector<std::string> voci = Voci(imp);
+    EXPECT_TRUE(std::any_of(voci.begin(), voci.end(),
+                            [&](const std::string& v) { return v.find(k.voce) != std::string::npos; }))
+        << k.voce << "\n" << ::testing::PrintToString(voci);
   }
+}
+
+// Rows of the composition tables whose owner is not there, or says it has
+// no sub-works, are named (in the order of the keys); the rows of a work
+// outside the lot are not.
+TEST(ImportazioneBatiprix, RigheSenzaProprietarioSonoAvvisi) {
+  TabelleBatiprix t;
+  t.CE = TabellaBatiprix::DaTesto("A|Corps A|40|35|1.3|x|1.15|1.05\nB|Corps B|40|35|1.3|x|1.15|1.05\n");
+  t.OUVR_FAMI = TabellaBatiprix::DaTesto("FA|A|-1|Chap A|2\nFA1|A|FA|Sous A|3\nFA11|A|FA1|Fam A|4\n"
+                                         "FB|B|-1|Chap B|2\nFB1|B|FB|Sous B|3\nFB11|B|FB1|Fam B|4\n");
+  t.MATE = TabellaBatiprix::DaTesto("MA1|M1|MAT1|kg|x|1|2.5|01/01/2012\n");
+  t.OUVR_OUVR = TabellaBatiprix::DaTesto(
+      "W1|FA11|OUV1|1|u|a|b|x|x|||10|01/01/2012\n"
+      "W2|FA11|OUV2|0|u|a|b|x|x|||20|01/01/2012\n"
+      "W3|FA11|OUV3|0|u|a|b|x|x|||30|01/01/2012\n"
+      "W4|FB11|OUV4|0|u|a|b|x|x|||40|01/01/2012\n");
+  t.OUVR_LIST_MAT = TabellaBatiprix::DaTesto("W1|MA1|1\nW7|MA1|3\nw1|MA1|4\nW4|MA1|5\n", "OUVR_LIST_MAT");
+  t.OUVR_COMPO = TabellaBatiprix::DaTesto("W1|W2|1\nW3|W2|1\nW8|W2|2\nW4|W2|3\n", "OUVR_COMPO");
+  const LottoBatiprix lotto{"LOT A", {"A"}};
+  {
+    ContestoConversione ctx;
+    ImportazioneBatiprix imp;
+    ImportaBatiprix(t, {&lotto}, false, imp, ctx);
+    EXPECT_EQ(ctx.Avvisi(), (std::vector<std::string>{
+        "La riga 3 di OUVR_LIST_MAT non \xE8 scritta: l'opera \"w1\" di cui fa parte non \xE8 in OUVR_OUVR.seq.",
+        "La riga 2 di OUVR_LIST_MAT non \xE8 scritta: l'opera \"W7\" di cui fa parte non \xE8 in OUVR_OUVR.seq.",
+        "La riga 3 di OUVR_COMPO non \xE8 scritta: l'opera \"W8\" di cui fa parte non \xE8 in OUVR_OUVR.seq.",
+        "La riga 2 di OUVR_COMPO non \xE8 scritta: l'opera \"OUV3\" non ha sotto-opere (campo 3 di OUVR_OUVR).",
+    }));
+  }
+  // The complete base: a macro work's row whose macro work is not there.
+  t.MACR_MACR = TabellaBatiprix::DaTesto("K1|FA11|MAC1|u|01/01/2012|x|a|b|c|100\n");
+  t.MACR_OUVR = TabellaBatiprix::DaTesto("K1|W1|1\nMC9|W2|7\n", "MACR_OUVR");
+  ContestoConversione ctx;
+  ImportazioneBatiprix imp;
+  ImportaBatiprix(t, {}, true, imp, ctx);
+  EXPECT_NE(std::find(ctx.Avvisi().begin(), ctx.Avvisi().end(),
+                      "La riga 2 di MACR_OUVR non \xE8 scritta: il macro-lavoro \"MC9\" di cui fa parte non \xE8 in "
+                      "MACR_MACR.seq."),
+            ctx.Avvisi().end())
+      << ::testing::PrintToString(ctx.Avvisi());
 }
 
 // A sub-work whose family belongs to a trade of another lot keeps its

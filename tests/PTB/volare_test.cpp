@@ -173,9 +173,9 @@ TEST(VolareFunzioni, FileNamesAndOutputPath) {
     EXPECT_EQ(p, c.percorso) << c.nome;
   }
   std::string p;
-  EXPECT_EQ(PercorsoUscitaVolare("/out/", "  ", p), kMessaggioNomeVuoto);
+  EXPECT_EQ(PercorsoUscitaVolare("/out/", "  ", p), "Especifique o nome de um arquivo existente.");
   EXPECT_EQ(p, "");
-  EXPECT_EQ(PercorsoUscitaVolare("/out/", "../x", p), kMessaggioNomeNonValido);
+  EXPECT_EQ(PercorsoUscitaVolare("/out/", "../x", p).rfind("O nome do arquivo/diret\xF3rio n\xE3o \xE9 v\xE1lido.\rS\xE3o", 0), 0u);
   EXPECT_EQ(TestoPercorso("/out/Or\xC3\xA7" "amento.XQXE"), "/out/Or\xE7" "amento.XQXE");
 }
 

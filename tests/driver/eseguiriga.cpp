@@ -25,11 +25,12 @@ using namespace tarivox;
 
 namespace {
 
+// A usage error, in the language of the procedure's edition once the
+// caption is known (Italian before); `perche` is a text of the code page.
 int Uso(std::ostream& err, const std::string& perche) {
-  err << "tarivox-run: " << perche << "\n"
-            << "uso: tarivox-run --caption \"<caption>\" --source <sorgente> --output-dir <cartella> "
-               "--output-name <nome> [chiave=valore ...]\n"
-            << "  una lista: elementi separati da \",\"; in un elemento \",\" si scrive \"\\,\" e \"\\\" si scrive \"\\\\\"\n";
+  err << "tarivox-run: " << Cp1252ToUtf8(perche) << "\n"
+      << Cp1252ToUtf8(TestoMessaggio(msg::UsoRiga)) << "\n"
+      << "  " << Cp1252ToUtf8(TestoMessaggio(msg::UsoLista)) << "\n";
   return 2;
 }
 
@@ -67,7 +68,7 @@ void ControllaSorgente(const DescrittoreConvertitore& d, const std::string& sorg
     }
     case TipoSorgente::Cartella:
       if (!EsisteCartella(sorgente))
-        throw TarivoxError("La cartella \"" + Mostrato(sorgente) + "\" non esiste.").Proprio(mb::ICONERROR);
+        throw TarivoxError(TestoMessaggio(msg::CartellaNonEsiste, {Mostrato(sorgente)})).Proprio(mb::ICONERROR);
       break;
     case TipoSorgente::Server:
       break;
@@ -97,16 +98,15 @@ int tarivox::EseguiRiga(const std::vector<std::string>& argv, std::ostream& out,
     else if (a.rfind("--", 0) != 0 && a.find('=') != std::string::npos && a.find('=') > 0)
       opzioni[a.substr(0, a.find('='))] = a.substr(a.find('=') + 1);
     else
-      return Uso(err, "argomento non riconosciuto: " + a);
-    if (!ok) return Uso(err, "manca il valore di " + a);
+      return Uso(err, TestoMessaggio(msg::UsoArgomento, {Mostrato(a)}));
+    if (!ok) return Uso(err, TestoMessaggio(msg::UsoMancaValore, {Mostrato(a)}));
   }
-  if (!haCaption || !haSorgente || !haCartella || !haNome)
-    return Uso(err, "servono --caption, --source, --output-dir e --output-name");
+  if (!haCaption || !haSorgente || !haCartella || !haNome) return Uso(err, TestoMessaggio(msg::UsoServono));
 
   std::string captionCp = IsValidUtf8(caption) ? Utf8ToCp1252(caption) : caption;
   Edizione edizione = Edizione::IT;
   const Procedura* proc = TrovaProceduraInTutte(captionCp, edizione);
-  if (!proc) return Uso(err, "nessuna procedura con la caption \"" + caption + "\"");
+  if (!proc) return Uso(err, TestoMessaggio(msg::UsoNessunaProcedura, {captionCp}));
   // The run speaks the language of the procedure's edition, as the program
   // started in that edition does; the texts of before come back at the end,
   // so that runs made one after the other in one process stay apart.
@@ -124,17 +124,17 @@ int tarivox::EseguiRiga(const std::vector<std::string>& argv, std::ostream& out,
     try {
       CaricaFileLingua(std::string(TARIVOX_RESOURCES) + "/" + codice + "/Tarivox." + codice + ".LSYS");
     } catch (const TarivoxError& e) {
-      return Uso(err, Cp1252ToUtf8(e.Messaggio()));
+      return Uso(err, e.Messaggio());
     }
   }
-  if (proc->azione != AzioneProcedura::Convertitore) return Uso(err, "\"" + caption + "\" non apre un convertitore");
+  if (proc->azione != AzioneProcedura::Convertitore) return Uso(err, TestoMessaggio(msg::UsoNonConvertitore, {captionCp}));
   const DescrittoreConvertitore* d = TrovaConvertitore(proc->form);
-  if (!d) return Uso(err, "la procedura \"" + caption + "\" (" + proc->form + ") non \xC3\xA8 ancora disponibile");
+  if (!d) return Uso(err, TestoMessaggio(msg::UsoNonDisponibile, {captionCp, proc->form}));
   RichiestaLettura richiesta{captionCp, sorgente, {}};
   try {
     richiesta.opzioni = CompletaOpzioni(*d, opzioni);
   } catch (const ErroreOpzione& e) {
-    return Uso(err, Cp1252ToUtf8(e.what()));
+    return Uso(err, e.what());
   }
 
   // Every message the run would show is printed; a question is answered as

@@ -142,13 +142,34 @@ TEST(TarivoxRunFR, BatiprixSceltaDellEdizioneETabelleMancanti) {
   Uscita u = Esegui({"--caption", kBatiprix, "--source", tabelle, "--output-dir", out, "--output-name", "bp",
                      "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
   EXPECT_EQ(u.codice, 1) << u.testo;
-  // In French, caption included.
-  EXPECT_EQ(u.testo.rfind("ERREUR: Erreur inattendue\r\n", 0), 0u) << u.testo;
-  EXPECT_NE(u.testo.find("Impossible d'ouvrir le fichier \"" + tabelle + "/OUVR_OUVR.seq\""), std::string::npos)
-      << u.testo;
-  EXPECT_NE(u.testo.find("(Fichier: " + tabelle + "/OUVR_OUVR.seq, Table: OUVR_OUVR)"), std::string::npos)
+  // In French, caption included, and in the program's own words: the
+  // user can mend it.
+  EXPECT_EQ(u.testo, "ERREUR: Il manque dans le dossier \"" + tabelle +
+                         "/\" la table \"OUVR_OUVR.seq\" de l'\xC3\xA9" "dition Batiprix.\n")
       << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
+
+  // A quantity that is no number: the run goes on, the row is written with
+  // quantity 0 and a French warning names it and its place.
+  {
+    const std::string rotte = Cartella("batiprix-quantita");
+    const std::string outQ = Cartella("batiprix-quantita-out");
+    for (const fs::directory_entry& f : fs::directory_iterator(tabelle))
+      fs::copy(f.path(), rotte + "/" + f.path().filename().string());
+    std::ofstream(rotte + "/OUVR_LIST_MAT.seq", std::ios::binary | std::ios::trunc) << "W1|MA1|0.2\nW2|MA2|deux\n";
+    fs::copy(Batiprix() + "/OUVR_OUVR.seq", rotte + "/OUVR_OUVR.seq");
+    const Uscita q = Esegui({"--caption", kBatiprix, "--source", rotte, "--output-dir", outQ, "--output-name", "bp",
+                             "lotto=GROS-OEUVRE", "manifesti=" + manifesti});
+    EXPECT_EQ(q.codice, 0) << q.testo;
+    EXPECT_NE(q.testo.find("La quantit\xC3\xA9 \"deux\" d'une ligne de l'article \"OUV002\" n'est pas valide : la "
+                           "ligne est \xC3\xA9" "crite avec la quantit\xC3\xA9 0. (Fichier: " + rotte +
+                           "/OUVR_LIST_MAT.seq, Table: OUVR_LIST_MAT, Ligne: 2, Champ: 2)"),
+              std::string::npos)
+        << q.testo;
+    for (const char* italiano : {"Errore", "Erreur inattendue", "riga", "non \xC3\xA8"})
+      EXPECT_EQ(q.testo.find(italiano), std::string::npos) << italiano << "\n" << q.testo;
+    EXPECT_TRUE(fs::exists(outQ + "/bp.XQXE"));
+  }
 
   // With every table the same run writes the document.
   fs::copy(Batiprix() + "/OUVR_OUVR.seq", tabelle + "/ouvr_ouvr.SEQ");

@@ -8,6 +8,8 @@
 #include <set>
 #include <utility>
 
+#include "Platform/codepage.h"
+#include "Shared/core/TabellaProcedure.h"
 #include "driver/driver_support.h"
 #include "registro/registrotest.h"
 
@@ -70,7 +72,12 @@ TEST(RegistroDriver, OgniValoreFuoriDallaRigaEUnErroreDUso) {
       const driver::Uscita u = driver::EseguiProcesso({"--caption", c->caption, "--source", out + "/manca",
                                                        "--output-dir", out, "--output-name", "x", caso.opzione});
       EXPECT_EQ(u.codice, 2) << u.testo;
-      EXPECT_NE(u.testo.find(caso.testo), std::string::npos) << u.testo;
+      // The driver speaks the language of the procedure's edition: the
+      // Italian text for an Italian row, the option's key for the others.
+      if (TrovaProcedura(Edizione::IT, Utf8ToCp1252(c->caption)))
+        EXPECT_NE(u.testo.find(caso.testo), std::string::npos) << u.testo;
+      else
+        EXPECT_NE(u.testo.find(caso.opzione.substr(0, uguale)), std::string::npos) << u.testo;
     }
   }
   EXPECT_EQ(tipiProvati.size(), 5u) << "a kind of value no row has any more";

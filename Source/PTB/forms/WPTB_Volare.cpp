@@ -234,8 +234,7 @@ TWinPTB_Volare::~TWinPTB_Volare() = default;
 bool TWinPTB_Volare::VerificaSQLDMO() {
   std::string errore;
   if (v2k::DriverFreeTdsPresente(errore)) return true;
-  MostraAvviso("A dll SQLDMO n\xE3o est\xE1 presente ou n\xE3o est\xE1 registrada: o programa n\xE3o pode ser usado!" +
-                   std::string("\r\n\r\n[") + errore + "]",
+  MostraAvviso(TestoMessaggio(msg::ptb::SemSQLDMO) + "\r\n\r\n[" + errore + "]",
                Didascalia::Erro, mb::ICONERROR);
   return false;
 }
@@ -269,14 +268,12 @@ void TWinPTB_Volare::FormShow() {
 }
 
 void TWinPTB_Volare::BtnSaveAuthenticationdata_Pg1Click() {
-  if (v2k::MessaggioVolare("Voc\xEA deseja salvar os dados de conex\xE3o ao Servidor SQL do qual deseja obter os dados a "
-                           "serem exportados?",
-                           v2k::kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | kNoPredefinito) != id::YES)
+  if (v2k::MessaggioVolare(TestoMessaggio(msg::ptb::SalvarAutenticacao), v2k::kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | kNoPredefinito) != id::YES)
     return;
   try {
     v2k::SalvaIniVolare(TestoCp1252(CBAvailableServers->currentText()), TestoCp1252(EdUserName->text()));
   } catch (const TarivoxError& e) {
-    MostraAvviso(v2k::TestoErroreVolare("Ocorreu um erro ao salvar os dados de autentica\xE7\xE3o.", e.TestoCompleto()),
+    MostraAvviso(v2k::TestoErroreVolare(TestoMessaggio(msg::ptb::ErroSalvarAutenticacao), e.TestoCompleto()),
                  Didascalia::Erro, mb::ICONERROR);
   }
 }
@@ -370,7 +367,7 @@ void TWinPTB_Volare::ProponiNomeFile() {
 void TWinPTB_Volare::BtnForwardToPg3Click() {
   const v2k::Opera* o = OperaScelta();
   if (!o) {
-    MostraAvviso("Selecione um Banco de Dados na lista.", Didascalia::Erro, mb::ICONERROR);
+    MostraAvviso(TestoMessaggio(msg::ptb::SelecioneBanco), Didascalia::Erro, mb::ICONERROR);
     return;
   }
   PreparaUscita(false);
@@ -427,10 +424,9 @@ void TWinPTB_Volare::BtnForwardToPg4_Pg3Click() {
       return;
     }
     if (EsisteFile(PercorsoUscita)) {
-      char buf[4096];
-      std::snprintf(buf, sizeof buf, v2k::kDomandaSostituisci, v2k::TestoPercorso(PercorsoUscita).c_str());
       // The file is replaced only when the new document is complete.
-      if (v2k::MessaggioVolare(buf, v2k::kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | kNoPredefinito) != id::YES)
+      if (v2k::MessaggioVolare(TestoMessaggio(msg::ptb::DomandaSostituisci, {v2k::TestoPercorso(PercorsoUscita)}),
+                               v2k::kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | kNoPredefinito) != id::YES)
         return;
     }
   }

@@ -99,6 +99,11 @@ const std::vector<Messaggio>& MessaggiComuni() {
       msg::NessunaVoce,           msg::ElementoXMLMalformato,  msg::AttributoXMLMalformato,
       msg::AttributoNonIntero,    msg::AttributoNonBooleano,   msg::LuogoFile,
       msg::LuogoTabella,          msg::LuogoRiga,              msg::LuogoCampo,
+      msg::OpzioneSconosciuta,    msg::OpzioneSconosciutaSenzaOpzioni, msg::OpzioneValoreNonAmmesso,
+      msg::OpzioneNumeroNonAmmesso, msg::OpzioneListaNonAmmessa, msg::UsoRiga,
+      msg::UsoLista,              msg::UsoArgomento,           msg::UsoMancaValore,
+      msg::UsoServono,            msg::UsoNessunaProcedura,    msg::UsoNonConvertitore,
+      msg::UsoNonDisponibile,
   };
   return tutti;
 }

@@ -50,6 +50,32 @@ inline constexpr Messaggio LuogoFile{"LuogoFile", "File"};
 inline constexpr Messaggio LuogoTabella{"LuogoTabella", "Tabella"};
 inline constexpr Messaggio LuogoRiga{"LuogoRiga", "Riga"};
 inline constexpr Messaggio LuogoCampo{"LuogoCampo", "Campo"};
+// A registry option the form cannot express, and the test driver's usage
+// errors.
+inline constexpr Messaggio OpzioneSconosciuta{"OpzioneSconosciuta", "opzione sconosciuta per %1: %2 (opzioni: %3)"};
+inline constexpr Messaggio OpzioneSconosciutaSenzaOpzioni{"OpzioneSconosciutaSenzaOpzioni",
+                                                         "opzione sconosciuta per %1: %2 (il form non ha opzioni)"};
+inline constexpr Messaggio OpzioneValoreNonAmmesso{"OpzioneValoreNonAmmesso",
+                                                   "%1: valore \"%2\" non ammesso (valori: %3)"};
+inline constexpr Messaggio OpzioneNumeroNonAmmesso{"OpzioneNumeroNonAmmesso",
+                                                   "%1: valore \"%2\" non ammesso (un numero intero da %3 a %4)"};
+inline constexpr Messaggio OpzioneListaNonAmmessa{
+    "OpzioneListaNonAmmessa",
+    "%1: valore \"%2\" non ammesso (in un elemento di una lista \",\" si scrive \"\\,\" e \"\\\" si scrive "
+    "\"\\\\\")"};
+inline constexpr Messaggio UsoRiga{"UsoRiga",
+                                   "uso: tarivox-run --caption \"<caption>\" --source <sorgente> --output-dir "
+                                   "<cartella> --output-name <nome> [chiave=valore ...]"};
+inline constexpr Messaggio UsoLista{
+    "UsoLista",
+    "una lista: elementi separati da \",\"; in un elemento \",\" si scrive \"\\,\" e \"\\\" si scrive \"\\\\\""};
+inline constexpr Messaggio UsoArgomento{"UsoArgomento", "argomento non riconosciuto: %1"};
+inline constexpr Messaggio UsoMancaValore{"UsoMancaValore", "manca il valore di %1"};
+inline constexpr Messaggio UsoServono{"UsoServono", "servono --caption, --source, --output-dir e --output-name"};
+inline constexpr Messaggio UsoNessunaProcedura{"UsoNessunaProcedura", "nessuna procedura con la caption \"%1\""};
+inline constexpr Messaggio UsoNonConvertitore{"UsoNonConvertitore", "\"%1\" non apre un convertitore"};
+inline constexpr Messaggio UsoNonDisponibile{"UsoNonDisponibile",
+                                             "la procedura \"%1\" (%2) non \xE8 ancora disponibile"};
 }  // namespace msg
 
 // The shared core's messages, for the check that each language file

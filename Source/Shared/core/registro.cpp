@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Shared/core/exportxqxe.h"
+#include "Shared/core/messaggi.h"
 
 namespace tarivox {
 
@@ -100,24 +101,24 @@ OpzioniRiga CompletaOpzioni(const DescrittoreConvertitore& d, const OpzioniRiga&
   for (const auto& [chiave, valore] : date) {
     auto o = std::find_if(d.opzioni.begin(), d.opzioni.end(),
                           [&](const OpzioneConvertitore& x) { return x.chiave == chiave; });
+    // In the language of the running edition, as every message of a run.
     if (o == d.opzioni.end()) {
       std::vector<std::string> chiavi;
       for (const OpzioneConvertitore& x : d.opzioni) chiavi.push_back(x.chiave);
-      throw ErroreOpzione("opzione sconosciuta per " + std::string(d.form) + ": " + chiave +
-                          (chiavi.empty() ? " (il form non ha opzioni)" : " (opzioni: " + Elenco(chiavi) + ")"));
+      throw ErroreOpzione(chiavi.empty() ? TestoMessaggio(msg::OpzioneSconosciutaSenzaOpzioni, {d.form, chiave})
+                                         : TestoMessaggio(msg::OpzioneSconosciuta, {d.form, chiave, Elenco(chiavi)}));
     }
     if (o->lista && EscapeNonValido(valore))
-      throw ErroreOpzione(chiave + ": valore \"" + valore + "\" non ammesso (in un elemento di una lista \",\" si " +
-                          "scrive \"\\,\" e \"\\\" si scrive \"\\\\\")");
+      throw ErroreOpzione(TestoMessaggio(msg::OpzioneListaNonAmmessa, {chiave, valore}));
     if (!o->valori.empty()) {
       std::vector<std::string> elementi = o->lista ? DividiLista(valore) : std::vector<std::string>{valore};
       for (const std::string& e : elementi)
         if (std::find(o->valori.begin(), o->valori.end(), e) == o->valori.end())
-          throw ErroreOpzione(chiave + ": valore \"" + e + "\" non ammesso (valori: " + Elenco(o->valori) + ")");
+          throw ErroreOpzione(TestoMessaggio(msg::OpzioneValoreNonAmmesso, {chiave, e, Elenco(o->valori)}));
     }
     if (o->numero && !NumeroNellIntervallo(valore, *o->numero))
-      throw ErroreOpzione(chiave + ": valore \"" + valore + "\" non ammesso (un numero intero da " +
-                          std::to_string(o->numero->minimo) + " a " + std::to_string(o->numero->massimo) + ")");
+      throw ErroreOpzione(TestoMessaggio(msg::OpzioneNumeroNonAmmesso, {chiave, valore, std::to_string(o->numero->minimo),
+                                                                        std::to_string(o->numero->massimo)}));
     complete[chiave] = valore;
   }
   for (const OpzioneConvertitore& o : d.opzioni)

@@ -91,7 +91,7 @@ TEST_F(VolareWizard, FivePagesToTheDocument) {
   f.BtnAvanti->click();
   EXPECT_EQ(f.PgcVolare->currentIndex(), 2);
   ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].testo, v2k::kMessaggioNomeNonValido);
+  EXPECT_EQ(sink.messaggi[0].testo, TestoMessaggio(msg::ptb::NomeNonValido));
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRO");
 
   // Conditions declined: back on page 3, every button there, no file.
