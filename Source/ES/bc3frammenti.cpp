@@ -168,6 +168,16 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
   return Documento();
 }
 
+std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
+                                            size_t colonna, std::string* errore) {
+  if (colonna >= 5 || db.IndiciPrezzi[colonna] == 0) return std::nullopt;
+  in.ImpostaAmbito(db.IndiciPrezzi[colonna]);
+  auto d = in.DatiComponente(codice, "1", errore);
+  in.ImpostaAmbito(0);
+  if (!d) return std::nullopt;
+  return d->substr(d->rfind('|') + 1);
+}
+
 PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
   const Concetto& c = *voce.Origine;
   PannelloVoce p;
@@ -481,12 +491,10 @@ std::string FrammentiBC3::VociConAnalisi() {
     prezzi[0] = t;
     // Each further scope's price is computed from the rows in that scope.
     for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) {
-      in_.ImpostaAmbito(db_.IndiciPrezzi[k]);
       std::string errore;
-      auto d = in_.DatiComponente(codice, "1", &errore);
-      in_.ImpostaAmbito(0);
+      auto d = PrezzoNellAmbito(db_, in_, codice, k, &errore);
       if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
-      prezzi[k] = d->substr(d->rfind('|') + 1);
+      prezzi[k] = *d;
     }
     out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
     const auto& righe = a->second;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <string>
@@ -29,6 +30,12 @@ struct NodoCapitolo {
 // a chapter is hung under the first row of its parent's code and a chapter
 // that would contain itself is left out, so the walk always ends.
 std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db);
+
+// The price of a decomposed item in the scope of price column `colonna`
+// (0 to 4, a column with a scope chosen), computed from its rows in that
+// scope; nullopt, with the reason in `errore`, when it cannot be computed.
+std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
+                                            size_t colonna, std::string* errore);
 
 // What the item panel shows: the item dragged with its analysis.
 struct PannelloVoce {

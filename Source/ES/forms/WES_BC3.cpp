@@ -628,7 +628,7 @@ void TWinES_BC3::FineCaricamento() {
   db_ = std::move(db);
   interprete_ = std::make_unique<InterpreteBC3>(*db_);
   interprete_->ImpostaInterrompi(&interrompiCalcolo_);
-  modello_->Imposta(db_.get());
+  modello_->Imposta(db_.get(), interprete_.get());
   passo(0.1);
   PnlCerca->Imposta(db_.get(), modello_);
   MostraColonnePrezzi();

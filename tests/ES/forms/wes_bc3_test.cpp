@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "ES/bc3messaggi.h"
 #include "ES/forms/DlgBC3VoceEP.h"
 #include "ES/forms/caricamentobc3.h"
 #include "Platform/codepage.h"
@@ -794,3 +795,69 @@ TEST_F(BrowserBC3, TheItemPanelStaysReadableAtTheSmallestSize) {
   EXPECT_GE(w.GrdRighi->rowHeight(0), w.GrdRighi->rowHeight(1));
 }
 
+
+TEST_F(BrowserBC3, EachScopeOfADecomposedItemShowsThePriceOfItsRows) {
+  // The item states one price; each scope's is its rows' in that scope:
+  // 5 + 2 x 11 = 27, 10 + 2 x 18.5 = 47, 15 + 2 x 26 = 67.
+  const std::string f = Scrivi("ambiti_scomposta.bc3",
+                               "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\Tres\\|ANSI|\r\n"
+                               "~C|A|u|Partida|27|\r\n~D|A|B\\1\\1\\AUX\\1\\2\\|\r\n~C|B|u|B|5\\10\\15|\r\n"
+                               "~C|AUX|u|Auxiliar|0\\0\\0|\r\n~D|AUX|C\\1\\1\\|\r\n~C|C|u|C|11\\18.5\\26|\r\n"
+                               "~C|MAL|u|Rota|0|\r\n~D|MAL|NADA\\1\\1\\|\r\n");
+  std::vector<std::pair<QStringList, QByteArray>> drag;
+  TWinES_BC3::ImpostaAvvioDrag([&](QDrag& d) { drag.push_back({d.mimeData()->formats(), d.mimeData()->data(d.mimeData()->formats().value(0))}); });
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, f, {0, 1, 2});
+  ASSERT_TRUE(w.DatiCaricati);
+  auto* m = w.GrdEP->model();
+  auto riga = [&](const char* codice) {
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->data(m->index(r, 0)).toString() == QLatin1String(codice)) return r;
+    return -1;
+  };
+  auto prezzi = [&](int r) {
+    QStringList p;
+    for (int k = 3; k < 6; ++k) p << m->data(m->index(r, k)).toString();
+    return p.join('/').toStdString();
+  };
+  const int a = riga("A");
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(prezzi(a), "27.00/47.00/67.00");
+  EXPECT_EQ(prezzi(riga("AUX")), "11.00/18.50/26.00");
+  EXPECT_EQ(prezzi(riga("B")), "5.00/10.00/15.00");
+  // An item whose rows cannot be priced shows no price, and says why.
+  const int mal = riga("MAL");
+  EXPECT_EQ(prezzi(mal), "//");
+  EXPECT_EQ(m->data(m->index(mal, 4), Qt::ToolTipRole).toString().toStdString(),
+            TestoMessaggio(msg::es::ComponenteMancante, {"NADA"}));
+  // The item panel and the fragment of a drag give the same numbers.
+  w.GrdEP->setCurrentIndex(m->index(a, 0));
+  w.MostraVoce(a);
+  EXPECT_EQ(w.EdtPrezzo->text(), QStringLiteral("27.00"));
+  w.GrdEP->scrollTo(m->index(a, 0));
+  TrascinaDa(w.GrdEP->viewport(), w.GrdEP->visualRect(m->index(a, 0)).center());
+  ASSERT_EQ(drag.size(), 1u);
+  const std::string fr = drag[0].second.toStdString();
+  const size_t e = fr.find("<IsEvidenziato>-1</IsEvidenziato>");
+  ASSERT_NE(e, std::string::npos);
+  for (const char* atteso : {"<Prezzo1>27.00</Prezzo1>", "<Prezzo2>47.00</Prezzo2>", "<Prezzo3>67.00</Prezzo3>"})
+    EXPECT_NE(fr.find(atteso, e), std::string::npos) << atteso << "\n" << fr;
+  TWinES_BC3::ImpostaAvvioDrag({});
+}
+
+TEST_F(BrowserBC3, TextsAndSummariesOverSeveralLinesKeepTheirLineBreaks) {
+  const std::string f = Scrivi("righe.bc3",
+                               "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                               "~C|A|u|Mortero de cemento\r\nM-5 amasado a mano|12.5|\r\n"
+                               "~T|A|Fraguado inicial < 3 horas\r\nCondiciones de suministro|\r\n");
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, f);
+  ASSERT_TRUE(w.DatiCaricati);
+  w.MostraVoce(0);
+  EXPECT_EQ(w.MmResumen->toPlainText(), QStringLiteral("Mortero de cemento\nM-5 amasado a mano"));
+  EXPECT_EQ(w.MmTexto->toPlainText(), QStringLiteral("Fraguado inicial < 3 horas\nCondiciones de suministro"));
+}
