@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,8 @@ class FrammentiBC3 {
   mutable std::unordered_map<std::string, int> posizioni_;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>, Minore> analisi_;
   std::vector<RigaCap> capitoli_[3];
+  std::unordered_set<std::string> capitoliVisti_[3];  // code, summary and number of each listed chapter
+  std::unordered_map<std::string_view, const CapitoloBC3*> capitoliPerID_;
   std::string evidenziato_;
   // The parent record of each child code, built once.
   std::map<std::string, std::vector<const RegistroD*>> padri_;
