@@ -35,6 +35,7 @@
 
 #include "ES/bc3messaggi.h"
 #include "ES/forms/DlgBC3VoceEP.h"
+#include "ES/genera_bc3_reale.h"
 #include "ES/forms/caricamentobc3.h"
 #include "Platform/codepage.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
@@ -160,8 +161,13 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
              "|Texto largo de la partida " + c + "|\r\n";
     d += c + "\\1\\1\\";
   }
-  const std::string f = Scrivi("grande.bc3", testo + d + "|\r\n");
-  for (const char* volta : {"from the file", "from the cache"}) {
+  const std::string generato = Scrivi("grande.bc3", testo + d + "|\r\n");
+  // A real-shaped database of 15 MB: renamed copies of a public one, with its
+  // chapters, texts and multi-line records.
+  const std::string reale = cache_.path().toStdString() + "/reale.bc3";
+  bench::GeneraBC3Reale(Fixture("pycost_test_file_05.bc3"), reale, 15u << 20);
+  for (const auto& [f, volta] : std::vector<std::pair<std::string, std::string>>{
+           {generato, "from the file"}, {generato, "from the cache"}, {reale, "15 MB from the file"}, {reale, "15 MB from the cache"}}) {
     TWinES_BC3 w(nullptr);
     std::vector<int> valori;
     size_t allaFine = 0;
@@ -188,14 +194,21 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
       salto = std::max(salto, v - prima);
       prima = v;
     }
-    EXPECT_LE(salto, 20) << volta << ": " << ::testing::PrintToString(valori);
+    // A small file is hashed in one read: the cache hit's first step is then
+    // the hash's whole share.
+    EXPECT_LE(salto, f == reale ? 20 : 30) << volta << ": " << ::testing::PrintToString(valori);
     EXPECT_GE(std::set<int>(valori.begin(), valori.end()).size(), 6u) << volta;
     EXPECT_LT(primaDeiDati, 100) << volta;
     EXPECT_EQ(conIDati, 100) << volta;
     // The window's own filling moves the bar in steps of its own.
     EXPECT_GE(riempimento, 4) << volta << ": " << ::testing::PrintToString(valori);
+    // The item dialog shows the first item's record, not the whole file.
+    const QString dialogo = w.DlgBC3VoceEP->MmBC3VoceEP->toPlainText();
+    EXPECT_TRUE(dialogo.startsWith(w.EdtCodTariffa->text() + "\n")) << volta;
+    EXPECT_LT(dialogo.size(), 100000) << volta;
   }
   EXPECT_TRUE(std::filesystem::exists(cache_.path().toStdString() + "/grande.bc3QX"));
+  EXPECT_TRUE(std::filesystem::exists(reale + "QX"));
 }
 
 // A load that ends in no database never shows a full bar, and leaves it
