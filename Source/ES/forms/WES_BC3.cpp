@@ -645,8 +645,10 @@ void TWinES_BC3::FineCaricamento() {
       const QString sorgente = QS(LeggiFile(NomeFileBC3));
       passo(0.31);
       DlgBC3VoceEP->MmBC3VoceEP->setPlainText(sorgente);
-    } catch (const TarivoxError&) {
-      DlgBC3VoceEP->MmBC3VoceEP->clear();
+    } catch (const TarivoxError& e) {
+      // The file cannot be read again (moved or removed since it was
+      // loaded): the dialog says why rather than showing nothing.
+      DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(e.Messaggio()));
     }
   }
   passo(0.32);

@@ -38,6 +38,7 @@
 #include "ES/genera_bc3_reale.h"
 #include "ES/forms/caricamentobc3.h"
 #include "Platform/codepage.h"
+#include "Platform/fileutil.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "ES/forms/ricercabc3.h"
 #include "Platform/messagesink.h"
@@ -873,4 +874,41 @@ TEST_F(BrowserBC3, TextsAndSummariesOverSeveralLinesKeepTheirLineBreaks) {
   w.MostraVoce(0);
   EXPECT_EQ(w.MmResumen->toPlainText(), QStringLiteral("Mortero de cemento\nM-5 amasado a mano"));
   EXPECT_EQ(w.MmTexto->toPlainText(), QStringLiteral("Fraguado inicial < 3 horas\nCondiciones de suministro"));
+}
+
+// A database of chapters alone shows no item: the item dialog shows the
+// whole file, read again once loaded. A file gone by then is named there
+// with the reason, not left as an empty dialog.
+TEST_F(BrowserBC3, TheItemDialogSaysWhyTheFileCannotBeShown) {
+  const std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Obra|\r\n~C|C1#||Cap\xEDtulo|\r\n"
+                            "~D|R##|C1#\\1\\1\\|\r\n";
+  for (const bool sparisce : {false, true}) {
+    SCOPED_TRACE(sparisce);
+    const std::string f = Scrivi(sparisce ? "sparito.bc3" : "capitoli.bc3", testo);
+    TWinES_BC3 w(nullptr);
+    w.show();
+    // The load is over when the bar reaches its share: the window reads the
+    // file again only after that.
+    QObject::connect(w.PrgB, &QProgressBar::valueChanged, [&](int v) {
+      if (sparisce && v >= CaricamentoBC3::kQuotaCaricamento) std::filesystem::remove(f);
+    });
+    Carica(w, f);
+    ASSERT_TRUE(w.DatiCaricati);
+    EXPECT_EQ(w.GrdEP->model()->rowCount(), 0);
+    const std::string dialogo = CP(w.DlgBC3VoceEP->MmBC3VoceEP->toPlainText());
+    if (!sparisce) {
+      EXPECT_EQ(QS(dialogo), QS(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      continue;
+    }
+    ASSERT_FALSE(std::filesystem::exists(f));
+    std::string atteso;
+    try {
+      LeggiFile(f);
+    } catch (const TarivoxError& e) {
+      atteso = e.Messaggio();
+    }
+    ASSERT_FALSE(atteso.empty());
+    EXPECT_EQ(dialogo, atteso);
+    EXPECT_NE(dialogo.find("sparito.bc3"), std::string::npos) << dialogo;
+  }
 }
