@@ -374,7 +374,17 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
 
 }  // namespace
 
-void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db) {
+// Shares of writing a cache, measured on a 15 MB real-shaped database
+// (32-34 ms): the texts 28%, the tables 12%, the file put in place (flushed
+// to the disk and renamed) the rest.
+constexpr double kQuotaTesti = 0.28, kQuotaTabelle = 0.40;
+constexpr uint64_t kPassoAvanzamento = 1 << 20;
+
+void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db,
+                const std::function<void(double quota)>& avanzamento) {
+  auto segnala = [&](double q) {
+    if (avanzamento) avanzamento(q);
+  };
   size_t barra = file.find_last_of('/');
   if (barra != std::string::npos) CreaCartelle(file.substr(0, barra));
   AtomicFile f(file);
@@ -387,7 +397,17 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   uint64_t blocco = 0;
   OgniTesto(db, [&](std::string_view t) { blocco += t.size(); });
   w.U64(blocco);
-  OgniTesto(db, [&](std::string_view t) { w.Byte(t); });
+  // The texts are most of the file: their share is told every megabyte.
+  uint64_t scritti = 0, prossimo = kPassoAvanzamento;
+  OgniTesto(db, [&](std::string_view t) {
+    w.Byte(t);
+    scritti += t.size();
+    if (scritti >= prossimo) {
+      segnala(kQuotaTesti * static_cast<double>(scritti) / static_cast<double>(blocco));
+      prossimo = scritti + kPassoAvanzamento;
+    }
+  });
+  segnala(kQuotaTesti);
   w.Testo(db.RegV);
   w.U32(static_cast<uint32_t>(db.RegK.size()));
   for (const auto& k : db.RegK) w.Testo(k);
@@ -427,7 +447,9 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   }
   w.Byte(kFine);
   w.Svuota();
+  segnala(kQuotaTabelle);
   f.Commit();
+  segnala(1.0);
 }
 
 std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC3& impronta,

@@ -58,7 +58,10 @@ std::optional<ImprontaBC3> ImprontaCache(const std::string& file);
 std::string NomeFileCache(const std::string& cartella, const std::string& percorsoBC3);
 
 // Writes the cache atomically; throws TarivoxError when it cannot be written.
-void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db);
+// `avanzamento`, when given, hears the share of the file written, 0 to 1 (1
+// once the file is in place).
+void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db,
+                const std::function<void(double quota)>& avanzamento = {});
 // The database of the cache when the file exists, is whole and holds this
 // check value; otherwise nothing. `avanzamento`, when given, hears the share
 // of the file restored, 0 to 1 (1 once the indexes are built).

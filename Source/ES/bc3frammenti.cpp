@@ -114,6 +114,7 @@ void FrammentiBC3::Azzera() {
   posizioni_.clear();
   analisi_.clear();
   for (auto& l : capitoli_) l.clear();
+  for (auto& v : capitoliVisti_) v.clear();
   evidenziato_.clear();
 }
 
@@ -166,6 +167,16 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
     voci_.emplace(x.codice, x);
   }
   return Documento();
+}
+
+std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
+                                            size_t colonna, std::string* errore) {
+  if (colonna >= 5 || db.IndiciPrezzi[colonna] == 0) return std::nullopt;
+  in.ImpostaAmbito(db.IndiciPrezzi[colonna]);
+  auto d = in.DatiComponente(codice, "1", errore);
+  in.ImpostaAmbito(0);
+  if (!d) return std::nullopt;
+  return d->substr(d->rfind('|') + 1);
 }
 
 PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
@@ -390,10 +401,13 @@ std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
   std::string cap = Taglia(d->Chiave);
   if (cap.empty() || cap.back() != '#') cap += "#";
   const auto& righe = db_.CDS_Capitoli;
+  // The first row of each chapter code, found once per fragment rather than
+  // walked for each item.
+  if (capitoliPerID_.empty())
+    for (const auto& r : righe) capitoliPerID_.emplace(r.ID, &r);
   auto trova = [&](const std::string& id) -> const CapitoloBC3* {
-    for (const auto& r : righe)
-      if (r.ID == id) return &r;
-    return nullptr;
+    auto it = capitoliPerID_.find(id);
+    return it == capitoliPerID_.end() ? nullptr : it->second;
   };
   const CapitoloBC3* r = trova(cap);
   if (!r) return "0|0|0";
@@ -411,12 +425,14 @@ std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
     if (!c) c = db_.CercaCodice(x->ID + "#");
     if (!c) continue;
     id[l] = std::to_string(x->IdxCap);
+    // Each chapter is listed once, in the order the items first meet it.
     RigaCap riga{x->ID, std::string(c->Riassunto), x->IdxCap};
-    auto& lista = capitoli_[l];
-    if (std::none_of(lista.begin(), lista.end(), [&](const RigaCap& y) {
-          return y.codice == riga.codice && y.sintesi == riga.sintesi && y.idx == riga.idx;
-        }))
-      lista.push_back(riga);
+    std::string chiave = riga.codice;
+    chiave += '\0';
+    chiave += riga.sintesi;
+    chiave += '\0';
+    chiave += std::to_string(riga.idx);
+    if (capitoliVisti_[l].insert(std::move(chiave)).second) capitoli_[l].push_back(std::move(riga));
   }
   return id[0] + "|" + id[1] + "|" + id[2];
 }
@@ -481,12 +497,10 @@ std::string FrammentiBC3::VociConAnalisi() {
     prezzi[0] = t;
     // Each further scope's price is computed from the rows in that scope.
     for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) {
-      in_.ImpostaAmbito(db_.IndiciPrezzi[k]);
       std::string errore;
-      auto d = in_.DatiComponente(codice, "1", &errore);
-      in_.ImpostaAmbito(0);
+      auto d = PrezzoNellAmbito(db_, in_, codice, k, &errore);
       if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
-      prezzi[k] = d->substr(d->rfind('|') + 1);
+      prezzi[k] = *d;
     }
     out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
     const auto& righe = a->second;

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,12 @@ struct NodoCapitolo {
 // a chapter is hung under the first row of its parent's code and a chapter
 // that would contain itself is left out, so the walk always ends.
 std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db);
+
+// The price of a decomposed item in the scope of price column `colonna`
+// (0 to 4, a column with a scope chosen), computed from its rows in that
+// scope; nullopt, with the reason in `errore`, when it cannot be computed.
+std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
+                                            size_t colonna, std::string* errore);
 
 // What the item panel shows: the item dragged with its analysis.
 struct PannelloVoce {
@@ -91,6 +100,8 @@ class FrammentiBC3 {
   mutable std::unordered_map<std::string, int> posizioni_;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>, Minore> analisi_;
   std::vector<RigaCap> capitoli_[3];
+  std::unordered_set<std::string> capitoliVisti_[3];  // code, summary and number of each listed chapter
+  std::unordered_map<std::string_view, const CapitoloBC3*> capitoliPerID_;
   std::string evidenziato_;
   // The parent record of each child code, built once.
   std::map<std::string, std::vector<const RegistroD*>> padri_;

@@ -58,20 +58,21 @@ struct QuotaFase {
   std::string_view fase;
   double da, a;
 };
-// A load from the file, in the shares of its time measured on a generated
-// database of 150 000 items (235 ms): reading and hashing 7%, converting and
-// splitting the lines 6%, the database's steps 69% (most of it
-// reorganising), writing the cache the last 18%.
-constexpr double kLetto = 0.04, kHash = 0.07, kElaborato = 0.82;
-constexpr QuotaFase kFasiFile[] = {{"Inizializzazione", 0.13, 0.15},
-                                   {"Pulisci file", 0.15, 0.17},
-                                   {"Riorganizza Dati", 0.17, 0.74},
-                                   {"Carica CAPITOLI", 0.74, 0.76},
-                                   {"Carica EP", 0.76, kElaborato}};
-// A cache hit (57 ms on the same database): the source hashed 10%, the
-// cache restored the rest; the item table rebuilt after it when another
+// A load from the file, in the shares of its time measured on a 15 MB
+// real-shaped database (72-106 ms): reading 8.5%, hashing 3.5%, converting
+// and splitting the lines 7%, cleaning 12.5%, reorganising 25%, the chapters
+// and items 8.5%, writing the cache the last 35% (most of it putting the
+// file in place).
+constexpr double kLetto = 0.085, kHash = 0.12, kElaborato = 0.65;
+constexpr QuotaFase kFasiFile[] = {{"Inizializzazione", 0.19, 0.215},
+                                   {"Pulisci file", 0.215, 0.315},
+                                   {"Riorganizza Dati", 0.315, 0.565},
+                                   {"Carica CAPITOLI", 0.565, 0.605},
+                                   {"Carica EP", 0.605, kElaborato}};
+// A cache hit (18-26 ms on the same database): the source hashed 32-40%,
+// the cache restored the rest; the item table rebuilt after it when another
 // price scope was chosen.
-constexpr double kHashCache = 0.10, kCacheLetta = 0.97;
+constexpr double kHashCache = 0.36, kCacheLetta = 0.97;
 constexpr QuotaFase kFasiCache[] = {{"Carica EP", kCacheLetta, 0.99}};
 
 }  // namespace
@@ -153,7 +154,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
     // The database is loaded whatever happens to its cache: a cache that
     // cannot be written only costs the next opening its speed.
     try {
-      SalvaCache(fileCache, impronta, db);
+      SalvaCache(fileCache, impronta, db, [&](double q) { riporta(kElaborato + (1 - kElaborato) * q); });
     } catch (const TarivoxError& e) {
       avvisoCache_ = e.Messaggio();
     }

@@ -766,9 +766,19 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     } else if (Contiene(tag, '~')) {
       flagP = tagP;
     }
-    // The lines of a long text keep their breaks; elsewhere a record's lines
-    // are glued, since line ends before a separator mean nothing.
-    const std::string_view separatore = tag == "~T" ? std::string_view("\r\n") : std::string_view();
+    // The lines of a long text keep their breaks, and so do those of a
+    // summary (the fourth field of a concept) where the break falls inside
+    // it; elsewhere a record's lines are glued, since line ends before a
+    // separator mean nothing.
+    const bool tagC = tag == "~C";
+    auto separatoreDi = [&](size_t i) {
+      if (tag == "~T") return std::string_view("\r\n");
+      if (tagC) {
+        const std::string_view a = righe_[s].v, b = righe_[i].v;
+        if (ContaCar(a, '|') == 3 && a.back() != '|' && b.front() != '|') return std::string_view("\r\n");
+      }
+      return std::string_view();
+    };
     bool marcata = false;
     // The last line of the file may continue a record too: a long text at
     // the end of the file keeps its last line.
@@ -782,12 +792,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       const bool chiaveI = IniziaConParolaChiave(ri);
       if ((!scomposizioneS && sTilde && !tagP && !chiaveI && !IsRigoScomposizione(ri)) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
-        Unisci(s, i, separatore);
+        Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;
       }
       if (IsOperatore(righe_[s].v.back()) || righe_[s].v.back() == ',') {
-        Unisci(s, i, separatore);
+        Unisci(s, i, separatoreDi(i));
         continue;
       }
       if (!flagP) flagP = tagP;
@@ -803,7 +813,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
       if (marcata) break;
-      Unisci(s, i, separatore);
+      Unisci(s, i, separatoreDi(i));
     }
     // The last statement of a parametric record (the next line opens a
     // record, or there is none) is a row all the same.

@@ -6,7 +6,10 @@
 //   - Profonda/N: a chain of N levels where each level reaches the one below
 //     twice (directly and through a helper), 2^N paths over 2N concepts;
 //   - Frammento/N: the drag fragment of the item of N components (the
-//     analysis, then every component and row written): linear in N.
+//     analysis, then every component and row written): linear in N;
+//   - FrammentoRighe/N: the drag fragment of an item of N rows over plain
+//     components (ten to a chapter, N/10 chapters met) and a percentage
+//     row over all of them: linear in N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +26,7 @@ namespace {
 constexpr int kConcetti = 100000;
 constexpr int kLargaMassima = 10000;
 constexpr int kProfondaMassima = 400;
+constexpr int kRigheMassime = 40000;
 
 const DatabaseBC3& Database() {
   static std::unique_ptr<DatabaseBC3> db = [] {
@@ -53,6 +57,27 @@ const DatabaseBC3& Database() {
       concetto(h, "0");
       t += "~D|" + l + "|" + p + "\\1\\0.5\\" + h + "\\1\\0.25\\|\r\n";
       t += "~D|" + h + "|" + p + "\\1\\1\\F0\\1\\1\\|\r\n";
+    }
+    // Long items: R<n> has n rows over the plain concepts X<k>, then a
+    // percentage row over all of them. The X<k> stand ten to a chapter, so
+    // that the rows of the longer item meet more chapters.
+    concetto("%CI", "0");
+    concetto("RAIZ##", "0");
+    std::string raiz = "~D|RAIZ##|";
+    for (int j = 0; j < kRigheMassime / 10; ++j) {
+      const std::string cap = "K" + std::to_string(j) + "#";
+      concetto(cap, "0");
+      raiz += cap + "\\1\\1\\";
+      std::string d = "~D|" + cap + "|";
+      for (int k = 10 * j; k < 10 * j + 10; ++k) d += "X" + std::to_string(k) + "\\1\\1\\";
+      t += d + "|\r\n";
+    }
+    t += raiz + "|\r\n";
+    for (int n : {10000, kRigheMassime}) {
+      concetto("R" + std::to_string(n), "0");
+      std::string d = "~D|R" + std::to_string(n) + "|";
+      for (int k = 0; k < n; ++k) d += "X" + std::to_string(k) + "\\1\\" + std::to_string(1 + k % 7) + "\\";
+      t += d + "%CI\\1\\0.03\\|\r\n";
     }
     // Filled up to the database's size with plain priced concepts.
     for (int k = 0; concetti < kConcetti; ++k) concetto("X" + std::to_string(k), "7.5");
@@ -114,5 +139,26 @@ void Frammento(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(Frammento)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void FrammentoRighe(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DatabaseBC3& db = Database();
+  const std::string codice = "R" + std::to_string(n);
+  const VoceEP* voce = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == codice) voce = &v;
+  if (!voce) {
+    state.SkipWithError("item missing");
+    return;
+  }
+  InterpreteBC3 in(db);
+  for (auto _ : state) {
+    FrammentiBC3 f(db, in);
+    std::string fr = f.FrammentoVoce(f.Pannello(*voce));
+    benchmark::DoNotOptimize(fr);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(FrammentoRighe)->Arg(10000)->Arg(kRigheMassime)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -277,3 +277,28 @@ TEST_F(CacheBC3, ASingleScopeIsNeverOfferedNeitherFirstNorOnAHit) {
   EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{1, 0, 0, 0, 0}));
   EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 10);  // the first sub-field of a price line
 }
+
+// Writing the cache of a large database moves the load's bar: the writer
+// tells its share as the texts go out, and 1 only once the file is in place.
+TEST_F(CacheBC3, WritingTheCacheTellsItsShareAsItGoes) {
+  std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n";
+  for (int i = 0; i < 3000; ++i)
+    testo += "~C|P" + std::to_string(i) + "|m2|Partida|1.5|\r\n~T|P" + std::to_string(i) + "|" +
+             std::string(1000, 'a' + i % 26) + "|\r\n";
+  const DatabaseBC3 db = ElaboraBC3(testo, {}, ControlloCaricamento{});
+  std::vector<double> quote;
+  std::vector<bool> presente;
+  SalvaCache(FileCache(), ImprontaBC3{1, 2}, db, [&](double q) {
+    quote.push_back(q);
+    presente.push_back(fs::exists(FileCache()));
+  });
+  ASSERT_GE(quote.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(quote.begin(), quote.end()));
+  EXPECT_GT(quote.front(), 0);
+  EXPECT_LT(quote.front(), 0.5);
+  EXPECT_EQ(quote.back(), 1.0);
+  EXPECT_EQ(std::count(quote.begin(), quote.end(), 1.0), 1);
+  EXPECT_TRUE(presente.back());
+  EXPECT_FALSE(presente[presente.size() - 2]);
+  EXPECT_TRUE(CaricaCache(FileCache(), ImprontaBC3{1, 2}).has_value());
+}

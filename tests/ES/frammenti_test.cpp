@@ -344,3 +344,28 @@ TEST(FrammentiBC3, EachScopeOfADecomposedItemIsPricedFromItsRows) {
   ASSERT_NE(aux, std::string::npos);
   EXPECT_EQ(TagIn(fr, "Prezzo1", aux) + "/" + TagIn(fr, "Prezzo2", aux) + "/" + TagIn(fr, "Prezzo3", aux), "11.00/18.50/26.00");
 }
+
+TEST(FrammentiBC3, LineEndsOfLongTextsAndSummariesAreKept) {
+  // A text over three lines, one ending in a blank, and a summary over two.
+  const std::string dati =
+      "~C|A|u|Mortero de cemento\r\nM-5 amasado a mano|12.5|\r\n"
+      "~T|A|Fraguado inicial < 3 horas\r\nCondiciones de suministro: \r\nen sacos|\r\n"
+      "~C|B|u|Arena|3|\r\n";
+  DatabaseBC3 db = Elabora(dati);
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = nullptr;
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == "A") voce = &v;
+  ASSERT_NE(voce, nullptr);
+  const PannelloVoce p = f.Pannello(*voce);
+  EXPECT_EQ(p.Riassunto, "Mortero de cemento\r\nM-5 amasado a mano");
+  EXPECT_EQ(p.Testo, "Fraguado inicial < 3 horas\r\nCondiciones de suministro:\r\nen sacos");
+  EXPECT_EQ(voce->DesRidotta(), p.Riassunto);
+  const std::string fr = f.FrammentoVoce(p);
+  const std::string e = ElementoEvidenziato(fr);
+  EXPECT_NE(e.find("Fraguado inicial &lt; 3 horas"), std::string::npos) << e;
+  EXPECT_EQ(e.find("horasCondiciones"), std::string::npos) << e;
+  EXPECT_EQ(e.find("cementoM-5"), std::string::npos) << e;
+  EXPECT_EQ(e.find("suministro:en"), std::string::npos) << e;
+}

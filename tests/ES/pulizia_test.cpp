@@ -122,9 +122,12 @@ TEST(PuliziaBC3, ContinuationLinesAndComments) {
     std::vector<std::string> atteso;
   };
   const Caso casi[] = {
-      {"a record split over two lines is glued",
+      {"a record split over two lines at a separator is glued",
+       "~C|A|m|Uno dos\r\n|1.5|\r\n~C|B|m\r\n|Tre|2|\r\n",
+       Righe({"~C|A|m|Uno dos|1.5|", "~C|B|m|Tre|2|"})},
+      {"a summary over two lines keeps its break",
        "~C|A|m|Uno\r\ndos|1.5|\r\n~C|B|m|Tre|2|\r\n",
-       Righe({"~C|A|m|Unodos|1.5|", "~C|B|m|Tre|2|"})},
+       Righe({"~C|A|m|Uno\r\ndos|1.5|", "~C|B|m|Tre|2|"})},
       {"a decomposition written over several lines is glued",
        "~D|OBRA##\n|01#\\\\1\n\\02#\\\\1\n\\|\n~C|X|\n",
        Righe({"~D|OBRA##|01#\\\\1\\02#\\\\1\\|", "~C|X|"})},
@@ -142,7 +145,7 @@ TEST(PuliziaBC3, ContinuationLinesAndComments) {
        Righe({"~C|A|", "~C|B|"})},
       {"a summary holding \"name: 25\" is not an analysis row",
        "~C|A|m|Resistencia: 25 N\r\nmm2|1|\r\n~C|B|\r\n",
-       Righe({"~C|A|m|Resistencia: 25 Nmm2|1|", "~C|B|"})},
+       Righe({"~C|A|m|Resistencia: 25 N\r\nmm2|1|", "~C|B|"})},
       {"parametric description: comments cut, decomposition lines marked, lines compacted",
        "~P|ABC$|\r\n%A = 1 # tipo\r\n# solo commento\r\nMAT01 : 2.5\r\nMAT02 : 2*(%A+1)\r\n"
        "MAT03:1\r\n\\C\\ Elija \\\r\n~C|X|\r\n",
@@ -159,7 +162,7 @@ TEST(PuliziaBC3, ContinuationLinesAndComments) {
        Righe({"~C|A|m|Uno|1|", "~T|A|uno\r\ndos|", "~C|B|"})},
       {"lines with blanks around them are glued, and the records after them stay whole",
        "~D|P\n  |A\\1\\1  \n\t\\B\\1\\1\n\\|\n~T|P|uno\ndos\n  tres|\n~C|P|m|Uno\n dos|1|\n~C|Q|\n",
-       Righe({"~D|P|A\\1\\1\\B\\1\\1\\|", "~T|P|uno\r\ndos\r\ntres|", "~C|P|m|Unodos|1|", "~C|Q|"})},
+       Righe({"~D|P|A\\1\\1\\B\\1\\1\\|", "~T|P|uno\r\ndos\r\ntres|", "~C|P|m|Uno\r\ndos|1|", "~C|Q|"})},
       {"continuation pieces of a parametric header are glued",
        "~P|ABC$|\\C\\ uno\r\n\\ dos \\|\r\n~C|X|\r\n",
        Righe({"~P|ABC$|\\C\\ uno\\ dos \\|", "~C|X|"})},

@@ -623,9 +623,10 @@ void TWinES_BC3::FineCaricamento() {
     return;
   }
   // The window fills its views with the bar still below 100: each step
-  // moves it by its share of the filling (the item table and search, the
-  // chapter tree, the source's whole text for the item dialog, which on a
-  // large database is the longest, then the colours and the page).
+  // moves it by its share of the filling, as measured on a 15 MB
+  // real-shaped database (about 11 ms in all: the item table and search
+  // 0.5 ms, the chapter tree 2.5-3 ms, the page and its colours 2 ms, the
+  // first item 0.3 ms, the page painted with them 5 ms).
   const int base = std::max(PrgB->value(), CaricamentoBC3::kQuotaCaricamento);
   auto passo = [this, base](double quota) {
     PrgB->setValue(base + static_cast<int>((99 - base) * quota));
@@ -637,21 +638,29 @@ void TWinES_BC3::FineCaricamento() {
   interprete_->ImpostaAttesa([this] {
     if (ricerca_) QCoreApplication::processEvents();
   });
-  modello_->Imposta(db_.get());
-  passo(0.1);
+  modello_->Imposta(db_.get(), interprete_.get());
+  passo(0.04);
   PnlCerca->Imposta(db_.get(), modello_);
   MostraColonnePrezzi();
-  passo(0.2);
+  passo(0.05);
   RiempiCapitoli();
-  passo(0.4);
-  try {
-    const QString sorgente = QS(LeggiFile(NomeFileBC3));
-    passo(0.55);
-    DlgBC3VoceEP->MmBC3VoceEP->setPlainText(sorgente);
-  } catch (const TarivoxError&) {
-    DlgBC3VoceEP->MmBC3VoceEP->clear();
+  passo(0.3);
+  // The item text dialog shows the whole file only while no item is shown:
+  // the first item, selected below, puts its own text there. A large file
+  // (15 MB: over a second to read and lay out, far more than the rest of
+  // the load) is read for it only then.
+  if (modello_->rowCount({}) == 0) {
+    try {
+      const QString sorgente = QS(LeggiFile(NomeFileBC3));
+      passo(0.31);
+      DlgBC3VoceEP->MmBC3VoceEP->setPlainText(sorgente);
+    } catch (const TarivoxError& e) {
+      // The file cannot be read again (moved or removed since it was
+      // loaded): the dialog says why rather than showing nothing.
+      DlgBC3VoceEP->MmBC3VoceEP->setPlainText(QS(e.Messaggio()));
+    }
   }
-  passo(0.9);
+  passo(0.32);
   Pgc->setCurrentWidget(TbSheetDati);
   BtnBC3VoceEp->show();
   capitoloFiltro_.clear();
@@ -662,7 +671,10 @@ void TWinES_BC3::FineCaricamento() {
   ColoriCapitoli();
   VsBtnChiudiFiltro->show();
   DatiCaricati = true;
+  passo(0.5);
   if (modello_->rowCount({}) > 0) GrdEP->setCurrentIndex(modello_->index(0, 0));
+  passo(0.53);
+  // The page is painted with the bar's last step.
   passo(1.0);
   // Full only once the browser shows the database.
   PrgB->setValue(100);

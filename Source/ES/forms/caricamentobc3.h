@@ -26,9 +26,10 @@ class CaricamentoBC3 : public QObject {
                                                                const std::vector<int>& scelti)>;
 
   // The bar's share of the load itself; the rest is the window's filling
-  // (views, search, chapter tree, the source's text), which on a large
-  // database takes as long as the load.
-  static constexpr int kQuotaCaricamento = 50;
+  // (views, search, chapter tree, the page shown). Measured on a 15 MB
+  // real-shaped database, the load is 81-83 % of the opening from the file
+  // (72-106 ms of 88-128) and 69-80 % from its cache (hand-over included).
+  static constexpr int kQuotaCaricamento = 80;
 
   explicit CaricamentoBC3(QObject* padre);
   // Stops a running load and waits for its thread.

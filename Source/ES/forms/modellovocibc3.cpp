@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3interprete.h"
 #include "Shared/core/shell/l10n.h"
 #include "Shared/core/shell/qtesto.h"
@@ -64,10 +65,12 @@ void ModelloVociEP::Focalizzata(int vista) {
     if (r >= 0 && r < rowCount({})) emit dataChanged(index(r, kTariffa), index(r, kTariffa));
 }
 
-void ModelloVociEP::Imposta(const DatabaseBC3* db) {
+void ModelloVociEP::Imposta(const DatabaseBC3* db, InterpreteBC3* in) {
   beginResetModel();
   focalizzata_ = -1;
   db_ = db;
+  in_ = db ? in : nullptr;
+  calcolati_.clear();
   righe_.clear();
   if (db_)
     for (size_t i = 0; i < db_->Cds_EP.size(); ++i) righe_.push_back(i);
@@ -98,14 +101,36 @@ QVariant ModelloVociEP::data(const QModelIndex& i, int ruolo) const {
     const auto c = ColoriCodice(v, i.row() == focalizzata_);
     return QBrush(ruolo == Qt::BackgroundRole ? c.first : c.second);
   }
+  // A price that cannot be computed is an empty cell that says why.
+  if (ruolo == Qt::ToolTipRole && i.column() >= kPrezzo1) {
+    const PrezzoCalcolato* p = Calcolato(righe_[static_cast<size_t>(i.row())], static_cast<size_t>(i.column() - kPrezzo1));
+    return p && !p->errore.empty() ? QVariant(QS(p->errore)) : QVariant();
+  }
   if (ruolo != Qt::DisplayRole) return {};
   switch (i.column()) {
     case kTariffa: return QS(std::string(v.Tariffa()));
     case kDesRidotta: return QS(std::string(v.DesRidotta()));
     case kUnMisura: return QS(std::string(v.UnMisura()));
-    default:
-      return QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[static_cast<size_t>(i.column() - kPrezzo1)]));
+    default: {
+      const auto colonna = static_cast<size_t>(i.column() - kPrezzo1);
+      if (const PrezzoCalcolato* p = Calcolato(righe_[static_cast<size_t>(i.row())], colonna)) return QS(p->prezzo);
+      return QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[colonna]));
+    }
   }
+}
+
+const ModelloVociEP::PrezzoCalcolato* ModelloVociEP::Calcolato(size_t riga, size_t colonna) const {
+  const VoceEP& v = db_->Cds_EP[riga];
+  if (!in_ || db_->IndiciPrezzi[1] == 0 || db_->IndiciPrezzi[colonna] == 0 || v.IsPar || !v.Origine ||
+      v.Origine->IndiceD < 0)
+    return nullptr;
+  std::optional<PrezzoCalcolato>& c = calcolati_[riga][colonna];
+  if (!c) {
+    PrezzoCalcolato p;
+    if (auto prezzo = PrezzoNellAmbito(*db_, *in_, std::string(v.Tariffa()), colonna, &p.errore)) p.prezzo = *prezzo;
+    c = std::move(p);
+  }
+  return &*c;
 }
 
 QVariant ModelloVociEP::headerData(int s, Qt::Orientation o, int ruolo) const {

@@ -6,11 +6,18 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStyledItemDelegate>
+#include <array>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ES/bc3database.h"
+
+namespace tarivox {
+class InterpreteBC3;
+}
 
 namespace tarivox {
 
@@ -51,7 +58,10 @@ class ModelloVociEP : public QAbstractTableModel {
   const std::vector<size_t>& RigheMostrate() const { return righe_; }
   // The code cell tells the kind of item at a glance, darker on the focused row.
   void Focalizzata(int vista);
-  void Imposta(const DatabaseBC3* db);
+  // With several price scopes chosen, a decomposed item's price in each
+  // scope is computed from its rows in that scope through `in` (the item
+  // fragment writes the same), when its row is first shown.
+  void Imposta(const DatabaseBC3* db, InterpreteBC3* in = nullptr);
 
   int rowCount(const QModelIndex& p) const override;
   int columnCount(const QModelIndex& p) const override;
@@ -59,7 +69,15 @@ class ModelloVociEP : public QAbstractTableModel {
   QVariant headerData(int s, Qt::Orientation o, int ruolo) const override;
 
  private:
+  // A computed price of column `colonna`, or why it cannot be.
+  struct PrezzoCalcolato {
+    std::string prezzo, errore;
+  };
+  const PrezzoCalcolato* Calcolato(size_t riga, size_t colonna) const;
+
   const DatabaseBC3* db_ = nullptr;
+  InterpreteBC3* in_ = nullptr;
+  mutable std::unordered_map<size_t, std::array<std::optional<PrezzoCalcolato>, 5>> calcolati_;
   int focalizzata_ = -1;
   std::vector<size_t> righe_;
   std::vector<std::string> intestazioni_;

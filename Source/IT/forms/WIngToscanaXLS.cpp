@@ -82,6 +82,12 @@ TWinIngToscanaXLS::TWinIngToscanaXLS(QWidget* owner, const std::string& caption)
   righe->addLayout(frecce);
   layout->addLayout(righe);
   if (auto* imp = qobject_cast<QBoxLayout*>(TbsImpostazioni->layout())) imp->addWidget(PnlSetPrezzi);
+  // The panel keeps its full size (lists as tall as the header's eleven
+  // provinces, the information text on few lines): shown, it grows the
+  // window, as the panels of the other forms do, rather than being
+  // squeezed into a page that scrolls; the pages scroll only where the
+  // screen is too small for it.
+  PnlSetPrezzi->setMinimumSize(PnlSetPrezzi->sizeHint());
   PnlSetPrezzi->hide();
 
   connect(BtnAggiungi, &QPushButton::clicked, this, [this] { BtnAggiungiClick(); });

@@ -33,9 +33,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "ES/bc3messaggi.h"
 #include "ES/forms/DlgBC3VoceEP.h"
+#include "ES/genera_bc3_reale.h"
 #include "ES/forms/caricamentobc3.h"
 #include "Platform/codepage.h"
+#include "Platform/fileutil.h"
 #include "ES/forms/DlgSceltaPrezzi.h"
 #include "ES/forms/ricercabc3.h"
 #include "Platform/messagesink.h"
@@ -159,8 +162,13 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
              "|Texto largo de la partida " + c + "|\r\n";
     d += c + "\\1\\1\\";
   }
-  const std::string f = Scrivi("grande.bc3", testo + d + "|\r\n");
-  for (const char* volta : {"from the file", "from the cache"}) {
+  const std::string generato = Scrivi("grande.bc3", testo + d + "|\r\n");
+  // A real-shaped database of 15 MB: renamed copies of a public one, with its
+  // chapters, texts and multi-line records.
+  const std::string reale = cache_.path().toStdString() + "/reale.bc3";
+  bench::GeneraBC3Reale(Fixture("pycost_test_file_05.bc3"), reale, 15u << 20);
+  for (const auto& [f, volta] : std::vector<std::pair<std::string, std::string>>{
+           {generato, "from the file"}, {generato, "from the cache"}, {reale, "15 MB from the file"}, {reale, "15 MB from the cache"}}) {
     TWinES_BC3 w(nullptr);
     std::vector<int> valori;
     size_t allaFine = 0;
@@ -187,14 +195,21 @@ TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
       salto = std::max(salto, v - prima);
       prima = v;
     }
-    EXPECT_LE(salto, 20) << volta << ": " << ::testing::PrintToString(valori);
+    // A small file is hashed in one read: the cache hit's first step is then
+    // the hash's whole share.
+    EXPECT_LE(salto, f == reale ? 20 : 30) << volta << ": " << ::testing::PrintToString(valori);
     EXPECT_GE(std::set<int>(valori.begin(), valori.end()).size(), 6u) << volta;
     EXPECT_LT(primaDeiDati, 100) << volta;
     EXPECT_EQ(conIDati, 100) << volta;
     // The window's own filling moves the bar in steps of its own.
     EXPECT_GE(riempimento, 4) << volta << ": " << ::testing::PrintToString(valori);
+    // The item dialog shows the first item's record, not the whole file.
+    const QString dialogo = w.DlgBC3VoceEP->MmBC3VoceEP->toPlainText();
+    EXPECT_TRUE(dialogo.startsWith(w.EdtCodTariffa->text() + "\n")) << volta;
+    EXPECT_LT(dialogo.size(), 100000) << volta;
   }
   EXPECT_TRUE(std::filesystem::exists(cache_.path().toStdString() + "/grande.bc3QX"));
+  EXPECT_TRUE(std::filesystem::exists(reale + "QX"));
 }
 
 // A load that ends in no database never shows a full bar, and leaves it
@@ -792,6 +807,110 @@ TEST_F(BrowserBC3, TheItemPanelStaysReadableAtTheSmallestSize) {
   QApplication::processEvents();
   EXPECT_LT(w.GrdRighi->rowHeight(0), stretta);
   EXPECT_GE(w.GrdRighi->rowHeight(0), w.GrdRighi->rowHeight(1));
+}
+
+
+TEST_F(BrowserBC3, EachScopeOfADecomposedItemShowsThePriceOfItsRows) {
+  // The item states one price; each scope's is its rows' in that scope:
+  // 5 + 2 x 11 = 27, 10 + 2 x 18.5 = 47, 15 + 2 x 26 = 67.
+  const std::string f = Scrivi("ambiti_scomposta.bc3",
+                               "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\Tres\\|ANSI|\r\n"
+                               "~C|A|u|Partida|27|\r\n~D|A|B\\1\\1\\AUX\\1\\2\\|\r\n~C|B|u|B|5\\10\\15|\r\n"
+                               "~C|AUX|u|Auxiliar|0\\0\\0|\r\n~D|AUX|C\\1\\1\\|\r\n~C|C|u|C|11\\18.5\\26|\r\n"
+                               "~C|MAL|u|Rota|0|\r\n~D|MAL|NADA\\1\\1\\|\r\n");
+  std::vector<std::pair<QStringList, QByteArray>> drag;
+  TWinES_BC3::ImpostaAvvioDrag([&](QDrag& d) { drag.push_back({d.mimeData()->formats(), d.mimeData()->data(d.mimeData()->formats().value(0))}); });
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, f, {0, 1, 2});
+  ASSERT_TRUE(w.DatiCaricati);
+  auto* m = w.GrdEP->model();
+  auto riga = [&](const char* codice) {
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->data(m->index(r, 0)).toString() == QLatin1String(codice)) return r;
+    return -1;
+  };
+  auto prezzi = [&](int r) {
+    QStringList p;
+    for (int k = 3; k < 6; ++k) p << m->data(m->index(r, k)).toString();
+    return p.join('/').toStdString();
+  };
+  const int a = riga("A");
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(prezzi(a), "27.00/47.00/67.00");
+  EXPECT_EQ(prezzi(riga("AUX")), "11.00/18.50/26.00");
+  EXPECT_EQ(prezzi(riga("B")), "5.00/10.00/15.00");
+  // An item whose rows cannot be priced shows no price, and says why.
+  const int mal = riga("MAL");
+  EXPECT_EQ(prezzi(mal), "//");
+  EXPECT_EQ(m->data(m->index(mal, 4), Qt::ToolTipRole).toString().toStdString(),
+            TestoMessaggio(msg::es::ComponenteMancante, {"NADA"}));
+  // The item panel and the fragment of a drag give the same numbers.
+  w.GrdEP->setCurrentIndex(m->index(a, 0));
+  w.MostraVoce(a);
+  EXPECT_EQ(w.EdtPrezzo->text(), QStringLiteral("27.00"));
+  w.GrdEP->scrollTo(m->index(a, 0));
+  TrascinaDa(w.GrdEP->viewport(), w.GrdEP->visualRect(m->index(a, 0)).center());
+  ASSERT_EQ(drag.size(), 1u);
+  const std::string fr = drag[0].second.toStdString();
+  const size_t e = fr.find("<IsEvidenziato>-1</IsEvidenziato>");
+  ASSERT_NE(e, std::string::npos);
+  for (const char* atteso : {"<Prezzo1>27.00</Prezzo1>", "<Prezzo2>47.00</Prezzo2>", "<Prezzo3>67.00</Prezzo3>"})
+    EXPECT_NE(fr.find(atteso, e), std::string::npos) << atteso << "\n" << fr;
+  TWinES_BC3::ImpostaAvvioDrag({});
+}
+
+TEST_F(BrowserBC3, TextsAndSummariesOverSeveralLinesKeepTheirLineBreaks) {
+  const std::string f = Scrivi("righe.bc3",
+                               "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                               "~C|A|u|Mortero de cemento\r\nM-5 amasado a mano|12.5|\r\n"
+                               "~T|A|Fraguado inicial < 3 horas\r\nCondiciones de suministro|\r\n");
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, f);
+  ASSERT_TRUE(w.DatiCaricati);
+  w.MostraVoce(0);
+  EXPECT_EQ(w.MmResumen->toPlainText(), QStringLiteral("Mortero de cemento\nM-5 amasado a mano"));
+  EXPECT_EQ(w.MmTexto->toPlainText(), QStringLiteral("Fraguado inicial < 3 horas\nCondiciones de suministro"));
+}
+
+// A database of chapters alone shows no item: the item dialog shows the
+// whole file, read again once loaded. A file gone by then is named there
+// with the reason, not left as an empty dialog.
+TEST_F(BrowserBC3, TheItemDialogSaysWhyTheFileCannotBeShown) {
+  const std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Obra|\r\n~C|C1#||Cap\xEDtulo|\r\n"
+                            "~D|R##|C1#\\1\\1\\|\r\n";
+  for (const bool sparisce : {false, true}) {
+    SCOPED_TRACE(sparisce);
+    const std::string f = Scrivi(sparisce ? "sparito.bc3" : "capitoli.bc3", testo);
+    TWinES_BC3 w(nullptr);
+    w.show();
+    // The load is over when the bar reaches its share: the window reads the
+    // file again only after that.
+    QObject::connect(w.PrgB, &QProgressBar::valueChanged, [&](int v) {
+      if (sparisce && v >= CaricamentoBC3::kQuotaCaricamento) std::filesystem::remove(f);
+    });
+    Carica(w, f);
+    ASSERT_TRUE(w.DatiCaricati);
+    EXPECT_EQ(w.GrdEP->model()->rowCount(), 0);
+    const std::string dialogo = CP(w.DlgBC3VoceEP->MmBC3VoceEP->toPlainText());
+    if (!sparisce) {
+      EXPECT_EQ(QS(dialogo), QS(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      continue;
+    }
+    ASSERT_FALSE(std::filesystem::exists(f));
+    std::string atteso;
+    try {
+      LeggiFile(f);
+    } catch (const TarivoxError& e) {
+      atteso = e.Messaggio();
+    }
+    ASSERT_FALSE(atteso.empty());
+    EXPECT_EQ(dialogo, atteso);
+    EXPECT_NE(dialogo.find("sparito.bc3"), std::string::npos) << dialogo;
+  }
 }
 
 

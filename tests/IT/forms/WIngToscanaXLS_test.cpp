@@ -2,7 +2,11 @@
 // at most five chosen, their order giving prices 1 to 5.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -70,6 +74,42 @@ TEST_F(IngToscanaTest, PannelloDelleProvince) {
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
   EXPECT_EQ(test::VociDocumento(uscita + "toscana.XQXE", {"Tariffa", "Prezzo1", "Prezzo2"})[0],
             "2|1.01.001.001|11|10");
+}
+
+// The province page grows the window for its lists, which show whole, the
+// window's frame staying on the screen; the page after it starts at its top.
+TEST_F(IngToscanaTest, LaPaginaDelleProvinceIngrandisceLaFinestra) {
+  TWinIngToscanaXLS f(nullptr, "Prezzario Bollettino Ingegneri della TOSCANA - XLS");
+  Prepara(f, test::Dato("toscana.xls"), "toscana");
+  auto assesta = [] {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  };
+  assesta();
+  auto* pagine = f.findChild<QScrollArea*>();
+  ASSERT_NE(pagine, nullptr);
+  const QSize prima = f.size();
+  f.BtnAvanti->click();
+  assesta();
+  ASSERT_TRUE(f.PnlSetPrezzi->isVisible());
+  EXPECT_GT(f.height(), prima.height());
+  // Nothing to scroll: the lists stand whole in the window.
+  EXPECT_EQ(pagine->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(pagine->horizontalScrollBar()->maximum(), 0);
+  for (QListWidget* l : {f.LsbProvince, f.LsbProvSelect}) {
+    EXPECT_GE(l->height(), l->sizeHint().height()) << l->objectName().toStdString();
+    const QRect r(l->mapTo(pagine->viewport(), QPoint(0, 0)), l->size());
+    EXPECT_TRUE(pagine->viewport()->rect().contains(r)) << l->objectName().toStdString();
+  }
+  EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
+  // The page that follows starts at its top.
+  f.LsbProvince->setCurrentRow(1);
+  f.BtnAggiungi->click();
+  pagine->verticalScrollBar()->setValue(pagine->verticalScrollBar()->maximum());
+  f.BtnAvanti->click();
+  assesta();
+  EXPECT_EQ(f.PgcMain->currentWidget(), f.TbsConversione);
+  EXPECT_EQ(pagine->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
 }
 
 }  // namespace
