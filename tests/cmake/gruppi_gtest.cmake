@@ -20,18 +20,34 @@ set(testo "")
 string(REPLACE "\n" ";" righe "${elenco}")
 set(suite "")
 set(prove 0)
+# A suite of cases made from a table of parameters (one case per converter,
+# each a whole run) is split in parts by gtest's sharding, so that a
+# parallel run does not wait on one long entry: "<suite>#<part>".
+set(PARTI_PARAMETRICHE 6)
 macro(chiudi_suite)
   if(NOT suite STREQUAL "" AND prove GREATER 0)
-    string(APPEND testo
-      "add_test([==[${suite}]==] [==[${PROGRAMMA}]==] [==[--gtest_filter=${suite}.*]==] --gtest_color=no)\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${ETICHETTA}]==]"
-      " ENVIRONMENT [==[${ambiente}]==])\n")
+    math(EXPR soglia "2 * ${PARTI_PARAMETRICHE}")
+    if(suite MATCHES "/" AND prove GREATER soglia)
+      math(EXPR ultima "${PARTI_PARAMETRICHE} - 1")
+      foreach(parte RANGE ${ultima})
+        string(APPEND testo
+          "add_test([==[${suite}#${parte}]==] [==[${PROGRAMMA}]==] [==[--gtest_filter=${suite}.*]==] --gtest_color=no)\n"
+          "set_tests_properties([==[${suite}#${parte}]==] PROPERTIES LABELS [==[${ETICHETTA}]==]"
+          " ENVIRONMENT [==[${ambiente};GTEST_TOTAL_SHARDS=${PARTI_PARAMETRICHE};GTEST_SHARD_INDEX=${parte}]==])\n")
+      endforeach()
+    else()
+      string(APPEND testo
+        "add_test([==[${suite}]==] [==[${PROGRAMMA}]==] [==[--gtest_filter=${suite}.*]==] --gtest_color=no)\n"
+        "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${ETICHETTA}]==]"
+        " ENVIRONMENT [==[${ambiente}]==])\n")
+    endif()
   endif()
 endmacro()
 foreach(riga IN LISTS righe)
   if(riga MATCHES "^([^ #][^ ]*)\\.( |$)")
+    set(nuova "${CMAKE_MATCH_1}")
     chiudi_suite()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${nuova}")
     set(prove 0)
   elseif(riga MATCHES "^  ([^ ]+)")
     # Disabled tests and suites stay out, as gtest leaves them out.
