@@ -6,9 +6,9 @@
 
 // Each converter form's file defines its constructor for the factory
 // (TARIVOX_FORM_CONVERTITORE); the registry's rows name them.
-#define CONVERTITORE(classe, ...)                                                                           \
-  namespace tarivox {                                                                                       \
-  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption, const DescrittoreConvertitore& riga); \
+#define CONVERTITORE(classe, ...)                                       \
+  namespace tarivox {                                                   \
+  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption); \
   }
 #include "IT/convertitori.inc"
 #include "ES/convertitori.inc"
@@ -23,7 +23,7 @@ namespace {
 
 struct FormRegistrata {
   const char* form;
-  QDialog* (*crea)(QWidget* parent, const std::string& caption, const DescrittoreConvertitore& riga);
+  QDialog* (*crea)(QWidget* parent, const std::string& caption);
 };
 
 const FormRegistrata kForms[] = {
@@ -41,10 +41,7 @@ const FormRegistrata kForms[] = {
 QDialog* CreaFormConvertitore(const std::string& form, const std::string& caption, QWidget* parent) {
   for (const FormRegistrata& f : kForms) {
     if (form != f.form) continue;
-    // The row of the same form class, which the form receives.
-    const DescrittoreConvertitore* riga = TrovaConvertitore(form);
-    if (!riga) return nullptr;
-    QDialog* dlg = f.crea(parent, caption, *riga);
+    QDialog* dlg = f.crea(parent, caption);
     dlg->setAttribute(Qt::WA_DeleteOnClose, false);
     return dlg;
   }

@@ -592,8 +592,4 @@ void LeggiPrezzarioEN_Spon(const OpzioniEN_Spon&, const std::string& cartella, T
   ctx.Completa();
 }
 
-void LeggiRigaEN_Spon(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioEN_Spon(OpzioniEN_Spon{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -49,11 +49,6 @@ std::optional<double> NumeroInglese(std::string_view testo);
 // decode, naming its element and line.
 std::string TestoUtf8Libro(std::string testo);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaEN_Spon(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 namespace msg::en {
 inline constexpr Messaggio MarkupInterrotto{"SponMarkupInterrotto",
                                             "Il markup del libro si interrompe alla riga %1, carattere %2: %3."};

@@ -117,8 +117,4 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
   ChiudiLettura(exp, ctx, "Prezzario Opere Edili Bioarchitettura Firenze");
 }
 
-void LeggiRigaBioArchitetturaProvFirenze(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioBioArchitetturaProvFirenze(OpzioniBioArchitetturaProvFirenze{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -217,8 +217,4 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
   ChiudiLettura(exp, ctx, kDesTarif);
 }
 
-void LeggiRigaBologna97(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioBologna97(OpzioniBologna97{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

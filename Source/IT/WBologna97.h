@@ -34,9 +34,4 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniBologna97();
 // blank, a "." or a line break, runs of blanks reduced to one.
 std::string FrasiMaiuscole(const std::string& s);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaBologna97(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -127,8 +127,4 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
 }
 
-void LeggiRigaBrescia397(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioBrescia397(OpzioniBrescia397{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -19,9 +19,4 @@ struct OpzioniBrescia397 {};
 void LeggiPrezzarioBrescia397(const OpzioniBrescia397& opzioni, const std::string& sorgente, TExportLivelli& exp,
                               ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaBrescia397(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -242,8 +242,4 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
 }
 
-void LeggiRigaBresciaProv2012(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioBresciaProv2012(OpzioniBresciaProv2012{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

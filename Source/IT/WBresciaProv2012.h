@@ -25,9 +25,4 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012& opzioni, const 
 // later parts dropped.
 std::string NormalizzaCodiceBresciaProv2012(const std::string& codice);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaBresciaProv2012(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -123,8 +123,4 @@ void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014&, const std::str
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
 }
 
-void LeggiRigaBresciaProv2014(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioBresciaProv2014(OpzioniBresciaProv2014{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -24,9 +24,4 @@ std::string NormalizzaCodiceBresciaProv2014(const std::string& codice);
 void LeggiPrezzarioBresciaProv2014(const OpzioniBresciaProv2014& opzioni, const std::string& sorgente,
                                    TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaBresciaProv2014(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

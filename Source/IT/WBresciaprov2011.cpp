@@ -152,8 +152,4 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
   ChiudiLettura(exp, ctx, "Prezzario opere edili della Provincia di BRESCIA");
 }
 
-void LeggiRigaBresciaProv2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioBresciaProv2011(OpzioniBresciaProv2011{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

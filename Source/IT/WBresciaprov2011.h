@@ -20,9 +20,4 @@ struct OpzioniBresciaProv2011 {};
 void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011& opzioni, const std::string& sorgente,
                                    TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaBresciaProv2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -471,8 +471,4 @@ void LeggiPrezzarioCCIAAComo(const OpzioniCCIAAComo&, const std::string& cartell
   ChiudiLettura(exp, ctx, kTitolo);
 }
 
-void LeggiRigaCCIAAComo(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAAComo(OpzioniCCIAAComo{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -32,9 +32,4 @@ std::vector<std::string> FileCCIAAComo(const std::string& cartella);
 void LeggiPrezzarioCCIAAComo(const OpzioniCCIAAComo& opzioni, const std::string& cartella, TExportLivelli& exp,
                              ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaCCIAAComo(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -220,8 +220,4 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
   ChiudiLettura(exp, ctx, "Prezzario  C.C.I.A.A. Cuneo");
 }
 
-void LeggiRigaCCIAACuneo(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAACuneo(OpzioniCCIAACuneo{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -18,9 +18,4 @@ struct OpzioniCCIAACuneo {};
 void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo& opzioni, const std::string& sorgente,
                               TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaCCIAACuneo(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -64,8 +64,4 @@ void LeggiPrezzarioCCIAAFerrara(const OpzioniCCIAAFerrara&, const std::string& s
   LeggiFoglioFerrara(ed, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);
 }
 
-void LeggiRigaCCIAAFerrara(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAAFerrara(OpzioniCCIAAFerrara{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

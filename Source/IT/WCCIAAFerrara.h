@@ -20,9 +20,4 @@ struct OpzioniCCIAAFerrara {};
 void LeggiPrezzarioCCIAAFerrara(const OpzioniCCIAAFerrara& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                 ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaCCIAAFerrara(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

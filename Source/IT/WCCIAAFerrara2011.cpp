@@ -54,8 +54,4 @@ void LeggiPrezzarioCCIAAFerrara2011(const OpzioniCCIAAFerrara2011&, const std::s
   LeggiFoglioFerrara(kEdizione, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);
 }
 
-void LeggiRigaCCIAAFerrara2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAAFerrara2011(OpzioniCCIAAFerrara2011{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -19,9 +19,4 @@ struct OpzioniCCIAAFerrara2011 {};
 void LeggiPrezzarioCCIAAFerrara2011(const OpzioniCCIAAFerrara2011& opzioni, const std::string& sorgente,
                                     TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaCCIAAFerrara2011(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

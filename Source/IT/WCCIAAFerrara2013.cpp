@@ -44,8 +44,4 @@ void LeggiPrezzarioCCIAAFerrara2013(const OpzioniCCIAAFerrara2013&, const std::s
   LeggiFoglioFerrara(kEdizione, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);
 }
 
-void LeggiRigaCCIAAFerrara2013(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAAFerrara2013(OpzioniCCIAAFerrara2013{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -19,9 +19,4 @@ struct OpzioniCCIAAFerrara2013 {};
 void LeggiPrezzarioCCIAAFerrara2013(const OpzioniCCIAAFerrara2013& opzioni, const std::string& sorgente,
                                     TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaCCIAAFerrara2013(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -138,8 +138,4 @@ void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS&, const std::strin
   ChiudiLettura(exp, ctx, "Prezzario C.C.I.A.A. PADOVA");
 }
 
-void LeggiRigaCCIAAPadovaXLS(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioCCIAAPadovaXLS(OpzioniCCIAAPadovaXLS{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -28,9 +28,4 @@ std::vector<std::string> WorkbookPadova(const std::string& cartella);
 void LeggiPrezzarioCCIAAPadovaXLS(const OpzioniCCIAAPadovaXLS& opzioni, const std::string& cartella,
                                   TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaCCIAAPadovaXLS(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

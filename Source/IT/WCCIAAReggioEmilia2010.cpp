@@ -155,8 +155,4 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010& opzioni, cons
   LeggiPrezzarioReggioEmilia2010(opzioni, *db, exp, ctx);
 }
 
-void LeggiRigaReggioEmilia2010(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -25,9 +25,4 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010& opzioni, Tabl
 void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010& opzioni, const std::string& sorgente,
                                     TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaReggioEmilia2010(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

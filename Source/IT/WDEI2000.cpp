@@ -152,8 +152,4 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
   ChiudiLettura(exp, ctx, "Prezzario DEI");
 }
 
-void LeggiRigaDei2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioDei2000(OpzioniDei2000{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -20,9 +20,4 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniDei2000();
 void LeggiPrezzarioDei2000(const OpzioniDei2000& opzioni, const std::string& sorgente,
                            TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaDei2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

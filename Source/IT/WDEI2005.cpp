@@ -200,8 +200,4 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005& opzioni, const std::string& sor
   LeggiPrezzarioDEI2005(opzioni, *db, exp, ctx);
 }
 
-void LeggiRigaDEI2005(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioDEI2005(OpzioniDEI2005{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

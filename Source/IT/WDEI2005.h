@@ -30,9 +30,4 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005& opzioni, TableSource& db, TExpo
 void LeggiPrezzarioDEI2005(const OpzioniDEI2005& opzioni, const std::string& sorgente, TExportLivelli& exp,
                            ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaDEI2005(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -140,8 +140,4 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin& opzioni, const std::string& sor
   LeggiPrezzarioEdilWin(opzioni, *db, exp, ctx);
 }
 
-void LeggiRigaEdilWin(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioEdilWin(OpzioniEdilWin{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -25,9 +25,4 @@ void LeggiPrezzarioEdilWin(const OpzioniEdilWin& opzioni, TableSource& db, TExpo
 void LeggiPrezzarioEdilWin(const OpzioniEdilWin& opzioni, const std::string& sorgente, TExportLivelli& exp,
                            ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaEdilWin(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -146,8 +146,4 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
   ChiudiLettura(exp, ctx, kTitolo);
 }
 
-void LeggiRigaFlaccovio2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioFlaccovio2000(OpzioniFlaccovio2000{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

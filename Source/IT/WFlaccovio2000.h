@@ -23,9 +23,4 @@ std::string UnisciIntestazioneFlaccovio(const std::string& intestazione, const s
 void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000& opzioni, const std::string& sorgente,
                                  TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaFlaccovio2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

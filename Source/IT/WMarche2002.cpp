@@ -169,8 +169,4 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002& opzioni, const std::strin
   LeggiPrezzarioMarche2002(opzioni, *db, exp, ctx);
 }
 
-void LeggiRigaMarche2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioMarche2002(OpzioniMarche2002{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

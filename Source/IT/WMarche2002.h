@@ -30,9 +30,4 @@ void LeggiPrezzarioMarche2002(const OpzioniMarche2002& opzioni, const std::strin
 // spaces become one blank each, then every CR LF a blank.
 std::string PulisciDescrizioneMarche(std::string testo);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaMarche2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -265,8 +265,4 @@ void LeggiPrezzarioMolise2000(const OpzioniMolise2000&, const std::string& sorge
   ChiudiLettura(exp, ctx, kTitolo);
 }
 
-void LeggiRigaMolise2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioMolise2000(OpzioniMolise2000{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

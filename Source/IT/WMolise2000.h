@@ -20,9 +20,4 @@ struct OpzioniMolise2000 {};
 void LeggiPrezzarioMolise2000(const OpzioniMolise2000& opzioni, const std::string& sorgente, TExportLivelli& exp,
                               ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaMolise2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -219,8 +219,4 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002& opzioni, const std::string&
   LeggiPrezzarioParma2002(opzioni, *db, exp, ctx);
 }
 
-void LeggiRigaParma2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioParma2002(OpzioniParma2002{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

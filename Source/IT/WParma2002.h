@@ -36,9 +36,4 @@ void LeggiPrezzarioParma2002(const OpzioniParma2002& opzioni, TableSource& db, T
 void LeggiPrezzarioParma2002(const OpzioniParma2002& opzioni, const std::string& sorgente, TExportLivelli& exp,
                              ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaParma2002(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

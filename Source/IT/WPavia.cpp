@@ -308,8 +308,4 @@ void LeggiPrezzarioPavia(const OpzioniPavia&, const std::string& sorgente, TExpo
   Lettore(edizione, sorgente, exp, ctx).Leggi();
 }
 
-void LeggiRigaPavia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioPavia(OpzioniPavia{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -26,9 +26,4 @@ struct OpzioniPavia {};
 void LeggiPrezzarioPavia(const OpzioniPavia& opzioni, const std::string& sorgente, TExportLivelli& exp,
                          ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaPavia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

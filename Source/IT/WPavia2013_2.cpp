@@ -301,8 +301,4 @@ void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2&, const std::string& sor
   Lettore(edizione, sorgente, exp, ctx).Leggi();
 }
 
-void LeggiRigaPavia2013_2(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioPavia2013_2(OpzioniPavia2013_2{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -59,9 +59,4 @@ void RegoleUnitaPavia2013_2(std::string& testo, std::string& unita, std::string&
 void LeggiPrezzarioPavia2013_2(const OpzioniPavia2013_2& opzioni, const std::string& sorgente, TExportLivelli& exp,
                                ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaPavia2013_2(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

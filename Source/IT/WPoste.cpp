@@ -286,8 +286,4 @@ void LeggiPrezzarioPoste(const OpzioniPoste&, const std::string& sorgente, TExpo
   Lettore(sorgente, exp, ctx).Leggi();
 }
 
-void LeggiRigaPoste(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioPoste(OpzioniPoste{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -27,9 +27,4 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniPoste();
 void LeggiPrezzarioPoste(const OpzioniPoste& opzioni, const std::string& sorgente, TExportLivelli& exp,
                          ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaPoste(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -294,22 +294,8 @@ OpzioniSTR OpzioniSTRDa(const RichiestaLettura& r, const DocumentiSTR& d) {
   OpzioniSTR o;
   if (r.caption.find("DEI - 2003") != std::string::npos) PresetDEI2003(o);
   if (IsListinoVerona2004(d)) PresetVerona2004(o);
+  // The values were checked against the row's lists (CompletaOpzioni).
   auto dato = [&](const char* chiave) -> const std::string& { return r.Opzione(chiave); };
-  // The choices a preset may set are free texts of the row: checked here.
-  static const std::pair<const char*, std::vector<std::string>> kAmmessi[] = {
-      {"unita", {"codice", "descrizione"}}, {"codice", {"codice", "codicepad"}},
-      {"ridotta", {"succinta", "breve"}},   {"ancheridotta", {"si", "no"}},
-      {"supercapitolo", {"1", "2", "3", "no"}}, {"capitolo", {"1", "2", "3", "no"}},
-      {"subcapitolo", {"1", "2", "3", "no"}}};
-  for (const auto& [chiave, valori] : kAmmessi) {
-    const std::string& v = dato(chiave);
-    if (v.empty() || std::find(valori.begin(), valori.end(), v) != valori.end()) continue;
-    std::string elenco;
-    for (const std::string& x : valori) elenco += (elenco.empty() ? "" : ", ") + x;
-    throw TarivoxError("Valore \"" + v + "\" non ammesso per " + chiave + " (valori: " + elenco + ").",
-                       Didascalia::Attenzione)
-        .Proprio(0);
-  }
   const std::string& ramo = dato("ramo");
   o.ramo = ramo == "EPU" ? RamoSTR::EPU : ramo == "Lavori" ? RamoSTR::Lavori : RamoSTR::Listini;
   o.documento = dato("documento");

@@ -531,8 +531,4 @@ void LeggiPrezzarioSardegna2000(const OpzioniSardegna2000&, const std::string& c
   Lettore(cartella, exp, ctx).Leggi();
 }
 
-void LeggiRigaSardegna2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioSardegna2000(OpzioniSardegna2000{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -31,9 +31,4 @@ extern const char* const kMsgFileMancantiSardegna2000;
 void LeggiPrezzarioSardegna2000(const OpzioniSardegna2000& opzioni, const std::string& cartella,
                                 TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaSardegna2000(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

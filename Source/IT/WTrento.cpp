@@ -276,8 +276,4 @@ void LeggiPrezzarioTrento(const OpzioniTrento&, const std::string& sorgente, TEx
   LettoreTrento(sorgente, exp, ctx).Leggi();
 }
 
-void LeggiRigaTrento(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioTrento(OpzioniTrento{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -31,9 +31,4 @@ std::string CodiceTrentoALarghezze(const std::string& codice, const int (&larghe
 void LeggiPrezzarioTrento(const OpzioniTrento& opzioni, const std::string& sorgente, TExportLivelli& exp,
                           ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaTrento(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -251,8 +251,4 @@ void LeggiPrezzarioUmbria(const OpzioniUmbria&, const std::string& cartella, TEx
   Lettore(exp, ctx).Leggi(files);
 }
 
-void LeggiRigaUmbria(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioUmbria(OpzioniUmbria{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -37,9 +37,4 @@ std::string CodiceZeriUmbria(const std::string& codice);
 void LeggiPrezzarioUmbria(const OpzioniUmbria& opzioni, const std::string& cartella, TExportLivelli& exp,
                           ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaUmbria(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -175,8 +175,4 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
   ChiudiLettura(exp, ctx, "Prezzario Venezia - Mestre");
 }
 
-void LeggiRigaVenezia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioVenezia(OpzioniVenezia{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -32,9 +32,4 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia& opzioni, const std::string& sor
 // document's folder and name (without extension) in capitals.
 std::string TestoConversioneRiuscitaVenezia(const std::string& nomeFileRisultato);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaVenezia(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

@@ -294,8 +294,4 @@ void LeggiPrezzarioVeneziaMestre(const OpzioniVeneziaMestre&, const std::string&
   Lettore(exp, ctx).Leggi(files);
 }
 
-void LeggiRigaVeneziaMestre(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
-  LeggiPrezzarioVeneziaMestre(OpzioniVeneziaMestre{}, r.sorgente, exp, ctx);
-}
-
 }  // namespace tarivox

@@ -33,9 +33,4 @@ std::string CodiceNormalizzatoVeneziaMestre(const std::string& codice);
 void LeggiPrezzarioVeneziaMestre(const OpzioniVeneziaMestre& opzioni, const std::string& cartella,
                                  TExportLivelli& exp, ContestoConversione& ctx);
 
-struct RichiestaLettura;
-
-// The entry of the registry row: the reader above on the request's source.
-void LeggiRigaVeneziaMestre(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx);
-
 }  // namespace tarivox

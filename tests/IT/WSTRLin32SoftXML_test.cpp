@@ -477,9 +477,6 @@ TEST(STRLin32SoftXML, Rifiuti) {
       // a price list is under "Listini", not under "EPU"
       {"str_listino.sql", {{"ramo", "EPU"}, {"documento", "1"}},
        "Il documento \"1\" non \xE8 tra i documenti del database."},
-      // the choices a preset may set are checked by the reader
-      {"str_listino.sql", {{"documento", "1"}, {"supercapitolo", "4"}},
-       "Valore \"4\" non ammesso per supercapitolo (valori: 1, 2, 3, no)."},
       {"str_listino.sql", {{"documento", "1"}, {"prezzo1", "R"}},
        "Le classi di prezzo si scelgono solo per i computi: un listino e un elenco prezzi hanno il solo prezzo di "
        "tariffa."},

@@ -6,8 +6,9 @@
 // and the fragment that dragging the concept hands over is printed in UTF-8,
 // its format name on stderr. Exit 0 when it was built, 1 on an error (with a
 // message and nothing on stdout), 2 on a usage error.
+#include "modobc3.h"
+
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,14 +26,14 @@ using namespace tarivox;
 
 namespace {
 
-int Errore(const std::string& messaggio) {
-  std::cerr << Cp1252ToUtf8(messaggio) << std::endl;
+int Errore(std::ostream& err, const std::string& messaggio) {
+  err << Cp1252ToUtf8(messaggio) << std::endl;
   return 1;
 }
 
 // A usage error (Windows-1252 text) and the usage line.
-int UsoBC3(const std::string& perche) {
-  std::cerr << "tarivox-run: " << Cp1252ToUtf8(perche) << "\n" << Cp1252ToUtf8(TestoMessaggio(msg::es::Uso)) << "\n";
+int UsoBC3(std::ostream& err, const std::string& perche) {
+  err << "tarivox-run: " << Cp1252ToUtf8(perche) << "\n" << Cp1252ToUtf8(TestoMessaggio(msg::es::Uso)) << "\n";
   return 2;
 }
 
@@ -41,19 +42,20 @@ std::string Argomento(const std::string& a) { return IsValidUtf8(a) ? Utf8ToCp12
 
 }  // namespace
 
-int ModoBC3(int argc, char** argv) {
+int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  const size_t argc = argv.size();
   bool bc3 = false;
-  for (int i = 1; i < argc; ++i) bc3 = bc3 || std::string(argv[i]) == "--bc3";
+  for (const std::string& a : argv) bc3 = bc3 || a == "--bc3";
   if (!bc3) return -1;
   // The browser is the Spanish edition's: it speaks Spanish.
   try {
     CaricaFileLingua(std::string(TARIVOX_RESOURCES) + "/ES/Tarivox.ES.LSYS");
   } catch (const TarivoxError& e) {
-    return UsoBC3(e.Messaggio());
+    return UsoBC3(err, e.Messaggio());
   }
   std::string file, prezzi, codice, parametri, capitolo;
   bool haFile = false, haPrezzi = false, haCodice = false, haParametri = false, haCapitolo = false;
-  for (int i = 1; i < argc; ++i) {
+  for (size_t i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     auto valore = [&](std::string& dove, bool& visto) {
       if (i + 1 >= argc) return false;
@@ -67,11 +69,11 @@ int ModoBC3(int argc, char** argv) {
     else if (a == "--frammento") ok = valore(codice, haCodice);
     else if (a == "--parametri") ok = valore(parametri, haParametri);
     else if (a == "--frammento-capitolo") ok = valore(capitolo, haCapitolo);
-    else return UsoBC3(TestoMessaggio(msg::es::UsoArgomento, {Argomento(a)}));
-    if (!ok) return UsoBC3(TestoMessaggio(msg::es::UsoValore, {Argomento(a)}));
+    else return UsoBC3(err, TestoMessaggio(msg::es::UsoArgomento, {Argomento(a)}));
+    if (!ok) return UsoBC3(err, TestoMessaggio(msg::es::UsoValore, {Argomento(a)}));
   }
-  if (haCodice == haCapitolo) return UsoBC3(TestoMessaggio(msg::es::UsoFrammento));
-  if (haParametri && !haCodice) return UsoBC3(TestoMessaggio(msg::es::UsoParametriSenzaFrammento));
+  if (haCodice == haCapitolo) return UsoBC3(err, TestoMessaggio(msg::es::UsoFrammento));
+  if (haParametri && !haCodice) return UsoBC3(err, TestoMessaggio(msg::es::UsoParametriSenzaFrammento));
   if (IsValidUtf8(codice)) codice = Utf8ToCp1252(codice);
   if (IsValidUtf8(capitolo)) capitolo = Utf8ToCp1252(capitolo);
 
@@ -83,14 +85,14 @@ int ModoBC3(int argc, char** argv) {
     DividiStringa(prezzi, ",", parti);
     for (const auto& p : parti) {
       int n = StrToIntZero(p);
-      if (n <= 0 || std::to_string(n) != p) return UsoBC3(TestoMessaggio(msg::es::UsoAmbito, {Argomento(p)}));
+      if (n <= 0 || std::to_string(n) != p) return UsoBC3(err, TestoMessaggio(msg::es::UsoAmbito, {Argomento(p)}));
       scelti.push_back(n);
     }
-    if (scelti.size() > 5) return Errore(TestoMessaggio(msg::es::MassimoAmbiti));
+    if (scelti.size() > 5) return Errore(err, TestoMessaggio(msg::es::MassimoAmbiti));
     // The scope dialog takes a scope once.
     for (size_t i = 0; i < scelti.size(); ++i)
       if (std::find(scelti.begin(), scelti.begin() + static_cast<long>(i), scelti[i]) != scelti.begin() + static_cast<long>(i))
-        return UsoBC3(TestoMessaggio(msg::es::UsoAmbitoDoppio, {std::to_string(scelti[i])}));
+        return UsoBC3(err, TestoMessaggio(msg::es::UsoAmbitoDoppio, {std::to_string(scelti[i])}));
   }
   try {
     OpzioniCaricamentoBC3 o;
@@ -109,9 +111,9 @@ int ModoBC3(int argc, char** argv) {
     try {
       db = caricatore.Carica(file);
     } catch (const OperazioneAnnullata&) {
-      return Errore(fuoriScala.empty() ? TestoMessaggio(msg::es::CaricamentoInterrotto) : fuoriScala);
+      return Errore(err, fuoriScala.empty() ? TestoMessaggio(msg::es::CaricamentoInterrotto) : fuoriScala);
     }
-    if (db.Concetti.empty()) return Errore(TestoMessaggio(msg::es::NessunConcetto));
+    if (db.Concetti.empty()) return Errore(err, TestoMessaggio(msg::es::NessunConcetto));
     InterpreteBC3 in(db);
     FrammentiBC3 f(db, in);
     std::string testo, formato;
@@ -122,8 +124,8 @@ int ModoBC3(int argc, char** argv) {
           livello = n.livello;
           break;
         }
-      if (livello < 0) return Errore(TestoMessaggio(msg::es::CapitoloFuoriAlbero, {capitolo}));
-      if (livello > 2) return Errore(TestoMessaggio(msg::es::SoloTreLivelli));
+      if (livello < 0) return Errore(err, TestoMessaggio(msg::es::CapitoloFuoriAlbero, {capitolo}));
+      if (livello > 2) return Errore(err, TestoMessaggio(msg::es::SoloTreLivelli));
       testo = f.FrammentoCapitoli(livello);
       formato = kFormatiCapitoli[livello];
     } else {
@@ -133,14 +135,14 @@ int ModoBC3(int argc, char** argv) {
       if (!voce)
         for (const auto& v : db.Cds_EP)
           if (!voce && bc3::Maiuscolo(std::string(v.Tariffa())) == bc3::Maiuscolo(codice)) voce = &v;
-      if (!voce) return Errore(TestoMessaggio(msg::es::NonVoce, {codice}));
+      if (!voce) return Errore(err, TestoMessaggio(msg::es::NonVoce, {codice}));
       formato = kFormatoVoce;
       if (haParametri && !voce->IsPar)
-        return UsoBC3(TestoMessaggio(msg::es::UsoNonFamiglia, {codice}));
+        return UsoBC3(err, TestoMessaggio(msg::es::UsoNonFamiglia, {codice}));
       if (voce->IsPar) {
         in.CaricaFamiglia(voce->Tariffa());
         const ParametriBC3& p = in.Parametri();
-        if (!p.Errore.empty()) return Errore(p.Errore);
+        if (!p.Errore.empty()) return Errore(err, p.Errore);
         if (haParametri) {
           std::string lettere;
           std::vector<std::string> parti;
@@ -154,25 +156,25 @@ int ModoBC3(int argc, char** argv) {
             else
               visti += x[0];
           }
-          if (!ignoti.empty()) return UsoBC3(TestoMessaggio(msg::es::UsoParametriIgnoti, {Argomento(ignoti)}));
+          if (!ignoti.empty()) return UsoBC3(err, TestoMessaggio(msg::es::UsoParametriIgnoti, {Argomento(ignoti)}));
           for (int k = 0; k < p.Numero(); ++k) {
             const std::string nome(1, kNomiParametri[static_cast<size_t>(k)]);
             std::string lettera;
             for (const auto& x : parti)
               if (x.size() == 3 && x.substr(0, 2) == nome + "=") lettera = x.substr(2);
-            if (lettera.empty()) return Errore(TestoMessaggio(msg::es::MancaOpzione, {nome}));
+            if (lettera.empty()) return Errore(err, TestoMessaggio(msg::es::MancaOpzione, {nome}));
             const int n = lettera[0] - 'a' + 1;
             if (n < 1 || static_cast<size_t>(n) > p.Opzioni[static_cast<size_t>(k)].size())
-              return Errore(TestoMessaggio(msg::es::OpzioneMancante, {nome, lettera}));
+              return Errore(err, TestoMessaggio(msg::es::OpzioneMancante, {nome, lettera}));
             lettere += lettera;
           }
           // The chosen options are tried first: no search when they are admitted.
           if (!in.SelezionaCombinazione(lettere))
-            return Errore(TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}));
+            return Errore(err, TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}));
         } else {
           in.CostruisciAlberoParametri(voce->Tariffa());
-          if (!p.Errore.empty()) return Errore(p.Errore);
-          if (!in.Selezionato() && p.Numero() > 0) return Errore(TestoMessaggio(msg::es::NessunaCombinazione, {codice}));
+          if (!p.Errore.empty()) return Errore(err, p.Errore);
+          if (!in.Selezionato() && p.Numero() > 0) return Errore(err, TestoMessaggio(msg::es::NessunaCombinazione, {codice}));
         }
         testo = f.FrammentoVoce(f.PannelloParametrico());
       } else if (voce->Origine->IndiceD >= 0) {
@@ -181,10 +183,10 @@ int ModoBC3(int argc, char** argv) {
         testo = f.FrammentoGriglia({voce});
       }
     }
-    std::cout << Cp1252ToUtf8(testo);
-    std::cerr << "formato: " << formato << std::endl;
+    out << Cp1252ToUtf8(testo);
+    err << "formato: " << formato << std::endl;
     return 0;
   } catch (const TarivoxError& e) {
-    return Errore(e.TestoCompleto());
+    return Errore(err, e.TestoCompleto());
   }
 }

@@ -1,6 +1,8 @@
 // The driver's BC3 mode: the fragments of each kind of drag compared byte for
 // byte with golden files (UPDATE_GOLDEN=1 rewrites them), its refusals, and
-// the real public databases whose items and chapters all build.
+// the real public databases whose items and chapters all build. The mode
+// runs in this process (modobc3.cpp, what tarivox-run runs); the command
+// line itself is tried by starting the program.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +18,7 @@
 #include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "Platform/codepage.h"
+#include "modobc3.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -38,8 +41,19 @@ std::string Leggi(const std::string& p) {
   return s.str();
 }
 
-// stdout and stderr apart; stderr goes through a file under the build tree.
+// A run of the mode in this process, as tarivox-run makes it.
 Uscita Esegui(const std::vector<std::string>& argomenti) {
+  std::ostringstream out, err;
+  Uscita u;
+  u.codice = tarivox::ModoBC3(argomenti, out, err);
+  u.out = out.str();
+  u.err = err.str();
+  return u;
+}
+
+// A run of the program: stdout and stderr apart; stderr goes through a file
+// under the build tree.
+Uscita EseguiProgramma(const std::vector<std::string>& argomenti) {
   // One file per test process: ctest runs the tests side by side.
   const std::string errori = std::string(TARIVOX_BUILD_DIR) + "/modobc3-stderr-" + std::to_string(getpid()) + ".txt";
   std::string comando = TARIVOX_RUN;
@@ -248,4 +262,19 @@ TEST(ModoBC3, FamiliesOfManyCombinationsAnswer) {
   }
   std::remove(somma.c_str());
   std::remove(variabile.c_str());
+}
+
+// The command line: the fragment alone on stdout and its format on stderr
+// with exit status 0; a usage error with status 2, nothing on stdout.
+TEST(ModoBC3, TheProgramPrintsWhatTheModeBuilds) {
+  const std::vector<std::string> frammento{"--bc3", Dato("frammenti.bc3"), "--prezzi", "1,2", "--frammento", "S"};
+  const Uscita u = EseguiProgramma(frammento);
+  EXPECT_EQ(u.codice, 0) << u.err;
+  EXPECT_EQ(u.err, "formato: XMLQxe_EP\n");
+  EXPECT_EQ(u.out, Leggi(Dato("frammenti/griglia_due_ambiti.xml")));
+
+  const Uscita uso = EseguiProgramma({"--bc3", Dato("frammenti.bc3"), "--prezzi", "x", "--frammento", "S"});
+  EXPECT_EQ(uso.codice, 2);
+  EXPECT_EQ(uso.out, "");
+  EXPECT_EQ(uso.err.rfind("tarivox-run: --prezzi: \"x\" no es un n\xC3\xBAmero de \xC3\xA1mbito\n", 0), 0u) << uso.err;
 }

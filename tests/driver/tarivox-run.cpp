@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "eseguiriga.h"
-
-// The BC3 browser's fragments (modobc3.cpp); -1 when not asked for.
-int ModoBC3(int argc, char** argv);
+#include "modobc3.h"
 
 int main(int argc, char** argv) {
-  if (const int bc3 = ModoBC3(argc, argv); bc3 >= 0) return bc3;
-  return tarivox::EseguiRiga(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  const std::vector<std::string> argomenti(argv + 1, argv + argc);
+  // The BC3 browser's fragments, when asked for.
+  if (const int bc3 = tarivox::ModoBC3(argomenti, std::cout, std::cerr); bc3 >= 0) return bc3;
+  return tarivox::EseguiRiga(argomenti, std::cout, std::cerr);
 }

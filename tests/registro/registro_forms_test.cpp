@@ -12,6 +12,7 @@
 #include "Platform/codepage.h"
 #include "IT/forms/WUnionCamereLiguri.h"
 #include "Shared/core/forms/WTarivox.h"
+#include "Shared/core/forms/winconvertitore.h"
 #include "registro/registrotest.h"
 #include "support/qtapp.h"
 #include "support/testsupport.h"
@@ -37,11 +38,12 @@ TEST(RegistroForm, OgniFormRegistrataSiApreESiChiude) {
     SCOPED_TRACE(p->form + " " + Cp1252ToUtf8(p->caption));
     std::unique_ptr<QDialog> f(CreaFormConvertitore(p->form, p->caption, nullptr));
     ASSERT_NE(f, nullptr);
-    // The form gets its row from the factory, and with it the filter of its
-    // source's browse.
+    // A converter form finds its row by its class, and with it the filter
+    // of its source's browse.
     const auto* form = dynamic_cast<const TWinTarivox*>(f.get());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->Riga(), TrovaConvertitore(p->form));
+    if (const auto* convertitore = dynamic_cast<const TWinConvertitore*>(f.get()))
+      EXPECT_EQ(convertitore->Descrittore(), TrovaConvertitore(p->form));
     // The node's caption is the form's title: some forms choose their
     // edition from it.
     EXPECT_EQ(f->windowTitle().toStdString(), Cp1252ToUtf8(p->caption));

@@ -125,6 +125,66 @@ TEST(Registro, OpzioneSenzaPredefinitoNonDataEAssente) {
   EXPECT_THROW(CompletaOpzioni(d, {{"unita", ""}}), ErroreOpzione);
 }
 
+// A reader asks only for the keys its row declares: any other is a fault of
+// the program, not an option left empty. A request made by hand, without
+// its row, is not checked.
+TEST(Registro, ChiaveNonDichiarataDallaRigaEUnErroreDelProgramma) {
+  const DescrittoreConvertitore d{.form = "TWinProva",
+                                  .opzioni = {{.chiave = "livelli", .lista = true},
+                                              {.chiave = "valuta", .predefinito = "lire"}}};
+  const RichiestaLettura r{"", "", CompletaOpzioni(d, {}), &d};
+  const RichiestaLettura aMano{"", "", {}};
+  struct Caso {
+    const char* chiave;
+    bool dichiarata;
+  } casi[] = {{"valuta", true}, {"livelli", true}, {"valute", false}, {"", false}, {"Valuta", false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.chiave);
+    if (c.dichiarata) {
+      EXPECT_NO_THROW(r.Opzione(c.chiave));
+      EXPECT_NO_THROW(r.Data(c.chiave));
+      EXPECT_NO_THROW(r.Lista(c.chiave));
+    } else {
+      EXPECT_THROW(r.Opzione(c.chiave), std::logic_error);
+      EXPECT_THROW(r.Data(c.chiave), std::logic_error);
+      EXPECT_THROW(r.Lista(c.chiave), std::logic_error);
+    }
+    EXPECT_EQ(aMano.Opzione(c.chiave), "");
+    EXPECT_FALSE(aMano.Data(c.chiave));
+  }
+}
+
+// A run of a row, as the driver and the form make it, hands the reader its
+// row: a reader that asks for a key the row lacks ends the run with an error
+// that names the key, where it would otherwise have read an empty text and
+// written a document.
+TEST(Registro, UnaCorsaDellaRigaControllaLeChiaviDelLettore) {
+  for (const bool dichiarata : {true, false}) {
+    DescrittoreConvertitore d{.form = "TWinProva",
+                              .leggi = [](const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+                                if (r.Opzione("valuta") == "euro") return;
+                                exp.RecEP.Tariffa = "A.1";
+                                exp.RecEP.DesEstesa = "voce";
+                                ScriviVoce(exp, ctx);
+                              }};
+    if (dichiarata) d.opzioni = {{.chiave = "valuta", .predefinito = "lire"}};
+    SinkRegistrato sink;
+    ProprietarioExportStandard proprietario;
+    ContestoConversione ctx;
+    const std::string cartella = CartellaDiTest(dichiarata ? "chiave-dichiarata" : "chiave-non-dichiarata");
+    const RichiestaLettura r{"", cartella, CompletaOpzioni(d, {})};
+    const RisultatoConversione ris = EseguiConvertitoreSenzaForm(d, r, cartella, "prova", proprietario, ctx);
+    if (dichiarata) {
+      EXPECT_EQ(ris.esito, EsitoConversione::Riuscita) << (sink.messaggi.empty() ? "" : sink.messaggi.back().testo);
+    } else {
+      EXPECT_EQ(ris.esito, EsitoConversione::Errore);
+      ASSERT_FALSE(sink.messaggi.empty());
+      EXPECT_NE(sink.messaggi.back().testo.find("\"valuta\""), std::string::npos) << sink.messaggi.back().testo;
+      EXPECT_FALSE(fs::exists(cartella + "prova.XQXE"));
+    }
+  }
+}
+
 // The robustness tests take each converter's sample: one per row, naming a
 // node that opens that form, with options the row accepts and files that
 // exist.

@@ -82,13 +82,29 @@ std::vector<std::string> DividiLista(const std::string& valore) {
   return elementi;
 }
 
+namespace {
+
+void ChiaveDichiarata(const DescrittoreConvertitore* riga, const std::string& chiave) {
+  if (!riga) return;
+  for (const OpzioneConvertitore& o : riga->opzioni)
+    if (o.chiave == chiave) return;
+  throw std::logic_error(std::string("the reader of ") + riga->form + " asks for the option \"" + chiave +
+                         "\", which its row does not declare");
+}
+
+}  // namespace
+
 const std::string& RichiestaLettura::Opzione(const std::string& chiave) const {
   static const std::string kVuota;
+  ChiaveDichiarata(riga, chiave);
   auto it = opzioni.find(chiave);
   return it == opzioni.end() ? kVuota : it->second;
 }
 
-bool RichiestaLettura::Data(const std::string& chiave) const { return opzioni.count(chiave) > 0; }
+bool RichiestaLettura::Data(const std::string& chiave) const {
+  ChiaveDichiarata(riga, chiave);
+  return opzioni.count(chiave) > 0;
+}
 
 std::vector<std::string> RichiestaLettura::Lista(const std::string& chiave) const {
   return DividiLista(Opzione(chiave));
@@ -141,13 +157,15 @@ RisultatoConversione EseguiConvertitoreSenzaForm(const DescrittoreConvertitore& 
                                                  ProprietarioExportStandard& proprietario, ContestoConversione& ctx) {
   proprietario.CaricaTabSostituzioni();
   ApplicaSostituzioni(d, proprietario);
+  RichiestaLettura dellaRiga = richiesta;
+  dellaRiga.riga = &d;
   if (d.documento == TipoDocumento::Proprio)
-    return RisultatoDi(d.esegui(richiesta, DestinazioneDocumento{cartella, nome, &proprietario}, ctx), ctx,
+    return RisultatoDi(d.esegui(dellaRiga, DestinazioneDocumento{cartella, nome, &proprietario}, ctx), ctx,
                        cartella + nome);
   TExportFormatoXQXE exp(&proprietario);
   ImpostaUscita(exp, cartella, nome, richiesta.sorgente);
   exp.ContaVociEP = 1;
-  EsitoConversione esito = EseguiConversioneExport(exp, 0, 0, [&] { d.leggi(richiesta, exp, ctx); }, ctx);
+  EsitoConversione esito = EseguiConversioneExport(exp, 0, 0, [&] { d.leggi(dellaRiga, exp, ctx); }, ctx);
   if (esito == EsitoConversione::Riuscita) ctx.DocumentoScritto(cartella + exp.NomeRisultato + ".XQXE");
   return RisultatoDi(esito, ctx, exp.PathRisultato + exp.NomeRisultato);
 }

@@ -74,6 +74,8 @@ using OpzioniRiga = std::map<std::string, std::string>;
 std::string UnisciLista(const std::vector<std::string>& elementi);
 std::vector<std::string> DividiLista(const std::string& valore);
 
+struct DescrittoreConvertitore;
+
 // What a reader entry receives: the tree node's caption (some forms choose
 // their edition from it), the source as the form's edit holds it, and every
 // option of the row that was given or has a default.
@@ -81,6 +83,10 @@ struct RichiestaLettura {
   std::string caption;
   std::string sorgente;
   OpzioniRiga opzioni;
+  // The row the options belong to (a run of the form or of the driver sets
+  // it): asking for a key the row does not declare is a fault of the
+  // program, thrown as std::logic_error, never read as an empty text.
+  const DescrittoreConvertitore* riga = nullptr;
 
   // The value of an option; an option that was not given and has no default
   // is absent and reads as an empty string (Data() tells the two apart).
@@ -101,6 +107,15 @@ struct DestinazioneDocumento {
 };
 
 using LettoreXQXE = void (*)(const RichiestaLettura&, TExportLivelli&, ContestoConversione&);
+
+// The entry of a row whose reader has no choices: the reader with its
+// options' defaults on the request's source. A row names it as
+// `.leggi = LeggiSenzaOpzioni<OpzioniX, LeggiPrezzarioX>`.
+template <typename Opzioni,
+          void (*Leggi)(const Opzioni&, const std::string&, TExportLivelli&, ContestoConversione&)>
+void LeggiSenzaOpzioni(const RichiestaLettura& r, TExportLivelli& exp, ContestoConversione& ctx) {
+  Leggi(Opzioni{}, r.sorgente, exp, ctx);
+}
 using EsecuzionePropria = EsitoConversione (*)(const RichiestaLettura&, const DestinazioneDocumento&,
                                                ContestoConversione&);
 // The success text: started by the estimating product or not, the path of

@@ -115,11 +115,6 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   TExportFormatoXQXE* NuovoExportFormatoXQXE();
   TExportFormatoXQXE* CreaExportXQXE();
 
-  // The registry row of the procedure, handed over by the form factory
-  // (nullptr for a form built outside it).
-  void ImpostaRiga(const DescrittoreConvertitore& riga) { riga_ = &riga; }
-  const DescrittoreConvertitore* Riga() const { return riga_; }
-
   // ProprietarioExport
   bool AvviatoDaCalcora() const override { return AvviatoDaCalcoraForm; }
   std::string ArgomentoAvvio() const override;
@@ -198,7 +193,6 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   // The progress and the source cleared once the result box has closed.
   void RipristinaDopoEsito();
   void ImpostaTestoSenzaControllo(QLineEdit* edit, const QString& testo);
-  const DescrittoreConvertitore* riga_ = nullptr;
   int posizioneProgresso_ = 0;
   QElapsedTimer orologioProgresso_;
   bool chiudiAlTermine_ = false;

@@ -1,5 +1,6 @@
-// A converter form's constructor for the form factory, which hands it its
-// registry row. Written once in the form's own file, inside the namespace:
+// A converter form's constructor for the form factory (the form finds its
+// registry row by its class name). Written once in the form's own file,
+// inside the namespace:
 // TARIVOX_FORM_CONVERTITORE(TWinCCIAACuneo)
 #pragma once
 
@@ -8,14 +9,6 @@
 class QDialog;
 class QWidget;
 
-namespace tarivox {
-struct DescrittoreConvertitore;
-}
-
-#define TARIVOX_FORM_CONVERTITORE(classe)                                                                  \
-  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption, const DescrittoreConvertitore& riga); \
-  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption, const DescrittoreConvertitore& riga) { \
-    auto* form = new classe(parent, caption);                                                              \
-    form->ImpostaRiga(riga);                                                                               \
-    return form;                                                                                           \
-  }
+#define TARIVOX_FORM_CONVERTITORE(classe)                                \
+  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption); \
+  QDialog* CreaForm_##classe(QWidget* parent, const std::string& caption) { return new classe(parent, caption); }

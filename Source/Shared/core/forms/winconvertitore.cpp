@@ -54,7 +54,6 @@ void TWinConvertitore::BtnAvantiClick() {
 void TWinConvertitore::CreaExport() { FExport.reset(CreaExportXQXE()); }
 
 const DescrittoreConvertitore* TWinConvertitore::Descrittore() const {
-  if (const DescrittoreConvertitore* d = Riga()) return d;
   std::string classe = metaObject()->className();
   if (size_t p = classe.rfind("::"); p != std::string::npos) classe.erase(0, p + 2);
   return TrovaConvertitore(classe);
@@ -81,7 +80,7 @@ std::string TWinConvertitore::TestoConversioneRiuscita(const RisultatoConversion
 void TWinConvertitore::LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) {
   const DescrittoreConvertitore* d = Descrittore();
   if (!d || !d->leggi) throw std::logic_error("converter form without a reader in the registry");
-  RichiestaLettura r{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*d, OpzioniForm())};
+  RichiestaLettura r{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*d, OpzioniForm()), d};
   d->leggi(r, exp, ctx);
 }
 
@@ -135,7 +134,7 @@ RisultatoConversione TWinConvertitore::EseguiConversione() {
   try {
     ControllaSorgente();
     if (proprio)
-      richiesta = RichiestaLettura{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*riga, OpzioniForm())};
+      richiesta = RichiestaLettura{TestoCp1252(windowTitle()), Sorgente(), CompletaOpzioni(*riga, OpzioniForm()), riga};
   } catch (const TarivoxError& e) {
     // Nothing has been asked or opened yet: the user picks another source.
     MostraErrore(e);

@@ -38,9 +38,8 @@ class TWinConvertitore : public TWinTarivox {
   void CaricaTabSostituzioni() override;
   std::string TestoConversioneRiuscita(const RisultatoConversione& risultato) override;
 
-  // The registry's row of this form, handed over by the form factory; a
-  // form built outside the factory (a test's) finds it by its class name.
-  // nullptr for a form that has none.
+  // The registry's row of this form, found by its class name, however the
+  // form was built; nullptr for a form that has none.
   const DescrittoreConvertitore* Descrittore() const;
 
   // The row's filter of the source's open dialog.
