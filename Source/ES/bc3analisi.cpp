@@ -167,13 +167,15 @@ std::vector<std::string> InterpreteBC3::RigheDi(const std::string& codice) const
 std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
   std::string riga = Taglia(c.Prezzo);
   if (riga.empty()) return "0";
-  if (!Ha(riga, '\\')) return riga;
-  int scope = ambito_ > 0 ? ambito_ : std::max(db_.IndiciPrezzi[0], 1);
-  std::string p = EstraiCampo(riga + "\\", scope - 1, "\\");
-  for (char& ch : p)
+  const int scope = ambito_ > 0 ? ambito_ : std::max(db_.IndiciPrezzi[0], 1);
+  const std::string_view p = PrezzoDellAmbito(riga, scope);
+  // A price that is no number is 0, as the load took it (and said so).
+  const std::optional<double> v = NumeroPrezzoBC3(p);
+  if (!v) return "0";
+  std::string t(p);
+  for (char& ch : t)
     if (ch == ',') ch = '.';
-  p = Taglia(p);
-  return p.empty() ? "0" : p;
+  return t.empty() ? "0" : t;
 }
 
 std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {

@@ -928,25 +928,36 @@ void DatabaseBC3::NumeraCapitoli() {
   }
 }
 
-namespace {
+std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {
+  prezzo = Trim(prezzo);
+  size_t inizio = 0;
+  std::string_view ultimo;
+  for (int k = 1;; ++k) {
+    const size_t fine = prezzo.find('\\', inizio);
+    const std::string_view p = prezzo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+    // The closing "\" of the last price opens no price of its own.
+    const bool chiusura = fine == std::string_view::npos && k > 1 && p.empty();
+    if (!chiusura) {
+      if (k == ambito) return Trim(p);
+      ultimo = p;
+    }
+    if (fine == std::string_view::npos) return Trim(ultimo);
+    inizio = fine + 1;
+  }
+}
 
-// A price of the items table: an empty one is no price (0); one that is no
-// finite number is refused naming its concept, as the analysis refuses it,
-// rather than shown as 0 or as an infinity.
-double PrezzoVoce(std::string_view testo, const Concetto& k) {
+std::optional<double> NumeroPrezzoBC3(std::string_view testo) {
   std::string t(Trim(testo));
-  if (t.empty()) return 0;
+  if (t.empty()) return 0.0;
   std::replace(t.begin(), t.end(), ',', '.');
   long double v = 0;
-  if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max()))
-    throw TarivoxError(TestoMessaggio(msg::es::PrezzoConcetto, {Trim(testo), k.Codice}));
+  if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max())) return std::nullopt;
   return static_cast<double>(v);
 }
 
-}  // namespace
-
 void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
   Cds_EP.clear();
+  Avvisi.clear();
   Cds_EP.reserve(Concetti.size());
   Avanzamento av(c, "Carica EP", Concetti.size(), 0.03);
   for (size_t i = 0; i < Concetti.size(); ++i) {
@@ -964,14 +975,24 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
     v.IsPar = k.IsPar();
     std::string_view prezzo = Trim(k.Prezzo);
     if (!k.IsFamiglia() && !prezzo.empty()) {
+      // A price that is no finite number is 0, and the load says so once
+      // for its concept: the rest of the database is still shown.
+      bool avvisato = false;
+      auto leggi = [&](int ambito) {
+        const std::string_view t = PrezzoDellAmbito(prezzo, ambito);
+        if (std::optional<double> p = NumeroPrezzoBC3(t)) return *p;
+        if (!avvisato) Avvisi.push_back(TestoMessaggio(msg::es::PrezzoConcetto, {t, k.Codice}));
+        avvisato = true;
+        return 0.0;
+      };
       if (!Contiene(prezzo, '\\')) {
-        double p = PrezzoVoce(prezzo, k);
+        double p = leggi(1);
         v.Prezzo[0] = p;
         if (k.IndiceD < 0)
           for (size_t j = 1; j < v.Prezzo.size(); ++j) v.Prezzo[j] = p;
       } else {
         for (size_t j = 0; j < v.Prezzo.size(); ++j)
-          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = PrezzoVoce(SottoCampoBC3(prezzo, static_cast<size_t>(IndiciPrezzi[j] - 1)), k);
+          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = leggi(IndiciPrezzi[j]);
       }
       v.Data = DataConBarre(k.Data);
       v.Tipo = Intero(k.Tipo);

@@ -122,6 +122,10 @@ class DatabaseBC3 {
   int DecimaliImporto = kDecimaliPredefiniti;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
+  // What the load took otherwise than the file says (a price that is no
+  // number read as 0), one text each, in the edition's language: the
+  // browser shows them once the database is loaded.
+  std::vector<std::string> Avvisi;
 
   DatabaseBC3() = default;
   DatabaseBC3(const DatabaseBC3&) = delete;
@@ -195,5 +199,13 @@ std::string FormatoDecimali(int n);
 
 // A price or number of the database: "," read as "."; 0 when it is not a number.
 double NumeroBC3(std::string_view s);
+
+// The price text of price scope `ambito` (1, 2, ...) in a concept's price
+// field ("\"-separated, one price per scope of the "~V" record): a scope
+// past the last price given takes that last price, as the format says.
+std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito);
+// A price text as a number: "," read as "."; empty is 0; nothing when it is
+// no finite number.
+std::optional<double> NumeroPrezzoBC3(std::string_view testo);
 
 }  // namespace tarivox

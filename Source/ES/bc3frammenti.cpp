@@ -252,22 +252,31 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       x.codice = c ? std::string(c->Codice) : codice;
       x.desRidotta = c ? std::string(c->Riassunto) : std::string();
       x.um = c ? std::string(c->Unita) : std::string();
-      x.prezzo = c ? Taglia(c->Prezzo) : std::string();
-      // A price per scope: the scopes of the price columns, in column order,
-      // as the item's own analysis priced it.
-      if (Ha(x.prezzo, '\\')) {
-        std::string scelti;
-        for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k)
-          scelti += (k ? "\\" : "") + EstraiCampo(x.prezzo + "\\", db_.IndiciPrezzi[k] - 1, "\\");
-        x.prezzo = scelti.empty() ? EstraiCampo(x.prezzo + "\\", 0, "\\") : scelti;
+      // A price per column, the scopes in column order, as the item's own
+      // analysis priced them: a price that is no number is 0, as the load
+      // took it; an empty one stays empty (no price) for the rule below.
+      const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
+      if (!scritto.empty()) {
+        auto prezzo = [&](int ambito) {
+          const std::string_view p = PrezzoDellAmbito(scritto, ambito);
+          return NumeroPrezzoBC3(p) && !p.empty() ? Sostituisci(std::string(p), ",", ".") : std::string("0");
+        };
+        if (!Ha(scritto, '\\')) {
+          x.prezzo = prezzo(1);
+        } else {
+          x.prezzo.clear();
+          for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) x.prezzo += (k ? "\\" : "") + prezzo(db_.IndiciPrezzi[k]);
+          if (x.prezzo.empty()) x.prezzo = prezzo(1);
+        }
       }
-      x.prezzo = Sostituisci(x.prezzo, ",", ".");
       x.desEstesa = c ? std::string(c->TestoEsteso()) : std::string();
-      // A percentage row is the percentage its code names.
-      if (x.codice == "%" || x.prezzo.empty()) {
+      // A percentage row is the percentage its code names; any other
+      // concept without a price is priced 0.
+      if (x.codice == "%" || (x.prezzo.empty() && !codice.empty() && codice[0] == '%')) {
         x.codice = codice;
         x.prezzo = Reale(NumeroDi(codice.substr(1)) / 100);
       }
+      if (x.prezzo.empty()) x.prezzo = "0";
       if (x.codice.size() > 1 && x.codice[0] == '%' && Ha(x.codice, '.') && x.prezzo == "0")
         x.prezzo = Reale(NumeroDi(x.codice.substr(1)) * 1000);
       if (x.desEstesa.empty()) x.desEstesa = Taglia(x.desRidotta);
@@ -509,7 +518,8 @@ std::string FrammentiBC3::VociConAnalisi() {
           if (perc != 0 && righe[j].first.rfind(prefisso, 0) != 0) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }
-        qt = "(" + rif + ")/100";
+        // A percentage of no rows is a share of nothing.
+        qt = rif.empty() ? std::string("0") : "(" + rif + ")/100";
       }
       out += "<EPARItem ID=\"" + std::to_string(k + 1) + "\">" + Tag("Tipo", "1") + Tag("IDEP", std::to_string(p + 2)) +
              "<Descrizione/><Misura/>" + Tag("Qt", qt) + "<Prezzo/><FieldCTL>0</FieldCTL></EPARItem>";

@@ -59,7 +59,10 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "La scomposizione di \"%1\" \xE8 annidata troppo: il frammento non si "
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
-                                          "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero."};
+                                          "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+// The end of a load that took something otherwise than the file says: its
+// warnings are listed above it.
+inline constexpr Messaggio CaricatoConAvvisi{"BC3CaricatoConAvvisi", "La banca dati \xE8 caricata."};
 inline constexpr Messaggio FileNonApribile{"BC3FileNonApribile", "Impossibile aprire il file \"%1\""};
 inline constexpr Messaggio FileIlleggibile{"BC3FileIlleggibile", "Errore di lettura del file \"%1\""};
 inline constexpr Messaggio SoloTreLivelli{"BC3SoloTreLivelli",
@@ -95,7 +98,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,
       msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
-      msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,
+      msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::CaricatoConAvvisi,
   };
   return tutti;
 }

@@ -93,6 +93,7 @@ void StessoContenuto(const DatabaseBC3& a, const DatabaseBC3& b) {
   EXPECT_EQ(a.DecimaliPrezzo, b.DecimaliPrezzo);
   EXPECT_EQ(a.DecimaliRendimento, b.DecimaliRendimento);
   EXPECT_EQ(a.DecimaliImporto, b.DecimaliImporto);
+  EXPECT_EQ(a.Avvisi, b.Avvisi);
 }
 
 }  // namespace
@@ -276,4 +277,16 @@ TEST_F(CacheBC3, ASingleScopeIsNeverOfferedNeitherFirstNorOnAHit) {
   EXPECT_TRUE(offerte.empty());
   EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{1, 0, 0, 0, 0}));
   EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 10);  // the first sub-field of a price line
+}
+
+// The warnings of a load come back with the database from the cache: a
+// second opening tells the user what the first one did.
+TEST_F(CacheBC3, TheLoadsWarningsComeBackFromTheCache) {
+  Scrivi(std::string(kDatabase) + "~C|MALO|u|Precio malo|doce|\r\n");
+  CaricatoreBC3 c(Opzioni({1}));
+  DatabaseBC3 primo = c.Carica(bc3_);
+  ASSERT_EQ(primo.Avvisi.size(), 1u);
+  DatabaseBC3 secondo = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_EQ(secondo.Avvisi, primo.Avvisi);
 }

@@ -344,3 +344,91 @@ TEST(FrammentiBC3, EachScopeOfADecomposedItemIsPricedFromItsRows) {
   ASSERT_NE(aux, std::string::npos);
   EXPECT_EQ(TagIn(fr, "Prezzo1", aux) + "/" + TagIn(fr, "Prezzo2", aux) + "/" + TagIn(fr, "Prezzo3", aux), "11.00/18.50/26.00");
 }
+
+namespace {
+
+// The fragment a drag of the item `codice` hands over, with the price
+// scopes `ambiti` in the columns: an item with an analysis through its
+// panel, any other as a row of the grid.
+std::string Trascina(const std::string& dati, const std::string& codice, const std::vector<int>& ambiti = {1}) {
+  DatabaseBC3 db = ElaboraBC3(
+      dati, [&](const auto&, const auto&) { return std::optional<std::vector<int>>(ambiti); },
+      ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == codice) return v.Origine->IndiceD >= 0 ? f.FrammentoVoce(f.Pannello(v)) : f.FrammentoGriglia({&v});
+  ADD_FAILURE() << codice << " is no item";
+  return {};
+}
+
+// The prices an item of the fragment carries in the columns shown, "/"-joined.
+std::string PrezziDi(const std::string& fr, const std::string& codice, size_t colonne) {
+  const size_t t = fr.find("<Tariffa>" + codice + "</Tariffa>");
+  if (t == std::string::npos) return "(no item)";
+  std::string s;
+  for (size_t k = 1; k <= colonne; ++k) s += (k > 1 ? "/" : "") + TagIn(fr, "Prezzo" + std::to_string(k), t);
+  return s;
+}
+
+}  // namespace
+
+// A component whose price field is empty has no price: it is written at 0,
+// as its item's analysis priced it, whatever digits its code holds.
+TEST(FrammentiBC3, AComponentWithoutPriceIsWrittenAtZero) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|P1|u|Partida|0|\r\n"
+      "~C|E12345|u|Sin precio, codigo con cifras||\r\n~C|M4|u|Sin precio||\r\n~C|M2|u|Otro|2|\r\n"
+      "~D|P1|E12345\\\\1\\M4\\\\1\\M2\\\\1\\|\r\n";
+  const std::string fr = Trascina(dati, "P1");
+  EXPECT_EQ(PrezziDi(fr, "P1", 1), "2.00");
+  EXPECT_EQ(PrezziDi(fr, "E12345", 1), "0");
+  EXPECT_EQ(PrezziDi(fr, "M4", 1), "0");
+  EXPECT_EQ(PrezziDi(Trascina(dati, "E12345"), "E12345", 1), "0");
+}
+
+// A concept with fewer prices than the database has scopes: the scopes past
+// its last price take that price. Never a price text holding a "\".
+TEST(FrammentiBC3, ScopesPastAConceptsLastPriceTakeThatPrice) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\Tres\\|ANSI|\r\n"
+      "~C|P1|m2|Partida tres ambitos|0|\r\n~C|M1|kg|Material tres precios|10\\20\\30\\|\r\n"
+      "~C|M2|h|Mano obra un precio|5|\r\n~C|M3|u|Maquina dos precios|1\\2\\|\r\n"
+      "~C|S1|u|Simple dos precios|7\\8|\r\n~D|P1|M1\\\\1\\M2\\\\2\\M3\\\\3\\|\r\n";
+  const struct {
+    std::vector<int> ambiti;
+    const char* codice;
+    const char* trascinato;
+    const char* prezzi;
+  } casi[] = {
+      // P1 in scope 3: 30 + 5 x 2 + 2 x 3 = 46.
+      {{3, 1}, "P1", "P1", "46.00/23.00"},
+      {{3, 1}, "P1", "M3", "2/1"},
+      {{3}, "P1", "P1", "46.00"},
+      {{3}, "P1", "M3", "2"},
+      {{1, 2, 3}, "P1", "P1", "23.00/36.00/46.00"},
+      {{1, 2, 3}, "P1", "M3", "1/2/2"},
+      {{1, 2, 3}, "P1", "M2", "5/5/5"},
+      {{1, 2, 3}, "S1", "S1", "7/8/8"},
+      {{3}, "M3", "M3", "2"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.trascinato) + " in " + c.codice + ", scopes " + std::to_string(c.ambiti.size()));
+    EXPECT_EQ(PrezziDi(Trascina(dati, c.codice, c.ambiti), c.trascinato, c.ambiti.size()), c.prezzi);
+  }
+}
+
+// A percentage row with no row before it takes a share of nothing: its
+// quantity is 0, not a sum of no terms.
+TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
+  const std::string comune =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|M1|u|Material|100|\r\n~C|%CI|%|Costes indirectos|0|\r\n"
+      "~C|ZZ%A|%|Mascara sin filas|0|\r\n~C|P1|u|Partida|0|\r\n";
+  for (const std::string& d : {std::string("~D|P1|%CI\\\\0.1\\M1\\\\1\\|\r\n"), std::string("~D|P1|M1\\\\1\\ZZ%A\\\\0.1\\|\r\n")}) {
+    SCOPED_TRACE(d);
+    const std::string e = ElementoEvidenziato(Trascina(comune + d, "P1"));
+    EXPECT_EQ(TagIn(e, "Prezzo1"), "100.00");
+    EXPECT_EQ(e.find("()"), std::string::npos);
+    EXPECT_NE(e.find("<Qt>0</Qt>"), std::string::npos);
+  }
+}

@@ -110,6 +110,8 @@ int ModoBC3(int argc, char** argv) {
       return Errore(fuoriScala.empty() ? "Caricamento interrotto." : fuoriScala);
     }
     if (db.Concetti.empty()) return Errore(TestoMessaggio(msg::es::NessunConcetto));
+    // What the load took otherwise than the file says, as the browser shows it.
+    for (const std::string& a : db.Avvisi) std::cerr << Cp1252ToUtf8(a) << "\r\n" << std::flush;
     InterpreteBC3 in(db);
     FrammentiBC3 f(db, in);
     std::string testo, formato;
