@@ -928,6 +928,65 @@ void DatabaseBC3::NumeraCapitoli() {
   }
 }
 
+std::vector<std::string_view> RigheConcettiBC3(const RigheBC3& righe) {
+  std::vector<std::string_view> r;
+  r.reserve(righe.RecordDiTipo('C'));
+  for (size_t i = 0; i < righe.Conta(); ++i) {
+    const std::string_view riga = righe[i];
+    if (riga.size() >= 2 && riga[0] == '~' && riga[1] == 'C') r.push_back(riga);
+  }
+  return r;
+}
+
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP) {
+  // The code of a "~C" line, as the concepts were made: the first of its synonyms.
+  auto codiceDi = [](std::string_view riga) {
+    const std::string_view campo = Campo1(riga);
+    return Trim(campo.substr(0, TrovaBC3(campo, '\\')));
+  };
+  size_t conCodice = 0;
+  for (std::string_view r : righeC) conCodice += codiceDi(r).empty() ? 0 : 1;
+  // Each code with a "~C" line made one concept, a "~P" without one made
+  // another: with no more lines than that, no code has two.
+  if (conCodice + recordP > db.Concetti.size()) {
+    // The first line of a code made its concept; each later one gives what it holds.
+    std::vector<uint8_t> visto(db.Concetti.size(), 0);
+    for (std::string_view r : righeC) {
+      const std::string_view codice = codiceDi(r);
+      if (codice.empty()) continue;
+      Concetto* k = const_cast<Concetto*>(db.Esatto(codice));
+      if (!k) continue;
+      uint8_t& v = visto[static_cast<size_t>(k - db.Concetti.data())];
+      if (!v) {
+        v = 1;
+        continue;
+      }
+      const auto campi = CampiBC3<6>(r);
+      auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
+        if (!Trim(nuovo).empty()) campo = nuovo;
+      };
+      sostituisci(k->Unita, campi[2]);
+      sostituisci(k->Riassunto, campi[3]);
+      if (!k->IsFamiglia()) {
+        sostituisci(k->Prezzo, campi[4]);
+        sostituisci(k->Data, campi[5]);
+        sostituisci(k->Tipo, campi[6]);
+      }
+    }
+  }
+  // The "~D" records are sorted by parent code, those of one code in file
+  // order: a concept's decomposition is the last of its code.
+  bool ripetuti = false;
+  for (size_t j = 0; j + 1 < db.RegD.size() && !ripetuti; ++j) ripetuti = db.RegD[j].Chiave == db.RegD[j + 1].Chiave;
+  if (!ripetuti) return;
+  for (Concetto& k : db.Concetti) {
+    if (k.IndiceD < 0) continue;
+    auto j = static_cast<size_t>(k.IndiceD);
+    while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
+    k.IndiceD = static_cast<int32_t>(j);
+  }
+}
+
 std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {
   prezzo = Trim(prezzo);
   size_t inizio = 0;

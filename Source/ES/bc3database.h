@@ -194,6 +194,16 @@ class DatabaseBC3 {
 // database, whose concepts are views into it.
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 
+// The "~C" lines of the cleaned text, in file order: views that stay valid
+// in the database the lines are handed over to.
+std::vector<std::string_view> RigheConcettiBC3(const RigheBC3& righe);
+// Records of one code read again, as the format reads records in sequence:
+// a later "~C" line replaces the fields it gives (an empty field gives
+// nothing), a later "~D" of a concept replaces its decomposition. Before
+// the chapters and the item table are made. `righeC`: the "~C" lines in
+// file order; `recordP`: how many "~P" records the text held.
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP);
+
 // The display format of a count of decimals.
 std::string FormatoDecimali(int n);
 

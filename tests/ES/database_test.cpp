@@ -84,7 +84,8 @@ TEST(DatabaseBC3, ConceptsInCodeOrderWhateverTheySharePrefix) {
     ASSERT_NE(c, nullptr) << ordine[i];
     EXPECT_EQ(c->Codice, ordine[i]);
   }
-  EXPECT_EQ(db.CercaConcetto("ABCDEFGHA")->Riassunto, "Concepto ABCDEFGHA");
+  // The later line of the code gives its summary to the one concept.
+  EXPECT_EQ(db.CercaConcetto("ABCDEFGHA")->Riassunto, "Repetido");
   const Concetto* padre = db.CercaConcetto("ABCDEFGHIJKLMNOPQ2");
   ASSERT_NE(db.Decomposizione(*padre), nullptr);
   EXPECT_EQ(db.Decomposizione(*padre)->Chiave, "ABCDEFGHIJKLMNOPQ2");
@@ -127,8 +128,9 @@ TEST(DatabaseBC3, ItemTableKeepsGoingPastBadFields) {
                            "~C|A|u|Repetido|99|\r\n"
                            "~C|E\\SINONIMO|u|Con sin\xF3nimo|5|\r\n");
   ASSERT_EQ(db.Cds_EP.size(), 5u);
-  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 12);
-  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Precio malo");  // the first record of a code holds
+  // A later record of a code gives the fields it holds.
+  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 99);
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Repetido");
   EXPECT_FALSE(Voce(db, "A")->Tipo.has_value());
   EXPECT_EQ(Voce(db, "B")->Data, "");
   EXPECT_EQ(Voce(db, "C")->Data, "01/01/2024");
@@ -444,4 +446,34 @@ TEST(DatabaseBC3, EveryPrefixOfADatabaseLoads) {
     DatabaseBC3 db = Elabora(testo.substr(0, n));
     for (const auto& k : db.Concetti) EXPECT_EQ(db.CercaConcetto(k.Codice), &k) << n;
   }
+}
+
+// Records are read in file order: a later "~C" of a code replaces the
+// fields it gives (an empty field gives nothing), a later "~D" of a concept
+// replaces its decomposition.
+TEST(DatabaseBC3, ALaterRecordOfACodeReplacesWhatItGives) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|DUP|m2|Primer resumen|10|010124|1|\r\n"
+                           "~C|DUP||Segundo resumen||\r\n"
+                           "~C|DUP2|m2|Resumen A|10|\r\n"
+                           "~C|P2|u|Dos D|0|\r\n"
+                           "~C|DUP2|kg|Resumen B|20|020224|\r\n"
+                           "~D|P2|DUP\\\\1\\|\r\n"
+                           "~D|P2|DUP2\\\\1\\|\r\n"
+                           "~C|FAMILI$|m|Familia uno|\r\n~C|FAMILI$|m3||\r\n");
+  ASSERT_NE(Voce(db, "DUP"), nullptr);
+  EXPECT_EQ(Voce(db, "DUP")->UnMisura(), "m2");
+  EXPECT_EQ(Voce(db, "DUP")->DesRidotta(), "Segundo resumen");
+  EXPECT_EQ(Voce(db, "DUP")->Prezzo[0], 10);
+  EXPECT_EQ(Voce(db, "DUP")->Data, "01/01/24");
+  EXPECT_EQ(Voce(db, "DUP2")->UnMisura(), "kg");
+  EXPECT_EQ(Voce(db, "DUP2")->DesRidotta(), "Resumen B");
+  EXPECT_EQ(Voce(db, "DUP2")->Prezzo[0], 20);
+  EXPECT_EQ(Voce(db, "DUP2")->Data, "02/02/24");
+  EXPECT_EQ(Voce(db, "FAMILI$")->UnMisura(), "m3");
+  EXPECT_EQ(Voce(db, "FAMILI$")->DesRidotta(), "Familia uno");
+  const RegistroD* d = db.Decomposizione(*Voce(db, "P2")->Origine);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Testo, "~D|P2|DUP2\\\\1\\|");
+  EXPECT_EQ(db.Cds_EP.size(), 4u);
 }

@@ -432,3 +432,19 @@ TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
     EXPECT_NE(e.find("<Qt>0</Qt>"), std::string::npos);
   }
 }
+
+// Two "~C" of a code, two "~D" of an item: the later fields and the later
+// decomposition price the items.
+TEST(FrammentiBC3, ALaterRecordOfACodePricesTheItems) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|DUP|m2|Primer resumen|10|\r\n~C|DUP||Segundo resumen||\r\n"
+      "~C|DUP2|m2|Resumen A|10|\r\n~C|DUP2|kg|Resumen B|20|\r\n"
+      "~C|P1|u|Usa DUP|0|\r\n~D|P1|DUP\\\\1\\DUP2\\\\1\\|\r\n"
+      "~C|P2|u|Dos D|0|\r\n~D|P2|DUP\\\\1\\|\r\n~D|P2|DUP2\\\\1\\|\r\n";
+  const std::string p1 = Trascina(dati, "P1");
+  EXPECT_EQ(PrezziDi(p1, "P1", 1), "30.00");
+  EXPECT_EQ(PrezziDi(p1, "DUP2", 1), "20");
+  const std::string p2 = Trascina(dati, "P2");
+  EXPECT_EQ(PrezziDi(p2, "P2", 1), "20.00");
+  EXPECT_EQ(ComponentiRighe(p2), std::vector<std::string>{"DUP2"});
+}
