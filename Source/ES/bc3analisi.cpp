@@ -76,9 +76,11 @@ struct Componente {
 bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // "%" after the first character: a percentage of the rows of that prefix.
-bool IsPercentualePrefisso(std::string_view c) { return c.find('%', 1) != std::string_view::npos; }
-bool IsPercentuale(std::string_view c) { return !c.empty() && c[0] == '%'; }
-std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find('%', 1))); }
+// "&" marks a percentage as "%" does: the two differ only in the
+// quantities of simple concepts a budget needs, not in prices.
+bool IsPercentualePrefisso(std::string_view c) { return c.find_first_of("%&", 1) != std::string_view::npos; }
+bool IsPercentuale(std::string_view c) { return !c.empty() && (c[0] == '%' || c[0] == '&'); }
+std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find_first_of("%&", 1))); }
 
 }  // namespace
 
@@ -216,7 +218,7 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   const Concetto* c = db_.CercaConcetto(codice);
   if (!c) {
     // A percentage without a concept of its own is priced by its rule alone.
-    if (Ha(codice, '%')) return "||0";
+    if (Ha(codice, '%') || Ha(codice, '&')) return "||0";
     Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   }
   const std::string testo = db_.TestoConcetto(*c);

@@ -49,6 +49,9 @@ void DaDidascalia(const std::string& d, std::string& codice, std::string& sintes
   sintesi = p == std::string::npos ? (d.empty() ? d : d.substr(1)) : d.substr(p + 2);
 }
 
+// A percentage code: "%" or "&" in it (the two are priced alike).
+bool Percentuale(const std::string& c) { return c.find_first_of("%&") != std::string::npos; }
+
 char Min(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 }  // namespace
@@ -230,8 +233,8 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (analisi_.count(codice)) return codice;
   // A percentage row stands for its own concept: one that its code does not
   // name is not replaced by another percentage concept of the database.
-  const Concetto* c = Ha(propria, '%') ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
-  if (!c && !Ha(codice, '%'))
+  const Concetto* c = Percentuale(propria) ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
+  if (!c && !Percentuale(codice))
     throw TarivoxError(TestoMessaggio(msg::es::ComponenteMancante, {codice})).Proprio(mb::ICONERROR);
   const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
@@ -282,7 +285,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       if (x.desEstesa.empty()) x.desEstesa = Taglia(x.desRidotta);
       // A percentage row's quantity is the base over 100: its item's price is
       // the rate, whatever code it goes by.
-      if (Ha(codice, '%') && !tasso.empty()) x.prezzo = tasso;
+      if (Percentuale(codice) && !tasso.empty()) x.prezzo = tasso;
       // Listed under the row's own code, whatever the letter case of the concept's.
       x.codice = codice;
     }
@@ -309,7 +312,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         std::string comp = rd.Codice;
         const double quantita = in_.QuantitaRiga(rd);
         // A percentage row carries its rate in per cent.
-        std::string q = Reale(Ha(comp, '%') ? quantita * 100 : quantita);
+        std::string q = Reale(Percentuale(comp) ? quantita * 100 : quantita);
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
@@ -509,7 +512,7 @@ std::string FrammentiBC3::VociConAnalisi() {
         aperto = true;
       }
       std::string qt = q;
-      size_t perc = comp.find('%');
+      size_t perc = comp.find_first_of("%&");
       if (perc != std::string::npos) {
         const std::string prefisso = comp.substr(0, perc);
         std::string rif;

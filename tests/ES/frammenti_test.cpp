@@ -448,3 +448,33 @@ TEST(FrammentiBC3, ALaterRecordOfACodePricesTheItems) {
   EXPECT_EQ(PrezziDi(p2, "P2", 1), "20.00");
   EXPECT_EQ(ComponentiRighe(p2), std::vector<std::string>{"DUP2"});
 }
+
+// "&" marks a percentage as "%" does (one that adds to the quantities of
+// the rows it covers): priced alike, over the rows before it that its
+// prefix names.
+TEST(FrammentiBC3, AccumulatingPercentagesArePercentages) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT|u|Material|100|\r\n~C|MO1|h|Oficial|50|\r\n"
+      "~C|&PER|%|Perdidas acumulable|0|\r\n~C|MA&P|%|Perdidas de material|0|\r\n"
+      "~C|P3|u|Partida|0|\r\n~D|P3|MAT\\\\1\\&PER\\\\0.05\\|\r\n"
+      "~C|P4|u|Partida|0|\r\n~D|P4|MAT\\\\1\\MO1\\\\1\\MA&P\\\\0.1\\|\r\n";
+  const struct {
+    const char* codice;
+    const char* prezzo;
+    const char* percentuale;
+    const char* tasso;
+    const char* qt;
+  } casi[] = {
+      {"P3", "105.00", "&amp;PER", "5", "($T1$)/100"},
+      // 10 % of the material alone: 100 + 50 + 10.
+      {"P4", "160.00", "MA&amp;P", "10", "($T1$)/100"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const std::string fr = Trascina(dati, c.codice);
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "Prezzo1"), c.prezzo);
+    EXPECT_EQ(PrezziDi(fr, c.percentuale, 1), c.tasso);
+    EXPECT_NE(e.find(std::string("<Qt>") + c.qt + "</Qt>"), std::string::npos) << e;
+  }
+}
