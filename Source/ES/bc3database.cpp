@@ -928,12 +928,20 @@ void DatabaseBC3::NumeraCapitoli() {
   }
 }
 
-std::vector<std::string_view> RigheConcettiBC3(const RigheBC3& righe) {
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe) {
   std::vector<std::string_view> r;
   r.reserve(righe.RecordDiTipo('C'));
   for (size_t i = 0; i < righe.Conta(); ++i) {
-    const std::string_view riga = righe[i];
-    if (riga.size() >= 2 && riga[0] == '~' && riga[1] == 'C') r.push_back(riga);
+    std::string_view riga = righe[i];
+    if (riga.size() < 2 || riga[0] != '~' || riga[1] != 'C') continue;
+    // The format closes every field that holds something with a "|"; a
+    // record that forgets the last one still gives that field (a price).
+    const std::string_view t = Trim(riga);
+    if (t.size() > 2 && t.back() != '|' && ContieneBC3(t, '|')) {
+      righe.Imposta(i, std::string(t) + "|");
+      riga = righe[i];
+    }
+    r.push_back(riga);
   }
   return r;
 }

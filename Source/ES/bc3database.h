@@ -195,8 +195,9 @@ class DatabaseBC3 {
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 
 // The "~C" lines of the cleaned text, in file order: views that stay valid
-// in the database the lines are handed over to.
-std::vector<std::string_view> RigheConcettiBC3(const RigheBC3& righe);
+// in the database the lines are handed over to. A line whose last field
+// lacks its closing "|" gets it first, so that the field is read.
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe);
 // Records of one code read again, as the format reads records in sequence:
 // a later "~C" line replaces the fields it gives (an empty field gives
 // nothing), a later "~D" of a concept replaces its decomposition. Before

@@ -477,3 +477,21 @@ TEST(DatabaseBC3, ALaterRecordOfACodeReplacesWhatItGives) {
   EXPECT_EQ(d->Testo, "~D|P2|DUP2\\\\1\\|");
   EXPECT_EQ(db.Cds_EP.size(), 4u);
 }
+
+// A "~C" record whose last field lacks its closing "|" keeps that field.
+TEST(DatabaseBC3, TheLastFieldOfAnUnclosedRecordIsKept) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|M3|u|Precio sin cierre|6\r\n"
+                           "~C|M4|u|Resumen sin cierre\r\n"
+                           "~C|M5|u|Resumen en dos\r\nlineas|7|010124\r\n"
+                           "~C|M6|u|Cerrado|8|\r\n");
+  ASSERT_NE(Voce(db, "M3"), nullptr);
+  EXPECT_EQ(Voce(db, "M3")->Prezzo[0], 6);
+  ASSERT_NE(Voce(db, "M4"), nullptr);
+  EXPECT_EQ(Voce(db, "M4")->DesRidotta(), "Resumen sin cierre");
+  ASSERT_NE(Voce(db, "M5"), nullptr);
+  EXPECT_EQ(Voce(db, "M5")->Prezzo[0], 7);
+  EXPECT_EQ(Voce(db, "M5")->Data, "01/01/24");
+  EXPECT_EQ(Voce(db, "M6")->Prezzo[0], 8);
+  EXPECT_TRUE(db.Avvisi.empty());
+}
