@@ -85,20 +85,41 @@ std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find
 }  // namespace
 
 std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
+  const std::string chiuso = std::string(record) + "|";
+  // The third field is the fuller one: read first where the file gives it.
+  const std::string terzo = EstraiCampo(chiuso, 3, "|");
+  const bool conTerzo = !Taglia(terzo).empty();
+  const size_t passo = conTerzo ? 4 : 3;
   std::vector<std::string> campi;
-  DividiStringa(EstraiCampo(std::string(record) + "|", 2, "|"), "\\", campi);
+  DividiStringa(conTerzo ? terzo : EstraiCampo(chiuso, 2, "|"), "\\", campi);
   std::vector<RigaScomposizione> righe;
-  righe.reserve(campi.size() / 3);
-  for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+  righe.reserve(campi.size() / passo);
+  for (size_t i = 0; i + 2 < campi.size(); i += passo) {
     RigaScomposizione r;
     r.Codice = Taglia(campi[i]);
     if (r.Codice.empty()) continue;
     const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
     if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
     if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
+    if (conTerzo && i + 3 < campi.size()) {
+      std::vector<std::string> codici;
+      DividiStringa(campi[i + 3], ";", codici);
+      for (const std::string& c : codici)
+        if (!Taglia(c).empty()) r.Percentuali.push_back(Taglia(c));
+    }
     righe.push_back(std::move(r));
   }
   return righe;
+}
+
+bool NominaPercentuale(const RigaScomposizione& r, std::string_view codice) {
+  return std::find(r.Percentuali.begin(), r.Percentuali.end(), codice) != r.Percentuali.end();
+}
+
+bool PercentualeNominata(const std::vector<RigaScomposizione>& righe, size_t k) {
+  for (size_t j = 0; j < k && j < righe.size(); ++j)
+    if (NominaPercentuale(righe[j], righe[k].Codice)) return true;
+  return false;
 }
 
 std::pair<std::string, std::string> InterpreteBC3::LeggiRigaAnalisi(const std::string& riga) {
@@ -350,11 +371,21 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     }
     if (IniziaCon(riga, "~D")) {
       // Amounts at the amount decimals, as the item's own analysis gives them.
-      for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
+      const std::vector<RigaScomposizione> rr = RigheScomposizione(riga);
+      const size_t primo = proprie.size();
+      for (size_t i = 0; i < rr.size(); ++i) {
         if (Fermo()) throw OperazioneAnnullata();
+        const RigaScomposizione& rd = rr[i];
         const std::string& C = rd.Codice;
         double q = QuantitaRiga(rd), p = 0;
-        if (IsPercentualePrefisso(C)) {
+        if (PercentualeNominata(rr, i)) {
+          // A share of the rows before it that name it.
+          B = 0;
+          for (size_t j = 0; j < i; ++j)
+            if (NominaPercentuale(rr[j], C)) B += Round(DI, proprie[primo + j].q * proprie[primo + j].p);
+          p = q * 100;
+          q = B / 100;
+        } else if (IsPercentualePrefisso(C)) {
           B = somma(Prefisso(C));
           p = q * 100;
           q = B / 100;
@@ -512,8 +543,11 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         break;
       }
       if (IniziaCon(riga, "~D")) {
-        for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
+        const std::vector<RigaScomposizione> rr = RigheScomposizione(riga);
+        const size_t primo = a.Righe.size();
+        for (size_t i = 0; i < rr.size(); ++i) {
           if (Fermo()) throw OperazioneAnnullata();
+          const RigaScomposizione& rd = rr[i];
           std::string C = rd.Codice;
           double q = QuantitaRiga(rd);
           std::string Q = Reale(q);
@@ -526,7 +560,15 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           }
           // A percentage row's rate keeps its decimals: its amount is the
           // base's share at the amount decimals.
-          if (IsPercentualePrefisso(C)) {
+          if (PercentualeNominata(rr, i)) {
+            // A share of the rows before it that name it.
+            descr = DescrizioneConcetto(C);
+            B = 0;
+            for (size_t j = 0; j < i && primo + j < a.Righe.size(); ++j)
+              if (NominaPercentuale(rr[j], C)) B += a.Righe[primo + j].Prezzo;
+            U = q * 100;
+            q = B / 100;
+          } else if (IsPercentualePrefisso(C)) {
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(C);

@@ -49,6 +49,24 @@ void DaDidascalia(const std::string& d, std::string& codice, std::string& sintes
   sintesi = p == std::string::npos ? (d.empty() ? d : d.substr(1)) : d.substr(p + 2);
 }
 
+// The rows of an item's "~D" record, when its analysis has them one for
+// one; none otherwise (a family's rows, a record cut short).
+std::vector<RigaScomposizione> RigheDellaVoce(const DatabaseBC3& db, const std::string& codice, size_t righe) {
+  const Concetto* c = db.CercaCodice(codice);
+  const RegistroD* d = c ? db.Decomposizione(*c) : nullptr;
+  if (!d) return {};
+  std::vector<RigaScomposizione> rr = RigheScomposizione(d->Testo);
+  if (rr.size() != righe) rr.clear();
+  return rr;
+}
+
+// A percentage that rows name is priced at its rate, whatever its code.
+template <typename Voci>
+void ImpostaTasso(Voci& voci, const std::string& codice, const std::string& tasso) {
+  auto it = voci.find(codice);
+  if (it != voci.end() && !it->second.scomposta) it->second.prezzo = tasso;
+}
+
 // A percentage code: "%" or "&" in it (the two are priced alike).
 bool Percentuale(const std::string& c) { return c.find_first_of("%&") != std::string::npos; }
 
@@ -213,11 +231,15 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
   x.um = p.UnMisura;
   x.prezzo = p.Prezzo;
   voci_.emplace(x.codice, x);
-  for (const RigoAnalisi& r : p.Righe) {
+  const std::vector<RigaScomposizione> rr = RigheDellaVoce(db_, p.Codice, p.Righe.size());
+  for (size_t k = 0; k < p.Righe.size(); ++k) {
+    const RigoAnalisi& r = p.Righe[k];
     const std::string q = Reale(r.Quantita);
     // Every row of the analysis is a row of the item, under the code its
     // component was listed with.
-    analisi_[p.Codice].push_back({EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN)), q});
+    const std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN));
+    if (!rr.empty() && PercentualeNominata(rr, k)) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
+    analisi_[p.Codice].push_back({comp, q});
   }
   return Documento();
 }
@@ -308,15 +330,19 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   const std::vector<std::string> linee = RigheConcetto(db_, *c);
   for (const std::string& linea : linee) {
     if (linea.rfind("~D", 0) == 0) {
-      for (const RigaScomposizione& rd : RigheScomposizione(linea)) {
+      const std::vector<RigaScomposizione> rr = RigheScomposizione(linea);
+      for (size_t i = 0; i < rr.size(); ++i) {
+        const RigaScomposizione& rd = rr[i];
         std::string comp = rd.Codice;
         const double quantita = in_.QuantitaRiga(rd);
+        const bool nominata = PercentualeNominata(rr, i);
         // A percentage row carries its rate in per cent.
-        std::string q = Reale(Percentuale(comp) ? quantita * 100 : quantita);
+        std::string q = Reale(Percentuale(comp) || nominata ? quantita * 100 : quantita);
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
         comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
+        if (nominata) ImpostaTasso(voci_, comp, q);
         analisi_[codice].push_back({comp, q});
       }
       break;
@@ -502,6 +528,7 @@ std::string FrammentiBC3::VociConAnalisi() {
     }
     out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
     const auto& righe = a->second;
+    const std::vector<RigaScomposizione> rr = RigheDellaVoce(db_, codice, righe.size());
     bool aperto = false;
     for (size_t k = 0; k < righe.size(); ++k) {
       const auto& [comp, q] = righe[k];
@@ -513,7 +540,13 @@ std::string FrammentiBC3::VociConAnalisi() {
       }
       std::string qt = q;
       size_t perc = comp.find_first_of("%&");
-      if (perc != std::string::npos) {
+      if (!rr.empty() && PercentualeNominata(rr, k)) {
+        // A share of the rows before it that name it.
+        std::string rif;
+        for (size_t j = 0; j < k; ++j)
+          if (NominaPercentuale(rr[j], rr[k].Codice)) rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
+        qt = "(" + rif + ")/100";
+      } else if (perc != std::string::npos) {
         const std::string prefisso = comp.substr(0, perc);
         std::string rif;
         for (size_t j = 0; j < k; ++j) {

@@ -478,3 +478,47 @@ TEST(FrammentiBC3, AccumulatingPercentagesArePercentages) {
     EXPECT_NE(e.find(std::string("<Qt>") + c.qt + "</Qt>"), std::string::npos) << e;
   }
 }
+
+// The "~D" record's third field, where a file gives it, is read before the
+// second: four sub-fields a row, the fourth naming the percentage concepts
+// that apply to it. Such a percentage takes its share of the rows before it
+// that name it, whatever its code.
+TEST(FrammentiBC3, TheThirdFieldOfADecompositionIsRead) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|M1|u|Material|10|\r\n~C|M2|u|Material 2|20|\r\n"
+      "~C|%X|%|Porcentaje explicito|0|\r\n~C|CI|%|Costes indirectos|0|\r\n"
+      "~C|P3|u|Partida|0|\r\n~D|P3||M1\\1\\1\\%X;\\M2\\1\\1\\\\%X\\1\\0.1\\\\|\r\n"
+      "~C|P5|u|Partida|0|\r\n~D|P5||M1\\1\\1\\CI;\\M2\\1\\1\\ CI ; %X\\CI\\1\\0.05\\\\|\r\n"
+      "~C|P6|u|Partida|0|\r\n~D|P6|M1\\\\1\\|M1\\1\\2\\\\|\r\n";
+  const struct {
+    const char* codice;
+    const char* prezzo;
+    std::vector<std::string> righe;
+    const char* percentuale;
+    const char* tasso;
+    const char* qt;
+  } casi[] = {
+      // 10 + 20 + 10 % of M1 alone.
+      {"P3", "31.00", {"M1", "M2", "%X"}, "%X", "10", "($T1$)/100"},
+      // 10 + 20 + 5 % of both.
+      {"P5", "31.50", {"M1", "M2", "CI"}, "CI", "5", "($T1$+$T2$)/100"},
+      {"P6", "20.00", {"M1"}, nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const std::string fr = Trascina(dati, c.codice);
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "Prezzo1"), c.prezzo);
+    EXPECT_EQ(ComponentiRighe(fr), c.righe);
+    if (!c.percentuale) continue;
+    EXPECT_EQ(PrezziDi(fr, c.percentuale, 1), c.tasso);
+    EXPECT_NE(e.find(std::string("<Qt>") + c.qt + "</Qt>"), std::string::npos) << e;
+  }
+  // A decomposed component priced from its third field, inside another item.
+  const std::string fr = Trascina(dati + "~C|Q|u|Usa P3|0|\r\n~D|Q|P3\\\\2\\|\r\n", "Q");
+  EXPECT_EQ(TagIn(ElementoEvidenziato(fr), "Prezzo1"), "62.00");
+  const size_t p3 = fr.find("<Tariffa>P3</Tariffa>");
+  ASSERT_NE(p3, std::string::npos);
+  EXPECT_EQ(TagIn(fr, "Prezzo1", p3), "31.00");
+  EXPECT_NE(fr.find("<Qt>($T1$)/100</Qt>", p3), std::string::npos);
+}
