@@ -46,8 +46,9 @@ struct Concetto {
   bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
   // Six characters and "$": the item of a parametric family.
   bool IsPar() const { return TrovaBC3(Codice, '$') == 6; }
-  // A chapter or root ("#" or "##").
-  bool IsCapitolo() const { return ContieneBC3(Codice, '#'); }
+  // A chapter or root: its code ends in "#" or "##". A "#" inside a code
+  // joins an entity's code to a concept's ("ENTIDAD#CONCEPTO"): an item.
+  bool IsCapitolo() const { return !Codice.empty() && Codice.back() == '#'; }
   const RegistroBC3* Registro(char tag) const;
   // The text of its "~T" record, whole.
   std::string_view TestoEsteso() const;

@@ -495,3 +495,16 @@ TEST(DatabaseBC3, TheLastFieldOfAnUnclosedRecordIsKept) {
   EXPECT_EQ(Voce(db, "M6")->Prezzo[0], 8);
   EXPECT_TRUE(db.Avvisi.empty());
 }
+
+// Chapter codes end in "#" or "##"; a "#" inside a code joins an entity's
+// code to a concept's, and the concept is an item.
+TEST(DatabaseBC3, ACodeWithAHashInsideIsAnItem) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra|\r\n~C|C1#||Cap\xEDtulo|\r\n"
+                           "~C|A#B|u|Codigo entidad#concepto|4|\r\n~D|C1#|A#B\\1\\1\\|\r\n");
+  ASSERT_NE(Voce(db, "A#B"), nullptr);
+  EXPECT_EQ(Voce(db, "A#B")->Prezzo[0], 4);
+  EXPECT_EQ(Voce(db, "C1#"), nullptr);
+  EXPECT_EQ(Voce(db, "R##"), nullptr);
+  EXPECT_EQ(db.Cds_EP.size(), 1u);
+}
