@@ -953,7 +953,20 @@ void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>&
     return Trim(campo.substr(0, TrovaBC3(campo, '\\')));
   };
   size_t conCodice = 0;
-  for (std::string_view r : righeC) conCodice += codiceDi(r).empty() ? 0 : 1;
+  for (std::string_view r : righeC) {
+    if (!codiceDi(r).empty()) {
+      ++conCodice;
+      continue;
+    }
+    // A record without a code makes no concept: one that holds something is named.
+    const auto campi = CampiBC3<6>(r);
+    if (std::any_of(campi.begin() + 2, campi.end(), [](std::string_view c) { return !Trim(c).empty(); })) {
+      std::string testo(Trim(r));
+      if (testo.size() > 80) testo = testo.substr(0, 80) + "...";
+      db.Avvisi.push_back(TestoMessaggio(msg::es::ConcettoSenzaCodice, {testo}));
+    }
+  }
+  db.AvvisiRecord = db.Avvisi.size();
   // Each code with a "~C" line made one concept, a "~P" without one made
   // another: with no more lines than that, no code has two.
   if (conCodice + recordP > db.Concetti.size()) {
@@ -1024,7 +1037,7 @@ std::optional<double> NumeroPrezzoBC3(std::string_view testo) {
 
 void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
   Cds_EP.clear();
-  Avvisi.clear();
+  Avvisi.resize(std::min(AvvisiRecord, Avvisi.size()));
   Cds_EP.reserve(Concetti.size());
   Avanzamento av(c, "Carica EP", Concetti.size(), 0.03);
   for (size_t i = 0; i < Concetti.size(); ++i) {

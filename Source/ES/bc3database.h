@@ -127,6 +127,9 @@ class DatabaseBC3 {
   // number read as 0), one text each, in the edition's language: the
   // browser shows them once the database is loaded.
   std::vector<std::string> Avvisi;
+  // How many of them the records gave (the first ones): those of the item
+  // table follow, made again with it.
+  size_t AvvisiRecord = 0;
 
   DatabaseBC3() = default;
   DatabaseBC3(const DatabaseBC3&) = delete;

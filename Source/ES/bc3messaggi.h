@@ -60,6 +60,8 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
                                           "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+inline constexpr Messaggio ConcettoSenzaCodice{"BC3ConcettoSenzaCodice",
+                                               "Il record \"%1\" non ha codice: il concetto non si pu\xF2 mostrare."};
 // The end of a load that took something otherwise than the file says: its
 // warnings are listed above it.
 inline constexpr Messaggio CaricatoConAvvisi{"BC3CaricatoConAvvisi", "La banca dati \xE8 caricata."};
@@ -99,6 +101,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::CaricatoConAvvisi,
+      msg::es::ConcettoSenzaCodice,
   };
   return tutti;
 }

@@ -508,3 +508,11 @@ TEST(DatabaseBC3, ACodeWithAHashInsideIsAnItem) {
   EXPECT_EQ(Voce(db, "R##"), nullptr);
   EXPECT_EQ(db.Cds_EP.size(), 1u);
 }
+
+// A "~C" record without a code makes no concept: when it holds anything,
+// the load names it; a bare one is passed over.
+TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
+  DatabaseBC3 db = Elabora(std::string(kV) + "~C||u|Sin codigo|3|\r\n~C|\r\n~C|||\r\n~C|A|u|x|2|\r\n");
+  EXPECT_EQ(db.Cds_EP.size(), 1u);
+  EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il record \"~C||u|Sin codigo|3|\" non ha codice: il concetto non si pu\xF2 mostrare."});
+}
