@@ -75,6 +75,20 @@ struct Componente {
 
 bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// The constant PI of an expression, as a word of its own outside quotes,
+// replaced by its value.
+std::string SostituisciPI(std::string e) {
+  bool virgolette = false;
+  for (size_t i = 0; i + 1 < e.size(); ++i) {
+    if (e[i] == '"') virgolette = !virgolette;
+    if (virgolette || e[i] != 'P' || e[i + 1] != 'I') continue;
+    auto parola = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '$'; };
+    if ((i > 0 && parola(e[i - 1])) || (i + 2 < e.size() && parola(e[i + 2]))) continue;
+    e.replace(i, 2, "3.14159265358979");
+  }
+  return e;
+}
+
 // "%" after the first character: a percentage of the rows of that prefix.
 // "&" marks a percentage as "%" does: the two differ only in the
 // quantities of simple concepts a budget needs, not in prices.
@@ -410,7 +424,7 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
                                           const std::vector<std::string>& righe) {
   const int DR = db_.DecimaliRendimento;
   const std::string lettere = Copia(K, 7, static_cast<long>(K.size()));
-  std::string q = Taglia(espressione);
+  std::string q = SostituisciPI(Taglia(espressione));
   // In a quantity the parameters are the numbers of the options the instance
   // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
   if (!lettere.empty() && std::all_of(lettere.begin(), lettere.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
