@@ -75,28 +75,65 @@ struct Componente {
 
 bool IniziaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// The constant PI of an expression, as a word of its own outside quotes,
+// replaced by its value.
+std::string SostituisciPI(std::string e) {
+  bool virgolette = false;
+  for (size_t i = 0; i + 1 < e.size(); ++i) {
+    if (e[i] == '"') virgolette = !virgolette;
+    if (virgolette || e[i] != 'P' || e[i + 1] != 'I') continue;
+    auto parola = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '$'; };
+    if ((i > 0 && parola(e[i - 1])) || (i + 2 < e.size() && parola(e[i + 2]))) continue;
+    e.replace(i, 2, "3.14159265358979");
+  }
+  return e;
+}
+
 // "%" after the first character: a percentage of the rows of that prefix.
-bool IsPercentualePrefisso(std::string_view c) { return c.find('%', 1) != std::string_view::npos; }
-bool IsPercentuale(std::string_view c) { return !c.empty() && c[0] == '%'; }
-std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find('%', 1))); }
+// "&" marks a percentage as "%" does: the two differ only in the
+// quantities of simple concepts a budget needs, not in prices.
+bool IsPercentualePrefisso(std::string_view c) { return c.find_first_of("%&", 1) != std::string_view::npos; }
+bool IsPercentuale(std::string_view c) { return !c.empty() && (c[0] == '%' || c[0] == '&'); }
+std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find_first_of("%&", 1))); }
 
 }  // namespace
 
 std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
+  const std::string chiuso = std::string(record) + "|";
+  // The third field is the fuller one: read first where the file gives it.
+  const std::string terzo = EstraiCampo(chiuso, 3, "|");
+  const bool conTerzo = !Taglia(terzo).empty();
+  const size_t passo = conTerzo ? 4 : 3;
   std::vector<std::string> campi;
-  DividiStringa(EstraiCampo(std::string(record) + "|", 2, "|"), "\\", campi);
+  DividiStringa(conTerzo ? terzo : EstraiCampo(chiuso, 2, "|"), "\\", campi);
   std::vector<RigaScomposizione> righe;
-  righe.reserve(campi.size() / 3);
-  for (size_t i = 0; i + 2 < campi.size(); i += 3) {
+  righe.reserve(campi.size() / passo);
+  for (size_t i = 0; i + 2 < campi.size(); i += passo) {
     RigaScomposizione r;
     r.Codice = Taglia(campi[i]);
     if (r.Codice.empty()) continue;
     const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
     if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
     if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
+    if (conTerzo && i + 3 < campi.size()) {
+      std::vector<std::string> codici;
+      DividiStringa(campi[i + 3], ";", codici);
+      for (const std::string& c : codici)
+        if (!Taglia(c).empty()) r.Percentuali.push_back(Taglia(c));
+    }
     righe.push_back(std::move(r));
   }
   return righe;
+}
+
+bool NominaPercentuale(const RigaScomposizione& r, std::string_view codice) {
+  return std::find(r.Percentuali.begin(), r.Percentuali.end(), codice) != r.Percentuali.end();
+}
+
+bool PercentualeNominata(const std::vector<RigaScomposizione>& righe, size_t k) {
+  for (size_t j = 0; j < k && j < righe.size(); ++j)
+    if (NominaPercentuale(righe[j], righe[k].Codice)) return true;
+  return false;
 }
 
 std::pair<std::string, std::string> InterpreteBC3::LeggiRigaAnalisi(const std::string& riga) {
@@ -166,13 +203,15 @@ std::vector<std::string> InterpreteBC3::RigheDi(const std::string& codice) const
 std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
   std::string riga = Taglia(c.Prezzo);
   if (riga.empty()) return "0";
-  if (!Ha(riga, '\\')) return riga;
-  int scope = ambito_ > 0 ? ambito_ : std::max(db_.IndiciPrezzi[0], 1);
-  std::string p = EstraiCampo(riga + "\\", scope - 1, "\\");
-  for (char& ch : p)
+  const int scope = ambito_ > 0 ? ambito_ : std::max(db_.IndiciPrezzi[0], 1);
+  const std::string_view p = PrezzoDellAmbito(riga, scope);
+  // A price that is no number is 0, as the load took it (and said so).
+  const std::optional<double> v = NumeroPrezzoBC3(p);
+  if (!v) return "0";
+  std::string t(p);
+  for (char& ch : t)
     if (ch == ',') ch = '.';
-  p = Taglia(p);
-  return p.empty() ? "0" : p;
+  return t.empty() ? "0" : t;
 }
 
 std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {
@@ -213,7 +252,7 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   const Concetto* c = db_.CercaConcetto(codice);
   if (!c) {
     // A percentage without a concept of its own is priced by its rule alone.
-    if (Ha(codice, '%')) return "||0";
+    if (Ha(codice, '%') || Ha(codice, '&')) return "||0";
     Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   }
   const std::string testo = db_.TestoConcetto(*c);
@@ -345,11 +384,21 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     }
     if (IniziaCon(riga, "~D")) {
       // Amounts at the amount decimals, as the item's own analysis gives them.
-      for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
+      const std::vector<RigaScomposizione> rr = RigheScomposizione(riga);
+      const size_t primo = proprie.size();
+      for (size_t i = 0; i < rr.size(); ++i) {
         if (Fermo()) throw OperazioneAnnullata();
+        const RigaScomposizione& rd = rr[i];
         const std::string& C = rd.Codice;
         double q = QuantitaRiga(rd), p = 0;
-        if (IsPercentualePrefisso(C)) {
+        if (PercentualeNominata(rr, i)) {
+          // A share of the rows before it that name it.
+          B = 0;
+          for (size_t j = 0; j < i; ++j)
+            if (NominaPercentuale(rr[j], C)) B += Round(DI, proprie[primo + j].q * proprie[primo + j].p);
+          p = q * 100;
+          q = B / 100;
+        } else if (IsPercentualePrefisso(C)) {
           B = somma(Prefisso(C));
           p = q * 100;
           q = B / 100;
@@ -374,7 +423,7 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
                                           const std::vector<std::string>& righe) {
   const int DR = db_.DecimaliRendimento;
   const std::string lettere = Copia(K, 7, static_cast<long>(K.size()));
-  std::string q = Taglia(espressione);
+  std::string q = SostituisciPI(Taglia(espressione));
   // In a quantity the parameters are the numbers of the options the instance
   // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
   if (!lettere.empty() && std::all_of(lettere.begin(), lettere.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
@@ -507,8 +556,11 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         break;
       }
       if (IniziaCon(riga, "~D")) {
-        for (const RigaScomposizione& rd : RigheScomposizione(riga)) {
+        const std::vector<RigaScomposizione> rr = RigheScomposizione(riga);
+        const size_t primo = a.Righe.size();
+        for (size_t i = 0; i < rr.size(); ++i) {
           if (Fermo()) throw OperazioneAnnullata();
+          const RigaScomposizione& rd = rr[i];
           std::string C = rd.Codice;
           double q = QuantitaRiga(rd);
           std::string Q = Reale(q);
@@ -521,7 +573,15 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           }
           // A percentage row's rate keeps its decimals: its amount is the
           // base's share at the amount decimals.
-          if (IsPercentualePrefisso(C)) {
+          if (PercentualeNominata(rr, i)) {
+            // A share of the rows before it that name it.
+            descr = DescrizioneConcetto(C);
+            B = 0;
+            for (size_t j = 0; j < i && primo + j < a.Righe.size(); ++j)
+              if (NominaPercentuale(rr[j], C)) B += a.Righe[primo + j].Prezzo;
+            U = q * 100;
+            q = B / 100;
+          } else if (IsPercentualePrefisso(C)) {
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(C);

@@ -445,6 +445,9 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
     w.Testo(c.Descrizione);
     w.I32(c.IdxCap);
   }
+  w.U32(static_cast<uint32_t>(db.Avvisi.size()));
+  for (const auto& a : db.Avvisi) w.Testo(a);
+  w.U32(static_cast<uint32_t>(db.AvvisiRecord));
   w.Byte(kFine);
   w.Svuota();
   segnala(kQuotaTabelle);
@@ -561,6 +564,9 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     c.Descrizione = std::string(r.Testo());
     c.IdxCap = r.I32();
   }
+  db.Avvisi.resize(r.Conteggio(4));
+  for (auto& a : db.Avvisi) a = std::string(r.Testo());
+  db.AvvisiRecord = std::min<size_t>(r.U32(), db.Avvisi.size());
   if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato()) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;

@@ -31,7 +31,7 @@
 
 namespace tarivox {
 
-inline constexpr uint32_t kVersioneCacheBC3 = 4;
+inline constexpr uint32_t kVersioneCacheBC3 = 5;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

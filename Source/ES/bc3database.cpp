@@ -928,25 +928,116 @@ void DatabaseBC3::NumeraCapitoli() {
   }
 }
 
-namespace {
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe) {
+  std::vector<std::string_view> r;
+  r.reserve(righe.RecordDiTipo('C'));
+  for (size_t i = 0; i < righe.Conta(); ++i) {
+    std::string_view riga = righe[i];
+    if (riga.size() < 2 || riga[0] != '~' || riga[1] != 'C') continue;
+    // The format closes every field that holds something with a "|"; a
+    // record that forgets the last one still gives that field (a price).
+    const std::string_view t = Trim(riga);
+    if (t.size() > 2 && t.back() != '|' && ContieneBC3(t, '|')) {
+      righe.Imposta(i, std::string(t) + "|");
+      riga = righe[i];
+    }
+    r.push_back(riga);
+  }
+  return r;
+}
 
-// A price of the items table: an empty one is no price (0); one that is no
-// finite number is refused naming its concept, as the analysis refuses it,
-// rather than shown as 0 or as an infinity.
-double PrezzoVoce(std::string_view testo, const Concetto& k) {
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP) {
+  // The code of a "~C" line, as the concepts were made: the first of its synonyms.
+  auto codiceDi = [](std::string_view riga) {
+    const std::string_view campo = Campo1(riga);
+    return Trim(campo.substr(0, TrovaBC3(campo, '\\')));
+  };
+  size_t conCodice = 0;
+  for (std::string_view r : righeC) {
+    if (!codiceDi(r).empty()) {
+      ++conCodice;
+      continue;
+    }
+    // A record without a code makes no concept: one that holds something is named.
+    const auto campi = CampiBC3<6>(r);
+    if (std::any_of(campi.begin() + 2, campi.end(), [](std::string_view c) { return !Trim(c).empty(); })) {
+      std::string testo(Trim(r));
+      if (testo.size() > 80) testo = testo.substr(0, 80) + "...";
+      db.Avvisi.push_back(TestoMessaggio(msg::es::ConcettoSenzaCodice, {testo}));
+    }
+  }
+  db.AvvisiRecord = db.Avvisi.size();
+  // Each code with a "~C" line made one concept, a "~P" without one made
+  // another: with no more lines than that, no code has two.
+  if (conCodice + recordP > db.Concetti.size()) {
+    // The first line of a code made its concept; each later one gives what it holds.
+    std::vector<uint8_t> visto(db.Concetti.size(), 0);
+    for (std::string_view r : righeC) {
+      const std::string_view codice = codiceDi(r);
+      if (codice.empty()) continue;
+      Concetto* k = const_cast<Concetto*>(db.Esatto(codice));
+      if (!k) continue;
+      uint8_t& v = visto[static_cast<size_t>(k - db.Concetti.data())];
+      if (!v) {
+        v = 1;
+        continue;
+      }
+      const auto campi = CampiBC3<6>(r);
+      auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
+        if (!Trim(nuovo).empty()) campo = nuovo;
+      };
+      sostituisci(k->Unita, campi[2]);
+      sostituisci(k->Riassunto, campi[3]);
+      if (!k->IsFamiglia()) {
+        sostituisci(k->Prezzo, campi[4]);
+        sostituisci(k->Data, campi[5]);
+        sostituisci(k->Tipo, campi[6]);
+      }
+    }
+  }
+  // The "~D" records are sorted by parent code, those of one code in file
+  // order: a concept's decomposition is the last of its code.
+  bool ripetuti = false;
+  for (size_t j = 0; j + 1 < db.RegD.size() && !ripetuti; ++j) ripetuti = db.RegD[j].Chiave == db.RegD[j + 1].Chiave;
+  if (!ripetuti) return;
+  for (Concetto& k : db.Concetti) {
+    if (k.IndiceD < 0) continue;
+    auto j = static_cast<size_t>(k.IndiceD);
+    while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
+    k.IndiceD = static_cast<int32_t>(j);
+  }
+}
+
+std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {
+  prezzo = Trim(prezzo);
+  size_t inizio = 0;
+  std::string_view ultimo;
+  for (int k = 1;; ++k) {
+    const size_t fine = prezzo.find('\\', inizio);
+    const std::string_view p = prezzo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+    // The closing "\" of the last price opens no price of its own.
+    const bool chiusura = fine == std::string_view::npos && k > 1 && p.empty();
+    if (!chiusura) {
+      if (k == ambito) return Trim(p);
+      ultimo = p;
+    }
+    if (fine == std::string_view::npos) return Trim(ultimo);
+    inizio = fine + 1;
+  }
+}
+
+std::optional<double> NumeroPrezzoBC3(std::string_view testo) {
   std::string t(Trim(testo));
-  if (t.empty()) return 0;
+  if (t.empty()) return 0.0;
   std::replace(t.begin(), t.end(), ',', '.');
   long double v = 0;
-  if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max()))
-    throw TarivoxError(TestoMessaggio(msg::es::PrezzoConcetto, {Trim(testo), k.Codice}));
+  if (!TextToReal(t, v) || !(std::fabs(v) <= std::numeric_limits<double>::max())) return std::nullopt;
   return static_cast<double>(v);
 }
 
-}  // namespace
-
 void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
   Cds_EP.clear();
+  Avvisi.resize(std::min(AvvisiRecord, Avvisi.size()));
   Cds_EP.reserve(Concetti.size());
   Avanzamento av(c, "Carica EP", Concetti.size(), 0.03);
   for (size_t i = 0; i < Concetti.size(); ++i) {
@@ -964,14 +1055,24 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
     v.IsPar = k.IsPar();
     std::string_view prezzo = Trim(k.Prezzo);
     if (!k.IsFamiglia() && !prezzo.empty()) {
+      // A price that is no finite number is 0, and the load says so once
+      // for its concept: the rest of the database is still shown.
+      bool avvisato = false;
+      auto leggi = [&](int ambito) {
+        const std::string_view t = PrezzoDellAmbito(prezzo, ambito);
+        if (std::optional<double> p = NumeroPrezzoBC3(t)) return *p;
+        if (!avvisato) Avvisi.push_back(TestoMessaggio(msg::es::PrezzoConcetto, {t, k.Codice}));
+        avvisato = true;
+        return 0.0;
+      };
       if (!Contiene(prezzo, '\\')) {
-        double p = PrezzoVoce(prezzo, k);
+        double p = leggi(1);
         v.Prezzo[0] = p;
         if (k.IndiceD < 0)
           for (size_t j = 1; j < v.Prezzo.size(); ++j) v.Prezzo[j] = p;
       } else {
         for (size_t j = 0; j < v.Prezzo.size(); ++j)
-          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = PrezzoVoce(SottoCampoBC3(prezzo, static_cast<size_t>(IndiciPrezzi[j] - 1)), k);
+          if (IndiciPrezzi[j] != 0) v.Prezzo[j] = leggi(IndiciPrezzi[j]);
       }
       v.Data = DataConBarre(k.Data);
       v.Tipo = Intero(k.Tipo);

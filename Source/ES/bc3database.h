@@ -46,8 +46,9 @@ struct Concetto {
   bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
   // Six characters and "$": the item of a parametric family.
   bool IsPar() const { return TrovaBC3(Codice, '$') == 6; }
-  // A chapter or root ("#" or "##").
-  bool IsCapitolo() const { return ContieneBC3(Codice, '#'); }
+  // A chapter or root: its code ends in "#" or "##". A "#" inside a code
+  // joins an entity's code to a concept's ("ENTIDAD#CONCEPTO"): an item.
+  bool IsCapitolo() const { return !Codice.empty() && Codice.back() == '#'; }
   const RegistroBC3* Registro(char tag) const;
   // The text of its "~T" record, whole.
   std::string_view TestoEsteso() const;
@@ -122,6 +123,13 @@ class DatabaseBC3 {
   int DecimaliImporto = kDecimaliPredefiniti;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
+  // What the load took otherwise than the file says (a price that is no
+  // number read as 0), one text each, in the edition's language: the
+  // browser shows them once the database is loaded.
+  std::vector<std::string> Avvisi;
+  // How many of them the records gave (the first ones): those of the item
+  // table follow, made again with it.
+  size_t AvvisiRecord = 0;
 
   DatabaseBC3() = default;
   DatabaseBC3(const DatabaseBC3&) = delete;
@@ -190,10 +198,29 @@ class DatabaseBC3 {
 // database, whose concepts are views into it.
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 
+// The "~C" lines of the cleaned text, in file order: views that stay valid
+// in the database the lines are handed over to. A line whose last field
+// lacks its closing "|" gets it first, so that the field is read.
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe);
+// Records of one code read again, as the format reads records in sequence:
+// a later "~C" line replaces the fields it gives (an empty field gives
+// nothing), a later "~D" of a concept replaces its decomposition. Before
+// the chapters and the item table are made. `righeC`: the "~C" lines in
+// file order; `recordP`: how many "~P" records the text held.
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP);
+
 // The display format of a count of decimals.
 std::string FormatoDecimali(int n);
 
 // A price or number of the database: "," read as "."; 0 when it is not a number.
 double NumeroBC3(std::string_view s);
+
+// The price text of price scope `ambito` (1, 2, ...) in a concept's price
+// field ("\"-separated, one price per scope of the "~V" record): a scope
+// past the last price given takes that last price, as the format says.
+std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito);
+// A price text as a number: "," read as "."; empty is 0; nothing when it is
+// no finite number.
+std::optional<double> NumeroPrezzoBC3(std::string_view testo);
 
 }  // namespace tarivox

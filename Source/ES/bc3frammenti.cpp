@@ -49,6 +49,27 @@ void DaDidascalia(const std::string& d, std::string& codice, std::string& sintes
   sintesi = p == std::string::npos ? (d.empty() ? d : d.substr(1)) : d.substr(p + 2);
 }
 
+// The rows of an item's "~D" record, when its analysis has them one for
+// one; none otherwise (a family's rows, a record cut short).
+std::vector<RigaScomposizione> RigheDellaVoce(const DatabaseBC3& db, const std::string& codice, size_t righe) {
+  const Concetto* c = db.CercaCodice(codice);
+  const RegistroD* d = c ? db.Decomposizione(*c) : nullptr;
+  if (!d) return {};
+  std::vector<RigaScomposizione> rr = RigheScomposizione(d->Testo);
+  if (rr.size() != righe) rr.clear();
+  return rr;
+}
+
+// A percentage that rows name is priced at its rate, whatever its code.
+template <typename Voci>
+void ImpostaTasso(Voci& voci, const std::string& codice, const std::string& tasso) {
+  auto it = voci.find(codice);
+  if (it != voci.end() && !it->second.scomposta) it->second.prezzo = tasso;
+}
+
+// A percentage code: "%" or "&" in it (the two are priced alike).
+bool Percentuale(const std::string& c) { return c.find_first_of("%&") != std::string::npos; }
+
 char Min(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 }  // namespace
@@ -221,11 +242,15 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
   x.um = p.UnMisura;
   x.prezzo = p.Prezzo;
   voci_.emplace(x.codice, x);
-  for (const RigoAnalisi& r : p.Righe) {
+  const std::vector<RigaScomposizione> rr = RigheDellaVoce(db_, p.Codice, p.Righe.size());
+  for (size_t k = 0; k < p.Righe.size(); ++k) {
+    const RigoAnalisi& r = p.Righe[k];
     const std::string q = Reale(r.Quantita);
     // Every row of the analysis is a row of the item, under the code its
     // component was listed with.
-    analisi_[p.Codice].push_back({EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN)), q});
+    const std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN));
+    if (!rr.empty() && PercentualeNominata(rr, k)) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
+    analisi_[p.Codice].push_back({comp, q});
   }
   return Documento();
 }
@@ -241,8 +266,8 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (analisi_.count(codice)) return codice;
   // A percentage row stands for its own concept: one that its code does not
   // name is not replaced by another percentage concept of the database.
-  const Concetto* c = Ha(propria, '%') ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
-  if (!c && !Ha(codice, '%'))
+  const Concetto* c = Percentuale(propria) ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
+  if (!c && !Percentuale(codice))
     throw TarivoxError(TestoMessaggio(msg::es::ComponenteMancante, {codice})).Proprio(mb::ICONERROR);
   const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
@@ -263,28 +288,37 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       x.codice = c ? std::string(c->Codice) : codice;
       x.desRidotta = c ? std::string(c->Riassunto) : std::string();
       x.um = c ? std::string(c->Unita) : std::string();
-      x.prezzo = c ? Taglia(c->Prezzo) : std::string();
-      // A price per scope: the scopes of the price columns, in column order,
-      // as the item's own analysis priced it.
-      if (Ha(x.prezzo, '\\')) {
-        std::string scelti;
-        for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k)
-          scelti += (k ? "\\" : "") + EstraiCampo(x.prezzo + "\\", db_.IndiciPrezzi[k] - 1, "\\");
-        x.prezzo = scelti.empty() ? EstraiCampo(x.prezzo + "\\", 0, "\\") : scelti;
+      // A price per column, the scopes in column order, as the item's own
+      // analysis priced them: a price that is no number is 0, as the load
+      // took it; an empty one stays empty (no price) for the rule below.
+      const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
+      if (!scritto.empty()) {
+        auto prezzo = [&](int ambito) {
+          const std::string_view p = PrezzoDellAmbito(scritto, ambito);
+          return NumeroPrezzoBC3(p) && !p.empty() ? Sostituisci(std::string(p), ",", ".") : std::string("0");
+        };
+        if (!Ha(scritto, '\\')) {
+          x.prezzo = prezzo(1);
+        } else {
+          x.prezzo.clear();
+          for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) x.prezzo += (k ? "\\" : "") + prezzo(db_.IndiciPrezzi[k]);
+          if (x.prezzo.empty()) x.prezzo = prezzo(1);
+        }
       }
-      x.prezzo = Sostituisci(x.prezzo, ",", ".");
       x.desEstesa = c ? std::string(c->TestoEsteso()) : std::string();
-      // A percentage row is the percentage its code names.
-      if (x.codice == "%" || x.prezzo.empty()) {
+      // A percentage row is the percentage its code names; any other
+      // concept without a price is priced 0.
+      if (x.codice == "%" || (x.prezzo.empty() && !codice.empty() && codice[0] == '%')) {
         x.codice = codice;
         x.prezzo = Reale(NumeroDi(codice.substr(1)) / 100);
       }
+      if (x.prezzo.empty()) x.prezzo = "0";
       if (x.codice.size() > 1 && x.codice[0] == '%' && Ha(x.codice, '.') && x.prezzo == "0")
         x.prezzo = Reale(NumeroDi(x.codice.substr(1)) * 1000);
       if (x.desEstesa.empty()) x.desEstesa = Taglia(x.desRidotta);
       // A percentage row's quantity is the base over 100: its item's price is
       // the rate, whatever code it goes by.
-      if (Ha(codice, '%') && !tasso.empty()) x.prezzo = tasso;
+      if (Percentuale(codice) && !tasso.empty()) x.prezzo = tasso;
       // Listed under the row's own code, whatever the letter case of the concept's.
       x.codice = codice;
     }
@@ -307,15 +341,19 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   const std::vector<std::string> linee = RigheConcetto(db_, *c);
   for (const std::string& linea : linee) {
     if (linea.rfind("~D", 0) == 0) {
-      for (const RigaScomposizione& rd : RigheScomposizione(linea)) {
+      const std::vector<RigaScomposizione> rr = RigheScomposizione(linea);
+      for (size_t i = 0; i < rr.size(); ++i) {
+        const RigaScomposizione& rd = rr[i];
         std::string comp = rd.Codice;
         const double quantita = in_.QuantitaRiga(rd);
+        const bool nominata = PercentualeNominata(rr, i);
         // A percentage row carries its rate in per cent.
-        std::string q = Reale(Ha(comp, '%') ? quantita * 100 : quantita);
+        std::string q = Reale(Percentuale(comp) || nominata ? quantita * 100 : quantita);
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
         comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
+        if (nominata) ImpostaTasso(voci_, comp, q);
         analisi_[codice].push_back({comp, q});
       }
       break;
@@ -504,6 +542,7 @@ std::string FrammentiBC3::VociConAnalisi() {
     }
     out += ScriviEPItem(codice, v.desRidotta, v.desEstesa, v.um, prezzi, true);
     const auto& righe = a->second;
+    const std::vector<RigaScomposizione> rr = RigheDellaVoce(db_, codice, righe.size());
     bool aperto = false;
     for (size_t k = 0; k < righe.size(); ++k) {
       const auto& [comp, q] = righe[k];
@@ -514,8 +553,14 @@ std::string FrammentiBC3::VociConAnalisi() {
         aperto = true;
       }
       std::string qt = q;
-      size_t perc = comp.find('%');
-      if (perc != std::string::npos) {
+      size_t perc = comp.find_first_of("%&");
+      if (!rr.empty() && PercentualeNominata(rr, k)) {
+        // A share of the rows before it that name it.
+        std::string rif;
+        for (size_t j = 0; j < k; ++j)
+          if (NominaPercentuale(rr[j], rr[k].Codice)) rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
+        qt = "(" + rif + ")/100";
+      } else if (perc != std::string::npos) {
         const std::string prefisso = comp.substr(0, perc);
         std::string rif;
         for (size_t j = 0; j < k; ++j) {
@@ -523,7 +568,8 @@ std::string FrammentiBC3::VociConAnalisi() {
           if (perc != 0 && righe[j].first.rfind(prefisso, 0) != 0) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }
-        qt = "(" + rif + ")/100";
+        // A percentage of no rows is a share of nothing.
+        qt = rif.empty() ? std::string("0") : "(" + rif + ")/100";
       }
       out += "<EPARItem ID=\"" + std::to_string(k + 1) + "\">" + Tag("Tipo", "1") + Tag("IDEP", std::to_string(p + 2)) +
              "<Descrizione/><Misura/>" + Tag("Qt", qt) + "<Prezzo/><FieldCTL>0</FieldCTL></EPARItem>";

@@ -56,10 +56,18 @@ struct AnalisiBC3 {
 struct RigaScomposizione {
   std::string Codice;
   double Fattore = 1, Rendimento = 1;
+  // The percentage concepts that apply to this row (third field only).
+  std::vector<std::string> Percentuali;
 };
-// The rows of a "~D" record line, in order; a factor or a yield that is no
-// number is an error naming the component.
+// The rows of a "~D" record line, in order: its third field (four
+// sub-fields a row) where it holds anything, else its second (three); a
+// factor or a yield that is no number is an error naming the component.
 std::vector<RigaScomposizione> RigheScomposizione(std::string_view record);
+// Row k is a percentage that rows before it name (third field): its base
+// is those rows, whatever its code.
+bool PercentualeNominata(const std::vector<RigaScomposizione>& righe, size_t k);
+// Row r names the percentage concept `codice`.
+bool NominaPercentuale(const RigaScomposizione& r, std::string_view codice);
 
 // The names of a family's parameters in the order of their lines: up to ten,
 // A to K without E, which is the error condition.

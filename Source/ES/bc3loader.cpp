@@ -30,7 +30,10 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   byte = {};
   righe.Inizializza(c);
   righe.PulisciFile(c);
+  const std::vector<std::string_view> righeC = RigheConcettiBC3(righe);
+  const size_t recordP = righe.RecordDiTipo('P');
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
+  ApplicaRecordRipetuti(db, righeC, recordP);
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);

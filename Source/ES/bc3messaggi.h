@@ -66,7 +66,12 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "La scomposizione di \"%1\" \xE8 annidata troppo: il frammento non si "
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
-                                          "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero."};
+                                          "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+inline constexpr Messaggio ConcettoSenzaCodice{"BC3ConcettoSenzaCodice",
+                                               "Il record \"%1\" non ha codice: il concetto non si pu\xF2 mostrare."};
+// The end of a load that took something otherwise than the file says: its
+// warnings are listed above it.
+inline constexpr Messaggio CaricatoConAvvisi{"BC3CaricatoConAvvisi", "La banca dati \xE8 caricata."};
 inline constexpr Messaggio FileNonApribile{"BC3FileNonApribile", "Impossibile aprire il file \"%1\""};
 inline constexpr Messaggio FileNonApribileCausa{"BC3FileNonApribileCausa", "Impossibile aprire il file \"%1\": %2"};
 // What a path that is no file is.
@@ -140,6 +145,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoValore,         msg::es::UsoFrammento,       msg::es::UsoParametriSenzaFrammento,
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
+      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice,
   };
   return tutti;
 }

@@ -474,11 +474,27 @@ bool IsRigoScomposizione(std::string_view riga) {
   while (q < riga.size() && spazio(riga[q])) ++q;
   if (q >= riga.size()) return false;
   char c = riga[q];
-  // A signed quantity ("MAT01:-2") is a row like any other.
-  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%' || c == '-' || c == '+';
+  // A signed quantity ("MAT01:-2") is a row like any other, and so is a
+  // negation ("MAT01:!(%A=a)").
+  bool ok = (c >= '0' && c <= '9') || c == '.' || c == '(' || c == '%' || c == '-' || c == '+' || c == '!';
   if (!ok) {
     size_t tonda = riga.find('(', q);
     ok = tonda != std::string_view::npos && IsFunzione(SenzaSpazi(riga.substr(q, tonda - q), true));
+  }
+  if (!ok && std::isalpha(static_cast<unsigned char>(c))) {
+    // A word: a function (one the program does not know is the
+    // statement's error, not a line of text), the constant PI, or a letter
+    // "a" to "z" standing for its number; each followed by what an
+    // expression may hold there, so that a line of text with a ":" is none.
+    size_t f = q;
+    while (f < riga.size() && std::isalnum(static_cast<unsigned char>(riga[f]))) ++f;
+    const std::string_view parola = riga.substr(q, f - q);
+    while (f < riga.size() && spazio(riga[f])) ++f;
+    const bool fine = f == riga.size() || IsOperatore(riga[f]) || riga[f] == ')' || riga[f] == '|';
+    const bool maiuscola = std::all_of(parola.begin(), parola.end(), [](char x) {
+      return (x >= 'A' && x <= 'Z') || (x >= '0' && x <= '9');
+    });
+    ok = (f < riga.size() && riga[f] == '(' && maiuscola) || (fine && (parola == "PI" || (parola.size() == 1 && c >= 'a' && c <= 'z')));
   }
   if (!ok) return false;
   std::string_view tr = Trim(riga);

@@ -487,3 +487,39 @@ TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
   EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
   EXPECT_EQ(v.Prezzo, "40.00");
 }
+
+// A statement "code : expression" is a row whatever its expression begins
+// with: a constant, a negation, a function. One that cannot be computed is
+// an error naming it, never a row dropped with every row after it.
+TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
+  const std::string comuni = "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n";
+  const struct {
+    const char* famiglia;
+    const char* descrizione;
+    const char* lettere;
+    const char* prezzo;
+    const char* errore;  // a part of the error's text
+  } casi[] = {
+      // 3 + 3.142 x 20 + 2 x 3.
+      {"PIFAM2$", "MAT01:1\r\nMO001:PI\r\nMAT01:2\r\n", "a", "71.84", nullptr},
+      {"PIFAM1$", "MO001:PI\r\nMAT01:1\r\n", "a", "65.84", nullptr},
+      // 2 x 20 + 1 x 3.
+      {"LOGI01$", "MO001:(%A=a)*1+(%A=b)*2\r\nMAT01:!(%A=a)\r\n", "b", "43.00", nullptr},
+      {"FOOFA2$", "MAT01:1\r\nMO001:FOO(2)\r\nMAT01:2\r\n", "a", nullptr, "MO001:FOO(2)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.famiglia);
+    DatabaseBC3 db = Elabora(comuni + "~C|" + c.famiglia + "|u|Familia|\r\n~P|" + c.famiglia + "|\\CLASE\\uno\\dos\\\r\n" +
+                             c.descrizione + "|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri(c.famiglia);
+    ASSERT_TRUE(in.SelezionaLettere(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.prezzo) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Prezzo, c.prezzo);
+    } else {
+      EXPECT_NE(v.Analisi.Errore.find(c.errore), std::string::npos) << v.Analisi.Errore << " / " << v.Prezzo;
+    }
+  }
+}

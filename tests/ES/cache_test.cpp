@@ -93,6 +93,7 @@ void StessoContenuto(const DatabaseBC3& a, const DatabaseBC3& b) {
   EXPECT_EQ(a.DecimaliPrezzo, b.DecimaliPrezzo);
   EXPECT_EQ(a.DecimaliRendimento, b.DecimaliRendimento);
   EXPECT_EQ(a.DecimaliImporto, b.DecimaliImporto);
+  EXPECT_EQ(a.Avvisi, b.Avvisi);
 }
 
 }  // namespace
@@ -301,4 +302,20 @@ TEST_F(CacheBC3, WritingTheCacheTellsItsShareAsItGoes) {
   EXPECT_TRUE(presente.back());
   EXPECT_FALSE(presente[presente.size() - 2]);
   EXPECT_TRUE(CaricaCache(FileCache(), ImprontaBC3{1, 2}).has_value());
+}
+
+// The warnings of a load come back with the database from the cache: a
+// second opening tells the user what the first one did.
+TEST_F(CacheBC3, TheLoadsWarningsComeBackFromTheCache) {
+  Scrivi(std::string(kDatabase) + "~C|MALO|u|Precio malo|doce\\7\\|\r\n~C||u|Sin codigo|3|\r\n");
+  CaricatoreBC3 c(Opzioni({1}));
+  DatabaseBC3 primo = c.Carica(bc3_);
+  ASSERT_EQ(primo.Avvisi.size(), 2u);
+  DatabaseBC3 secondo = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_EQ(secondo.Avvisi, primo.Avvisi);
+  // Another scope made the item table again: the record's warning stays,
+  // the price that is a number in that scope warns no more.
+  DatabaseBC3 terzo = CaricatoreBC3(Opzioni({2})).Carica(bc3_);
+  EXPECT_EQ(terzo.Avvisi, std::vector<std::string>{primo.Avvisi[0]});
 }

@@ -84,7 +84,8 @@ TEST(DatabaseBC3, ConceptsInCodeOrderWhateverTheySharePrefix) {
     ASSERT_NE(c, nullptr) << ordine[i];
     EXPECT_EQ(c->Codice, ordine[i]);
   }
-  EXPECT_EQ(db.CercaConcetto("ABCDEFGHA")->Riassunto, "Concepto ABCDEFGHA");
+  // The later line of the code gives its summary to the one concept.
+  EXPECT_EQ(db.CercaConcetto("ABCDEFGHA")->Riassunto, "Repetido");
   const Concetto* padre = db.CercaConcetto("ABCDEFGHIJKLMNOPQ2");
   ASSERT_NE(db.Decomposizione(*padre), nullptr);
   EXPECT_EQ(db.Decomposizione(*padre)->Chiave, "ABCDEFGHIJKLMNOPQ2");
@@ -127,8 +128,9 @@ TEST(DatabaseBC3, ItemTableKeepsGoingPastBadFields) {
                            "~C|A|u|Repetido|99|\r\n"
                            "~C|E\\SINONIMO|u|Con sin\xF3nimo|5|\r\n");
   ASSERT_EQ(db.Cds_EP.size(), 5u);
-  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 12);
-  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Precio malo");  // the first record of a code holds
+  // A later record of a code gives the fields it holds.
+  EXPECT_EQ(Voce(db, "A")->Prezzo[0], 99);
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Repetido");
   EXPECT_FALSE(Voce(db, "A")->Tipo.has_value());
   EXPECT_EQ(Voce(db, "B")->Data, "");
   EXPECT_EQ(Voce(db, "C")->Data, "01/01/2024");
@@ -187,7 +189,8 @@ TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
   EXPECT_EQ(db.AmbitiPrezzo.back().Nome, "L60000");
   EXPECT_EQ(db.AmbitiPrezzo.back().Indice, 60000);
   EXPECT_EQ(db.EtichetteAmbiti[1], "L2");
-  EXPECT_EQ(Voce(db, "X")->Prezzo, (std::array<double, 5>{1, 2, 0, 0, 0}));
+  // Scopes 3 to 5 lie past the concept's last price: they take it.
+  EXPECT_EQ(Voce(db, "X")->Prezzo, (std::array<double, 5>{1, 2, 2, 2, 2}));
 }
 
 TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
@@ -370,39 +373,63 @@ TEST(DatabaseBC3, CodePageDeclaredByTheFirstVRecordWhereverItStands) {
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
 }
 
-// A price that is no finite number is never shown as 0 or as an infinity:
-// the load stops naming the concept, as the analysis of the item would.
-TEST(DatabaseBC3, PricesThatAreNoFiniteNumberAreRefused) {
+// A price that is no finite number never stops the load nor shows as an
+// infinity: its concept is priced 0 and the load names it, once; every
+// other concept loads as the file gives it.
+TEST(DatabaseBC3, APriceThatIsNoNumberIsZeroWithAWarning) {
   struct Caso {
     const char* righe;
-    const char* messaggio;
+    const char* codice;
+    const char* avviso;
   } casi[] = {
-      {"~C|A|u|x|1E400|\r\n", "Il prezzo \"1E400\" del concetto \"A\" non \xE8 un numero."},
-      {"~C|B|u|x|-1e999\r\n|\r\n", "Il prezzo \"-1e999\" del concetto \"B\" non \xE8 un numero."},
-      {"~C|C|u|Precio malo|doce|010124|x|\r\n", "Il prezzo \"doce\" del concetto \"C\" non \xE8 un numero."},
-      {"~C|D|u|x|nan|\r\n", "Il prezzo \"nan\" del concetto \"D\" non \xE8 un numero."},
+      {"~C|A|u|x|1E400|\r\n", "A", "Il prezzo \"1E400\" del concetto \"A\" non \xE8 un numero: il concetto vale 0."},
+      {"~C|B|u|x|-1e999\r\n|\r\n", "B", "Il prezzo \"-1e999\" del concetto \"B\" non \xE8 un numero: il concetto vale 0."},
+      {"~C|C|u|Precio malo|doce|010124|x|\r\n", "C",
+       "Il prezzo \"doce\" del concetto \"C\" non \xE8 un numero: il concetto vale 0."},
+      {"~C|D|u|x|nan|\r\n", "D", "Il prezzo \"nan\" del concetto \"D\" non \xE8 un numero: il concetto vale 0."},
+      {"~C|E|u|x|1.234,5|\r\n", "E", "Il prezzo \"1.234,5\" del concetto \"E\" non \xE8 un numero: il concetto vale 0."},
+      // A "|" inside a summary ends it: the rest is read as the price.
+      {"~C|F|m|Resumen con | barra|4|\r\n", "F",
+       "Il prezzo \"barra\" del concetto \"F\" non \xE8 un numero: il concetto vale 0."},
   };
   for (const auto& c : casi) {
-    try {
-      Elabora(std::string(kV) + "~C|OK|u|x|3|\r\n" + c.righe);
-      ADD_FAILURE() << c.righe << " loaded";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), c.messaggio);
-    }
+    SCOPED_TRACE(c.righe);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|OK|u|x|3|\r\n" + c.righe + "~C|OK2|u|x|4,5|\r\n");
+    ASSERT_NE(Voce(db, c.codice), nullptr);
+    EXPECT_EQ(Voce(db, c.codice)->Prezzo[0], 0);
+    EXPECT_EQ(Voce(db, "OK")->Prezzo[0], 3);
+    EXPECT_EQ(Voce(db, "OK2")->Prezzo[0], 4.5);
+    EXPECT_EQ(db.Avvisi, std::vector<std::string>{c.avviso});
   }
-  // In a line of several scopes, the sub-field of a chosen scope.
-  try {
-    Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|1E400\\2.5\\|\r\n");
-    ADD_FAILURE() << "1E400 in a scope loaded";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il prezzo \"1E400\" del concetto \"A\" non \xE8 un numero.");
-  }
+  // In a line of several scopes, the sub-field of each chosen scope: one
+  // warning for the concept however many of its prices are wrong.
+  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|1E400\\abc\\|\r\n~C|B|u|x|1\\2|\r\n");
+  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(Voce(db, "B")->Prezzo, (std::array<double, 5>{1, 2, 0, 0, 0}));
+  EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il prezzo \"1E400\" del concetto \"A\" non \xE8 un numero: il concetto vale 0."});
   // The same price in a scope that is not chosen is not read.
-  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|2.5\\1E400\\|\r\n",
-                           [](const std::vector<std::string>&, const std::vector<int>&) {
-                             return std::optional<std::vector<int>>(std::vector<int>{1});
-                           });
+  db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\|ANSI|\r\n~C|A|u|x|2.5\\1E400\\|\r\n",
+               [](const std::vector<std::string>&, const std::vector<int>&) {
+                 return std::optional<std::vector<int>>(std::vector<int>{1});
+               });
   EXPECT_EQ(Voce(db, "A")->Prezzo[0], 2.5);
+  EXPECT_TRUE(db.Avvisi.empty());
+}
+
+// A concept with fewer prices than the "~V" record has scopes: the scopes
+// past its last price take that price; an empty price between two is 0.
+TEST(DatabaseBC3, ScopesPastTheLastPriceTakeIt) {
+  const std::string testo =
+      "~V|x|FIEBDC-3/2020|p|Cab\\S1\\S2\\S3\\|ANSI|\r\n"
+      "~C|A|u|x|1\\2\\|\r\n~C|B|u|x|7\\8|\r\n~C|C|u|x|5|\r\n~C|D|u|x|4\\\\6\\|\r\n";
+  DatabaseBC3 db = Elabora(testo);
+  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{1, 2, 2, 0, 0}));
+  EXPECT_EQ(Voce(db, "B")->Prezzo, (std::array<double, 5>{7, 8, 8, 0, 0}));
+  EXPECT_EQ(Voce(db, "C")->Prezzo, (std::array<double, 5>{5, 5, 5, 5, 5}));
+  EXPECT_EQ(Voce(db, "D")->Prezzo, (std::array<double, 5>{4, 0, 6, 0, 0}));
+  db = Elabora(testo, [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{3, 1}); });
+  EXPECT_EQ(Voce(db, "A")->Prezzo, (std::array<double, 5>{2, 1, 0, 0, 0}));
+  EXPECT_TRUE(db.Avvisi.empty());
 }
 
 // Whatever a file holds up to where it was cut, it loads.
@@ -419,4 +446,73 @@ TEST(DatabaseBC3, EveryPrefixOfADatabaseLoads) {
     DatabaseBC3 db = Elabora(testo.substr(0, n));
     for (const auto& k : db.Concetti) EXPECT_EQ(db.CercaConcetto(k.Codice), &k) << n;
   }
+}
+
+// Records are read in file order: a later "~C" of a code replaces the
+// fields it gives (an empty field gives nothing), a later "~D" of a concept
+// replaces its decomposition.
+TEST(DatabaseBC3, ALaterRecordOfACodeReplacesWhatItGives) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|DUP|m2|Primer resumen|10|010124|1|\r\n"
+                           "~C|DUP||Segundo resumen||\r\n"
+                           "~C|DUP2|m2|Resumen A|10|\r\n"
+                           "~C|P2|u|Dos D|0|\r\n"
+                           "~C|DUP2|kg|Resumen B|20|020224|\r\n"
+                           "~D|P2|DUP\\\\1\\|\r\n"
+                           "~D|P2|DUP2\\\\1\\|\r\n"
+                           "~C|FAMILI$|m|Familia uno|\r\n~C|FAMILI$|m3||\r\n");
+  ASSERT_NE(Voce(db, "DUP"), nullptr);
+  EXPECT_EQ(Voce(db, "DUP")->UnMisura(), "m2");
+  EXPECT_EQ(Voce(db, "DUP")->DesRidotta(), "Segundo resumen");
+  EXPECT_EQ(Voce(db, "DUP")->Prezzo[0], 10);
+  EXPECT_EQ(Voce(db, "DUP")->Data, "01/01/24");
+  EXPECT_EQ(Voce(db, "DUP2")->UnMisura(), "kg");
+  EXPECT_EQ(Voce(db, "DUP2")->DesRidotta(), "Resumen B");
+  EXPECT_EQ(Voce(db, "DUP2")->Prezzo[0], 20);
+  EXPECT_EQ(Voce(db, "DUP2")->Data, "02/02/24");
+  EXPECT_EQ(Voce(db, "FAMILI$")->UnMisura(), "m3");
+  EXPECT_EQ(Voce(db, "FAMILI$")->DesRidotta(), "Familia uno");
+  const RegistroD* d = db.Decomposizione(*Voce(db, "P2")->Origine);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Testo, "~D|P2|DUP2\\\\1\\|");
+  EXPECT_EQ(db.Cds_EP.size(), 4u);
+}
+
+// A "~C" record whose last field lacks its closing "|" keeps that field.
+TEST(DatabaseBC3, TheLastFieldOfAnUnclosedRecordIsKept) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|M3|u|Precio sin cierre|6\r\n"
+                           "~C|M4|u|Resumen sin cierre\r\n"
+                           "~C|M5|u|Resumen en dos\r\nlineas|7|010124\r\n"
+                           "~C|M6|u|Cerrado|8|\r\n");
+  ASSERT_NE(Voce(db, "M3"), nullptr);
+  EXPECT_EQ(Voce(db, "M3")->Prezzo[0], 6);
+  ASSERT_NE(Voce(db, "M4"), nullptr);
+  EXPECT_EQ(Voce(db, "M4")->DesRidotta(), "Resumen sin cierre");
+  ASSERT_NE(Voce(db, "M5"), nullptr);
+  EXPECT_EQ(Voce(db, "M5")->Prezzo[0], 7);
+  EXPECT_EQ(Voce(db, "M5")->Data, "01/01/24");
+  EXPECT_EQ(Voce(db, "M6")->Prezzo[0], 8);
+  EXPECT_TRUE(db.Avvisi.empty());
+}
+
+// Chapter codes end in "#" or "##"; a "#" inside a code joins an entity's
+// code to a concept's, and the concept is an item.
+TEST(DatabaseBC3, ACodeWithAHashInsideIsAnItem) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra|\r\n~C|C1#||Cap\xEDtulo|\r\n"
+                           "~C|A#B|u|Codigo entidad#concepto|4|\r\n~D|C1#|A#B\\1\\1\\|\r\n");
+  ASSERT_NE(Voce(db, "A#B"), nullptr);
+  EXPECT_EQ(Voce(db, "A#B")->Prezzo[0], 4);
+  EXPECT_EQ(Voce(db, "C1#"), nullptr);
+  EXPECT_EQ(Voce(db, "R##"), nullptr);
+  EXPECT_EQ(db.Cds_EP.size(), 1u);
+}
+
+// A "~C" record without a code makes no concept: when it holds anything,
+// the load names it; a bare one is passed over.
+TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
+  DatabaseBC3 db = Elabora(std::string(kV) + "~C||u|Sin codigo|3|\r\n~C|\r\n~C|||\r\n~C|A|u|x|2|\r\n");
+  EXPECT_EQ(db.Cds_EP.size(), 1u);
+  EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il record \"~C||u|Sin codigo|3|\" non ha codice: il concetto non si pu\xF2 mostrare."});
 }

@@ -369,3 +369,181 @@ TEST(FrammentiBC3, LineEndsOfLongTextsAndSummariesAreKept) {
   EXPECT_EQ(e.find("cementoM-5"), std::string::npos) << e;
   EXPECT_EQ(e.find("suministro:en"), std::string::npos) << e;
 }
+
+namespace {
+
+// The fragment a drag of the item `codice` hands over, with the price
+// scopes `ambiti` in the columns: an item with an analysis through its
+// panel, any other as a row of the grid.
+std::string Trascina(const std::string& dati, const std::string& codice, const std::vector<int>& ambiti = {1}) {
+  DatabaseBC3 db = ElaboraBC3(
+      dati, [&](const auto&, const auto&) { return std::optional<std::vector<int>>(ambiti); },
+      ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == codice) return v.Origine->IndiceD >= 0 ? f.FrammentoVoce(f.Pannello(v)) : f.FrammentoGriglia({&v});
+  ADD_FAILURE() << codice << " is no item";
+  return {};
+}
+
+// The prices an item of the fragment carries in the columns shown, "/"-joined.
+std::string PrezziDi(const std::string& fr, const std::string& codice, size_t colonne) {
+  const size_t t = fr.find("<Tariffa>" + codice + "</Tariffa>");
+  if (t == std::string::npos) return "(no item)";
+  std::string s;
+  for (size_t k = 1; k <= colonne; ++k) s += (k > 1 ? "/" : "") + TagIn(fr, "Prezzo" + std::to_string(k), t);
+  return s;
+}
+
+}  // namespace
+
+// A component whose price field is empty has no price: it is written at 0,
+// as its item's analysis priced it, whatever digits its code holds.
+TEST(FrammentiBC3, AComponentWithoutPriceIsWrittenAtZero) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|P1|u|Partida|0|\r\n"
+      "~C|E12345|u|Sin precio, codigo con cifras||\r\n~C|M4|u|Sin precio||\r\n~C|M2|u|Otro|2|\r\n"
+      "~D|P1|E12345\\\\1\\M4\\\\1\\M2\\\\1\\|\r\n";
+  const std::string fr = Trascina(dati, "P1");
+  EXPECT_EQ(PrezziDi(fr, "P1", 1), "2.00");
+  EXPECT_EQ(PrezziDi(fr, "E12345", 1), "0");
+  EXPECT_EQ(PrezziDi(fr, "M4", 1), "0");
+  EXPECT_EQ(PrezziDi(Trascina(dati, "E12345"), "E12345", 1), "0");
+}
+
+// A concept with fewer prices than the database has scopes: the scopes past
+// its last price take that price. Never a price text holding a "\".
+TEST(FrammentiBC3, ScopesPastAConceptsLastPriceTakeThatPrice) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\Tres\\|ANSI|\r\n"
+      "~C|P1|m2|Partida tres ambitos|0|\r\n~C|M1|kg|Material tres precios|10\\20\\30\\|\r\n"
+      "~C|M2|h|Mano obra un precio|5|\r\n~C|M3|u|Maquina dos precios|1\\2\\|\r\n"
+      "~C|S1|u|Simple dos precios|7\\8|\r\n~D|P1|M1\\\\1\\M2\\\\2\\M3\\\\3\\|\r\n";
+  const struct {
+    std::vector<int> ambiti;
+    const char* codice;
+    const char* trascinato;
+    const char* prezzi;
+  } casi[] = {
+      // P1 in scope 3: 30 + 5 x 2 + 2 x 3 = 46.
+      {{3, 1}, "P1", "P1", "46.00/23.00"},
+      {{3, 1}, "P1", "M3", "2/1"},
+      {{3}, "P1", "P1", "46.00"},
+      {{3}, "P1", "M3", "2"},
+      {{1, 2, 3}, "P1", "P1", "23.00/36.00/46.00"},
+      {{1, 2, 3}, "P1", "M3", "1/2/2"},
+      {{1, 2, 3}, "P1", "M2", "5/5/5"},
+      {{1, 2, 3}, "S1", "S1", "7/8/8"},
+      {{3}, "M3", "M3", "2"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.trascinato) + " in " + c.codice + ", scopes " + std::to_string(c.ambiti.size()));
+    EXPECT_EQ(PrezziDi(Trascina(dati, c.codice, c.ambiti), c.trascinato, c.ambiti.size()), c.prezzi);
+  }
+}
+
+// A percentage row with no row before it takes a share of nothing: its
+// quantity is 0, not a sum of no terms.
+TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
+  const std::string comune =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|M1|u|Material|100|\r\n~C|%CI|%|Costes indirectos|0|\r\n"
+      "~C|ZZ%A|%|Mascara sin filas|0|\r\n~C|P1|u|Partida|0|\r\n";
+  for (const std::string& d : {std::string("~D|P1|%CI\\\\0.1\\M1\\\\1\\|\r\n"), std::string("~D|P1|M1\\\\1\\ZZ%A\\\\0.1\\|\r\n")}) {
+    SCOPED_TRACE(d);
+    const std::string e = ElementoEvidenziato(Trascina(comune + d, "P1"));
+    EXPECT_EQ(TagIn(e, "Prezzo1"), "100.00");
+    EXPECT_EQ(e.find("()"), std::string::npos);
+    EXPECT_NE(e.find("<Qt>0</Qt>"), std::string::npos);
+  }
+}
+
+// Two "~C" of a code, two "~D" of an item: the later fields and the later
+// decomposition price the items.
+TEST(FrammentiBC3, ALaterRecordOfACodePricesTheItems) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|DUP|m2|Primer resumen|10|\r\n~C|DUP||Segundo resumen||\r\n"
+      "~C|DUP2|m2|Resumen A|10|\r\n~C|DUP2|kg|Resumen B|20|\r\n"
+      "~C|P1|u|Usa DUP|0|\r\n~D|P1|DUP\\\\1\\DUP2\\\\1\\|\r\n"
+      "~C|P2|u|Dos D|0|\r\n~D|P2|DUP\\\\1\\|\r\n~D|P2|DUP2\\\\1\\|\r\n";
+  const std::string p1 = Trascina(dati, "P1");
+  EXPECT_EQ(PrezziDi(p1, "P1", 1), "30.00");
+  EXPECT_EQ(PrezziDi(p1, "DUP2", 1), "20");
+  const std::string p2 = Trascina(dati, "P2");
+  EXPECT_EQ(PrezziDi(p2, "P2", 1), "20.00");
+  EXPECT_EQ(ComponentiRighe(p2), std::vector<std::string>{"DUP2"});
+}
+
+// "&" marks a percentage as "%" does (one that adds to the quantities of
+// the rows it covers): priced alike, over the rows before it that its
+// prefix names.
+TEST(FrammentiBC3, AccumulatingPercentagesArePercentages) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT|u|Material|100|\r\n~C|MO1|h|Oficial|50|\r\n"
+      "~C|&PER|%|Perdidas acumulable|0|\r\n~C|MA&P|%|Perdidas de material|0|\r\n"
+      "~C|P3|u|Partida|0|\r\n~D|P3|MAT\\\\1\\&PER\\\\0.05\\|\r\n"
+      "~C|P4|u|Partida|0|\r\n~D|P4|MAT\\\\1\\MO1\\\\1\\MA&P\\\\0.1\\|\r\n";
+  const struct {
+    const char* codice;
+    const char* prezzo;
+    const char* percentuale;
+    const char* tasso;
+    const char* qt;
+  } casi[] = {
+      {"P3", "105.00", "&amp;PER", "5", "($T1$)/100"},
+      // 10 % of the material alone: 100 + 50 + 10.
+      {"P4", "160.00", "MA&amp;P", "10", "($T1$)/100"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const std::string fr = Trascina(dati, c.codice);
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "Prezzo1"), c.prezzo);
+    EXPECT_EQ(PrezziDi(fr, c.percentuale, 1), c.tasso);
+    EXPECT_NE(e.find(std::string("<Qt>") + c.qt + "</Qt>"), std::string::npos) << e;
+  }
+}
+
+// The "~D" record's third field, where a file gives it, is read before the
+// second: four sub-fields a row, the fourth naming the percentage concepts
+// that apply to it. Such a percentage takes its share of the rows before it
+// that name it, whatever its code.
+TEST(FrammentiBC3, TheThirdFieldOfADecompositionIsRead) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|M1|u|Material|10|\r\n~C|M2|u|Material 2|20|\r\n"
+      "~C|%X|%|Porcentaje explicito|0|\r\n~C|CI|%|Costes indirectos|0|\r\n"
+      "~C|P3|u|Partida|0|\r\n~D|P3||M1\\1\\1\\%X;\\M2\\1\\1\\\\%X\\1\\0.1\\\\|\r\n"
+      "~C|P5|u|Partida|0|\r\n~D|P5||M1\\1\\1\\CI;\\M2\\1\\1\\ CI ; %X\\CI\\1\\0.05\\\\|\r\n"
+      "~C|P6|u|Partida|0|\r\n~D|P6|M1\\\\1\\|M1\\1\\2\\\\|\r\n";
+  const struct {
+    const char* codice;
+    const char* prezzo;
+    std::vector<std::string> righe;
+    const char* percentuale;
+    const char* tasso;
+    const char* qt;
+  } casi[] = {
+      // 10 + 20 + 10 % of M1 alone.
+      {"P3", "31.00", {"M1", "M2", "%X"}, "%X", "10", "($T1$)/100"},
+      // 10 + 20 + 5 % of both.
+      {"P5", "31.50", {"M1", "M2", "CI"}, "CI", "5", "($T1$+$T2$)/100"},
+      {"P6", "20.00", {"M1"}, nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const std::string fr = Trascina(dati, c.codice);
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "Prezzo1"), c.prezzo);
+    EXPECT_EQ(ComponentiRighe(fr), c.righe);
+    if (!c.percentuale) continue;
+    EXPECT_EQ(PrezziDi(fr, c.percentuale, 1), c.tasso);
+    EXPECT_NE(e.find(std::string("<Qt>") + c.qt + "</Qt>"), std::string::npos) << e;
+  }
+  // A decomposed component priced from its third field, inside another item.
+  const std::string fr = Trascina(dati + "~C|Q|u|Usa P3|0|\r\n~D|Q|P3\\\\2\\|\r\n", "Q");
+  EXPECT_EQ(TagIn(ElementoEvidenziato(fr), "Prezzo1"), "62.00");
+  const size_t p3 = fr.find("<Tariffa>P3</Tariffa>");
+  ASSERT_NE(p3, std::string::npos);
+  EXPECT_EQ(TagIn(fr, "Prezzo1", p3), "31.00");
+  EXPECT_NE(fr.find("<Qt>($T1$)/100</Qt>", p3), std::string::npos);
+}

@@ -69,8 +69,19 @@ TEST(PuliziaBC3, KeywordAndDecompositionLineTests) {
       {"MAT001:%A", false, true},
       {"MAT001:ABS(%A-2)", false, true},
       {"MAT001:round(%A,2)", false, true},
-      {"MAT001:FOO(1)", false, false},
+      // A function the program does not know: a row, whose quantity is
+      // then an error naming it.
+      {"MAT001:FOO(1)", false, true},
       {"MAT001:X", false, false},
+      {"MAT001:PI", false, true},
+      {"MAT001 : PI*2", false, true},
+      {"MAT001:PIE", false, false},
+      {"MAT001:!(%A=a)", false, true},
+      {"MAT001:b", false, true},
+      {"MAT001:b*2", false, true},
+      {"Nota: ver plano", false, false},
+      {"Nota: OK", false, false},
+      {"Nota: ver (plano)", false, false},
       {"%:10", false, true},
       {"% : 10", false, true},
       // Auxiliary means per unit, as the standard writes them.

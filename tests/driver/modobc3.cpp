@@ -114,6 +114,8 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
       return Errore(err, fuoriScala.empty() ? TestoMessaggio(msg::es::CaricamentoInterrotto) : fuoriScala);
     }
     if (db.Concetti.empty()) return Errore(err, TestoMessaggio(msg::es::NessunConcetto));
+    // What the load took otherwise than the file says, as the browser shows it.
+    for (const std::string& a : db.Avvisi) err << Cp1252ToUtf8(a) << "\r\n" << std::flush;
     InterpreteBC3 in(db);
     FrammentiBC3 f(db, in);
     std::string testo, formato;

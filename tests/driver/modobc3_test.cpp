@@ -152,6 +152,24 @@ TEST(ModoBC3, RefusalsPrintNothing) {
   }
 }
 
+// A price that is no number does not stop the load: the driver prints the
+// load's warning, in Spanish, and every concept drags, the faulty one at 0.
+TEST(ModoBC3, APriceThatIsNoNumberIsAWarningOfTheLoad) {
+  const std::string file = std::string(TARIVOX_BUILD_DIR) + "/modobc3-precio-" + std::to_string(getpid()) + ".bc3";
+  std::ofstream(file, std::ios::binary) << "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|M1|u|Precio malo|abc|\r\n"
+                                           "~C|M2|u|Otro|2|\r\n~C|P1|u|Partida|0|\r\n~D|P1|M1\\\\1\\M2\\\\1\\|\r\n";
+  const std::string avviso = "El precio \"abc\" del concepto \"M1\" no es un n\xC3\xBAmero: el concepto vale 0.\r\n";
+  for (const char* codice : {"M2", "M1", "P1"}) {
+    Uscita u = Esegui({"--bc3", file, "--frammento", codice});
+    EXPECT_EQ(u.codice, 0) << codice << ": " << u.err;
+    EXPECT_EQ(u.err, avviso + "formato: XMLQxe_EP\n") << codice;
+    EXPECT_NE(u.out.find(std::string("<Tariffa>") + codice + "</Tariffa>"), std::string::npos) << codice;
+  }
+  Uscita u = Esegui({"--bc3", file, "--frammento", "P1"});
+  EXPECT_NE(u.out.find("<Prezzo1>2.00</Prezzo1>"), std::string::npos) << u.out;
+  std::remove(file.c_str());
+}
+
 // For each real public database, through the driver: its first plain item,
 // its first decomposed item and the first chapter of each of the first three
 // levels build their fragments.

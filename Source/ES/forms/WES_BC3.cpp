@@ -681,6 +681,11 @@ void TWinES_BC3::FineCaricamento() {
   PrgB->hide();
   LblAttendereCarDati->hide();
   BtnApriBC3->show();
+  // What the load took otherwise than the file says, told once, listed as
+  // a conversion's warnings are.
+  if (!db_->Avvisi.empty())
+    MostraAvviso(TestoRiuscitaConAvvisi(db_->Avvisi, TestoMessaggio(msg::es::CaricatoConAvvisi)),
+                 Didascalia::Attenzione, mb::ICONWARNING);
   emit CaricamentoFinito();
 }
 

@@ -154,6 +154,27 @@ TEST_F(BrowserBC3, RealPublicDatabasesLoadAndShowTheirItems) {
 // The status bar's progress follows the whole load, from the file and then
 // from the cache: it only rises, moves through its range in small steps, and
 // is full only as the load ends.
+// A price that is no number: the database loads, and the browser says
+// once, after the load, which concept it priced 0 (again when it comes from
+// the cache).
+TEST_F(BrowserBC3, TheLoadsWarningsShowOnceAfterTheLoad) {
+  const std::string file = Scrivi("precio.bc3",
+                                  "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|M1|u|Precio malo|abc|\r\n"
+                                  "~C|M2|u|Otro|2|\r\n");
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    TWinES_BC3 w(nullptr);
+    w.show();
+    Carica(w, file);
+    ASSERT_TRUE(w.DatiCaricati);
+    EXPECT_EQ(w.GrdEP->model()->rowCount(), 2);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].testo,
+              "Il prezzo \"abc\" del concetto \"M1\" non \xE8 un numero: il concetto vale 0.\r\nLa banca dati \xE8 caricata.");
+    messaggi.clear();
+  }
+}
+
 TEST_F(BrowserBC3, TheProgressBarFollowsTheWholeLoad) {
   std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Obra|\r\n", d = "~D|R##|";
   for (int i = 0; i < 4000; ++i) {
