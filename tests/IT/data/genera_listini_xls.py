@@ -220,7 +220,15 @@ toscana_con_titolo("toscana_titolo.xls", [
     ("1.01.001.001", "Scavo", "m", 10, 11, ""),
     ("1.01.001.002", "Rinterro", "m", "12,50", 13, ""),
 ])
-toscana_con_titolo("toscana_gruppo_prezzo.xls", [
+def toscana_semplice(nome, righe):
+    # One sheet, the columns' heading on its first row.
+    wb = xlwt.Workbook(encoding="utf-8")
+    s = foglio(wb, "Foglio1", [("Codice", "Descrizione", "U.M.", "FIRENZE", "Pisa", "SIENA")] + righe)
+    attiva(wb, [s], 0)
+    salva(wb, nome)
+
+
+toscana_semplice("toscana_gruppo_prezzo.xls", [
     ("1.00.000.000", "SCAVI", ""),
     ("1.02.000.000", "VARIE", ""),
     ("1.02.001.000", "GRUPPO", ""),
