@@ -27,12 +27,40 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
   std::vector<std::string> c;
   TRecEP& rec = exp.RecEP;
   long riga = 0;
-  // An item whose line has neither unit nor price: its text may go on on
-  // the lines after it, the last of which gives unit and price.
+  // A heading's level by the number of dots of its code; false for a code
+  // deeper than the third level.
+  auto livello = [&](const std::string& codice, const std::string& testo) {
+    switch (ContaCarattere('.', codice)) {
+      case 0:
+        rec.IDSpCap = exp.AggiungiSuperCapitolo(codice, testo, "");
+        rec.IDCap = 0;
+        rec.IDSbCap = 0;
+        return true;
+      case 1:
+        rec.IDCap = exp.AggiungiCapitolo(codice, testo, "");
+        rec.IDSbCap = 0;
+        return true;
+      case 2:
+        rec.IDSbCap = exp.AggiungiSubCapitolo(codice, testo, "");
+        return true;
+      default:
+        return false;
+    }
+  };
+  // The item is written once the next line with a code comes: its text
+  // may go on on the code-less lines after it (the last of which gives
+  // unit and price when its own line has neither). An item at a heading's
+  // depth whose next code lies under it (a heading with a price of its
+  // own) is that heading's level too.
   bool inSospeso = false;
-  auto scriviSospesa = [&] {
-    if (inSospeso) ScriviVoce(exp, ctx);
+  bool completa = false;  // the pending item has its unit or price
+  std::string testoLivello;
+  auto scriviSospesa = [&](const std::string& prossimo) {
+    if (!inSospeso) return;
     inSospeso = false;
+    const std::string codice = TrimTesto(rec.Tariffa);
+    if (ContaCarattere('.', codice) <= 2 && prossimo.rfind(codice + ".", 0) == 0) livello(codice, testoLivello);
+    ScriviVoce(exp, ctx);
   };
 
   while (!file.AtEnd()) {
@@ -57,17 +85,19 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     if (c.size() == 4 && !Vuoto(c[3]) && NumeroItaliano(TrimTesto(c[3])) && !NumeroItaliano(TrimTesto(c[2])))
       c.insert(c.begin() + 2, std::string());
     c.resize(5);
-    if (Vuoto(c[0]) && inSospeso && (!Vuoto(c[1]) || !Vuoto(c[2]))) {
+    // A code-less line with a text goes on with the pending item; one with
+    // a price of its own after an item that has one is no part of it.
+    if (Vuoto(c[0]) && inSospeso && (!Vuoto(c[1]) || !Vuoto(c[2])) && !(completa && !Vuoto(c[4]))) {
       for (int i : {1, 2})
         if (!Vuoto(c[i])) rec.DesEstesa += " " + TrimTesto(c[i]);
-      if (!Vuoto(c[3])) rec.UnMisura = c[3];
+      if (!Vuoto(c[3]) && (!completa || Vuoto(rec.UnMisura))) rec.UnMisura = c[3];
       if (!Vuoto(c[4])) {
         rec.Prezzo1 = PrezzoItaliano(TrimTesto(c[4]), TrimTesto(rec.Tariffa), dove, ctx);
-        scriviSospesa();
+        completa = true;
       }
       continue;
     }
-    scriviSospesa();
+    scriviSospesa(TrimTesto(c[0]));
     if (Vuoto(c[0])) {
       // Without a code a line is no item; one that holds a price is named.
       if (!Vuoto(c[4]))
@@ -77,27 +107,12 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     }
 
     if (Vuoto(c[2]) && Vuoto(c[3]) && Vuoto(c[4])) {
-      // A heading: its level is the number of dots of its code.
-      switch (ContaCarattere('.', c[0])) {
-        case 0:
-          rec.IDSpCap = exp.AggiungiSuperCapitolo(c[0], c[1], "");
-          rec.IDCap = 0;
-          rec.IDSbCap = 0;
-          break;
-        case 1:
-          rec.IDCap = exp.AggiungiCapitolo(c[0], c[1], "");
-          rec.IDSbCap = 0;
-          break;
-        case 2:
-          rec.IDSbCap = exp.AggiungiSubCapitolo(c[0], c[1], "");
-          break;
-        default:
-          // Deeper headings are not levels of the document: named, their
-          // code would be lost in silence.
-          ctx.Avviso("L'intestazione \"" + TrimTesto(c[0]) + "\" \xE8 pi\xF9 profonda del terzo livello: non \xE8 "
-                     "scritta. (" + TestoLuogo(dove) + ")");
-          break;
-      }
+      // A heading: its level is the number of dots of its code. Deeper
+      // headings are not levels of the document: named, their code would
+      // be lost in silence.
+      if (!livello(c[0], c[1]))
+        ctx.Avviso("L'intestazione \"" + TrimTesto(c[0]) + "\" \xE8 pi\xF9 profonda del terzo livello: non \xE8 "
+                   "scritta. (" + TestoLuogo(dove) + ")");
       continue;
     }
 
@@ -107,12 +122,11 @@ void LeggiPrezzarioBioArchitetturaProvFirenze(const OpzioniBioArchitetturaProvFi
     rec.DesEstesa = Vuoto(c[2]) ? c[1] : Vuoto(c[1]) ? c[2] : c[1] + " - " + c[2];
     rec.UnMisura = c[3];
     rec.Prezzo1 = PrezzoItaliano(TrimTesto(c[4]), TrimTesto(c[0]), dove, ctx);
-    if (Vuoto(c[3]) && Vuoto(c[4]))
-      inSospeso = true;
-    else
-      ScriviVoce(exp, ctx);
+    testoLivello = c[1];
+    completa = !Vuoto(c[3]) || !Vuoto(c[4]);
+    inSospeso = true;
   }
-  scriviSospesa();
+  scriviSospesa("");
 
   ChiudiLettura(exp, ctx, "Prezzario Opere Edili Bioarchitettura Firenze");
 }

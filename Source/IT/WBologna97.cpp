@@ -111,7 +111,13 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
       continue;
     }
     const std::string pezzo = Colonne(riga, 22, 91);
-    if (record.empty() || codice != record.back().codice) {
+    const std::string unitaRiga = TrimTesto(Colonne(riga, 92, 97));
+    // The list repeats the code on the lines that go on with a text; a line
+    // with a unit of its own after a record that has its unit and price
+    // already is a second record of the same code, not a continuation.
+    const bool altroRecord = !record.empty() && codice == record.back().codice && !unitaRiga.empty() &&
+                             !TrimTesto(record.back().unita).empty() && record.back().prezzo != 0;
+    if (record.empty() || codice != record.back().codice || altroRecord) {
       record.push_back(Record{codice, pezzo, "", 0, kVoce});
     } else {
       record.back().descrizione += " " + pezzo;
@@ -119,7 +125,7 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
     Record& r = record.back();
     // The first unit of a record stays; the last line that holds a price
     // sets its price (a line of text alone does not take it away).
-    if (TrimTesto(r.unita).empty()) r.unita = TrimTesto(Colonne(riga, 92, 97));
+    if (TrimTesto(r.unita).empty()) r.unita = unitaRiga;
     const std::string prezzo = TrimTesto(Colonne(riga, 98, std::string::npos));
     if (!prezzo.empty()) r.prezzo = PrezzoItaliano(prezzo, codice, dove, ctx);
     r.tipo = lettera == 'A' ? kTitolo : lettera == 'B' ? kSezione : kVoce;

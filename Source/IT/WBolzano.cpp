@@ -77,7 +77,8 @@ class LettoreBolzano {
         } else if (!codice.empty()) {
           ctx_.Avviso("L'intestazione \"" + codice + "\" non ha la lunghezza di un codice del prezzario e non \xE8 "
                       "stata scritta (" + TestoLuogo(Luogo{sorgente_, "", righeLette_, ""}) + ")");
-        }
+        }      } else if ((tag == "@;" || tag == "@U" || tag == "@P") && !ultimoCodice_.empty()) {
+        RigheFuoriRecord();
       }
       // The line that closed a record is processed next; otherwise a new one.
       // A record that read no line of its own (a record line cut short) never
@@ -103,6 +104,32 @@ class LettoreBolzano {
     return o_.OrdineLingue == 1 ? italiano + kSep + tedesco : tedesco + kSep + italiano;
   }
 
+  // Lines of a record's kind ("@;", "@U", "@P") after a record has closed
+  // (a second block of texts, a second unit and price) belong to no record
+  // the list knows: named with the code they follow, up to the next record.
+  void RigheFuoriRecord() {
+    const long inizio = righeLette_;
+    std::string testo = TrimTesto(riga_);
+    while (Prossima()) {
+      const std::string tag = Tag(riga_);
+      if (tag == "@#" || tag == "@$" || tag == "@@") {
+        tenuta_ = true;
+        break;
+      }
+      if (!Vuoto(riga_)) testo += " " + TrimTesto(riga_);
+    }
+    ctx_.Avviso("Le righe \"" + ConvertiDaOem(testo) + "\" dopo la voce \"" + ultimoCodice_ +
+                "\" non appartengono a nessun record e non sono state scritte (" +
+                TestoLuogo(Luogo{sorgente_, "", inizio, ""}) + ")");
+  }
+
+  // A line that opens with "@" (after blanks) is a record line; "@" inside a
+  // text is part of it.
+  static bool RigaRecord(const std::string& riga) {
+    const size_t i = riga.find_first_not_of(" \t");
+    return i != std::string::npos && riga[i] == '@';
+  }
+
   // --- records of texts in columns -----------------------------------------
 
   struct Testi {
@@ -122,9 +149,9 @@ class LettoreBolzano {
     return c;
   }
 
-  // Lines appended to a column up to a line holding "@" (which stays in riga_).
+  // Lines appended to a column up to a record line (which stays in riga_).
   void Colonna(std::string& testo) {
-    while (Prossima() && !Contiene(riga_, "@")) testo = TrimTesto(testo + " " + riga_);
+    while (Prossima() && !RigaRecord(riga_)) testo = TrimTesto(testo + " " + riga_);
   }
 
   Testi LeggiTestiRecord() {
@@ -196,6 +223,7 @@ class LettoreBolzano {
               const std::string& unita, double prezzo, bool intestazione = false) {
     TRecEP& rec = exp_.RecEP;
     exp_.AzzeraRecord(0);
+    ultimoCodice_ = codice;
     rec.Tariffa = codice;
     rec.DesRidotta = ConvertiDaOem(ridotta);
     rec.DesEstesa = ConvertiDaOem(estesa);
@@ -400,6 +428,7 @@ class LettoreBolzano {
   bool fine_ = false;
   bool tenuta_ = false;  // riga_ is to be processed again
   std::int32_t idSpCap_ = 0, idCap_ = 0, idSbCap_ = 0;
+  std::string ultimoCodice_;  // of the last record written
   std::string codiceSubCapitolo_, codiceGruppo_, gruppoPrima_, gruppoSeconda_, gruppoRidotta_;
 };
 

@@ -1,6 +1,8 @@
 #include "IT/WCCIAABergamo95.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "IT/numeroitaliano.h"
@@ -304,7 +306,17 @@ class LettoreBergamo {
       // codes: codes that differ in the source stay different.
       if (auto [it, nuovo] = tariffe_.emplace(rec_.Tariffa, grezzo); !nuovo && it->second != grezzo)
         rec_.Tariffa = codice;
-      const double min = Importo(minimo, rec_.Tariffa, rigaPrezzo, "prezzo minimo");
+      // Bergamo writes one price, the maximum: a minimum that is no number
+      // beside a maximum that is one is not written, and its warning says so
+      // (the common one would say the item is written at 0).
+      const std::optional<double> maxLetto = NumeroItaliano(massimo);
+      const bool minSoloNominato = o_.Citta == "bergamo" && !minimo.empty() && !NumeroItaliano(minimo) &&
+                                   maxLetto && std::isfinite(*maxLetto) && *maxLetto != 0;
+      if (minSoloNominato)
+        ctx_.Avviso("Il prezzo minimo \"" + minimo + "\" della voce \"" + rec_.Tariffa +
+                    "\" non \xE8 un numero e non \xE8 scritto: la voce ha il prezzo massimo " + massimo + ". (" +
+                    TestoLuogo(Luogo{filePrezzi_, "", rigaPrezzo, "prezzo minimo"}) + ")");
+      const double min = minSoloNominato ? 0 : Importo(minimo, rec_.Tariffa, rigaPrezzo, "prezzo minimo");
       double max = Importo(massimo, rec_.Tariffa, rigaPrezzo, "prezzo massimo");
       // A price that is no number is written at 0, as its warning says: the
       // other price of the record stands in only for one left empty or 0.

@@ -212,9 +212,15 @@ class LettoreComo {
   void PrezzoA() {
     if (!Prossima()) return;
     pronta_ = true;
-    // A line of one field that goes on in lower case is the next line of
-    // the item's text.
-    while (campi_.size() == 1 && !Vuoto(F(0)) && TrimTesto(F(0))[0] >= 'a' && TrimTesto(F(0))[0] <= 'z') {
+    // A line of one field that goes on in lower case, or that holds a
+    // number alone, is the next line of the item's text (a group line has
+    // its text in a field after its number).
+    auto Seguito = [this] {
+      if (campi_.size() != 1 || Vuoto(F(0))) return false;
+      const std::string t = TrimTesto(F(0));
+      return (t[0] >= 'a' && t[0] <= 'z') || NumeroItaliano(t).has_value();
+    };
+    while (Seguito()) {
       std::string s = TrimTesto(F(0));
       RiparaTestoComo(s);
       rec_.DesEstesa += " " + s;
@@ -324,6 +330,12 @@ class LettoreComo {
       std::string unita = F(2), prezzo = F(4);
       Percentuale(testo, unita, prezzo, "( Percentuale ");
       rec_.Tariffa = NormalizzaCodiceComo(codiceCapitolo_ + "." + F(0));
+      // A numbered row with a price of its own heads the sub-items that
+      // follow it, as a group heading does: they take its number and text.
+      codiceGruppo_ = TrimTesto(F(0));
+      testoGruppo_ = TrimTesto(F(1));
+      codiceSottogruppo_.clear();
+      testoSottogruppo_.clear();
       ArticoloSemplice(testo, unita, prezzo);
     } else if (n >= 3 && n <= 7 && Vuoto(F(0)) && !Etichetta(F(1)).empty()) {
       // A sub-item one field short of the common shape (no currency column)

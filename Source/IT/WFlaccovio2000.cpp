@@ -96,8 +96,10 @@ void LeggiPrezzarioFlaccovio2000(const OpzioniFlaccovio2000&, const std::string&
     // one without them is named (a file of another shape yields no item).
     // A title or a note before the list ("PREZZARIO FLACCOVIO 2000") is
     // one field of words: no record.
-    // After an item, such a line goes on with the item's text.
-    if (campi.size() == 1 && TrimTesto(campi[0]).find(' ') != std::string::npos) {
+    // After an item, such a line goes on with the item's text, and so does
+    // a line holding a number alone ("150"): a code line has its fields.
+    if (campi.size() == 1 && (TrimTesto(campi[0]).find(' ') != std::string::npos ||
+                              (inSospeso && NumeroItaliano(TrimTesto(campi[0]))))) {
       if (inSospeso) rec.DesEstesa += " " + TrimTesto(campi[0]);
       continue;
     }

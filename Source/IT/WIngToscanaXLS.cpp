@@ -196,6 +196,26 @@ void LeggiPrezzarioIngToscanaXLS(const OpzioniIngToscanaXLS& opzioni, const std:
     if (livello && haPrezzi(r))
       ctx.Avviso("La riga del livello \"" + codice + "\" ha un prezzo: \xE8 letta come livello e il prezzo non \xE8 "
                  "scritto. (" + TestoLuogo(Luogo{sorgente, foglio.Name(), r, ""}) + ")");
+    // A level's code on a row with a unit of its own: the level is opened
+    // and the row is an item too, so that the items below it sit under it
+    // (they once went to the level before).
+    const bool livelloConDati = !livello && parti[3] == "000";
+    if (livelloConDati && parti[1] == "00" && parti[2] == "000") {
+      rec.IDSpCap = exp.AggiungiSuperCapitolo(codice, TestoBreve(testo), testo);
+      rec.IDCap = 0;
+      rec.IDSbCap = 0;
+      codiceGruppo.clear();
+      testoGruppo.clear();
+    } else if (livelloConDati && parti[2] == "000") {
+      rec.IDCap = exp.AggiungiCapitolo(codice, TestoBreve(testo), testo);
+      rec.IDSbCap = 0;
+      codiceGruppo.clear();
+      testoGruppo.clear();
+    } else if (livelloConDati && parti[1] != "00") {
+      rec.IDSbCap = exp.AggiungiSubCapitolo(codice, TestoBreve(testo), testo);
+      codiceGruppo.clear();
+      testoGruppo.clear();
+    }
     if (livello && parti[1] == "00" && parti[2] == "000") {
       rec.IDSpCap = exp.AggiungiSuperCapitolo(codice, TestoBreve(testo), testo);
       rec.IDCap = 0;

@@ -166,7 +166,7 @@ class LettoreMolise {
   // line yet: written without a price, its text whole.
   void ScriviSenzaPrezzo() {
     if (scritto_) return;
-    ChiudiTesto(false, false);
+    ChiudiTesto(true, false);
     Scrivi();
   }
 
@@ -198,6 +198,12 @@ class LettoreMolise {
     const std::string codiceBase = rec_.Tariffa;
     std::string testoBase;
     if (!RigaPrezzo(corrente)) {
+      // A record that ends here without a price line may still have its
+      // unit on its last line, where the price line would follow.
+      if ((corrente.empty() || RigaCodice(corrente)) && righe_.size() > 1 && SembraUnita(righe_.back())) {
+        rec_.UnMisura = righe_.back();
+        righe_.pop_back();
+      }
       for (const std::string& r : righe_) Accoda(testoBase, r);
       rec_.DesEstesa = testoBase;
       righe_.clear();

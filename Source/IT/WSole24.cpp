@@ -1,8 +1,11 @@
 #include "IT/WSole24.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "IT/numeroitaliano.h"
 #include "Platform/messagesink.h"
@@ -127,8 +130,17 @@ class LettoreSole24 {
       r.quantita = Punto(t.AsText("QUANTITA"), ';', ',');
       r.dove = Luogo{t.File(), t.Name(), t.RecNo(), "QUANTITA"};
       // The rows of one work follow each other from its first one on.
-      composizione_[Chiave(T("CODCAPCOMP"), T("CODSOTTCAP"), T("CODARTCOMP"), T("CODTIPOCOM"))].push_back(
-          std::move(r));
+      const std::string opera = Chiave(T("CODCAPCOMP"), T("CODSOTTCAP"), T("CODARTCOMP"), T("CODTIPOCOM"));
+      auto& righe = composizione_[opera];
+      if (righe.empty()) {
+        Articolo a;
+        a.capi = T("CODCAPCOMP");
+        a.sott = T("CODSOTTCAP");
+        a.arti = T("CODARTCOMP");
+        a.tipoCodice = T("CODTIPOCOM");
+        opereComposte_.emplace_back(opera, a, Luogo{t.File(), t.Name(), t.RecNo(), ""});
+      }
+      righe.push_back(std::move(r));
     }
   }
 
@@ -202,6 +214,15 @@ class LettoreSole24 {
       Numera(CodiceVoce(a));
       prec = &a;
     }
+    // Composition rows of a work that is not among the works have no item
+    // to go under: named with the work's code and their first row.
+    std::unordered_set<std::string> scritte;
+    for (const Articolo& a : v) scritte.insert(ChiaveDi(a));
+    for (const auto& [chiave, opera, dove] : opereComposte_)
+      if (!scritte.count(chiave))
+        note_.push_back("Le righe di composizione dell'opera " + CodiceVoce(opera) +
+                        " non trovano l'opera tra le opere finite e non sono state scritte (" + TestoLuogo(dove) +
+                        ")");
     prec = nullptr;
     for (const Articolo& a : v) {
       if (!prec || a.capi != prec->capi) Intestazione(Codice3(a.capi), a.capitolo, true);
@@ -242,7 +263,12 @@ class LettoreSole24 {
       an.IDEP = n != numeri_.end() ? n->second : 0;
       an.Descrizione = ConvertiDaOem(e->second.tipo);
       an.Qt = Quantita(opera, r);
-      an.Prezzo = e->second.prezzo;
+      // The element's price as its field holds it; one that is no number is
+      // the element's own value (0, named where the element is written).
+      const std::string prezzo = TrimTesto(e->second.prezzo);
+      an.Prezzo = prezzo.empty() || NumeroItaliano(prezzo) ? e->second.prezzo
+                  : std::isfinite(e->second.valore) ? RealToText(e->second.valore)
+                                                    : "0";
     } else {
       an.Descrizione = "Elemento non trovato";
       an.Qt = "0";
@@ -259,6 +285,8 @@ class LettoreSole24 {
   std::string colonnaPrezzo_;
   std::unordered_map<std::string, Articolo> elementi_;  // components first, then works
   std::unordered_map<std::string, std::vector<Riga>> composizione_;
+  // The works the composition names, in the order of their first row.
+  std::vector<std::tuple<std::string, Articolo, Luogo>> opereComposte_;
   std::unordered_map<std::string, std::int32_t> numeri_;  // item code -> first item number
   std::int32_t numerati_ = 0;
   std::int32_t contatore_ = 0;

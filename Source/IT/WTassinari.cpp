@@ -1,5 +1,6 @@
 #include "IT/WTassinari.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "IT/numeroitaliano.h"
@@ -36,6 +37,20 @@ const std::string& Campo(const std::vector<std::string>& c, size_t n) {
   return n < c.size() ? c[n] : vuoto;
 }
 
+// A first field that is a text, not a code: no digit in it, or words in
+// lower case ("riga due", "tubo da 20 mm" go on with the line before; a
+// code may hold a stray blank, "12 .3/01.07").
+bool TestoNonCodice(const std::string& campo) {
+  const std::string t = TrimTesto(campo);
+  if (t.empty()) return false;
+  const bool minuscole = std::any_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return t.find_first_of("0123456789") == std::string::npos || (minuscole && t.find(' ') != std::string::npos);
+}
+
+bool SenzaPrezzi(const TRecEP& r) {
+  return r.Prezzo1 == 0 && r.Prezzo2 == 0 && r.Prezzo3 == 0 && r.Prezzo4 == 0 && r.Prezzo5 == 0;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> TabSostituzioniTassinari() {
@@ -49,6 +64,16 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
   TRecEP& rec = exp.RecEP;
   std::int32_t idSpCap = 0, idCap = 0;
   std::vector<std::string> campi;
+  // An item is written once the next line has shown whether it goes on
+  // with the item's text (a description over several lines, its unit and
+  // prices on the last one).
+  std::optional<TRecEP> inSospeso;
+  auto Scrivi = [&] {
+    if (!inSospeso) return;
+    rec = *inSospeso;
+    inSospeso.reset();
+    ScriviVoce(exp, ctx);
+  };
   for (const std::string& path : files) {
     TextFileReader f(path);
     ctx.ImpostaMassimo(ContaRighe(path));
@@ -64,11 +89,23 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       if (vuota) continue;
       bool senzaPrezzi = true;
       for (size_t i = 3; i < 8; ++i) senzaPrezzi = senzaPrezzi && TrimTesto(Campo(campi, i)).empty();
+      const bool testoInCodice = TestoNonCodice(campi[0]);
+      // A line that goes on with the item before: a text where the code
+      // stands, or no code after an item that has neither unit nor price
+      // yet, this line giving them.
+      const bool seguito =
+          inSospeso && (testoInCodice ? senzaPrezzi || SenzaPrezzi(*inSospeso)
+                                      : TrimTesto(campi[0]).empty() && inSospeso->UnMisura.empty() &&
+                                            SenzaPrezzi(*inSospeso) &&
+                                            (!senzaPrezzi || !Unita(Campo(campi, 2)).empty()));
       // Every line starts afresh: a line with fewer prices has 0 for the
       // missing ones, never the line before's.
+      if (!seguito) Scrivi();
       exp.AzzeraRecord(0);
-      rec.Tariffa = SenzaSpazi(campi[0]);
-      const std::string testo = form ? form->PulisciTesto(campi[1]) : campi[1];
+      rec.Tariffa = testoInCodice ? "" : SenzaSpazi(campi[0]);
+      const std::string testo = TrimTesto((testoInCodice ? TrimTesto(campi[0]) + " " : std::string()) +
+                                          (form ? form->PulisciTesto(campi[1]) : campi[1]));
+      if (seguito) rec.Tariffa = inSospeso->Tariffa;
       rec.DesEstesa = testo;
       rec.DesRidotta = testo;
       rec.IDSpCap = idSpCap;
@@ -94,6 +131,23 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
           ctx.Avviso("Il testo \"" + TrimTesto(campi[i]) + "\" dopo il quinto prezzo della voce \"" + voce +
                      "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{path, "", riga, ""}) + ")");
 
+      if (seguito) {
+        TRecEP& v = *inSospeso;
+        if (!TrimTesto(testo).empty()) {
+          v.DesEstesa = TrimTesto(v.DesEstesa + " " + testo);
+          v.DesRidotta = TrimTesto(v.DesRidotta + " " + testo);
+        }
+        if (v.UnMisura.empty()) v.UnMisura = rec.UnMisura;
+        if (SenzaPrezzi(v)) {
+          v.Prezzo1 = rec.Prezzo1;
+          v.Prezzo2 = rec.Prezzo2;
+          v.Prezzo3 = rec.Prezzo3;
+          v.Prezzo4 = rec.Prezzo4;
+          v.Prezzo5 = rec.Prezzo5;
+        }
+        ctx.Avanza();
+        continue;
+      }
       if (livello == "00.00") {
         idSpCap = exp.AggiungiSuperCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
         idCap = 0;
@@ -103,10 +157,11 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
         ctx.Avanza();
       } else {
         if (rec.Tariffa.empty()) rec.Tariffa = "No_Tariffa";
-        ScriviVoce(exp, ctx);
+        inSospeso = rec;
       }
     }
   }
+  Scrivi();
   ChiudiLettura(exp, ctx, "Prezzario Bollettino architetti TOSCANA - Ed. TASSINARI");
 }
 

@@ -67,7 +67,8 @@ Tipo Classifica(const Campi& c) {
   if (punti > 1 && !Vuoto(c[1]) && !Vuoto(c[3]) && Vuoti(c, {0, 2, 5, 6, 7})) return Tipo::Articolo;
   const bool prezzato = !Vuoti(c, {5, 6, 7});
   if (Vuoti(c, {0, 1}) && !Vuoto(c[2]) && !Vuoto(c[3]) && prezzato) return Tipo::SubVoce;
-  if (Vuoto(c[0]) && !Vuoto(c[1]) && punti > 1 && Vuoto(c[2]) && !Vuoto(c[3]) && prezzato) return Tipo::Voce;
+  // A priced row with a code is an item also when its text is empty.
+  if (Vuoto(c[0]) && !Vuoto(c[1]) && punti > 1 && Vuoto(c[2]) && prezzato) return Tipo::Voce;
   return Tipo::Niente;
 }
 

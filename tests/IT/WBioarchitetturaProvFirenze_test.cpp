@@ -64,6 +64,15 @@ TEST(BioArchitetturaProvFirenze, PrezziERigheFuoriForma) {
        {"VoceEP 2 Tariffa=\"01.A.1.30\" DesEstesa=\"cinque righe - riga uno riga due riga tre riga quattro\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"01.A.1.31\" DesEstesa=\"dopo - a\" UnMisura=\"m\" Prezzo1=2"},
        {}},
+      // Code-less text lines after a complete item go on with its text (they
+      // were once dropped); a code-less line with a price of its own is not
+      // taken into it. ("m" in the second text's column is text.)
+      {"testo dopo una voce completa",
+       {"01.A.1.51\tprima\tseconda\tm\t1,00", "\t\tcontinua seconda\t\t", "\t\tm\t\t",
+        "01.A.1.52\tdopo\ta\tm\t2,00", "\tAltro\tb\tm\t3,00"},
+       {"VoceEP 2 Tariffa=\"01.A.1.51\" DesEstesa=\"prima - seconda continua seconda m\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.A.1.52\" DesEstesa=\"dopo - a\" UnMisura=\"m\" Prezzo1=2"},
+       {"La riga \"Altro\" ha il prezzo \"3,00\" ma nessun codice: non \xE8 scritta. (File: %F, Riga: 5)"}},
       {"primo testo vuoto: il secondo senza separatore", {"01.A.1.41\t\tsolo seconda\tm\t6,00"},
        {"VoceEP 2 Tariffa=\"01.A.1.41\" DesEstesa=\"solo seconda\" UnMisura=\"m\" Prezzo1=6"}, {}},
       {"n.d.", {"01.01\tScavo\ta\tm\tn.d."}, {"VoceEP 2 Tariffa=\"01.01\" DesEstesa=\"Scavo - a\" UnMisura=\"m\""},
@@ -87,6 +96,30 @@ TEST(BioArchitetturaProvFirenze, PrezziERigheFuoriForma) {
     EXPECT_EQ(test::Traccia(Leggi, file, "VoceEP", &avvisi), c.voci);
     EXPECT_EQ(avvisi, test::ConIlFile(c.avvisi, file));
   }
+}
+
+// A heading with a unit and a price of its own whose next code lies under
+// it is its level and an item: its items sit under it, not under the level
+// before (once they did). A priced code at a heading's depth with nothing
+// under it stays an item alone.
+TEST(BioArchitetturaProvFirenze, IntestazioneConPrezzo) {
+  const Righe righe = {"01\tSCAVI\t\t\t", "01.A\tScavi a mano\t\t\t", "01.A.1\tIn terreno\t\t\t",
+                       "01.A.2\tIn terreno con prezzo\t\tm\t9,00", "01.A.2.70\tfiglio\t\tm\t1,00",
+                       "01.B\tsolo voce\t\tm\t2,00"};
+  const Righe attese = {
+      "SuperCapitolo 1 Codice=\"01\" DesSintetica=\"SCAVI\" DesEstesa=\"\"",
+      "Capitolo 1 Codice=\"01.A\" DesSintetica=\"Scavi a mano\" DesEstesa=\"\"",
+      "SubCapitolo 1 Codice=\"01.A.1\" DesSintetica=\"In terreno\" DesEstesa=\"\"",
+      "SubCapitolo 2 Codice=\"01.A.2\" DesSintetica=\"In terreno con prezzo\" DesEstesa=\"\"",
+      "VoceEP 2 Tariffa=\"01.A.2\" DesEstesa=\"In terreno con prezzo\" UnMisura=\"m\" Prezzo1=9 IDSpCap=1 IDCap=1 "
+      "IDSbCap=2",
+      "VoceEP 3 Tariffa=\"01.A.2.70\" DesEstesa=\"figlio\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1 IDSbCap=2",
+      "VoceEP 4 Tariffa=\"01.B\" DesEstesa=\"solo voce\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1 IDSbCap=2",
+  };
+  Righe traccia;
+  for (const std::string& r : test::Traccia(Leggi, test::FileTemporaneo("firenze.txt", righe)))
+    if (r.rfind("VoceEP", 0) == 0 || r.find("Capitolo ") != std::string::npos) traccia.push_back(r);
+  EXPECT_EQ(traccia, attese);
 }
 
 // CR LF, LF, CR alone and a UTF-8 byte-order mark give the same document.

@@ -180,6 +180,13 @@ TEST(Bologna97, RigheEPrezzi) {
        {Riga('C', "01.001.013", "prima riga con prezzo", "m", "5.00"), Riga('C', "01.001.013", "seconda riga")},
        {"VoceEP 2 Tariffa=\"01.001.013\" DesEstesa=\"Prima riga con prezzo seconda riga.\" UnMisura=\"m\" Prezzo1=5"},
        ""},
+      // A line of the same code with its own unit after a record that has
+      // unit and price is a second record (it once replaced the first price).
+      {"due record con lo stesso codice",
+       {Riga('C', "01.001.011", "primo", "m", "3,00"), Riga('C', "01.001.011", "secondo", "kg", "4,00")},
+       {"VoceEP 2 Tariffa=\"01.001.011\" DesEstesa=\"Primo.\" UnMisura=\"m\" Prezzo1=3",
+        "VoceEP 3 Tariffa=\"01.001.011\" DesEstesa=\"Secondo.\" UnMisura=\"kg\" Prezzo1=4"},
+       ""},
       // A section with a unit and a price of its own keeps them on its item
       // (its price was once nowhere), also one that opens no chapter.
       {"sezione con unita' e prezzo", {voce, Riga('B', "01.002", "capitolo con prezzo", "m", "7,00")},

@@ -236,6 +236,49 @@ TEST(Bolzano, VoceSenzaPrezzoENumeriOltre99) {
   EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
 }
 
+// "@" inside a text is text: only a line that opens with "@" ends a block
+// of texts (a text holding "@P" once took the record's text, unit and
+// price away). Lines of a record after it has closed (a second "@;" block,
+// a second unit and price) are named with the code they follow.
+TEST(Bolzano, ChiocciolaNelTestoERigheFuoriRecord) {
+  const Righe testa = {"@@01.01.01", "C", "@;", "D"};
+  const struct {
+    const char* nome;
+    Righe righe;
+    std::string voce;  // the item 01.01.01.01
+    std::string avviso;  // the start of the one warning, "|", its place; empty for none
+  } casi[] = {
+      {"@P nel testo", {"@#01/L", "De", "@;", "uno con @P5 nel testo", "@Um;m", "@P1.234,56"},
+       "VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"De\" DesEstesa=\"uno con @P5 nel testo\\xA7De\" "
+       "UnMisura=\"m\\xA7m\" Prezzo1=1234.56 IDSbCap=1",
+       ""},
+      {"due blocchi \"@;\"", {"@#01/L", "De", "@;", "undici", "@Um;m", "@;", "dodici", "@Um;m", "@PL. 1.500"},
+       "VoceEP 3 Tariffa=\"01.01.01.01\" DesRidotta=\"De\" DesEstesa=\"undici\\xA7De\" UnMisura=\"m\\xA7m\" "
+       "IDSbCap=1",
+       "Le righe \"@; dodici @Um;m @PL. 1.500\" dopo la voce \"01.01.01.01\"|Riga: 10)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe righe = testa;
+    righe.insert(righe.end(), c.righe.begin(), c.righe.end());
+    righe.insert(righe.end(), {"@#02/L", "z", "@;", "w", "@Um;m", "@P2"});
+    Righe avvisi;
+    const Righe voci = test::Traccia(Con(1, 2), test::FileTemporaneo("b.fxt", righe), "VoceEP", &avvisi);
+    ASSERT_EQ(voci.size(), 3u) << ::testing::PrintToString(voci);
+    EXPECT_EQ(voci[1], c.voce);
+    EXPECT_EQ(voci[2], "VoceEP 4 Tariffa=\"01.01.01.02\" DesRidotta=\"z\" DesEstesa=\"w\\xA7z\" "
+                       "UnMisura=\"m\\xA7m\" Prezzo1=2 IDSbCap=1");
+    if (c.avviso.empty()) {
+      EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+      continue;
+    }
+    ASSERT_EQ(avvisi.size(), 1u) << ::testing::PrintToString(avvisi);
+    const size_t sbarra = c.avviso.find('|');
+    EXPECT_EQ(avvisi[0].rfind(c.avviso.substr(0, sbarra), 0), 0u) << avvisi[0];
+    EXPECT_NE(avvisi[0].find(c.avviso.substr(sbarra + 1)), std::string::npos) << avvisi[0];
+  }
+}
+
 // CR LF, LF, CR alone: the same document. (The list is in the DOS code
 // page: a UTF-8 byte-order mark would say otherwise of its bytes.)
 TEST(Bolzano, FineRiga) {

@@ -253,6 +253,18 @@ TEST(CCIAABergamo95, PrezzoNonNumeroAZeroSenzaLAltroPrezzo) {
   }
 }
 
+// Bergamo writes the maximum alone: a minimum that is no number beside it is
+// not written, and the warning says the price the item has (it once said 0
+// beside an item at the maximum).
+TEST(CCIAABergamo95, MinimoNonNumeroAccantoAlMassimo) {
+  std::string c = Cartella({{"voci.dat", {"'A1','V','Scavo'"}}, {"prez.dat", {"'A1','m',,,'n.d.','1'"}}});
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Lettore("bergamo"), c, "VoceEP", &avvisi),
+            Righe{"VoceEP 2 Tariffa=\"A1\" DesRidotta=\"senza_ridotta\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=1"});
+  EXPECT_EQ(avvisi, (Righe{"Il prezzo minimo \"n.d.\" della voce \"A1\" non \xE8 un numero e non \xE8 scritto: la voce "
+                           "ha il prezzo massimo 1. (File: " + c + "prez.dat, Riga: 1, Campo: prezzo minimo)"}));
+}
+
 // The titles of the super-chapters come in the DOS code page: repaired
 // first, then upper-cased.
 TEST(CCIAABergamo95, TitoliDeiSuperCapitoliRiparatiPrimaDelMaiuscolo) {

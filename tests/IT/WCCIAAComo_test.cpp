@@ -117,6 +117,24 @@ TEST(CCIAAComo, RigheDelleTabelleEDeiTitoli) {
         "VoceEP 2 Tariffa=\"B.01.002.006a.01)\" DesEstesa=\"Pavimenti in legno - parquet\" UnMisura=\"m2\" Prezzo1=40 IDCap=1",
         "VoceEP 3 Tariffa=\"B.01.002.0009.01)\" DesEstesa=\"Rivestimenti in legno - piastrelle\" UnMisura=\"m2\" "
         "Prezzo1=20 IDCap=1"}},
+      // A line holding a number alone after a sub-item goes on with its text
+      // (it once dropped itself and the lines after it).
+      {"numero solo nel testo di una sottovoce",
+       {"B.1.2", "Scavi", "1" + T + "Gruppo" + T + T, T + "1) sub" + T + "m" + T + "\x80" + T + "1,00" + T, "seconda",
+        "150", "quarta", T + "2) dopo" + T + "m" + T + "\x80" + T + "2,00" + T},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Scavi\" DesEstesa=\"Scavi\"",
+        "VoceEP 2 Tariffa=\"B.01.002.0001.01)\" DesEstesa=\"Gruppo  - sub seconda 150 quarta\" UnMisura=\"m\" "
+        "Prezzo1=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0001.02)\" DesEstesa=\"Gruppo  - dopo\" UnMisura=\"m\" Prezzo1=2 IDCap=1"}},
+      // A group row with a price of its own is an item and heads its
+      // sub-items (they once took the code "...0000.01)" and no text).
+      {"gruppo con prezzo e sottovoci",
+       {"B.1.2", "Scavi", "1" + T + "Gruppo con prezzo" + T + "cad" + T + "\x80" + T + "7,00" + T,
+        T + "1) figlio" + T + "m" + T + "\x80" + T + "1,00" + T},
+       {"Capitolo 1 Codice=\"B.1.2\" DesSintetica=\"Scavi\" DesEstesa=\"Scavi\"",
+        "VoceEP 2 Tariffa=\"B.01.002.0001\" DesEstesa=\"Gruppo con prezzo\" UnMisura=\"cad\" Prezzo1=7 IDCap=1",
+        "VoceEP 3 Tariffa=\"B.01.002.0001.01)\" DesEstesa=\"Gruppo con prezzo  - figlio\" UnMisura=\"m\" "
+        "Prezzo1=1 IDCap=1"}},
       {"due intervalli di prezzo e riparazione dei testi",
        {"B.1.2", "Noli", "7" + T + "Nolo gru" + T + T,
         T + "fino a 10 m" + T + "da" + T + "\x80" + T + "100,00" + T, T + T + "a" + T + "\x80" + T + "150,00" + T,

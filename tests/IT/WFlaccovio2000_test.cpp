@@ -108,6 +108,13 @@ TEST(Flaccovio2000, PrezziRigheCorteEAvvisi) {
        {"VoceEP 2 Tariffa=\"F06\" DesEstesa=\" su due righe seguito del testo e altro\" UnMisura=\"m\" Prezzo1=3",
         "VoceEP 3 Tariffa=\"F07\" DesEstesa=\" voce\" UnMisura=\"m\" Prezzo1=4"},
        {}},
+      // A line holding a number alone goes on with the text too (it was once
+      // taken for a code line, and the line after it lost).
+      {"numero solo nel testo", {"F11\triga uno\tm\t5,00\t\t", "riga due", "150", "riga quattro",
+                                 "F12\tvoce\tm\t4,00"},
+       {"VoceEP 2 Tariffa=\"F11\" DesEstesa=\" riga uno riga due 150 riga quattro\" UnMisura=\"m\" Prezzo1=5",
+        "VoceEP 3 Tariffa=\"F12\" DesEstesa=\" voce\" UnMisura=\"m\" Prezzo1=4"},
+       {}},
       {"intestazione con un prezzo", {"\tScavi\tm3\t5,00", "F01\tScavi a mano\tm3\t7,00"},
        {"VoceEP 2 Tariffa=\"F01\" DesEstesa=\"Scavi  a mano\" UnMisura=\"m3\" Prezzo1=7"},
        {"La riga senza codice \"Scavi\" ha il prezzo \"5,00\": \xE8 letta come intestazione e il prezzo non \xE8 "

@@ -122,6 +122,28 @@ TEST(IngToscanaXLS, TitoloSopraLIntestazione) {
   EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
 }
 
+// A row with a level's code and a unit and prices of its own is the level
+// and an item: the items below it sit under it (they once went under the
+// level before).
+TEST(IngToscanaXLS, LivelloConPrezzo) {
+  Righe traccia;
+  for (const std::string& r : test::Traccia(Con({"FIRENZE", "Pisa"}), test::Dato("toscana_gruppo_prezzo.xls")))
+    if (r.find("Capitolo ") != std::string::npos || r.find("Tariffa=\"1.02.003") != std::string::npos)
+      traccia.push_back(r.substr(0, r.find(" DesSintetica")));
+  EXPECT_EQ(traccia, (Righe{
+                         "SuperCapitolo 1 Codice=\"1.00.000.000\"",
+                         "Capitolo 1 Codice=\"1.02.000.000\"",
+                         "SubCapitolo 1 Codice=\"1.02.001.000\"",
+                         "SubCapitolo 2 Codice=\"1.02.002.000\"",
+                         "SubCapitolo 3 Codice=\"1.02.003.000\"",
+                         "VoceEP 6 Tariffa=\"1.02.003.000\" DesEstesa=\"GRUPPO CON PREZZO\" UnMisura=\"m\" Prezzo1=5 "
+                         "Prezzo2=6 IDSpCap=1 IDCap=1 IDSbCap=3",
+                         "VoceEP 7 Tariffa=\"1.02.003.001\" DesEstesa=\"figlio\" UnMisura=\"m\" Prezzo1=7 Prezzo2=8 "
+                         "IDSpCap=1 IDCap=1 IDSbCap=3",
+                         "SubCapitolo 4 Codice=\"1.02.004.000\"",
+                     }));
+}
+
 TEST(IngToscanaXLS, RigheDiContinuazione) {
   const std::string file = test::Dato("toscana_continuazione.xls");
   Righe avvisi;

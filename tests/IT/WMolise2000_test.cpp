@@ -161,6 +161,14 @@ TEST(Molise2000, TestiUnitaEVociSenzaPrezzo) {
        {"012.0010", "Senza prezzo", "012.0011", "Ultima senza prezzo", ""},
        {"VoceEP 2 Tariffa=\"012.0010\" DesEstesa=\"Senza prezzo\"",
         "VoceEP 3 Tariffa=\"012.0011\" DesEstesa=\"Ultima senza prezzo\""}},
+      // The unit line with no price line after it is still the unit (it was
+      // once joined to the text).
+      {"riga dell'unita' senza riga del prezzo",
+       {"014.0003", "Sottovoci", "A) prima", "m", "\x80 3,00", "B) seconda senza prezzo", "m", "", "014.0005",
+        "Ultima senza prezzo", "", "m"},
+       {"VoceEP 2 Tariffa=\"014.0003.A\" DesEstesa=\"Sottovoci prima\" UnMisura=\"m\" Prezzo1=3",
+        "VoceEP 3 Tariffa=\"014.0003.B\" DesEstesa=\"Sottovoci seconda senza prezzo\" UnMisura=\"m\"",
+        "VoceEP 4 Tariffa=\"014.0005\" DesEstesa=\"Ultima senza prezzo\" UnMisura=\"m\""}},
       {"due righe di prezzo per una voce: due voci",
        {"012.0012", "Scavo", "m3 \x80 10,00", "m3 \x80 11,00"},
        {"VoceEP 2 Tariffa=\"012.0012\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=10",

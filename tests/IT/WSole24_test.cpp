@@ -149,6 +149,31 @@ TEST(Sole24, CampoNumericoIlleggibile) {
   }
 }
 
+// Composition rows over elements that are not what they should be: the row
+// of an element whose price is no number gives the element's own 0 (it once
+// gave the stars as written), and the rows of a work that is not among the
+// works are named with the work's code and their row (once dropped without
+// a word).
+TEST(Sole24, RigheDiComposizioneFuoriPosto) {
+  Uscita u;
+  ContestoConversione ctx;
+  test::SinkRegistrato sink;
+  const std::string composizione = test::Dato("sole24_compopf_casi.dbf");
+  ASSERT_EQ(Esegui(test::Dato("sole24_compon_illeggibile.dbf") + ";" + test::Dato("sole24_opfinite.dbf") + ";" +
+                       composizione,
+                   u, ctx),
+            EsitoConversione::Riuscita);
+  const std::string qxe = LeggiFile(u.Cartella() + "sole24.qxe");
+  EXPECT_NE(qxe.find("|Malta||2|1.5|00000\r\n"), std::string::npos) << qxe;
+  EXPECT_NE(qxe.find("|troppo||1|0|00000\r\n"), std::string::npos) << qxe;
+  EXPECT_EQ(qxe.find("********"), std::string::npos) << qxe;
+  const std::string avviso = "Le righe di composizione dell'opera 005.001.009.A non trovano l'opera tra le opere "
+                             "finite e non sono state scritte (File: " + composizione +
+                             ", Tabella: sole24_compopf_casi.dbf, Riga: 3)";
+  EXPECT_EQ(std::count(ctx.Avvisi().begin(), ctx.Avvisi().end(), avviso), 1)
+      << ::testing::PrintToString(ctx.Avvisi());
+}
+
 TEST(Sole24, Codice3) {
   EXPECT_EQ(Codice3("7"), "007");
   EXPECT_EQ(Codice3("12"), "012");

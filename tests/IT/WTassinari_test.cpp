@@ -90,6 +90,14 @@ TEST(Tassinari, PrezziERigheFuoriForma) {
        {"VoceEP 2 Tariffa=\"No_Tariffa\" DesRidotta=\"MURATURE\" DesEstesa=\"MURATURE\" Prezzo2=12"}, ""},
       {"codice senza testo, unita' e primo prezzo", {"1/01.01\t\t\t\t7"},
        {"VoceEP 2 Tariffa=\"1/01.01\" Prezzo2=7"}, ""},
+      // A description over three lines, the unit and price on the last: one
+      // item (the second line was once an item coded with its text).
+      {"descrizione su tre righe", {"1/01.02\triga uno\t\t", "riga due\t\t", "\triga tre\t\xDB/m\t3,00",
+                                    "1/01.03\tTubo\tm\t1"},
+       {"VoceEP 2 Tariffa=\"1/01.02\" DesRidotta=\"riga uno riga due riga tre\" DesEstesa=\"riga uno riga due riga "
+        "tre\" UnMisura=\"m\" Prezzo1=3",
+        "VoceEP 3 Tariffa=\"1/01.03\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1"},
+       ""},
       {"titolo senza TAB", {"BOLLETTINO TASSINARI", "1/01.01\tTubo\tm\t1"},
        {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1"}, ""},
       {"prezzo di un super capitolo", {"1/00.00\tOPERE\t\t5", "1/01.01\tTubo\tm\t1"},

@@ -126,14 +126,16 @@ TEST(VeneziaMestre, Prezzi) {
   }
 }
 
-// A row one field off is an item with what it has; a row that holds a code
-// or a price but no rule takes is named; a title passes over quietly.
+// A row one field off is an item with what it has, and so is a priced row
+// with an empty text (once not written); a row that holds a code or a price
+// but no rule takes is named; a title passes over quietly.
 TEST(VeneziaMestre, RigheFuoriForma) {
   const Esito e = LeggiFile({"PREZZARIO VENEZIA MESTRE 2008", "\tA.1.1\t\tScavo\t\tm3\t1,00\t2,00\t",
                              "\tA.1.2\t\tRinterro\t\tm3\t3,00", "\tA.1.3\tx\tsenza prezzo\t\t\t\t",
-                             "varie\t5,00"});
+                             "varie\t5,00", "\tA.1.4\t\t\t\tm\t5,00\t6,00"});
   EXPECT_EQ(e.voci, (Righe{"VoceEP 2 Tariffa=\"0A.01.001\" DesEstesa=\"Scavo\" UnMisura=\"m3\" Prezzo1=1 Prezzo2=2",
-                           "VoceEP 3 Tariffa=\"0A.01.002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=3"}));
+                           "VoceEP 3 Tariffa=\"0A.01.002\" DesEstesa=\"Rinterro\" UnMisura=\"m3\" Prezzo1=3",
+                           "VoceEP 4 Tariffa=\"0A.01.004\" UnMisura=\"m\" Prezzo1=5 Prezzo2=6"}));
   ASSERT_EQ(e.avvisi.size(), 2u);
   EXPECT_NE(e.avvisi[0].find("\"A.1.3 x senza prezzo\""), std::string::npos) << e.avvisi[0];
   EXPECT_NE(e.avvisi[0].find("Riga: 4"), std::string::npos) << e.avvisi[0];

@@ -220,3 +220,24 @@ toscana_con_titolo("toscana_titolo.xls", [
     ("1.01.001.001", "Scavo", "m", 10, 11, ""),
     ("1.01.001.002", "Rinterro", "m", "12,50", 13, ""),
 ])
+def toscana_semplice(nome, righe):
+    # One sheet, the columns' heading on its first row.
+    wb = xlwt.Workbook(encoding="utf-8")
+    s = foglio(wb, "Foglio1", [("Codice", "Descrizione", "U.M.", "FIRENZE", "Pisa", "SIENA")] + righe)
+    attiva(wb, [s], 0)
+    salva(wb, nome)
+
+
+toscana_semplice("toscana_gruppo_prezzo.xls", [
+    ("1.00.000.000", "SCAVI", ""),
+    ("1.02.000.000", "VARIE", ""),
+    ("1.02.001.000", "GRUPPO", ""),
+    ("1.02.001.001", "primo", "m", 1, 2, ""),
+    ("1.02.001.001", "stesso codice", "kg", 3, 4, ""),
+    ("1.02.001.002", "Tubo 1/2\" \"x\" ; \u00e0 \u00b0 \u20ac", "m", "-2,50", "0", ""),
+    ("1.02.001.003", "solo codice senza prezzo", "", "", "", ""),
+    ("1.02.002.000", "GRUPPO VUOTO", ""),
+    ("1.02.003.000", "GRUPPO CON PREZZO", "m", 5, 6, ""),                # a level's code with a unit and prices:
+    ("1.02.003.001", "figlio", "m", 7, 8, ""),                          # the level and an item; its item under it
+    ("1.02.004.000", "ULTIMO GRUPPO", ""),
+])

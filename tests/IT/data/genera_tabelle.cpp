@@ -567,6 +567,17 @@ void TabelleSole24(const std::string& dir) {
                 {"1", "MATERIALI", "1", "Leganti", "4", "A", "Sabbia", "troppo", "m3", "1", "********", "1"},
                 {"2", "NOLI", "1", "Autocarri", "1", "B", "Autocarro", "20 t", "ora", "70", "NaN", "75"},
             });
+  // A composition over those components: an element whose price is no
+  // number, and a work that is not among the works.
+  ScriviDbf(dir + "/sole24_compopf_casi.dbf",
+            {{"CODCAPCOMP", 'C', 3}, {"CODSOTTCAP", 'C', 3}, {"CODARTCOMP", 'C', 3}, {"CODTIPOCOM", 'C', 3},
+             {"CODCAPELEM", 'C', 3}, {"CODSOTTC_1", 'C', 3}, {"CODARTELEM", 'C', 3}, {"CODTIPOELE", 'C', 3},
+             {"QUANTITA", 'C', 8}},
+            {
+                {"5", "1", "1", "A", "1", "1", "1", "A", "2"},
+                {"5", "1", "1", "A", "1", "1", "4", "A", "1"},  // the stars
+                {"5", "1", "9", "A", "1", "1", "1", "A", "1"},  // no such work
+            });
 }
 
 }  // namespace
