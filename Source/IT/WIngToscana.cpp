@@ -188,8 +188,7 @@ class LettoreIngToscana {
       // A line that continues the record's text without a unit or prices of
       // its own leaves the record's unit and prices as they are.
       const bool continua = codice.empty();
-      if (!testo3.empty() && testo3[0] == '"' && !(continua && testo3.size() == 1)) unita_ = testo3.substr(1);
-
+      if (!continua) prezziLetti_ = false;
       const std::string prezzi = posPrezzi < riga.size() ? riga.substr(posPrezzi) : "";
       std::string testi[5];
       bool qualcuno = false;
@@ -197,9 +196,20 @@ class LettoreIngToscana {
         testi[k] = TrimTesto(EstraiCampoRiga(colonne_[k], prezzi, ";"));
         qualcuno = qualcuno || !testi[k].empty();
       }
+      const std::string voce = stato_ == 2 ? codiceGruppo_ : rec_.Tariffa;
+      // A line without a code that brings prices of its own after the record
+      // already has some cannot be told apart from another item: its text
+      // joins the record, its prices are named and the record keeps its own.
+      if (continua && qualcuno && prezziLetti_) {
+        ctx_.Avviso("La riga senza codice dopo la voce \"" + TrimTesto(voce) +
+                    "\" ha prezzi propri: il testo \xE8 unito a quello della voce, i prezzi non sono scritti. (" +
+                    TestoLuogo(Luogo{path, "", numero, ""}) + ")");
+        continue;
+      }
+      if (!testo3.empty() && testo3[0] == '"' && !(continua && testo3.size() == 1)) unita_ = testo3.substr(1);
       if (continua && !qualcuno) continue;
+      prezziLetti_ = prezziLetti_ || qualcuno;
       double* campi[] = {&rec_.Prezzo1, &rec_.Prezzo2, &rec_.Prezzo3, &rec_.Prezzo4, &rec_.Prezzo5};
-      const std::string voce = stato_ == 2 ? TrimTesto(SenzaVirgolette(codice)) : rec_.Tariffa;
       for (size_t k = 0; k < 5; ++k)
         *campi[k] = PrezzoItaliano(testi[k], voce, Luogo{path, "", numero, "prezzo " + std::to_string(colonne_[k])}, ctx_);
       primoPrezzo_ = RealToText(rec_.Prezzo1);
@@ -264,6 +274,7 @@ class LettoreIngToscana {
   TRecEP& rec_;
   std::string testo_, unita_, primoPrezzo_, testoGruppo_, codiceGruppo_;
   Luogo prezzoGruppo_;  // where the pending group heading has a price
+  bool prezziLetti_ = false;  // a line of the record in progress had prices
   int stato_ = 0;  // 0 nothing pending, 1 heading, 2 group heading, 3 item
   int idSuperCapitolo_ = 0, idCapitolo_ = 0;
 };

@@ -126,10 +126,10 @@ class Lettore : public LettorePaviaHtml {
       }
       return false;
     }
-    // A group whose first three cells filled a row of their own, followed
-    // by a row that opens with a code: the group had no price cell, and
-    // the code begins the next one.
-    if (n_ == 3 && primaDellaRiga && rigaGruppo_ + 1 == rigaTabella_ && gruppoDaPrimaCella_ && CodiceConCifre(t))
+    // A group whose first cells (its code alone, or up to its unit) filled
+    // a row of their own, followed by a row that opens with a code: the
+    // group had no more cells, and the code begins the next one.
+    if (n_ >= 1 && n_ <= 3 && primaDellaRiga && rigaGruppo_ + 1 == rigaTabella_ && gruppoDaPrimaCella_ && CodiceConCifre(t))
       ChiudiGruppo();
     switch (++n_) {
       case 1:
@@ -250,10 +250,11 @@ class Lettore : public LettorePaviaHtml {
       SubCapitolo(codice, titolo, lungo);
       return;
     }
-    // Below the levels a row needs a code and a description. A heading's
-    // price column told the currency (its unit was made "0" for it); a
-    // child's own text is cleaned once more behind its parents'.
-    if (codice.empty() || descrizione.empty()) {
+    // Below the levels a row needs a code; one without a description is
+    // written with what it has. A heading's price column told the currency
+    // (its unit was made "0" for it); a child's own text is cleaned once
+    // more behind its parents'.
+    if (codice.empty() || (descrizione.empty() && TrimTesto(codice).empty())) {
       // A note row has no price; one with a price but no code is named.
       if (TrimTesto(codice).empty() && std::any_of(prezzo.begin(), prezzo.end(), [](char c) { return c >= '0' && c <= '9'; }))
         Avviso("La riga \"" + TrimTesto(d1) + "\" con il prezzo \"" + TrimTesto(prezzo) +

@@ -116,10 +116,12 @@ class Lettore : public LettorePaviaHtml {
   // aligned right; a row without aligned cells has them third and fourth.
   void LeggiCelle(const std::string& riga) {
     const std::vector<CellaHtml> celle = Celle(riga);
-    if (celle.size() < 2) return;
+    if (celle.empty()) return;
     std::string codice = TrimTesto(Sostituito(FinoAlTag(celle[0].contenuto), "&nbsp;", " "));
     if (codice.empty()) codice = TrimTesto(Sostituito(SenzaTag(celle[0].contenuto), "&nbsp;", " "));
-    std::string descrizione = Sostituito(SenzaTag(celle[1].contenuto), "&nbsp;", " ");
+    // A row holding its code alone (or with an empty description) is still
+    // a record: it is read with what it has.
+    std::string descrizione = celle.size() < 2 ? "" : Sostituito(SenzaTag(celle[1].contenuto), "&nbsp;", " ");
     SostituisciTutto("\r", " ", descrizione);
     SostituisciTutto("\n", " ", descrizione);
     descrizione = TrimTesto(Sostituito(descrizione, "   ", " "));
@@ -138,7 +140,7 @@ class Lettore : public LettorePaviaHtml {
     std::string unita, prezzo;
     if (cellaUnita) unita = Sostituito(TrimTesto(SenzaTag(cellaUnita->contenuto)), "&nbsp;", " ");
     if (cellaPrezzo) prezzo = Sostituito(TrimTesto(SenzaTag(cellaPrezzo->contenuto)), "&nbsp;", "0");
-    if (!codice.empty() && !descrizione.empty())
+    if (!codice.empty())
       ElaboraRiga(TrimTesto(TestoCella(codice)), TrimTesto(TestoCella(descrizione)), TrimTesto(TestoCella(unita)),
                   TrimTesto(TestoCella(prezzo)));
     else if (codice.empty() && std::any_of(prezzo.begin(), prezzo.end(), [](char c) { return c >= '1' && c <= '9'; }))

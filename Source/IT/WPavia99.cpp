@@ -238,16 +238,12 @@ class Lettore {
         RegolaPercentuale(testo, unita, prezzo);
         testo = Senza(testo, "\"");
         Scrivi(f[0], testo, unita, SenzaTrattino(prezzo), false);
-        codiceArticolo.clear();
-        testoArticolo.clear();
-        // Articles priced themselves that still carry sub-items of their own.
-        if (f[0] == "F2.03.0003") {
-          codiceArticolo = f[0];
-          testoArticolo = testo;
-        } else if (f[0] == "B1.03.0002" || f[0] == "C3.01.0002" || f[0] == "C3.01.0003") {
-          codiceArticolo = f[0];
-          testoArticolo = "-";
-        }
+        // Sub-items that follow an article priced itself are still its own:
+        // they take its code (without it they would all get codes that say
+        // nothing of their article and clash across the list) and its text.
+        codiceArticolo = f[0];
+        testoArticolo = testo;
+        if (f[0] == "B1.03.0002" || f[0] == "C3.01.0002" || f[0] == "C3.01.0003") testoArticolo = "-";
         segnoGruppo.clear();
         testoGruppo.clear();
         continue;

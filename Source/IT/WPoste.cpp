@@ -120,15 +120,20 @@ class Lettore {
         continue;
       }
       bool contaAnticipata = eraAnticipata;
-      if (riga.size() < 3) contaAnticipata = CellaSuPiuRighe(riga) || contaAnticipata;
+      if (riga.size() < 3) {
+        ScriviCapoversoSolo();
+        contaAnticipata = CellaSuPiuRighe(riga) || contaAnticipata;
+      }
       const std::string codice = TrimTesto(Cella(riga, codice_));
       const size_t l = codice.size();
       const bool capoverso = (riga.size() == 4 && Cella(riga, 2).empty() && Cella(riga, 3).empty()) ||
                              riga.size() == 2;
       if (l >= 1 && l <= 9 && capoverso && l >= 4 && l <= 7 &&
           (contaAnticipata || Cella(riga, unita_).empty())) {
+        ScriviCapoversoSolo();
         codiceCapoverso_ = Cella(riga, codice_);
         testoCapoverso_ = TrimTesto(TogliVirgolette(Cella(riga, testo_)));
+        capoversoInSospeso_ = true;
       } else if (l >= 4 && (l <= 9 || ConPrezzo(riga))) {
         // A row with a price is an item, whatever its code.
         if (codice.find('.') == std::string::npos && !ConPrezzo(riga))
@@ -139,12 +144,14 @@ class Lettore {
         // A level with a price of its own: a priced parent is an item.
         anticipata = Voce(riga);
       } else if (l == 1) {
+        ScriviCapoversoSolo();
         const std::string t = TrimTesto(Cella(riga, testo_));
         idSpCap_ = exp_.AggiungiSuperCapitolo(codice, t, t);
         idCap_ = 0;
         testoCapoverso_.clear();
         ctx_.Avanza();
       } else if (l == 2 || l == 3) {
+        ScriviCapoversoSolo();
         const std::string t = TrimTesto(Cella(riga, testo_));
         idCap_ = exp_.AggiungiCapitolo(codice, t, t);
         testoCapoverso_.clear();
@@ -154,6 +161,7 @@ class Lettore {
         else testoCapoverso_ += " " + TrimTesto(Cella(riga, testo_)) + " " + codice;
       }
     }
+    ScriviCapoversoSolo();
     ChiudiLettura(exp_, ctx_, "Elenco prezzi POSTE ITALIANE");
   }
 
@@ -182,6 +190,22 @@ class Lettore {
     testo_ = codice + 1;
     unita_ = codice + 2;
     prezzo_ = codice + (dopo == "COSTO" ? 4 : 3);
+  }
+
+  // A heading row with a code heads the items whose code holds its own; one
+  // that heads none is a record of its own: an item with its code and text,
+  // no unit and no price.
+  void ScriviCapoversoSolo() {
+    if (!capoversoInSospeso_) return;
+    capoversoInSospeso_ = false;
+    TRecEP& rec = exp_.RecEP;
+    exp_.AzzeraRecord(0);
+    rec.Tariffa = TrimTesto(codiceCapoverso_);
+    rec.DesEstesa = testoCapoverso_;
+    rec.IDSpCap = idSpCap_;
+    rec.IDCap = idCap_;
+    ScriviVoce(exp_, ctx_);
+    exp_.AzzeraRecord(0);
   }
 
   bool ConPrezzo(const Campi& riga) const { return !TrimTesto(Cella(riga, prezzo_)).empty(); }
@@ -223,6 +247,12 @@ class Lettore {
     const long rigaPrezzo = static_cast<long>(pos_);
     const std::string cella = Cella(riga, testo_);
     const std::string codice = TrimTesto(Cella(riga, codice_));
+    if (capoversoInSospeso_) {
+      if (Occorre(codiceCapoverso_, codice) || Occorre(testoCapoverso_, cella))
+        capoversoInSospeso_ = false;
+      else
+        ScriviCapoversoSolo();
+    }
     std::string estesa;
     if (!Occorre(testoCapoverso_, cella))
       estesa = Occorre(codiceCapoverso_, codice) ? testoCapoverso_ + " " + TrimTesto(TogliVirgolette(cella))
@@ -236,16 +266,20 @@ class Lettore {
     // also in the note of a percentage.
     const double valore = PrezzoItaliano(Cella(riga, prezzo_), codice, Luogo{sorgente_, "", rigaPrezzo, ""}, ctx_);
 
-    // The next line may go on with the item's text.
+    // The next lines may go on with the item's text, each in its turn. A
+    // line without a code that has a price of its own is no continuation:
+    // it is read as a row (an item of its own).
     bool anticipata = false;
-    if (pos_ < righe_.size()) {
+    while (pos_ < righe_.size()) {
       riga = righe_[pos_++];
       anticipata = true;
       // Also on the file's last line: a continuation there is not lost.
-      if (TrimTesto(Cella(riga, codice_)).empty() && !TrimTesto(Cella(riga, testo_)).empty()) {
+      if (TrimTesto(Cella(riga, codice_)).empty() && !TrimTesto(Cella(riga, testo_)).empty() && !ConPrezzo(riga)) {
         estesa += " " + TrimTesto(Cella(riga, testo_));
         anticipata = false;
+        continue;
       }
+      break;
     }
     TRecEP& rec = exp_.RecEP;
     exp_.AzzeraRecord(0);
@@ -272,6 +306,7 @@ class Lettore {
   size_t pos_ = 0;
   size_t codice_ = 0, testo_ = 1, unita_ = 2, prezzo_ = 3;
   std::string testoCapoverso_, codiceCapoverso_;
+  bool capoversoInSospeso_ = false;  // the heading row heads no item yet
   std::int32_t idSpCap_ = 0, idCap_ = 0;
 };
 

@@ -47,6 +47,14 @@ struct Codice {
     g = riga.substr(3, 3);
     v = riga.substr(7, 3);
     c = riga.substr(11, 1);
+    // A sub-item number wider than its column ("A100") is kept whole with
+    // the letter after it: cut to the column it would become another code.
+    const std::string l = TrimTesto(linea);
+    if (l.size() > 10 && l[6] == ' ' && l[10] != ' ') {
+      const size_t fine = l.find(' ', 7);
+      v = l.substr(7, fine == std::string::npos ? std::string::npos : fine - 7);
+      c = fine == std::string::npos ? "" : TrimTesto(l.substr(fine + 1));
+    }
   }
 };
 

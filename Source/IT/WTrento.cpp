@@ -1,5 +1,7 @@
 #include "IT/WTrento.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "Platform/tarivoxerror.h"
@@ -53,7 +55,7 @@ class LettoreTrento {
           // A priced item line of the list ends the notes of "D" too: it is
           // an item, not a note.
           const bool voce = c_.size() == 4 && CodiceDelListino(c_[0]) && NumeroItaliano(c_[3]);
-          if (d ? c_[0] == "D.5" || voce : c_.size() != 1) {
+          if (d ? c_[0] == "D.5" || voce || LivelloSottoD(c_) : c_.size() != 1) {
             inSospeso_ = true;
             break;
           }
@@ -137,6 +139,17 @@ class LettoreTrento {
   // A code as the list writes them: one capital letter, then parts of
   // letters and digits after a "." ("D", "A.01.10", "B.72.86.65.9"). Words
   // of a description ("compreso", "UNI") are not.
+  // A heading of the list below "D" written as the list writes its levels
+  // ("D.01\tIdraulici", two digits or more after "D."): it ends the notes of
+  // "D", or the chapter with its sub-chapters and articles would become
+  // note text. The notes' own numbered paragraphs ("D.1") stay notes.
+  static bool LivelloSottoD(const std::vector<std::string>& c) {
+    if (c.size() != 2 || c[0].rfind("D.", 0) != 0 || !CodiceDelListino(c[0])) return false;
+    const std::string parte = c[0].substr(2, c[0].find('.', 2) == std::string::npos ? std::string::npos
+                                                                                      : c[0].find('.', 2) - 2);
+    return parte.size() >= 2 && std::all_of(parte.begin(), parte.end(), [](char ch) { return IsCifra(ch); });
+  }
+
   static bool CodiceDelListino(const std::string& s) {
     if (s.empty() || s[0] < 'A' || s[0] > 'Z') return false;
     for (size_t i = 1; i < s.size(); ++i) {

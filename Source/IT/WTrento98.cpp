@@ -113,7 +113,7 @@ class LettoreTrento98 {
 
     const std::string f0 = c_[0];
     const std::string f0t = TrimTesto(f0);
-    const bool intestazione = (f0.size() <= 19 && IsCodiceNumericoTrento98(f0)) ||
+    const bool intestazione = (f0.size() <= 19 && CodiceDellaRiga()) ||
                               (f0t.size() == 1 && f0t[0] != kPuntoElenco && f0t[0] != '-');
     if (intestazione) {
       livelli_ = 1 + ContaCarattere('.', f0);
@@ -200,15 +200,23 @@ class LettoreTrento98 {
     ScriviVoce(exp_, ctx_);
   }
 
+  // The line opens with a code of the list. A number alone on a line
+  // without TAB ("150") is no code: it goes on with the text above, as a
+  // heading's code is followed by a TAB.
+  bool CodiceDellaRiga() const {
+    if (c_.size() == 1 && c_[0].find('.') == std::string::npos) return false;
+    return IsCodiceNumericoTrento98(c_[0]);
+  }
+
   void Descrizione() {
     const std::string& f0 = c_[0];
-    if (!Trattino(f0) && (!inDescrizione_ || IsCodiceNumericoTrento98(f0))) {
+    if (!Trattino(f0) && (!inDescrizione_ || CodiceDellaRiga())) {
       // The first line of a block: the heading's own text.
-      if (!IsCodiceNumericoTrento98(f0) && TrimTesto(f0).size() > 1) testoArticolo_.append(" ").append(f0);
+      if (!CodiceDellaRiga() && TrimTesto(f0).size() > 1) testoArticolo_.append(" ").append(f0);
       if (o_.Sintetica) pezziSintetica_.append(" ").append(F(1)).push_back(kFineSintetica);
       AccodaERifila(testoArticolo_, " ", F(1));
       // The article's own line leads the texts of its items.
-      if (livelli_ == 4 && IsCodiceNumericoTrento98(f0)) {
+      if (livelli_ == 4 && CodiceDellaRiga()) {
         AccodaERifila(testoElenco_, " ", F(1));
         articoloAperto_ = true;
         codiceAperto_ = codiceArticolo_;

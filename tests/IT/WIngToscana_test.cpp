@@ -109,6 +109,13 @@ TEST(IngToscana, CasiDelleRighe) {
       {"riga di continuazione con unita' e prezzo: sono quelli della voce",
        {"\"01.05.004.001\";\"Tubo in acciaio\";\"\";;;;;;;;;;;", "\"\";\"zincato\";\"m\";7,50;;;;;;;;;;"},
        {"VoceEP 2 Tariffa=\"01.05.004.001\" DesEstesa=\"Tubo in acciaio zincato \" UnMisura=\"m\" Prezzo1=7.5"}},
+      // A priced line without a code once replaced the prices of the item
+      // above it: the item keeps its own, the line is named.
+      {"riga senza codice con prezzi propri dopo una voce con prezzo: avviso",
+       {"\"01.05.001.001\";\"uno\";\"m\";1,00;", "\"\";\"senza codice con prezzo\";\"kg\";5,00;"},
+       {"VoceEP 2 Tariffa=\"01.05.001.001\" DesEstesa=\"uno senza codice con prezzo \" UnMisura=\"m\" Prezzo1=1"},
+       {"La riga senza codice dopo la voce \"01.05.001.001\" ha prezzi propri: il testo \xE8 unito a quello della "
+        "voce, i prezzi non sono scritti. (File: %F, Riga: 3)"}},
       {"codice con una parte non numerica: voce",
        {"\"01.05.004.00a\";\"Voce\";\"m\";5,00;;;;;;;;;;"},
        {"VoceEP 2 Tariffa=\"01.05.004.00a\" DesEstesa=\"Voce \" UnMisura=\"m\" Prezzo1=5"}},

@@ -237,6 +237,13 @@ TEST(Pavia2013, PrezziECelleFuoriForma) {
       {"riga senza cella del prezzo",
        {"<TR><TD>E1.2.1</TD><TD>senza prezzo</TD><TD align=\"center\">kg</TD></TR>"},
        {"VoceEP 2 Tariffa=\"E1.2.001\" DesEstesa=\"senza prezzo\" UnMisura=\"kg\""}},
+      // A row of its code alone once vanished.
+      {"riga con la sola cella del codice",
+       {Riga("E1.6.2", "zero", "m", "0"), "<TR><TD>E1.6.3<A NAME=\"aCodE1.6.3\"></A></TD></TR>",
+        Riga("E1.6.4", "dopo", "m", "4,00")},
+       {"VoceEP 2 Tariffa=\"E1.6.002\" DesEstesa=\"zero\" UnMisura=\"m\"",
+        "VoceEP 3 Tariffa=\"E1.6.003\"",
+        "VoceEP 4 Tariffa=\"E1.6.004\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=4"}},
       {"codici lunghi distinti",
        {Riga("E1.2.12345", "uno", "kg", "1"), Riga("E1.2.2345", "due", "kg", "2")},
        {"VoceEP 2 Tariffa=\"E1.2.12345\" DesEstesa=\"uno\" UnMisura=\"kg\" Prezzo1=1",

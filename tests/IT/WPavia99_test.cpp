@@ -195,6 +195,16 @@ TEST(Pavia99, ArticoliSenzaSottovoci) {
         "VoceEP 3 Tariffa=\"F2.05.0002\" UnMisura=\"m\" Prezzo1=2",
         "VoceEP 4 Tariffa=\"F2.05.0003\" DesEstesa=\"solo unita sotto\" UnMisura=\"m\" Prezzo1=3",
         "VoceEP 5 Tariffa=\"F2.05.0004\" DesEstesa=\"Ultimo\""}},
+      // Sub-items of any article priced itself once lost its code ("00.0a"),
+      // so those of two such articles clashed.
+      {"sottovoci di articoli con prezzo proprio",
+       {"F3.01.0001\t\tPadre con prezzo\tm\t5,00", "\ta)\tfiglio a\tm\t6,00", "\tb)\tfiglio b senza unita\t\t7,00",
+        "F3.01.0002\t\tAltro\tm\t1,00", "\ta)\tfiglio\tm\t2,00"},
+       {"VoceEP 2 Tariffa=\"F3.01.0001\" DesEstesa=\"Padre con prezzo\" UnMisura=\"m\" Prezzo1=5",
+        "VoceEP 3 Tariffa=\"F3.01.0001.00a\" DesEstesa=\"Padre con prezzo figlio a\" UnMisura=\"m\" Prezzo1=6",
+        "VoceEP 4 Tariffa=\"F3.01.0001.00b\" DesEstesa=\"Padre con prezzo figlio b senza unita\" Prezzo1=7",
+        "VoceEP 5 Tariffa=\"F3.01.0002\" DesEstesa=\"Altro\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 6 Tariffa=\"F3.01.0002.00a\" DesEstesa=\"Altro figlio\" UnMisura=\"m\" Prezzo1=2"}},
       {"righe di testo prima delle sottovoci",
        {"D1.01.0001\t\tArticolo", "\t\ttesto due", "\t\ttesto tre", "\ta)\tsub a\tm\t1,00"},
        {"VoceEP 2 Tariffa=\"D1.01.0001.00a\" DesEstesa=\"Articolo - testo due - testo tre - sub a\" UnMisura=\"m\" "

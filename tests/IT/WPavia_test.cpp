@@ -179,6 +179,17 @@ TEST(Pavia2012, RigheScritteInAltroModo) {
         "VoceEP 3 Tariffa=\"E1.4.003\" DesEstesa=\"tre celle\" UnMisura=\"m\"",
         "VoceEP 4 Tariffa=\"E1.4.004\" DesEstesa=\"quattro\" UnMisura=\"m\" Prezzo1=4",
         "VoceEP 5 Tariffa=\"E1.4.005\" DesEstesa=\"cinque\" UnMisura=\"m\" Prezzo1=5"}},
+      // A row of its code alone once took the next row's cells, and that
+      // row's item was lost.
+      {"riga con la sola cella del codice",
+       {"<tr><td><nobr>E1.6.5</nobr></td></tr>",
+        "<tr><td><nobr>E1.6.6</nobr></td><td><nobr>mille spazio</nobr></td><td><nobr>m</nobr></td>"
+        "<td><nobr>1 234,50</nobr></td></tr>",
+        "<tr><td><nobr>E1.6.7</nobr></td><td><nobr>codice e testo</nobr></td></tr>", Due("E1.6.8", "dopo") + Due("m", "8")},
+       {"VoceEP 2 Tariffa=\"E1.6.005\"",
+        "VoceEP 3 Tariffa=\"E1.6.006\" DesEstesa=\"mille spazio\" UnMisura=\"m\" Prezzo1=1234.5",
+        "VoceEP 4 Tariffa=\"E1.6.007\" DesEstesa=\"codice e testo\"",
+        "VoceEP 5 Tariffa=\"E1.6.008\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=8"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -107,6 +107,30 @@ TEST(Poste, PrezziERigheFuoriForma) {
        {"VoceEP 2 Tariffa=\"A1.010\" DesEstesa=\"Tubo da 1/2\\\"\" UnMisura=\"m\" Prezzo1=1"}, ""},
       {"TAB nella riga che chiude la cella", {kIntestazione, "A1.018\t\"Testo su", "due\trighe\"\tm\t4,00"},
        {"VoceEP 2 Tariffa=\"A1.018\" DesEstesa=\"Testo su due\\trighe\" UnMisura=\"m\" Prezzo1=4"}, ""},
+      // A row without a code but with a price of its own once gave its text
+      // to the item above and lost the price; only the first of several
+      // text rows joined; a code with a text alone, heading no item, was lost.
+      {"riga senza codice con un prezzo: voce a se'", {kIntestazione, "A1.001\tbase\tm\t1,00", "\tsenza codice\tm\t2,00"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"base\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 DesEstesa=\"senza codice\" UnMisura=\"m\" Prezzo1=2"}, ""},
+      {"riga senza codice con un prezzo, colonna COSTO",
+       {"CODICE\tDESCRIZIONE\tU.M.\tCOSTO\tPREZZO", "B1.003\tsolo codice\t\t\t", "\tsenza codice\tora\t\t7,00"},
+       {"VoceEP 2 Tariffa=\"B1.003\" DesEstesa=\"solo codice\"",
+        "VoceEP 3 DesEstesa=\"senza codice\" UnMisura=\"ora\" Prezzo1=7"}, ""},
+      {"piu' righe che seguono il testo",
+       {kIntestazione, "A1.001\triga uno\tm\t1,00", "\triga due\t\t", "\triga tre\t\t", "\t150\t\t",
+        "\triga cinque\t\t", "A1.002\tdopo\tm\t2"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"riga uno riga due riga tre 150 riga cinque\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"A1.002\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=2"}, ""},
+      {"codice e testo senza unita' ne' prezzo",
+       {kIntestazione, "A\tOPERE EDILI\t\t", "A1\tMURATURE\t\t", "A1.001\tbase\tm\t1,00",
+        "A1.004\tsolo codice\t\t", "A1.005\tdopo\tm\t5,00"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"base\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"A1.004\" DesEstesa=\"solo codice\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"A1.005\" DesEstesa=\"dopo\" UnMisura=\"m\" Prezzo1=5 IDSpCap=1 IDCap=1"}, ""},
+      {"codice e testo senza unita' ne' prezzo in fondo al file", {kIntestazione, "A1.001\tbase\tm\t1,00", "A1.004\tsolo codice\t\t"},
+       {"VoceEP 2 Tariffa=\"A1.001\" DesEstesa=\"base\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"A1.004\" DesEstesa=\"solo codice\""}, ""},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);

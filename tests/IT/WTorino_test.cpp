@@ -159,6 +159,24 @@ TEST(Torino, GruppoESottovoceDeiMateriali) {
                          }));
 }
 
+// A sub-item number wider than its column is kept whole: "A100" was cut to
+// "A10", and its letter lost, so it could clash with a real "A10".
+TEST(Torino, CodiciDelleSottovoci) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"A01002 A01 B", "A01/B"},
+      {"A01002 A99 B", "A99/B"},
+      {"A01002 A100 B", "A100/B"},
+      {"A01002 A1000 C", "A1000/C"},
+  };
+  for (const auto& [codice, atteso] : casi) {
+    SCOPED_TRACE(codice);
+    const Tracce t = Leggi(test::FileTemporaneo("prezzi.to", {"A01002 000", "SCAVI", "01.01.1991", codice, "cento",
+                                                              "m", "100", "01.01.1991"}));
+    ASSERT_EQ(t.opere.size(), 2u);
+    EXPECT_NE(t.opere[1].find(std::string("SubVoce=\"") + atteso + "\""), std::string::npos) << t.opere[1];
+  }
+}
+
 // A title, a note and a date before the first record are no record (the
 // title was once a materials group "PRE.ZZI.").
 TEST(Torino, TitoloPrimaDelPrimoRecord) {

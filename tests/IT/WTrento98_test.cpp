@@ -172,6 +172,13 @@ TEST(Trento98, TestiETitoli) {
        {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
         "VoceEP 3 Tariffa=\"B.072.064.00028.001\" DesEstesa=\"Articolo su tre righe e cinque sub\" UnMisura=\"m\" "
         "Prezzo1=10 IDSpCap=1"}},
+      // A line holding only a number once became a super-chapter that took
+      // the article's sub-items.
+      {"riga di testo che e' solo un numero",
+       {"A\tOPERE", "B.72.64.28\tArticolo", "150", "riga tre", "B.72.64.28.1\t sub\t\tm\t1.000\t10,00"},
+       {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"B.072.064.00028.001\" DesEstesa=\"Articolo 150 riga tre sub\" UnMisura=\"m\" "
+        "Prezzo1=10 IDSpCap=1"}},
       {"titolo e nota prima del primo livello",
        {"PREZZI INFORMATIVI TRENTO 1998", "Note: prezzi IVA esclusa", "A\tOPERE",
         "B.72.64.27.1\t base\t\tm\t1.000\t1,00"},

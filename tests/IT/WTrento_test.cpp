@@ -210,10 +210,20 @@ TEST(Trento, RigheFuoriDalleRegole) {
       {"super-chapter D without D.5",
        {"D\tIMPIANTI", "D.01\tIdraulici", "D.01.10.05\tTubi", "D.01.10.05.a\tdiam 10\tm\t2,00",
         "D.01.10.05.b\tdiam 12\tm\t3,00"},
-       {"VoceEP Tariffa=\"D.01.10.0005.00a\" Articolo=\"D.01.10.05.a\" DesEstesa=\"diam 10\" UnMisura=\"m\" "
-        "Prezzo1=2",
-        "VoceEP Tariffa=\"D.01.10.0005.00b\" Articolo=\"D.01.10.05.b\" DesEstesa=\"diam 12\" UnMisura=\"m\" "
-        "Prezzo1=3"},
+       {"VoceEP Tariffa=\"D.01.10.0005.00a\" Articolo=\"D.01.10.05.a\" DesRidotta=\"Tubi diam 10\" "
+        "DesEstesa=\"Tubi diam 10\" UnMisura=\"m\" Prezzo1=2",
+        "VoceEP Tariffa=\"D.01.10.0005.00b\" Articolo=\"D.01.10.05.b\" DesRidotta=\"Tubi diam 12\" "
+        "DesEstesa=\"Tubi diam 12\" UnMisura=\"m\" Prezzo1=3"},
+       {}},
+      // A chapter coded "D.01" under "D" once became note text with its
+      // sub-chapter and article: the items lost their article's text.
+      {"chapter, sub-chapter and article under D",
+       {"D\tIMPIANTI", "D.01\tIdraulici", "D.01.10\tTubi", "D.01.10.05\tTubo rame", "D.01.10.05.a\tdiam 10\tm\t2,00",
+        "D.01.10.05.b\tdiam 12\tm\t3,00"},
+       {"VoceEP Tariffa=\"D.01.10.0005.00a\" Articolo=\"D.01.10.05.a\" DesRidotta=\"Tubo rame diam 10\" "
+        "DesEstesa=\"Tubo rame diam 10\" UnMisura=\"m\" Prezzo1=2",
+        "VoceEP Tariffa=\"D.01.10.0005.00b\" Articolo=\"D.01.10.05.b\" DesRidotta=\"Tubo rame diam 12\" "
+        "DesEstesa=\"Tubo rame diam 12\" UnMisura=\"m\" Prezzo1=3"},
        {}},
   };
   for (const auto& c : casi) {
