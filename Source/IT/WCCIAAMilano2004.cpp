@@ -574,7 +574,18 @@ class Lettore {
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = v().Cod();
     // A paragraph written as an item is no paragraph of itself: its text once.
-    if (prefisso.empty() || TrimTesto(prefisso) == TrimTesto(v().Desc())) {
+    if (prefisso.empty() && TrimTesto(v().Desc()).empty()) {
+      // An item without a text of its own that no paragraph took up takes
+      // the text of the nearest paragraph before it whose code it lies under.
+      rec.DesEstesa.clear();
+      for (size_t i = static_cast<size_t>(v().Riga() - 1); i-- > 0;) {
+        const auto& p = v().At(i);
+        if (p.tipo == "P" && Occorre(TrimTesto(p.cod), rec.Tariffa) && !TrimTesto(p.desc).empty()) {
+          rec.DesEstesa = p.desc;
+          break;
+        }
+      }
+    } else if (prefisso.empty() || TrimTesto(prefisso) == TrimTesto(v().Desc())) {
       rec.DesEstesa = v().Desc();
     } else {
       const std::string& desc = v().Desc();

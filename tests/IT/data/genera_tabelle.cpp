@@ -288,6 +288,15 @@ void TabelleMilanoCasi(const std::string& dir) {
               {"A010105A", "a) entro 10 km", "V"},
               {"A010105B", "b) oltre 10 km", "V"}},
              prezziParagrafi);
+  // An item with an empty text under a paragraph it is not taken up by:
+  // the paragraph's text is its own.
+  CasoMilano(dir, "voce_senza_testo",
+             {{"A0101", "SCAVI", "P"},
+              {"A010102", "Paragrafo due:", "P"},
+              {"A010102A", "a) tipo vuoto", " "},
+              {"A0101021", "voce codice 8 cifre", "V"},
+              {"A010102C", "", "V"}},
+             {{"A0101021", "m3", "5", "", "", "", "", ""}, {"A010102C", "m3", "6", "", "", "", "", ""}});
   // An item before any paragraph, then a heading that has a price row of
   // its own: the item is written, the heading's price named.
   CasoMilano(dir, "voce_senza_paragrafo",
