@@ -412,11 +412,17 @@ class Lettore {
         // A paragraph inside the open one: its items take both texts, the
         // open paragraph's first.
         if (codPar_ != c && Occorre(codPar_, c) && k == "P" && Occorre(codPar_, v().Cod())) {
+          const std::string aperto = desPar_;
           c = codPar_;
           d = desPar_ + " " + d;
           SvuotaParagrafo();
+          ScriviSerieVoci(c, d);
+          // The open paragraph stays open with its own text: the paragraph
+          // after this one is its sibling, not inside it.
+          d = aperto;
+        } else {
+          ScriviSerieVoci(c, d);
         }
-        ScriviSerieVoci(c, d);
         v().Next();
         continue;
       }
