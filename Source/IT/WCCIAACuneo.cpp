@@ -198,9 +198,17 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
       rec.UnMisura.assign(SpuntaTesto(f6));
     }
     // A price that is no number is 0, named by a warning.
-    rec.Prezzo1 = valore ? *valore : PrezzoItaliano(f7, rec.Tariffa, Luogo{sorgente, "", riga, ""}, ctx);
+    // The rate of a percentage may carry its own sign ("10%").
+    std::string_view cella = f7;
+    std::optional<double> letto = valore;
+    if (rec.UnMisura == "%" && !cella.empty() && cella.back() == '%') {
+      cella.remove_suffix(1);
+      while (!cella.empty() && cella.back() == ' ') cella.remove_suffix(1);
+      letto = ValorePrezzo(cella);
+    }
+    rec.Prezzo1 = letto ? *letto : PrezzoItaliano(cella, rec.Tariffa, Luogo{sorgente, "", riga, ""}, ctx);
     if (rec.UnMisura == "%") {
-      std::string prezzo = TestoPrezzo(f7);
+      std::string prezzo = TestoPrezzo(cella);
       // A point before one or two digits was a decimal point: the note says
       // the price that was read.
       if (static_cast<double>(StrToFloatZero(prezzo)) != rec.Prezzo1) prezzo = RealToText(rec.Prezzo1);

@@ -412,11 +412,17 @@ class Lettore {
         // A paragraph inside the open one: its items take both texts, the
         // open paragraph's first.
         if (codPar_ != c && Occorre(codPar_, c) && k == "P" && Occorre(codPar_, v().Cod())) {
+          const std::string aperto = desPar_;
           c = codPar_;
           d = desPar_ + " " + d;
           SvuotaParagrafo();
+          ScriviSerieVoci(c, d);
+          // The open paragraph stays open with its own text: the paragraph
+          // after this one is its sibling, not inside it.
+          d = aperto;
+        } else {
+          ScriviSerieVoci(c, d);
         }
-        ScriviSerieVoci(c, d);
         v().Next();
         continue;
       }
@@ -574,7 +580,18 @@ class Lettore {
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = v().Cod();
     // A paragraph written as an item is no paragraph of itself: its text once.
-    if (prefisso.empty() || TrimTesto(prefisso) == TrimTesto(v().Desc())) {
+    if (prefisso.empty() && TrimTesto(v().Desc()).empty()) {
+      // An item without a text of its own that no paragraph took up takes
+      // the text of the nearest paragraph before it whose code it lies under.
+      rec.DesEstesa.clear();
+      for (size_t i = static_cast<size_t>(v().Riga() - 1); i-- > 0;) {
+        const auto& p = v().At(i);
+        if (p.tipo == "P" && Occorre(TrimTesto(p.cod), rec.Tariffa) && !TrimTesto(p.desc).empty()) {
+          rec.DesEstesa = p.desc;
+          break;
+        }
+      }
+    } else if (prefisso.empty() || TrimTesto(prefisso) == TrimTesto(v().Desc())) {
       rec.DesEstesa = v().Desc();
     } else {
       const std::string& desc = v().Desc();

@@ -71,6 +71,37 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
     ScriviVoce(exp, ctx);
   };
 
+  // An item row waits for the lines after it: a line without a code that
+  // follows an item still without price goes on with its text (and brings
+  // the unit and the price the item lacks).
+  struct Voce {
+    bool attiva = false;
+    std::string codice, testo, unita, prezzo;
+    long riga = 0;
+  } voce;
+  auto scriviVoce = [&] {
+    if (!voce.attiva) return;
+    voce.attiva = false;
+    // An empty price is 0; a text that is still no number once the marks
+    // are gone is 0 and a warning that quotes it as the line has it.
+    const std::string prezzo = TestoPrezzo(voce.prezzo);
+    double valore = NumeroItaliano(prezzo).value_or(0);
+    if (!prezzo.empty() && !NumeroItaliano(prezzo))
+      valore = PrezzoItaliano(TrimTesto(voce.prezzo), voce.codice, Luogo{sorgente, "", voce.riga, ""}, ctx);
+    std::string testo = voce.testo;
+    std::string unita = voce.unita;
+    if (unita == "%") {
+      testo += " (percentuale " + (NumeroItaliano(prezzo) ? RealToText(valore) : prezzo) + "%)";
+      valore = 0;
+      unita.clear();
+    }
+    rec.Tariffa = voce.codice;
+    rec.DesEstesa = testo;
+    rec.UnMisura = unita;
+    rec.Prezzo1 = valore;
+    ScriviVoce(exp, ctx);
+  };
+
   while (!file.AtEnd()) {
     ctx.ControllaAnnullamento();
     LeggiRigaCampi(file, '\t', campi);
@@ -89,6 +120,18 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
       if (!codice) continue;
       campi = {solo, ""};
     }
+
+    if (TrimTesto(campi[0]).empty() && voce.attiva && !TrimTesto(voce.codice).empty() &&
+        TrimTesto(voce.prezzo).empty()) {
+      voce.testo = TrimTesto(voce.testo + " " + TrimTesto(campi[1]));
+      if (campi.size() > 2 && !TrimTesto(campi[2]).empty()) voce.unita = TrimTesto(campi[2]);
+      if (campi.size() > 3 && !TrimTesto(campi[3]).empty()) {
+        voce.prezzo = campi[3];
+        voce.riga = riga;
+      }
+      continue;
+    }
+    scriviVoce();
 
     // A chapter row holds no unit and no price: a priced row whose code
     // holds "CAP" is an item.
@@ -121,33 +164,20 @@ void LeggiPrezzarioDei2000(const OpzioniDei2000&, const std::string& sorgente, T
       testo = capitolo + " " + campi[1];
     testo = TrimTesto(testo);
 
-    // A line of three fields has its unit and no price (a price column
-    // left out, not the unit with it).
-    std::string unita;
-    std::string prezzo;
-    if (campi.size() > 2) unita = TrimTesto(campi[2]);
-    if (campi.size() > 3) prezzo = TestoPrezzo(campi[3]);
-    // An empty price is 0; a text that is still no number once the marks
-    // are gone is 0 and a warning that quotes it as the line has it.
-    double valore = NumeroItaliano(prezzo).value_or(0);
-    if (!prezzo.empty() && !NumeroItaliano(prezzo))
-      valore = PrezzoItaliano(TrimTesto(campi[3]), campi[0], Luogo{sorgente, "", riga, ""}, ctx);
-    if (unita == "%") {
-      testo += " (percentuale " + (NumeroItaliano(prezzo) ? RealToText(valore) : prezzo) + "%)";
-      valore = 0;
-      unita.clear();
-    }
-
     if (TrimTesto(campi[0]).empty())
       ctx.Avviso("La riga senza codice \"" + TrimTesto(campi[1]) +
                  "\" \xE8 scritta come voce senza codice. (" + TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
-    rec.Tariffa = campi[0];
-    rec.DesEstesa = testo;
-    rec.UnMisura = unita;
-    rec.Prezzo1 = valore;
-    ScriviVoce(exp, ctx);
+    // A line of three fields has its unit and no price (a price column
+    // left out, not the unit with it).
+    voce.attiva = true;
+    voce.codice = campi[0];
+    voce.testo = testo;
+    voce.unita = campi.size() > 2 ? TrimTesto(campi[2]) : std::string();
+    voce.prezzo = campi.size() > 3 ? campi[3] : std::string();
+    voce.riga = riga;
   }
 
+  scriviVoce();
   scriviGruppo();
   ChiudiLettura(exp, ctx, "Prezzario DEI");
 }

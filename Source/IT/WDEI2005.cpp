@@ -108,8 +108,14 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
     const bool haUnita = !TrimTesto(t->AsText(col.unita)).empty();
     if ((MaiuscoloCp1252(rec.DesEstesa).find("AVVERTENZE") != std::string::npos ||
          rec.Tariffa.find("AV") != std::string::npos) &&
-        !haUnita && !haPrezzo)
+        !haUnita && !haPrezzo) {
+      // A row passed over for its text alone, whose code is no code of the
+      // notes, may be an item: a warning names it.
+      if (!rec.Tariffa.empty() && rec.Tariffa.find("AV") == std::string::npos)
+        ctx.Avviso("Il record \"" + rec.Tariffa + "\" \xE8 letto come una nota delle avvertenze e non \xE8 stato "
+                   "convertito. (" + TestoLuogo(Luogo{db.Path(), t->Name(), t->RecNo(), col.codice}) + ")");
       continue;
+    }
 
     SostituisciTutto("\r\n", " ", rec.DesEstesa);
     rec.DesRidotta.clear();

@@ -332,10 +332,21 @@ class Lettore {
   void ScriviVoce(std::string prezzo, bool avanza) {
     TRecEP& rec = exp_.RecEP;
     SostituisciTutto(" ", ".", rec.Tariffa);
-    rec.Tariffa = CodiceConZeri(rec.Tariffa);
+    // A code cut at a letter just after its dot ("03 1.1.1.a") ends with
+    // that letter: the empty part padded would read "000", another item's
+    // code.
+    const std::string lettera = TrimTesto(rec.Articolo);
+    if (!rec.Tariffa.empty() && rec.Tariffa.back() == '.' && !lettera.empty()) {
+      rec.Tariffa.pop_back();
+      rec.Tariffa = CodiceConZeri(rec.Tariffa) + "." + lettera;
+    } else {
+      rec.Tariffa = CodiceConZeri(rec.Tariffa);
+    }
     if (rec.UnMisura == "%") {
+      // A rate written with its own sign ("10%") takes no second one.
+      const std::string segno = !prezzo.empty() && prezzo.back() == '%' ? "" : rec.UnMisura;
       if (rec.DesEstesa.find("(Percentuale") == std::string::npos)
-        rec.DesEstesa += " (percentuale " + prezzo + rec.UnMisura + ")";
+        rec.DesEstesa += " (percentuale " + prezzo + segno + ")";
       prezzo.clear();
       rec.UnMisura.clear();
     }

@@ -231,10 +231,43 @@ class Lettore {
       // a heading repeated on a new page; the last record of the file is
       // read on its own, never glued onto the one before.
       std::string record = TrimTesto(r[i]);
+      // Whether the record read so far has its price: in the fourth column
+      // of its first line or of a line opening with the separator, in the
+      // third of a line continuing the text without it.
+      bool prezzo = Pieno(Campi(record), 3);
       size_t j = i + 1;
       for (; j < r.size() && !InizioRecord(r[j]) && !IntestazioneA(r[j]); ++j) {
         const std::string seguito = TrimTesto(r[j]);
         if (seguito.empty()) continue;
+        const std::vector<std::string> g = Campi(seguito);
+        // The line's columns: text, unit, price; a line that does not open
+        // with the separator goes on with the field before it.
+        const bool apre = seguito[0] == kSep[0];
+        const size_t t = apre ? 1 : 0;
+        if (prezzo) {
+          // A line with a unit or a price of its own after a record that has
+          // its price is a record of its own (without a code, it is named
+          // below): its price never takes the place of the record's. A line
+          // of text only goes on with the record's text.
+          if (Pieno(g, t + 1) || Pieno(g, t + 2)) break;
+          std::vector<std::string> f = CampiRecord(record);
+          f.resize(std::max<size_t>(f.size(), 4));
+          f[1] = TrimTesto(TrimTesto(f[1]) + " " + TrimTesto(g[t]));
+          record = f[0] + kSep + f[1] + kSep + f[2] + kSep + f[3];
+          continue;
+        }
+        // A line holding only a unit or a price, each in its column.
+        if (apre && !Pieno(g, 1) && (Pieno(g, 2) || Pieno(g, 3)) && Contiene(record, kSep)) {
+          std::vector<std::string> f = CampiRecord(record);
+          f.resize(std::max<size_t>(f.size(), 4));
+          if (Pieno(g, 2) && !TrimTesto(f[2]).empty()) break;
+          if (Pieno(g, 2)) f[2] = TrimTesto(g[2]);
+          if (Pieno(g, 3)) f[3] = TrimTesto(g[3]);
+          record = f[0] + kSep + f[1] + kSep + f[2] + kSep + f[3];
+          prezzo = Pieno(g, 3);
+          continue;
+        }
+        prezzo = Pieno(g, t + 2);
         // A continued text goes on after one blank; a line that opens with
         // the separator goes on after it (the fields are sorted out below).
         if (!record.empty() && record.back() != kSep[0] && seguito[0] != kSep[0]) record += ' ';
@@ -249,6 +282,8 @@ class Lettore {
       i = j;
     }
   }
+
+  static bool Pieno(const std::vector<std::string>& f, size_t n) { return n < f.size() && !TrimTesto(f[n]).empty(); }
 
   // A field the record lacks is empty: a record without price is an item
   // at 0, one without unit an item without unit.

@@ -128,6 +128,11 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
         break;
       case Tipo::Segue:
         rec.Tariffa.clear();
+        // Without code and without price it is written as an item with no
+        // code: a warning names it, should it be the text of another.
+        if (TrimTesto(codice).empty() && !HaPrezzi(*tab))
+          ctx.Avviso("Il record \"segue\" \"" + TrimTesto(testo) + "\" non ha codice n\xE9 prezzo: \xE8 scritto come voce "
+                     "senza codice. (" + TestoLuogo(Luogo{tab->File(), tab->Name(), tab->RecNo(), "CODICE"}) + ")");
         break;
       case Tipo::Altro:
         // A record of another kind keeps the code it has.

@@ -105,9 +105,10 @@ TEST(CCIAACuneo, Prezzi) {
         "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=1250 IDSpCap=1",
         "VoceEP 4 Tariffa=\"01.A.01.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1"}},
       {"la nota di una percentuale dice il prezzo letto",
-       {"01\tA\t01\t01\t\tUno\t%\t2,50", "01\tA\t01\t02\t\tDue\t%\t2.5"},
+       {"01\tA\t01\t01\t\tUno\t%\t2,50", "01\tA\t01\t02\t\tDue\t%\t2.5", "01\tA\t01\t03\t\tTre\t%\t10%"},
        {"VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Uno (in percentuale 2.50%)\" IDSpCap=1",
-        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due (in percentuale 2.5%)\" IDSpCap=1"}},
+        "VoceEP 3 Tariffa=\"01.A.01.02\" DesEstesa=\"Due (in percentuale 2.5%)\" IDSpCap=1",
+        "VoceEP 4 Tariffa=\"01.A.01.03\" DesEstesa=\"Tre (in percentuale 10%)\" IDSpCap=1"}},
       // Without unit and with a price written with a comma the line is an
       // item, not a description that drops its price; with price 0 it is
       // a description, and the sub-item after it takes its text.

@@ -115,6 +115,22 @@ TEST(CCIAAMilano2004, FineTabellaERecordDopoLIntestazione) {
         "IDSpCap=1 IDCap=1 IDSbCap=1",
         "VoceEP 3 Tariffa=\"A010101B\" DesEstesa=\"Scavo a sezione (*)  oltre 2 m\" UnMisura=\"m3\" Prezzo1=13 "
         "IDSpCap=1 IDCap=1 IDSbCap=1"}},
+      {"paragrafi_fratelli",
+       {"VoceEP 2 Tariffa=\"A0101001\" DesEstesa=\"SCAVI in terra Voce subito sotto\" UnMisura=\"m3\" Prezzo1=1 "
+        "IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"A010101A\" DesEstesa=\"SCAVI in terra Scavo a sezione:  fino a 1,5 m\" UnMisura=\"m3\" "
+        "Prezzo1=2 IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"A010102A\" DesEstesa=\"SCAVI in terra Scavo di sbancamento:  con mezzi\" UnMisura=\"m3\" "
+        "Prezzo1=3 IDSpCap=1 IDCap=1",
+        "VoceEP 5 Tariffa=\"A010102B\" DesEstesa=\"SCAVI in terra Scavo di sbancamento:  a mano\" UnMisura=\"m3\" "
+        "Prezzo1=4 IDSpCap=1 IDCap=1"}},
+      {"voce_senza_testo",
+       {"SubCapitolo 1 Codice=\"A0101\" DesSintetica=\"\" DesEstesa=\"SCAVI\"",
+        "VoceEP 2 Tariffa=\"A010102\" DesEstesa=\"Paragrafo due:\" IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 3 Tariffa=\"A0101021\" DesEstesa=\"voce codice 8 cifre\" UnMisura=\"m3\" Prezzo1=5 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1",
+        "VoceEP 4 Tariffa=\"A010102C\" DesEstesa=\"Paragrafo due:\" UnMisura=\"m3\" Prezzo1=6 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1"}},
   };
   OpzioniCCIAAMilano2004 o;
   o.TuttiICapitoli = true;

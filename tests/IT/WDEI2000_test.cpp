@@ -163,6 +163,28 @@ TEST(Dei2000, RigheSoloCodiceOSenzaCodice) {
   EXPECT_NE(avvisi[0].find("Riga: 3"), std::string::npos) << avvisi[0];
 }
 
+// Lines without a code after an item still without price go on with its
+// text and bring its unit and price; after a priced item such a line is an
+// item of its own, named.
+TEST(Dei2000, TestoSuPiuRigheSenzaCodice) {
+  Righe avvisi;
+  Righe voci = test::Traccia(Leggi,
+                             test::FileTemporaneo("dei.txt", {"CAP. 1\tScavi", "E01001\tVoce con testo\tm",
+                                                              "\tseconda riga", "\tterza riga", "\tquarta riga\t\t",
+                                                              "\tquinta riga\tm\t5,00", "\tdopo il prezzo\tm\t6,00",
+                                                              "E01002\tAltra\tkg\t2,00"}),
+                             "VoceEP", &avvisi);
+  EXPECT_EQ(voci, (Righe{
+                      "VoceEP 2 Tariffa=\"E01001\" DesEstesa=\"Scavi Voce con testo seconda riga terza riga quarta riga "
+                      "quinta riga\" UnMisura=\"m\" Prezzo1=5",
+                      "VoceEP 3 DesEstesa=\"Scavi dopo il prezzo\" UnMisura=\"m\" Prezzo1=6",
+                      "VoceEP 4 Tariffa=\"E01002\" DesEstesa=\"Scavi Altra\" UnMisura=\"kg\" Prezzo1=2",
+                  }));
+  ASSERT_EQ(avvisi.size(), 1u) << ::testing::PrintToString(avvisi);
+  EXPECT_NE(avvisi[0].find("\"dopo il prezzo\""), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[0].find("Riga: 7"), std::string::npos) << avvisi[0];
+}
+
 TEST(Dei2000, SostituisceYAccentataConIlDiametro) {
   auto tabella = TabSostituzioniDei2000();
   ASSERT_EQ(tabella.size(), 1u);

@@ -93,7 +93,8 @@ TEST(DEI2005, NienteSiPerdeInSilenzio) {
       "  (6, 'AVV01', 'AVVERTENZE generali', '', ''),"
       "  (7, 'A01001c12', 'in roccia', 'm3', '1.250'),"
       "  (8, 'A01002', 'Parete', 'm2', '12.50'), (9, 'A01002a', 'intonaco', 'm2', '-2,50'),"
-      "  (10, 'XY', 'nota con codice', '', ''), (11, 'A0103', 'Trasporto', 'm', '3');";
+      "  (10, 'XY', 'nota con codice', '', ''), (11, 'A0103', 'Trasporto', 'm', '3'),"
+      "  (12, 'A01004', 'Avvertenze: vedi', '', '');";
   std::vector<std::string> avvisi;
   EXPECT_EQ(test::Traccia(
                 [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
@@ -110,9 +111,13 @@ TEST(DEI2005, NienteSiPerdeInSilenzio) {
                    "VoceEP 6 Tariffa=\"A01002a\" DesEstesa=\"Parete intonaco\" UnMisura=\"m2\" Prezzo1=-2.5 "
                    "IDSpCap=1 IDCap=1",
                    "VoceEP 7 Tariffa=\"A0103\" DesEstesa=\"Trasporto\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1"}));
-  ASSERT_EQ(avvisi.size(), 1u);
+  // A row with an item's code passed over as a note is named; the notes'
+  // own code is not.
+  ASSERT_EQ(avvisi.size(), 2u) << ::testing::PrintToString(avvisi);
   EXPECT_NE(avvisi[0].find("\"XY\""), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[0].find("Riga: 10"), std::string::npos) << avvisi[0];
+  EXPECT_NE(avvisi[1].find("\"A01004\""), std::string::npos) << avvisi[1];
+  EXPECT_NE(avvisi[1].find("Riga: 12"), std::string::npos) << avvisi[1];
 }
 
 TEST(DEI2005, NessunaTabellaDelPrezzario) {

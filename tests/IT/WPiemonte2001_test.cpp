@@ -224,6 +224,18 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
        {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1",
         "VoceEP 4 Tariffa=\"03.01.001.001.1001\" DesEstesa=\"Mille e uno\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"},
        {}},
+      // A code with a letter as its last part keeps it: ".000" is another
+      // item's code; a rate that carries its own sign is not signed twice.
+      {"lettera come ultima parte del codice, percentuale col segno",
+       "03 1.1.1.000\t\tZero\tm2\t3.000\t\t\r\n"
+       "03 1.1.1.a\t\tSub lettera\tm2\t4.000\t\t\r\n"
+       "03 1.1.1.7\t\tPercentuale\t%\t10%\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.000\" DesEstesa=\"Zero\" UnMisura=\"m2\" Prezzo1=3000 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001.001.a\" Articolo=\"a\" DesEstesa=\"Sub lettera\" UnMisura=\"m2\" Prezzo1=4000 "
+        "IDSpCap=1",
+        "VoceEP 5 Tariffa=\"03.01.001.001.007\" DesEstesa=\"Percentuale (percentuale 10%)\" IDSpCap=1"},
+       {}},
       {"riga corta",
        "PREZZARIO REGIONE PIEMONTE 2001\r\n"
        "03 1.1.1.1\t\tMuratura\r\n"

@@ -153,6 +153,25 @@ TEST(Sardegna2000, OgniRecordScrittoOAvvisato) {
        {"VoceEP 3 Tariffa=\"A.0400\" DesEstesa=\"Cemento tipo 325 segue in sacchi \\xE8 \\xB0 m\\xB2 \\x80 da 50 kg 3,50 "
         "consegnato\" UnMisura=\"m3\" Prezzo1=10000 " + vA},
        {}},
+      // A line without code holding its own price never replaces the price
+      // of the record before it; a line holding only the unit or the price
+      // fills that column.
+      {"riga senza codice con prezzo dopo un record completo", "A0101 NOLI.txt",
+       {"A.0112\xA7Zero\xA7ora\xA7" "0", "\xA7Senza codice con prezzo\xA7ora\xA7" "5.000",
+        "A.0113\xA7" "Dopo\xA7m\xA7" "6.000"},
+       {"VoceEP 3 Tariffa=\"A.0112\" DesEstesa=\"Zero\" UnMisura=\"ora\" " + vA,
+        "VoceEP 4 Tariffa=\"A.0113\" DesEstesa=\"Dopo\" UnMisura=\"m\" Prezzo1=6000 " + vA},
+       {{"Senza codice con prezzo", "5.000", "non ha un codice", "Riga: 2"}}},
+      {"righe di testo dopo un record completo", "A0101 NOLI.txt",
+       {"A.0120\xA7" "Cemento\xA7q\xA7" "9.000", "\xA7in sacchi", "da 50 kg", "\xA7" "consegnato\xA7m3\xA7" "10.000"},
+       {"VoceEP 3 Tariffa=\"A.0120\" DesEstesa=\"Cemento in sacchi da 50 kg\" UnMisura=\"q\" Prezzo1=9000 " + vA},
+       {{"consegnato", "10.000", "non ha un codice", "Riga: 4"}}},
+      {"unit\xE0 e prezzo su righe proprie", "A0101 NOLI.txt",
+       {"A.0114\xA7Solo unit\xE0 su riga dopo", "\xA7\xA7m3", "\xA7\xA7\xA7" "7.000",
+        "A.0115\xA7" "Completo\xA7kg\xA7" "1.000", "\xA7\xA7\xA7" "2.000"},
+       {"VoceEP 3 Tariffa=\"A.0114\" DesEstesa=\"Solo unit\\xE0 su riga dopo\" UnMisura=\"m3\" Prezzo1=7000 " + vA,
+        "VoceEP 4 Tariffa=\"A.0115\" DesEstesa=\"Completo\" UnMisura=\"kg\" Prezzo1=1000 " + vA},
+       {{"2.000", "non ha un codice", "Riga: 5"}}},
       {"padre con il proprio prezzo", "A0101 NOLI.txt",
        {"A.0200\xA7Noli\xA7ora\xA7" "10.000", "01)\xA7portata 10 t\xA7ora\xA7" "40.000"},
        {"VoceEP 3 Tariffa=\"A.0200\" DesEstesa=\"Noli\" UnMisura=\"ora\" Prezzo1=10000 " + vA,

@@ -125,9 +125,12 @@ TEST(Venezia, OgniRecordConCodiceOPrezzoScritto) {
                 "Prezzo1=35",
                 "VoceEP 7 Tariffa=\"W01\" DesRidotta=\"Ghiaia\" DesEstesa=\"Ghiaia\" UnMisura=\"m3\" Prezzo1=20",
             }));
-  ASSERT_EQ(ctx.Avvisi().size(), 1u);
+  // The "segue" record with neither code nor price is written and named.
+  ASSERT_EQ(ctx.Avvisi().size(), 2u) << ::testing::PrintToString(ctx.Avvisi());
   EXPECT_NE(ctx.Avvisi()[0].find("\"n.d.\" della voce \"V05\""), std::string::npos) << ctx.Avvisi()[0];
   EXPECT_NE(ctx.Avvisi()[0].find("Riga: 2, Campo: PREZZO_ME"), std::string::npos) << ctx.Avvisi()[0];
+  EXPECT_NE(ctx.Avvisi()[1].find("\"segue\" \"Nota\" non ha codice"), std::string::npos) << ctx.Avvisi()[1];
+  EXPECT_NE(ctx.Avvisi()[1].find("Riga: 4"), std::string::npos) << ctx.Avvisi()[1];
 }
 
 // A "tipo" takes the text of the group its code lies under, not of a group

@@ -288,6 +288,30 @@ void TabelleMilanoCasi(const std::string& dir) {
               {"A010105A", "a) entro 10 km", "V"},
               {"A010105B", "b) oltre 10 km", "V"}},
              prezziParagrafi);
+  // An item with an empty text under a paragraph it is not taken up by:
+  // the paragraph's text is its own.
+  CasoMilano(dir, "voce_senza_testo",
+             {{"A0101", "SCAVI", "P"},
+              {"A010102", "Paragrafo due:", "P"},
+              {"A010102A", "a) tipo vuoto", " "},
+              {"A0101021", "voce codice 8 cifre", "V"},
+              {"A010102C", "", "V"}},
+             {{"A0101021", "m3", "5", "", "", "", "", ""}, {"A010102C", "m3", "6", "", "", "", "", ""}});
+  // Sibling paragraphs under a paragraph in mixed case without bold: each
+  // one's items take the open paragraph's text and their own, never the
+  // sibling's before.
+  CasoMilano(dir, "paragrafi_fratelli",
+             {{"A0101", "SCAVI in terra", "P"},
+              {"A0101001", "Voce subito sotto", "V"},
+              {"A010101", "Scavo a sezione:", "P"},
+              {"A010101A", "a) fino a 1,5 m", "V"},
+              {"A010102", "Scavo di sbancamento:", "P"},
+              {"A010102A", "a) con mezzi", "V"},
+              {"A010102B", "b) a mano", "V"}},
+             {{"A0101001", "m3", "1", "", "", "", "", ""},
+              {"A010101A", "m3", "2", "", "", "", "", ""},
+              {"A010102A", "m3", "3", "", "", "", "", ""},
+              {"A010102B", "m3", "4", "", "", "", "", ""}});
   // An item before any paragraph, then a heading that has a price row of
   // its own: the item is written, the heading's price named.
   CasoMilano(dir, "voce_senza_paragrafo",

@@ -47,9 +47,14 @@ TEST_F(VeneziaTest, DallaTabellaAlDocumento) {
   f.BtnAvanti->click();
   EXPECT_TRUE(sink.messaggi.empty());
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
-  EXPECT_EQ(dialoghi.risultati[0], QString::fromStdString("Ho creato il file " + uscita +
-                                                          "venezia.XQXE che dovr\xC3\xA0 essere aperto con un programma "
-                                                          "della famiglia Calcora."));
+  // The code-less "segue" record without price is named before the result.
+  EXPECT_TRUE(dialoghi.risultati[0].startsWith(
+      QString::fromUtf8("Il record \"segue\" \"Nota generale\" non ha codice n\xC3\xA9 prezzo")))
+      << dialoghi.risultati[0].toStdString();
+  EXPECT_TRUE(dialoghi.risultati[0].endsWith(QString::fromStdString(
+      "\r\nHo creato il file " + uscita + "venezia.XQXE che dovr\xC3\xA0 essere aperto con un programma "
+                                          "della famiglia Calcora.")))
+      << dialoghi.risultati[0].toStdString();
   EXPECT_EQ(f.result(), QDialog::Accepted);
   const std::string documento = uscita + "venezia.XQXE";
   EXPECT_EQ(Voci(documento), (std::vector<std::string>{
