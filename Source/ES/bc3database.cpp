@@ -813,11 +813,6 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     const Concetto* x = Esatto(k);
     return x;
   };
-  auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
-    std::string d = "[" + id + "] ";
-    d += k.Riassunto;
-    CDS_Capitoli.push_back(CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0});
-  };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
   // One walk over the concepts, whose codes lie scattered over the text:
@@ -837,11 +832,45 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   basiCapitoli.Prepara(basi.size());
   for (std::string_view b : basi) basiCapitoli.Aggiungi(b);
   std::vector<std::string_view>().swap(basi);
-  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
-  for (size_t i = 0; i < RegD.size(); ++i) {
+  // The records are in code order, their texts in file order: they are
+  // walked in the order of their texts, and the rows each one gives are put
+  // in code order afterwards (a record's rows depend on it alone).
+  const size_t n = RegD.size();
+  VettoreBC3<uint32_t> ordine(n);
+  if (n > 0) {
+    // Spread over as many slots as records by where the text starts; records
+    // falling in one slot lie close together, whatever their order there.
+    uintptr_t minimo = std::numeric_limits<uintptr_t>::max(), massimo = 0;
+    for (const RegistroD& d : RegD) {
+      const auto a = reinterpret_cast<uintptr_t>(d.Chiave.data());
+      minimo = std::min(minimo, a);
+      massimo = std::max(massimo, a);
+    }
+    const double scala = static_cast<double>(n) / (static_cast<double>(massimo - minimo) + 1.0);
+    auto posto = [&](const RegistroD& d) {
+      const size_t k = static_cast<size_t>(static_cast<double>(reinterpret_cast<uintptr_t>(d.Chiave.data()) - minimo) * scala);
+      return std::min(k, n - 1);
+    };
+    VettoreBC3<uint32_t> inizio(n + 1, 0);
+    for (const RegistroD& d : RegD) ++inizio[posto(d) + 1];
+    for (size_t k = 0; k < n; ++k) inizio[k + 1] += inizio[k];
+    for (size_t i = 0; i < n; ++i) ordine[inizio[posto(RegD[i])]++] = static_cast<uint32_t>(i);
+  }
+  struct Dato {
+    uint32_t record;
+    CapitoloBC3 riga;
+  };
+  std::vector<Dato> dati;
+  Avanzamento av(c, "Carica CAPITOLI", n, 0.01);
+  for (size_t j = 0; j < n; ++j) {
     av.Passo();
-    // The records are in code order, their texts in file order.
-    if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
+    if (j + kAnticipo < n) __builtin_prefetch(RegD[ordine[j + kAnticipo]].Chiave.data());
+    const uint32_t i = ordine[j];
+    auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
+      std::string d = "[" + id + "] ";
+      d += k.Riassunto;
+      dati.push_back(Dato{i, CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0}});
+    };
     const RegistroD& d = RegD[i];
     std::string_view chiave = Trim(d.Chiave);
     if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
@@ -883,31 +912,56 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       pos = q + 1;
     }
   }
+  // Code order; a record's own rows keep the order it gave them in.
+  std::stable_sort(dati.begin(), dati.end(), [](const Dato& a, const Dato& b) { return a.record < b.record; });
+  CDS_Capitoli.reserve(dati.size());
+  for (Dato& x : dati) CDS_Capitoli.push_back(std::move(x.riga));
 }
 
 void DatabaseBC3::NumeraCapitoli() {
   const size_t n = CDS_Capitoli.size();
+  constexpr uint32_t kNessuno = std::numeric_limits<uint32_t>::max();
   // The children of a code are the rows that name it as parent, in row
   // order; a row whose parent is not in the table stands at the root, as a
-  // tree shows it.
-  std::unordered_map<std::string_view, std::vector<size_t>> figli;
-  figli.reserve(n);
+  // tree shows it. A code stands for the first row that has it; the table
+  // of codes is flat, and so are the lists of children (one after another,
+  // code after code), all in row order.
+  const size_t capienza = std::bit_ceil(std::max<size_t>(2 * n, 16));
+  std::vector<uint32_t> posti(capienza, kNessuno);
+  auto posto = [&](std::string_view k) -> uint32_t& {
+    size_t h = std::hash<std::string_view>{}(k) & (capienza - 1);
+    while (posti[h] != kNessuno && CDS_Capitoli[posti[h]].ID != k) h = (h + 1) & (capienza - 1);
+    return posti[h];
+  };
+  std::vector<uint32_t> codice(n);
   for (size_t i = 0; i < n; ++i) {
     CDS_Capitoli[i].IdxCap = 0;
-    figli.try_emplace(CDS_Capitoli[i].ID);
+    uint32_t& p = posto(CDS_Capitoli[i].ID);
+    if (p == kNessuno) p = static_cast<uint32_t>(i);
+    codice[i] = p;
   }
+  std::vector<uint32_t> padre(n, kNessuno);
+  std::vector<uint32_t> inizio(n + 1, 0);
   std::vector<size_t> radici;
   for (size_t i = 0; i < n; ++i) {
     const auto& r = CDS_Capitoli[i];
-    auto it = r.ID_Parent == "-1" ? figli.end() : figli.find(r.ID_Parent);
-    if (it == figli.end()) {
+    if (r.ID_Parent != "-1") padre[i] = posto(r.ID_Parent);
+    if (padre[i] == kNessuno) {
       radici.push_back(i);
     } else {
-      it->second.push_back(i);
+      ++inizio[padre[i] + 1];
     }
+  }
+  for (size_t k = 0; k < n; ++k) inizio[k + 1] += inizio[k];
+  std::vector<uint32_t> figli(inizio[n]);
+  {
+    std::vector<uint32_t> prossimo(inizio.begin(), inizio.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+      if (padre[i] != kNessuno) figli[prossimo[padre[i]]++] = static_cast<uint32_t>(i);
   }
   std::array<int, 3> contatori{0, 0, 0};
   std::vector<bool> visto(n, false);  // chapters that contain each other are walked once
+  std::vector<bool> consegnati(n, false);  // by code: children handed over
   std::vector<std::pair<size_t, size_t>> pila;  // row, level
   for (size_t radice : radici) {
     pila.emplace_back(radice, 0);
@@ -920,10 +974,11 @@ void DatabaseBC3::NumeraCapitoli() {
       if (livello < contatori.size()) CDS_Capitoli[i].IdxCap = ++contatori[livello];
       // A chapter used many times hands its children over once, at its
       // first use: every later use would find them all walked already.
-      auto& f = figli.find(CDS_Capitoli[i].ID)->second;
-      for (auto it = f.rbegin(); it != f.rend(); ++it)
-        if (!visto[*it]) pila.emplace_back(*it, livello + 1);
-      f.clear();
+      const uint32_t k = codice[i];
+      if (consegnati[k]) continue;
+      consegnati[k] = true;
+      for (uint32_t j = inizio[k + 1]; j > inizio[k]; --j)
+        if (!visto[figli[j - 1]]) pila.emplace_back(figli[j - 1], livello + 1);
     }
   }
 }
