@@ -813,6 +813,11 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     const Concetto* x = Esatto(k);
     return x;
   };
+  auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
+    std::string d = "[" + id + "] ";
+    d += k.Riassunto;
+    CDS_Capitoli.push_back(CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0});
+  };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
   // One walk over the concepts, whose codes lie scattered over the text:
@@ -832,45 +837,11 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   basiCapitoli.Prepara(basi.size());
   for (std::string_view b : basi) basiCapitoli.Aggiungi(b);
   std::vector<std::string_view>().swap(basi);
-  // The records are in code order, their texts in file order: they are
-  // walked in the order of their texts, and the rows each one gives are put
-  // in code order afterwards (a record's rows depend on it alone).
-  const size_t n = RegD.size();
-  VettoreBC3<uint32_t> ordine(n);
-  if (n > 0) {
-    // Spread over as many slots as records by where the text starts; records
-    // falling in one slot lie close together, whatever their order there.
-    uintptr_t minimo = std::numeric_limits<uintptr_t>::max(), massimo = 0;
-    for (const RegistroD& d : RegD) {
-      const auto a = reinterpret_cast<uintptr_t>(d.Chiave.data());
-      minimo = std::min(minimo, a);
-      massimo = std::max(massimo, a);
-    }
-    const double scala = static_cast<double>(n) / (static_cast<double>(massimo - minimo) + 1.0);
-    auto posto = [&](const RegistroD& d) {
-      const size_t k = static_cast<size_t>(static_cast<double>(reinterpret_cast<uintptr_t>(d.Chiave.data()) - minimo) * scala);
-      return std::min(k, n - 1);
-    };
-    VettoreBC3<uint32_t> inizio(n + 1, 0);
-    for (const RegistroD& d : RegD) ++inizio[posto(d) + 1];
-    for (size_t k = 0; k < n; ++k) inizio[k + 1] += inizio[k];
-    for (size_t i = 0; i < n; ++i) ordine[inizio[posto(RegD[i])]++] = static_cast<uint32_t>(i);
-  }
-  struct Dato {
-    uint32_t record;
-    CapitoloBC3 riga;
-  };
-  std::vector<Dato> dati;
-  Avanzamento av(c, "Carica CAPITOLI", n, 0.01);
-  for (size_t j = 0; j < n; ++j) {
+  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
+  for (size_t i = 0; i < RegD.size(); ++i) {
     av.Passo();
-    if (j + kAnticipo < n) __builtin_prefetch(RegD[ordine[j + kAnticipo]].Chiave.data());
-    const uint32_t i = ordine[j];
-    auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
-      std::string d = "[" + id + "] ";
-      d += k.Riassunto;
-      dati.push_back(Dato{i, CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0}});
-    };
+    // The records are in code order, their texts in file order.
+    if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
     const RegistroD& d = RegD[i];
     std::string_view chiave = Trim(d.Chiave);
     if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
@@ -912,10 +883,6 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       pos = q + 1;
     }
   }
-  // Code order; a record's own rows keep the order it gave them in.
-  std::stable_sort(dati.begin(), dati.end(), [](const Dato& a, const Dato& b) { return a.record < b.record; });
-  CDS_Capitoli.reserve(dati.size());
-  for (Dato& x : dati) CDS_Capitoli.push_back(std::move(x.riga));
 }
 
 void DatabaseBC3::NumeraCapitoli() {
