@@ -887,27 +887,48 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
 
 void DatabaseBC3::NumeraCapitoli() {
   const size_t n = CDS_Capitoli.size();
+  constexpr uint32_t kNessuno = std::numeric_limits<uint32_t>::max();
   // The children of a code are the rows that name it as parent, in row
   // order; a row whose parent is not in the table stands at the root, as a
-  // tree shows it.
-  std::unordered_map<std::string_view, std::vector<size_t>> figli;
-  figli.reserve(n);
+  // tree shows it. A code stands for the first row that has it; the table
+  // of codes is flat, and so are the lists of children (one after another,
+  // code after code), all in row order.
+  const size_t capienza = std::bit_ceil(std::max<size_t>(2 * n, 16));
+  std::vector<uint32_t> posti(capienza, kNessuno);
+  auto posto = [&](std::string_view k) -> uint32_t& {
+    size_t h = std::hash<std::string_view>{}(k) & (capienza - 1);
+    while (posti[h] != kNessuno && CDS_Capitoli[posti[h]].ID != k) h = (h + 1) & (capienza - 1);
+    return posti[h];
+  };
+  std::vector<uint32_t> codice(n);
   for (size_t i = 0; i < n; ++i) {
     CDS_Capitoli[i].IdxCap = 0;
-    figli.try_emplace(CDS_Capitoli[i].ID);
+    uint32_t& p = posto(CDS_Capitoli[i].ID);
+    if (p == kNessuno) p = static_cast<uint32_t>(i);
+    codice[i] = p;
   }
+  std::vector<uint32_t> padre(n, kNessuno);
+  std::vector<uint32_t> inizio(n + 1, 0);
   std::vector<size_t> radici;
   for (size_t i = 0; i < n; ++i) {
     const auto& r = CDS_Capitoli[i];
-    auto it = r.ID_Parent == "-1" ? figli.end() : figli.find(r.ID_Parent);
-    if (it == figli.end()) {
+    if (r.ID_Parent != "-1") padre[i] = posto(r.ID_Parent);
+    if (padre[i] == kNessuno) {
       radici.push_back(i);
     } else {
-      it->second.push_back(i);
+      ++inizio[padre[i] + 1];
     }
+  }
+  for (size_t k = 0; k < n; ++k) inizio[k + 1] += inizio[k];
+  std::vector<uint32_t> figli(inizio[n]);
+  {
+    std::vector<uint32_t> prossimo(inizio.begin(), inizio.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+      if (padre[i] != kNessuno) figli[prossimo[padre[i]]++] = static_cast<uint32_t>(i);
   }
   std::array<int, 3> contatori{0, 0, 0};
   std::vector<bool> visto(n, false);  // chapters that contain each other are walked once
+  std::vector<bool> consegnati(n, false);  // by code: children handed over
   std::vector<std::pair<size_t, size_t>> pila;  // row, level
   for (size_t radice : radici) {
     pila.emplace_back(radice, 0);
@@ -920,10 +941,11 @@ void DatabaseBC3::NumeraCapitoli() {
       if (livello < contatori.size()) CDS_Capitoli[i].IdxCap = ++contatori[livello];
       // A chapter used many times hands its children over once, at its
       // first use: every later use would find them all walked already.
-      auto& f = figli.find(CDS_Capitoli[i].ID)->second;
-      for (auto it = f.rbegin(); it != f.rend(); ++it)
-        if (!visto[*it]) pila.emplace_back(*it, livello + 1);
-      f.clear();
+      const uint32_t k = codice[i];
+      if (consegnati[k]) continue;
+      consegnati[k] = true;
+      for (uint32_t j = inizio[k + 1]; j > inizio[k]; --j)
+        if (!visto[figli[j - 1]]) pila.emplace_back(figli[j - 1], livello + 1);
     }
   }
 }

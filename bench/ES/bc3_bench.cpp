@@ -264,6 +264,25 @@ void BM_CaricaBC3(benchmark::State& state) {
 }
 BENCHMARK(BM_CaricaBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(tarivox::bench::Tempi<1, 3>);
 
+// The chapter table of a loaded database made again, both walks: the step
+// of the load that reads the decompositions' texts once more, alone, so that
+// its growth with the file shows apart from the rest of the load.
+void BM_CapitoliBC3(benchmark::State& state) {
+  const std::string f = FileDi(state);
+  if (std::string e = FileNonMisurabile(f); !e.empty()) return state.SkipWithError(e.c_str());
+  OpzioniCaricamentoBC3 o;
+  o.usaCache = false;
+  DatabaseBC3 db = CaricatoreBC3(o).Carica(f);
+  for (auto _ : state) {
+    db.CaricaCapitoli(ControlloCaricamento{});
+    db.NumeraCapitoli();
+    benchmark::DoNotOptimize(db.CDS_Capitoli.data());
+  }
+  state.counters["capitoli"] = static_cast<double>(db.CDS_Capitoli.size());
+  state.counters["decomposizioni"] = static_cast<double>(db.RegD.size());
+}
+BENCHMARK(BM_CapitoliBC3)->Apply(Dimensioni)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The plain byte scan of the same file, for reference.
 void BM_ScansioneByte(benchmark::State& state) {
   const std::string f = FileDi(state);

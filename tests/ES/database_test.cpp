@@ -286,6 +286,22 @@ TEST(DatabaseBC3, ChaptersThatContainEachOtherDoNotHang) {
   EXPECT_EQ(Capitolo(db, "B#", "A#")->IdxCap, 1);
 }
 
+// The rows follow the decompositions in code order, each one's children in
+// its own order, wherever the records stand in the file; the numbering
+// follows the rows.
+TEST(DatabaseBC3, ChapterRowsInCodeOrderWhateverTheFileOrder) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra|\r\n~C|A#||A|\r\n~C|B#||B|\r\n~C|C#||C|\r\n"
+                           "~C|D#||D|\r\n~C|E#||E|\r\n~C|I|m|Partida|1|\r\n"
+                           "~D|C#|E#\\1\\1\\D#\\1\\1\\|\r\n"
+                           "~D|B#|I\\1\\1\\|\r\n"
+                           "~D|A#|D#\\1\\1\\|\r\n"
+                           "~D|R##|C#\\1\\1\\B#\\1\\1\\A#\\1\\1\\|\r\n");
+  std::string righe;
+  for (const auto& c : db.CDS_Capitoli) righe += c.ID + "<" + c.ID_Parent + ":" + std::to_string(c.IdxCap) + " ";
+  EXPECT_EQ(righe, "D#<A#:3 E#<C#:1 D#<C#:2 R##<-1:1 C#<R##:1 B#<R##:2 A#<R##:3 ");
+}
+
 TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   struct Caso {
     const char* k;
