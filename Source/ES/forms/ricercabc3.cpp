@@ -93,6 +93,10 @@ PannelloRicercaBC3::PannelloRicercaBC3(QWidget* padre) : QWidget(padre) {
 }
 
 void PannelloRicercaBC3::Imposta(const DatabaseBC3* db, const ModelloVociEP* modello) {
+  // The results and the search's words belong to the database they were
+  // found in: another database starts with none (a result of the last one
+  // would name a row of this one).
+  BtnResettaClick();
   db_ = db;
   modello_ = modello;
 }

@@ -505,6 +505,17 @@ TEST_F(BrowserBC3, ChapterFilterAndSearch) {
   w.PnlCerca->BtnCerca->click();
   w.PnlCerca->BtnElimina->click();
   EXPECT_TRUE(w.PnlCerca->LblNessunRisultato->isHidden());
+
+  // Another database opened: the last one's results and words are gone (a
+  // result would name a row of the new database).
+  w.PnlCerca->EdtDescrCerca->setText(QStringLiteral("muro"));
+  w.PnlCerca->BtnCerca->click();
+  ASSERT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 1);
+  Carica(w, Scrivi("otra.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|X1|u|Otra partida|3|\r\n"));
+  ASSERT_TRUE(w.DatiCaricati);
+  EXPECT_EQ(w.PnlCerca->GrdRicerca->rowCount(), 0);
+  EXPECT_TRUE(w.PnlCerca->EdtDescrCerca->text().isEmpty());
+  EXPECT_EQ(w.PnlCerca->RigaVoce(0), -1);
 }
 
 namespace {
