@@ -118,6 +118,9 @@ const std::string* Definizione(const std::vector<std::string>& righe, std::strin
   return nullptr;
 }
 
+// Stands for a written "%%" while a text's placeholders are replaced.
+constexpr char kPercentoTesto = '\x01';
+
 std::string Lettera(int n) { return (n >= 1 && n <= 26) ? std::string(1, kAlfabeto[n - 1]) : std::to_string(n); }
 int NumeroLettera(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 1 : ((c >= 'A' && c <= 'Z') ? c - 'A' + 1 : 0); }
 
@@ -154,6 +157,15 @@ bool IsSezione(const std::string& riga) {
   return std::find(std::begin(kSezioni), std::end(kSezioni), rotulo) != std::end(kSezioni);
 }
 
+// An option written "!p plastica": its own character "p" and its text
+// "plastica". Without the "!" prefix the character is empty.
+std::pair<std::string, std::string> DividiOpzione(std::string opzione) {
+  const std::string t = Taglia(opzione);
+  if (t.size() >= 2 && t[0] == '!' && t[1] != ' ' && (t.size() == 2 || t[2] == ' '))
+    return {t.substr(1, 1), Taglia(t.substr(2))};
+  return {std::string(), std::move(opzione)};
+}
+
 }  // namespace
 
 ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righe) {
@@ -169,7 +181,11 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     for (size_t da = 0, q; (q = riga.find('\\', da)) != std::string::npos; da = q + 1)
       campi.push_back(std::string_view(riga).substr(da, q - da));
     if (campi.size() > 1) p.Titoli[i] = Taglia(std::string(campi[1]));
-    for (size_t k = 2; k < campi.size(); ++k) p.Opzioni[i].push_back(Taglia(std::string(campi[k])));
+    for (size_t k = 2; k < campi.size(); ++k) {
+      auto [carattere, testo] = DividiOpzione(Taglia(std::string(campi[k])));
+      p.Opzioni[i].push_back(testo);
+      p.Caratteri[i] += carattere.empty() ? Lettera(static_cast<int>(k - 1)).substr(0, 1) : carattere;
+    }
     // An option is named by a letter: there are 26.
     if (p.Opzioni[i].size() > 26 && p.Errore.empty())
       p.Errore = TestoMessaggio(msg::es::TroppeOpzioni, {std::string(1, kNomiParametri[i]), p.Titoli[i],
@@ -471,6 +487,40 @@ std::string InterpreteBC3::LettereSelezione() const {
   return s;
 }
 
+std::string InterpreteBC3::CaratteriSelezione() const {
+  std::string s;
+  std::vector<int> p = Percorso(selezionato_);
+  for (size_t i = 0; i < p.size() && i < kMassimoParametri; ++i) {
+    const std::string& c = parametri_.Caratteri[i];
+    s += static_cast<size_t>(p[i]) <= c.size() ? std::string(1, c[static_cast<size_t>(p[i] - 1)]) : Lettera(p[i]);
+  }
+  return s;
+}
+
+std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
+  // The condition is the last line naming "%E"; its text the last "$E"
+  // assignment before it. Other "$E" lines stay out of the expansion.
+  auto testoErrore = [](const std::string& r) {
+    const std::string n = Maiuscolo(Taglia(PrimaDiUguale(r)));
+    return n == "$E" && Ha(r, '=');
+  };
+  const std::vector<std::string>& tutte = righeFamiglia_;
+  size_t condizione = tutte.size();
+  for (size_t i = tutte.size(); i-- > 0;)
+    if (Ha(tutte[i], "%E")) {
+      condizione = i;
+      break;
+    }
+  size_t scelta = tutte.size();
+  for (size_t i = 0; i < condizione && i < tutte.size(); ++i)
+    if (testoErrore(tutte[i])) scelta = i;
+  if (scelta == tutte.size()) return {};
+  std::vector<std::string> righe;
+  for (size_t i = 0; i < tutte.size(); ++i)
+    if (i == scelta || !testoErrore(tutte[i])) righe.push_back(i == scelta ? "$E=" + DopoUguale(tutte[i]) : tutte[i]);
+  return Taglia(EspandiTesto(lettere, righe, "$E"));
+}
+
 std::string InterpreteBC3::SelezioneParametri() const {
   std::string s;
   std::vector<int> p = Percorso(selezionato_);
@@ -534,7 +584,7 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
     char X = kX[i], x = static_cast<char>(X + 32);
     t = Sostituisci(std::move(t), std::string("%") + X, std::to_string(n));
     t = Sostituisci(std::move(t), std::string("%") + x, std::to_string(n));
-    std::string opzione = Campo(p.Righe[i], n + 1, "\\");
+    std::string opzione = DividiOpzione(Campo(p.Righe[i], n + 1, "\\")).second;
     t = Sostituisci(std::move(t), std::string("\"+$") + X + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("\"+$") + x + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("$") + X, opzione);
@@ -1010,6 +1060,38 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
 std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                         std::string corpo) const {
   Operazione op(*this);
+  {
+    // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
+    // its option's character ("b", or the one its "!" names); a "%A" inside
+    // an expression (after "(", "," or an operator) stays for its number.
+    const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+    const ParametriBC3 p = CaricaParametri(righe);
+    std::string t;
+    for (size_t i = 0; i < corpo.size(); ++i) {
+      if (corpo[i] != '%' || i + 1 >= corpo.size()) {
+        t += corpo[i];
+        continue;
+      }
+      if (corpo[i + 1] == '%') {
+        t += kPercentoTesto;
+        ++i;
+        continue;
+      }
+      const char X = corpo[i + 1] >= 'a' && corpo[i + 1] <= 'z' ? static_cast<char>(corpo[i + 1] - 32) : corpo[i + 1];
+      const size_t k = kNomiParametri.find(X);
+      const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos;
+      const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
+      if (k == std::string_view::npos || k >= scelte.size() || espressione || indice) {
+        t += corpo[i];
+        continue;
+      }
+      const int n = NumeroLettera(scelte[k]);
+      const std::string& c = p.Caratteri[k];
+      t += n >= 1 && static_cast<size_t>(n) <= c.size() ? std::string(1, c[static_cast<size_t>(n - 1)]) : Lettera(n);
+      ++i;
+    }
+    corpo = std::move(t);
+  }
   corpo = !lettere.empty() ? SostituisciParametriTesto(corpo, lettere, &righe) : SostituisciParametriScelti(corpo);
   auto haRiferimento = [](const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
@@ -1076,7 +1158,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     corpo = SostituisciRiferimento(std::move(corpo), rif, valore);
     if (corpo == prima) break;
   }
-  return Sostituisci(std::move(corpo), "\"", "");
+  return Sostituisci(Sostituisci(std::move(corpo), "\"", ""), std::string(1, kPercentoTesto), "%");
 }
 
 std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_view lettere,
@@ -1159,7 +1241,7 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   std::string lettere = LettereSelezione();
   const std::vector<std::string>& righe = righeFamiglia_;
   if (lettere.empty()) lettere = righe[0];
-  v.Codice = Sostituisci(codiceFamiglia_, "$", LettereSelezione());
+  v.Codice = Sostituisci(codiceFamiglia_, "$", CaratteriSelezione());
   v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   std::string testo, riassunto;
   try {

@@ -77,6 +77,9 @@ inline constexpr size_t kMassimoParametri = kNomiParametri.size();
 // A parametric family's parameters.
 struct ParametriBC3 {
   std::array<std::vector<std::string>, kMassimoParametri> Opzioni;  // trimmed, in file order
+  // Each option's character in codes and texts, one per option: the one an
+  // option written "!p plastica" names, else the letter of its place.
+  std::array<std::string, kMassimoParametri> Caratteri;
   std::array<std::string, kMassimoParametri> Titoli;
   std::array<std::string, kMassimoParametri> Righe;  // the parameter lines as written
   std::string Errore;  // why the family's options cannot be offered (more than 26)
@@ -170,6 +173,11 @@ class InterpreteBC3 {
   const std::vector<std::string>& RigheFamiglia() const { return righeFamiglia_; }
   std::string LettereSelezione() const;
   std::string SelezioneParametri() const;
+  // The selected combination's option characters, one per parameter.
+  std::string CaratteriSelezione() const;
+  // The family's own error text ($E) for the combination of these letters,
+  // empty when it sets none.
+  std::string TestoEsclusione(std::string_view lettere) const;
   // Empties the tree (an item that is not a family became current).
   void SvuotaAlbero();
 

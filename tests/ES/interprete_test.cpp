@@ -495,3 +495,78 @@ TEST(ParametriBC3, AStoppedSearchEndsAsStopped) {
   EXPECT_TRUE(in.Radici().empty());
   EXPECT_EQ(in.Selezionato(), nullptr);
 }
+
+// Substitution texts: "%%" is a "%" of its own; a parameter's "%A" is its
+// option's letter, or the character an option written "!p ..." names, which
+// also builds the item's code and is no part of the option's text.
+TEST(TestiBC3, PercentSignsAndOptionCharactersInTexts) {
+  struct Caso {
+    const char* famiglia;
+    const char* lettere;
+    const char* codice;
+    const char* riassunto;
+    const char* testo;
+  } casi[] = {
+      {"~P|TXTB01$|\\ALTO\\bajo\\alto\\\r\n"
+       "\\RESUMEN\\Cal al 10%%Ca y $A\\\r\n"
+       "\\TEXTO\\Literal 10%%A y valor %A fin\\\r\n",
+       "b", "TXTB01b", "Cal al 10%Ca y alto", "Literal 10%A y valor b fin"},
+      {"~P|TXTA01$|\\ALTO\\bajo\\alto\\\r\n"
+       "\\RESUMEN\\Mortero al 10%% de cal\\\r\n",
+       "a", "TXTA01a", "Mortero al 10% de cal", "Mortero al 10% de cal"},
+      {"~P|HORMIG$|\\CONSISTENCIA\\!p pl\xE1stica\\!f fluida\\\\RESISTENCIA\\ !2 H-125 \\ !5 H-150 \\\r\n"
+       "\\RESUMEN\\M3 Hormig\xF3n $B $A\\\r\n"
+       "\\TEXTO\\Tipo %A%B\\\r\n",
+       "ab", "HORMIGp5", "M3 Hormig\xF3n H-150 pl\xE1stica", "Tipo p5"},
+      // Only the options that carry "!" change: the others keep their letter.
+      {"~P|MEZCLA$|\\CLASE\\uno\\!x dos\\tres\\\r\n"
+       "\\RESUMEN\\Clase $A tipo %A\\\r\n",
+       "c", "MEZCLAc", "Clase tres tipo c", "Clase tres tipo c"},
+  };
+  for (const auto& c : casi) {
+    const std::string famiglia = c.famiglia;
+    const std::string codice = famiglia.substr(3, famiglia.find('|', 3) - 3);
+    DatabaseBC3 db = Elabora("~C|" + codice + "|u|Familia|\r\n" + famiglia + "MO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia(codice);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere)) << codice;
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Codice, c.codice) << codice;
+    EXPECT_EQ(v.Riassunto, c.riassunto) << codice;
+    EXPECT_EQ(v.Testo, c.testo) << codice;
+    EXPECT_EQ(v.Prezzo, "20.00") << codice;
+  }
+  // The tree shows an option's text without its character.
+  DatabaseBC3 db = Elabora(
+      "~C|HORMIG$|m3|Hormigon|\r\n~P|HORMIG$|\\CONSISTENCIA\\!p pl\xE1stica\\!f fluida\\\r\nMO001:1\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("HORMIG$");
+  ASSERT_EQ(in.Radici().size(), 2u);
+  EXPECT_EQ(in.Radici()[1]->Testo, "b - [CONSISTENCIA] fluida");
+  EXPECT_EQ(in.Parametri().Caratteri[0], "pf");
+}
+
+// An excluded combination is told with the family's own error text when it
+// sets one.
+TEST(ParametriBC3, TheFamilysErrorTextForAnExcludedCombination) {
+  struct Caso {
+    const char* righe;
+    const char* atteso;
+  } casi[] = {
+      {"$E=\"La clase tres no existe\"\r\n%E=(%A=3)\r\n", "La clase tres no existe"},
+      {"%E=(%A=3)\r\n", ""},
+      // Each condition follows its own text: the last condition is the one tested.
+      {"$E=\"Primero\"\r\n%E=(%A=9)\r\n$E = \"Segundo\"\r\n%E=(%A=3)\r\n", "Segundo"},
+      {"$E=\"Sin la clase \"+$A\r\n%E=(%A=3)\r\n", "Sin la clase tres"},
+  };
+  for (const auto& c : casi) {
+    DatabaseBC3 db = Elabora(std::string("~C|CONDIC$|u|Familia|\r\n~P|CONDIC$|\\CLASE\\uno\\dos\\tres\\\r\n") + c.righe +
+                             "MO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("CONDIC$");
+    EXPECT_FALSE(in.SelezionaCombinazione("c")) << c.righe;
+    EXPECT_EQ(in.TestoEsclusione("c"), c.atteso) << c.righe;
+    EXPECT_TRUE(in.SelezionaCombinazione("a")) << c.righe;
+  }
+}
