@@ -165,14 +165,19 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
             for (const auto& x : parti)
               if (x.size() == 3 && x.substr(0, 2) == nome + "=") lettera = x.substr(2);
             if (lettera.empty()) return Errore(err, TestoMessaggio(msg::es::MancaOpzione, {nome}));
-            const int n = lettera[0] - 'a' + 1;
-            if (n < 1 || static_cast<size_t>(n) > p.Opzioni[static_cast<size_t>(k)].size())
+            // An option is named by its character: the one the family gives
+            // it ("!p plastica"), else the letter of its place.
+            const size_t n = p.Caratteri[static_cast<size_t>(k)].find(lettera[0]);
+            if (n == std::string::npos || n >= p.Opzioni[static_cast<size_t>(k)].size())
               return Errore(err, TestoMessaggio(msg::es::OpzioneMancante, {nome, lettera}));
-            lettere += lettera;
+            lettere += static_cast<char>('a' + n);
           }
           // The chosen options are tried first: no search when they are admitted.
-          if (!in.SelezionaCombinazione(lettere))
-            return Errore(err, TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}));
+          if (!in.SelezionaCombinazione(lettere)) {
+            // The family's own text for an excluded combination, when it has one.
+            const std::string proprio = in.TestoEsclusione(lettere);
+            return Errore(err, proprio.empty() ? TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}) : proprio);
+          }
         } else {
           in.CostruisciAlberoParametri(voce->Tariffa());
           if (!p.Errore.empty()) return Errore(err, p.Errore);

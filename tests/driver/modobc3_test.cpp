@@ -296,3 +296,43 @@ TEST(ModoBC3, TheProgramPrintsWhatTheModeBuilds) {
   EXPECT_EQ(uso.out, "");
   EXPECT_EQ(uso.err.rfind("tarivox-run: --prezzi: \"x\" no es un n\xC3\xBAmero de \xC3\xA1mbito\n", 0), 0u) << uso.err;
 }
+
+// Options are chosen by the character the family gives them ("!p plastica"),
+// else by the letter of their place; a combination the family excludes is
+// refused with the family's own text when it sets one (the $E written before
+// the %E that excludes it).
+TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
+  const std::string file = std::string(TARIVOX_BUILD_DIR) + "/modobc3-caratteri-" + std::to_string(getpid()) + ".bc3";
+  std::ofstream(file, std::ios::binary)
+      << "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MO001|h|Oficial|20|\r\n"
+         "~C|HORMIG$|m3|Hormigon|\r\n~P|HORMIG$|\\CONSISTENCIA\\!p pl\xE1stica\\!f fluida\\\\RESISTENCIA\\!2 H-125\\!5 H-150\\\r\n"
+         "\\RESUMEN\\M3 Hormig\xF3n $B $A\\\r\nMO001:1\r\n|\r\n"
+         "~C|CONDIC$|u|Condicion|\r\n~P|CONDIC$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"La clase tres no existe\"\r\n%E=(%A=c)\r\n"
+         "MO001:%A\r\n|\r\n"
+         "~C|LLANOS$|u|Sin texto propio|\r\n~P|LLANOS$|\\CLASE\\uno\\dos\\\r\n%E=(%A=b)\r\nMO001:%A\r\n|\r\n";
+  const struct {
+    const char* codice;
+    const char* parametri;
+    int esito;
+    const char* cerca;  // in the fragment, or the whole error
+  } casi[] = {
+      {"HORMIG$", "A=f,B=5", 0, "<Tariffa>HORMIGf5</Tariffa>"},
+      {"HORMIG$", "A=p,B=2", 0, "M3 Hormig\xC3\xB3n H-125 pl\xC3\xA1stica"},
+      {"HORMIG$", "A=a,B=2", 1, "no tiene la opci\xC3\xB3n"},
+      {"CONDIC$", "A=b", 0, "<Tariffa>CONDICb</Tariffa>"},
+      {"CONDIC$", "A=c", 1, "La clase tres no existe\n"},
+      {"LLANOS$", "A=b", 1, "La combinaci\xC3\xB3n \"b\" est\xC3\xA1 excluida de la familia.\n"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + " " + c.parametri);
+    const Uscita u = Esegui({"--bc3", file, "--frammento", c.codice, "--parametri", c.parametri});
+    ASSERT_EQ(u.codice, c.esito) << u.err;
+    if (c.esito == 0)
+      EXPECT_NE(u.out.find(c.cerca), std::string::npos) << u.out;
+    else if (std::string(c.cerca).back() == '\n')
+      EXPECT_EQ(u.err, c.cerca);
+    else
+      EXPECT_NE(u.err.find(c.cerca), std::string::npos) << u.err;
+  }
+  std::remove(file.c_str());
+}
