@@ -119,10 +119,11 @@ void Profonda(benchmark::State& state) {
 }
 BENCHMARK(Profonda)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
-void Frammento(benchmark::State& state) {
+// The fragment of the item `prefisso` + n, built anew each iteration.
+void FrammentoDi(benchmark::State& state, const char* prefisso) {
   const int n = static_cast<int>(state.range(0));
   const DatabaseBC3& db = Database();
-  const std::string codice = "W" + std::to_string(n);
+  const std::string codice = prefisso + std::to_string(n);
   const VoceEP* voce = nullptr;
   for (const auto& v : db.Cds_EP)
     if (v.Tariffa() == codice) voce = &v;
@@ -138,27 +139,11 @@ void Frammento(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
+
+void Frammento(benchmark::State& state) { FrammentoDi(state, "W"); }
 BENCHMARK(Frammento)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
-void FrammentoRighe(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const DatabaseBC3& db = Database();
-  const std::string codice = "R" + std::to_string(n);
-  const VoceEP* voce = nullptr;
-  for (const auto& v : db.Cds_EP)
-    if (v.Tariffa() == codice) voce = &v;
-  if (!voce) {
-    state.SkipWithError("item missing");
-    return;
-  }
-  InterpreteBC3 in(db);
-  for (auto _ : state) {
-    FrammentiBC3 f(db, in);
-    std::string fr = f.FrammentoVoce(f.Pannello(*voce));
-    benchmark::DoNotOptimize(fr);
-  }
-  state.SetComplexityN(n);
-}
+void FrammentoRighe(benchmark::State& state) { FrammentoDi(state, "R"); }
 BENCHMARK(FrammentoRighe)->Arg(10000)->Arg(kRigheMassime)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,12 @@ void LeggiScript(const std::string& script, TExportLivelli& exp, ContestoConvers
   LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, *db, exp, ctx);
 }
 
+// The same from the script's own text.
+void LeggiTesto(const std::string& script, TExportLivelli& exp, ContestoConversione& ctx) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(script);
+  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, *db, exp, ctx);
+}
+
 // data/reggio2010.sql lists the rule each row exercises.
 TEST(ReggioEmilia2010, LivelliPadriEVoci) {
   Righe attese = {
@@ -64,10 +70,7 @@ TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
       "  ('A.01.04.7', 'Tramezzo in laterizio', '  ', '0');";
   std::vector<std::string> avvisi;
   EXPECT_EQ(test::Traccia(
-                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
-                  std::unique_ptr<TableSource> db = OpenSqliteScript(s);
-                  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, *db, exp, ctx);
-                },
+                LeggiTesto,
                 script, "VoceEP", &avvisi),
             (Righe{"VoceEP 2 Tariffa=\"A.01.01\" DesEstesa=\"Scavo a mano\" UnMisura=\"m3\" Prezzo1=12.5 IDSpCap=1 "
                    "IDCap=1",
@@ -99,10 +102,7 @@ TEST(ReggioEmilia2010, DueRigheConUnCodiceSonoDueVoci) {
       "  ('D.01.01.02', 'Tramezzo in laterizio forato', 'm2', 22.4);";
   std::vector<std::string> avvisi;
   EXPECT_EQ(test::Traccia(
-                [](const std::string& s, TExportLivelli& exp, ContestoConversione& ctx) {
-                  std::unique_ptr<TableSource> db = OpenSqliteScript(s);
-                  LeggiPrezzarioReggioEmilia2010(OpzioniReggioEmilia2010{}, *db, exp, ctx);
-                },
+                LeggiTesto,
                 script, "VoceEP", &avvisi),
             (Righe{"VoceEP 2 Tariffa=\"D.01.01.01.a\" DesEstesa=\"Muratura di mattoni pieni spessore 12 cm\" "
                    "UnMisura=\"m2\" Prezzo1=45.5 IDSpCap=1 IDCap=1 IDSbCap=1",
