@@ -39,6 +39,13 @@ size_t Conta(const std::string& s, const std::string& cosa) {
   return n;
 }
 
+// The item of the database with code `codice`, or nullptr.
+const VoceEP* VoceDi(const DatabaseBC3& db, const std::string& codice) {
+  for (const auto& v : db.Cds_EP)
+    if (v.Tariffa() == codice) return &v;
+  return nullptr;
+}
+
 // The code of the EPItem whose ID the row names.
 std::string CodiceDi(const std::string& frammento, const std::string& id) {
   const size_t i = frammento.find("<EPItem ID=\"" + id + "\">");
@@ -76,9 +83,7 @@ TEST(FrammentiBC3, PercentageRowsKeepTheirCodesAndEveryRowIsCarried) {
     DatabaseBC3 db = Elabora(database);
     InterpreteBC3 in(db);
     FrammentiBC3 f(db, in);
-    const VoceEP* voce = nullptr;
-    for (const auto& v : db.Cds_EP)
-      if (v.Tariffa() == "A") voce = &v;
+    const VoceEP* voce = VoceDi(db, "A");
     ASSERT_NE(voce, nullptr);
     const PannelloVoce p = f.Pannello(*voce);
     std::vector<std::string> codici;
@@ -333,9 +338,7 @@ TEST(FrammentiBC3, EachScopeOfADecomposedItemIsPricedFromItsRows) {
       ControlloCaricamento{});
   InterpreteBC3 in(db);
   FrammentiBC3 f(db, in);
-  const VoceEP* voce = nullptr;
-  for (const auto& v : db.Cds_EP)
-    if (v.Tariffa() == "A") voce = &v;
+  const VoceEP* voce = VoceDi(db, "A");
   ASSERT_NE(voce, nullptr);
   const std::string fr = f.FrammentoVoce(f.Pannello(*voce));
   const std::string e = ElementoEvidenziato(fr);
@@ -354,9 +357,7 @@ TEST(FrammentiBC3, LineEndsOfLongTextsAndSummariesAreKept) {
   DatabaseBC3 db = Elabora(dati);
   InterpreteBC3 in(db);
   FrammentiBC3 f(db, in);
-  const VoceEP* voce = nullptr;
-  for (const auto& v : db.Cds_EP)
-    if (v.Tariffa() == "A") voce = &v;
+  const VoceEP* voce = VoceDi(db, "A");
   ASSERT_NE(voce, nullptr);
   const PannelloVoce p = f.Pannello(*voce);
   EXPECT_EQ(p.Riassunto, "Mortero de cemento\r\nM-5 amasado a mano");
@@ -381,8 +382,8 @@ std::string Trascina(const std::string& dati, const std::string& codice, const s
       ControlloCaricamento{});
   InterpreteBC3 in(db);
   FrammentiBC3 f(db, in);
-  for (const auto& v : db.Cds_EP)
-    if (v.Tariffa() == codice) return v.Origine->IndiceD >= 0 ? f.FrammentoVoce(f.Pannello(v)) : f.FrammentoGriglia({&v});
+  if (const VoceEP* v = VoceDi(db, codice))
+    return v->Origine->IndiceD >= 0 ? f.FrammentoVoce(f.Pannello(*v)) : f.FrammentoGriglia({v});
   ADD_FAILURE() << codice << " is no item";
   return {};
 }

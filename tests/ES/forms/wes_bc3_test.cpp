@@ -54,6 +54,14 @@ struct Messaggio {
   std::string testo, titolo;
 };
 
+// The grid row that shows the item `codice`, or -1.
+int RigaDi(TWinES_BC3& w, const char* codice) {
+  auto* m = w.GrdEP->model();
+  for (int r = 0; r < m->rowCount(); ++r)
+    if (m->data(m->index(r, 0)).toString() == QLatin1String(codice)) return r;
+  return -1;
+}
+
 class BrowserBC3 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -330,13 +338,7 @@ TEST_F(BrowserBC3, ParametricFamilyAndAnalysisErrors) {
   w.show();
   Carica(w, f);
   ASSERT_TRUE(w.DatiCaricati);
-  const DatabaseBC3* db = w.Database();
-  auto riga = [&](const char* codice) {
-    for (size_t i = 0; i < db->Cds_EP.size(); ++i)
-      if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
-    return -1;
-  };
-  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("ABCDEF$"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "ABCDEF$"), 0));
   ASSERT_EQ(w.TV_Parametri->topLevelItemCount(), 2);
   EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("ABCDEFa"));
   EXPECT_EQ(w.MmResumen->toPlainText(), QStringLiteral("Muro fino de ladrillo"));
@@ -346,7 +348,7 @@ TEST_F(BrowserBC3, ParametricFamilyAndAnalysisErrors) {
   EXPECT_EQ(w.EdtPrezzo->text(), QStringLiteral("40.00"));
   EXPECT_EQ(w.GrdRighi->rowCount(), 1);
   // A decomposition that contains itself is reported, not priced.
-  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("BUCLE"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "BUCLE"), 0));
   EXPECT_TRUE(w.LblErroreAnalisi->isVisibleTo(&w));
   EXPECT_EQ(w.LblErroreAnalisi->text(), QS(MessaggioScomposizioneCiclica("BUCLE")));
   EXPECT_TRUE(w.EdtPrezzo->text().isEmpty());
@@ -400,14 +402,8 @@ TEST_F(BrowserBC3, DragsHandOverTheFragmentUnderItsFormat) {
   TWinES_BC3 w(nullptr);
   ApriFrammenti(w, {0, 1});
   ASSERT_TRUE(w.DatiCaricati);
-  const DatabaseBC3* db = w.Database();
-  auto riga = [&](const char* codice) {
-    for (size_t i = 0; i < db->Cds_EP.size(); ++i)
-      if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
-    return -1;
-  };
   auto dragVoce = [&](const char* codice) {
-    QModelIndex i = w.GrdEP->model()->index(riga(codice), 0);
+    QModelIndex i = w.GrdEP->model()->index(RigaDi(w, codice), 0);
     w.GrdEP->setCurrentIndex(i);
     w.GrdEP->scrollTo(i);
     TrascinaDa(w.GrdEP->viewport(), w.GrdEP->visualRect(i).center());
@@ -522,13 +518,6 @@ namespace {
 
 QColor Sfondo(QAbstractItemModel* m, int r, int c) { return m->data(m->index(r, c), Qt::BackgroundRole).value<QBrush>().color(); }
 QColor Testo(QAbstractItemModel* m, int r, int c) { return m->data(m->index(r, c), Qt::ForegroundRole).value<QBrush>().color(); }
-
-int RigaDi(TWinES_BC3& w, const char* codice) {
-  auto* m = w.GrdEP->model();
-  for (int r = 0; r < m->rowCount(); ++r)
-    if (m->data(m->index(r, 0)).toString() == QLatin1String(codice)) return r;
-  return -1;
-}
 
 QTreeWidgetItem* Nodo(QTreeWidget* t, const QString& inizio, QTreeWidgetItem* padre = nullptr) {
   const int n = padre ? padre->childCount() : t->topLevelItemCount();
@@ -858,23 +847,18 @@ TEST_F(BrowserBC3, EachScopeOfADecomposedItemShowsThePriceOfItsRows) {
   Carica(w, f, {0, 1, 2});
   ASSERT_TRUE(w.DatiCaricati);
   auto* m = w.GrdEP->model();
-  auto riga = [&](const char* codice) {
-    for (int r = 0; r < m->rowCount(); ++r)
-      if (m->data(m->index(r, 0)).toString() == QLatin1String(codice)) return r;
-    return -1;
-  };
   auto prezzi = [&](int r) {
     QStringList p;
     for (int k = 3; k < 6; ++k) p << m->data(m->index(r, k)).toString();
     return p.join('/').toStdString();
   };
-  const int a = riga("A");
+  const int a = RigaDi(w, "A");
   ASSERT_GE(a, 0);
   EXPECT_EQ(prezzi(a), "27.00/47.00/67.00");
-  EXPECT_EQ(prezzi(riga("AUX")), "11.00/18.50/26.00");
-  EXPECT_EQ(prezzi(riga("B")), "5.00/10.00/15.00");
+  EXPECT_EQ(prezzi(RigaDi(w, "AUX")), "11.00/18.50/26.00");
+  EXPECT_EQ(prezzi(RigaDi(w, "B")), "5.00/10.00/15.00");
   // An item whose rows cannot be priced shows no price, and says why.
-  const int mal = riga("MAL");
+  const int mal = RigaDi(w, "MAL");
   EXPECT_EQ(prezzi(mal), "//");
   EXPECT_EQ(m->data(m->index(mal, 4), Qt::ToolTipRole).toString().toStdString(),
             TestoMessaggio(msg::es::ComponenteMancante, {"NADA"}));
@@ -966,22 +950,16 @@ TEST_F(BrowserBC3, EscStopsASearchForAnAdmittedCombination) {
   w.show();
   Carica(w, f);
   ASSERT_TRUE(w.DatiCaricati);
-  const DatabaseBC3* db = w.Database();
-  auto riga = [&](const char* codice) {
-    for (size_t i = 0; i < db->Cds_EP.size(); ++i)
-      if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
-    return -1;
-  };
-  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("0001"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "0001"), 0));
   QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("ABCDEF$"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "ABCDEF$"), 0));
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
   EXPECT_FALSE(w.LblErroreAnalisi->isVisibleTo(&w));
   EXPECT_TRUE(w.GrdEP->isEnabled());
   // Shown again, the family's search runs to its limit and says so.
-  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("0001"), 0));
-  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga("ABCDEF$"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "0001"), 0));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "ABCDEF$"), 0));
   EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
   EXPECT_TRUE(w.LblErroreAnalisi->isVisibleTo(&w));
   EXPECT_TRUE(w.LblErroreAnalisi->text().contains(QStringLiteral("ABCDEF$"))) << w.LblErroreAnalisi->text().toStdString();
@@ -1005,12 +983,6 @@ TEST_F(BrowserBC3, ADragThatFailsSaysWhyInSpanish) {
     w.show();
     Carica(w, f);
     ASSERT_TRUE(w.DatiCaricati);
-    const DatabaseBC3* db = w.Database();
-    auto riga = [&](const char* codice) {
-      for (size_t i = 0; i < db->Cds_EP.size(); ++i)
-        if (db->Cds_EP[i].Tariffa() == codice) return static_cast<int>(i);
-      return -1;
-    };
     const struct {
       const char* codice;
       const char* messaggio;
@@ -1024,7 +996,7 @@ TEST_F(BrowserBC3, ADragThatFailsSaysWhyInSpanish) {
     };
     for (const auto& c : casi) {
       SCOPED_TRACE(c.codice);
-      w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(riga(c.codice), 0));
+      w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, c.codice), 0));
       messaggi.clear();
       w.Trascina(w.GrdEP->viewport());
       ASSERT_EQ(messaggi.size(), 1u);
