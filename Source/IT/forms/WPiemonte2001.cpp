@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "IT/WPiemonte2001.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
@@ -55,7 +56,7 @@ void TWinPiemonte2001::BtnSfoglia_Click() {
 void TWinPiemonte2001::ControllaSorgente() {
   if (FilePiemonte2001(Sorgente()).empty())
     throw TarivoxError("La cartella \"" + TestoCp1252(EdtFileToConv->text()) + "\" non contiene file di testo.",
-                       Didascalia::Errore);
+                       Didascalia::Errore).Proprio(mb::ICONERROR);
 }
 
 OpzioniRiga TWinPiemonte2001::OpzioniForm() const { return {{"valuta", RdBtnEuro->isChecked() ? "euro" : "lire"}}; }
