@@ -35,7 +35,6 @@ TWinPiemonte2001::TWinPiemonte2001(QWidget* owner, const std::string& caption) :
 
 void TWinPiemonte2001::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
   OpDlg.Filter = kFiltro;
 }
 
@@ -44,7 +43,7 @@ void TWinPiemonte2001::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Scelta directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = kFiltro;
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

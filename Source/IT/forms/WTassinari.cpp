@@ -18,7 +18,7 @@ namespace tarivox {
 TWinTassinari::TWinTassinari(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinTassinari::BtnSfoglia_Click() {
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  OpDlg.InitialDir = CartellaInizialeSorgente();
   // The bulletin comes in several files, chosen together; they are read in
   // the dialog's order.
   const QStringList scelti =
