@@ -113,7 +113,7 @@ std::pair<long, long> RigaColonna(std::string_view x, size_t pos) {
 [[noreturn]] void MarkupRotto(std::string_view x, size_t pos, const std::string& cosa) {
   const auto [riga, colonna] = RigaColonna(x, pos);
   throw TarivoxError(TestoMessaggio(msg::en::MarkupInterrotto, {std::to_string(riga), std::to_string(colonna), cosa}),
-                     Didascalia::Errore, Luogo{"", "", riga, ""});
+                     Didascalia::Errore, Luogo{"", "", riga, ""}).Proprio(mb::ICONERROR);
 }
 
 // The scanner finds an element by its first closing tag, so a book whose
@@ -476,7 +476,7 @@ std::string TestoUtf8Libro(std::string testo) {
                                     [&](const char* c) { return minuscola == c; });
   if (codePage) return Cp1252ToUtf8(testo);
   if (!minuscola.empty() && minuscola != "utf-8" && minuscola != "utf8")
-    throw TarivoxError(TestoMessaggio(msg::en::CodificaNonSupportata, {codifica}));
+    throw TarivoxError(TestoMessaggio(msg::en::CodificaNonSupportata, {codifica})).Proprio(mb::ICONERROR);
   // UTF-8, declared or not: a byte that does not decode ends the run naming
   // the element it stands in, never a value read as empty.
   for (size_t i = 0; i < testo.size();) {
@@ -502,7 +502,7 @@ std::string TestoUtf8Libro(std::string testo) {
       (void)colonna;
       throw TarivoxError(TestoMessaggio(msg::en::TestoNonUtf8, {elemento, std::to_string(riga),
                                                                 codifica.empty() ? "UTF-8" : codifica}),
-                         Didascalia::Errore, Luogo{"", "", riga, elemento});
+                         Didascalia::Errore, Luogo{"", "", riga, elemento}).Proprio(mb::ICONERROR);
     }
     i += n;
   }

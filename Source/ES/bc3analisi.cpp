@@ -11,6 +11,7 @@
 #include "ES/bc3messaggi.h"
 #include "ES/bc3pulizia.h"
 #include "ES/bc3testo.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/routines.h"
@@ -29,7 +30,7 @@ constexpr std::string_view kOperatori[] = {"+", "-", "*", "/", "^", "@", "&", "!
 // level); it also keeps the recursion well inside a thread's stack.
 constexpr size_t kAnnidamentoMassimo = 500;
 
-[[noreturn]] void Errore(const std::string& messaggio) { throw TarivoxError(messaggio); }
+[[noreturn]] void Errore(const std::string& messaggio) { throw TarivoxError(messaggio).Proprio(mb::ICONERROR); }
 
 std::string Formato(int n) { return "0." + std::to_string(n < 0 ? 0 : n) + "|0"; }
 

@@ -35,7 +35,7 @@ constexpr size_t kLunghezzaMassima = 4u << 20;
 // Vector indexes run from 1 to this: no FIEBDC-3 vector holds more elements.
 constexpr double kIndiceMassimo = 1e6;
 
-[[noreturn]] void ErroreLimite(const std::string& messaggio) { throw TarivoxError(messaggio); }
+[[noreturn]] void ErroreLimite(const std::string& messaggio) { throw TarivoxError(messaggio).Proprio(mb::ICONERROR); }
 
 std::string MessaggioSeStesso(std::string_view nome) {
   return TestoMessaggio(msg::es::SeStesso, {nome});

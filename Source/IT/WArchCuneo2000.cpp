@@ -22,6 +22,13 @@ namespace {
 const char* const kTitolo = "Prezzario Ordine degli Arch. Provincia di Cuneo";
 const char* const kInUso = "Il database potrebbe essere in uso!";
 
+// The error of an open, with the hint that the database may be in use; shown
+// as the error itself was (a fault of the source, or a failure).
+[[noreturn]] void ConInUso(const TarivoxError& e) {
+  TarivoxError n(e.Messaggio() + "\r\n" + kInUso, e.Caption(), e.Dove());
+  throw e.Resa() == Forma::Proprio ? n.Proprio(e.Flags()) : n;
+}
+
 // A table the reader needs, with its fields; a failure names the database
 // as possibly in use, as the list's own program did.
 std::unique_ptr<Table> ApriTabella(TableSource& db, const char* nome, std::initializer_list<std::string_view> campi) {
@@ -30,7 +37,7 @@ std::unique_ptr<Table> ApriTabella(TableSource& db, const char* nome, std::initi
     RichiediCampi(*t, campi);
     return t;
   } catch (const TarivoxError& e) {
-    throw TarivoxError(e.Messaggio() + "\r\n" + kInUso, e.Caption(), e.Dove());
+    ConInUso(e);
   }
 }
 
@@ -155,7 +162,7 @@ void LeggiPrezzarioArchCuneo2000(const OpzioniArchCuneo2000& opzioni, const std:
   try {
     db = OpenAccessDatabase(sorgente);
   } catch (const TarivoxError& e) {
-    throw TarivoxError(e.Messaggio() + "\r\n" + kInUso, e.Caption(), e.Dove());
+    ConInUso(e);
   }
   LeggiPrezzarioArchCuneo2000(opzioni, *db, exp, ctx);
 }

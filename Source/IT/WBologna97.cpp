@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "IT/numeroitaliano.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -136,7 +137,7 @@ void LeggiPrezzarioBologna97(const OpzioniBologna97&, const std::string& sorgent
   if (record.empty() && primaEstranea)
     throw TarivoxError("La riga non inizia con il tipo di record \"A\", \"B\" o \"C\": il file non \xE8 un "
                        "prezzario C.C.I.A.A. di Bologna.",
-                       Didascalia::Errore, Luogo{sorgente, "", primaEstranea, ""});
+                       Didascalia::Errore, Luogo{sorgente, "", primaEstranea, ""}).Proprio(mb::ICONERROR);
 
   // Second pass: an item's description takes first the text of the latest
   // section ("B"), or of the latest heading item (no unit, price 0) whose

@@ -6,6 +6,7 @@
 #include "IT/ApriMdb.h"
 #include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -46,7 +47,7 @@ int LeggiNumeroCaratteri(const std::string& testo) {
   auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), n);
   if (t.empty() || errore != std::errc() || fine != t.data() + t.size() || n < 0)
     throw TarivoxError("Il numero di caratteri della descrizione breve deve essere un numero intero non negativo, non \"" +
-                       testo + "\".");
+                       testo + "\".").Proprio(mb::ICONERROR);
   return n;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "IT/numeroitaliano.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
 #include "Shared/controls/numberformat.h"
@@ -44,7 +45,7 @@ xls::Workbook ApriCartella(const std::string& sorgente) {
     throw;
   } catch (const std::exception&) {
     throw TarivoxError("Impossibile leggere la cartella di lavoro Excel.", Didascalia::Errore,
-                       Luogo{sorgente, "", 0, ""});
+                       Luogo{sorgente, "", 0, ""}).Proprio(mb::ICONERROR);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "IT/numeroitaliano.h"
 #include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -88,12 +89,12 @@ class LettoreBergamo {
       if (t.empty()) continue;
       if (t.find_first_not_of("0123456789") != std::string::npos)
         throw TarivoxError("La struttura dei codici contiene \"" + t + "\", che non \xE8 un numero intero.",
-                           Didascalia::Errore, Luogo{path, "", n, ""});
+                           Didascalia::Errore, Luogo{path, "", n, ""}).Proprio(mb::ICONERROR);
       // A segment is a few characters and the last entry a character code:
       // a larger number is no layout of codes.
       if (t.size() > 3 || StrToIntZero(t) > 255)
         throw TarivoxError("La struttura dei codici contiene \"" + t + "\", che non \xE8 una larghezza valida.",
-                           Didascalia::Errore, Luogo{path, "", n, ""});
+                           Didascalia::Errore, Luogo{path, "", n, ""}).Proprio(mb::ICONERROR);
       larghezze_.push_back(StrToIntZero(t));
       ctx_.Avanza();
     }
@@ -112,7 +113,7 @@ class LettoreBergamo {
       if (livello == 0) {
         if (larghezze_.empty())
           throw TarivoxError("Il file dei capitoli richiede il file CODI con la struttura dei codici.",
-                             Didascalia::Errore, Luogo{path, "", n, ""});
+                             Didascalia::Errore, Luogo{path, "", n, ""}).Proprio(mb::ICONERROR);
         std::string codice = TrimTesto(AllineaDestra(Campo(c, 0), larghezze_[0], '0'));
         // The DOS characters are repaired before the upper case, which would
         // turn them into other letters ("\xFE" into "\xDE", "\xF8" into "\xD8").

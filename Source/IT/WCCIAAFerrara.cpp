@@ -1,6 +1,7 @@
 #include "IT/WCCIAAFerrara.h"
 
 #include "IT/classificatoreferrara.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
 #include "Shared/core/registro.h"
@@ -58,7 +59,8 @@ void LeggiPrezzarioCCIAAFerrara(const OpzioniCCIAAFerrara&, const std::string& s
   static const EdizioneFerrara kAltra = Edizione(false, false);
   xls::Workbook libro = ApriLibroFerrara(sorgente);
   if (libro.SheetCount() == 0)
-    throw TarivoxError("La cartella di lavoro non contiene fogli.", Didascalia::Errore, Luogo{sorgente, "", 0, ""});
+    throw TarivoxError("La cartella di lavoro non contiene fogli.", Didascalia::Errore, Luogo{sorgente, "", 0, ""})
+        .Proprio(mb::ICONERROR);
   const std::string& ultimo = FoglioFerrara(libro, libro.SheetCount(), sorgente).Name();
   const EdizioneFerrara& ed = ultimo == "Listino anno 2008" ? k2008 : ultimo == "Listino 2009" ? k2009 : kAltra;
   LeggiFoglioFerrara(ed, FoglioFerrara(libro, 0, sorgente), sorgente, exp, ctx);

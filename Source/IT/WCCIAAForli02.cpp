@@ -45,7 +45,7 @@ Colonne TrovaColonne(const Table& t) {
     if (campo->empty()) mancanti += std::string(mancanti.empty() ? "" : ", ") + "\"" + nome + "\"";
   if (!mancanti.empty())
     throw TarivoxError("La tabella \"" + t.Name() + "\" non ha una colonna il cui nome contenga " + mancanti + ".",
-                       Didascalia::Errore, Luogo{t.File(), t.Name(), 0, ""});
+                       Didascalia::Errore, Luogo{t.File(), t.Name(), 0, ""}).Proprio(mb::ICONERROR);
   return c;
 }
 

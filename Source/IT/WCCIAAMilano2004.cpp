@@ -183,7 +183,7 @@ class Voci {
     if (++mosse_ > limite_)
       throw TarivoxError(
           "La tabella delle voci non \xE8 nell'ordine del listino: la lettura non pu\xF2 proseguire.",
-          Didascalia::Errore);
+          Didascalia::Errore).Proprio(mb::ICONERROR);
   }
   std::vector<Record> r_;
   std::vector<bool> scritti_ = std::vector<bool>(r_.size(), false);
@@ -239,7 +239,7 @@ class Lettore {
       for (const std::string& c : o_.Capitoli) {
         if (!esistenti.count(Primi(c, 3)))
           throw TarivoxError("Il capitolo \"" + c + "\" non \xE8 nella tabella dei capitoli.", Didascalia::Errore,
-                             Luogo{capi->File(), capi->Name(), 0, "COD_CAP"});
+                             Luogo{capi->File(), capi->Name(), 0, "COD_CAP"}).Proprio(mb::ICONERROR);
         scelti_.insert(Primi(c, 3));
       }
     }

@@ -7,6 +7,7 @@
 
 #include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/xlsworkbook.h"
 #include "Shared/core/WTarivox.h"
@@ -49,7 +50,7 @@ std::vector<std::string> WorkbookPadova(const std::string& cartella) {
   fs::directory_iterator it(cartella, ec), fine;
   if (ec)
     throw TarivoxError("Impossibile leggere la cartella \"" + cartella + "\".", Didascalia::Errore,
-                       Luogo{cartella});
+                       Luogo{cartella}).Proprio(mb::ICONERROR);
   for (; it != fine; it.increment(ec)) {
     if (ec) break;
     const std::string nome = it->path().filename().string();
@@ -59,7 +60,7 @@ std::vector<std::string> WorkbookPadova(const std::string& cartella) {
   }
   if (nomi.empty())
     throw TarivoxError("Nella cartella indicata non sono presenti files 'xls' da convertire.", Didascalia::Errore,
-                       Luogo{cartella});
+                       Luogo{cartella}).Proprio(mb::ICONERROR);
   std::sort(nomi.begin(), nomi.end(), [](const std::string& a, const std::string& b) {
     const std::string ma = MaiuscoloCp1252(a), mb = MaiuscoloCp1252(b);
     return ma != mb ? ma < mb : a < b;

@@ -4,6 +4,7 @@
 #include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -82,7 +83,7 @@ void LeggiPrezzarioDEI2005(const OpzioniDEI2005&, TableSource& db, TExportLivell
     throw TarivoxError(
         "Nel database non c'\xE8 una tabella del prezzario DEI: servono le colonne con \"PROG\", \"COD\", \"DES\", "
         "\"UNIT\" ed \"EURO\" nel nome.",
-        Didascalia::Errore, Luogo{db.Path(), "", 0, ""});
+        Didascalia::Errore, Luogo{db.Path(), "", 0, ""}).Proprio(mb::ICONERROR);
   t->Sort(col.prog);
 
   std::vector<std::string> codici;

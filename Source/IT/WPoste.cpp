@@ -5,6 +5,7 @@
 
 #include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -183,7 +184,7 @@ class Lettore {
     if (pos_ == righe_.size())
       throw TarivoxError("Nessuna riga del file ha le colonne \"CODICE\" e \"U.M.\": il file non \xE8 un "
                          "elenco prezzi POSTE ITALIANE.",
-                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
+                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""}).Proprio(mb::ICONERROR);
     const Campi& c = righe_[pos_++];
     const std::string dopo = MaiuscoloCp1252(TrimTesto(Cella(c, um + 1)));
     codice_ = codice;

@@ -12,6 +12,7 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/numberformat.h"
 #include "Shared/core/WTarivox.h"
@@ -381,7 +382,8 @@ void LeggiDocumentoSTR(const OpzioniSTR& o, TableSource& db, const DocumentiSTR&
   if (!epu)
     throw TarivoxError("Il computo \"" + c->computo + "\" del lavoro \"" + c->lavoro + "\" non \xE8 nella tabella " +
                            c->lavoro + "_COMPUTI.",
-                       Didascalia::Errore, Luogo{db.Path(), c->lavoro + "_COMPUTI", 0, "CODICE"});
+                       Didascalia::Errore, Luogo{db.Path(), c->lavoro + "_COMPUTI", 0, "CODICE"})
+        .Proprio(mb::ICONERROR);
   um.Carica(db, c->lavoro + "_UME" + *epu);
   str::ScriviComputo(o, db, um, exp, ctx, d, c->lavoro, c->computo, *epu);
 }

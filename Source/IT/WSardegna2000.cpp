@@ -202,7 +202,7 @@ class Lettore {
     if (ctx_.VociScritte() == scrittePrima)
       throw TarivoxError("Il file \"" + nome + "\" non contiene voci del prezzario: non \xE8 una sezione del prezzario "
                          "della Sardegna.",
-                         Didascalia::Errore, Luogo{file_, "", 0, ""});
+                         Didascalia::Errore, Luogo{file_, "", 0, ""}).Proprio(mb::ICONERROR);
   }
 
   // ---------------------------------------------------------------- section A

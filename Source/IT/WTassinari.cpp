@@ -6,6 +6,7 @@
 #include "IT/numeroitaliano.h"
 
 #include "Platform/realtext.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -59,7 +60,8 @@ std::vector<std::pair<std::string, std::string>> TabSostituzioniTassinari() {
 
 void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::string>& files, TExportLivelli& exp,
                              ContestoConversione& ctx) {
-  if (files.empty()) throw TarivoxError("Non \xE8 stato scelto alcun file da convertire.", Didascalia::Errore);
+  if (files.empty()) throw TarivoxError("Non \xE8 stato scelto alcun file da convertire.", Didascalia::Errore)
+                         .Proprio(mb::ICONERROR);
   const ProprietarioExport* form = exp.FormConv;
   TRecEP& rec = exp.RecEP;
   std::int32_t idSpCap = 0, idCap = 0;

@@ -9,6 +9,7 @@
 
 #include "IT/ApriMdb.h"
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -52,7 +53,8 @@ std::unique_ptr<Table> ApriTabella(const std::string& path) {
   try {
     return OpenParadoxTable(path);
   } catch (const TarivoxError& e) {
-    throw TarivoxError("Impossibile aprire la tabella \"" + path + "\".\r\n" + e.Messaggio());
+    TarivoxError n("Impossibile aprire la tabella \"" + path + "\".\r\n" + e.Messaggio());
+    throw e.Resa() == Forma::Proprio ? n.Proprio(e.Flags()) : n;
   }
 }
 
@@ -75,7 +77,7 @@ TabelleTelecom2000 DividiSorgenteTelecom2000(const std::string& sorgente) {
   }
   if (t.dati.empty() || t.unita.empty() || t.unita.find(';') != std::string::npos)
     throw TarivoxError("Indicare la tabella dei dati e quella delle unit\xE0 di misura (pulsanti \"Dati\" e \"Un. "
-                       "Misura\").");
+                       "Misura\").").Proprio(mb::ICONERROR);
   return t;
 }
 
@@ -88,7 +90,7 @@ void LeggiPrezzarioTelecom2000(const OpzioniTelecom2000& opzioni, const std::str
   RichiediCampi(*um, {"DESCR"});
   if (um->ColumnCount() < 2)
     throw TarivoxError("La tabella delle unit\xE0 di misura non ha una chiave e una descrizione.",
-                       Didascalia::Errore, Luogo{um->File(), um->Name(), 0, ""});
+                       Didascalia::Errore, Luogo{um->File(), um->Name(), 0, ""}).Proprio(mb::ICONERROR);
   // A Paradox table's key fields come first: the unit's key is its first field.
   const std::string chiaveUm = um->ColumnAt(0).name;
 

@@ -195,7 +195,7 @@ class LettoreTorino {
       if (!Riga(s))
         throw TarivoxError("Il file termina prima della riga \"" + data_ + "\" che chiude la voce \"" +
                                TrimTesto(codice) + "\": non \xE8 un listino della Citt\xE0 di Torino completo.",
-                           Didascalia::Errore, Luogo{sorgente_, {}, rigaCodice, {}});
+                           Didascalia::Errore, Luogo{sorgente_, {}, rigaCodice, {}}).Proprio(mb::ICONERROR);
       if (TrimTesto(s) == data_) return righe;
       righe.push_back(std::move(s));
     }

@@ -9,6 +9,7 @@
 
 #include "IT/numeroitaliano.h"
 #include "Platform/realtext.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -95,7 +96,7 @@ class LettoreTrento98 {
     if (articoli_ == 0)
       throw TarivoxError("Il file non contiene voci del prezzario: nessuna riga di articolo con unit\xE0 di misura e "
                          "prezzo.",
-                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
+                         Didascalia::Errore, Luogo{sorgente_, "", 0, ""}).Proprio(mb::ICONERROR);
     ChiudiLettura(exp_, ctx_, "Prezzi informativi Provincia Autonoma di Trento");
   }
 

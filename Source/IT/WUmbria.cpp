@@ -111,7 +111,7 @@ class Lettore {
     if (etichette == 0)
       throw TarivoxError("Il file \"" + NomeFile(path) +
                              "\" non contiene righe di voce (che iniziano con \"@\"): non \xE8 un capitolo del prezzario.",
-                         Didascalia::Errore, Luogo{path, "", 0, ""});
+                         Didascalia::Errore, Luogo{path, "", 0, ""}).Proprio(mb::ICONERROR);
     // The file's last record is written with the file, also when its tagged
     // line is the file's last line.
     if (r_.inSospeso) Scrivi();

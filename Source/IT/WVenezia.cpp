@@ -6,6 +6,7 @@
 #include "IT/ApriMdb.h"
 #include "IT/numeroitaliano.h"
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/contestoconversione.h"
 #include "Shared/core/conversione.h"
@@ -79,7 +80,7 @@ void LeggiPrezzarioVenezia(const OpzioniVenezia&, const std::string& sorgente, T
   if (!mancanti.empty())
     throw TarivoxError("La tabella non \xE8 un listino di Venezia - Mestre: mancano i campi " +
                            mancanti + ".",
-                       Didascalia::Errore, Luogo{sorgente, tab->Name(), 0, ""});
+                       Didascalia::Errore, Luogo{sorgente, tab->Name(), 0, ""}).Proprio(mb::ICONERROR);
 
   const ProprietarioExport* form = exp.FormConv;
   auto Pulisci = [form](const std::string& s) { return form ? form->PulisciTesto(s) : s; };

@@ -6,6 +6,7 @@
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
 #include "IT/numeroitaliano.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -43,7 +44,7 @@ long RigaDi(const std::string& html, size_t pos) {
                                  const std::string& file) {
   const long riga = RigaDi(html, pos);
   throw TarivoxError("La pagina non \xE8 ben formata alla riga " + std::to_string(riga) + ": " + testo + ".",
-                     Didascalia::Errore, Luogo{file, "", riga, ""});
+                     Didascalia::Errore, Luogo{file, "", riga, ""}).Proprio(mb::ICONERROR);
 }
 
 std::string NonChiuso(const std::string& html, const std::string& nome, size_t pos) {
@@ -139,7 +140,7 @@ void ControllaMarcatori(const std::string& html, const std::vector<std::string_v
     const long riga = RigaDi(html, aperti.back().pos);
     throw TarivoxError("La pagina non \xE8 ben formata: " + NonChiuso(html, aperti.back().nome, aperti.back().pos) +
                            " prima della fine della pagina.",
-                       Didascalia::Errore, Luogo{file, "", riga, ""});
+                       Didascalia::Errore, Luogo{file, "", riga, ""}).Proprio(mb::ICONERROR);
   }
 }
 
@@ -195,7 +196,7 @@ void LettorePaviaHtml::LeggiPagina() {
   long ie = 0, fe = 0, ia = 0, fa = 0, ic = 0, fc = 0;
   if (!TrovaElementoXML(edizione_.tabella, html, 1, static_cast<long>(html.size()), ie, fe, ia, fa, ic, fc))
     throw TarivoxError("Il file non \xE8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.",
-                       Didascalia::Errore, Luogo{sorgente_, "", 0, ""});
+                       Didascalia::Errore, Luogo{sorgente_, "", 0, ""}).Proprio(mb::ICONERROR);
   // A table without content has no rows to look for in it.
   long da = edizione_.righeNelContenuto ? ic : ie;
   const long a = edizione_.righeNelContenuto ? fc : fe;

@@ -1,5 +1,6 @@
 #include "IT/recordcsv.h"
 
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/textfile.h"
@@ -85,7 +86,7 @@ bool LeggiRecordLista(TextFileReader& file, std::vector<std::string>& campi, lon
     if (campi.size() < attesi)
       throw TarivoxError("Il record della riga " + std::to_string(inizio) + " ha " + std::to_string(campi.size()) +
                              " campi invece dei " + std::to_string(attesi) + " attesi.",
-                         Didascalia::Errore, Luogo{sorgente, "", inizio, ""});
+                         Didascalia::Errore, Luogo{sorgente, "", inizio, ""}).Proprio(mb::ICONERROR);
     return true;
   }
 }

@@ -6,6 +6,7 @@
 #include "PTB/V2K_Constant.h"
 #include "PTB/V2K_Funzioni.h"
 #include "PTB/WPTB_Volare.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox::v2k {
@@ -115,7 +116,7 @@ void DividiStringaConnessione(const std::string& s, std::string& driver, std::ve
     const size_t uguale = s.find('=', i);
     if (uguale == std::string::npos) {
       if (!Trim(s.substr(i)).empty())
-        throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemIgual, {Trim(s.substr(i))}));
+        throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemIgual, {Trim(s.substr(i))})).Proprio(mb::ICONERROR);
       break;
     }
     const std::string chiave = Trim(s.substr(i, uguale - i));
@@ -138,7 +139,7 @@ void DividiStringaConnessione(const std::string& s, std::string& driver, std::ve
         }
         valore += s[j++];
       }
-      if (!chiuso) throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemChave, {chiave}));
+      if (!chiuso) throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemChave, {chiave})).Proprio(mb::ICONERROR);
       while (j < s.size() && s[j] != ';') ++j;
     } else {
       const size_t pv = s.find(';', j);
@@ -153,13 +154,13 @@ void DividiStringaConnessione(const std::string& s, std::string& driver, std::ve
       attributi.push_back({chiave, valore, segreto});
     }
   }
-  if (driver.empty()) throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemDriver));
+  if (driver.empty()) throw TarivoxError(TestoMessaggio(msg::ptb::CadeiaSemDriver)).Proprio(mb::ICONERROR);
 }
 
 void TDMPrg_V2K::Connetti(const std::string& server, const std::string& utente, const std::string& password) {
   Disconnetti();
   try {
-    if (Trim(server).empty()) throw TarivoxError(TestoMessaggio(msg::ptb::ServidorNaoIndicado));
+    if (Trim(server).empty()) throw TarivoxError(TestoMessaggio(msg::ptb::ServidorNaoIndicado)).Proprio(mb::ICONERROR);
     conn_.emplace(odbc::Connection::Open("FreeTDS", AttributiServer(server, utente, password)));
   } catch (const TarivoxError& e) {
     conn_.reset();

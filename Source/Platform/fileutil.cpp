@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "messagesink.h"
 #include "tarivoxerror.h"
 
 namespace tarivox {
@@ -141,7 +142,8 @@ const char* CosaNonFile(mode_t modo) {
 
 [[noreturn]] void ThrowNonFile(const std::string& path, const char* cosa) {
   throw TarivoxError("Il file \"" + path + "\" non pu\xF2 essere letto: " + cosa + ".", Didascalia::Errore,
-                     Luogo{path, {}, 0, {}});
+                     Luogo{path, {}, 0, {}})
+      .Proprio(mb::ICONERROR);
 }
 }  // namespace
 
@@ -163,7 +165,8 @@ int ApriFileInLettura(const std::string& path) {
   if (fd < 0) {
     const int e = errno;
     throw TarivoxError("Impossibile aprire il file \"" + path + "\": " + std::strerror(e), Didascalia::Errore,
-                       Luogo{path, {}, 0, {}});
+                       Luogo{path, {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   }
   struct stat st;
   const char* cosa = ::fstat(fd, &st) != 0 ? "non \xE8 un file" : CosaNonFile(st.st_mode);
@@ -182,7 +185,8 @@ std::string LeggiFile(const std::string& path) {
     f = ::fdopen(fd, "rb");
     if (!f) {
       ::close(fd);
-      throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+      throw TarivoxError("Impossibile aprire il file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}})
+          .Proprio(mb::ICONERROR);
     }
   }
   // One buffer of the file's size, filled in place: no second copy of a large source.
@@ -194,7 +198,9 @@ std::string LeggiFile(const std::string& path) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
   bool errore = std::ferror(f) != 0;
   std::fclose(f);
-  if (errore) throw TarivoxError("Errore di lettura del file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}});
+  if (errore)
+    throw TarivoxError("Errore di lettura del file \"" + path + "\"", Didascalia::Errore, Luogo{path, {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   return out;
 }
 

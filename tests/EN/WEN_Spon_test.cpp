@@ -224,7 +224,7 @@ TEST(EN_Spon, ErroriDelLibro) {
       EXPECT_EQ(e.Messaggio(), c.attese[0]) << c.nome;
       EXPECT_EQ(e.Dove().file, l.Cartella() + "b.xml") << c.nome;
       EXPECT_EQ(e.Dove().riga, 1) << c.nome;
-      EXPECT_EQ(e.Resa(), Forma::Imprevisto) << c.nome;
+      EXPECT_EQ(e.Resa(), Forma::Proprio) << c.nome;
     }
   }
 }

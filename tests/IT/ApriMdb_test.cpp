@@ -92,7 +92,7 @@ TEST(ApriMdb, AltriErroriEDatabaseLibero) {
     } catch (const TarivoxError& e) {
       EXPECT_EQ(e.Messaggio().find("in uso"), std::string::npos) << e.Messaggio();
       EXPECT_NE(e.TestoCompleto().find(p), std::string::npos) << e.TestoCompleto();
-      EXPECT_EQ(e.Resa(), Forma::Imprevisto);
+      EXPECT_EQ(e.Resa(), Forma::Proprio);
     }
     try {
       ApriDatabaseMdb(p);

@@ -191,11 +191,11 @@ TEST(Sole24, ErroreNonLasciaFile) {
     std::string inizio;
   } casi[] = {
       {test::Dato("sole24_compon.dbf") + ";" + test::Dato("manca.dbf") + ";" + test::Dato("sole24_compopf.dbf"),
-       "Errore imprevisto\r\n"},
+       "Il file \"" + test::Dato("manca.dbf") + "\" non esiste."},
       // The composition table in place of the works: fields missing.
       {test::Dato("sole24_compon.dbf") + ";" + test::Dato("sole24_compopf.dbf") + ";" +
            test::Dato("sole24_compopf.dbf"),
-       "Errore imprevisto\r\nLa tabella \"sole24_compopf.dbf\" non ha i campi"},
+       "La tabella \"sole24_compopf.dbf\" non ha i campi"},
       {test::Dato("sole24_compon.dbf"), "Indicare le tre tabelle"},
   };
   for (const auto& c : casi) {

@@ -288,12 +288,12 @@ TEST(Torino, ErroreNonToccaIFile) {
       {test::FileTemporaneo("listino.txt", {"A01001 000", "X", "01.01.1991"}),
        "Non sono presenti file validi per la conversione"},
       {test::FileTemporaneo("prezzi.to", {"A01001 000", "SCAVI", "01.01.1991", "A01001 A01 A", "Scavo", "m3", "12"}),
-       "Errore imprevisto\r\nIl file termina prima della riga \"01.01.1991\" che chiude la voce \"A01001 A01 A\": non "
+       "Il file termina prima della riga \"01.01.1991\" che chiude la voce \"A01001 A01 A\": non "
        "\xE8 un listino della Citt\xE0 di Torino completo.\r\n(File: "},
       // No item: the program's own message, never an unexpected failure.
       {test::FileTemporaneo("prezzi.to", {"", "A01A00 000", "X", "01.01.1991"}),
        "Nel file da convertire non \xE8 stata trovata nessuna voce di prezzario."},
-      {test::Dato("torino/manca-prezzi.to"), "Errore imprevisto\r\n"},
+      {test::Dato("torino/manca-prezzi.to"), "Impossibile aprire il file \"" + test::Dato("torino/manca-prezzi.to") + "\""},
   };
   for (const char* nome : {"torino.qxe", "torino-Mat.qxe"}) ScriviFileAtomico(u + nome, "prima");
   for (const auto& c : casi) {

@@ -68,7 +68,8 @@ TEST(Conversione, ErroreDelLettoreMostratoENonSalvato) {
   EXPECT_EQ(e.chiamate, (Righe{"ApriDocumento", "AnnullaDocumento", "ChiudiDocumento"}));
   ASSERT_EQ(e.messaggi.size(), 1u);
   EXPECT_EQ(e.messaggi[0].titolo, "ERRORE");
-  EXPECT_EQ(e.messaggi[0].testo.rfind("Errore imprevisto\r\n", 0), 0u) << e.messaggi[0].testo;
+  // A source that is not there is the user's to mend: told as it is.
+  EXPECT_EQ(e.messaggi[0].testo.rfind("Impossibile aprire il file \"", 0), 0u) << e.messaggi[0].testo;
   EXPECT_EQ(e.messaggi[0].flags, mb::ICONERROR | mb::TASKMODAL);
 }
 

@@ -117,7 +117,7 @@ TEST(TarivoxRunEN, SponLibroTroncatoNonScriveNulla) {
   EXPECT_EQ(u.codice, 1) << u.testo;
   // The book and the line where its markup breaks.
   // In English, caption included.
-  EXPECT_EQ(u.testo.rfind("ERROR: Unexpected error\r\nThe book's markup breaks at line 11, ", 0), 0u) << u.testo;
+  EXPECT_EQ(u.testo.rfind("ERROR: The book's markup breaks at line 11, ", 0), 0u) << u.testo;
   EXPECT_NE(u.testo.find("(File: " + libri + "/cut.xml, Line: 11)"), std::string::npos) << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
 
@@ -125,7 +125,7 @@ TEST(TarivoxRunEN, SponLibroTroncatoNonScriveNulla) {
   fs::remove(libri + "/cut.xml");
   u = Esegui({"--caption", kSpon, "--source", libri, "--output-dir", out, "--output-name", "spon"});
   EXPECT_EQ(u.codice, 1) << u.testo;
-  EXPECT_NE(u.testo.find("There are no valid files to convert"), std::string::npos) << u.testo;
+  EXPECT_EQ(u.testo.rfind("ERROR: There are no valid files to convert", 0), 0u) << u.testo;
   EXPECT_TRUE(fs::is_empty(out));
   fs::remove_all(libri);
   fs::remove_all(out);

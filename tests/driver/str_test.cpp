@@ -151,7 +151,7 @@ TEST(TarivoxRunSTR, Rifiuti) {
   } casi[] = {
       {inUso + "/prezzario.mdb", {"ramo=Listini", "documento=Listino di esempio 2005"}, inUsoSorgente},
       {comuniInUso + "/prezzario.mdb", {"ramo=Listini", "documento=Listino di esempio 2005"}, inUsoComuni},
-      {testo, {"ramo=Listini", "documento=05"}, "Errore imprevisto"},
+      {testo, {"ramo=Listini", "documento=05"}, "ERRORE: Formato di database non riconosciuto: il file \"" + testo + "\""},
       {mdb, {"ramo=Listini", "documento=Listino assente"}, "non \xC3\xA8 tra i documenti del database"},
       {mdb, {"ramo=Listini"}, "Indicare almeno un documento da convertire"},
       // the works GE01 has an EPU but no bill: no bill of it is listed

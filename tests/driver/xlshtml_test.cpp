@@ -69,7 +69,7 @@ TEST(TarivoxRunXlsHtml, CCIAAPadovaXLS) {
                    "3|A.1.001.001.0001.002|Voce gratuita con zero|cad|0|1|1|1",
                    "4|A.1.001.001.0001.003|Oneri di sicurezza ( Percentuale del 2.5 % )||0|1|1|1"}));
   Rifiuta(kPadova, Dato("padova_vuota"),
-          "Errore imprevisto\r\nNella cartella indicata non sono presenti files 'xls' da convertire.");
+          "ERRORE: Nella cartella indicata non sono presenti files 'xls' da convertire.");
   // Prices written as texts convert; one that is no number is 0 and named.
   EXPECT_EQ(Converti(kPadova, Dato("padova_prezzo"), "padova_prezzo").size(), 8u);
 }
@@ -119,7 +119,7 @@ void PaginaPavia(const char* caption, const std::string& pagina, const std::stri
                  const std::vector<std::pair<int, std::string>>& attese, const char* livello, const Righe& livelli,
                  const std::string& altraSorgente,
                  const std::string& rifiuto =
-                     "Errore imprevisto\r\nIl file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.") {
+                     "ERRORE: Il file non \u00e8 una pagina del prezzario di Pavia: manca la tabella dei prezzi.") {
   SCOPED_TRACE(caption);
   pugi::xml_document doc;
   Righe voci = Converti(caption, Dato(pagina), nome, {}, &doc);

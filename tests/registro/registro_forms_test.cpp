@@ -29,6 +29,8 @@ TEST(RegistroForm, FabbricaETabellaHannoLeStesseClassi) {
 TEST(RegistroForm, OgniFormRegistrataSiApreESiChiude) {
   App();
   SinkRegistrato sink;
+  const std::string ultima = LeggiUltimaCartella();
+  ImpostaUltimaCartella("/scelta/prima/");
   int aperte = 0;
   for (const Procedura* p : ProcedureConvertitore()) {
     if (!TrovaConvertitore(p->form)) {
@@ -53,11 +55,21 @@ TEST(RegistroForm, OgniFormRegistrataSiApreESiChiude) {
     if (const char* filtro = TrovaConvertitore(p->form)->filtro) {
       EXPECT_EQ(form->OpDlg.Filter, QTesto(filtro));
     }
+    // The browse for the source starts where the row says: the last folder
+    // chosen, or the dialog's own start.
+    if (const auto* convertitore = dynamic_cast<const TWinConvertitore*>(f.get())) {
+      const QString attesa = TrovaConvertitore(p->form)->cartellaIniziale == CartellaIniziale::Ultima
+                                 ? QStringLiteral("/scelta/prima/")
+                                 : QString();
+      EXPECT_EQ(convertitore->CartellaInizialeSorgente(), attesa);
+      EXPECT_EQ(form->OpDlg.InitialDir, attesa);
+    }
     f->close();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
     ++aperte;
   }
+  ImpostaUltimaCartella(ultima);
   EXPECT_GE(aperte, static_cast<int>(Convertitori().size()));
   EXPECT_TRUE(sink.messaggi.empty()) << sink.messaggi.front().testo;
 }

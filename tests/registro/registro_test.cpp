@@ -52,6 +52,16 @@ TEST(Registro, OgniFormUnaRigaColLettoreDelSuoTipo) {
   EXPECT_EQ(TrovaConvertitore("TWinNessuno"), nullptr);
 }
 
+// Every row says where its form's browse for the source starts; a source
+// that is a server's name is not browsed for, any other is.
+TEST(Registro, OgniRigaDichiaraLaCartellaIniziale) {
+  for (const DescrittoreConvertitore& d : Convertitori()) {
+    SCOPED_TRACE(d.form);
+    ASSERT_TRUE(d.cartellaIniziale.has_value()) << "the row does not declare `cartellaIniziale`";
+    EXPECT_EQ(*d.cartellaIniziale == CartellaIniziale::Nessuna, d.sorgente == TipoSorgente::Server);
+  }
+}
+
 // Every option is data the form and the driver read alike: a lower-case key
 // given once, a default the form can show (each element of a list's), every
 // allowed value accepted and any other refused before a run.

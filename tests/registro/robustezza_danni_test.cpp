@@ -28,6 +28,7 @@
 #include <sstream>
 
 #include "Platform/codepage.h"
+#include "Shared/core/messaggi.h"
 #include "registro/registrotest.h"
 #include "support/testsupport.h"
 
@@ -154,17 +155,18 @@ struct Risposta {
   int esito = -1;  // EsitoConversione
   int messaggi = 0;
   bool testoVuoto = false, titoloVuoto = false;
+  bool imprevisto = false;  // the message is told as a failure of the program
   std::vector<std::string> scritti;  // names in the output folder
   bool documentoCompleto = false;    // the XQXE document parses
   bool documentoConVoci = false;     // and holds items
 };
 
 // The child's report, one line a run: "I <n>" before run n begins, then
-// "R <n> <esito> <messaggi> <testo vuoto> <titolo vuoto> <completo> <voci>
-// <names joined by '/'>" when it has ended.
+// "R <n> <esito> <messaggi> <testo vuoto> <titolo vuoto> <imprevisto>
+// <completo> <voci> <names joined by '/'>" when it has ended.
 std::string RigaRisposta(size_t n, const Risposta& a) {
   std::string r = "R " + std::to_string(n) + " " + std::to_string(a.esito) + " " + std::to_string(a.messaggi) + " " +
-                  (a.testoVuoto ? "1" : "0") + " " + (a.titoloVuoto ? "1" : "0") + " " +
+                  (a.testoVuoto ? "1" : "0") + " " + (a.titoloVuoto ? "1" : "0") + " " + (a.imprevisto ? "1" : "0") + " " +
                   (a.documentoCompleto ? "1" : "0") + " " + (a.documentoConVoci ? "1" : "0") + " ";
   for (size_t i = 0; i < a.scritti.size(); ++i) r += (i ? "/" : "") + a.scritti[i];
   return r + "\n";
@@ -195,6 +197,8 @@ Risposta UnaCorsa(const DescrittoreConvertitore& d, const RichiestaLettura& r, c
     if (!sink.messaggi.empty()) {
       a.testoVuoto = sink.messaggi.back().testo.empty();
       a.titoloVuoto = sink.messaggi.back().titolo.empty();
+      const std::string& testo = sink.messaggi.back().testo;
+      a.imprevisto = testo.substr(0, testo.find("\r\n")) == TestoMessaggio(msg::ErroreImprevisto);
     }
   }
   for (const fs::directory_entry& f : fs::directory_iterator(uscita)) a.scritti.push_back(f.path().filename().string());
@@ -267,10 +271,11 @@ bool EseguiConLimite(const DescrittoreConvertitore& d, const RichiestaLettura& r
     if (riga.rfind("R ", 0) != 0) continue;
     std::istringstream campi(riga.substr(2));
     size_t n = 0;
-    int testoVuoto = 0, titoloVuoto = 0, completo = 0, voci = 0;
+    int testoVuoto = 0, titoloVuoto = 0, imprevisto = 0, completo = 0, voci = 0;
     Risposta a;
-    campi >> n >> a.esito >> a.messaggi >> testoVuoto >> titoloVuoto >> completo >> voci;
-    a.testoVuoto = testoVuoto, a.titoloVuoto = titoloVuoto, a.documentoCompleto = completo, a.documentoConVoci = voci;
+    campi >> n >> a.esito >> a.messaggi >> testoVuoto >> titoloVuoto >> imprevisto >> completo >> voci;
+    a.testoVuoto = testoVuoto, a.titoloVuoto = titoloVuoto, a.imprevisto = imprevisto;
+    a.documentoCompleto = completo, a.documentoConVoci = voci;
     std::string nomi;
     campi.get();  // the space before the names
     std::getline(campi, nomi);
@@ -331,6 +336,7 @@ class RobustezzaDanni : public ::testing::TestWithParam<Campione> {
     EXPECT_GT(a.messaggi, 0) << "an error with no message";
     EXPECT_FALSE(a.testoVuoto);
     EXPECT_FALSE(a.titoloVuoto);
+    EXPECT_FALSE(a.imprevisto) << "a damaged source told as a failure of the program";
     EXPECT_TRUE(scritti.empty()) << "an error left " << (scritti.empty() ? "" : scritti.front());
   }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "Platform/codepage.h"
+#include "Shared/core/messaggi.h"
 #include "registro/registrotest.h"
 #include "support/testsupport.h"
 
@@ -129,6 +130,10 @@ class Robustezza : public ::testing::TestWithParam<Campione> {
     ASSERT_FALSE(e.messaggi.empty()) << "an error with no message";
     EXPECT_FALSE(e.messaggi.back().testo.empty());
     EXPECT_FALSE(e.messaggi.back().titolo.empty());
+    // A source the user can mend is told as such: the line that marks a
+    // failure of the program is not in front of it.
+    const std::string& testo = e.messaggi.back().testo;
+    EXPECT_NE(testo.substr(0, testo.find("\r\n")), TestoMessaggio(msg::ErroreImprevisto)) << testo;
     EXPECT_TRUE(scritti.empty()) << "an error left " << scritti.front();
   }
 

@@ -32,9 +32,7 @@ void TWinEN_Spon::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("select directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = OpDlg.Filter;
-  // The books' own folder was a Windows one: the last folder chosen stands
-  // in for it.
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   const EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;  // cancelled: nothing changes
   EdtFileToConv->setText(esito.SelectedDir);

@@ -94,25 +94,25 @@ std::function<void(QDrag&)>& AvvioDrag() {
 void TWinES_BC3::ImpostaAvvioDrag(std::function<void(QDrag&)> avvio) { AvvioDrag() = std::move(avvio); }
 
 QMimeData* TWinES_BC3::DatiTrascinamento(QWidget* sorgente) {
-  if (!db_) throw TarivoxError(TestoMessaggio(msg::es::NessunaBancaDati));
+  if (!db_) throw TarivoxError(TestoMessaggio(msg::es::NessunaBancaDati)).Proprio(mb::ICONERROR);
   FrammentiBC3 f(*db_, *interprete_);
   std::string testo, formato;
   if (sorgente == DBTL_CAPITOLI || sorgente == DBTL_CAPITOLI->viewport()) {
     QTreeWidgetItem* n = DBTL_CAPITOLI->currentItem();
-    if (!n) throw TarivoxError(TestoMessaggio(msg::es::NessunCapitolo));
+    if (!n) throw TarivoxError(TestoMessaggio(msg::es::NessunCapitolo)).Proprio(mb::ICONERROR);
     int livello = 0;
     for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) ++livello;
     testo = f.FrammentoCapitoli(livello);
     formato = kFormatiCapitoli[livello];
   } else {
     const int riga = RigaVoce(GrdEP->currentIndex().row());
-    if (riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) throw TarivoxError(TestoMessaggio(msg::es::NessunaVoceScelta));
+    if (riga < 0 || static_cast<size_t>(riga) >= db_->Cds_EP.size()) throw TarivoxError(TestoMessaggio(msg::es::NessunaVoceScelta)).Proprio(mb::ICONERROR);
     const VoceEP& v = db_->Cds_EP[static_cast<size_t>(riga)];
     formato = kFormatoVoce;
     if (v.IsPar) {
-      if (!interprete_->Parametri().Errore.empty()) throw TarivoxError(interprete_->Parametri().Errore);
+      if (!interprete_->Parametri().Errore.empty()) throw TarivoxError(interprete_->Parametri().Errore).Proprio(mb::ICONERROR);
       if (!interprete_->Selezionato() && interprete_->Parametri().Numero() > 0)
-        throw TarivoxError(TestoMessaggio(msg::es::NessunaCombinazione, {v.Tariffa()}));
+        throw TarivoxError(TestoMessaggio(msg::es::NessunaCombinazione, {v.Tariffa()})).Proprio(mb::ICONERROR);
       testo = f.FrammentoVoce(f.PannelloParametrico());
     } else if (v.Origine->IndiceD >= 0) {
       testo = f.FrammentoVoce(f.Pannello(v));

@@ -99,7 +99,7 @@ void TWinFR_Batiprix::BtnSfoglia_Click() {
                                          "Indicare la cartella contenete i files '.seq' da convertire"));
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = OpDlg.Filter;
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   const EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) {
     BtnAvanti->setEnabled(false);

@@ -29,7 +29,6 @@ TWinArchCuneo2000::TWinArchCuneo2000(QWidget* owner, const std::string& caption)
 
 void TWinArchCuneo2000::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
   OpDlg.Filter = QTesto(FiltroArchCuneo2000(TestoCp1252(windowTitle())));
 }
 

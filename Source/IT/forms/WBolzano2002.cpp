@@ -42,7 +42,6 @@ TWinBolzano2002::TWinBolzano2002(QWidget* owner, const std::string& caption) : T
 
 void TWinBolzano2002::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
   CmbSelLin->setCurrentIndex(0);
   CmbSelLinRid->setCurrentIndex(0);
 }

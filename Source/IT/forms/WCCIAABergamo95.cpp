@@ -19,8 +19,7 @@ void TWinCCIAABergamo95::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Scelta directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = QStringLiteral("File dat(*.dat)|*.dat|Tutti i Files (*.*)|*.*");
-  // The lists' own folders were Windows ones: the last folder chosen instead.
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

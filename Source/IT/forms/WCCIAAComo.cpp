@@ -18,6 +18,7 @@ void TWinCCIAAComo::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Indicare la cartella contenete i files 'txt' da convertire");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = QStringLiteral("File di testo(txt)| *.txt");
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

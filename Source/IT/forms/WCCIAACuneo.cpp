@@ -6,13 +6,6 @@ namespace tarivox {
 
 TWinCCIAACuneo::TWinCCIAACuneo(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
-void TWinCCIAACuneo::FormShow() {
-  TWinConvertitore::FormShow();
-  // The list's own folder was a Windows one; the browse starts in the last
-  // folder chosen anyway.
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-}
-
 TARIVOX_FORM_CONVERTITORE(TWinCCIAACuneo)
 
 }  // namespace tarivox

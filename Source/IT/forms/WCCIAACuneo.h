@@ -10,7 +10,6 @@ class TWinCCIAACuneo : public TWinConvertitore {
 
  public:
   TWinCCIAACuneo(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 
 };
 

@@ -10,7 +10,6 @@ class TWinCCIAA_Ferrara : public TWinConvertitore {
 
  public:
   TWinCCIAA_Ferrara(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

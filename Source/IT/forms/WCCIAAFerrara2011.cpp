@@ -8,13 +8,6 @@ TWinCCIAA_Ferrara2011::TWinCCIAA_Ferrara2011(QWidget* owner, const std::string& 
     : TWinConvertitore(owner, caption) {
 }
 
-void TWinCCIAA_Ferrara2011::FormShow() {
-  TWinConvertitore::FormShow();
-  // The list's own folder was a Windows one; the browse starts in the last
-  // folder chosen anyway.
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-}
-
 TARIVOX_FORM_CONVERTITORE(TWinCCIAA_Ferrara2011)
 
 }  // namespace tarivox

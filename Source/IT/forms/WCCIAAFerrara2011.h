@@ -10,7 +10,6 @@ class TWinCCIAA_Ferrara2011 : public TWinConvertitore {
 
  public:
   TWinCCIAA_Ferrara2011(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

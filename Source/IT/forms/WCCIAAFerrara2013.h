@@ -10,7 +10,6 @@ class TWinCCIAA_Ferrara2013 : public TWinConvertitore {
 
  public:
   TWinCCIAA_Ferrara2013(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 
 };
 

@@ -11,7 +11,6 @@ class TWinCCIAAForli02 : public TWinListiniMdb {
 
  public:
   TWinCCIAAForli02(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -61,7 +61,7 @@ void TWinCCIAAMilano2004::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Scelta directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = QStringLiteral("File DBF(*.DBF)|*.DBF");
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

@@ -19,7 +19,7 @@ void TWinCCIAAPadovaXLS::SfogliaFileDaConvertire() {
   o.Caption = QStringLiteral("Indicare la cartella contenete i files 'xls' da convertire");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = OpDlg.Filter;
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

@@ -8,13 +8,6 @@ TWinReggioEmilia2010::TWinReggioEmilia2010(QWidget* owner, const std::string& ca
     : TWinConvertitore(owner, caption) {
 }
 
-void TWinReggioEmilia2010::BtnSfoglia_Click() {
-  // The list's own folder was a Windows one; the browse starts in the last
-  // folder chosen anyway.
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  TWinConvertitore::BtnSfoglia_Click();
-}
-
 TARIVOX_FORM_CONVERTITORE(TWinReggioEmilia2010)
 
 }  // namespace tarivox

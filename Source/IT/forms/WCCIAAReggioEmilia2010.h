@@ -10,7 +10,6 @@ class TWinReggioEmilia2010 : public TWinConvertitore {
 
  public:
   TWinReggioEmilia2010(QWidget* owner, const std::string& caption);
-  void BtnSfoglia_Click() override;
 };
 
 }  // namespace tarivox

@@ -10,7 +10,6 @@ class TWinDEI2005 : public TWinConvertitore {
 
  public:
   TWinDEI2005(QWidget* owner, const std::string& caption);
-  void BtnSfoglia_Click() override;
 };
 
 }  // namespace tarivox

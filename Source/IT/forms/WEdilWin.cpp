@@ -9,13 +9,6 @@ namespace tarivox {
 
 TWinEdilWin::TWinEdilWin(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
-void TWinEdilWin::BtnSfoglia_Click() {
-  // The program's own folder was a Windows one; the browse starts in the
-  // last folder chosen anyway.
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-  TWinConvertitore::BtnSfoglia_Click();
-}
-
 std::unique_ptr<TableSource> TWinEdilWin::ApriDatabase(const std::string& sorgente) {
   return ApriDatabaseMdb(sorgente);
 }

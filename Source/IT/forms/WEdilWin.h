@@ -14,7 +14,6 @@ class TWinEdilWin : public TWinConvertitore {
 
  public:
   TWinEdilWin(QWidget* owner, const std::string& caption);
-  void BtnSfoglia_Click() override;
 
  protected:
   void LeggiPrezzario(TExportLivelli& exp, ContestoConversione& ctx) override;

@@ -6,11 +6,6 @@ namespace tarivox {
 
 TWinFlaccovio2000::TWinFlaccovio2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
-void TWinFlaccovio2000::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-}
-
 TARIVOX_FORM_CONVERTITORE(TWinFlaccovio2000)
 
 }  // namespace tarivox

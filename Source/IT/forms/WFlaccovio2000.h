@@ -10,7 +10,6 @@ class TWinFlaccovio2000 : public TWinConvertitore {
 
  public:
   TWinFlaccovio2000(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

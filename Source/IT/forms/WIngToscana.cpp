@@ -49,8 +49,7 @@ void TWinIngToscana::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Scelta directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = QStringLiteral("File di testo(Bi_*.txt)|Bi_*.txt|Tutti i Files (*.*)|*.*");
-  // The bulletin's own folder was a Windows one: the last folder chosen instead.
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

@@ -10,7 +10,6 @@ class TWinMarche2002 : public TWinConvertitore {
 
  public:
   TWinMarche2002(QWidget* owner, const std::string& caption);
-  void BtnSfoglia_Click() override;
 };
 
 }  // namespace tarivox

@@ -6,11 +6,6 @@ namespace tarivox {
 
 TWinMolise2000::TWinMolise2000(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
-void TWinMolise2000::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-}
-
 TARIVOX_FORM_CONVERTITORE(TWinMolise2000)
 
 }  // namespace tarivox

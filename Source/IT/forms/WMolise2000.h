@@ -10,7 +10,6 @@ class TWinMolise2000 : public TWinConvertitore {
 
  public:
   TWinMolise2000(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -10,7 +10,6 @@ class TWinParma2002 : public TWinConvertitore {
 
  public:
   TWinParma2002(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "IT/WPiemonte2001.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
 #include "Shared/core/forms/registroform.h"
@@ -34,7 +35,6 @@ TWinPiemonte2001::TWinPiemonte2001(QWidget* owner, const std::string& caption) :
 
 void TWinPiemonte2001::FormShow() {
   TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
   OpDlg.Filter = kFiltro;
 }
 
@@ -43,7 +43,7 @@ void TWinPiemonte2001::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Scelta directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = kFiltro;
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);
@@ -55,7 +55,7 @@ void TWinPiemonte2001::BtnSfoglia_Click() {
 void TWinPiemonte2001::ControllaSorgente() {
   if (FilePiemonte2001(Sorgente()).empty())
     throw TarivoxError("La cartella \"" + TestoCp1252(EdtFileToConv->text()) + "\" non contiene file di testo.",
-                       Didascalia::Errore);
+                       Didascalia::Errore).Proprio(mb::ICONERROR);
 }
 
 OpzioniRiga TWinPiemonte2001::OpzioniForm() const { return {{"valuta", RdBtnEuro->isChecked() ? "euro" : "lire"}}; }

@@ -223,11 +223,6 @@ OpzioniSTR TWinSTRLin32SoftXML::OpzioniMostrate() const {
   return OpzioniSTRDa(RichiestaLettura{"", "", OpzioniForm()}, DocumentiSTR{});
 }
 
-void TWinSTRLin32SoftXML::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-}
-
 void TWinSTRLin32SoftXML::BtnSfoglia_Click() {
   TWinConvertitore::BtnSfoglia_Click();
   SvuotaAlbero();

@@ -22,7 +22,6 @@ class TWinSTRLin32SoftXML : public TWinConvertitore {
 
  public:
   TWinSTRLin32SoftXML(QWidget* owner, const std::string& caption);
-  void FormShow() override;
   void BtnSfoglia_Click() override;
   void BtnAvantiClick() override;
   void BtnIndietroClick() override;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "IT/WTassinari.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/conversione.h"
 #include "Shared/core/forms/dialoghiconvertitore.h"
@@ -17,7 +18,7 @@ namespace tarivox {
 TWinTassinari::TWinTassinari(QWidget* owner, const std::string& caption) : TWinConvertitore(owner, caption) {}
 
 void TWinTassinari::BtnSfoglia_Click() {
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  OpDlg.InitialDir = CartellaInizialeSorgente();
   // The bulletin comes in several files, chosen together; they are read in
   // the dialog's order.
   const QStringList scelti =
@@ -32,7 +33,8 @@ void TWinTassinari::ControllaSorgente() {
   const std::string sorgente = Sorgente();
   std::vector<std::string> parti;
   if (!sorgente.empty()) DividiStringa(sorgente, ";", parti);
-  if (parti.empty()) throw TarivoxError("Non \xE8 stato scelto alcun file da convertire.", Didascalia::Errore);
+  if (parti.empty()) throw TarivoxError("Non \xE8 stato scelto alcun file da convertire.", Didascalia::Errore)
+                         .Proprio(mb::ICONERROR);
   for (const std::string& p : parti) ControllaFileLeggibile(p);
 }
 

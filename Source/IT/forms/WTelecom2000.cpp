@@ -32,7 +32,7 @@ void TWinTelecom2000::FormShow() {
 }
 
 void TWinTelecom2000::BtnSfoglia_Click() {
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  OpDlg.InitialDir = CartellaInizialeSorgente();
   QString scelto;
   // A cancelled dialog changes nothing: the step the button shows stays.
   if (!EseguiApriFile(this, OpzioniApriFile{OpDlg.InitialDir, OpDlg.Filter, OpDlg.FileName}, scelto)) return;

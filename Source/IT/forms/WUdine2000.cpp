@@ -26,11 +26,6 @@ TWinUdine2000::TWinUdine2000(QWidget* owner, const std::string& caption) : TWinC
   }
 }
 
-void TWinUdine2000::FormShow() {
-  TWinConvertitore::FormShow();
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
-}
-
 OpzioniRiga TWinUdine2000::OpzioniForm() const { return {{"valuta", RdBtnLire->isChecked() ? "lire" : "euro"}}; }
 
 TARIVOX_FORM_CONVERTITORE(TWinUdine2000)

@@ -14,7 +14,6 @@ class TWinUdine2000 : public TWinConvertitore {
 
  public:
   TWinUdine2000(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 
   QLabel* LblImporta = nullptr;  // "Importa prezzi in ..."
   QRadioButton* RdBtnLire = nullptr;  // "Lire"

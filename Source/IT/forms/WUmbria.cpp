@@ -20,9 +20,8 @@ void TWinUmbria::BtnSfoglia_Click() {
   o.Caption = QStringLiteral("Scelta directory");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
   o.Filter = QStringLiteral("File Umbria (Cap*.*)|Cap*.*|Tutti i Files (*.*)|*.*");
-  // The list's own folder was a Windows one: the last folder chosen instead.
   // This choice does not become the last folder.
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

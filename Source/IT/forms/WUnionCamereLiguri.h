@@ -11,7 +11,6 @@ class TWinUnionCamereLiguri : public TWinListiniMdb {
 
  public:
   TWinUnionCamereLiguri(QWidget* owner, const std::string& caption);
-  void FormShow() override;
 };
 
 }  // namespace tarivox

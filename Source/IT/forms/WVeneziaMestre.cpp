@@ -19,7 +19,7 @@ void TWinVeneziaMestre::BtnSfoglia_Click() {
   OpzioniDlgOpenSave o;
   o.Caption = QStringLiteral("Scelta il file TXT");
   o.DialogMode = OpzioniDlgOpenSave::Modo::OnlyDir;
-  o.InitialDir = QTesto(LeggiUltimaCartella());
+  o.InitialDir = CartellaInizialeSorgente();
   EsitoDlgOpenSave esito = EseguiDlgOpenSave(this, o);
   if (esito.Risultato != 1) return;
   EdtFileToConv->setText(esito.SelectedDir);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "Platform/codepage.h"
+#include "Platform/messagesink.h"
 #include "Platform/realtext.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
@@ -76,7 +77,9 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   for (const std::string& s : secrets) {
     ReplaceAll(msg, s, "****");
   }
-  throw TarivoxError(msg);
+  // What the driver says is about the server or the database the user
+  // named (not reachable, refused, without a table): a message of its own.
+  throw TarivoxError(msg).Proprio(mb::ICONERROR);
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
@@ -284,7 +287,8 @@ void Result::Impl::Fetch(size_t i) {
 
 const Cell& Result::Impl::At(std::string_view name, int* index) const {
   int i = Find(name);
-  if (i < 0) throw TarivoxError(Utf8ToCp1252("La colonna \"") + std::string(name) + Utf8ToCp1252("\" non è nel risultato della query."));
+  if (i < 0) throw TarivoxError(Utf8ToCp1252("La colonna \"") + std::string(name) + Utf8ToCp1252("\" non è nel risultato della query."))
+                     .Proprio(mb::ICONERROR);
   if (done || row.empty()) throw TarivoxError(Utf8ToCp1252("Nessuna riga corrente nel risultato della query."));
   if (index) *index = i;
   return row[size_t(i)];
@@ -312,7 +316,8 @@ const std::string& Result::ColumnName(int index) const { return impl_->columns.a
 bool Result::HasColumn(std::string_view name) const { return impl_->Find(name) >= 0; }
 int Result::ColumnIndex(std::string_view name) const {
   int i = impl_->Find(name);
-  if (i < 0) throw TarivoxError(Utf8ToCp1252("La colonna \"") + std::string(name) + Utf8ToCp1252("\" non è nel risultato della query."));
+  if (i < 0) throw TarivoxError(Utf8ToCp1252("La colonna \"") + std::string(name) + Utf8ToCp1252("\" non è nel risultato della query."))
+                     .Proprio(mb::ICONERROR);
   return i;
 }
 
@@ -352,7 +357,8 @@ long long Result::Integer(std::string_view name) const {
   const char* first = t.data() + (b == std::string::npos ? t.size() : b);
   auto [p, ec] = std::from_chars(first, t.data() + t.size(), v);
   if (ec != std::errc() || p != t.data() + t.size() || first == p)
-    throw TarivoxError("'" + c.text + Utf8ToCp1252("' non è un numero intero valido (colonna ") + impl_->columns[size_t(i)].name + ").");
+    throw TarivoxError("'" + c.text + Utf8ToCp1252("' non è un numero intero valido (colonna ") + impl_->columns[size_t(i)].name + ").")
+        .Proprio(mb::ICONERROR);
   return v;
 }
 
@@ -367,7 +373,8 @@ double Result::Real(std::string_view name) const {
       // A stored infinity or NaN is no price: the same refusal as a text.
       if (std::isfinite(c.real)) return c.real;
       throw TarivoxError("'" + RealToText(c.real) + Utf8ToCp1252("' non è un numero valido (colonna ") +
-                         impl_->columns[size_t(i)].name + ").");
+                         impl_->columns[size_t(i)].name + ").")
+          .Proprio(mb::ICONERROR);
     default: break;
   }
   double v = 0;
@@ -377,7 +384,8 @@ double Result::Real(std::string_view name) const {
   const char* first = t.data() + (b == std::string::npos ? t.size() : b);
   auto [p, ec] = std::from_chars(first, t.data() + t.size(), v);
   if (ec != std::errc() || p != t.data() + t.size() || first == p || !std::isfinite(v))
-    throw TarivoxError("'" + c.text + Utf8ToCp1252("' non è un numero valido (colonna ") + impl_->columns[size_t(i)].name + ").");
+    throw TarivoxError("'" + c.text + Utf8ToCp1252("' non è un numero valido (colonna ") + impl_->columns[size_t(i)].name + ").")
+        .Proprio(mb::ICONERROR);
   return v;
 }
 
@@ -417,7 +425,8 @@ Connection Connection::Open(std::string_view driver, const std::vector<Attribute
     } else {
       Wipe(conn);
       throw TarivoxError(Utf8ToCp1252("Il valore dell'attributo " + a.key + " contiene \";\" o parentesi graffe, che il driver " +
-                                      std::string(driver) + " non accetta."));
+                                      std::string(driver) + " non accetta."))
+          .Proprio(mb::ICONERROR);
     }
     if (a.secret && !a.value.empty()) {
       secrets.push_back(a.value);

@@ -515,6 +515,7 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
     } catch (const TarivoxError& e) {
       w.bytes().clear();
       w.Byte('E');
+      w.Byte(e.Resa() == Forma::Proprio ? 'P' : 'I');
       w.Str(e.Messaggio());
       w.Str(e.Dove().file);
       w.Str(e.Dove().tabella);
@@ -572,9 +573,11 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
   if (in[0] == 'E') {
     std::string msg;
     Luogo luogo;
+    bool proprio = true;
     try {
       Reader r(in);
       r.Byte();
+      proprio = r.Byte() == 'P';
       msg = r.Str();
       luogo.file = r.Str();
       luogo.tabella = r.Str();
@@ -583,7 +586,9 @@ std::string RunIsolated(const std::function<void(Writer&)>& work, const std::str
     } catch (const std::exception&) {
       Throw(damaged, path, table);
     }
-    throw TarivoxError(msg, Didascalia::Errore, luogo);
+    TarivoxError e(msg, Didascalia::Errore, luogo);
+    if (proprio) throw e.Proprio(mb::ICONERROR);
+    throw e;
   }
   if (in[0] != 'K') Throw(damaged, path, table);
   return in;

@@ -215,7 +215,9 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
   const std::vector<size_t> records = CheckParadoxFile(bytes, path, table);
 
   PxDoc px;
-  if (!px.get()) Throw("Memoria insufficiente per la tabella " + Quoted(path) + ".", path, table);
+  if (!px.get())
+    throw TarivoxError("Memoria insufficiente per la tabella " + Quoted(path) + ".", Didascalia::Errore,
+                       Luogo{path, table, 0, ""});
   auto fail = [&](const std::string& what) {
     Throw("Impossibile leggere la tabella Paradox " + Quoted(path) + ": " + what + ".", path, table);
   };

@@ -171,7 +171,9 @@ std::unique_ptr<TableSource> OpenSqliteScript(std::string_view script) {
     std::string msg = Utf8ToCp1252(err ? err : "errore sconosciuto");
     sqlite3_free(err);
     sqlite3_close(db);
-    Throw("Errore nello script SQL del database in memoria: " + msg + ".", where);
+    // The script is the program's own: a failure, not a fault of a source.
+    throw TarivoxError("Errore nello script SQL del database in memoria: " + msg + ".", Didascalia::Errore,
+                       Luogo{where, "", 0, ""});
   }
   return std::make_unique<SqliteSource>(where, db);
 }

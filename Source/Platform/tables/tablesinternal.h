@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox::internal {
@@ -27,9 +28,11 @@ void SortTableNames(std::vector<std::string>& names);
 // The name itself when present, else the first equal to it ignoring case.
 const std::string* FindName(const std::vector<std::string>& names, std::string_view name);
 
+// An error about the source (missing, damaged, not of its kind): a message
+// of the program's own, which the user can act on.
 [[noreturn]] inline void Throw(std::string message, const std::string& file, const std::string& table = {},
                                long row = 0, const std::string& field = {}) {
-  throw TarivoxError(std::move(message), Didascalia::Errore, Luogo{file, table, row, field});
+  throw TarivoxError(std::move(message), Didascalia::Errore, Luogo{file, table, row, field}).Proprio(mb::ICONERROR);
 }
 
 // Little-endian integers of a byte buffer; the caller has checked the bounds.

@@ -479,7 +479,8 @@ int Table::FindColumn(std::string_view name) const {
 }
 
 void Table::Fail(const std::string& message, std::string_view column) const {
-  throw TarivoxError(message, Didascalia::Errore, Luogo{file_, name_, RecNo(), std::string(column)});
+  throw TarivoxError(message, Didascalia::Errore, Luogo{file_, name_, RecNo(), std::string(column)})
+      .Proprio(mb::ICONERROR);
 }
 
 int Table::ColumnOrThrow(std::string_view name) const {
@@ -520,14 +521,17 @@ void Table::Prior() {
 
 void Table::GotoRecNo(long recNo) {
   if (recNo < 1 || recNo > RecordCount())
-    Fail("Riga " + std::to_string(recNo) + " inesistente nella tabella " + internal::Quoted(name_) + ".", "");
+    throw TarivoxError("Riga " + std::to_string(recNo) + " inesistente nella tabella " + internal::Quoted(name_) + ".",
+                       Didascalia::Errore, Luogo{file_, name_, 0, ""});
   cur_ = static_cast<size_t>(recNo - 1);
   bof_ = eof_ = false;
 }
 
 const Value& Table::ValueAt(int column) const {
   static const Value kNull;
-  if (column < 0 || column >= ColumnCount()) Fail("Campo numero " + std::to_string(column) + " inesistente.", "");
+  if (column < 0 || column >= ColumnCount())
+    throw TarivoxError("Campo numero " + std::to_string(column) + " inesistente.", Didascalia::Errore,
+                       Luogo{file_, name_, RecNo(), ""});
   if (rows_.empty()) return kNull;
   return rows_[cur_][static_cast<size_t>(column)];
 }

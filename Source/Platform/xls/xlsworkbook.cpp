@@ -10,6 +10,7 @@
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Platform/xls/compoundfile.h"
 #include "Platform/xls/xlsinternal.h"
@@ -18,7 +19,9 @@ namespace tarivox::xls {
 
 namespace detail {
 
-void Fail(std::string_view messageUtf8) { throw TarivoxError(Utf8ToCp1252(messageUtf8)); }
+// Every failure of the reading is about the file (damaged, of another kind,
+// protected): a message of the program's own.
+void Fail(std::string_view messageUtf8) { throw TarivoxError(Utf8ToCp1252(messageUtf8)).Proprio(mb::ICONERROR); }
 
 void Damaged(std::string_view detailUtf8) {
   Fail("Il file Excel è danneggiato o non è un file .xls valido (" + std::string(detailUtf8) + ").");
@@ -696,7 +699,7 @@ Workbook Workbook::FromBytes(std::string_view bytes, const std::string& fileName
     BiffParser(book, biff, sheetName).Run();
   } catch (TarivoxError& e) {
     if (fileName.empty()) throw;
-    throw TarivoxError(e.Messaggio(), e.Caption(), Luogo{Utf8ToCp1252(fileName), {}, 0, {}});
+    throw e.ConLuogo(Luogo{Utf8ToCp1252(fileName), {}, 0, {}});
   }
   return book;
 }
@@ -707,7 +710,8 @@ Workbook Workbook::Open(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     throw TarivoxError(Utf8ToCp1252("Impossibile aprire la cartella di lavoro Excel."), Didascalia::Errore,
-                       Luogo{Utf8ToCp1252(path), {}, 0, {}});
+                       Luogo{Utf8ToCp1252(path), {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   }
   // The stream buffer reports a failed read (EIO on a damaged disk or share)
   // by throwing its own exception, whose text names neither the file nor the
@@ -721,17 +725,20 @@ Workbook Workbook::Open(const std::string& path) {
   }
   if (guasto || f.bad()) {
     throw TarivoxError(Utf8ToCp1252("Impossibile leggere la cartella di lavoro Excel."), Didascalia::Errore,
-                       Luogo{Utf8ToCp1252(path), {}, 0, {}});
+                       Luogo{Utf8ToCp1252(path), {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   }
   if (bytes.empty()) {
-    throw TarivoxError(Utf8ToCp1252("Il file Excel è vuoto."), Didascalia::Errore, Luogo{Utf8ToCp1252(path), {}, 0, {}});
+    throw TarivoxError(Utf8ToCp1252("Il file Excel è vuoto."), Didascalia::Errore, Luogo{Utf8ToCp1252(path), {}, 0, {}})
+        .Proprio(mb::ICONERROR);
   }
   return FromBytes(bytes, path);
 }
 
 const Worksheet& Workbook::Sheet(int index) const {
   if (index < 1 || index > int(sheets_.size())) {
-    throw TarivoxError(Utf8ToCp1252("Il foglio " + std::to_string(index) + " non esiste nella cartella di lavoro."));
+    throw TarivoxError(Utf8ToCp1252("Il foglio " + std::to_string(index) + " non esiste nella cartella di lavoro."))
+        .Proprio(mb::ICONERROR);
   }
   return *sheets_[size_t(index) - 1];
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/fileutil.h"
 #include "Platform/tables/tablesource.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/core/WTarivox.h"
 #include "Shared/core/contestoconversione.h"
@@ -56,7 +57,7 @@ void ChiudiLettura(TExportLivelli& exp, ContestoConversione& ctx, const std::str
 
 void RichiediCartella(const std::string& cartella) {
   if (!EsisteCartella(cartella))
-    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore);
+    throw TarivoxError("La cartella \"" + cartella + "\" non esiste.", Didascalia::Errore).Proprio(mb::ICONERROR);
 }
 
 void RichiediCampi(const Table& tabella, std::initializer_list<std::string_view> campi,
@@ -74,7 +75,8 @@ void RichiediCampi(const Table& tabella, std::initializer_list<std::string_view>
   std::string testo = "La tabella \"" + tabella.Name() + "\" non ha " + (quanti == 1 ? "il campo " : "i campi ") +
                       mancanti + (spiegazione.empty() ? "." : ": " + spiegazione);
   // One missing field is also the place of the error.
-  throw TarivoxError(testo, Didascalia::Errore, Luogo{tabella.File(), tabella.Name(), 0, quanti == 1 ? unico : ""});
+  throw TarivoxError(testo, Didascalia::Errore, Luogo{tabella.File(), tabella.Name(), 0, quanti == 1 ? unico : ""})
+      .Proprio(mb::ICONERROR);
 }
 
 }  // namespace tarivox

@@ -33,6 +33,18 @@ enum class TipoSorgente {
   Server,        // a database server's name, not a path
 };
 
+// Where the form's browse for its source starts. The lists' own folders
+// were Windows drive paths; the last folder chosen stands in for them.
+enum class CartellaIniziale {
+  // The last folder chosen in a browse of any converter form; the home
+  // folder while none has been chosen.
+  Ultima,
+  // The dialog's own start: the home folder.
+  Casa,
+  // The source is not browsed for (a server's name).
+  Nessuna,
+};
+
 // The document a converter writes.
 enum class TipoDocumento {
   XQXE,     // through TExportFormatoXQXE, with the reader entry `leggi`
@@ -130,6 +142,9 @@ struct DescrittoreConvertitore {
   // The filter of the source's open dialog, as "Text|*.txt|All|*.*";
   // nullptr: the form browses a folder, or sets a filter of its own.
   const char* filtro = nullptr;
+  // Where the browse for the source starts. Every row declares it (the
+  // registry test checks that it does, and that it fits the source).
+  std::optional<CartellaIniziale> cartellaIniziale = std::nullopt;
   TipoDocumento documento = TipoDocumento::XQXE;
   std::vector<OpzioneConvertitore> opzioni = {};
   // The converter's own (search, replacement) pairs, applied before the

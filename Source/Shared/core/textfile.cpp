@@ -10,6 +10,7 @@
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox {
@@ -55,7 +56,9 @@ void TextFileReader::Open(const std::string& path) {
     utf8_ = true;
   } else if (!inizio.empty()) {
     // A partial mark at a buffer edge is read again as text.
-    if (::lseek(fd_, 0, SEEK_SET) < 0) throw TarivoxError("Errore di lettura del file \"" + path_ + "\".");
+    if (::lseek(fd_, 0, SEEK_SET) < 0)
+      throw TarivoxError("Errore di lettura del file \"" + path_ + "\".", Didascalia::Errore, Luogo{path_, "", 0, ""})
+          .Proprio(mb::ICONERROR);
     pos_ = len_ = 0;
     consumed_ = 0;
     eof_ = false;
@@ -86,7 +89,8 @@ bool TextFileReader::Fill() {
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     throw TarivoxError("Errore di lettura del file \"" + path_ + "\": " + std::strerror(errno),
-                       Didascalia::Errore, Luogo{path_, "", 0, ""});
+                       Didascalia::Errore, Luogo{path_, "", 0, ""})
+        .Proprio(mb::ICONERROR);
   }
   pos_ = 0;
   len_ = static_cast<size_t>(n);

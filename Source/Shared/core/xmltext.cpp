@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform/codepage.h"
+#include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/controls/realtext.h"
 #include "Shared/core/dateserial.h"
@@ -112,11 +113,11 @@ std::string UnescapeXML(std::string_view S) {
 namespace {
 
 [[noreturn]] void ErroreElemento(long posizione, std::string_view nome) {
-  throw TarivoxError(TestoMessaggio(msg::ElementoXMLMalformato, {std::to_string(posizione), nome}));
+  throw TarivoxError(TestoMessaggio(msg::ElementoXMLMalformato, {std::to_string(posizione), nome})).Proprio(mb::ICONERROR);
 }
 
 [[noreturn]] void ErroreAttributo(long posizione, std::string_view nome) {
-  throw TarivoxError(TestoMessaggio(msg::AttributoXMLMalformato, {std::to_string(posizione), nome}));
+  throw TarivoxError(TestoMessaggio(msg::AttributoXMLMalformato, {std::to_string(posizione), nome})).Proprio(mb::ICONERROR);
 }
 
 // 1-based character at position p; NUL outside the text.
@@ -347,7 +348,7 @@ bool LeggiAttributoXMLBool(std::string_view Nome, std::string_view Testo, bool D
   if (TextToReal(v, number)) return number != 0;
   if (EqualsIgnoringAsciiCase(v, "true")) return true;
   if (EqualsIgnoringAsciiCase(v, "false")) return false;
-  throw TarivoxError(TestoMessaggio(msg::AttributoNonBooleano, {v, Nome}));
+  throw TarivoxError(TestoMessaggio(msg::AttributoNonBooleano, {v, Nome})).Proprio(mb::ICONERROR);
 }
 
 int64_t LeggiAttributoXMLInt64(std::string_view Nome, std::string_view Testo, int64_t Default, long Da, long A) {
@@ -355,7 +356,7 @@ int64_t LeggiAttributoXMLInt64(std::string_view Nome, std::string_view Testo, in
   if (!ValoreAttributoXML(Nome, Testo, Da, A, v)) return Default;
   int64_t n = 0;
   if (ReadWhole64(v, n)) return n;
-  throw TarivoxError(TestoMessaggio(msg::AttributoNonIntero, {v, Nome}));
+  throw TarivoxError(TestoMessaggio(msg::AttributoNonIntero, {v, Nome})).Proprio(mb::ICONERROR);
 }
 
 }  // namespace tarivox

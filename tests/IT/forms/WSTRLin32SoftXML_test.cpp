@@ -111,7 +111,8 @@ TEST_F(STRLin32SoftXMLTest, SorgenteNonAccess) {
   test::Sink sink;
   f.BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\n", 0), 0u) << sink.messaggi[0].testo;
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Formato di database non riconosciuto: il file \"" + falso + "\"", 0), 0u)
+      << sink.messaggi[0].testo;
   EXPECT_FALSE(f.PnlImpConv->isVisible());
 }
 

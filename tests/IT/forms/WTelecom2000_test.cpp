@@ -129,8 +129,7 @@ TEST_F(Telecom2000Test, TabellaNonApribileMostraUnMessaggio) {
   f.BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nImpossibile aprire la tabella \"" + spazzatura + "\".\r\n", 0),
-            0u)
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Impossibile aprire la tabella \"" + spazzatura + "\".\r\n", 0), 0u)
       << sink.messaggi[0].testo;
   ASSERT_EQ(dialoghi.risultati.size(), 1u);
   EXPECT_EQ(dialoghi.risultati[0], "ATTENZIONE!!!\r\nConversione interrotta!!!");

@@ -51,7 +51,7 @@ TEST_F(Trento98Test, ErroreLasciaLaFormAperta) {
   f.BtnAvanti->click();
   ASSERT_EQ(sink.messaggi.size(), 1u);
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\nIl file non contiene voci", 0), 0u) << sink.messaggi[0].testo;
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Il file non contiene voci", 0), 0u) << sink.messaggi[0].testo;
   EXPECT_FALSE(fs::exists(uscita + "trento98.XQXE"));
   EXPECT_TRUE(f.isVisible());
 }

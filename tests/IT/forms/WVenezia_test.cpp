@@ -87,13 +87,13 @@ TEST_F(VeneziaTest, TabelleRifiutateLascianoLaFormAperta) {
   struct Caso {
     const char* nome;
     std::string sorgente;
-    std::string messaggio;  // empty: only the start is checked
+    std::string messaggio;  // the whole text, or its start when it names a temporary file
   } casi[] = {
       {"senza i campi del listino", Dato("venezia_campi.dbf"),
-       "Errore imprevisto\r\nLa tabella non \xE8 un listino di Venezia - Mestre: mancano i campi CODICE.\r\n(File: " +
+       "La tabella non \xE8 un listino di Venezia - Mestre: mancano i campi CODICE.\r\n(File: " +
            Dato("venezia_campi.dbf") + ", Tabella: venezia_campi.dbf)"},
       {"nessun record", Dato("venezia_vuota.dbf"), kMsgNessunaVoce},
-      {"non una tabella dBASE", spazzatura, ""},
+      {"non una tabella dBASE", spazzatura, "Il file \"" + spazzatura + "\" non \xE8 una tabella dBASE."},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -105,8 +105,8 @@ TEST_F(VeneziaTest, TabelleRifiutateLascianoLaFormAperta) {
     f.BtnAvanti->click();
     ASSERT_EQ(sink.messaggi.size(), 1u);
     EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
-    if (c.messaggio.empty())
-      EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto\r\n", 0), 0u) << sink.messaggi[0].testo;
+    if (c.sorgente == spazzatura)
+      EXPECT_EQ(sink.messaggi[0].testo.rfind(c.messaggio, 0), 0u) << sink.messaggi[0].testo;
     else
       EXPECT_EQ(sink.messaggi[0].testo, c.messaggio);
     ASSERT_EQ(dialoghi.risultati.size(), 1u);

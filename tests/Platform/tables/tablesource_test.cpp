@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
+#include "Platform/messagesink.h"
 #include "Platform/tables/tablesource.h"
 #include "Platform/tarivoxerror.h"
 
@@ -225,6 +227,46 @@ TEST(TableErrors, NameTheTableRowAndField) {
   }
   EXPECT_THROW(t->AsReal("sDesRidotta"), TarivoxError);
   EXPECT_THROW(t->AsDate("sDesRidotta"), TarivoxError);
+}
+
+// What a source holds or lacks is the user's to mend: a message of the
+// program's own, with the error icon. A table asked for a row or a column
+// number it does not have is a fault of the program: shown as a failure.
+TEST(TableErrors, SourceFaultsAreTheUsersMessagesMisusesAreFailures) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarivox-errori-tabelle-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cartella = dir.string() + "/";
+  const std::string spazzatura = cartella + "spazzatura.dbf";
+  std::ofstream(spazzatura, std::ios::binary) << std::string(600, 'x');
+  auto t = EdilWin()->OpenTable("VoceFinita");
+  const struct {
+    const char* nome;
+    std::function<void()> fa;
+    Forma resa;
+  } casi[] = {
+      {"missing field", [&] { t->AsText("sCodice"); }, Forma::Proprio},
+      {"text in a number field", [&] { t->AsInteger("sSiglaTot"); }, Forma::Proprio},
+      {"missing table", [] { EdilWin()->OpenTable("Nessuna"); }, Forma::Proprio},
+      {"missing file", [&] { OpenDbaseTable(cartella + "manca.dbf"); }, Forma::Proprio},
+      {"not a dBASE table", [&] { OpenDbaseTable(spazzatura); }, Forma::Proprio},
+      {"missing folder", [&] { OpenDbaseFolder(cartella + "manca/"); }, Forma::Proprio},
+      {"unreadable file", [&] { LeggiFile(cartella + "manca.txt"); }, Forma::Proprio},
+      {"row out of range", [&] { t->GotoRecNo(t->RecordCount() + 1); }, Forma::Imprevisto},
+      {"column number out of range", [&] { t->ValueAt(t->ColumnCount()); }, Forma::Imprevisto},
+      {"the program's own script", [] { OpenSqliteScript("create table"); }, Forma::Imprevisto},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    try {
+      c.fa();
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Resa(), c.resa) << e.Messaggio();
+      if (c.resa == Forma::Proprio) EXPECT_EQ(e.Flags(), mb::ICONERROR);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A number column holding an infinity or a NaN (a double of any backend), or

@@ -497,8 +497,10 @@ std::string TWinTarivox::TestoConversioneRiuscita(const RisultatoConversione&) {
 
 std::string TWinTarivox::TestoConversioneInterrotta() { return TestoConversioneInterrottaStandard(); }
 
+QString TWinTarivox::CartellaInizialeSorgente() const { return QTesto(LeggiUltimaCartella()); }
+
 void TWinTarivox::SfogliaFileDaConvertire() {
-  OpDlg.InitialDir = QTesto(LeggiUltimaCartella());
+  OpDlg.InitialDir = CartellaInizialeSorgente();
   QString scelto;
   OpzioniApriFile opzioni{OpDlg.InitialDir, OpDlg.Filter, OpDlg.FileName};
   if (EseguiApriFile(this, opzioni, scelto)) {

@@ -76,6 +76,9 @@ class TWinTarivox : public QDialog, public ProprietarioExportStandard {
   virtual std::string TestoConversioneRiuscita(const RisultatoConversione& risultato);
   virtual std::string TestoConversioneInterrotta();
   virtual void SfogliaFileDaConvertire();
+  // The folder the browse for the source starts in ("": the dialog's own
+  // start); the base form: the last folder chosen.
+  virtual QString CartellaInizialeSorgente() const;
   virtual void CaricaTabUnitaMisura();
   // CaricaTabSostituzioni comes from ProprietarioExportStandard.
   virtual void CreaExport() = 0;

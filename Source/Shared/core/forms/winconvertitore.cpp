@@ -64,6 +64,18 @@ void TWinConvertitore::FormShow() {
   // The filter's names are texts of the form, in the edition's language.
   if (const DescrittoreConvertitore* d = Descrittore(); d && d->filtro)
     OpDlg.Filter = QTesto(TestoTradotto(d->form, "OpDlg.Filter", d->filtro));
+  OpDlg.InitialDir = CartellaInizialeSorgente();
+}
+
+QString TWinConvertitore::CartellaInizialeSorgente() const {
+  const DescrittoreConvertitore* d = Descrittore();
+  if (!d || !d->cartellaIniziale) return TWinTarivox::CartellaInizialeSorgente();
+  switch (*d->cartellaIniziale) {
+    case CartellaIniziale::Ultima: return QTesto(LeggiUltimaCartella());
+    case CartellaIniziale::Casa:
+    case CartellaIniziale::Nessuna: return QString();
+  }
+  return QString();
 }
 
 void TWinConvertitore::CaricaTabSostituzioni() {

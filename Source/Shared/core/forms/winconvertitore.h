@@ -42,8 +42,10 @@ class TWinConvertitore : public TWinTarivox {
   // form was built; nullptr for a form that has none.
   const DescrittoreConvertitore* Descrittore() const;
 
-  // The row's filter of the source's open dialog.
+  // The row's filter and starting folder of the source's open dialog.
   void FormShow() override;
+  // Where the row says the browse for the source starts.
+  QString CartellaInizialeSorgente() const override;
 
  protected:
   // Where members differ at the ends of a run. The first two are the row's
