@@ -217,7 +217,7 @@ std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
 std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {
   std::vector<std::string> righe = RigheDi(codice);
   if (righe.empty()) return {};
-  std::string lettere = Taglia(Copia(codice, 7, static_cast<long>(kMassimoParametri)));
+  std::string lettere = LettereIstanza(codice, righe);
   if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
@@ -306,7 +306,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return PrezzoDiRiga(*c);
   }
   const std::vector<std::string> righe = RigheConcetto(db_, *c);
-  const std::string lettere = Taglia(Copia(codice, 7, static_cast<long>(kMassimoParametri)));
+  const std::string lettere = LettereIstanza(codice, righe);
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
   const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
@@ -422,7 +422,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
 std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::string& espressione, bool completa,
                                           const std::vector<std::string>& righe) {
   const int DR = db_.DecimaliRendimento;
-  const std::string lettere = Copia(K, 7, static_cast<long>(K.size()));
+  const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));
   // In a quantity the parameters are the numbers of the options the instance
   // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
@@ -614,7 +614,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         // An error of the statement names it.
         try {
           const auto [scritto, E] = LeggiRigaAnalisi(riga);
-          std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
+          std::string K = righe[0].substr(0, righe[0].find('$')) + CaratteriCombinazione(lettere, righe);
           std::string Q = ValutaQuantita(K, E, false, righe);
           if (QuantitaNulla(Q)) continue;
           VerificaQuantita(Q, resto, K);

@@ -629,6 +629,32 @@ std::string InterpreteBC3::NumeriDaLettere(std::string t, std::string_view lette
   return t;
 }
 
+std::string InterpreteBC3::CaratteriCombinazione(std::string_view lettere, const std::vector<std::string>& righe) {
+  const ParametriBC3 p = CaricaParametri(righe);
+  std::string s(lettere);
+  for (size_t i = 0; i < s.size() && i < kMassimoParametri; ++i) {
+    if (s[i] < 'a' || s[i] > 'z') continue;
+    const std::string& c = p.Caratteri[i];
+    const size_t n = static_cast<size_t>(s[i] - 'a');
+    if (n < c.size()) s[i] = c[n];
+  }
+  return s;
+}
+
+std::string InterpreteBC3::LettereIstanza(std::string_view codice, const std::vector<std::string>& righe) {
+  // The derived codes of a family are its code's part before "$" followed
+  // by one character a parameter.
+  const size_t dollaro = righe.empty() ? std::string::npos : righe[0].find('$');
+  const size_t da = dollaro == std::string::npos ? 6 : dollaro;
+  std::string s = da < codice.size() ? Taglia(std::string(codice.substr(da, kMassimoParametri))) : std::string();
+  const ParametriBC3 p = CaricaParametri(righe);
+  for (size_t i = 0; i < s.size() && i < kMassimoParametri; ++i) {
+    const size_t n = p.Caratteri[i].find(s[i]);
+    if (n != std::string::npos) s[i] = kAlfabeto[n];
+  }
+  return s;
+}
+
 // ---------------------------------------------------------------------------
 // Variables and vectors
 
@@ -1186,7 +1212,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         T = SostituisciRiferimento(T, rif, v);
       break;
     }
-    T = SostituisciLettereCodice(T, scelte);
+    T = SostituisciLettereCodice(T, CaratteriCombinazione(scelte, righe));
   }
   for (int giro = 0; giro < kGiriMassimi; ++giro) {
     Passo(T);

@@ -188,6 +188,13 @@ class InterpreteBC3 {
                                         const std::vector<std::string>* righe) const;
   static std::string SostituisciLettereCodice(std::string testo, std::string_view lettere);
   static std::string NumeriDaLettere(std::string testo, std::string_view lettere);
+  // The characters of an instance code for the combination of these
+  // letters: each option's own ("!p plastica" gives "p"), else its letter.
+  static std::string CaratteriCombinazione(std::string_view lettere, const std::vector<std::string>& righe);
+  // The letters of the combination an instance code names: the characters
+  // after the family code's part before "$", each read back to the place of
+  // the option it stands for.
+  static std::string LettereIstanza(std::string_view codice, const std::vector<std::string>& righe);
   std::string RisolviVariabili(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
                                std::string_view lettere) const;
   std::string LeggiVettore(std::string_view definizione, std::string_view indici) const;

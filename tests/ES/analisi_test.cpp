@@ -523,3 +523,39 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
     }
   }
 }
+
+// A component code built from a parameter ("LAD0%A") takes the character
+// the chosen option names ("!p plastica" gives "p"), as the item's own code
+// does; an option without one keeps the letter of its place. A component
+// that is itself an instance of a family written with such characters is
+// priced from the options they name.
+TEST(AnalisiBC3, ComponentCodesTakeTheOptionsOwnCharacters) {
+  DatabaseBC3 db = Elabora(
+      "~C|LADRIL$|u|Ladrillo|\r\n"
+      "~P|LADRIL$|\\CLASE\\!p pl\xE1stica\\!f fluida\\blanda\\\r\nLAD0%A:2\r\nMORTER%A:0.5\r\n|\r\n"
+      "~C|LAD0p|u|Ladrillo p|5|\r\n~C|LAD0f|u|Ladrillo f|7|\r\n~C|LAD0c|u|Ladrillo c|9|\r\n"
+      "~C|MORTER$|m3|Mortero|\r\n"
+      "~P|MORTER$|\\TIPO\\!p uno\\!f dos\\tres\\\r\nMO001:%A\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n");
+  struct Caso {
+    const char* lettere;
+    const char* righe;
+    const char* prezzo;
+  } casi[] = {
+      // 2 x 5 + 0.5 x (1 x 20).
+      {"a", "LAD0p|Ladrillo p|u|2.000|5.00|10.00\nMORTERp|Mortero|m3|0.500|20.00|10.00\n", "20.00"},
+      // 2 x 7 + 0.5 x (2 x 20).
+      {"b", "LAD0f|Ladrillo f|u|2.000|7.00|14.00\nMORTERf|Mortero|m3|0.500|40.00|20.00\n", "34.00"},
+      // 2 x 9 + 0.5 x (3 x 20).
+      {"c", "LAD0c|Ladrillo c|u|2.000|9.00|18.00\nMORTERc|Mortero|m3|0.500|60.00|30.00\n", "48.00"},
+  };
+  for (const auto& c : casi) {
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("LADRIL$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere)) << c.lettere;
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "") << c.lettere;
+    EXPECT_EQ(Righe(v.Analisi), c.righe) << c.lettere;
+    EXPECT_EQ(v.Prezzo, c.prezzo) << c.lettere;
+  }
+}
