@@ -222,15 +222,41 @@ bool InterpreteBC3::IsVariabileParametro(std::string_view t, size_t p) {
   return p >= 1 && p + 1 <= t.size() && t[p - 1] == '%' && t[p] >= 'A' && t[p] <= 'Z';
 }
 
+namespace {
+
+// A "%E=" statement: a condition that excludes the combinations for which
+// it holds.
+bool IsCondizioneEsclusione(const std::string& riga) {
+  return Ha(riga, '=') && Taglia(PrimaDiUguale(riga)) == "%E";
+}
+
+}  // namespace
+
 InterpreteBC3::Esclusione InterpreteBC3::PreparaEsclusione(const std::vector<std::string>& righe) {
   Esclusione e;
-  // The option numbers put in place of "%A", "%B"... are digits, which no
-  // letter-operator pair involves: the letters become numbers once here
-  // rather than once per combination.
-  e.condizione = LettereInNumeri(LeggiEsclusione(righe));
-  // In a test the options enter the condition only through "%A", "%B"...
-  // (written in it or in a definition it reaches); a parameter named in no
-  // line cannot change the outcome, so one of its options stands for all.
+  for (size_t r = 0; r < righe.size(); ++r) {
+    if (!IsCondizioneEsclusione(righe[r])) continue;
+    Condizione k;
+    k.riga = r;
+    // The option numbers put in place of "%A", "%B"... are digits, which no
+    // letter-operator pair involves: the letters become numbers once here
+    // rather than once per combination.
+    k.testo = LettereInNumeri("%E=" + Taglia(DopoUguale(righe[r])));
+    // The test strips "%E=" and evaluates the rest: when that names only
+    // the parameters ("%A", "%B"...), nothing else rewrites it on the way.
+    std::string_view c = k.testo;
+    if (c.substr(0, 3) == "%E=" && c.find_first_of("$,", 3) == std::string_view::npos) {
+      bool pura = std::none_of(std::begin(kFunzioni), std::end(kFunzioni),
+                               [&](std::string_view f) { return c.find(f, 3) != std::string_view::npos; });
+      for (size_t q = c.find('%', 3); pura && q != std::string_view::npos; q = c.find('%', q + 1))
+        pura = q + 1 < c.size() && kNomiParametri.find(c[q + 1]) != std::string_view::npos;
+      if (pura) k.espressione = std::string(c.substr(3));
+    }
+    e.condizioni.push_back(std::move(k));
+  }
+  // In a test the options enter the conditions only through "%A", "%B"...
+  // (written in them or in a definition they reach); a parameter named in
+  // no line cannot change the outcome, so one of its options stands for all.
   for (size_t i = 0; i < kMassimoParametri; ++i) {
     const char X = kNomiParametri[i], x = static_cast<char>(X + 32);
     e.conta[i] = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
@@ -238,18 +264,6 @@ InterpreteBC3::Esclusione InterpreteBC3::PreparaEsclusione(const std::vector<std
         if (r[q + 1] == X || r[q + 1] == x) return true;
       return false;
     });
-  }
-  // The test strips "%E=" and evaluates the rest: when that names only the
-  // parameters ("%A", "%B"...), nothing else rewrites it on the way.
-  std::string_view c = e.condizione;
-  if (c == "0") {
-    e.espressione = "0";
-  } else if (c.substr(0, 3) == "%E=" && c.find_first_of("$,", 3) == std::string_view::npos) {
-    bool pura = std::none_of(std::begin(kFunzioni), std::end(kFunzioni),
-                             [&](std::string_view f) { return c.find(f, 3) != std::string_view::npos; });
-    for (size_t q = c.find('%', 3); pura && q != std::string_view::npos; q = c.find('%', q + 1))
-      pura = q + 1 < c.size() && kNomiParametri.find(c[q + 1]) != std::string_view::npos;
-    if (pura) e.espressione = std::string(c.substr(3));
   }
   return e;
 }
@@ -264,45 +278,66 @@ void InterpreteBC3::Prova() const {
 
 std::optional<bool> InterpreteBC3::Completamenti(const Esclusione& e, const ParametriBC3& p,
                                                  const std::vector<int>& fissate) const {
-  if (!e.espressione) return std::nullopt;
+  if (e.condizioni.empty()) return true;
   Prova();
-  std::string t = *e.espressione;
-  for (size_t i = 0; i < fissate.size() && i < kMassimoParametri; ++i)
-    t = Sostituisci(std::move(t), std::string("%") + kNomiParametri[i], std::to_string(fissate[i]));
   // A free parameter ranges over its options' numbers.
   const size_t numero = static_cast<size_t>(p.Numero());
-  auto r = IntervalloEspressione(t, [&](const std::string& nome, double& basso, double& alto) {
+  auto risolutore = [&](const std::string& nome, double& basso, double& alto) {
     const size_t i = nome.size() == 1 ? kNomiParametri.find(nome[0]) : std::string_view::npos;
     if (i == std::string_view::npos || i < fissate.size() || i >= numero) return false;
     basso = 1;
     alto = static_cast<double>(p.Opzioni[i].size());
     return true;
-  });
-  if (!r) return std::nullopt;
-  if (r->basso == 0 && r->alto == 0) return true;
-  if (r->basso > 0 || r->alto < 0) return false;
+  };
+  // One condition that holds over every completion excludes them all;
+  // every completion is admitted when no condition can hold.
+  bool tutte = true;
+  for (const Condizione& k : e.condizioni) {
+    if (!k.espressione) {
+      tutte = false;
+      continue;
+    }
+    std::string t = *k.espressione;
+    for (size_t i = 0; i < fissate.size() && i < kMassimoParametri; ++i)
+      t = Sostituisci(std::move(t), std::string("%") + kNomiParametri[i], std::to_string(fissate[i]));
+    auto r = IntervalloEspressione(t, risolutore);
+    if (!r) {
+      tutte = false;
+      continue;
+    }
+    if (r->basso > 0 || r->alto < 0) return false;
+    if (r->basso != 0 || r->alto != 0) tutte = false;
+  }
+  if (tutte) return true;
+  return std::nullopt;
+}
+
+std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::vector<std::string>& righe,
+                                                const std::vector<int>& opzioni) const {
+  Prova();
+  std::string lettere;
+  for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) lettere += Lettera(opzioni[i]);
+  // In the order of their lines: the first that holds excludes.
+  for (size_t n = 0; n < e.condizioni.size(); ++n) {
+    std::string cond = e.condizioni[n].testo;
+    for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i)
+      cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
+    try {
+      cond = RisolviVariabili(righe, cond, true, lettere);
+    } catch (const TarivoxError&) {
+      // A condition that cannot be resolved fails its evaluation.
+      continue;
+    }
+    double v = 0;
+    // An evaluation that fails allows the combination, as an absent condition does.
+    if (Valuta(cond, v) && v != 0) return n;
+  }
   return std::nullopt;
 }
 
 bool InterpreteBC3::Ammessa(const Esclusione& e, const std::vector<std::string>& righe,
                             const std::vector<int>& opzioni) const {
-  Prova();
-  std::string cond = e.condizione;
-  std::string lettere;
-  for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) {
-    cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
-    lettere += Lettera(opzioni[i]);
-  }
-  try {
-    cond = RisolviVariabili(righe, cond, true, lettere);
-  } catch (const TarivoxError&) {
-    // A condition that cannot be resolved fails its evaluation.
-    return true;
-  }
-  double v = 0;
-  // An evaluation that fails allows the combination, as an absent condition does.
-  if (!Valuta(cond, v)) return true;
-  return v == 0;
+  return !Escludente(e, righe, opzioni);
 }
 
 bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3&,
@@ -498,19 +533,20 @@ std::string InterpreteBC3::CaratteriSelezione() const {
 }
 
 std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
-  // The condition is the last line naming "%E"; its text the last "$E"
-  // assignment before it. Other "$E" lines stay out of the expansion.
-  auto testoErrore = [](const std::string& r) {
-    const std::string n = Maiuscolo(Taglia(PrimaDiUguale(r)));
-    return n == "$E" && Ha(r, '=');
-  };
   const std::vector<std::string>& tutte = righeFamiglia_;
-  size_t condizione = tutte.size();
-  for (size_t i = tutte.size(); i-- > 0;)
-    if (Ha(tutte[i], "%E")) {
-      condizione = i;
-      break;
-    }
+  std::vector<int> opzioni;
+  for (char l : lettere) opzioni.push_back(NumeroLettera(l));
+  IniziaRicerca();
+  const Esclusione e = PreparaEsclusione(tutte);
+  const std::optional<size_t> n = Escludente(e, tutte, opzioni);
+  if (!n) return {};
+  // The text is the last "$E" assignment before the condition; other "$E"
+  // lines stay out of the expansion.
+  auto testoErrore = [](const std::string& r) {
+    const std::string nome = Maiuscolo(Taglia(PrimaDiUguale(r)));
+    return nome == "$E" && Ha(r, '=');
+  };
+  const size_t condizione = e.condizioni[*n].riga;
   size_t scelta = tutte.size();
   for (size_t i = 0; i < condizione && i < tutte.size(); ++i)
     if (testoErrore(tutte[i])) scelta = i;

@@ -175,8 +175,9 @@ class InterpreteBC3 {
   std::string SelezioneParametri() const;
   // The selected combination's option characters, one per parameter.
   std::string CaratteriSelezione() const;
-  // The family's own error text ($E) for the combination of these letters,
-  // empty when it sets none.
+  // The family's own error text for the combination of these letters: the
+  // "$E" assignment written before the first condition that excludes it;
+  // empty when none excludes it or that condition has no text.
   std::string TestoEsclusione(std::string_view lettere) const;
   // Empties the tree (an item that is not a family became current).
   void SvuotaAlbero();
@@ -267,17 +268,25 @@ class InterpreteBC3 {
   std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
   std::string PrezzoDiRiga(const Concetto& c) const;
   std::vector<std::string> RigheDi(const std::string& codice) const;
-  // The exclusion condition of a family, ready for its tests, and which
-  // parameters it can depend on.
-  struct Esclusione {
-    std::string condizione;
-    std::array<bool, kMassimoParametri> conta{};
+  // The exclusion conditions of a family ("%E=" statements, in the order
+  // of their lines), ready for their tests, and which parameters they can
+  // depend on. A combination is excluded by the first condition that holds.
+  struct Condizione {
+    std::string testo;
+    size_t riga = 0;  // its line in the family's lines
     // The condition's expression when it names the parameters and nothing
     // else (no variable, vector or function): it can then be evaluated over ranges.
     std::optional<std::string> espressione;
   };
+  struct Esclusione {
+    std::vector<Condizione> condizioni;
+    std::array<bool, kMassimoParametri> conta{};
+  };
   static Esclusione PreparaEsclusione(const std::vector<std::string>& righe);
   bool Ammessa(const Esclusione& e, const std::vector<std::string>& righe, const std::vector<int>& opzioni) const;
+  // The condition that excludes the combination (one test of it), or none.
+  std::optional<size_t> Escludente(const Esclusione& e, const std::vector<std::string>& righe,
+                                   const std::vector<int>& opzioni) const;
   bool Esiste(const Esclusione& e, const std::vector<std::string>& righe, const ParametriBC3& p,
               std::vector<int>& fissate) const;
   // Whether every completion of the fixed options is excluded (false),

@@ -570,3 +570,43 @@ TEST(ParametriBC3, TheFamilysErrorTextForAnExcludedCombination) {
     EXPECT_TRUE(in.SelezionaCombinazione("a")) << c.righe;
   }
 }
+
+// Several exclusion conditions are evaluated one after the other: the first
+// that holds excludes the combination, and the error text shown is the one
+// written before that condition. The tree offers only what passes them all.
+TEST(ParametriBC3, EveryExclusionConditionIsTestedInTurn) {
+  const std::string condizioni =
+      "$E=\"Sin la clase tres\"\r\n%E=(%A=3)\r\n"
+      "$E=\"Uno y dos no van juntos\"\r\n%E=(%A=1)&(%B=2)\r\n"
+      "$E=\"Nunca\"\r\n%E=(%A=3)&(%B=1)\r\n";
+  for (const std::string& variabile : {std::string(), std::string("%S=%A*10+%B\r\n")}) {
+    // The same conditions written over a variable: no range search then.
+    std::string righe = condizioni;
+    if (!variabile.empty()) {
+      righe = "$E=\"Sin la clase tres\"\r\n%E=(%S>30)\r\n"
+              "$E=\"Uno y dos no van juntos\"\r\n%E=(%S=12)\r\n"
+              "$E=\"Nunca\"\r\n%E=(%S=31)\r\n";
+    }
+    SCOPED_TRACE(righe);
+    DatabaseBC3 db = Elabora("~C|CONDIC$|u|Familia|\r\n~P|CONDIC$|\\CLASE\\uno\\dos\\tres\\\r\n\\TIPO\\x\\y\\\r\n" +
+                             variabile + righe + "MO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("CONDIC$");
+    struct Caso {
+      const char* lettere;
+      const char* testo;  // empty: admitted
+    } casi[] = {
+        {"aa", ""}, {"ab", "Uno y dos no van juntos"}, {"ba", ""}, {"bb", ""},
+        // Both the first and the last condition hold: the first one speaks.
+        {"ca", "Sin la clase tres"}, {"cb", "Sin la clase tres"},
+    };
+    for (const auto& c : casi) {
+      EXPECT_EQ(in.SelezionaCombinazione(c.lettere), *c.testo == 0) << c.lettere;
+      EXPECT_EQ(in.TestoEsclusione(c.lettere), c.testo) << c.lettere;
+    }
+    in.CostruisciAlberoParametri("CONDIC$");
+    ASSERT_EQ(in.Radici().size(), 2u);  // no option c of CLASE
+    EXPECT_EQ(in.Radici()[0]->Figli.size(), 1u);  // under a, only x
+    EXPECT_EQ(in.LettereSelezione(), "aa");
+  }
+}
