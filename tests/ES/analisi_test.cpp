@@ -559,3 +559,38 @@ TEST(AnalisiBC3, ComponentCodesTakeTheOptionsOwnCharacters) {
     EXPECT_EQ(v.Prezzo, c.prezzo) << c.lettere;
   }
 }
+
+// Sums compared without parentheses, in rows and in the exclusion
+// condition: "%A*2+1>4" is "(%A*2+1)>4".
+TEST(AnalisiBC3, SumsAreComparedWithoutParentheses) {
+  DatabaseBC3 db = Elabora(
+      "~C|PREC02$|u|Familia|\r\n~P|PREC02$|\\CLASE\\uno\\dos\\\r\nMO001:%A*2+1>4\r\nMAT01:%A+1<>3\r\n|\r\n"
+      "~C|PREC03$|u|Familia|\r\n~P|PREC03$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"La suma debe ser 3\"\r\n%E=%A+1<>3\r\n"
+      "MO001:%A\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+  struct Caso {
+    const char* famiglia;
+    const char* lettere;
+    const char* prezzo;  // empty: excluded
+  } casi[] = {
+      {"PREC02$", "a", "3.00"},   // 3 > 4 is 0: no MO001 row; 2 <> 3: 1 x 3
+      {"PREC02$", "b", "20.00"},  // 5 > 4: 1 x 20; 3 <> 3 is 0: no MAT01 row
+      {"PREC03$", "a", ""},
+      {"PREC03$", "b", "40.00"},  // 2 + 1 = 3: admitted, 2 x 20
+      {"PREC03$", "c", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.famiglia) + c.lettere);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia(c.famiglia);
+    const bool ammessa = in.SelezionaCombinazione(c.lettere);
+    EXPECT_EQ(ammessa, *c.prezzo != 0);
+    if (!ammessa) {
+      EXPECT_EQ(in.TestoEsclusione(c.lettere), "La suma debe ser 3");
+      continue;
+    }
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo);
+  }
+}

@@ -416,8 +416,7 @@ std::string FamigliaDiSei(const std::string& dopo) {
 
 }  // namespace
 
-// The sum of the six option numbers is 156 only for "zzzzzz" (in
-// parentheses: a comparison binds tighter than a sum): the one
+// The sum of the six option numbers is 156 only for "zzzzzz": the one
 // admitted combination of the first family, none of the second's.
 TEST(ParametriBC3, ChosenOptionsAreTriedBeforeAnySearch) {
   DatabaseBC3 db = Elabora(FamigliaDiSei("%E=((%A+%B+%C+%D+%F+%G)<>156)\r\n"));
