@@ -594,3 +594,28 @@ TEST(AnalisiBC3, SumsAreComparedWithoutParentheses) {
     EXPECT_EQ(v.Prezzo, c.prezzo);
   }
 }
+
+// A family whose code does not follow the coding by parameters ("$" in the
+// seventh place) is a family all the same: offered with its options, its
+// combinations coded with the option characters in place of "$" and
+// priced from its rows.
+TEST(AnalisiBC3, AFamilyWhoseDollarIsNotSeventh) {
+  for (const std::string codice : {"MURO$", "MURO12345$"}) {
+    SCOPED_TRACE(codice);
+    DatabaseBC3 db = Elabora("~C|" + codice + "|u|Familia de codigo corto|\r\n~P|" + codice +
+                             "|\\CLASE\\uno\\dos\\\r\nMO001:%A\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    const VoceEP* famiglia = nullptr;
+    for (const auto& v : db.Cds_EP)
+      if (v.Tariffa() == codice) famiglia = &v;
+    ASSERT_NE(famiglia, nullptr);
+    EXPECT_TRUE(famiglia->IsPar);
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri(codice);
+    ASSERT_EQ(in.Radici().size(), 2u);
+    ASSERT_TRUE(in.SelezionaLettere("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Codice, codice.substr(0, codice.size() - 1) + "b");
+    EXPECT_EQ(v.Prezzo, "40.00");  // 2 x 20
+  }
+}
