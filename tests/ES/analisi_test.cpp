@@ -558,6 +558,17 @@ TEST(AnalisiBC3, ComponentCodesTakeTheOptionsOwnCharacters) {
     EXPECT_EQ(Righe(v.Analisi), c.righe) << c.lettere;
     EXPECT_EQ(v.Prezzo, c.prezzo) << c.lettere;
   }
+  // Two parameters, one with characters and one without, in either order.
+  DatabaseBC3 db2 = Elabora(
+      "~C|CHAR02$|u|Familia|\r\n~P|CHAR02$|\\FORMA\\recta\\curva\\\\TIPO\\!x equis\\!y ye\\\r\n"
+      "LAD0%A%B:1\r\nLAD0%B%A:1\r\n|\r\n~C|LAD0ax|u|L|11|\r\n~C|LAD0xa|u|L|17|\r\n");
+  InterpreteBC3 in(db2);
+  in.CaricaFamiglia("CHAR02$");
+  ASSERT_TRUE(in.SelezionaCombinazione("aa"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Codice, "CHAR02ax");
+  EXPECT_EQ(v.Prezzo, "28.00");  // 11 + 17
 }
 
 // Sums compared without parentheses, in rows and in the exclusion
