@@ -1,6 +1,7 @@
 #include "ES/bc3interprete.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -610,7 +611,15 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
   if (!righe || lettere.empty()) return t;
   static constexpr std::string_view kX = kNomiParametri;
   if (Ha(Taglia(t), "(\"")) {
-    t = Sostituisci(std::move(t), "(\"", "\"");
+    // A group of texts opens with a quote; a function's text argument
+    // (ATOF("2.5")) keeps its parenthesis.
+    for (size_t p = t.find("(\""); p != std::string::npos; p = t.find("(\"", p)) {
+      if (p > 0 && std::isalnum(static_cast<unsigned char>(t[p - 1]))) {
+        p += 2;
+        continue;
+      }
+      t.erase(p, 1);
+    }
     for (char X : kX) t = Sostituisci(std::move(t), std::string("\"+$") + X + ")*", std::string("\"+$") + X + "*");
   }
   // The parameter lines of the family these lines describe.

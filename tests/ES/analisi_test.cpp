@@ -506,6 +506,11 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       // 2 x 20 + 1 x 3.
       {"LOGI01$", "MO001:(%A=a)*1+(%A=b)*2\r\nMAT01:!(%A=a)\r\n", "b", "43.00", nullptr},
       {"FOOFA2$", "MAT01:1\r\nMO001:FOO(2)\r\nMAT01:2\r\n", "a", nullptr, "MO001:FOO(2)"},
+      // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
+      {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
+      {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
+      // 1.5 x 2 x 20.
+      {"ATOF04$", "%Y=ATOF(\"1.5\")*%A\r\nMO001:%Y\r\n", "b", "60.00", nullptr},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.famiglia);
