@@ -978,8 +978,14 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
       primo = RisolviFunzioni({}, primo, true, "");
       if (!Valuta(primo, x)) return chiamata;
     }
-    if (!Valuta(secondo, n)) return chiamata;
-    return Reale(ArrotondaDecimali(static_cast<int>(std::lround(n)), x));
+    if (!Valuta(secondo, n) || !std::isfinite(n)) return chiamata;
+    if (n <= -0.5) {
+      // A negative number of decimals rounds to tens, hundreds..., half away from zero.
+      const double passo = std::pow(10.0, std::min(-std::round(n), 308.0));
+      const double r = std::trunc(std::fabs(x) / passo + 0.5000000001) * passo;
+      return Reale(x < 0 ? -r : r);
+    }
+    return Reale(ArrotondaDecimali(static_cast<int>(std::lround(std::min(n, 1e6))), x));
   }
   if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
   if (Ha(chiamata, "ATOF")) return ValoreATOF(arg);

@@ -430,6 +430,9 @@ TEST(AnalisiBC3, EveryStatementOfAParametricDescription) {
       {"two yields", "MAT01:2:3\r\n", "60.00"},
       {"two yields, expressions", "MAT01:(1+1):%A*3\r\n", "60.00"},
       {"ROUND", "MAT01:ROUND(1.2345,2)\r\n", "12.30"},
+      // A negative number of decimals rounds to tens: 10 x 10.
+      {"ROUND to tens", "MAT01:ROUND(12.3456,-1)\r\n", "100.00"},
+      {"ROUND to tens, half away from zero", "MAT01:ROUND(%A*15,-1)-19\r\n", "10.00"},
       {"a price statement after the rows has priority", "MAT01:2\r\nMO01:1\r\n::15.5\r\n", "15.50"},
       {"a price statement before the rows has priority", "::7.25\r\nMAT01:2\r\n", "7.25"},
       {"\"%:\" as the last statement", "MAT01:2\r\n%:10\r\n", "22.00"},
