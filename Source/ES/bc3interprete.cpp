@@ -313,6 +313,53 @@ std::optional<bool> InterpreteBC3::Completamenti(const Esclusione& e, const Para
   return std::nullopt;
 }
 
+std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view lettere,
+                                          const std::vector<std::string>& righe) const {
+  // Each text reference (a name, not a vector) becomes its text in quotes.
+  std::string r;
+  bool virgolette = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '"') virgolette = !virgolette;
+    const bool nome = !virgolette && t[i] == '$' && i + 1 < t.size() && t[i + 1] >= 'A' && t[i + 1] <= 'Z' &&
+                      t[i + 1] != 'E' && !(i + 2 < t.size() && t[i + 2] == '(');
+    if (!nome) {
+      r += t[i];
+      continue;
+    }
+    r += '"' + Sostituisci(EspandiTesto(lettere, righe, t.substr(i, 2)), "\"", "") + '"';
+    ++i;
+  }
+  // Each comparison of two quoted texts, "=" or "<>", becomes 1 or 0.
+  auto testo = [&](size_t p, std::string& s) {
+    if (p >= r.size() || r[p] != '"') return std::string::npos;
+    const size_t q = r.find('"', p + 1);
+    if (q == std::string::npos) return std::string::npos;
+    s = r.substr(p + 1, q - p - 1);
+    return q + 1;
+  };
+  auto salta = [&](size_t p) {
+    while (p < r.size() && r[p] == ' ') ++p;
+    return p;
+  };
+  for (size_t p = r.find('"'); p != std::string::npos;) {
+    std::string a, b;
+    size_t q = testo(p, a);
+    if (q == std::string::npos) break;
+    size_t o = salta(q);
+    const bool diverso = r.compare(o, 2, "<>") == 0;
+    const bool uguale = !diverso && o < r.size() && r[o] == '=';
+    size_t fine = (uguale || diverso) ? testo(salta(o + (diverso ? 2 : 1)), b) : std::string::npos;
+    if (fine == std::string::npos) {
+      p = r.find('"', q);
+      continue;
+    }
+    const bool vero = (Taglia(a) == Taglia(b)) != diverso;
+    r.replace(p, fine - p, vero ? "1" : "0");
+    p = r.find('"', p);
+  }
+  return r;
+}
+
 std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                                 const std::vector<int>& opzioni) const {
   Prova();
@@ -324,6 +371,7 @@ std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::
     for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i)
       cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
     try {
+      if (Ha(cond, '$')) cond = ConfrontaTesti(cond, lettere, righe);
       cond = RisolviVariabili(righe, cond, true, lettere);
     } catch (const TarivoxError&) {
       // A condition that cannot be resolved fails its evaluation.

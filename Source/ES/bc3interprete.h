@@ -284,6 +284,10 @@ class InterpreteBC3 {
   };
   static Esclusione PreparaEsclusione(const std::vector<std::string>& righe);
   bool Ammessa(const Esclusione& e, const std::vector<std::string>& righe, const std::vector<int>& opzioni) const;
+  // A condition's comparisons of texts ("$A=\"dos\"", "$I=$A") as 1 or 0:
+  // each text reference is expanded for the combination of these letters.
+  std::string ConfrontaTesti(const std::string& condizione, std::string_view lettere,
+                             const std::vector<std::string>& righe) const;
   // The condition that excludes the combination (one test of it), or none.
   std::optional<size_t> Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                    const std::vector<int>& opzioni) const;

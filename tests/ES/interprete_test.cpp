@@ -609,3 +609,31 @@ TEST(ParametriBC3, EveryExclusionConditionIsTestedInTurn) {
     EXPECT_EQ(in.LettereSelezione(), "aa");
   }
 }
+
+// A condition may compare texts: an option's text ("$A") or a text
+// variable with a quoted text, as the standard's own example does
+// ("1523*($I=$A & $J=$B)").
+TEST(ParametriBC3, AConditionComparesTexts) {
+  struct Caso {
+    const char* condizione;
+    const char* escluse;  // the excluded combinations, " "-separated
+  } casi[] = {
+      {"%E=($A=\"dos\")", "ba bb"},
+      {"%E=($A=\"dos\"&$B=\"y\")", "bb"},
+      {"%E=($A<>\"dos\")", "aa ab"},
+      {"$I=\"uno\"\r\n%E=($I=$A)@(%B=2)", "aa ab bb"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.condizione);
+    DatabaseBC3 db = Elabora(std::string("~C|TCMP01$|u|Familia|\r\n~P|TCMP01$|\\CLASE\\uno\\dos\\\r\n\\TIPO\\x\\y\\\r\n"
+                                         "$E=\"excluida\"\r\n") +
+                             c.condizione + "\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("TCMP01$");
+    for (const char* l : {"aa", "ab", "ba", "bb"}) {
+      const bool esclusa = std::string(c.escluse).find(l) != std::string::npos;
+      EXPECT_EQ(in.SelezionaCombinazione(l), !esclusa) << l;
+      EXPECT_EQ(in.TestoEsclusione(l), esclusa ? "excluida" : "") << l;
+    }
+  }
+}
