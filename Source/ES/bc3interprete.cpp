@@ -1206,6 +1206,17 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       const size_t k = kNomiParametri.find(X);
       const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos;
       const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
+      if (!espressione && (k == std::string_view::npos || k >= scelte.size()) && corpo[i + 1] >= 'A' &&
+          corpo[i + 1] <= 'Z' && corpo[i + 1] != 'E') {
+        // A numeric variable of the family's own: the letter of its value.
+        const std::string rif = Riferimento(corpo, i);
+        double n = 0;
+        if (Definizione(righe, rif) && Valuta(RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte), n)) {
+          t += n == std::floor(n) && n >= 1 && n <= 26 ? Lettera(static_cast<int>(n)) : Reale(n);
+          i += rif.size() - 1;
+          continue;
+        }
+      }
       if (k == std::string_view::npos || k >= scelte.size() || espressione || indice) {
         t += corpo[i];
         continue;

@@ -637,3 +637,24 @@ TEST(ParametriBC3, AConditionComparesTexts) {
     }
   }
 }
+
+// In a substitution text a numeric variable of the family's own stands for
+// the letter of its value (1 is "a" ... 26 is "z"), as a parameter does;
+// inside an expression it keeps its number. Row codes alike.
+TEST(TestiBC3, NumericVariablesInTextsAreTheLettersOfTheirValues) {
+  DatabaseBC3 db = Elabora(
+      "~C|VART01$|u|Familia|\r\n~P|VART01$|\\CLASE\\uno\\dos\\\r\n"
+      "%Y=5\r\n%Z=%A+1\r\n%W(2)=3,4\r\n%T=%A*10\r\n$Y=\"texto \"+\"extra\"*(%A=b)\r\n"
+      "\\RESUMEN\\Y %Y Z %Z W %W(%A) codigo MO%Y\\\r\n"
+      "\\TEXTO\\Valor $Y con %T\\\r\n"
+      "MO%Y:%Z\r\n|\r\n"
+      "~C|MOe|h|Oficial|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("VART01$");
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Riassunto, "Y e Z c W d codigo MOe");
+  EXPECT_EQ(v.Testo, "Valor texto extra con t");
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Prezzo, "60.00");  // MOe x 3
+}
