@@ -89,6 +89,27 @@ std::string SostituisciPI(std::string e) {
   return e;
 }
 
+// The constants "a" to "z" of an expression (a lower-case letter standing
+// alone, outside quotes) as their numbers 1 to 26.
+std::string CostantiLettere(const std::string& e) {
+  auto parola = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '$' || c == '.';
+  };
+  std::string r;
+  bool virgolette = false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '"') virgolette = !virgolette;
+    const bool sola = !virgolette && c >= 'a' && c <= 'z' && (i == 0 || !parola(e[i - 1])) &&
+                      (i + 1 >= e.size() || (!parola(e[i + 1]) && e[i + 1] != '('));
+    if (sola)
+      r += std::to_string(c - 'a' + 1);
+    else
+      r += c;
+  }
+  return r;
+}
+
 // "%" after the first character: a percentage of the rows of that prefix.
 // "&" marks a percentage as "%" does: the two differ only in the
 // quantities of simple concepts a budget needs, not in prices.
@@ -421,6 +442,18 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
 
 std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::string& espressione, bool completa,
                                           const std::vector<std::string>& righe) {
+  std::string q = ValutaQuantitaIn(K, CostantiLettere(espressione), completa, righe);
+  // A variable whose value is a constant ("%Y=c").
+  if (!IsNumeroBC3(q) && !Ha(q, '$') && !Ha(q, '%')) {
+    double v = 0;
+    const std::string c = CostantiLettere(q);
+    if (c != q && Valuta(c, v)) return Fmt(db_.DecimaliRendimento, v);
+  }
+  return q;
+}
+
+std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::string& espressione, bool completa,
+                                            const std::vector<std::string>& righe) {
   const int DR = db_.DecimaliRendimento;
   const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));

@@ -267,6 +267,8 @@ class InterpreteBC3 {
   std::string PrezzoConcetto(const std::string& codice, const std::string& quantita, const std::string& base);
   std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
   std::string PrezzoDiRiga(const Concetto& c) const;
+  std::string ValutaQuantitaIn(const std::string& codice, const std::string& espressione, bool completa,
+                               const std::vector<std::string>& righe);
   std::vector<std::string> RigheDi(const std::string& codice) const;
   // The exclusion conditions of a family ("%E=" statements, in the order
   // of their lines), ready for their tests, and which parameters they can

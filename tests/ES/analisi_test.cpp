@@ -509,6 +509,12 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       // 2 x 20 + 1 x 3.
       {"LOGI01$", "MO001:(%A=a)*1+(%A=b)*2\r\nMAT01:!(%A=a)\r\n", "b", "43.00", nullptr},
       {"FOOFA2$", "MAT01:1\r\nMO001:FOO(2)\r\nMAT01:2\r\n", "a", nullptr, "MO001:FOO(2)"},
+      // The constants "a" to "z" are the numbers 1 to 26: 20 + 2 x 3;
+      // (2 x 2 + 3) x 3; "e" is 5, not an exponent; a variable of value c.
+      {"CONS01$", "MO001:1\r\nMAT01:b\r\n", "a", "26.00", nullptr},
+      {"CONS02$", "MAT01:2*b+(c)\r\n", "a", "21.00", nullptr},
+      {"CONE01$", "MAT01:e\r\n", "a", "15.00", nullptr},
+      {"LETB01$", "%Y=c\r\nMAT01:%Y\r\n", "b", "9.00", nullptr},
       // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
       {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
       {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
