@@ -1006,11 +1006,63 @@ std::string InterpreteBC3::ValoreATOF(std::string_view t) {
   return cifre.empty() ? "0" : cifre;
 }
 
+namespace {
+
+// The call of the function `nome` at or after `da`: the name standing as a
+// word of its own ("SIN" is not the end of "ASIN", "ATAN" not the start of
+// "ATAN2") and followed by "(".
+size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
+  for (size_t p = t.find(nome, da); p != std::string_view::npos; p = t.find(nome, p + 1)) {
+    const bool inizio = p == 0 || !std::isalnum(static_cast<unsigned char>(t[p - 1]));
+    if (inizio && p + nome.size() < t.size() && t[p + nome.size()] == '(') return p;
+  }
+  return std::string_view::npos;
+}
+
+// The trigonometric functions, in sexagesimal degrees; nothing for another
+// name or an argument out of the function's domain.
+std::optional<double> Trigonometrica(std::string_view nome, const std::string& argomenti) {
+  constexpr double kRadiante = 3.14159265358979323846 / 180;
+  const size_t virgola = argomenti.find(',');
+  double x = 0, y = 0;
+  if (nome == "ATAN2") {
+    if (virgola == std::string::npos || !Valuta(argomenti.substr(0, virgola), x) || !Valuta(argomenti.substr(virgola + 1), y))
+      return std::nullopt;
+    if (x == 0 && y == 0) return std::nullopt;
+    return std::atan2(y, x) / kRadiante;
+  }
+  if (virgola != std::string::npos || !Valuta(argomenti, x)) return std::nullopt;
+  if (nome == "SIN") return std::sin(x * kRadiante);
+  if (nome == "COS") return std::cos(x * kRadiante);
+  if (nome == "TAN") {
+    const double c = std::cos(x * kRadiante);
+    if (std::fabs(c) < 1e-12) return std::nullopt;
+    return std::sin(x * kRadiante) / c;
+  }
+  if (nome == "ATAN") return std::atan(x) / kRadiante;
+  if (std::fabs(x) > 1) return std::nullopt;
+  if (nome == "ASIN") return std::asin(x) / kRadiante;
+  if (nome == "ACOS") return std::acos(x) / kRadiante;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   size_t a = chiamata.find('('), c = chiamata.find(')');
   std::string arg = (a == std::string::npos) ? std::string()
                                               : chiamata.substr(a + 1, c == std::string::npos || c < a ? std::string::npos : c - a - 1);
   double v = 0;
+  if (a != std::string::npos) {
+    const std::string nome = Taglia(chiamata.substr(0, a));
+    if (nome == "SIN" || nome == "COS" || nome == "TAN" || nome == "ASIN" || nome == "ACOS" || nome == "ATAN" ||
+        nome == "ATAN2") {
+      // A value out of the function's domain leaves the call, which then
+      // cannot be evaluated.
+      const std::optional<double> r = Trigonometrica(nome, arg);
+      return r ? Reale(*r) : chiamata;
+    }
+  }
   if (Ha(chiamata, "ABS")) return (!arg.empty() && arg[0] == '-') ? arg.substr(1) : arg;
   if (Ha(chiamata, "INT")) return Valuta(arg, v) ? Reale(std::trunc(v)) : chiamata;
   if (Ha(chiamata, "ROUND")) {
@@ -1038,7 +1090,6 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
   if (Ha(chiamata, "ATOF")) return ValoreATOF(arg);
   if (Ha(chiamata, "FTOA")) return arg;
-  // The trigonometric names are known but not computed: the call stays.
   return chiamata;
 }
 
@@ -1054,10 +1105,10 @@ std::string InterpreteBC3::RisolviFunzioniIn(const std::vector<std::string>& rig
   if (prof > kProfonditaMassima)
     ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {testo.substr(0, 40), std::to_string(kProfonditaMassima)}));
   for (std::string_view nome : kFunzioni) {
-    for (int giro = 0; Ha(t, nome) && giro < kGiriMassimi; ++giro) {
+    for (int giro = 0; TrovaFunzione(t, nome) != std::string::npos && giro < kGiriMassimi; ++giro) {
       if (Fermo()) return t;
       Passo(testo);
-      size_t p = t.find(nome);
+      size_t p = TrovaFunzione(t, nome);
       // The call: from the name to the ")" that closes its first "(".
       size_t a = t.find('(', p);
       if (a == std::string::npos) break;

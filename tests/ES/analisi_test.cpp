@@ -431,6 +431,11 @@ TEST(AnalisiBC3, EveryStatementOfAParametricDescription) {
       {"two yields, expressions", "MAT01:(1+1):%A*3\r\n", "60.00"},
       {"ROUND", "MAT01:ROUND(1.2345,2)\r\n", "12.30"},
       // A negative number of decimals rounds to tens: 10 x 10.
+      // Trigonometric functions in sexagesimal degrees: each term is 1.
+      {"SIN", "MAT01:SIN(30)*2\r\n", "10.00"},
+      {"ATAN2", "MAT01:ATAN2(1,1)/45\r\n", "10.00"},
+      {"every trigonometric function",
+       "MAT01:SIN(30)*2+COS(60)*2+TAN(45)+ASIN(0.5)/30+ACOS(0.5)/60+ATAN(1)/45+ATAN2(1,1)/45\r\n", "70.00"},
       {"ROUND to tens", "MAT01:ROUND(12.3456,-1)\r\n", "100.00"},
       {"ROUND to tens, half away from zero", "MAT01:ROUND(%A*15,-1)-19\r\n", "10.00"},
       {"a price statement after the rows has priority", "MAT01:2\r\nMO01:1\r\n::15.5\r\n", "15.50"},

@@ -233,7 +233,8 @@ TEST(VariabiliBC3, Functions) {
       {"ROUND(2.345,2)", "2.35"}, {"INT(-2.7)", "-2"},      {"ABS(-3)", "3"},
       {"SQRT(9)", "3"},           {"FTOA(12)", "12"},       {"ATOF(7.5)", "7.5"},
       {"2*SQRT(16)+1", "9"},      {"ROUND(SQRT(2),3)", "1.414"},
-      {"SIN(30)", "SIN(30)"},     // known but not computed: the call stays, the work ends
+      {"SIN(30)", "0.5"},         {"ATAN2(1,1)", "45"},
+      {"ASIN(2)", "ASIN(2)"},     // out of its domain: the call stays, the work ends
       {"ABS(", "ABS("},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
