@@ -1431,9 +1431,11 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   v.Codice = Sostituisci(codiceFamiglia_, "$", CaratteriSelezione());
   v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   std::string testo, riassunto;
+  const std::string* corrente = nullptr;  // the section being expanded
   try {
   for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
     const std::string& r = *it;
+    corrente = &r;
     if (Ha(r, "~T")) {
       testo = Campo(r + "|", 2, "|");
       riassunto = righe.size() > 2 ? righe[2] : std::string();
@@ -1444,9 +1446,12 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
       riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
   }
   } catch (const TarivoxError& e) {
-    // A text that cannot be expanded is the item's error: it is shown where
-    // the analysis shows its own, and no price goes with it.
-    v.Analisi.Errore = e.Messaggio();
+    // A text that cannot be expanded is the item's error, naming its
+    // section: it is shown where the analysis shows its own, and no price
+    // goes with it.
+    v.Analisi.Errore = corrente && e.Messaggio().find(*corrente) == std::string::npos
+                           ? TestoMessaggio(msg::es::RigaDellErrore, {*corrente, e.Messaggio()})
+                           : e.Messaggio();
     return v;
   }
   const std::string riga2 = righe.size() > 2 ? righe[2] : std::string();

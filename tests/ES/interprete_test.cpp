@@ -659,3 +659,20 @@ TEST(TestiBC3, NumericVariablesInTextsAreTheLettersOfTheirValues) {
   EXPECT_EQ(v.Analisi.Errore, "");
   EXPECT_EQ(v.Prezzo, "60.00");  // MOe x 3
 }
+
+// An index past the end of a text vector in a section is an error that
+// names the section's statement, as one in a row names the row.
+TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
+  DatabaseBC3 db = Elabora(
+      "~C|IDXT01$|u|Familia|\r\n~P|IDXT01$|\\CLASE\\uno\\dos\\tres\\\r\n$T(2)=\"x\",\"y\"\r\n"
+      "\\RESUMEN\\Valor $T(%A)\\\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("IDXT01$");
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
+  EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Valor y");
+  ASSERT_TRUE(in.SelezionaCombinazione("c"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  for (const char* parola : {"\\RESUMEN\\Valor $T(%A)\\", "$T", "(3)"})
+    EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
+  EXPECT_EQ(v.Prezzo, "");
+}
