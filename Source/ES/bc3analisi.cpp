@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
@@ -144,6 +145,12 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
     }
     righe.push_back(std::move(r));
   }
+  // The percentage codes named so far, walking the rows once.
+  std::unordered_set<std::string> nominate;
+  for (RigaScomposizione& r : righe) {
+    r.Nominata = nominate.count(r.Codice) > 0;
+    nominate.insert(r.Percentuali.begin(), r.Percentuali.end());
+  }
   return righe;
 }
 
@@ -152,9 +159,7 @@ bool NominaPercentuale(const RigaScomposizione& r, std::string_view codice) {
 }
 
 bool PercentualeNominata(const std::vector<RigaScomposizione>& righe, size_t k) {
-  for (size_t j = 0; j < k && j < righe.size(); ++j)
-    if (NominaPercentuale(righe[j], righe[k].Codice)) return true;
-  return false;
+  return k < righe.size() && righe[k].Nominata;
 }
 
 std::pair<std::string, std::string> InterpreteBC3::LeggiRigaAnalisi(const std::string& riga) {
@@ -591,6 +596,8 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       if (IniziaCon(riga, "~D")) {
         const std::vector<RigaScomposizione> rr = RigheScomposizione(riga);
         const size_t primo = a.Righe.size();
+        a.Righe.reserve(primo + rr.size());
+        contati.reserve(primo + rr.size());
         for (size_t i = 0; i < rr.size(); ++i) {
           if (Fermo()) throw OperazioneAnnullata();
           const RigaScomposizione& rd = rr[i];

@@ -58,6 +58,8 @@ struct RigaScomposizione {
   double Fattore = 1, Rendimento = 1;
   // The percentage concepts that apply to this row (third field only).
   std::vector<std::string> Percentuali;
+  // A row before this one names this row's code as its percentage.
+  bool Nominata = false;
 };
 // The rows of a "~D" record line, in order: its third field (four
 // sub-fields a row) where it holds anything, else its second (three); a
