@@ -462,6 +462,8 @@ std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::str
   const int DR = db_.DecimaliRendimento;
   const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));
+  // Texts compared in the quantity: each comparison is 1 or 0.
+  if (Ha(q, '$') && (Ha(q, '=') || Ha(q, "<>"))) q = ConfrontaTesti(q, lettere, righe);
   // In a quantity the parameters are the numbers of the options the instance
   // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
   if (!lettere.empty() && std::all_of(lettere.begin(), lettere.end(), [](char c) { return c >= 'a' && c <= 'z'; }))

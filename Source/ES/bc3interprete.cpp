@@ -808,6 +808,9 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
     if (NumeroIndici(rif) == 0) {
       std::string destra = DopoUguale(*def);
+      // A numeric definition may compare texts: each comparison is 1 or 0.
+      if (nome[0] == '%' && Ha(destra, '$') && (Ha(destra, '=') || Ha(destra, "<>")))
+        destra = ConfrontaTesti(destra, lettere, righe);
       std::string valore;
       bool resta = false;  // the reference stays as text
       {

@@ -520,6 +520,9 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       {"CONS02$", "MAT01:2*b+(c)\r\n", "a", "21.00", nullptr},
       {"CONE01$", "MAT01:e\r\n", "a", "15.00", nullptr},
       {"LETB01$", "%Y=c\r\nMAT01:%Y\r\n", "b", "9.00", nullptr},
+      // Texts compared in a quantity and in a variable: (1 + 2) x 20 + 3 x 3.
+      {"TXTC01$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "b", "69.00", nullptr},
+      {"TXTC02$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "a", "20.00", nullptr},
       // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
       {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
       {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
