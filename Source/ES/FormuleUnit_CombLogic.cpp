@@ -323,12 +323,14 @@ template <class V>
 V TFormule::ValutaNodo(std::unique_ptr<Nodo> nodo) {
   if (!nodo->SottoLista) return Foglia<V>(*nodo);
   ListaNodi lista = std::move(*nodo->SottoLista);
-  // Fixed pass order: this is the precedence, tightest first. Each pass
+  // Fixed pass order: this is the precedence, tightest first: "!", then
+  // arithmetic, then the comparisons, then "&", then "@" (a parametric
+  // description compares sums: "%A+%B<>3" is "(%A+%B)<>3"). Each pass
   // takes its operators from the left, each with the operands beside it
   // (an operand already reduced by this pass included); one walk of the
   // list does it, keeping what it does not consume.
-  static constexpr char passi[] = {'!', '=', Diverso, MaggioreUguale, MinoreUguale, '>', '<', '@', '&',
-                                   '~', '^', '/', '*', '-', '+'};
+  static constexpr char passi[] = {'!', '~', '^', '/', '*', '-', '+', '=', Diverso, MaggioreUguale, MinoreUguale,
+                                   '>', '<', '&', '@'};
   ListaNodi resto;
   for (char op : passi) {
     if (CodiceErrore != NessunErrore) break;

@@ -1,7 +1,7 @@
 // The expression evaluator of parametric items: numbers, fourteen operators
-// and parentheses, with the evaluator's own precedence (comparisons and logical
-// operators bind tighter than arithmetic, a sign tighter than a power) and its
-// error codes. Variables and functions are substituted by the interpreter
+// and parentheses, with the precedence of parametric descriptions ("!", then
+// arithmetic, with a sign tighter than a power, then comparisons, then "&",
+// then "@") and its error codes. Variables and functions are substituted by the interpreter
 // before a text reaches it.
 #pragma once
 

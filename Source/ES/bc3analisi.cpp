@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
@@ -90,6 +91,27 @@ std::string SostituisciPI(std::string e) {
   return e;
 }
 
+// The constants "a" to "z" of an expression (a lower-case letter standing
+// alone, outside quotes) as their numbers 1 to 26.
+std::string CostantiLettere(const std::string& e) {
+  auto parola = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '$' || c == '.';
+  };
+  std::string r;
+  bool virgolette = false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '"') virgolette = !virgolette;
+    const bool sola = !virgolette && c >= 'a' && c <= 'z' && (i == 0 || !parola(e[i - 1])) &&
+                      (i + 1 >= e.size() || (!parola(e[i + 1]) && e[i + 1] != '('));
+    if (sola)
+      r += std::to_string(c - 'a' + 1);
+    else
+      r += c;
+  }
+  return r;
+}
+
 // "%" after the first character: a percentage of the rows of that prefix.
 // "&" marks a percentage as "%" does: the two differ only in the
 // quantities of simple concepts a budget needs, not in prices.
@@ -124,6 +146,12 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
     }
     righe.push_back(std::move(r));
   }
+  // The percentage codes named so far, walking the rows once.
+  std::unordered_set<std::string> nominate;
+  for (RigaScomposizione& r : righe) {
+    r.Nominata = nominate.count(r.Codice) > 0;
+    nominate.insert(r.Percentuali.begin(), r.Percentuali.end());
+  }
   return righe;
 }
 
@@ -132,9 +160,7 @@ bool NominaPercentuale(const RigaScomposizione& r, std::string_view codice) {
 }
 
 bool PercentualeNominata(const std::vector<RigaScomposizione>& righe, size_t k) {
-  for (size_t j = 0; j < k && j < righe.size(); ++j)
-    if (NominaPercentuale(righe[j], righe[k].Codice)) return true;
-  return false;
+  return k < righe.size() && righe[k].Nominata;
 }
 
 std::pair<std::string, std::string> InterpreteBC3::LeggiRigaAnalisi(const std::string& riga) {
@@ -218,7 +244,7 @@ std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
 std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {
   std::vector<std::string> righe = RigheDi(codice);
   if (righe.empty()) return {};
-  std::string lettere = Taglia(Copia(codice, 7, static_cast<long>(kMassimoParametri)));
+  std::string lettere = LettereIstanza(codice, righe);
   if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
@@ -307,7 +333,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return PrezzoDiRiga(*c);
   }
   const std::vector<std::string> righe = RigheConcetto(db_, *c);
-  const std::string lettere = Taglia(Copia(codice, 7, static_cast<long>(kMassimoParametri)));
+  const std::string lettere = LettereIstanza(codice, righe);
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
   const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
@@ -422,9 +448,23 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
 
 std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::string& espressione, bool completa,
                                           const std::vector<std::string>& righe) {
+  std::string q = ValutaQuantitaIn(K, CostantiLettere(espressione), completa, righe);
+  // A variable whose value is a constant ("%Y=c").
+  if (!IsNumeroBC3(q) && !Ha(q, '$') && !Ha(q, '%')) {
+    double v = 0;
+    const std::string c = CostantiLettere(q);
+    if (c != q && Valuta(c, v)) return Fmt(db_.DecimaliRendimento, v);
+  }
+  return q;
+}
+
+std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::string& espressione, bool completa,
+                                            const std::vector<std::string>& righe) {
   const int DR = db_.DecimaliRendimento;
-  const std::string lettere = Copia(K, 7, static_cast<long>(K.size()));
+  const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));
+  // Texts compared in the quantity: each comparison is 1 or 0.
+  if (Ha(q, '$') && (Ha(q, '=') || Ha(q, "<>"))) q = ConfrontaTesti(q, lettere, righe);
   // In a quantity the parameters are the numbers of the options the instance
   // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
   if (!lettere.empty() && std::all_of(lettere.begin(), lettere.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
@@ -559,6 +599,8 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       if (IniziaCon(riga, "~D")) {
         const std::vector<RigaScomposizione> rr = RigheScomposizione(riga);
         const size_t primo = a.Righe.size();
+        a.Righe.reserve(primo + rr.size());
+        contati.reserve(primo + rr.size());
         for (size_t i = 0; i < rr.size(); ++i) {
           if (Fermo()) throw OperazioneAnnullata();
           const RigaScomposizione& rd = rr[i];
@@ -615,7 +657,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         // An error of the statement names it.
         try {
           const auto [scritto, E] = LeggiRigaAnalisi(riga);
-          std::string K = righe[0].substr(0, righe[0].find('$')) + lettere;
+          std::string K = righe[0].substr(0, righe[0].find('$')) + CaratteriCombinazione(lettere, righe);
           std::string Q = ValutaQuantita(K, E, false, righe);
           if (QuantitaNulla(Q)) continue;
           VerificaQuantita(Q, resto, K);

@@ -44,8 +44,9 @@ struct Concetto {
 
   // A code holding "$": a parametric family.
   bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
-  // Six characters and "$": the item of a parametric family.
-  bool IsPar() const { return TrovaBC3(Codice, '$') == 6; }
+  // The item of a parametric family: six characters and "$" (the coding by
+  // parameters), or another code holding "$" that has a "~P" description.
+  bool IsPar() const { return TrovaBC3(Codice, '$') == 6 || (!Parametrica.empty() && IsFamiglia()); }
   // A chapter or root: its code ends in "#" or "##". A "#" inside a code
   // joins an entity's code to a concept's ("ENTIDAD#CONCEPTO"): an item.
   bool IsCapitolo() const { return !Codice.empty() && Codice.back() == '#'; }

@@ -366,7 +366,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   for (const std::string& linea : linee)
     if (linea.rfind("::", 0) == 0) return codice;
   double totale = 0;
-  const std::string lettere = Copia(codice, 7, static_cast<long>(codice.size()));
+  const std::string lettere = InterpreteBC3::LettereIstanza(codice, linee);
   // The auxiliary means statement ("%:" per cent, "%%:" per unit): its row
   // follows the component rows, whose total it takes a share of.
   std::string ausiliari;

@@ -1,6 +1,7 @@
 #include "ES/bc3interprete.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -222,15 +223,41 @@ bool InterpreteBC3::IsVariabileParametro(std::string_view t, size_t p) {
   return p >= 1 && p + 1 <= t.size() && t[p - 1] == '%' && t[p] >= 'A' && t[p] <= 'Z';
 }
 
+namespace {
+
+// A "%E=" statement: a condition that excludes the combinations for which
+// it holds.
+bool IsCondizioneEsclusione(const std::string& riga) {
+  return Ha(riga, '=') && Taglia(PrimaDiUguale(riga)) == "%E";
+}
+
+}  // namespace
+
 InterpreteBC3::Esclusione InterpreteBC3::PreparaEsclusione(const std::vector<std::string>& righe) {
   Esclusione e;
-  // The option numbers put in place of "%A", "%B"... are digits, which no
-  // letter-operator pair involves: the letters become numbers once here
-  // rather than once per combination.
-  e.condizione = LettereInNumeri(LeggiEsclusione(righe));
-  // In a test the options enter the condition only through "%A", "%B"...
-  // (written in it or in a definition it reaches); a parameter named in no
-  // line cannot change the outcome, so one of its options stands for all.
+  for (size_t r = 0; r < righe.size(); ++r) {
+    if (!IsCondizioneEsclusione(righe[r])) continue;
+    Condizione k;
+    k.riga = r;
+    // The option numbers put in place of "%A", "%B"... are digits, which no
+    // letter-operator pair involves: the letters become numbers once here
+    // rather than once per combination.
+    k.testo = LettereInNumeri("%E=" + Taglia(DopoUguale(righe[r])));
+    // The test strips "%E=" and evaluates the rest: when that names only
+    // the parameters ("%A", "%B"...), nothing else rewrites it on the way.
+    std::string_view c = k.testo;
+    if (c.substr(0, 3) == "%E=" && c.find_first_of("$,", 3) == std::string_view::npos) {
+      bool pura = std::none_of(std::begin(kFunzioni), std::end(kFunzioni),
+                               [&](std::string_view f) { return c.find(f, 3) != std::string_view::npos; });
+      for (size_t q = c.find('%', 3); pura && q != std::string_view::npos; q = c.find('%', q + 1))
+        pura = q + 1 < c.size() && kNomiParametri.find(c[q + 1]) != std::string_view::npos;
+      if (pura) k.espressione = std::string(c.substr(3));
+    }
+    e.condizioni.push_back(std::move(k));
+  }
+  // In a test the options enter the conditions only through "%A", "%B"...
+  // (written in them or in a definition they reach); a parameter named in
+  // no line cannot change the outcome, so one of its options stands for all.
   for (size_t i = 0; i < kMassimoParametri; ++i) {
     const char X = kNomiParametri[i], x = static_cast<char>(X + 32);
     e.conta[i] = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
@@ -238,18 +265,6 @@ InterpreteBC3::Esclusione InterpreteBC3::PreparaEsclusione(const std::vector<std
         if (r[q + 1] == X || r[q + 1] == x) return true;
       return false;
     });
-  }
-  // The test strips "%E=" and evaluates the rest: when that names only the
-  // parameters ("%A", "%B"...), nothing else rewrites it on the way.
-  std::string_view c = e.condizione;
-  if (c == "0") {
-    e.espressione = "0";
-  } else if (c.substr(0, 3) == "%E=" && c.find_first_of("$,", 3) == std::string_view::npos) {
-    bool pura = std::none_of(std::begin(kFunzioni), std::end(kFunzioni),
-                             [&](std::string_view f) { return c.find(f, 3) != std::string_view::npos; });
-    for (size_t q = c.find('%', 3); pura && q != std::string_view::npos; q = c.find('%', q + 1))
-      pura = q + 1 < c.size() && kNomiParametri.find(c[q + 1]) != std::string_view::npos;
-    if (pura) e.espressione = std::string(c.substr(3));
   }
   return e;
 }
@@ -264,45 +279,114 @@ void InterpreteBC3::Prova() const {
 
 std::optional<bool> InterpreteBC3::Completamenti(const Esclusione& e, const ParametriBC3& p,
                                                  const std::vector<int>& fissate) const {
-  if (!e.espressione) return std::nullopt;
+  if (e.condizioni.empty()) return true;
   Prova();
-  std::string t = *e.espressione;
-  for (size_t i = 0; i < fissate.size() && i < kMassimoParametri; ++i)
-    t = Sostituisci(std::move(t), std::string("%") + kNomiParametri[i], std::to_string(fissate[i]));
   // A free parameter ranges over its options' numbers.
   const size_t numero = static_cast<size_t>(p.Numero());
-  auto r = IntervalloEspressione(t, [&](const std::string& nome, double& basso, double& alto) {
+  auto risolutore = [&](const std::string& nome, double& basso, double& alto) {
     const size_t i = nome.size() == 1 ? kNomiParametri.find(nome[0]) : std::string_view::npos;
     if (i == std::string_view::npos || i < fissate.size() || i >= numero) return false;
     basso = 1;
     alto = static_cast<double>(p.Opzioni[i].size());
     return true;
-  });
-  if (!r) return std::nullopt;
-  if (r->basso == 0 && r->alto == 0) return true;
-  if (r->basso > 0 || r->alto < 0) return false;
+  };
+  // One condition that holds over every completion excludes them all;
+  // every completion is admitted when no condition can hold.
+  bool tutte = true;
+  for (const Condizione& k : e.condizioni) {
+    if (!k.espressione) {
+      tutte = false;
+      continue;
+    }
+    std::string t = *k.espressione;
+    for (size_t i = 0; i < fissate.size() && i < kMassimoParametri; ++i)
+      t = Sostituisci(std::move(t), std::string("%") + kNomiParametri[i], std::to_string(fissate[i]));
+    auto r = IntervalloEspressione(t, risolutore);
+    if (!r) {
+      tutte = false;
+      continue;
+    }
+    if (r->basso > 0 || r->alto < 0) return false;
+    if (r->basso != 0 || r->alto != 0) tutte = false;
+  }
+  if (tutte) return true;
+  return std::nullopt;
+}
+
+std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view lettere,
+                                          const std::vector<std::string>& righe) const {
+  // Each text reference (a name, not a vector) becomes its text in quotes.
+  std::string r;
+  bool virgolette = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '"') virgolette = !virgolette;
+    const bool nome = !virgolette && t[i] == '$' && i + 1 < t.size() && t[i + 1] >= 'A' && t[i + 1] <= 'Z' &&
+                      t[i + 1] != 'E' && !(i + 2 < t.size() && t[i + 2] == '(');
+    if (!nome) {
+      r += t[i];
+      continue;
+    }
+    r += '"' + Sostituisci(EspandiTesto(lettere, righe, t.substr(i, 2)), "\"", "") + '"';
+    ++i;
+  }
+  // Each comparison of two quoted texts, "=" or "<>", becomes 1 or 0.
+  auto testo = [&](size_t p, std::string& s) {
+    if (p >= r.size() || r[p] != '"') return std::string::npos;
+    const size_t q = r.find('"', p + 1);
+    if (q == std::string::npos) return std::string::npos;
+    s = r.substr(p + 1, q - p - 1);
+    return q + 1;
+  };
+  auto salta = [&](size_t p) {
+    while (p < r.size() && r[p] == ' ') ++p;
+    return p;
+  };
+  for (size_t p = r.find('"'); p != std::string::npos;) {
+    std::string a, b;
+    size_t q = testo(p, a);
+    if (q == std::string::npos) break;
+    size_t o = salta(q);
+    const bool diverso = r.compare(o, 2, "<>") == 0;
+    const bool uguale = !diverso && o < r.size() && r[o] == '=';
+    size_t fine = (uguale || diverso) ? testo(salta(o + (diverso ? 2 : 1)), b) : std::string::npos;
+    if (fine == std::string::npos) {
+      p = r.find('"', q);
+      continue;
+    }
+    const bool vero = (Taglia(a) == Taglia(b)) != diverso;
+    r.replace(p, fine - p, vero ? "1" : "0");
+    p = r.find('"', p);
+  }
+  return r;
+}
+
+std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::vector<std::string>& righe,
+                                                const std::vector<int>& opzioni) const {
+  Prova();
+  std::string lettere;
+  for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) lettere += Lettera(opzioni[i]);
+  // In the order of their lines: the first that holds excludes.
+  for (size_t n = 0; n < e.condizioni.size(); ++n) {
+    std::string cond = e.condizioni[n].testo;
+    for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i)
+      cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
+    try {
+      if (Ha(cond, '$')) cond = ConfrontaTesti(cond, lettere, righe);
+      cond = RisolviVariabili(righe, cond, true, lettere);
+    } catch (const TarivoxError&) {
+      // A condition that cannot be resolved fails its evaluation.
+      continue;
+    }
+    double v = 0;
+    // An evaluation that fails allows the combination, as an absent condition does.
+    if (Valuta(cond, v) && v != 0) return n;
+  }
   return std::nullopt;
 }
 
 bool InterpreteBC3::Ammessa(const Esclusione& e, const std::vector<std::string>& righe,
                             const std::vector<int>& opzioni) const {
-  Prova();
-  std::string cond = e.condizione;
-  std::string lettere;
-  for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i) {
-    cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
-    lettere += Lettera(opzioni[i]);
-  }
-  try {
-    cond = RisolviVariabili(righe, cond, true, lettere);
-  } catch (const TarivoxError&) {
-    // A condition that cannot be resolved fails its evaluation.
-    return true;
-  }
-  double v = 0;
-  // An evaluation that fails allows the combination, as an absent condition does.
-  if (!Valuta(cond, v)) return true;
-  return v == 0;
+  return !Escludente(e, righe, opzioni);
 }
 
 bool InterpreteBC3::CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3&,
@@ -498,19 +582,20 @@ std::string InterpreteBC3::CaratteriSelezione() const {
 }
 
 std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
-  // The condition is the last line naming "%E"; its text the last "$E"
-  // assignment before it. Other "$E" lines stay out of the expansion.
-  auto testoErrore = [](const std::string& r) {
-    const std::string n = Maiuscolo(Taglia(PrimaDiUguale(r)));
-    return n == "$E" && Ha(r, '=');
-  };
   const std::vector<std::string>& tutte = righeFamiglia_;
-  size_t condizione = tutte.size();
-  for (size_t i = tutte.size(); i-- > 0;)
-    if (Ha(tutte[i], "%E")) {
-      condizione = i;
-      break;
-    }
+  std::vector<int> opzioni;
+  for (char l : lettere) opzioni.push_back(NumeroLettera(l));
+  IniziaRicerca();
+  const Esclusione e = PreparaEsclusione(tutte);
+  const std::optional<size_t> n = Escludente(e, tutte, opzioni);
+  if (!n) return {};
+  // The text is the last "$E" assignment before the condition; other "$E"
+  // lines stay out of the expansion.
+  auto testoErrore = [](const std::string& r) {
+    const std::string nome = Maiuscolo(Taglia(PrimaDiUguale(r)));
+    return nome == "$E" && Ha(r, '=');
+  };
+  const size_t condizione = e.condizioni[*n].riga;
   size_t scelta = tutte.size();
   for (size_t i = 0; i < condizione && i < tutte.size(); ++i)
     if (testoErrore(tutte[i])) scelta = i;
@@ -574,7 +659,15 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
   if (!righe || lettere.empty()) return t;
   static constexpr std::string_view kX = kNomiParametri;
   if (Ha(Taglia(t), "(\"")) {
-    t = Sostituisci(std::move(t), "(\"", "\"");
+    // A group of texts opens with a quote; a function's text argument
+    // (ATOF("2.5")) keeps its parenthesis.
+    for (size_t p = t.find("(\""); p != std::string::npos; p = t.find("(\"", p)) {
+      if (p > 0 && std::isalnum(static_cast<unsigned char>(t[p - 1]))) {
+        p += 2;
+        continue;
+      }
+      t.erase(p, 1);
+    }
     for (char X : kX) t = Sostituisci(std::move(t), std::string("\"+$") + X + ")*", std::string("\"+$") + X + "*");
   }
   // The parameter lines of the family these lines describe.
@@ -627,6 +720,32 @@ std::string InterpreteBC3::NumeriDaLettere(std::string t, std::string_view lette
   for (size_t i = 0; i < lettere.size() && i < kMassimoParametri; ++i)
     t = Sostituisci(std::move(t), std::string("%") + kX[i], std::to_string(static_cast<int>(lettere[i]) - 96));
   return t;
+}
+
+std::string InterpreteBC3::CaratteriCombinazione(std::string_view lettere, const std::vector<std::string>& righe) {
+  const ParametriBC3 p = CaricaParametri(righe);
+  std::string s(lettere);
+  for (size_t i = 0; i < s.size() && i < kMassimoParametri; ++i) {
+    if (s[i] < 'a' || s[i] > 'z') continue;
+    const std::string& c = p.Caratteri[i];
+    const size_t n = static_cast<size_t>(s[i] - 'a');
+    if (n < c.size()) s[i] = c[n];
+  }
+  return s;
+}
+
+std::string InterpreteBC3::LettereIstanza(std::string_view codice, const std::vector<std::string>& righe) {
+  // The derived codes of a family are its code's part before "$" followed
+  // by one character a parameter.
+  const size_t dollaro = righe.empty() ? std::string::npos : righe[0].find('$');
+  const size_t da = dollaro == std::string::npos ? 6 : dollaro;
+  std::string s = da < codice.size() ? Taglia(std::string(codice.substr(da, kMassimoParametri))) : std::string();
+  const ParametriBC3 p = CaricaParametri(righe);
+  for (size_t i = 0; i < s.size() && i < kMassimoParametri; ++i) {
+    const size_t n = p.Caratteri[i].find(s[i]);
+    if (n != std::string::npos) s[i] = kAlfabeto[n];
+  }
+  return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -689,6 +808,9 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
     if (NumeroIndici(rif) == 0) {
       std::string destra = DopoUguale(*def);
+      // A numeric definition may compare texts: each comparison is 1 or 0.
+      if (nome[0] == '%' && Ha(destra, '$') && (Ha(destra, '=') || Ha(destra, "<>")))
+        destra = ConfrontaTesti(destra, lettere, righe);
       std::string valore;
       bool resta = false;  // the reference stays as text
       {
@@ -887,11 +1009,63 @@ std::string InterpreteBC3::ValoreATOF(std::string_view t) {
   return cifre.empty() ? "0" : cifre;
 }
 
+namespace {
+
+// The call of the function `nome` at or after `da`: the name standing as a
+// word of its own ("SIN" is not the end of "ASIN", "ATAN" not the start of
+// "ATAN2") and followed by "(".
+size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
+  for (size_t p = t.find(nome, da); p != std::string_view::npos; p = t.find(nome, p + 1)) {
+    const bool inizio = p == 0 || !std::isalnum(static_cast<unsigned char>(t[p - 1]));
+    if (inizio && p + nome.size() < t.size() && t[p + nome.size()] == '(') return p;
+  }
+  return std::string_view::npos;
+}
+
+// The trigonometric functions, in sexagesimal degrees; nothing for another
+// name or an argument out of the function's domain.
+std::optional<double> Trigonometrica(std::string_view nome, const std::string& argomenti) {
+  constexpr double kRadiante = 3.14159265358979323846 / 180;
+  const size_t virgola = argomenti.find(',');
+  double x = 0, y = 0;
+  if (nome == "ATAN2") {
+    if (virgola == std::string::npos || !Valuta(argomenti.substr(0, virgola), x) || !Valuta(argomenti.substr(virgola + 1), y))
+      return std::nullopt;
+    if (x == 0 && y == 0) return std::nullopt;
+    return std::atan2(y, x) / kRadiante;
+  }
+  if (virgola != std::string::npos || !Valuta(argomenti, x)) return std::nullopt;
+  if (nome == "SIN") return std::sin(x * kRadiante);
+  if (nome == "COS") return std::cos(x * kRadiante);
+  if (nome == "TAN") {
+    const double c = std::cos(x * kRadiante);
+    if (std::fabs(c) < 1e-12) return std::nullopt;
+    return std::sin(x * kRadiante) / c;
+  }
+  if (nome == "ATAN") return std::atan(x) / kRadiante;
+  if (std::fabs(x) > 1) return std::nullopt;
+  if (nome == "ASIN") return std::asin(x) / kRadiante;
+  if (nome == "ACOS") return std::acos(x) / kRadiante;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   size_t a = chiamata.find('('), c = chiamata.find(')');
   std::string arg = (a == std::string::npos) ? std::string()
                                               : chiamata.substr(a + 1, c == std::string::npos || c < a ? std::string::npos : c - a - 1);
   double v = 0;
+  if (a != std::string::npos) {
+    const std::string nome = Taglia(chiamata.substr(0, a));
+    if (nome == "SIN" || nome == "COS" || nome == "TAN" || nome == "ASIN" || nome == "ACOS" || nome == "ATAN" ||
+        nome == "ATAN2") {
+      // A value out of the function's domain leaves the call, which then
+      // cannot be evaluated.
+      const std::optional<double> r = Trigonometrica(nome, arg);
+      return r ? Reale(*r) : chiamata;
+    }
+  }
   if (Ha(chiamata, "ABS")) return (!arg.empty() && arg[0] == '-') ? arg.substr(1) : arg;
   if (Ha(chiamata, "INT")) return Valuta(arg, v) ? Reale(std::trunc(v)) : chiamata;
   if (Ha(chiamata, "ROUND")) {
@@ -907,13 +1081,18 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
       primo = RisolviFunzioni({}, primo, true, "");
       if (!Valuta(primo, x)) return chiamata;
     }
-    if (!Valuta(secondo, n)) return chiamata;
-    return Reale(ArrotondaDecimali(static_cast<int>(std::lround(n)), x));
+    if (!Valuta(secondo, n) || !std::isfinite(n)) return chiamata;
+    if (n <= -0.5) {
+      // A negative number of decimals rounds to tens, hundreds..., half away from zero.
+      const double passo = std::pow(10.0, std::min(-std::round(n), 308.0));
+      const double r = std::trunc(std::fabs(x) / passo + 0.5000000001) * passo;
+      return Reale(x < 0 ? -r : r);
+    }
+    return Reale(ArrotondaDecimali(static_cast<int>(std::lround(std::min(n, 1e6))), x));
   }
   if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
   if (Ha(chiamata, "ATOF")) return ValoreATOF(arg);
   if (Ha(chiamata, "FTOA")) return arg;
-  // The trigonometric names are known but not computed: the call stays.
   return chiamata;
 }
 
@@ -929,10 +1108,10 @@ std::string InterpreteBC3::RisolviFunzioniIn(const std::vector<std::string>& rig
   if (prof > kProfonditaMassima)
     ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {testo.substr(0, 40), std::to_string(kProfonditaMassima)}));
   for (std::string_view nome : kFunzioni) {
-    for (int giro = 0; Ha(t, nome) && giro < kGiriMassimi; ++giro) {
+    for (int giro = 0; TrovaFunzione(t, nome) != std::string::npos && giro < kGiriMassimi; ++giro) {
       if (Fermo()) return t;
       Passo(testo);
-      size_t p = t.find(nome);
+      size_t p = TrovaFunzione(t, nome);
       // The call: from the name to the ")" that closes its first "(".
       size_t a = t.find('(', p);
       if (a == std::string::npos) break;
@@ -1081,6 +1260,17 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       const size_t k = kNomiParametri.find(X);
       const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos;
       const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
+      if (!espressione && (k == std::string_view::npos || k >= scelte.size()) && corpo[i + 1] >= 'A' &&
+          corpo[i + 1] <= 'Z' && corpo[i + 1] != 'E') {
+        // A numeric variable of the family's own: the letter of its value.
+        const std::string rif = Riferimento(corpo, i);
+        double n = 0;
+        if (Definizione(righe, rif) && Valuta(RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte), n)) {
+          t += n == std::floor(n) && n >= 1 && n <= 26 ? Lettera(static_cast<int>(n)) : Reale(n);
+          i += rif.size() - 1;
+          continue;
+        }
+      }
       if (k == std::string_view::npos || k >= scelte.size() || espressione || indice) {
         t += corpo[i];
         continue;
@@ -1186,7 +1376,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         T = SostituisciRiferimento(T, rif, v);
       break;
     }
-    T = SostituisciLettereCodice(T, scelte);
+    T = SostituisciLettereCodice(T, CaratteriCombinazione(scelte, righe));
   }
   for (int giro = 0; giro < kGiriMassimi; ++giro) {
     Passo(T);
@@ -1244,9 +1434,11 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   v.Codice = Sostituisci(codiceFamiglia_, "$", CaratteriSelezione());
   v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   std::string testo, riassunto;
+  const std::string* corrente = nullptr;  // the section being expanded
   try {
   for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
     const std::string& r = *it;
+    corrente = &r;
     if (Ha(r, "~T")) {
       testo = Campo(r + "|", 2, "|");
       riassunto = righe.size() > 2 ? righe[2] : std::string();
@@ -1257,9 +1449,12 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
       riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
   }
   } catch (const TarivoxError& e) {
-    // A text that cannot be expanded is the item's error: it is shown where
-    // the analysis shows its own, and no price goes with it.
-    v.Analisi.Errore = e.Messaggio();
+    // A text that cannot be expanded is the item's error, naming its
+    // section: it is shown where the analysis shows its own, and no price
+    // goes with it.
+    v.Analisi.Errore = corrente && e.Messaggio().find(*corrente) == std::string::npos
+                           ? TestoMessaggio(msg::es::RigaDellErrore, {*corrente, e.Messaggio()})
+                           : e.Messaggio();
     return v;
   }
   const std::string riga2 = righe.size() > 2 ? righe[2] : std::string();

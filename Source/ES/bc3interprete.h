@@ -58,6 +58,8 @@ struct RigaScomposizione {
   double Fattore = 1, Rendimento = 1;
   // The percentage concepts that apply to this row (third field only).
   std::vector<std::string> Percentuali;
+  // A row before this one names this row's code as its percentage.
+  bool Nominata = false;
 };
 // The rows of a "~D" record line, in order: its third field (four
 // sub-fields a row) where it holds anything, else its second (three); a
@@ -175,8 +177,9 @@ class InterpreteBC3 {
   std::string SelezioneParametri() const;
   // The selected combination's option characters, one per parameter.
   std::string CaratteriSelezione() const;
-  // The family's own error text ($E) for the combination of these letters,
-  // empty when it sets none.
+  // The family's own error text for the combination of these letters: the
+  // "$E" assignment written before the first condition that excludes it;
+  // empty when none excludes it or that condition has no text.
   std::string TestoEsclusione(std::string_view lettere) const;
   // Empties the tree (an item that is not a family became current).
   void SvuotaAlbero();
@@ -188,6 +191,13 @@ class InterpreteBC3 {
                                         const std::vector<std::string>* righe) const;
   static std::string SostituisciLettereCodice(std::string testo, std::string_view lettere);
   static std::string NumeriDaLettere(std::string testo, std::string_view lettere);
+  // The characters of an instance code for the combination of these
+  // letters: each option's own ("!p plastica" gives "p"), else its letter.
+  static std::string CaratteriCombinazione(std::string_view lettere, const std::vector<std::string>& righe);
+  // The letters of the combination an instance code names: the characters
+  // after the family code's part before "$", each read back to the place of
+  // the option it stands for.
+  static std::string LettereIstanza(std::string_view codice, const std::vector<std::string>& righe);
   std::string RisolviVariabili(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
                                std::string_view lettere) const;
   std::string LeggiVettore(std::string_view definizione, std::string_view indici) const;
@@ -259,18 +269,32 @@ class InterpreteBC3 {
   std::string PrezzoConcetto(const std::string& codice, const std::string& quantita, const std::string& base);
   std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
   std::string PrezzoDiRiga(const Concetto& c) const;
+  std::string ValutaQuantitaIn(const std::string& codice, const std::string& espressione, bool completa,
+                               const std::vector<std::string>& righe);
   std::vector<std::string> RigheDi(const std::string& codice) const;
-  // The exclusion condition of a family, ready for its tests, and which
-  // parameters it can depend on.
-  struct Esclusione {
-    std::string condizione;
-    std::array<bool, kMassimoParametri> conta{};
+  // The exclusion conditions of a family ("%E=" statements, in the order
+  // of their lines), ready for their tests, and which parameters they can
+  // depend on. A combination is excluded by the first condition that holds.
+  struct Condizione {
+    std::string testo;
+    size_t riga = 0;  // its line in the family's lines
     // The condition's expression when it names the parameters and nothing
     // else (no variable, vector or function): it can then be evaluated over ranges.
     std::optional<std::string> espressione;
   };
+  struct Esclusione {
+    std::vector<Condizione> condizioni;
+    std::array<bool, kMassimoParametri> conta{};
+  };
   static Esclusione PreparaEsclusione(const std::vector<std::string>& righe);
   bool Ammessa(const Esclusione& e, const std::vector<std::string>& righe, const std::vector<int>& opzioni) const;
+  // A condition's comparisons of texts ("$A=\"dos\"", "$I=$A") as 1 or 0:
+  // each text reference is expanded for the combination of these letters.
+  std::string ConfrontaTesti(const std::string& condizione, std::string_view lettere,
+                             const std::vector<std::string>& righe) const;
+  // The condition that excludes the combination (one test of it), or none.
+  std::optional<size_t> Escludente(const Esclusione& e, const std::vector<std::string>& righe,
+                                   const std::vector<int>& opzioni) const;
   bool Esiste(const Esclusione& e, const std::vector<std::string>& righe, const ParametriBC3& p,
               std::vector<int>& fissate) const;
   // Whether every completion of the fixed options is excluded (false),

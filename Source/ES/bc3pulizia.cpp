@@ -503,7 +503,9 @@ bool IsRigoScomposizione(std::string_view riga) {
   const bool percentualeEscapata =
       tr.size() > 2 && tr[0] == '%' && tr[1] == '%' && std::isalpha(static_cast<unsigned char>(tr[2]));
   if (!percentualeEscapata && (IniziaCon(tr, "$") || IniziaCon(tr, "%"))) return false;
-  return !Contiene(riga, '\\') && !Contiene(riga, '"');
+  // Quotes may stand in the quantity (a function's text argument,
+  // ATOF("2.5")), not in the code.
+  return !Contiene(riga, '\\') && !Contiene(riga.substr(0, p), '"');
 }
 
 namespace {

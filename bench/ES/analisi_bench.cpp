@@ -9,7 +9,8 @@
 //     analysis, then every component and row written): linear in N;
 //   - FrammentoRighe/N: the drag fragment of an item of N rows over plain
 //     components (ten to a chapter, N/10 chapters met) and a percentage
-//     row over all of them: linear in N.
+//     row over all of them: linear in N;
+//   - Righe/N: the analysis alone of that item: linear in N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -118,6 +119,12 @@ void Profonda(benchmark::State& state) {
   Analizza(state, "L" + std::to_string(n), 2 * static_cast<int64_t>(n));
 }
 BENCHMARK(Profonda)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+void Righe(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Analizza(state, "R" + std::to_string(n), n);
+}
+BENCHMARK(Righe)->Arg(10000)->Arg(kRigheMassime)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // The fragment of the item `prefisso` + n, built anew each iteration.
 void FrammentoDi(benchmark::State& state, const char* prefisso) {

@@ -430,6 +430,14 @@ TEST(AnalisiBC3, EveryStatementOfAParametricDescription) {
       {"two yields", "MAT01:2:3\r\n", "60.00"},
       {"two yields, expressions", "MAT01:(1+1):%A*3\r\n", "60.00"},
       {"ROUND", "MAT01:ROUND(1.2345,2)\r\n", "12.30"},
+      // A negative number of decimals rounds to tens: 10 x 10.
+      // Trigonometric functions in sexagesimal degrees: each term is 1.
+      {"SIN", "MAT01:SIN(30)*2\r\n", "10.00"},
+      {"ATAN2", "MAT01:ATAN2(1,1)/45\r\n", "10.00"},
+      {"every trigonometric function",
+       "MAT01:SIN(30)*2+COS(60)*2+TAN(45)+ASIN(0.5)/30+ACOS(0.5)/60+ATAN(1)/45+ATAN2(1,1)/45\r\n", "70.00"},
+      {"ROUND to tens", "MAT01:ROUND(12.3456,-1)\r\n", "100.00"},
+      {"ROUND to tens, half away from zero", "MAT01:ROUND(%A*15,-1)-19\r\n", "10.00"},
       {"a price statement after the rows has priority", "MAT01:2\r\nMO01:1\r\n::15.5\r\n", "15.50"},
       {"a price statement before the rows has priority", "::7.25\r\nMAT01:2\r\n", "7.25"},
       {"\"%:\" as the last statement", "MAT01:2\r\n%:10\r\n", "22.00"},
@@ -506,6 +514,20 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       // 2 x 20 + 1 x 3.
       {"LOGI01$", "MO001:(%A=a)*1+(%A=b)*2\r\nMAT01:!(%A=a)\r\n", "b", "43.00", nullptr},
       {"FOOFA2$", "MAT01:1\r\nMO001:FOO(2)\r\nMAT01:2\r\n", "a", nullptr, "MO001:FOO(2)"},
+      // The constants "a" to "z" are the numbers 1 to 26: 20 + 2 x 3;
+      // (2 x 2 + 3) x 3; "e" is 5, not an exponent; a variable of value c.
+      {"CONS01$", "MO001:1\r\nMAT01:b\r\n", "a", "26.00", nullptr},
+      {"CONS02$", "MAT01:2*b+(c)\r\n", "a", "21.00", nullptr},
+      {"CONE01$", "MAT01:e\r\n", "a", "15.00", nullptr},
+      {"LETB01$", "%Y=c\r\nMAT01:%Y\r\n", "b", "9.00", nullptr},
+      // Texts compared in a quantity and in a variable: (1 + 2) x 20 + 3 x 3.
+      {"TXTC01$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "b", "69.00", nullptr},
+      {"TXTC02$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "a", "20.00", nullptr},
+      // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
+      {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
+      {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
+      // 1.5 x 2 x 20.
+      {"ATOF04$", "%Y=ATOF(\"1.5\")*%A\r\nMO001:%Y\r\n", "b", "60.00", nullptr},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.famiglia);
@@ -521,5 +543,112 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
     } else {
       EXPECT_NE(v.Analisi.Errore.find(c.errore), std::string::npos) << v.Analisi.Errore << " / " << v.Prezzo;
     }
+  }
+}
+
+// A component code built from a parameter ("LAD0%A") takes the character
+// the chosen option names ("!p plastica" gives "p"), as the item's own code
+// does; an option without one keeps the letter of its place. A component
+// that is itself an instance of a family written with such characters is
+// priced from the options they name.
+TEST(AnalisiBC3, ComponentCodesTakeTheOptionsOwnCharacters) {
+  DatabaseBC3 db = Elabora(
+      "~C|LADRIL$|u|Ladrillo|\r\n"
+      "~P|LADRIL$|\\CLASE\\!p pl\xE1stica\\!f fluida\\blanda\\\r\nLAD0%A:2\r\nMORTER%A:0.5\r\n|\r\n"
+      "~C|LAD0p|u|Ladrillo p|5|\r\n~C|LAD0f|u|Ladrillo f|7|\r\n~C|LAD0c|u|Ladrillo c|9|\r\n"
+      "~C|MORTER$|m3|Mortero|\r\n"
+      "~P|MORTER$|\\TIPO\\!p uno\\!f dos\\tres\\\r\nMO001:%A\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n");
+  struct Caso {
+    const char* lettere;
+    const char* righe;
+    const char* prezzo;
+  } casi[] = {
+      // 2 x 5 + 0.5 x (1 x 20).
+      {"a", "LAD0p|Ladrillo p|u|2.000|5.00|10.00\nMORTERp|Mortero|m3|0.500|20.00|10.00\n", "20.00"},
+      // 2 x 7 + 0.5 x (2 x 20).
+      {"b", "LAD0f|Ladrillo f|u|2.000|7.00|14.00\nMORTERf|Mortero|m3|0.500|40.00|20.00\n", "34.00"},
+      // 2 x 9 + 0.5 x (3 x 20).
+      {"c", "LAD0c|Ladrillo c|u|2.000|9.00|18.00\nMORTERc|Mortero|m3|0.500|60.00|30.00\n", "48.00"},
+  };
+  for (const auto& c : casi) {
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("LADRIL$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere)) << c.lettere;
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "") << c.lettere;
+    EXPECT_EQ(Righe(v.Analisi), c.righe) << c.lettere;
+    EXPECT_EQ(v.Prezzo, c.prezzo) << c.lettere;
+  }
+  // Two parameters, one with characters and one without, in either order.
+  DatabaseBC3 db2 = Elabora(
+      "~C|CHAR02$|u|Familia|\r\n~P|CHAR02$|\\FORMA\\recta\\curva\\\\TIPO\\!x equis\\!y ye\\\r\n"
+      "LAD0%A%B:1\r\nLAD0%B%A:1\r\n|\r\n~C|LAD0ax|u|L|11|\r\n~C|LAD0xa|u|L|17|\r\n");
+  InterpreteBC3 in(db2);
+  in.CaricaFamiglia("CHAR02$");
+  ASSERT_TRUE(in.SelezionaCombinazione("aa"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Codice, "CHAR02ax");
+  EXPECT_EQ(v.Prezzo, "28.00");  // 11 + 17
+}
+
+// Sums compared without parentheses, in rows and in the exclusion
+// condition: "%A*2+1>4" is "(%A*2+1)>4".
+TEST(AnalisiBC3, SumsAreComparedWithoutParentheses) {
+  DatabaseBC3 db = Elabora(
+      "~C|PREC02$|u|Familia|\r\n~P|PREC02$|\\CLASE\\uno\\dos\\\r\nMO001:%A*2+1>4\r\nMAT01:%A+1<>3\r\n|\r\n"
+      "~C|PREC03$|u|Familia|\r\n~P|PREC03$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"La suma debe ser 3\"\r\n%E=%A+1<>3\r\n"
+      "MO001:%A\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+  struct Caso {
+    const char* famiglia;
+    const char* lettere;
+    const char* prezzo;  // empty: excluded
+  } casi[] = {
+      {"PREC02$", "a", "3.00"},   // 3 > 4 is 0: no MO001 row; 2 <> 3: 1 x 3
+      {"PREC02$", "b", "20.00"},  // 5 > 4: 1 x 20; 3 <> 3 is 0: no MAT01 row
+      {"PREC03$", "a", ""},
+      {"PREC03$", "b", "40.00"},  // 2 + 1 = 3: admitted, 2 x 20
+      {"PREC03$", "c", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.famiglia) + c.lettere);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia(c.famiglia);
+    const bool ammessa = in.SelezionaCombinazione(c.lettere);
+    EXPECT_EQ(ammessa, *c.prezzo != 0);
+    if (!ammessa) {
+      EXPECT_EQ(in.TestoEsclusione(c.lettere), "La suma debe ser 3");
+      continue;
+    }
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo);
+  }
+}
+
+// A family whose code does not follow the coding by parameters ("$" in the
+// seventh place) is a family all the same: offered with its options, its
+// combinations coded with the option characters in place of "$" and
+// priced from its rows.
+TEST(AnalisiBC3, AFamilyWhoseDollarIsNotSeventh) {
+  for (const std::string codice : {"MURO$", "MURO12345$"}) {
+    SCOPED_TRACE(codice);
+    DatabaseBC3 db = Elabora("~C|" + codice + "|u|Familia de codigo corto|\r\n~P|" + codice +
+                             "|\\CLASE\\uno\\dos\\\r\nMO001:%A\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    const VoceEP* famiglia = nullptr;
+    for (const auto& v : db.Cds_EP)
+      if (v.Tariffa() == codice) famiglia = &v;
+    ASSERT_NE(famiglia, nullptr);
+    EXPECT_TRUE(famiglia->IsPar);
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri(codice);
+    ASSERT_EQ(in.Radici().size(), 2u);
+    ASSERT_TRUE(in.SelezionaLettere("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Codice, codice.substr(0, codice.size() - 1) + "b");
+    EXPECT_EQ(v.Prezzo, "40.00");  // 2 x 20
   }
 }

@@ -22,8 +22,8 @@ void Verifica(const Caso& c, double valore, uint8_t errore) {
 
 }  // namespace
 
-// The evaluator's own rules: comparisons and logical operators bind tighter
-// than arithmetic, a sign tighter than a power, each pass groups to the left.
+// The evaluator's own rules: a sign binds tighter than a power, each pass
+// groups to the left.
 TEST(TFormule, EvaluatesWithItsOwnPrecedenceAndErrorCodes) {
   const Caso casi[] = {
       {"", 0, 255},
@@ -40,7 +40,6 @@ TEST(TFormule, EvaluatesWithItsOwnPrecedenceAndErrorCodes) {
       {"1+2>2", 1, 0},
       {"(1+2)>2", 1, 0},
       {"3>2&2>1", 1, 0},
-      {"1+1&0", 1, 0},
       {"0@1", 1, 0},
       {"0@0", 0, 0},
       {"2=2", 1, 0},
@@ -132,6 +131,40 @@ TEST(TFormule, AResolverGivesIdentifiersTheirValue) {
   EXPECT_TRUE(conVariabili);
   ValutaFormula("altro*2", pulita, errore, letto, conVariabili, r, isEspressione);
   EXPECT_EQ(errore, 1);
+}
+
+// The order of the operators of a parametric description: arithmetic
+// ("+" "-" loosest, then "*" "/", then "^") binds tighter than the
+// comparisons, which bind tighter than "&", and "&" tighter than "@"; "!"
+// tightest of all. The standard's own example, with its options in place,
+// and sums compared without parentheses.
+TEST(CalcolaEspressione, ArithmeticBeforeComparisonsAndBeforeAndOr) {
+  const Caso casi[] = {
+      // %I = 323*(%A=a) + 345*(%A=b) + 1523*(%I=%A & %J=%B), A = a, I = 2, J = 3, B = c.
+      {"323*(1=1)+345*(1=2)+1523*(2=2&3=3)", 1846, 0},
+      {"323*(1=1)+345*(1=2)+1523*(2=2&3=2)", 323, 0},
+      {"1+2<>3", 0, 0},
+      {"2+2<>3", 1, 0},
+      {"2*2+2>5", 1, 0},
+      {"1*2+2>5", 0, 0},
+      {"1+2>2", 1, 0},
+      {"2-1<1", 0, 0},
+      {"2^2=4", 1, 0},
+      {"6/2>=3", 1, 0},
+      {"1+1&0", 0, 0},
+      {"1=1&2", 1, 0},
+      // "&" before "@": 1@(0&0), (0&1)@1.
+      {"1@0&0", 1, 0},
+      {"0&1@1", 1, 0},
+      {"(1=1)@(2=1)&(1=2)", 1, 0},
+      {"!0+1", 2, 0},
+      {"!(1+1=2)", 0, 0},
+  };
+  for (const auto& c : casi) {
+    uint8_t errore = 99;
+    double v = CalcolaEspressione(c.testo, errore);
+    Verifica(c, v, errore);
+  }
 }
 
 TEST(CalcolaEspressione, RewritesComparisonsAndExponents) {

@@ -548,3 +548,35 @@ TEST(FrammentiBC3, TheThirdFieldOfADecompositionIsRead) {
   EXPECT_EQ(TagIn(fr, "Prezzo1", p3), "31.00");
   EXPECT_NE(fr.find("<Qt>($T1$)/100</Qt>", p3), std::string::npos);
 }
+
+// A row of a family that names an instance of another family by the
+// option's own character ("!b uno" is option a, written "b"): the fragment
+// walks that instance's rows for the options its code names.
+TEST(FrammentiBC3, AnInstanceNamedByOptionCharactersIsWalkedForItsOptions) {
+  DatabaseBC3 db = Elabora(
+      "~C|LADRIL$|u|Ladrillo|\r\n~P|LADRIL$|\\CLASE\\!b uno\\!a dos\\\r\nMORTER%A:2\r\n|\r\n"
+      "~C|MORTER$|m3|Mortero|\r\n~P|MORTER$|\\TIPO\\!b uno\\!a dos\\\r\nMAT%A:1\r\n|\r\n"
+      "~C|MATb|kg|Arena b|3|\r\n~C|MATa|kg|Arena a|5|\r\n");
+  struct Caso {
+    const char* lettere;
+    const char* istanza;
+    const char* prezzo;  // 2 x the instance's one row
+    const char* riga;
+    const char* altra;
+  } casi[] = {
+      {"a", "MORTERb", "6.00", "MATb", "MATa"},
+      {"b", "MORTERa", "10.00", "MATa", "MATb"},
+  };
+  for (const auto& c : casi) {
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia("LADRIL$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const PannelloVoce p = f.PannelloParametrico();
+    EXPECT_EQ(p.Prezzo, c.prezzo) << c.lettere;
+    const std::string fr = f.FrammentoVoce(p);
+    EXPECT_EQ(ComponentiRighe(fr), std::vector<std::string>{c.istanza}) << c.lettere;
+    EXPECT_NE(fr.find(std::string("<Tariffa>") + c.riga + "</Tariffa>"), std::string::npos) << c.lettere;
+    EXPECT_EQ(fr.find(std::string("<Tariffa>") + c.altra + "</Tariffa>"), std::string::npos) << c.lettere;
+  }
+}

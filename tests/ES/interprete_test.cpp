@@ -233,7 +233,8 @@ TEST(VariabiliBC3, Functions) {
       {"ROUND(2.345,2)", "2.35"}, {"INT(-2.7)", "-2"},      {"ABS(-3)", "3"},
       {"SQRT(9)", "3"},           {"FTOA(12)", "12"},       {"ATOF(7.5)", "7.5"},
       {"2*SQRT(16)+1", "9"},      {"ROUND(SQRT(2),3)", "1.414"},
-      {"SIN(30)", "SIN(30)"},     // known but not computed: the call stays, the work ends
+      {"SIN(30)", "0.5"},         {"ATAN2(1,1)", "45"},
+      {"ASIN(2)", "ASIN(2)"},     // out of its domain: the call stays, the work ends
       {"ABS(", "ABS("},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
@@ -416,8 +417,7 @@ std::string FamigliaDiSei(const std::string& dopo) {
 
 }  // namespace
 
-// The sum of the six option numbers is 156 only for "zzzzzz" (in
-// parentheses: a comparison binds tighter than a sum): the one
+// The sum of the six option numbers is 156 only for "zzzzzz": the one
 // admitted combination of the first family, none of the second's.
 TEST(ParametriBC3, ChosenOptionsAreTriedBeforeAnySearch) {
   DatabaseBC3 db = Elabora(FamigliaDiSei("%E=((%A+%B+%C+%D+%F+%G)<>156)\r\n"));
@@ -569,4 +569,110 @@ TEST(ParametriBC3, TheFamilysErrorTextForAnExcludedCombination) {
     EXPECT_EQ(in.TestoEsclusione("c"), c.atteso) << c.righe;
     EXPECT_TRUE(in.SelezionaCombinazione("a")) << c.righe;
   }
+}
+
+// Several exclusion conditions are evaluated one after the other: the first
+// that holds excludes the combination, and the error text shown is the one
+// written before that condition. The tree offers only what passes them all.
+TEST(ParametriBC3, EveryExclusionConditionIsTestedInTurn) {
+  const std::string condizioni =
+      "$E=\"Sin la clase tres\"\r\n%E=(%A=3)\r\n"
+      "$E=\"Uno y dos no van juntos\"\r\n%E=(%A=1)&(%B=2)\r\n"
+      "$E=\"Nunca\"\r\n%E=(%A=3)&(%B=1)\r\n";
+  for (const std::string& variabile : {std::string(), std::string("%S=%A*10+%B\r\n")}) {
+    // The same conditions written over a variable: no range search then.
+    std::string righe = condizioni;
+    if (!variabile.empty()) {
+      righe = "$E=\"Sin la clase tres\"\r\n%E=(%S>30)\r\n"
+              "$E=\"Uno y dos no van juntos\"\r\n%E=(%S=12)\r\n"
+              "$E=\"Nunca\"\r\n%E=(%S=31)\r\n";
+    }
+    SCOPED_TRACE(righe);
+    DatabaseBC3 db = Elabora("~C|CONDIC$|u|Familia|\r\n~P|CONDIC$|\\CLASE\\uno\\dos\\tres\\\r\n\\TIPO\\x\\y\\\r\n" +
+                             variabile + righe + "MO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("CONDIC$");
+    struct Caso {
+      const char* lettere;
+      const char* testo;  // empty: admitted
+    } casi[] = {
+        {"aa", ""}, {"ab", "Uno y dos no van juntos"}, {"ba", ""}, {"bb", ""},
+        // Both the first and the last condition hold: the first one speaks.
+        {"ca", "Sin la clase tres"}, {"cb", "Sin la clase tres"},
+    };
+    for (const auto& c : casi) {
+      EXPECT_EQ(in.SelezionaCombinazione(c.lettere), *c.testo == 0) << c.lettere;
+      EXPECT_EQ(in.TestoEsclusione(c.lettere), c.testo) << c.lettere;
+    }
+    in.CostruisciAlberoParametri("CONDIC$");
+    ASSERT_EQ(in.Radici().size(), 2u);  // no option c of CLASE
+    EXPECT_EQ(in.Radici()[0]->Figli.size(), 1u);  // under a, only x
+    EXPECT_EQ(in.LettereSelezione(), "aa");
+  }
+}
+
+// A condition may compare texts: an option's text ("$A") or a text
+// variable with a quoted text, as the standard's own example does
+// ("1523*($I=$A & $J=$B)").
+TEST(ParametriBC3, AConditionComparesTexts) {
+  struct Caso {
+    const char* condizione;
+    const char* escluse;  // the excluded combinations, " "-separated
+  } casi[] = {
+      {"%E=($A=\"dos\")", "ba bb"},
+      {"%E=($A=\"dos\"&$B=\"y\")", "bb"},
+      {"%E=($A<>\"dos\")", "aa ab"},
+      {"$I=\"uno\"\r\n%E=($I=$A)@(%B=2)", "aa ab bb"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.condizione);
+    DatabaseBC3 db = Elabora(std::string("~C|TCMP01$|u|Familia|\r\n~P|TCMP01$|\\CLASE\\uno\\dos\\\r\n\\TIPO\\x\\y\\\r\n"
+                                         "$E=\"excluida\"\r\n") +
+                             c.condizione + "\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("TCMP01$");
+    for (const char* l : {"aa", "ab", "ba", "bb"}) {
+      const bool esclusa = std::string(c.escluse).find(l) != std::string::npos;
+      EXPECT_EQ(in.SelezionaCombinazione(l), !esclusa) << l;
+      EXPECT_EQ(in.TestoEsclusione(l), esclusa ? "excluida" : "") << l;
+    }
+  }
+}
+
+// In a substitution text a numeric variable of the family's own stands for
+// the letter of its value (1 is "a" ... 26 is "z"), as a parameter does;
+// inside an expression it keeps its number. Row codes alike.
+TEST(TestiBC3, NumericVariablesInTextsAreTheLettersOfTheirValues) {
+  DatabaseBC3 db = Elabora(
+      "~C|VART01$|u|Familia|\r\n~P|VART01$|\\CLASE\\uno\\dos\\\r\n"
+      "%Y=5\r\n%Z=%A+1\r\n%W(2)=3,4\r\n%T=%A*10\r\n$Y=\"texto \"+\"extra\"*(%A=b)\r\n"
+      "\\RESUMEN\\Y %Y Z %Z W %W(%A) codigo MO%Y\\\r\n"
+      "\\TEXTO\\Valor $Y con %T\\\r\n"
+      "MO%Y:%Z\r\n|\r\n"
+      "~C|MOe|h|Oficial|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("VART01$");
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Riassunto, "Y e Z c W d codigo MOe");
+  EXPECT_EQ(v.Testo, "Valor texto extra con t");
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Prezzo, "60.00");  // MOe x 3
+}
+
+// An index past the end of a text vector in a section is an error that
+// names the section's statement, as one in a row names the row.
+TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
+  DatabaseBC3 db = Elabora(
+      "~C|IDXT01$|u|Familia|\r\n~P|IDXT01$|\\CLASE\\uno\\dos\\tres\\\r\n$T(2)=\"x\",\"y\"\r\n"
+      "\\RESUMEN\\Valor $T(%A)\\\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("IDXT01$");
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
+  EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Valor y");
+  ASSERT_TRUE(in.SelezionaCombinazione("c"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  for (const char* parola : {"\\RESUMEN\\Valor $T(%A)\\", "$T", "(3)"})
+    EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
+  EXPECT_EQ(v.Prezzo, "");
 }

@@ -44,13 +44,14 @@ TEST(OstiliBC3, TextsThatReferToThemselvesOrGrowWithoutEnd) {
     const char* errore;
   } casi[] = {
       {"doubles itself", "$G=$G$G\r\n\\TEXTO\\$G\\\r\n",
-       "La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
+       "Riga \"\\TEXTO\\$G\\\": La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
       {"a text around itself", "$G=\"a\"+$G\r\n\\TEXTO\\$G\\\r\n",
-       "La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
+       "Riga \"\\TEXTO\\$G\\\": La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
       // Neither refers to itself, but each round doubles the text.
       {"two that double each other", "$G=$H$H\r\n$H=$G$G\r\n\\RESUMEN\\$G\\\r\n",
-       "Espandendo \"$H\" il testo della voce parametrica supera 4 MB: la definizione non si pu\xF2 risolvere."},
+       "Riga \"\\RESUMEN\\$G\\\": Espandendo \"$H\" il testo della voce parametrica supera 4 MB: la definizione non si pu\xF2 risolvere."},
   };
+  // Each error names the section that was being expanded.
   for (const auto& c : casi) {
     DatabaseBC3 db = Elabora(Famiglia(c.statement));
     InterpreteBC3 in(db);

@@ -77,7 +77,7 @@ TEST(ModoBC3Ostile, RunawayFamiliesEndWithAMessage) {
     const char* messaggio;
   } casi[] = {
       {"testo", Famiglia("$G=$G$G\r\n\\TEXTO\\$G\\\r\n"),
-       "La definici\xC3\xB3n de \"$G\" remite a s\xC3\xAD misma: la partida param\xC3\xA9trica no se puede resolver.\n"},
+       "L\xC3\xADnea \"\\TEXTO\\$G\\\": La definici\xC3\xB3n de \"$G\" remite a s\xC3\xAD misma: la partida param\xC3\xA9trica no se puede resolver.\n"},
       {"vettore", Famiglia("%T(3)=%T(1),%T(2),%T(3)\r\n", "%T(%A)"),
        "L\xC3\xADnea \"MAT01:%T(%A)\": La definici\xC3\xB3n de \"%T(1)\" remite a s\xC3\xAD misma: la partida param\xC3\xA9trica no se puede resolver.\n"},
       {"indice", Famiglia("%T(2)=1,2\r\n", "%T(99999999999999999999)"),
