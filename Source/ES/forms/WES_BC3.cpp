@@ -697,31 +697,20 @@ void TWinES_BC3::MostraColonnePrezzi() {
 void TWinES_BC3::RiempiCapitoli() {
   QSignalBlocker blocco(DBTL_CAPITOLI);
   DBTL_CAPITOLI->clear();
-  std::vector<QTreeWidgetItem*> voci;
-  std::map<std::string, QTreeWidgetItem*> perId;
-  for (const auto& c : db_->CDS_Capitoli) {
+  // The tree the chapter fragments walk: depth first, each node one level
+  // below the last node shown at the level above it.
+  std::vector<QTreeWidgetItem*> ultimo;
+  for (const NodoCapitolo& nodo : AlberoCapitoli(*db_)) {
+    const auto& c = db_->CDS_Capitoli[nodo.riga];
     auto* it = new QTreeWidgetItem({QS(c.Descrizione)});
     it->setData(0, Qt::UserRole, QS(c.ID));
-    voci.push_back(it);
-    perId.emplace(c.ID, it);
-  }
-  for (size_t i = 0; i < voci.size(); ++i) {
-    const auto& c = db_->CDS_Capitoli[i];
-    auto p = perId.find(c.ID_Parent);
-    QTreeWidgetItem* padre = (c.ID_Parent == "-1" || p == perId.end()) ? nullptr : p->second;
-    // A chapter that contains itself, directly or not, is not hung below itself.
-    for (QTreeWidgetItem* a = padre; a; a = a->parent())
-      if (a == voci[i]) {
-        padre = nullptr;
-        break;
-      }
-    if (padre == voci[i]) padre = nullptr;
-    if (padre)
-      padre->addChild(voci[i]);
-    else if (c.ID_Parent == "-1")
-      DBTL_CAPITOLI->addTopLevelItem(voci[i]);
+    const auto livello = static_cast<size_t>(nodo.livello);
+    if (livello == 0)
+      DBTL_CAPITOLI->addTopLevelItem(it);
     else
-      delete voci[i];
+      ultimo[livello - 1]->addChild(it);
+    ultimo.resize(livello);
+    ultimo.push_back(it);
   }
   DBTL_CAPITOLI->expandAll();
   if (DBTL_CAPITOLI->topLevelItemCount() > 0) DBTL_CAPITOLI->setCurrentItem(DBTL_CAPITOLI->topLevelItem(0));

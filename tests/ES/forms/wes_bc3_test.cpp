@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3messaggi.h"
 #include "ES/forms/DlgBC3VoceEP.h"
 #include "ES/genera_bc3_reale.h"
@@ -156,6 +157,51 @@ TEST_F(BrowserBC3, RealPublicDatabasesLoadAndShowTheirItems) {
       EXPECT_FALSE(w.EdtPrezzo->text().isEmpty() && !w.LblErroreAnalisi->isVisibleTo(&w)) << nome;
       break;
     }
+  }
+}
+
+// The chapter tree shows the tree the chapter fragments walk: the same rows,
+// in the same order, at the same depth; a chapter that would contain itself
+// is left out and a chain of chapters keeps its depth.
+TEST_F(BrowserBC3, TheChapterTreeIsTheTreeOfTheChapterFragments) {
+  std::string catena = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##|u|Raiz|0|\r\n";
+  for (int i = 0; i < 300; ++i) catena += "~C|K" + std::to_string(i) + "#|u|Cap " + std::to_string(i) + "|0|\r\n";
+  catena += "~D|R##|K0#\\1\\1\\|\r\n";
+  for (int i = 0; i + 1 < 300; ++i)
+    catena += "~D|K" + std::to_string(i) + "#|K" + std::to_string(i + 1) + "#\\1\\1\\|\r\n";
+  const std::string bucle = Scrivi("bucle.bc3",
+                                   "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                                   "~C|R##|u|Raiz|0|\r\n~C|A#|u|Uno|0|\r\n~C|B#|u|Dos|0|\r\n"
+                                   "~C|X|u|Equis|1|\r\n~C|Y|u|Ye|2|\r\n"
+                                   "~D|R##|A#\\1\\1\\B#\\1\\1\\|\r\n"
+                                   "~D|A#|B#\\1\\1\\X\\1\\1\\|\r\n"
+                                   "~D|B#|A#\\1\\1\\Y\\1\\1\\|\r\n");
+  for (const std::string& file : {bucle, Scrivi("catena.bc3", catena), Fixture("disid_testfull.bc3"),
+                                  Fixture("pycost_puebla-oc.bc3"), Fixture("pycost_test_file_05.bc3")}) {
+    TWinES_BC3 w(nullptr);
+    w.show();
+    Carica(w, file);
+    ASSERT_TRUE(w.DatiCaricati) << file;
+    const DatabaseBC3& db = *w.Database();
+    std::vector<std::pair<QString, int>> albero, mostrato;
+    for (const NodoCapitolo& n : AlberoCapitoli(db)) albero.emplace_back(QS(db.CDS_Capitoli[n.riga].ID), n.livello);
+    std::vector<std::pair<QTreeWidgetItem*, int>> pila;
+    for (int i = w.DBTL_CAPITOLI->topLevelItemCount() - 1; i >= 0; --i)
+      pila.emplace_back(w.DBTL_CAPITOLI->topLevelItem(i), 0);
+    while (!pila.empty()) {
+      auto [it, livello] = pila.back();
+      pila.pop_back();
+      mostrato.emplace_back(it->data(0, Qt::UserRole).toString(), livello);
+      for (int i = it->childCount() - 1; i >= 0; --i) pila.emplace_back(it->child(i), livello + 1);
+    }
+    EXPECT_EQ(mostrato, albero) << file;
+    if (file == bucle) {
+      // Each chapter once, below the first chapter that holds it: the loop
+      // between A# and B# adds nothing.
+      const std::vector<std::pair<QString, int>> atteso = {{"R##", 0}, {"A#", 1}, {"B#", 1}};
+      EXPECT_EQ(mostrato, atteso);
+    }
+    if (file.find("catena") != std::string::npos) EXPECT_EQ(mostrato.back().second, 300);
   }
 }
 
