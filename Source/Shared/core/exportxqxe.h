@@ -131,6 +131,10 @@ class TExportFormatoXQXE : public TExportLivelli {
   void ScriviVoceComputo() override;
   void AnnullaDocumento() override;
   void ChiudiDocumento() override;
+  // Items handed over from now on are written into the list as they come;
+  // ElencoPrezzi's items can then no longer be reached. Said after the first
+  // item it changes nothing: the items stay in the tree.
+  void VociDefinitive() override;
 
   std::int32_t AggiungiSuperCapitolo(const std::string& Codice, const std::string& DesSintetica,
                                      const std::string& DesEstesa) override;

@@ -43,6 +43,9 @@ struct Testa {
   Testa* next = nullptr;
   std::int16_t decl = kVoce;  // position among the declared children of the parent's class
   TipoNodo tipo;
+  // Elemento: it lies in the room of an item written as it comes (see
+  // Flusso), and so do its children.
+  bool inFlusso = false;
   std::uint32_t len = 0;      // Foglia: bytes of the text
 };
 
@@ -67,22 +70,58 @@ struct Elemento : Testa {
   std::uint64_t presenti = 0;
 };
 
+// The room of the item being written as it comes: used again for each
+// item, so it stays as large as the largest item and hot in the cache.
+struct AreaVoce {
+  struct Pezzo {
+    std::unique_ptr<char[]> base;
+    std::size_t size;
+  };
+  std::vector<Pezzo> blocchi;
+  char* cur = nullptr;
+  char* fine = nullptr;
+
+  [[gnu::always_inline]] void* Alloca(std::size_t n) {
+    n = (n + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(fine - cur) < n) Cresci(n);
+    void* p = cur;
+    cur += n;
+    return p;
+  }
+
+  void Cresci(std::size_t n) {
+    const std::size_t size = std::max({n, blocchi.empty() ? std::size_t{0} : blocchi.back().size, kPrimo});
+    blocchi.reserve(blocchi.size() + 1);
+    blocchi.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+    cur = blocchi.back().base.get();
+    fine = cur + size;
+  }
+
+  // Every node of the item before goes; an item that needed more than one
+  // block leaves one block as large as all of them.
+  void Azzera() {
+    if (blocchi.size() > 1) {
+      std::size_t tutto = 0;
+      for (const Pezzo& b : blocchi) tutto += b.size;
+      blocchi.clear();
+      Cresci(tutto);
+    }
+    if (!blocchi.empty()) {
+      cur = blocchi.front().base.get();
+      fine = cur + blocchi.front().size;
+    }
+  }
+
+  static constexpr std::size_t kPrimo = std::size_t{16} << 10;
+};
+
+struct Flusso;
+
 struct DocumentState {
   DocumentState() = default;
   DocumentState(const DocumentState&) = delete;
   DocumentState& operator=(const DocumentState&) = delete;
-  ~DocumentState() {
-    if (prossimo.base) {
-      preparazione.wait();
-      RestituisciBlocco(prossimo.base, prossimo.size);
-    }
-    for (const Blocco& b : blocchi) {
-      if (b.mappato)
-        RestituisciBlocco(b.base, b.size);
-      else
-        std::free(b.base);
-    }
-  }
+  ~DocumentState();
 
   // Memory in blocks that double from 64 KiB up to 8 MiB; the large ones are
   // asked of the system directly and marked for huge pages, so that a large
@@ -94,6 +133,9 @@ struct DocumentState {
     cur += n;
     return p;
   }
+
+  // Room for a node whose parent is e (for an ID, e itself).
+  [[gnu::always_inline]] void* AllocaPer(const Elemento* e, std::size_t n);
 
   static constexpr std::size_t kPiccolo = std::size_t{64} << 10;
   static constexpr std::size_t kGrande = std::size_t{8} << 20;
@@ -169,7 +211,14 @@ struct DocumentState {
   std::unordered_map<Elemento*, std::vector<Elemento*>> items;
   // Where a Windows-1252 text is turned into the UTF-8 the tree holds.
   std::string appoggio;
+  // The list whose items are written as they come, if any.
+  std::unique_ptr<Flusso> flusso;
+  AreaVoce areaVoce;
 };
+
+inline void* DocumentState::AllocaPer(const Elemento* e, std::size_t n) {
+  return e->inFlusso ? areaVoce.Alloca(n) : Alloca(n);
+}
 
 }  // namespace xmlbinding_detail
 
@@ -338,8 +387,10 @@ void Stacca(Elemento* e, Testa* c) {
 
 // Millions of leaves are made for a large list: made in place, and the
 // short texts most of them hold copied without a call.
-[[gnu::always_inline]] inline Foglia* NuovaFoglia(DocumentState& d, int decl, std::string_view testo) {
-  auto* f = new (d.Alloca(sizeof(Foglia) + testo.size())) Foglia;
+// e: the element that takes the text.
+[[gnu::always_inline]] inline Foglia* NuovaFoglia(DocumentState& d, const Elemento* e, int decl,
+                                                  std::string_view testo) {
+  auto* f = new (d.AllocaPer(e, sizeof(Foglia) + testo.size())) Foglia;
   f->next = nullptr;
   f->tipo = TipoNodo::Foglia;
   f->decl = static_cast<std::int16_t>(decl);
@@ -361,17 +412,22 @@ void Stacca(Elemento* e, Testa* c) {
   return f;
 }
 
-Elemento* NuovoElemento(DocumentState& d, const SchemaClass* cls, int decl) {
-  auto* e = new (d.Alloca(sizeof(Elemento))) Elemento();
+// A new element for the parent `genitore` (nullptr for the root); inFlusso:
+// it is an item written as it comes.
+Elemento* NuovoElemento(DocumentState& d, const Elemento* genitore, const SchemaClass* cls, int decl,
+                        bool inFlusso = false) {
+  inFlusso = inFlusso || (genitore && genitore->inFlusso);
+  auto* e = new (inFlusso ? d.areaVoce.Alloca(sizeof(Elemento)) : d.Alloca(sizeof(Elemento))) Elemento();
   e->tipo = TipoNodo::Elemento;
   e->decl = static_cast<std::int16_t>(decl);
+  e->inFlusso = inFlusso;
   e->cls = cls;
   return e;
 }
 
 Foglia* TrovaOCreaFoglia(DocumentState& d, Elemento* e, int i) {
   if (Testa* c = TrovaDichiarato(e, i)) return static_cast<Foglia*>(c);
-  Foglia* f = NuovaFoglia(d, i, {});
+  Foglia* f = NuovaFoglia(d, e, i, {});
   Appendi(e, f);
   Segna(e, i);
   return f;
@@ -380,7 +436,7 @@ Foglia* TrovaOCreaFoglia(DocumentState& d, Elemento* e, int i) {
 void ImpostaID(DocumentState& d, Elemento* e, std::string_view utf8) {
   if (!e->id || e->idCap < utf8.size()) {
     // Even an empty ID needs a place: a null pointer means "no attribute".
-    e->id = static_cast<char*>(d.Alloca(std::max<std::size_t>(utf8.size(), 1)));
+    e->id = static_cast<char*>(d.AllocaPer(e, std::max<std::size_t>(utf8.size(), 1)));
     e->idCap = static_cast<std::uint32_t>(utf8.size());
   }
   if (!utf8.empty()) std::memcpy(e->id, utf8.data(), utf8.size());
@@ -414,16 +470,16 @@ constexpr std::size_t kPezzo = 48;
 
 class Uscita {
  public:
-  Uscita() : buf_(new char[kBufferUscita + kPezzo]) {}
+  Uscita() : proprio_(new char[kBufferUscita + kPezzo]), buf_(proprio_.get()) {}
   virtual ~Uscita() = default;
   Uscita(const Uscita&) = delete;
   Uscita& operator=(const Uscita&) = delete;
 
   void Put(const char* p, std::size_t n) {
     while (n > 0) {
-      if (pos_ == kBufferUscita) Svuota();
-      const std::size_t k = std::min(n, kBufferUscita - pos_);
-      std::memcpy(buf_.get() + pos_, p, k);
+      if (pos_ == cap_) Svuota();
+      const std::size_t k = std::min(n, cap_ - pos_);
+      std::memcpy(buf_ + pos_, p, k);
       pos_ += k;
       p += k;
       n -= k;
@@ -432,7 +488,7 @@ class Uscita {
   }
   void Put(std::string_view s) { Put(s.data(), s.size()); }
   void Put(char c) {
-    if (pos_ == kBufferUscita) Svuota();
+    if (pos_ == cap_) Svuota();
     buf_[pos_++] = c;
     Controlla();
   }
@@ -440,18 +496,18 @@ class Uscita {
   // buffer's size), or nullptr; Fatto tells where the writing ended.
   char* Riserva(std::size_t n) {
     if (n > kBufferUscita) return nullptr;
-    if (kBufferUscita - pos_ < n) Svuota();
-    return buf_.get() + pos_;
+    if (cap_ - pos_ < n) Svuota();
+    return buf_ + pos_;
   }
   void Fatto(const char* fine) {
-    pos_ = static_cast<std::size_t>(fine - buf_.get());
+    pos_ = static_cast<std::size_t>(fine - buf_);
     Controlla();
   }
   void Svuota() {
     if (pos_ == 0) return;
-    Scarica(std::string_view(buf_.get(), pos_));
+    Scarica(std::string_view(buf_, pos_));
     pos_ = 0;
-    blocco_ = std::min(blocco_ * 2, kBufferUscita);
+    if (blocco_ < kBufferUscita) blocco_ = std::min(blocco_ * 2, kBufferUscita);
   }
   // A large block made elsewhere goes on as it is, after what the buffer
   // holds, without a copy into the buffer.
@@ -461,6 +517,19 @@ class Uscita {
   }
 
  protected:
+  // A writer that keeps its markup where it is written gives the room
+  // itself (Stanza) and is emptied only when the room is full.
+  struct SenzaBuffer {};
+  explicit Uscita(SenzaBuffer) : buf_(nullptr), cap_(0), blocco_(SIZE_MAX) {}
+  // The writing goes on at `buf`, which has room for cap bytes and kPezzo
+  // beyond; cap at least kBufferUscita.
+  void Stanza(char* buf, std::size_t cap) {
+    buf_ = buf;
+    cap_ = cap;
+    pos_ = 0;
+  }
+
+  // The bytes written so far: on return from it the room may be used again.
   virtual void Scarica(std::string_view byte) = 0;
 
  private:
@@ -469,7 +538,9 @@ class Uscita {
     if (pos_ >= blocco_) Svuota();
   }
 
-  std::unique_ptr<char[]> buf_;
+  std::unique_ptr<char[]> proprio_;
+  char* buf_;
+  std::size_t cap_ = kBufferUscita;
   std::size_t pos_ = 0;
   std::size_t blocco_ = kPrimoBlocco;
 };
@@ -489,6 +560,48 @@ class UscitaTesto : public Uscita {
 
  private:
   void Scarica(std::string_view byte) override { testo.append(byte); }
+};
+
+// Markup kept in memory, where it is written, in large blocks, to be given
+// out later in the order it was written: the items of a list written as
+// they come.
+class UscitaMemoria : public Uscita {
+ public:
+  UscitaMemoria() : Uscita(SenzaBuffer{}) { NuovoBlocco(); }
+  ~UscitaMemoria() override {
+    for (const auto& b : blocchi_) RestituisciBlocco(b.first, b.second);
+  }
+
+  // What was written, in order (call Svuota first for the last of it).
+  const std::vector<std::string_view>& Pezzi() const { return pezzi_; }
+
+ private:
+  void Scarica(std::string_view byte) override {
+    // The bytes are in the room given: they stay, and the room moves on.
+    char* fine = const_cast<char*>(byte.data()) + byte.size();
+    if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == byte.data())
+      pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + byte.size());
+    else
+      pezzi_.push_back(byte);
+    const auto& b = blocchi_.back();
+    const std::size_t resto = static_cast<std::size_t>(b.first + b.second - fine);
+    if (resto >= kBufferUscita + kPezzo)
+      Stanza(fine, resto - kPezzo);
+    else
+      NuovoBlocco();
+  }
+
+  void NuovoBlocco() {
+    // The first block is small, for a short list; the next ones large.
+    const std::size_t size = blocchi_.empty() ? kPaginaGrande : 4 * kPaginaGrande;
+    blocchi_.reserve(blocchi_.size() + 1);
+    char* p = static_cast<char*>(MappaBlocco(size));
+    blocchi_.emplace_back(p, size);
+    Stanza(p, size - kPezzo);
+  }
+
+  std::vector<std::pair<char*, std::size_t>> blocchi_;
+  std::vector<std::string_view> pezzi_;
 };
 
 // Into a text that changes from one piece of markup to the next.
@@ -637,6 +750,13 @@ class Serializzatore {
   // out in their order.
   explicit Serializzatore(Uscita& o, bool parallelo = false) : o_(o), parallelo_(parallelo) {}
 
+  // The list whose items written so far are the markup `pezzi`, ahead of the
+  // item it holds (see ScriviVociSubito).
+  void ConFlusso(const Elemento* lista, const std::vector<std::string_view>* pezzi) {
+    listaFlusso_ = lista;
+    pezziFlusso_ = pezzi;
+  }
+
   void Scrivi(const Elemento* e) {
     const Marcature& m = Di(e->cls);
     o_.Put(m.apri);
@@ -645,11 +765,14 @@ class Serializzatore {
       ScriviEscape(o_, e->id, e->idLen, kSpeciali.attributo, false);
       o_.Put('"');
     }
-    if (!e->first) {
+    const bool scritte = e == listaFlusso_ && !pezziFlusso_->empty();
+    if (!e->first && !scritte) {
       o_.Put("/>");
       return;
     }
     o_.Put('>');
+    if (scritte)
+      for (std::string_view p : *pezziFlusso_) o_.Blocco(p);
     if (parallelo_ && Lungo(e))
       ScriviInParallelo(e);
     else
@@ -738,6 +861,7 @@ class Serializzatore {
     auto lavora = [&] {
       UscitaPezzo uscita;
       Serializzatore s(uscita);
+      s.ConFlusso(listaFlusso_, pezziFlusso_);
       const Marcature& m = s.Di(cls);
       for (;;) {
         std::size_t j;
@@ -843,6 +967,8 @@ class Serializzatore {
 
   Uscita& o_;
   const bool parallelo_;
+  const Elemento* listaFlusso_ = nullptr;
+  const std::vector<std::string_view>* pezziFlusso_ = nullptr;
   std::unordered_map<const SchemaClass*, Marcature> cache_;
   const SchemaClass* ultimaClasse_ = nullptr;
   const Marcature* ultime_ = nullptr;
@@ -851,6 +977,51 @@ class Serializzatore {
 std::string Indice(int i) { return std::to_string(i); }
 
 }  // namespace
+
+namespace xmlbinding_detail {
+
+// A list whose items are written as they come: the one item being filled
+// stays in the tree, as the list's only child, in the room of areaVoce;
+// those before it are markup.
+struct Flusso {
+  explicit Flusso(Elemento* l) : lista(l), serializzatore(uscita) {}
+  Elemento* const lista;
+  UscitaMemoria uscita;
+  Serializzatore serializzatore;
+
+  // The item being filled becomes markup, and its room is free for the next.
+  void Chiudi(DocumentState& d) {
+    if (!lista->first) return;
+    serializzatore.Scrivi(static_cast<const Elemento*>(lista->first));
+    lista->first = lista->last = nullptr;
+    d.areaVoce.Azzera();
+    // Lists kept for Count and Items may be lists of that item.
+    d.items.clear();
+  }
+
+  // A serializer of the document writes the markup of the items before.
+  void Prepara(Serializzatore& s) {
+    uscita.Svuota();
+    s.ConFlusso(lista, &uscita.Pezzi());
+  }
+};
+
+DocumentState::~DocumentState() {
+  if (prossimo.base) {
+    preparazione.wait();
+    RestituisciBlocco(prossimo.base, prossimo.size);
+  }
+  for (const Blocco& b : blocchi) {
+    if (b.mappato)
+      RestituisciBlocco(b.base, b.size);
+    else
+      std::free(b.base);
+  }
+}
+
+}  // namespace xmlbinding_detail
+
+using xmlbinding_detail::Flusso;
 
 int SchemaClass::ChildIndex(std::string_view t) const {
   for (std::size_t i = 0; i < children.size(); ++i)
@@ -922,11 +1093,11 @@ void Memorizza(DocumentState& d, Elemento* e, const SchemaClass& cls, const Sche
       if (!utf8.empty()) std::memmove(f->Testo(), utf8.data(), utf8.size());
       f->len = static_cast<std::uint32_t>(utf8.size());
     } else {
-      Collega(e, f, NuovaFoglia(d, index, utf8), true);
+      Collega(e, f, NuovaFoglia(d, e, index, utf8), true);
     }
     return;
   }
-  Appendi(e, NuovaFoglia(d, index, utf8));
+  Appendi(e, NuovaFoglia(d, e, index, utf8));
   Segna(e, index);
 }
 
@@ -940,7 +1111,7 @@ void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
     // A text child not there yet, the common case of an element being
     // filled: the new child goes at the end.
     if (c.kind == ChildKind::Text && index < kBitPresenti && !((node_->presenti >> index) & 1)) {
-      Appendi(node_, NuovaFoglia(*doc_, index, cp1252));
+      Appendi(node_, NuovaFoglia(*doc_, node_, index, cp1252));
       Segna(node_, index);
       return;
     }
@@ -973,7 +1144,7 @@ TXMLNode TXMLNode::ElementAt(int index) const {
     case ChildKind::Element: {
       auto* e = static_cast<Elemento*>(TrovaDichiarato(node_, index));
       if (!e) {
-        e = NuovoElemento(*doc_, c.cls, index);
+        e = NuovoElemento(*doc_, node_, c.cls, index);
         Appendi(node_, e);
         Segna(node_, index);
       }
@@ -998,7 +1169,9 @@ TXMLNode TXMLNode::Child(std::string_view tag) const { return ElementAt(IndiceDi
 std::string TXMLNode::Xml() const {
   if (!node_) ErroreInterno("Elemento del documento non valido");
   UscitaTesto o;
-  Serializzatore(o).Scrivi(node_);
+  Serializzatore s(o);
+  if (doc_->flusso) doc_->flusso->Prepara(s);
+  s.Scrivi(node_);
   o.Svuota();
   return std::move(o.testo);
 }
@@ -1011,7 +1184,9 @@ void TXMLNode::SaveToFile(const std::string& path) const {
   // of the whole markup is ever held in memory. A failed write throws at
   // once, and the temporary goes with f.
   UscitaFile o(f);
-  Serializzatore(o, true).Scrivi(node_);
+  Serializzatore s(o, true);
+  if (doc_->flusso) doc_->flusso->Prepara(s);
+  s.Scrivi(node_);
   o.Svuota();
   f.Commit();
 }
@@ -1019,7 +1194,7 @@ void TXMLNode::SaveToFile(const std::string& path) const {
 TXMLNode NewBoundDocument(const SchemaClass& root) {
   if (root.kind != ClassKind::Node) ErroreInterno(std::string(root.name) + " non puo' essere la radice di un documento");
   auto doc = std::make_shared<DocumentState>();
-  doc->radice = NuovoElemento(*doc, &root, kVoce);
+  doc->radice = NuovoElemento(*doc, nullptr, &root, kVoce);
   return TXMLNode(doc, doc->radice, &root);
 }
 
@@ -1042,6 +1217,12 @@ bool EVoce(const Testa* n, const SchemaClass& lista) {
   return n->tipo == TipoNodo::Elemento && n->decl == kVoce && static_cast<const Elemento*>(n)->cls == lista.itemClass;
 }
 
+// The items of a list written as they come are markup: none can be reached.
+void RichiediVoci(const DocumentState& d, const Elemento* el) {
+  if (d.flusso && d.flusso->lista == el)
+    ErroreInterno(std::string("Le voci dell'elenco ") + el->cls->name + " sono gia' scritte");
+}
+
 // Items of an ordinary collection, built once and kept up to date by Add and
 // Insert; any removal drops every kept list.
 std::vector<Elemento*>& Voci(DocumentState& d, Elemento* el, const SchemaClass& lista) {
@@ -1056,6 +1237,7 @@ std::vector<Elemento*>& Voci(DocumentState& d, Elemento* el, const SchemaClass& 
 
 int TXMLNodeCollection::Count() const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (cls.kind == ClassKind::HostedList) {
     int n = 0;
     for (const Testa* c = node_->first; c; c = c->next)
@@ -1067,6 +1249,7 @@ int TXMLNodeCollection::Count() const {
 
 TXMLNode TXMLNodeCollection::ItemNode(int index) const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (cls.kind == ClassKind::HostedList) {
     int n = 0;
     if (index >= 0)
@@ -1082,7 +1265,13 @@ TXMLNode TXMLNodeCollection::ItemNode(int index) const {
 
 TXMLNode TXMLNodeCollection::AddNode() const {
   const SchemaClass& cls = Class();
-  Elemento* n = NuovoElemento(*doc_, cls.itemClass, kVoce);
+  if (doc_->flusso && doc_->flusso->lista == node_) {
+    doc_->flusso->Chiudi(*doc_);
+    Elemento* n = NuovoElemento(*doc_, node_, cls.itemClass, kVoce, true);
+    Appendi(node_, n);
+    return TXMLNode(doc_, n, cls.itemClass);
+  }
+  Elemento* n = NuovoElemento(*doc_, node_, cls.itemClass, kVoce);
   Appendi(node_, n);
   if (cls.kind == ClassKind::Collection) {
     auto it = doc_->items.find(node_);
@@ -1093,6 +1282,7 @@ TXMLNode TXMLNodeCollection::AddNode() const {
 
 TXMLNode TXMLNodeCollection::InsertNode(int index) const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (cls.kind == ClassKind::HostedList) {
     // The index counts every child element of the host, as the host's own
     // child list does.
@@ -1106,7 +1296,7 @@ TXMLNode TXMLNodeCollection::InsertNode(int index) const {
     }
     if (index < 0 || (!prima && index != n)) ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
     if (!prima) return AddNode();
-    Elemento* nuovo = NuovoElemento(*doc_, cls.itemClass, kVoce);
+    Elemento* nuovo = NuovoElemento(*doc_, node_, cls.itemClass, kVoce);
     Collega(node_, prima, nuovo, false);
     return TXMLNode(doc_, nuovo, cls.itemClass);
   }
@@ -1114,7 +1304,7 @@ TXMLNode TXMLNodeCollection::InsertNode(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) > v.size())
     ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
   if (static_cast<std::size_t>(index) == v.size()) return AddNode();
-  Elemento* nuovo = NuovoElemento(*doc_, cls.itemClass, kVoce);
+  Elemento* nuovo = NuovoElemento(*doc_, node_, cls.itemClass, kVoce);
   Collega(node_, v[static_cast<std::size_t>(index)], nuovo, false);
   v.insert(v.begin() + index, nuovo);
   return TXMLNode(doc_, nuovo, cls.itemClass);
@@ -1128,6 +1318,7 @@ void TXMLNodeCollection::Delete(int index) const {
 
 void TXMLNodeCollection::Remove(const TXMLNode& item) const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (!item.node_ || item.doc_ != doc_ || !EVoce(item.node_, cls)) return;
   for (Testa* c = node_->first; c; c = c->next) {
     if (c != item.node_) continue;
@@ -1139,6 +1330,7 @@ void TXMLNodeCollection::Remove(const TXMLNode& item) const {
 
 void TXMLNodeCollection::Clear() const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   Testa* ultimo = nullptr;
   for (Testa* c = node_->first; c;) {
     Testa* dopo = c->next;
@@ -1152,6 +1344,16 @@ void TXMLNodeCollection::Clear() const {
   }
   node_->last = ultimo;
   doc_->items.clear();
+}
+
+void TXMLNodeCollection::ScriviVociSubito() const {
+  const SchemaClass& cls = Class();
+  if (doc_->flusso && doc_->flusso->lista == node_) return;
+  if (cls.kind != ClassKind::Collection || node_->inFlusso)
+    ErroreInterno(std::string("Le voci di ") + cls.name + " non possono essere scritte man mano");
+  if (doc_->flusso) ErroreInterno("Un solo elenco del documento puo' essere scritto man mano");
+  if (node_->first) ErroreInterno(std::string("L'elenco ") + cls.name + " ha gia' delle voci");
+  doc_->flusso = std::make_unique<Flusso>(node_);
 }
 
 }  // namespace tarivox
