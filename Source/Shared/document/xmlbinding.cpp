@@ -470,16 +470,16 @@ constexpr std::size_t kPezzo = 48;
 
 class Uscita {
  public:
-  Uscita() : proprio_(new char[kBufferUscita + kPezzo]), buf_(proprio_.get()) {}
+  Uscita() : buf_(new char[kBufferUscita + kPezzo]) {}
   virtual ~Uscita() = default;
   Uscita(const Uscita&) = delete;
   Uscita& operator=(const Uscita&) = delete;
 
   void Put(const char* p, std::size_t n) {
     while (n > 0) {
-      if (pos_ == cap_) Svuota();
-      const std::size_t k = std::min(n, cap_ - pos_);
-      std::memcpy(buf_ + pos_, p, k);
+      if (pos_ == kBufferUscita) Svuota();
+      const std::size_t k = std::min(n, kBufferUscita - pos_);
+      std::memcpy(buf_.get() + pos_, p, k);
       pos_ += k;
       p += k;
       n -= k;
@@ -488,7 +488,7 @@ class Uscita {
   }
   void Put(std::string_view s) { Put(s.data(), s.size()); }
   void Put(char c) {
-    if (pos_ == cap_) Svuota();
+    if (pos_ == kBufferUscita) Svuota();
     buf_[pos_++] = c;
     Controlla();
   }
@@ -496,18 +496,18 @@ class Uscita {
   // buffer's size), or nullptr; Fatto tells where the writing ended.
   char* Riserva(std::size_t n) {
     if (n > kBufferUscita) return nullptr;
-    if (cap_ - pos_ < n) Svuota();
-    return buf_ + pos_;
+    if (kBufferUscita - pos_ < n) Svuota();
+    return buf_.get() + pos_;
   }
   void Fatto(const char* fine) {
-    pos_ = static_cast<std::size_t>(fine - buf_);
+    pos_ = static_cast<std::size_t>(fine - buf_.get());
     Controlla();
   }
   void Svuota() {
     if (pos_ == 0) return;
-    Scarica(std::string_view(buf_, pos_));
+    Scarica(std::string_view(buf_.get(), pos_));
     pos_ = 0;
-    if (blocco_ < kBufferUscita) blocco_ = std::min(blocco_ * 2, kBufferUscita);
+    blocco_ = std::min(blocco_ * 2, kBufferUscita);
   }
   // A large block made elsewhere goes on as it is, after what the buffer
   // holds, without a copy into the buffer.
@@ -517,19 +517,6 @@ class Uscita {
   }
 
  protected:
-  // A writer that keeps its markup where it is written gives the room
-  // itself (Stanza) and is emptied only when the room is full.
-  struct SenzaBuffer {};
-  explicit Uscita(SenzaBuffer) : buf_(nullptr), cap_(0), blocco_(SIZE_MAX) {}
-  // The writing goes on at `buf`, which has room for cap bytes and kPezzo
-  // beyond; cap at least kBufferUscita.
-  void Stanza(char* buf, std::size_t cap) {
-    buf_ = buf;
-    cap_ = cap;
-    pos_ = 0;
-  }
-
-  // The bytes written so far: on return from it the room may be used again.
   virtual void Scarica(std::string_view byte) = 0;
 
  private:
@@ -538,9 +525,7 @@ class Uscita {
     if (pos_ >= blocco_) Svuota();
   }
 
-  std::unique_ptr<char[]> proprio_;
-  char* buf_;
-  std::size_t cap_ = kBufferUscita;
+  std::unique_ptr<char[]> buf_;
   std::size_t pos_ = 0;
   std::size_t blocco_ = kPrimoBlocco;
 };
@@ -562,46 +547,114 @@ class UscitaTesto : public Uscita {
   void Scarica(std::string_view byte) override { testo.append(byte); }
 };
 
-// Markup kept in memory, where it is written, in large blocks, to be given
-// out later in the order it was written: the items of a list written as
-// they come.
-class UscitaMemoria : public Uscita {
+// The items of a list written as they come, kept in a compact form until
+// the document is written: the markup, about three times larger, is made
+// only then, straight into the writing buffer. Each item stands whole in one
+// block, as its nodes one after another:
+// - an element: kInizio, its class, its ID (length + 1, 0 when it has none,
+//   then the bytes), its children, kFine;
+// - a text: its declared place, its length, its bytes.
+// Places and markers take two bytes, lengths one byte a 7 bits.
+class ImmaginiVoci {
  public:
-  UscitaMemoria() : Uscita(SenzaBuffer{}) { NuovoBlocco(); }
-  ~UscitaMemoria() override {
+  static constexpr std::uint16_t kInizio = 0xFFFF;
+  static constexpr std::uint16_t kFine = 0xFFFE;
+
+  ImmaginiVoci() = default;
+  ImmaginiVoci(const ImmaginiVoci&) = delete;
+  ImmaginiVoci& operator=(const ImmaginiVoci&) = delete;
+  ~ImmaginiVoci() {
     for (const auto& b : blocchi_) RestituisciBlocco(b.first, b.second);
   }
 
-  // What was written, in order (call Svuota first for the last of it).
-  const std::vector<std::string_view>& Pezzi() const { return pezzi_; }
-
- private:
-  void Scarica(std::string_view byte) override {
-    // The bytes are in the room given: they stay, and the room moves on.
-    char* fine = const_cast<char*>(byte.data()) + byte.size();
-    if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == byte.data())
-      pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + byte.size());
+  void Aggiungi(const Elemento* voce) {
+    const std::size_t n = Misura(voce);
+    if (static_cast<std::size_t>(fine_ - cur_) < n) NuovoBlocco(n);
+    char* inizio = cur_;
+    cur_ = Codifica(cur_, voce);
+    if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == inizio)
+      pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + n);
     else
-      pezzi_.push_back(byte);
-    const auto& b = blocchi_.back();
-    const std::size_t resto = static_cast<std::size_t>(b.first + b.second - fine);
-    if (resto >= kBufferUscita + kPezzo)
-      Stanza(fine, resto - kPezzo);
-    else
-      NuovoBlocco();
+      pezzi_.emplace_back(inizio, n);
   }
 
-  void NuovoBlocco() {
+  // The items kept so far, in order, in pieces that each hold whole items.
+  const std::vector<std::string_view>& Pezzi() const { return pezzi_; }
+
+  static std::uint16_t Segno(const char* r) {
+    std::uint16_t t;
+    std::memcpy(&t, r, 2);
+    return t;
+  }
+  static const char* Lunghezza(const char* r, std::size_t& n) {
+    n = 0;
+    for (int s = 0;; s += 7) {
+      const auto b = static_cast<unsigned char>(*r++);
+      n |= std::size_t{b & 0x7Fu} << s;
+      if (!(b & 0x80)) return r;
+    }
+  }
+
+ private:
+  static std::size_t MisuraLunghezza(std::size_t n) {
+    std::size_t k = 1;
+    for (; n >= 0x80; n >>= 7) ++k;
+    return k;
+  }
+  static char* ScriviLunghezza(char* w, std::size_t n) {
+    for (; n >= 0x80; n >>= 7) *w++ = static_cast<char>((n & 0x7F) | 0x80);
+    *w++ = static_cast<char>(n);
+    return w;
+  }
+  static char* ScriviSegno(char* w, std::uint16_t t) {
+    std::memcpy(w, &t, 2);
+    return w + 2;
+  }
+
+  static std::size_t Misura(const Elemento* e) {
+    const std::size_t id = e->id ? e->idLen + 1 : 0;
+    std::size_t n = 2 + sizeof(e->cls) + MisuraLunghezza(id) + (id ? id - 1 : 0) + 2;
+    for (const Testa* c = e->first; c; c = c->next)
+      n += c->tipo == TipoNodo::Elemento ? Misura(static_cast<const Elemento*>(c)) : 2 + MisuraLunghezza(c->len) + c->len;
+    return n;
+  }
+
+  static char* Codifica(char* w, const Elemento* e) {
+    w = ScriviSegno(w, kInizio);
+    std::memcpy(w, &e->cls, sizeof(e->cls));
+    w += sizeof(e->cls);
+    w = ScriviLunghezza(w, e->id ? e->idLen + 1 : 0);
+    if (e->id && e->idLen) {
+      std::memcpy(w, e->id, e->idLen);
+      w += e->idLen;
+    }
+    for (const Testa* c = e->first; c; c = c->next) {
+      if (c->tipo == TipoNodo::Elemento) {
+        w = Codifica(w, static_cast<const Elemento*>(c));
+        continue;
+      }
+      const auto* f = static_cast<const Foglia*>(c);
+      w = ScriviSegno(w, static_cast<std::uint16_t>(f->decl));
+      w = ScriviLunghezza(w, f->len);
+      if (f->len) std::memcpy(w, f->Testo(), f->len);
+      w += f->len;
+    }
+    return ScriviSegno(w, kFine);
+  }
+
+  void NuovoBlocco(std::size_t n) {
     // The first block is small, for a short list; the next ones large.
-    const std::size_t size = blocchi_.empty() ? kPaginaGrande : 4 * kPaginaGrande;
+    const std::size_t size = ArrotondaPaginaGrande(std::max(n, blocchi_.empty() ? kPaginaGrande : 4 * kPaginaGrande));
     blocchi_.reserve(blocchi_.size() + 1);
-    char* p = static_cast<char*>(MappaBlocco(size));
-    blocchi_.emplace_back(p, size);
-    Stanza(p, size - kPezzo);
+    cur_ = static_cast<char*>(MappaBlocco(size));
+    fine_ = cur_ + size;
+    blocchi_.emplace_back(cur_, size);
   }
 
   std::vector<std::pair<char*, std::size_t>> blocchi_;
   std::vector<std::string_view> pezzi_;
+  char* cur_ = nullptr;
+  char* fine_ = nullptr;
 };
 
 // Into a text that changes from one piece of markup to the next.
@@ -750,8 +803,8 @@ class Serializzatore {
   // out in their order.
   explicit Serializzatore(Uscita& o, bool parallelo = false) : o_(o), parallelo_(parallelo) {}
 
-  // The list whose items written so far are the markup `pezzi`, ahead of the
-  // item it holds (see ScriviVociSubito).
+  // The list whose items written so far are `pezzi` (ImmaginiVoci), ahead
+  // of the item it holds (see ScriviVociSubito).
   void ConFlusso(const Elemento* lista, const std::vector<std::string_view>* pezzi) {
     listaFlusso_ = lista;
     pezziFlusso_ = pezzi;
@@ -772,7 +825,8 @@ class Serializzatore {
     }
     o_.Put('>');
     if (scritte)
-      for (std::string_view p : *pezziFlusso_) o_.Blocco(p);
+      for (std::string_view p : *pezziFlusso_)
+        for (const char* r = p.data(); r != p.data() + p.size();) r = ScriviImmagine(r);
     if (parallelo_ && Lungo(e))
       ScriviInParallelo(e);
     else
@@ -797,24 +851,67 @@ class Serializzatore {
         continue;
       }
       const auto* f = static_cast<const Foglia*>(c);
-      const Marcature::Figlio& t = m.figli[static_cast<std::size_t>(f->decl)];
-      // The whole text child at once, straight into the buffer, when it fits.
-      const std::size_t massimo = t.apri.n + t.chiudi.n + kPezzo + kMassimoPerByte * f->len;
-      if (char* w = o_.Riserva(massimo)) {
-        if (f->len == 0) {
-          w = t.vuoto.Copia(w);
-        } else {
-          w = t.apri.Copia(w);
-          w = EscapeIn(w, f->Testo(), f->len, kSpeciali.testo, true);
-          w = t.chiudi.Copia(w);
-        }
-        o_.Fatto(w);
-      } else {
-        ScriviPezzo(t.apri);
-        ScriviEscape(o_, f->Testo(), f->len, kSpeciali.testo, true);
-        ScriviPezzo(t.chiudi);
-      }
+      ScriviTesto(m.figli[static_cast<std::size_t>(f->decl)], f->Testo(), f->len);
     }
+  }
+
+  // A text child.
+  [[gnu::always_inline]] void ScriviTesto(const Marcature::Figlio& t, const char* testo, std::size_t len) {
+    // The whole text child at once, straight into the buffer, when it fits.
+    const std::size_t massimo = t.apri.n + t.chiudi.n + kPezzo + kMassimoPerByte * len;
+    if (char* w = o_.Riserva(massimo)) {
+      if (len == 0) {
+        w = t.vuoto.Copia(w);
+      } else {
+        w = t.apri.Copia(w);
+        w = EscapeIn(w, testo, len, kSpeciali.testo, true);
+        w = t.chiudi.Copia(w);
+      }
+      o_.Fatto(w);
+    } else {
+      ScriviPezzo(t.apri);
+      ScriviEscape(o_, testo, len, kSpeciali.testo, true);
+      ScriviPezzo(t.chiudi);
+    }
+  }
+
+  // An element kept by ImmaginiVoci, from its kInizio; gives where it ends.
+  // The markup is what Scrivi gives for the element it was made from.
+  const char* ScriviImmagine(const char* r) {
+    using I = ImmaginiVoci;
+    r += 2;
+    const SchemaClass* cls;
+    std::memcpy(&cls, r, sizeof cls);
+    r += sizeof cls;
+    std::size_t id;
+    r = I::Lunghezza(r, id);
+    const Marcature& m = Di(cls);
+    o_.Put(m.apri);
+    if (id) {
+      o_.Put(" ID=\"");
+      ScriviEscape(o_, r, id - 1, kSpeciali.attributo, false);
+      o_.Put('"');
+      r += id - 1;
+    }
+    if (I::Segno(r) == I::kFine) {
+      o_.Put("/>");
+      return r + 2;
+    }
+    o_.Put('>');
+    for (;;) {
+      const std::uint16_t t = I::Segno(r);
+      if (t == I::kFine) break;
+      if (t == I::kInizio) {
+        r = ScriviImmagine(r);
+        continue;
+      }
+      std::size_t len;
+      r = I::Lunghezza(r + 2, len);
+      ScriviTesto(m.figli[t], r, len);
+      r += len;
+    }
+    o_.Put(m.chiudi);
+    return r + 2;
   }
 
   // Items in a stretch handed to another thread, and how many an element
@@ -982,17 +1079,17 @@ namespace xmlbinding_detail {
 
 // A list whose items are written as they come: the one item being filled
 // stays in the tree, as the list's only child, in the room of areaVoce;
-// those before it are markup.
+// those before it are kept in compact form.
 struct Flusso {
-  explicit Flusso(Elemento* l) : lista(l), serializzatore(uscita) {}
+  explicit Flusso(Elemento* l) : lista(l) {}
   Elemento* const lista;
-  UscitaMemoria uscita;
-  Serializzatore serializzatore;
+  ImmaginiVoci voci;
 
-  // The item being filled becomes markup, and its room is free for the next.
+  // The item being filled is kept in compact form, and its room is free for
+  // the next.
   void Chiudi(DocumentState& d) {
     if (!lista->first) return;
-    serializzatore.Scrivi(static_cast<const Elemento*>(lista->first));
+    voci.Aggiungi(static_cast<const Elemento*>(lista->first));
     lista->first = lista->last = nullptr;
     d.areaVoce.Azzera();
     // Lists kept for Count and Items may be lists of that item.
@@ -1000,10 +1097,7 @@ struct Flusso {
   }
 
   // A serializer of the document writes the markup of the items before.
-  void Prepara(Serializzatore& s) {
-    uscita.Svuota();
-    s.ConFlusso(lista, &uscita.Pezzi());
-  }
+  void Prepara(Serializzatore& s) { s.ConFlusso(lista, &voci.Pezzi()); }
 };
 
 DocumentState::~DocumentState() {
