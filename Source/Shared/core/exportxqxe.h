@@ -1,9 +1,11 @@
 // The XQXE exporter. TExportFormatoXQXE is what converters hold: it checks the
 // output, numbers the items, offers the level adders and hands every
 // operation to its builder. TExportXQXE is the builder: it builds the whole
-// document in memory through the XQXE binding and writes the file only when
-// the document is saved, atomically (the target is replaced only by a
-// complete file; on a failure it keeps what it held and no temporary stays).
+// document in memory through the XQXE binding (the items of a reader that
+// gave its word, VociDefinitive, in compact form as they come) and writes
+// the file only when the document is saved, atomically (the target is
+// replaced only by a complete file; on a failure it keeps what it held and
+// no temporary stays).
 #pragma once
 
 #include <cstdint>
