@@ -550,16 +550,17 @@ class UscitaTesto : public Uscita {
 // The items of a list written as they come, kept in a compact form until
 // the document is written: the markup, about three times larger, is made
 // only then, straight into the writing buffer. Each item stands whole in one
-// block, as its nodes one after another:
+// block, as its nodes one after another, each behind a mark of one byte:
 // - an element: kInizio, its class, its ID (length + 1, 0 when it has none,
 //   then the bytes), its children, kFine;
-// - a text: its declared place, its length, its bytes.
-// Places and markers take two bytes, lengths one byte a 7 bits.
+// - a text: its declared place as the mark (kPosto and two bytes for a place
+//   from kUguale on), its length, its bytes;
+// - a text of 16 bytes or more that an earlier text of the same element
+//   already holds (the short description is most often the long one):
+//   kUguale, its place, how far back that text's bytes begin, its length.
+// Lengths and distances take one byte a 7 bits.
 class ImmaginiVoci {
  public:
-  static constexpr std::uint16_t kInizio = 0xFFFF;
-  static constexpr std::uint16_t kFine = 0xFFFE;
-
   ImmaginiVoci() = default;
   ImmaginiVoci(const ImmaginiVoci&) = delete;
   ImmaginiVoci& operator=(const ImmaginiVoci&) = delete;
@@ -568,10 +569,12 @@ class ImmaginiVoci {
   }
 
   void Aggiungi(const Elemento* voce) {
-    const std::size_t n = Misura(voce);
-    if (static_cast<std::size_t>(fine_ - cur_) < n) NuovoBlocco(n);
+    // Room for the item written without a text in common: at least what it takes.
+    const std::size_t massimo = Massimo(voce);
+    if (static_cast<std::size_t>(fine_ - cur_) < massimo) NuovoBlocco(massimo);
     char* inizio = cur_;
     cur_ = Codifica(cur_, voce);
+    const auto n = static_cast<std::size_t>(cur_ - inizio);
     if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == inizio)
       pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + n);
     else
@@ -581,11 +584,60 @@ class ImmaginiVoci {
   // The items kept so far, in order, in pieces that each hold whole items.
   const std::vector<std::string_view>& Pezzi() const { return pezzi_; }
 
-  static std::uint16_t Segno(const char* r) {
-    std::uint16_t t;
-    std::memcpy(&t, r, 2);
-    return t;
+  // One node read back.
+  struct Nodo {
+    enum { Inizio, Fine, Testo } tipo;
+    const SchemaClass* cls;  // Inizio
+    const char* byte;        // Inizio: the ID, or nullptr; Testo: the text
+    std::size_t len;
+    std::size_t decl;  // Testo
+  };
+  // Reads the node at r into n; gives where the next one begins.
+  static const char* Leggi(const char* r, Nodo& n) {
+    const auto segno = static_cast<unsigned char>(*r);
+    const char* const qui = r++;
+    switch (segno) {
+      case kInizio: {
+        n.tipo = Nodo::Inizio;
+        std::memcpy(&n.cls, r, sizeof n.cls);
+        r = Lunghezza(r + sizeof n.cls, n.len);
+        n.byte = n.len ? r : nullptr;
+        if (n.len) --n.len;
+        return r + n.len;
+      }
+      case kFine: n.tipo = Nodo::Fine; return r;
+      case kUguale: {
+        n.tipo = Nodo::Testo;
+        n.decl = static_cast<unsigned char>(*r++);
+        std::size_t indietro;
+        r = Lunghezza(r, indietro);
+        r = Lunghezza(r, n.len);
+        n.byte = qui - indietro;
+        return r;
+      }
+      case kPosto: {
+        std::uint16_t d;
+        std::memcpy(&d, r, 2);
+        n.decl = d;
+        r += 2;
+        break;
+      }
+      default: n.decl = segno;
+    }
+    n.tipo = Nodo::Testo;
+    r = Lunghezza(r, n.len);
+    n.byte = r;
+    return r + n.len;
   }
+
+ private:
+  static constexpr unsigned char kInizio = 0xFF;
+  static constexpr unsigned char kFine = 0xFE;
+  static constexpr unsigned char kPosto = 0xFD;
+  static constexpr unsigned char kUguale = 0xFC;
+  static constexpr std::size_t kMinimoUguale = 16;
+  static constexpr std::size_t kTestiConfrontati = 32;
+
   static const char* Lunghezza(const char* r, std::size_t& n) {
     n = 0;
     for (int s = 0;; s += 7) {
@@ -594,8 +646,6 @@ class ImmaginiVoci {
       if (!(b & 0x80)) return r;
     }
   }
-
- private:
   static std::size_t MisuraLunghezza(std::size_t n) {
     std::size_t k = 1;
     for (; n >= 0x80; n >>= 7) ++k;
@@ -606,21 +656,18 @@ class ImmaginiVoci {
     *w++ = static_cast<char>(n);
     return w;
   }
-  static char* ScriviSegno(char* w, std::uint16_t t) {
-    std::memcpy(w, &t, 2);
-    return w + 2;
-  }
 
-  static std::size_t Misura(const Elemento* e) {
+  // What the element takes at most (no text in common).
+  static std::size_t Massimo(const Elemento* e) {
     const std::size_t id = e->id ? e->idLen + 1 : 0;
-    std::size_t n = 2 + sizeof(e->cls) + MisuraLunghezza(id) + (id ? id - 1 : 0) + 2;
+    std::size_t n = 1 + sizeof(e->cls) + MisuraLunghezza(id) + (id ? id - 1 : 0) + 1;
     for (const Testa* c = e->first; c; c = c->next)
-      n += c->tipo == TipoNodo::Elemento ? Misura(static_cast<const Elemento*>(c)) : 2 + MisuraLunghezza(c->len) + c->len;
+      n += c->tipo == TipoNodo::Elemento ? Massimo(static_cast<const Elemento*>(c)) : 3 + MisuraLunghezza(c->len) + c->len;
     return n;
   }
 
   static char* Codifica(char* w, const Elemento* e) {
-    w = ScriviSegno(w, kInizio);
+    *w++ = static_cast<char>(kInizio);
     std::memcpy(w, &e->cls, sizeof(e->cls));
     w += sizeof(e->cls);
     w = ScriviLunghezza(w, e->id ? e->idLen + 1 : 0);
@@ -628,18 +675,47 @@ class ImmaginiVoci {
       std::memcpy(w, e->id, e->idLen);
       w += e->idLen;
     }
+    // The longer texts written so far for this element.
+    const char* testi[kTestiConfrontati];
+    std::size_t quanti = 0;
     for (const Testa* c = e->first; c; c = c->next) {
       if (c->tipo == TipoNodo::Elemento) {
         w = Codifica(w, static_cast<const Elemento*>(c));
         continue;
       }
       const auto* f = static_cast<const Foglia*>(c);
-      w = ScriviSegno(w, static_cast<std::uint16_t>(f->decl));
+      const auto decl = static_cast<std::size_t>(f->decl);
+      if (f->len >= kMinimoUguale && decl < kUguale) {
+        const char* uguale = nullptr;
+        for (std::size_t i = 0; i < quanti && !uguale; ++i) {
+          std::size_t len;
+          const char* t = Lunghezza(testi[i], len);
+          if (len == f->len && std::memcmp(t, f->Testo(), len) == 0) uguale = t;
+        }
+        if (uguale) {
+          char* qui = w;
+          *w++ = static_cast<char>(kUguale);
+          *w++ = static_cast<char>(decl);
+          w = ScriviLunghezza(w, static_cast<std::size_t>(qui - uguale));
+          w = ScriviLunghezza(w, f->len);
+          continue;
+        }
+      }
+      if (decl < kUguale) {
+        *w++ = static_cast<char>(decl);
+      } else {
+        *w++ = static_cast<char>(kPosto);
+        const auto d = static_cast<std::uint16_t>(decl);
+        std::memcpy(w, &d, 2);
+        w += 2;
+      }
+      if (f->len >= kMinimoUguale && quanti < kTestiConfrontati) testi[quanti++] = w;
       w = ScriviLunghezza(w, f->len);
       if (f->len) std::memcpy(w, f->Testo(), f->len);
       w += f->len;
     }
-    return ScriviSegno(w, kFine);
+    *w++ = static_cast<char>(kFine);
+    return w;
   }
 
   void NuovoBlocco(std::size_t n) {
@@ -875,43 +951,36 @@ class Serializzatore {
     }
   }
 
-  // An element kept by ImmaginiVoci, from its kInizio; gives where it ends.
+  // An element kept by ImmaginiVoci, from its start; gives where it ends.
   // The markup is what Scrivi gives for the element it was made from.
   const char* ScriviImmagine(const char* r) {
-    using I = ImmaginiVoci;
-    r += 2;
-    const SchemaClass* cls;
-    std::memcpy(&cls, r, sizeof cls);
-    r += sizeof cls;
-    std::size_t id;
-    r = I::Lunghezza(r, id);
-    const Marcature& m = Di(cls);
+    ImmaginiVoci::Nodo n;
+    r = ImmaginiVoci::Leggi(r, n);
+    const Marcature& m = Di(n.cls);
     o_.Put(m.apri);
-    if (id) {
+    if (n.byte) {
       o_.Put(" ID=\"");
-      ScriviEscape(o_, r, id - 1, kSpeciali.attributo, false);
+      ScriviEscape(o_, n.byte, n.len, kSpeciali.attributo, false);
       o_.Put('"');
-      r += id - 1;
     }
-    if (I::Segno(r) == I::kFine) {
+    const char* dopo = ImmaginiVoci::Leggi(r, n);
+    if (n.tipo == ImmaginiVoci::Nodo::Fine) {
       o_.Put("/>");
-      return r + 2;
+      return dopo;
     }
     o_.Put('>');
     for (;;) {
-      const std::uint16_t t = I::Segno(r);
-      if (t == I::kFine) break;
-      if (t == I::kInizio) {
+      if (n.tipo == ImmaginiVoci::Nodo::Fine) break;
+      if (n.tipo == ImmaginiVoci::Nodo::Inizio)
         r = ScriviImmagine(r);
-        continue;
+      else {
+        ScriviTesto(m.figli[n.decl], n.byte, n.len);
+        r = dopo;
       }
-      std::size_t len;
-      r = I::Lunghezza(r + 2, len);
-      ScriviTesto(m.figli[t], r, len);
-      r += len;
+      dopo = ImmaginiVoci::Leggi(r, n);
     }
     o_.Put(m.chiudi);
-    return r + 2;
+    return dopo;
   }
 
   // Items in a stretch handed to another thread, and how many an element

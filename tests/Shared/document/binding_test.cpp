@@ -407,7 +407,8 @@ TEST(BindingXQXE, EveryByteReadsBackFromTheMarkup) {
 }
 
 // Fills a price list with items of every shape the binding can hold: IDs,
-// texts to convert, clean and escape, a text rewritten longer and shorter,
+// texts to convert, clean and escape, a text held twice by one item, a text
+// rewritten longer and shorter,
 // an empty item, nested lists read back while the item is filled, and one
 // text larger than the writing buffer. The markup of both documents is
 // compared after every item, while the last one is still being filled.
@@ -427,7 +428,10 @@ TEST(BindingXQXE, ItemsWrittenAsTheyComeGiveTheMarkupOfTheTree) {
       if (i % 500 == 7) continue;  // an empty item
       const std::string n = std::to_string(i);
       item.SetTariffa("T");
-      item.SetDesEstesa(i == 1234 ? enorme : lunga + " citt\xE0 <" + n + ">\r\n\x01 & \"fine\"");
+      const std::string estesa = i == 1234 ? enorme : lunga + " citt\xE0 <" + n + ">\r\n\x01 & \"fine\"";
+      item.SetDesEstesa(estesa);
+      if (i % 2) item.SetDesRidotta(estesa);  // a text the item already holds
+      item.SetDesBreve(i % 5 ? "breve e lunga " + n : estesa.substr(0, 15));
       item.SetTariffa("01.A." + n);  // rewritten longer: a new leaf in its place
       item.SetUnMisura("m\xB3");
       item.SetUnMisura("m");  // shorter: in place
