@@ -1165,7 +1165,7 @@ struct Flusso {
     d.items.clear();
   }
 
-  // A serializer of the document writes the markup of the items before.
+  // A serializer of the document writes the items before as markup.
   void Prepara(Serializzatore& s) { s.ConFlusso(lista, &voci.Pezzi()); }
 };
 
@@ -1380,7 +1380,8 @@ bool EVoce(const Testa* n, const SchemaClass& lista) {
   return n->tipo == TipoNodo::Elemento && n->decl == kVoce && static_cast<const Elemento*>(n)->cls == lista.itemClass;
 }
 
-// The items of a list written as they come are markup: none can be reached.
+// The items of a list written as they come are kept compact: none can be
+// reached.
 void RichiediVoci(const DocumentState& d, const Elemento* el) {
   if (d.flusso && d.flusso->lista == el)
     ErroreInterno(std::string("Le voci dell'elenco ") + el->cls->name + " sono gia' scritte");
