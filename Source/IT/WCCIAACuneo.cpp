@@ -54,6 +54,9 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
                               TExportLivelli& exp, ContestoConversione& ctx) {
   TextFileReader file(sorgente);
   ctx.ImpostaMassimo(ContaRighe(sorgente));
+  // Every item is complete when it is handed over: the record is filled
+  // line by line and nothing goes back to an item once written.
+  exp.VociDefinitive();
 
   std::string linea;
   std::vector<std::string_view> campi;

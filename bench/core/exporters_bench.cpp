@@ -5,7 +5,8 @@
 // at most twelve times the time), and the time against a plain write of the
 // same number of bytes to a file, timed in the same iteration, so that the
 // figure holds on a busy machine (the XQXE writer within five times it for
-// 100 000 items).
+// 100 000 items). The XQXE writer is timed with its items kept to the save
+// and with its items written as they come.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -165,7 +166,9 @@ void Riporta(benchmark::State& state, const std::string& nome, const std::string
   if (!errore.empty()) state.SkipWithError(errore.c_str());
 }
 
-void BM_ExportXQXE(benchmark::State& state) {
+// definitive: the writer gives its word that no item changes once handed
+// over, so the items are written as they come.
+void ExportXQXE(benchmark::State& state, bool definitive) {
   const long voci = state.range(0);
   ProprietarioExportStandard form;
   const std::string file = Cartella() + "Bench.XQXE";
@@ -177,6 +180,7 @@ void BM_ExportXQXE(benchmark::State& state) {
     const auto inizio = std::chrono::steady_clock::now();
     auto e = NuovoExportFormatoXQXE(&form, Cartella(), "Bench", "");
     if (!e->ApriDocumento(0, 0)) state.SkipWithError("open failed");
+    if (definitive) e->VociDefinitive();
     for (long i = 0; i < voci; ++i) {
       if (i % 100 == 0) e->RecEP.IDCap = e->AggiungiCapitolo(std::to_string(i / 100), "", "Capitolo di prova");
       RighiAnalisi(*e, i);
@@ -195,9 +199,16 @@ void BM_ExportXQXE(benchmark::State& state) {
     tempi.Aggiungi(secondi, ScritturaPiana(DimensioneFile(file)));
     state.ResumeTiming();
   }
-  Riporta(state, "XQXE", file, picco, tempi, 5);
+  Riporta(state, definitive ? "XQXE definitive" : "XQXE", file, picco, tempi, 5);
 }
+void BM_ExportXQXE(benchmark::State& state) { ExportXQXE(state, false); }
+void BM_ExportXQXEVociDefinitive(benchmark::State& state) { ExportXQXE(state, true); }
 BENCHMARK(BM_ExportXQXE)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(tarivox::bench::Iterazioni<5>);
+BENCHMARK(BM_ExportXQXEVociDefinitive)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(tarivox::bench::Iterazioni<5>);
 
 void BM_ExportQXE(benchmark::State& state) {
   const long voci = state.range(0);

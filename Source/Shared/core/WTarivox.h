@@ -267,6 +267,11 @@ class TExportSuper {
   virtual void ScriviVoceComputo() = 0;
   virtual void AnnullaDocumento() = 0;
   virtual void ChiudiDocumento() = 0;
+  // The reader's word, given before its first item, that it never changes,
+  // reorders or moves an item once it has handed it over: the exporter may
+  // then write each item as it comes rather than keep it to the end. A
+  // reader that does not say so keeps every item open until the save.
+  virtual void VociDefinitive() {}
 
   // Resets one record group: 0 RecEP, 1 RecAN and RecDGAN, 2 RecDG, 3 RecVC;
   // any other value does nothing.

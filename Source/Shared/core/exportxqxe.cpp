@@ -479,6 +479,11 @@ void TExportFormatoXQXE::NuovaVoceComputo() {
 
 std::int32_t TExportFormatoXQXE::ScriviVoceEP(const TRecEP& Rec) { return Builder("ScriviVoceEP").ScriviVoceEP(Rec); }
 
+void TExportFormatoXQXE::VociDefinitive() {
+  TExportXQXE& b = Builder("VociDefinitive");
+  if (ContaVociEP == 1) b.ElencoPrezzi.ScriviVociSubito();
+}
+
 void TExportFormatoXQXE::ScriviDatiGeneraliAnalisi() {
   Builder("ScriviDatiGeneraliAnalisi").ImpostaDatiGeneraliAnalisi(RecDGAN);
 }

@@ -1,9 +1,11 @@
 // The XQXE exporter. TExportFormatoXQXE is what converters hold: it checks the
 // output, numbers the items, offers the level adders and hands every
 // operation to its builder. TExportXQXE is the builder: it builds the whole
-// document in memory through the XQXE binding and writes the file only when
-// the document is saved, atomically (the target is replaced only by a
-// complete file; on a failure it keeps what it held and no temporary stays).
+// document in memory through the XQXE binding (the items of a reader that
+// gave its word, VociDefinitive, in compact form as they come) and writes
+// the file only when the document is saved, atomically (the target is
+// replaced only by a complete file; on a failure it keeps what it held and
+// no temporary stays).
 #pragma once
 
 #include <cstdint>
@@ -131,6 +133,10 @@ class TExportFormatoXQXE : public TExportLivelli {
   void ScriviVoceComputo() override;
   void AnnullaDocumento() override;
   void ChiudiDocumento() override;
+  // Items handed over from now on are written into the list as they come;
+  // ElencoPrezzi's items can then no longer be reached. Said after the first
+  // item it changes nothing: the items stay in the tree.
+  void VociDefinitive() override;
 
   std::int32_t AggiungiSuperCapitolo(const std::string& Codice, const std::string& DesSintetica,
                                      const std::string& DesEstesa) override;

@@ -43,6 +43,9 @@ struct Testa {
   Testa* next = nullptr;
   std::int16_t decl = kVoce;  // position among the declared children of the parent's class
   TipoNodo tipo;
+  // Elemento: it lies in the room of an item written as it comes (see
+  // Flusso), and so do its children.
+  bool inFlusso = false;
   std::uint32_t len = 0;      // Foglia: bytes of the text
 };
 
@@ -67,22 +70,58 @@ struct Elemento : Testa {
   std::uint64_t presenti = 0;
 };
 
+// The room of the item being written as it comes: used again for each
+// item, so it stays as large as the largest item and hot in the cache.
+struct AreaVoce {
+  struct Pezzo {
+    std::unique_ptr<char[]> base;
+    std::size_t size;
+  };
+  std::vector<Pezzo> blocchi;
+  char* cur = nullptr;
+  char* fine = nullptr;
+
+  [[gnu::always_inline]] void* Alloca(std::size_t n) {
+    n = (n + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(fine - cur) < n) Cresci(n);
+    void* p = cur;
+    cur += n;
+    return p;
+  }
+
+  void Cresci(std::size_t n) {
+    const std::size_t size = std::max({n, blocchi.empty() ? std::size_t{0} : blocchi.back().size, kPrimo});
+    blocchi.reserve(blocchi.size() + 1);
+    blocchi.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+    cur = blocchi.back().base.get();
+    fine = cur + size;
+  }
+
+  // Every node of the item before goes; an item that needed more than one
+  // block leaves one block as large as all of them.
+  void Azzera() {
+    if (blocchi.size() > 1) {
+      std::size_t tutto = 0;
+      for (const Pezzo& b : blocchi) tutto += b.size;
+      blocchi.clear();
+      Cresci(tutto);
+    }
+    if (!blocchi.empty()) {
+      cur = blocchi.front().base.get();
+      fine = cur + blocchi.front().size;
+    }
+  }
+
+  static constexpr std::size_t kPrimo = std::size_t{16} << 10;
+};
+
+struct Flusso;
+
 struct DocumentState {
   DocumentState() = default;
   DocumentState(const DocumentState&) = delete;
   DocumentState& operator=(const DocumentState&) = delete;
-  ~DocumentState() {
-    if (prossimo.base) {
-      preparazione.wait();
-      RestituisciBlocco(prossimo.base, prossimo.size);
-    }
-    for (const Blocco& b : blocchi) {
-      if (b.mappato)
-        RestituisciBlocco(b.base, b.size);
-      else
-        std::free(b.base);
-    }
-  }
+  ~DocumentState();
 
   // Memory in blocks that double from 64 KiB up to 8 MiB; the large ones are
   // asked of the system directly and marked for huge pages, so that a large
@@ -94,6 +133,9 @@ struct DocumentState {
     cur += n;
     return p;
   }
+
+  // Room for a node whose parent is e (for an ID, e itself).
+  [[gnu::always_inline]] void* AllocaPer(const Elemento* e, std::size_t n);
 
   static constexpr std::size_t kPiccolo = std::size_t{64} << 10;
   static constexpr std::size_t kGrande = std::size_t{8} << 20;
@@ -169,7 +211,14 @@ struct DocumentState {
   std::unordered_map<Elemento*, std::vector<Elemento*>> items;
   // Where a Windows-1252 text is turned into the UTF-8 the tree holds.
   std::string appoggio;
+  // The list whose items are written as they come, if any.
+  std::unique_ptr<Flusso> flusso;
+  AreaVoce areaVoce;
 };
+
+inline void* DocumentState::AllocaPer(const Elemento* e, std::size_t n) {
+  return e->inFlusso ? areaVoce.Alloca(n) : Alloca(n);
+}
 
 }  // namespace xmlbinding_detail
 
@@ -338,8 +387,10 @@ void Stacca(Elemento* e, Testa* c) {
 
 // Millions of leaves are made for a large list: made in place, and the
 // short texts most of them hold copied without a call.
-[[gnu::always_inline]] inline Foglia* NuovaFoglia(DocumentState& d, int decl, std::string_view testo) {
-  auto* f = new (d.Alloca(sizeof(Foglia) + testo.size())) Foglia;
+// e: the element that takes the text.
+[[gnu::always_inline]] inline Foglia* NuovaFoglia(DocumentState& d, const Elemento* e, int decl,
+                                                  std::string_view testo) {
+  auto* f = new (d.AllocaPer(e, sizeof(Foglia) + testo.size())) Foglia;
   f->next = nullptr;
   f->tipo = TipoNodo::Foglia;
   f->decl = static_cast<std::int16_t>(decl);
@@ -361,17 +412,22 @@ void Stacca(Elemento* e, Testa* c) {
   return f;
 }
 
-Elemento* NuovoElemento(DocumentState& d, const SchemaClass* cls, int decl) {
-  auto* e = new (d.Alloca(sizeof(Elemento))) Elemento();
+// A new element for the parent `genitore` (nullptr for the root); inFlusso:
+// it is an item written as it comes.
+Elemento* NuovoElemento(DocumentState& d, const Elemento* genitore, const SchemaClass* cls, int decl,
+                        bool inFlusso = false) {
+  inFlusso = inFlusso || (genitore && genitore->inFlusso);
+  auto* e = new (inFlusso ? d.areaVoce.Alloca(sizeof(Elemento)) : d.Alloca(sizeof(Elemento))) Elemento();
   e->tipo = TipoNodo::Elemento;
   e->decl = static_cast<std::int16_t>(decl);
+  e->inFlusso = inFlusso;
   e->cls = cls;
   return e;
 }
 
 Foglia* TrovaOCreaFoglia(DocumentState& d, Elemento* e, int i) {
   if (Testa* c = TrovaDichiarato(e, i)) return static_cast<Foglia*>(c);
-  Foglia* f = NuovaFoglia(d, i, {});
+  Foglia* f = NuovaFoglia(d, e, i, {});
   Appendi(e, f);
   Segna(e, i);
   return f;
@@ -380,7 +436,7 @@ Foglia* TrovaOCreaFoglia(DocumentState& d, Elemento* e, int i) {
 void ImpostaID(DocumentState& d, Elemento* e, std::string_view utf8) {
   if (!e->id || e->idCap < utf8.size()) {
     // Even an empty ID needs a place: a null pointer means "no attribute".
-    e->id = static_cast<char*>(d.Alloca(std::max<std::size_t>(utf8.size(), 1)));
+    e->id = static_cast<char*>(d.AllocaPer(e, std::max<std::size_t>(utf8.size(), 1)));
     e->idCap = static_cast<std::uint32_t>(utf8.size());
   }
   if (!utf8.empty()) std::memcpy(e->id, utf8.data(), utf8.size());
@@ -489,6 +545,192 @@ class UscitaTesto : public Uscita {
 
  private:
   void Scarica(std::string_view byte) override { testo.append(byte); }
+};
+
+// The items of a list written as they come, kept in a compact form until
+// the document is written: the markup, about three times larger, is made
+// only then, straight into the writing buffer. Each item stands whole in one
+// block, as its nodes one after another, each behind a mark of one byte:
+// - an element: kInizio, its class, its ID (length + 1, 0 when it has none,
+//   then the bytes), its children, kFine;
+// - a text: its declared place as the mark (kPosto and two bytes for a place
+//   from kUguale on), its length, its bytes;
+// - a text of 16 bytes or more that an earlier text of the same element
+//   already holds (the short description is most often the long one):
+//   kUguale, its place, how far back that text's bytes begin, its length.
+// Lengths and distances take one byte a 7 bits.
+class ImmaginiVoci {
+ public:
+  ImmaginiVoci() = default;
+  ImmaginiVoci(const ImmaginiVoci&) = delete;
+  ImmaginiVoci& operator=(const ImmaginiVoci&) = delete;
+  ~ImmaginiVoci() {
+    for (const auto& b : blocchi_) RestituisciBlocco(b.first, b.second);
+  }
+
+  void Aggiungi(const Elemento* voce) {
+    // Room for the item written without a text in common: at least what it takes.
+    const std::size_t massimo = Massimo(voce);
+    if (static_cast<std::size_t>(fine_ - cur_) < massimo) NuovoBlocco(massimo);
+    char* inizio = cur_;
+    cur_ = Codifica(cur_, voce);
+    const auto n = static_cast<std::size_t>(cur_ - inizio);
+    if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == inizio)
+      pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + n);
+    else
+      pezzi_.emplace_back(inizio, n);
+  }
+
+  // The items kept so far, in order, in pieces that each hold whole items.
+  const std::vector<std::string_view>& Pezzi() const { return pezzi_; }
+
+  // One node read back.
+  struct Nodo {
+    enum { Inizio, Fine, Testo } tipo;
+    const SchemaClass* cls;  // Inizio
+    const char* byte;        // Inizio: the ID, or nullptr; Testo: the text
+    std::size_t len;
+    std::size_t decl;  // Testo
+  };
+  // Reads the node at r into n; gives where the next one begins.
+  static const char* Leggi(const char* r, Nodo& n) {
+    const auto segno = static_cast<unsigned char>(*r);
+    const char* const qui = r++;
+    switch (segno) {
+      case kInizio: {
+        n.tipo = Nodo::Inizio;
+        std::memcpy(&n.cls, r, sizeof n.cls);
+        r = Lunghezza(r + sizeof n.cls, n.len);
+        n.byte = n.len ? r : nullptr;
+        if (n.len) --n.len;
+        return r + n.len;
+      }
+      case kFine: n.tipo = Nodo::Fine; return r;
+      case kUguale: {
+        n.tipo = Nodo::Testo;
+        n.decl = static_cast<unsigned char>(*r++);
+        std::size_t indietro;
+        r = Lunghezza(r, indietro);
+        r = Lunghezza(r, n.len);
+        n.byte = qui - indietro;
+        return r;
+      }
+      case kPosto: {
+        std::uint16_t d;
+        std::memcpy(&d, r, 2);
+        n.decl = d;
+        r += 2;
+        break;
+      }
+      default: n.decl = segno;
+    }
+    n.tipo = Nodo::Testo;
+    r = Lunghezza(r, n.len);
+    n.byte = r;
+    return r + n.len;
+  }
+
+ private:
+  static constexpr unsigned char kInizio = 0xFF;
+  static constexpr unsigned char kFine = 0xFE;
+  static constexpr unsigned char kPosto = 0xFD;
+  static constexpr unsigned char kUguale = 0xFC;
+  static constexpr std::size_t kMinimoUguale = 16;
+  static constexpr std::size_t kTestiConfrontati = 32;
+
+  static const char* Lunghezza(const char* r, std::size_t& n) {
+    n = 0;
+    for (int s = 0;; s += 7) {
+      const auto b = static_cast<unsigned char>(*r++);
+      n |= std::size_t{b & 0x7Fu} << s;
+      if (!(b & 0x80)) return r;
+    }
+  }
+  static std::size_t MisuraLunghezza(std::size_t n) {
+    std::size_t k = 1;
+    for (; n >= 0x80; n >>= 7) ++k;
+    return k;
+  }
+  static char* ScriviLunghezza(char* w, std::size_t n) {
+    for (; n >= 0x80; n >>= 7) *w++ = static_cast<char>((n & 0x7F) | 0x80);
+    *w++ = static_cast<char>(n);
+    return w;
+  }
+
+  // What the element takes at most (no text in common).
+  static std::size_t Massimo(const Elemento* e) {
+    const std::size_t id = e->id ? e->idLen + 1 : 0;
+    std::size_t n = 1 + sizeof(e->cls) + MisuraLunghezza(id) + (id ? id - 1 : 0) + 1;
+    for (const Testa* c = e->first; c; c = c->next)
+      n += c->tipo == TipoNodo::Elemento ? Massimo(static_cast<const Elemento*>(c)) : 3 + MisuraLunghezza(c->len) + c->len;
+    return n;
+  }
+
+  static char* Codifica(char* w, const Elemento* e) {
+    *w++ = static_cast<char>(kInizio);
+    std::memcpy(w, &e->cls, sizeof(e->cls));
+    w += sizeof(e->cls);
+    w = ScriviLunghezza(w, e->id ? e->idLen + 1 : 0);
+    if (e->id && e->idLen) {
+      std::memcpy(w, e->id, e->idLen);
+      w += e->idLen;
+    }
+    // The longer texts written so far for this element.
+    const char* testi[kTestiConfrontati];
+    std::size_t quanti = 0;
+    for (const Testa* c = e->first; c; c = c->next) {
+      if (c->tipo == TipoNodo::Elemento) {
+        w = Codifica(w, static_cast<const Elemento*>(c));
+        continue;
+      }
+      const auto* f = static_cast<const Foglia*>(c);
+      const auto decl = static_cast<std::size_t>(f->decl);
+      if (f->len >= kMinimoUguale && decl < kUguale) {
+        const char* uguale = nullptr;
+        for (std::size_t i = 0; i < quanti && !uguale; ++i) {
+          std::size_t len;
+          const char* t = Lunghezza(testi[i], len);
+          if (len == f->len && std::memcmp(t, f->Testo(), len) == 0) uguale = t;
+        }
+        if (uguale) {
+          char* qui = w;
+          *w++ = static_cast<char>(kUguale);
+          *w++ = static_cast<char>(decl);
+          w = ScriviLunghezza(w, static_cast<std::size_t>(qui - uguale));
+          w = ScriviLunghezza(w, f->len);
+          continue;
+        }
+      }
+      if (decl < kUguale) {
+        *w++ = static_cast<char>(decl);
+      } else {
+        *w++ = static_cast<char>(kPosto);
+        const auto d = static_cast<std::uint16_t>(decl);
+        std::memcpy(w, &d, 2);
+        w += 2;
+      }
+      if (f->len >= kMinimoUguale && quanti < kTestiConfrontati) testi[quanti++] = w;
+      w = ScriviLunghezza(w, f->len);
+      if (f->len) std::memcpy(w, f->Testo(), f->len);
+      w += f->len;
+    }
+    *w++ = static_cast<char>(kFine);
+    return w;
+  }
+
+  void NuovoBlocco(std::size_t n) {
+    // The first block is small, for a short list; the next ones large.
+    const std::size_t size = ArrotondaPaginaGrande(std::max(n, blocchi_.empty() ? kPaginaGrande : 4 * kPaginaGrande));
+    blocchi_.reserve(blocchi_.size() + 1);
+    cur_ = static_cast<char*>(MappaBlocco(size));
+    fine_ = cur_ + size;
+    blocchi_.emplace_back(cur_, size);
+  }
+
+  std::vector<std::pair<char*, std::size_t>> blocchi_;
+  std::vector<std::string_view> pezzi_;
+  char* cur_ = nullptr;
+  char* fine_ = nullptr;
 };
 
 // Into a text that changes from one piece of markup to the next.
@@ -637,6 +879,13 @@ class Serializzatore {
   // out in their order.
   explicit Serializzatore(Uscita& o, bool parallelo = false) : o_(o), parallelo_(parallelo) {}
 
+  // The list whose items written so far are `pezzi` (ImmaginiVoci), ahead
+  // of the item it holds (see ScriviVociSubito).
+  void ConFlusso(const Elemento* lista, const std::vector<std::string_view>* pezzi) {
+    listaFlusso_ = lista;
+    pezziFlusso_ = pezzi;
+  }
+
   void Scrivi(const Elemento* e) {
     const Marcature& m = Di(e->cls);
     o_.Put(m.apri);
@@ -645,11 +894,15 @@ class Serializzatore {
       ScriviEscape(o_, e->id, e->idLen, kSpeciali.attributo, false);
       o_.Put('"');
     }
-    if (!e->first) {
+    const bool scritte = e == listaFlusso_ && !pezziFlusso_->empty();
+    if (!e->first && !scritte) {
       o_.Put("/>");
       return;
     }
     o_.Put('>');
+    if (scritte)
+      for (std::string_view p : *pezziFlusso_)
+        for (const char* r = p.data(); r != p.data() + p.size();) r = ScriviImmagine(r);
     if (parallelo_ && Lungo(e))
       ScriviInParallelo(e);
     else
@@ -674,24 +927,60 @@ class Serializzatore {
         continue;
       }
       const auto* f = static_cast<const Foglia*>(c);
-      const Marcature::Figlio& t = m.figli[static_cast<std::size_t>(f->decl)];
-      // The whole text child at once, straight into the buffer, when it fits.
-      const std::size_t massimo = t.apri.n + t.chiudi.n + kPezzo + kMassimoPerByte * f->len;
-      if (char* w = o_.Riserva(massimo)) {
-        if (f->len == 0) {
-          w = t.vuoto.Copia(w);
-        } else {
-          w = t.apri.Copia(w);
-          w = EscapeIn(w, f->Testo(), f->len, kSpeciali.testo, true);
-          w = t.chiudi.Copia(w);
-        }
-        o_.Fatto(w);
-      } else {
-        ScriviPezzo(t.apri);
-        ScriviEscape(o_, f->Testo(), f->len, kSpeciali.testo, true);
-        ScriviPezzo(t.chiudi);
-      }
+      ScriviTesto(m.figli[static_cast<std::size_t>(f->decl)], f->Testo(), f->len);
     }
+  }
+
+  // A text child.
+  [[gnu::always_inline]] void ScriviTesto(const Marcature::Figlio& t, const char* testo, std::size_t len) {
+    // The whole text child at once, straight into the buffer, when it fits.
+    const std::size_t massimo = t.apri.n + t.chiudi.n + kPezzo + kMassimoPerByte * len;
+    if (char* w = o_.Riserva(massimo)) {
+      if (len == 0) {
+        w = t.vuoto.Copia(w);
+      } else {
+        w = t.apri.Copia(w);
+        w = EscapeIn(w, testo, len, kSpeciali.testo, true);
+        w = t.chiudi.Copia(w);
+      }
+      o_.Fatto(w);
+    } else {
+      ScriviPezzo(t.apri);
+      ScriviEscape(o_, testo, len, kSpeciali.testo, true);
+      ScriviPezzo(t.chiudi);
+    }
+  }
+
+  // An element kept by ImmaginiVoci, from its start; gives where it ends.
+  // The markup is what Scrivi gives for the element it was made from.
+  const char* ScriviImmagine(const char* r) {
+    ImmaginiVoci::Nodo n;
+    r = ImmaginiVoci::Leggi(r, n);
+    const Marcature& m = Di(n.cls);
+    o_.Put(m.apri);
+    if (n.byte) {
+      o_.Put(" ID=\"");
+      ScriviEscape(o_, n.byte, n.len, kSpeciali.attributo, false);
+      o_.Put('"');
+    }
+    const char* dopo = ImmaginiVoci::Leggi(r, n);
+    if (n.tipo == ImmaginiVoci::Nodo::Fine) {
+      o_.Put("/>");
+      return dopo;
+    }
+    o_.Put('>');
+    for (;;) {
+      if (n.tipo == ImmaginiVoci::Nodo::Fine) break;
+      if (n.tipo == ImmaginiVoci::Nodo::Inizio)
+        r = ScriviImmagine(r);
+      else {
+        ScriviTesto(m.figli[n.decl], n.byte, n.len);
+        r = dopo;
+      }
+      dopo = ImmaginiVoci::Leggi(r, n);
+    }
+    o_.Put(m.chiudi);
+    return dopo;
   }
 
   // Items in a stretch handed to another thread, and how many an element
@@ -738,6 +1027,7 @@ class Serializzatore {
     auto lavora = [&] {
       UscitaPezzo uscita;
       Serializzatore s(uscita);
+      s.ConFlusso(listaFlusso_, pezziFlusso_);
       const Marcature& m = s.Di(cls);
       for (;;) {
         std::size_t j;
@@ -843,6 +1133,8 @@ class Serializzatore {
 
   Uscita& o_;
   const bool parallelo_;
+  const Elemento* listaFlusso_ = nullptr;
+  const std::vector<std::string_view>* pezziFlusso_ = nullptr;
   std::unordered_map<const SchemaClass*, Marcature> cache_;
   const SchemaClass* ultimaClasse_ = nullptr;
   const Marcature* ultime_ = nullptr;
@@ -851,6 +1143,48 @@ class Serializzatore {
 std::string Indice(int i) { return std::to_string(i); }
 
 }  // namespace
+
+namespace xmlbinding_detail {
+
+// A list whose items are written as they come: the one item being filled
+// stays in the tree, as the list's only child, in the room of areaVoce;
+// those before it are kept in compact form.
+struct Flusso {
+  explicit Flusso(Elemento* l) : lista(l) {}
+  Elemento* const lista;
+  ImmaginiVoci voci;
+
+  // The item being filled is kept in compact form, and its room is free for
+  // the next.
+  void Chiudi(DocumentState& d) {
+    if (!lista->first) return;
+    voci.Aggiungi(static_cast<const Elemento*>(lista->first));
+    lista->first = lista->last = nullptr;
+    d.areaVoce.Azzera();
+    // Lists kept for Count and Items may be lists of that item.
+    d.items.clear();
+  }
+
+  // A serializer of the document writes the items before as markup.
+  void Prepara(Serializzatore& s) { s.ConFlusso(lista, &voci.Pezzi()); }
+};
+
+DocumentState::~DocumentState() {
+  if (prossimo.base) {
+    preparazione.wait();
+    RestituisciBlocco(prossimo.base, prossimo.size);
+  }
+  for (const Blocco& b : blocchi) {
+    if (b.mappato)
+      RestituisciBlocco(b.base, b.size);
+    else
+      std::free(b.base);
+  }
+}
+
+}  // namespace xmlbinding_detail
+
+using xmlbinding_detail::Flusso;
 
 int SchemaClass::ChildIndex(std::string_view t) const {
   for (std::size_t i = 0; i < children.size(); ++i)
@@ -922,11 +1256,11 @@ void Memorizza(DocumentState& d, Elemento* e, const SchemaClass& cls, const Sche
       if (!utf8.empty()) std::memmove(f->Testo(), utf8.data(), utf8.size());
       f->len = static_cast<std::uint32_t>(utf8.size());
     } else {
-      Collega(e, f, NuovaFoglia(d, index, utf8), true);
+      Collega(e, f, NuovaFoglia(d, e, index, utf8), true);
     }
     return;
   }
-  Appendi(e, NuovaFoglia(d, index, utf8));
+  Appendi(e, NuovaFoglia(d, e, index, utf8));
   Segna(e, index);
 }
 
@@ -940,7 +1274,7 @@ void TXMLNode::SetTextAt(int index, std::string_view cp1252) const {
     // A text child not there yet, the common case of an element being
     // filled: the new child goes at the end.
     if (c.kind == ChildKind::Text && index < kBitPresenti && !((node_->presenti >> index) & 1)) {
-      Appendi(node_, NuovaFoglia(*doc_, index, cp1252));
+      Appendi(node_, NuovaFoglia(*doc_, node_, index, cp1252));
       Segna(node_, index);
       return;
     }
@@ -973,7 +1307,7 @@ TXMLNode TXMLNode::ElementAt(int index) const {
     case ChildKind::Element: {
       auto* e = static_cast<Elemento*>(TrovaDichiarato(node_, index));
       if (!e) {
-        e = NuovoElemento(*doc_, c.cls, index);
+        e = NuovoElemento(*doc_, node_, c.cls, index);
         Appendi(node_, e);
         Segna(node_, index);
       }
@@ -998,7 +1332,9 @@ TXMLNode TXMLNode::Child(std::string_view tag) const { return ElementAt(IndiceDi
 std::string TXMLNode::Xml() const {
   if (!node_) ErroreInterno("Elemento del documento non valido");
   UscitaTesto o;
-  Serializzatore(o).Scrivi(node_);
+  Serializzatore s(o);
+  if (doc_->flusso) doc_->flusso->Prepara(s);
+  s.Scrivi(node_);
   o.Svuota();
   return std::move(o.testo);
 }
@@ -1011,7 +1347,9 @@ void TXMLNode::SaveToFile(const std::string& path) const {
   // of the whole markup is ever held in memory. A failed write throws at
   // once, and the temporary goes with f.
   UscitaFile o(f);
-  Serializzatore(o, true).Scrivi(node_);
+  Serializzatore s(o, true);
+  if (doc_->flusso) doc_->flusso->Prepara(s);
+  s.Scrivi(node_);
   o.Svuota();
   f.Commit();
 }
@@ -1019,7 +1357,7 @@ void TXMLNode::SaveToFile(const std::string& path) const {
 TXMLNode NewBoundDocument(const SchemaClass& root) {
   if (root.kind != ClassKind::Node) ErroreInterno(std::string(root.name) + " non puo' essere la radice di un documento");
   auto doc = std::make_shared<DocumentState>();
-  doc->radice = NuovoElemento(*doc, &root, kVoce);
+  doc->radice = NuovoElemento(*doc, nullptr, &root, kVoce);
   return TXMLNode(doc, doc->radice, &root);
 }
 
@@ -1042,6 +1380,13 @@ bool EVoce(const Testa* n, const SchemaClass& lista) {
   return n->tipo == TipoNodo::Elemento && n->decl == kVoce && static_cast<const Elemento*>(n)->cls == lista.itemClass;
 }
 
+// The items of a list written as they come are kept compact: none can be
+// reached.
+void RichiediVoci(const DocumentState& d, const Elemento* el) {
+  if (d.flusso && d.flusso->lista == el)
+    ErroreInterno(std::string("Le voci dell'elenco ") + el->cls->name + " sono gia' scritte");
+}
+
 // Items of an ordinary collection, built once and kept up to date by Add and
 // Insert; any removal drops every kept list.
 std::vector<Elemento*>& Voci(DocumentState& d, Elemento* el, const SchemaClass& lista) {
@@ -1056,6 +1401,7 @@ std::vector<Elemento*>& Voci(DocumentState& d, Elemento* el, const SchemaClass& 
 
 int TXMLNodeCollection::Count() const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (cls.kind == ClassKind::HostedList) {
     int n = 0;
     for (const Testa* c = node_->first; c; c = c->next)
@@ -1067,6 +1413,7 @@ int TXMLNodeCollection::Count() const {
 
 TXMLNode TXMLNodeCollection::ItemNode(int index) const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (cls.kind == ClassKind::HostedList) {
     int n = 0;
     if (index >= 0)
@@ -1082,7 +1429,13 @@ TXMLNode TXMLNodeCollection::ItemNode(int index) const {
 
 TXMLNode TXMLNodeCollection::AddNode() const {
   const SchemaClass& cls = Class();
-  Elemento* n = NuovoElemento(*doc_, cls.itemClass, kVoce);
+  if (doc_->flusso && doc_->flusso->lista == node_) {
+    doc_->flusso->Chiudi(*doc_);
+    Elemento* n = NuovoElemento(*doc_, node_, cls.itemClass, kVoce, true);
+    Appendi(node_, n);
+    return TXMLNode(doc_, n, cls.itemClass);
+  }
+  Elemento* n = NuovoElemento(*doc_, node_, cls.itemClass, kVoce);
   Appendi(node_, n);
   if (cls.kind == ClassKind::Collection) {
     auto it = doc_->items.find(node_);
@@ -1093,6 +1446,7 @@ TXMLNode TXMLNodeCollection::AddNode() const {
 
 TXMLNode TXMLNodeCollection::InsertNode(int index) const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (cls.kind == ClassKind::HostedList) {
     // The index counts every child element of the host, as the host's own
     // child list does.
@@ -1106,7 +1460,7 @@ TXMLNode TXMLNodeCollection::InsertNode(int index) const {
     }
     if (index < 0 || (!prima && index != n)) ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
     if (!prima) return AddNode();
-    Elemento* nuovo = NuovoElemento(*doc_, cls.itemClass, kVoce);
+    Elemento* nuovo = NuovoElemento(*doc_, node_, cls.itemClass, kVoce);
     Collega(node_, prima, nuovo, false);
     return TXMLNode(doc_, nuovo, cls.itemClass);
   }
@@ -1114,7 +1468,7 @@ TXMLNode TXMLNodeCollection::InsertNode(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) > v.size())
     ErroreInterno("Indice di elenco fuori dai limiti (" + Indice(index) + ")");
   if (static_cast<std::size_t>(index) == v.size()) return AddNode();
-  Elemento* nuovo = NuovoElemento(*doc_, cls.itemClass, kVoce);
+  Elemento* nuovo = NuovoElemento(*doc_, node_, cls.itemClass, kVoce);
   Collega(node_, v[static_cast<std::size_t>(index)], nuovo, false);
   v.insert(v.begin() + index, nuovo);
   return TXMLNode(doc_, nuovo, cls.itemClass);
@@ -1128,6 +1482,7 @@ void TXMLNodeCollection::Delete(int index) const {
 
 void TXMLNodeCollection::Remove(const TXMLNode& item) const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   if (!item.node_ || item.doc_ != doc_ || !EVoce(item.node_, cls)) return;
   for (Testa* c = node_->first; c; c = c->next) {
     if (c != item.node_) continue;
@@ -1139,6 +1494,7 @@ void TXMLNodeCollection::Remove(const TXMLNode& item) const {
 
 void TXMLNodeCollection::Clear() const {
   const SchemaClass& cls = Class();
+  RichiediVoci(*doc_, node_);
   Testa* ultimo = nullptr;
   for (Testa* c = node_->first; c;) {
     Testa* dopo = c->next;
@@ -1152,6 +1508,16 @@ void TXMLNodeCollection::Clear() const {
   }
   node_->last = ultimo;
   doc_->items.clear();
+}
+
+void TXMLNodeCollection::ScriviVociSubito() const {
+  const SchemaClass& cls = Class();
+  if (doc_->flusso && doc_->flusso->lista == node_) return;
+  if (cls.kind != ClassKind::Collection || node_->inFlusso)
+    ErroreInterno(std::string("Le voci di ") + cls.name + " non possono essere scritte man mano");
+  if (doc_->flusso) ErroreInterno("Un solo elenco del documento puo' essere scritto man mano");
+  if (node_->first) ErroreInterno(std::string("L'elenco ") + cls.name + " ha gia' delle voci");
+  doc_->flusso = std::make_unique<Flusso>(node_);
 }
 
 }  // namespace tarivox

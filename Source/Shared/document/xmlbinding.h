@@ -157,6 +157,16 @@ class TXMLNodeCollection : public TXMLNode {
   // list the index counts every child element of the host, of whatever tag.
   TXMLNode InsertNode(int index) const;
 
+  // From now on each item is final once the next one is added: it is then
+  // kept in a compact form and its room is used again for the next, so a
+  // long flat list never stands whole in the tree. Xml() and SaveToFile
+  // write it byte for byte as the kept item would have been written. For a list whose items nobody changes, reorders or
+  // moves once the next one is begun: the handles of an item and of anything
+  // under it are valid only until the next AddNode, and Count, ItemNode,
+  // InsertNode, Delete, Remove and Clear throw. Only an empty collection
+  // (not a hosted list) can be so, and one per document.
+  void ScriviVociSubito() const;
+
  protected:
   TXMLNodeCollection(const TXMLNode& n, const SchemaClass& expected);
 };

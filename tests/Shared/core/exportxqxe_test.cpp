@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/contestoconversione.h"
+#include "Shared/core/conversione.h"
 #include "export_golden_fixture.h"
 #include "export_test_support.h"
 
@@ -239,6 +243,142 @@ TEST(ExportXQXE, GoldenListino) {
   test::ConfrontaGolden("listino.XQXE", LeggiFile(dir.Path() + "Listino.XQXE"));
 }
 
+// A flat list shaped like a chamber's price list: a super-chapter every 400
+// lines, a chapter and a sub-chapter every 40, items with long texts (an
+// ellipsis, a "&", accented units), sub-items, percentages and plain prices.
+void RiempiListaPiatta(TExportFormatoXQXE& e, int righe) {
+  TRecEP& r = e.RecEP;
+  for (int i = 0; i < righe; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 400 == 0) r.IDSpCap = e.AggiungiSuperCapitolo("", "OPERE " + n + " ", "OPERE " + n + " ");
+    if (i % 40 == 0) {
+      r.IDCap = e.AggiungiCapitolo("", "Capitolo " + n, "Capitolo " + n);
+      r.IDSbCap = e.AggiungiSubCapitolo("", "Sottocapitolo " + n, "Sottocapitolo " + n);
+      continue;
+    }
+    r.Tariffa = "01.G" + std::to_string(i / 400) + "." + std::to_string(i / 40 % 100) + "." + n;
+    switch (i % 4) {
+      case 0:
+        r.DesEstesa = "Lavorazione di prova numero " + n + " segue\x85 continuazione del testo & altro";
+        r.UnMisura = "m\xB2";
+        break;
+      case 1:
+        r.DesEstesa = "Voce di elenco prezzi numero " + n + " con descrizione estesa    del lavoro";
+        r.UnMisura = "m\xB3";
+        break;
+      case 2:
+        r.DesEstesa = "Maggiorazione (in percentuale " + std::to_string(i % 30) + "%)";
+        r.UnMisura.clear();
+        break;
+      default:
+        r.DesEstesa = "misura <" + n + ">\r\nsu due righe";
+        r.UnMisura = "cad";
+    }
+    r.Prezzo1 = i % 4 == 2 ? 0 : (i % 1000) + (i % 100) / 100.0;
+    e.ScriviVoceEP(r);
+  }
+  e.RecDG.DesTarif = "Prezzario  C.C.I.A.A. Cuneo";
+  e.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
+}
+
+// The saved bytes of a document filled by `riempi`, with the items written
+// as they come or kept in the tree to the end.
+std::string DocumentoConVoci(bool definitive, const std::function<void(TExportFormatoXQXE&)>& riempi) {
+  return Documento([&](TExportFormatoXQXE& e) {
+    if (definitive) e.VociDefinitive();
+    riempi(e);
+  });
+}
+
+TEST(ExportXQXE, ItemsWrittenAsTheyComeGiveTheSameBytes) {
+  auto listino = [](TExportFormatoXQXE& e) {
+    test::LivelliFixture liv{
+        [&](const std::string& c, const std::string& b, const std::string& l) {
+          return e.AggiungiSuperCapitolo(c, b, l);
+        },
+        [&](const std::string& c, const std::string& b, const std::string& l) { return e.AggiungiCapitolo(c, b, l); }};
+    test::RiempiListinoFixture(e, liv, true);
+    e.ImpostaValoreDG(ElementoDG::DGAnalisi, "SpeseUtili", "-1");
+  };
+  // The golden list holds an analysis, blank descriptions, a short text cut
+  // and bytes to clean and to escape.
+  const std::string golden = LeggiFile(std::string(TARIVOX_TEST_DATA) + "/golden/listino.XQXE");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(DocumentoConVoci(true, listino), golden);
+  EXPECT_EQ(DocumentoConVoci(false, listino), golden);
+
+  // A long flat list: its markup outgrows the first blocks that hold it.
+  const int righe = 22000;
+  auto piatta = [&](TExportFormatoXQXE& e) { RiempiListaPiatta(e, righe); };
+  const std::string albero = DocumentoConVoci(false, piatta);
+  const std::string flusso = DocumentoConVoci(true, piatta);
+  EXPECT_GT(flusso.size(), std::size_t{8} << 20);
+  EXPECT_TRUE(albero == flusso) << "sizes " << albero.size() << " and " << flusso.size() << ", first difference at "
+                                << std::distance(albero.begin(),
+                                                 std::mismatch(albero.begin(), albero.end(), flusso.begin(),
+                                                               flusso.end())
+                                                     .first);
+  size_t voci = 0;
+  for (size_t i = flusso.find("<EPItem "); i != std::string::npos; i = flusso.find("<EPItem ", i + 1)) ++voci;
+  EXPECT_EQ(voci, size_t(righe - righe / 40));
+  EXPECT_NE(flusso.find("<EPItem ID=\"2\"><Tariffa>01.G0.0.1</Tariffa>"), std::string::npos);
+  EXPECT_NE(flusso.find("</EPItem></QxeElencoPrezzi><QxeVociComputo><VCItem/></QxeVociComputo>"), std::string::npos);
+}
+
+// A reader that goes back to an item it has handed over: without its word
+// the items stay in the tree and the change is in the document; with it the
+// change is refused and the run writes nothing; a word given after the first
+// item changes nothing.
+TEST(ExportXQXE, ReaderThatChangesAnItemItHandedOver) {
+  enum class Parola { Nessuna, Prima, DopoLaPrimaVoce };
+  const struct {
+    Parola parola;
+    EsitoConversione esito;
+  } casi[] = {
+      {Parola::Nessuna, EsitoConversione::Riuscita},
+      {Parola::Prima, EsitoConversione::Errore},
+      {Parola::DopoLaPrimaVoce, EsitoConversione::Riuscita},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(static_cast<int>(c.parola));
+    CartellaTemporanea dir;
+    SinkScriptato sink;
+    Xqxe x(dir.Path());
+    TExportFormatoXQXE& e = *x.e;
+    ContestoConversione ctx;
+    const EsitoConversione esito = EseguiConversioneExport(
+        e, 0, 0,
+        [&] {
+          if (c.parola == Parola::Prima) e.VociDefinitive();
+          for (int i = 1; i <= 3; ++i) {
+            e.RecEP.Tariffa = "V" + std::to_string(i);
+            e.RecEP.DesEstesa = "Voce " + std::to_string(i);
+            e.RecEP.Prezzo1 = i;
+            ScriviVoce(e, ctx);
+            if (i == 1 && c.parola == Parola::DopoLaPrimaVoce) e.VociDefinitive();
+          }
+          // The first item's price, found in the list, made right at the end.
+          TXMLEPItemType prima = e.ExportXQXE->ElencoPrezzi.Items(0);
+          EXPECT_EQ(prima.Tariffa(), "V1");
+          prima.SetPrezzo1("10.5");
+          e.ScriviDatiGenerali();
+        },
+        ctx);
+    EXPECT_EQ(esito, c.esito);
+    if (c.esito != EsitoConversione::Riuscita) {
+      EXPECT_TRUE(ElencoCartella(dir.Path()).empty());
+      ASSERT_EQ(sink.messaggi.size(), 1u);
+      EXPECT_EQ(sink.messaggi[0].titolo, "ERRORE");
+      continue;
+    }
+    const std::string s = LeggiFile(dir.Path() + "Prova.XQXE");
+    EXPECT_EQ(Tra(s, "<Tariffa>V1</Tariffa>", "</EPItem>").find("<Prezzo1>10.5</Prezzo1>") != std::string::npos, true)
+        << s;
+    EXPECT_NE(Tra(s, "<Tariffa>V2</Tariffa>", "</EPItem>").find("<Prezzo1>2</Prezzo1>"), std::string::npos);
+    EXPECT_NE(s.find("<Tariffa>V3</Tariffa>"), std::string::npos);
+  }
+}
+
 TEST(ExportXQXE, OutputChecks) {
   CartellaTemporanea dir;
   SinkScriptato sink;
@@ -330,44 +470,51 @@ TEST(ExportXQXE, CancelAndUnrelatedFilesAreLeftAlone) {
   EXPECT_EQ(ElencoCartella(dir.Path()), (std::vector<std::string>{"Prova.XQXE", "Prova.qxe"}));
 }
 
-// Every write of the save made to fail in turn: the message says that
-// saving failed, the earlier file keeps its bytes and no temporary is left.
+// Every write of the save made to fail in turn, with the items kept in the
+// tree or written as they came: the message says that saving failed, the
+// earlier file keeps its bytes and no temporary is left.
 TEST(ExportXQXE, FailedWriteAtEveryPoint) {
-  CartellaTemporanea dir;
-  SinkScriptato sink;
-  test::ScriviFile(dir.Path() + "Listino.XQXE", "vecchio");
-  bool salvato = false;
-  long n = 1;
-  for (; !salvato && n < 10000; ++n) {
-    sink.messaggi.clear();
-    sink.risposte = {id::OK};  // the overwrite question
-    Xqxe x(dir.Path(), "Listino");
-    ASSERT_TRUE(x.e->ApriDocumento(0, 0));
-    TExportFormatoXQXE& e = *x.e;
-    test::LivelliFixture liv{
-        [&](const std::string& c, const std::string& b, const std::string& l) {
-          return e.AggiungiSuperCapitolo(c, b, l);
-        },
-        [&](const std::string& c, const std::string& b, const std::string& l) { return e.AggiungiCapitolo(c, b, l); }};
-    test::RiempiListinoFixture(e, liv, true);
-    e.ScriviDatiGenerali();
-    {
-      test::GuastoScrittura guasto(n);
-      salvato = e.SalvaDocumento();
+  for (const bool definitive : {false, true}) {
+    SCOPED_TRACE(definitive ? "items written as they came" : "items in the tree");
+    CartellaTemporanea dir;
+    SinkScriptato sink;
+    test::ScriviFile(dir.Path() + "Listino.XQXE", "vecchio");
+    bool salvato = false;
+    long n = 1;
+    for (; !salvato && n < 10000; ++n) {
+      sink.messaggi.clear();
+      sink.risposte = {id::OK};  // the overwrite question
+      Xqxe x(dir.Path(), "Listino");
+      ASSERT_TRUE(x.e->ApriDocumento(0, 0));
+      TExportFormatoXQXE& e = *x.e;
+      if (definitive) e.VociDefinitive();
+      test::LivelliFixture liv{
+          [&](const std::string& c, const std::string& b, const std::string& l) {
+            return e.AggiungiSuperCapitolo(c, b, l);
+          },
+          [&](const std::string& c, const std::string& b, const std::string& l) {
+            return e.AggiungiCapitolo(c, b, l);
+          }};
+      test::RiempiListinoFixture(e, liv, true);
+      e.ScriviDatiGenerali();
+      {
+        test::GuastoScrittura guasto(n);
+        salvato = e.SalvaDocumento();
+      }
+      e.ChiudiDocumento();
+      if (salvato) break;
+      ASSERT_EQ(sink.messaggi.size(), 2u) << "write " << n;
+      EXPECT_EQ(sink.messaggi[1].titolo, "ERRORE");
+      EXPECT_EQ(sink.messaggi[1].flags & 0xF0u, 0x10u);
+      EXPECT_EQ(sink.messaggi[1].testo.rfind("Errore durante il salvataggio del documento\r\n", 0), 0u)
+          << sink.messaggi[1].testo;
+      EXPECT_EQ(LeggiFile(dir.Path() + "Listino.XQXE"), "vecchio") << "write " << n;
+      EXPECT_EQ(ElencoCartella(dir.Path()), std::vector<std::string>{"Listino.XQXE"}) << "write " << n;
     }
-    e.ChiudiDocumento();
-    if (salvato) break;
-    ASSERT_EQ(sink.messaggi.size(), 2u) << "write " << n;
-    EXPECT_EQ(sink.messaggi[1].titolo, "ERRORE");
-    EXPECT_EQ(sink.messaggi[1].flags & 0xF0u, 0x10u);
-    EXPECT_EQ(sink.messaggi[1].testo.rfind("Errore durante il salvataggio del documento\r\n", 0), 0u)
-        << sink.messaggi[1].testo;
-    EXPECT_EQ(LeggiFile(dir.Path() + "Listino.XQXE"), "vecchio") << "write " << n;
-    EXPECT_EQ(ElencoCartella(dir.Path()), std::vector<std::string>{"Listino.XQXE"}) << "write " << n;
+    EXPECT_TRUE(salvato);
+    EXPECT_GT(n, 2) << "the save should write in more than one piece";
+    EXPECT_EQ(LeggiFile(dir.Path() + "Listino.XQXE").rfind("<QxeDocumento>", 0), 0u);
   }
-  EXPECT_TRUE(salvato);
-  EXPECT_GT(n, 2) << "the save should write in more than one piece";
-  EXPECT_EQ(LeggiFile(dir.Path() + "Listino.XQXE").rfind("<QxeDocumento>", 0), 0u);
 }
 
 TEST(ExportXQXE, FileThatCannotBeWritten) {

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "Platform/codepage.h"
@@ -402,6 +404,93 @@ TEST(BindingXQXE, EveryByteReadsBackFromTheMarkup) {
   pugi::xml_node ep = letto.child("QxeDocumento").child("QxeMisurazioni").child("QxeElencoPrezzi").child("EPItem");
   EXPECT_EQ(Utf8ToCp1252(ep.child_value("DesEstesa")), atteso);
   EXPECT_EQ(Utf8ToCp1252(ep.attribute("ID").value()), atteso);
+}
+
+// Fills a price list with items of every shape the binding can hold: IDs,
+// texts to convert, clean and escape, a text held twice by one item, a text
+// rewritten longer and shorter,
+// an empty item, nested lists read back while the item is filled, and one
+// text larger than the writing buffer. The markup of both documents is
+// compared after every item, while the last one is still being filled.
+TEST(BindingXQXE, ItemsWrittenAsTheyComeGiveTheMarkupOfTheTree) {
+  auto albero = NewQxeDocumento();
+  auto flusso = NewQxeDocumento();
+  for (auto& doc : {albero, flusso}) doc.SetTipoFormato("XMLQxe");
+  flusso.QxeMisurazioni().QxeElencoPrezzi().ScriviVociSubito();
+  std::string enorme(3 << 20, 'x');
+  for (std::size_t i = 0; i < enorme.size(); i += 1000) enorme[i] = '&';
+  const std::string lunga(900, 'l');
+  int confronti = 0;
+  for (int i = 0; i < 3000; ++i) {
+    for (auto& doc : {albero, flusso}) {
+      auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+      auto item = ep.Add();
+      if (i % 500 == 7) continue;  // an empty item
+      const std::string n = std::to_string(i);
+      item.SetTariffa("T");
+      const std::string estesa = i == 1234 ? enorme : lunga + " citt\xE0 <" + n + ">\r\n\x01 & \"fine\"";
+      item.SetDesEstesa(estesa);
+      if (i % 2) item.SetDesRidotta(estesa);  // a text the item already holds
+      item.SetDesBreve(i % 5 ? "breve e lunga " + n : estesa.substr(0, 15));
+      item.SetTariffa("01.A." + n);  // rewritten longer: a new leaf in its place
+      item.SetUnMisura("m\xB3");
+      item.SetUnMisura("m");  // shorter: in place
+      item.SetID(std::to_string(i + 2));
+      if (i % 3 == 0) {
+        auto righi = item.QxeEPAnalisi().QxeEPAR();
+        for (int r = 1; r <= 3; ++r) righi.Add().SetID(std::to_string(r));
+        EXPECT_EQ(righi.Count(), 3);
+        righi.Items(1).SetDescrizione("rigo " + n);
+        righi.Delete(0);
+        EXPECT_EQ(righi.Count(), 2);
+      }
+      item.SetPrezzo1(std::to_string(i % 97) + ".5");
+    }
+    if (i % 250 == 0 || i == 1234 || i == 2999) {
+      ASSERT_EQ(flusso.Xml(), albero.Xml()) << "after item " << i;
+      ++confronti;
+    }
+  }
+  // After the list, the rest of the document.
+  for (auto& doc : {albero, flusso}) doc.QxeMisurazioni().QxeVociComputo().Add().SetID("1");
+  const std::string atteso = albero.Xml();
+  EXPECT_GT(atteso.size(), std::size_t{6} << 20);  // beyond the first block of markup
+  EXPECT_EQ(flusso.Xml(), atteso);
+  EXPECT_EQ(confronti, 14);
+}
+
+// The items of a list written as they come are markup: whatever would reach
+// them throws, and so does asking it of a list that cannot be so.
+TEST(BindingXQXE, ListWrittenAsItComesCannotReachItsItems) {
+  auto doc = NewQxeDocumento();
+  auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+  ep.ScriviVociSubito();
+  ep.ScriviVociSubito();  // said again: nothing changes
+  auto primo = ep.Add();
+  primo.SetTariffa("A");
+  ep.Add().SetTariffa("B");
+  const std::function<void()> rifiutati[] = {
+      [&] { (void)ep.Count(); },
+      [&] { (void)ep.Items(0); },
+      [&] { (void)ep.Insert(0); },
+      [&] { ep.Delete(0); },
+      [&] { ep.Remove(primo); },
+      [&] { ep.Clear(); },
+      // a list with items already, a hosted list, a second list
+      [&] {
+        auto firme = doc.QxeDatiGenerali().QxeDGConfigurazione().QxeDGFirme();
+        firme.Add();
+        firme.ScriviVociSubito();
+      },
+      [&] { doc.QxeStampe().QxeStSommarioRegistroContabilita().ScriviVociSubito(); },
+      [&] { doc.QxeMisurazioni().QxeVociComputo().ScriviVociSubito(); },
+  };
+  for (std::size_t i = 0; i < std::size(rifiutati); ++i) EXPECT_THROW(rifiutati[i](), TarivoxError) << "case " << i;
+  EXPECT_EQ(doc.Xml(),
+            "<QxeDocumento><QxeMisurazioni><QxeElencoPrezzi><EPItem><Tariffa>A</Tariffa></EPItem>"
+            "<EPItem><Tariffa>B</Tariffa></EPItem></QxeElencoPrezzi><QxeVociComputo/></QxeMisurazioni>"
+            "<QxeDatiGenerali><QxeDGConfigurazione><QxeDGFirme><DGFirmeItem/></QxeDGFirme></QxeDGConfigurazione>"
+            "</QxeDatiGenerali><QxeStampe/></QxeDocumento>");
 }
 
 TEST(BindingXQXE, DocumentsAreIndependentAndLiveWhileAnyHandleDoes) {
