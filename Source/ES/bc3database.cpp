@@ -241,7 +241,10 @@ std::string_view Concetto::TestoEsteso() const {
   size_t b = s.find('|', a + 1);
   if (b == std::string_view::npos) return {};
   size_t c = s.find('|', b + 1);
-  return s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
+  std::string_view campo = s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
+  // Blanks, TABs and line ends before a separator are no part of the field.
+  while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+  return campo;
 }
 
 namespace {
@@ -959,8 +962,29 @@ std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe) {
     // The format closes every field that holds something with a "|"; a
     // record that forgets the last one still gives that field (a price).
     const std::string_view t = Trim(riga);
-    if (t.size() > 2 && t.back() != '|' && ContieneBC3(t, '|')) {
-      righe.Imposta(i, std::string(t) + "|");
+    const bool aperta = t.size() > 2 && t.back() != '|' && ContieneBC3(t, '|');
+    // Blanks before a separator are no part of the field: a unit or a
+    // summary written "m2 |" is "m2" (the other fields are read trimmed).
+    const size_t p1 = TrovaBC3(t, '|'), p2 = p1 == std::string_view::npos ? p1 : TrovaBC3(t, '|', p1 + 1);
+    const size_t p3 = p2 == std::string_view::npos ? p2 : TrovaBC3(t, '|', p2 + 1);
+    const size_t p4 = p3 == std::string_view::npos ? p3 : TrovaBC3(t, '|', p3 + 1);
+    auto bianco = [&](size_t p) {
+      return p != std::string_view::npos && static_cast<unsigned char>(t[p - 1]) <= ' ';
+    };
+    if (aperta || bianco(p3) || bianco(p4)) {
+      std::string nuova;
+      nuova.reserve(t.size() + 1);
+      size_t campo = 0;  // where the field being copied begins
+      for (size_t j = 0; j < t.size(); ++j) {
+        if (t[j] == '|') {
+          if (j == p3 || j == p4)
+            while (nuova.size() > campo && static_cast<unsigned char>(nuova.back()) <= ' ') nuova.pop_back();
+          campo = nuova.size() + 1;
+        }
+        nuova += t[j];
+      }
+      if (aperta) nuova += '|';
+      righe.Imposta(i, nuova);
       riga = righe[i];
     }
     r.push_back(riga);

@@ -617,8 +617,17 @@ void RigheBC3::Dividi() {
     const size_t j = ProssimaInterruzione(p, i, n);
     if (j == n) break;
     if (p[j] == '~') {
-      // A record starts here: what stands before it on the line is a line
-      // of its own (the end of the previous record).
+      // A "~" opens a record at the start of a line, or after the "|" that
+      // closes the record before it on the same line; anywhere else (inside
+      // a text) it is a character of the text.
+      size_t k = j;
+      while (k > inizio && static_cast<unsigned char>(p[k - 1]) <= ' ') --k;
+      if (k > inizio && p[k - 1] != '|') {
+        i = j + 1;
+        continue;
+      }
+      // What stands before it on the line is a line of its own (the end of
+      // the previous record).
       if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio)});
       if (j + 1 < n) ++perTipo_[static_cast<unsigned char>(p[j + 1])];
       inizio = j;
@@ -686,6 +695,26 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
   p += righe_[i].v;
   righe_[s].v = p;
   righe_[i].v = {};
+}
+
+std::string_view RigheBC3::SeparatoreTesto(std::string_view riga) {
+  // Line ends before the "|" that closes the text mean nothing.
+  if (!riga.empty() && riga.front() == '|') return {};
+  if (!NelTesto(riga)) return "\r\n";
+  // The line ends that stand in the text before this line: its empty lines
+  // are paragraph breaks. What lies between is blanks and line ends only
+  // (trimmed off, or blanked where lines were joined in place).
+  const char* const inizio = testo_.byte.data();
+  const char* p = riga.data();
+  size_t fini = 0;
+  while (p > inizio && static_cast<unsigned char>(p[-1]) <= ' ') {
+    --p;
+    if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++fini;
+  }
+  if (fini <= 1) return "\r\n";
+  separatore_.clear();
+  for (size_t k = 0; k < fini; ++k) separatore_ += "\r\n";
+  return separatore_;
 }
 
 std::vector<std::string> RigheBC3::ComeStringhe() const {
@@ -788,7 +817,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // separator mean nothing.
     const bool tagC = tag == "~C";
     auto separatoreDi = [&](size_t i) {
-      if (tag == "~T") return std::string_view("\r\n");
+      if (tag == "~T") return SeparatoreTesto(righe_[i].v);
       if (tagC) {
         const std::string_view a = righe_[s].v, b = righe_[i].v;
         if (ContaCar(a, '|') == 3 && a.back() != '|' && b.front() != '|') return std::string_view("\r\n");

@@ -138,9 +138,10 @@ inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
 class RigheBC3 {
  public:
   RigheBC3() = default;
-  // Splits into lines at CR LF, LF or a lone CR, and in front of every "~":
-  // the format reserves it for the start of a record, so records that share
-  // one physical line are lines of their own.
+  // Splits into lines at CR LF, LF or a lone CR, and in front of every "~"
+  // that opens a record: one at the start of a line, or one after the "|"
+  // closing the record before it (records that share one physical line are
+  // lines of their own). Any other "~" is a character of a text.
   explicit RigheBC3(std::string testo);
   explicit RigheBC3(TestoBC3 testo);
 
@@ -184,6 +185,11 @@ class RigheBC3 {
     return v.data() >= testo_.byte.data() && v.data() < testo_.byte.data() + testo_.byte.size();
   }
   void Dividi();
+  // What joins a line of a long text to the text before it: as many line
+  // breaks as stand before the line in the file (its empty lines kept),
+  // nothing before the closing "|". A view of separatore_ or a constant.
+  std::string_view SeparatoreTesto(std::string_view riga);
+  std::string separatore_;
   TestoBC3 testo_;
   VettoreBC3<Riga> righe_;
   // The texts of the lines that changed; one no longer viewed stays until

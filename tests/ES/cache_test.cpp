@@ -126,14 +126,14 @@ TEST_F(CacheBC3, AnyChangeOfTheBytesRefreshesTheCache) {
   c.Carica(bc3_);
   // A blank more inside a description is a change of the file.
   std::string t = kDatabase;
-  t.replace(t.find("Material"), 8, "Material ");
+  t.replace(t.find("Material"), 8, "Mate rial");
   Scrivi(t);
   DatabaseBC3 db = c.Carica(bc3_);
   EXPECT_FALSE(c.DaCache());
-  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Mate rial");
   db = c.Carica(bc3_);
   EXPECT_TRUE(c.DaCache());
-  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Mate rial");
   // A change that keeps the size is found by the hash.
   t.replace(t.find("1.5\\2.5"), 3, "9.5");
   Scrivi(t);

@@ -532,3 +532,26 @@ TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
   EXPECT_EQ(db.Cds_EP.size(), 1u);
   EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il record \"~C||u|Sin codigo|3|\" non ha codice: il concetto non si pu\xF2 mostrare."});
 }
+
+// A record is what lies between a "~" that opens it and the next: a "~"
+// inside a text is part of it; blanks and line ends before a separator are
+// no part of the field; the empty lines of a long text are kept.
+TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|A|m2 |Resumen con blanco  |1|\r\n"
+                           "~T|A|Primera l\xEDnea.\r\n\r\nTercera; con ~ tilde, con \"comillas\".\r\nFin \r\n|\r\n"
+                           "~C|B|\t|Uno|2|\r\n"
+                           "~T|B|Texto | con barra|\r\n");
+  const VoceEP* a = Voce(db, "A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->UnMisura(), "m2");
+  EXPECT_EQ(a->DesRidotta(), "Resumen con blanco");
+  EXPECT_EQ(a->Prezzo[0], 1);
+  EXPECT_EQ(a->DesEstesa(), "Primera l\xEDnea.\r\n\r\nTercera; con ~ tilde, con \"comillas\".\r\nFin");
+  const VoceEP* b = Voce(db, "B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->UnMisura(), "");
+  EXPECT_EQ(b->DesRidotta(), "Uno");
+  EXPECT_EQ(b->DesEstesa(), "Texto");
+  EXPECT_EQ(db.Cds_EP.size(), 2u);
+}
