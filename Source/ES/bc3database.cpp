@@ -478,18 +478,53 @@ std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
 }
 
 void DatabaseBC3::LeggiDecimali() {
-  DecimaliPrezzo = DecimaliImporto = kDecimaliPredefiniti;
-  DecimaliRendimento = kDecimaliRendimentoPredefiniti;
+  DecimaliPrezzo = DecimaliImporto = DecimaliSemplici = DecimaliComposti = kDecimaliPredefiniti;
+  DecimaliRendimento = DecimaliFattore = kDecimaliRendimentoPredefiniti;
   for (const auto& k : RegK) {
-    std::string_view campo = CampoBC3(k, 1);
-    auto leggi = [&](size_t n, int predefinito) {
-      const int d = Intero(SottoCampoBC3(campo, n)).value_or(predefinito);
-      return d < 0 ? -d : d;
+    // A negative count is the most decimals a number may have: taken as that number.
+    auto conta = [](std::string_view t) -> std::optional<int> {
+      const std::optional<int> d = Intero(t);
+      if (!d) return std::nullopt;
+      return *d < 0 ? -*d : *d;
     };
-    DecimaliPrezzo = leggi(6, kDecimaliPredefiniti);
-    DecimaliRendimento = leggi(3, kDecimaliRendimentoPredefiniti);
-    DecimaliImporto = leggi(4, kDecimaliPredefiniti);
+    // Field 1: DN DD DS DR DI DP DC DM and the currency.
+    const std::string_view campo1 = CampoBC3(k, 1);
+    auto leggi1 = [&](size_t n, int predefinito) { return conta(SottoCampoBC3(campo1, n)).value_or(predefinito); };
+    const int dr = leggi1(3, kDecimaliRendimentoPredefiniti);
+    const int di = leggi1(4, kDecimaliPredefiniti);
+    const int dc = leggi1(6, kDecimaliPredefiniti);
+    // Field 3, the fuller one, where it is given; each count it lacks is
+    // field 1's. Its first group runs up to the first currency. It is
+    // written in two layouts: DRC DC - DFS DRS - DUO DI DES DN DD DS DSP DEC
+    // (two places left empty; older files end after DS) and the same
+    // without the empty places.
+    const std::string_view campo3 = CampoBC3(k, 3);
+    std::vector<std::string_view> gruppo;
+    for (size_t inizio = 0; inizio <= campo3.size();) {
+      const size_t fine = TrovaBC3(campo3, '\\', inizio);
+      const std::string_view t = Trim(campo3.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
+      if (!t.empty() && !conta(t)) break;  // the currency
+      gruppo.push_back(t);
+      if (fine == std::string_view::npos) break;
+      inizio = fine + 1;
+    }
+    while (!gruppo.empty() && gruppo.back().empty()) gruppo.pop_back();
+    const bool conVuoti = gruppo.size() > 12 || (gruppo.size() > 5 && gruppo[2].empty() && gruppo[5].empty());
+    auto leggi3 = [&](size_t conVuoto, size_t senza, int altrimenti) {
+      const size_t n = conVuoti ? conVuoto : senza;
+      return n < gruppo.size() ? conta(gruppo[n]).value_or(altrimenti) : altrimenti;
+    };
+    DecimaliFattore = leggi3(3, 2, dr);
+    DecimaliRendimento = leggi3(4, 3, dr);
+    DecimaliPrezzo = leggi3(6, 4, dc);
+    DecimaliImporto = leggi3(7, 5, di);
+    DecimaliSemplici = leggi3(8, 6, dc);
+    DecimaliComposti = leggi3(13, 11, dc);
   }
+}
+
+int DatabaseBC3::DecimaliPrezzoDi(const Concetto& c) const {
+  return c.IndiceD < 0 && c.Parametrica.empty() && !c.IsPar() ? DecimaliSemplici : DecimaliPrezzo;
 }
 
 void DatabaseBC3::LeggiAmbiti() {

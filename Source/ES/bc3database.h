@@ -118,9 +118,17 @@ class DatabaseBC3 {
   std::vector<AmbitoPrezzo> AmbitiPrezzo;
   // The scope number shown in each price column, 0 for none.
   std::array<int, 5> IndiciPrezzi{1, 0, 0, 0, 0};
+  // Decimal counts: the cost of an item that is a unit of work (its
+  // decomposition's total), the yield of a decomposition row and the
+  // product of factor and yield, the amount of a row (yield times price)
+  // and the sums of amounts, the factor of a row, the price of a simple
+  // element (no decomposition) and of a composite one used in a row.
   int DecimaliPrezzo = kDecimaliPredefiniti;
   int DecimaliRendimento = kDecimaliRendimentoPredefiniti;
   int DecimaliImporto = kDecimaliPredefiniti;
+  int DecimaliFattore = kDecimaliRendimentoPredefiniti;
+  int DecimaliSemplici = kDecimaliPredefiniti;
+  int DecimaliComposti = kDecimaliPredefiniti;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
   // What the load took otherwise than the file says (a price that is no
@@ -159,11 +167,15 @@ class DatabaseBC3 {
 
   // Builds the code index; needed after Concetti is filled or reordered.
   void Indicizza();
-  // The decimal counts from the "~K" records (sub-fields 6, 3 and 4 of field 1:
-  // DC, DR and DI; a later record replaces an earlier one; missing or
-  // non-numeric: the defaults; a negative count, a most number of decimals,
-  // is taken as that number).
+  // The decimal counts from the "~K" records: field 3 where it gives them
+  // (DFS, DRS, DUO, DI, DES, DEC), else field 1 (DR for factors and
+  // yields, DI, DC for prices); a later record replaces an earlier one;
+  // missing or non-numeric: the defaults; a negative count, a most number
+  // of decimals, is taken as that number.
   void LeggiDecimali();
+  // The decimals of a concept's own price: a simple element's, or the
+  // cost of a decomposed item.
+  int DecimaliPrezzoDi(const Concetto& c) const;
   // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
   void LeggiAmbiti();
   // Sets the price columns from a choice of scope numbers (at most five).

@@ -208,7 +208,7 @@ PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
   p.Testo = std::string(c.TestoEsteso());
   if (p.Testo.empty()) p.Testo = p.Riassunto;
   p.UnMisura = std::string(c.Unita);
-  p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzo, voce.Prezzo[0]);
+  p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzoDi(c), voce.Prezzo[0]);
   if (c.IndiceD >= 0) {
     in_.AzzeraPrezziCalcolati();
     AnalisiBC3 a = in_.CaricaRighiAnalisi(p.Codice, RigheConcetto(db_, c));

@@ -329,6 +329,39 @@ TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   EXPECT_EQ(FormatoDecimali(3), ",0.000;-,0.000");
 }
 
+// Field 3 of "~K" is read before field 1, in either of its layouts; a
+// count it lacks is field 1's.
+TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
+  struct Caso {
+    const char* nome;
+    const char* k;
+    int fattore, rendimento, prezzo, importo, semplici, composti;
+  };
+  const Caso casi[] = {
+      {"with its two empty places", "~K|\\2\\2\\2\\5\\2\\2\\2\\2\\EUR\\||3\\2\\\\1\\4\\\\0\\3\\5\\2\\2\\2\\2\\6\\EUR\\|\r\n",
+       1, 4, 0, 3, 5, 6},
+      {"without them, as in the example", "~K|\\2\\2\\2\\5\\2\\2\\2\\2\\EUR\\||3\\2\\1\\4\\0\\3\\5\\2\\2\\2\\2\\6\\EUR\\|\r\n",
+       1, 4, 0, 3, 5, 6},
+      {"an older record ending after DS",
+       "~K|-9\\2\\3\\3\\2\\2\\4\\2\\EUR\\|2\\13\\6\\\\21|\\2\\\\\\3\\\\2\\2\\-3\\-9\\2\\3\\EUR\\||\r\n",
+       3, 3, 2, 2, 3, 4},
+      {"a second currency's group is not the first's",
+       "~K|||3\\2\\\\1\\1\\\\1\\1\\1\\2\\2\\2\\2\\1\\EUR\\3\\2\\\\4\\4\\\\4\\4\\4\\2\\2\\2\\2\\4\\USD\\|\r\n",
+       1, 1, 1, 1, 1, 1},
+      {"an empty field 3: field 1", "~K|2\\2\\2\\5\\1\\2\\4\\2\\EUR\\||\\\\\\|\r\n", 5, 5, 4, 1, 4, 4},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string(kV) + c.k + "~C|A|u|x|1|\r\n");
+    EXPECT_EQ(db.DecimaliFattore, c.fattore);
+    EXPECT_EQ(db.DecimaliRendimento, c.rendimento);
+    EXPECT_EQ(db.DecimaliPrezzo, c.prezzo);
+    EXPECT_EQ(db.DecimaliImporto, c.importo);
+    EXPECT_EQ(db.DecimaliSemplici, c.semplici);
+    EXPECT_EQ(db.DecimaliComposti, c.composti);
+  }
+}
+
 TEST(DatabaseBC3, DosCodePageDatabase) {
   // Declared 850: "Cami\xA2n" is "Camión" in the DOS page.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xA2n peque\xA4o|1|\r\n");
