@@ -409,7 +409,12 @@ void DatabaseBC3::Indicizza() {
   maiuscolePronto_ = std::make_unique<std::once_flag>();
 }
 
-const Concetto* DatabaseBC3::Esatto(std::string_view codice) const { return Trova<false>(indice_, Concetti, codice); }
+const Concetto* DatabaseBC3::Esatto(std::string_view codice) const {
+  const Concetto* c = Trova<false>(indice_, Concetti, codice);
+  if (c || Sinonimi.empty()) return c;
+  const std::string* k = CodiceDelSinonimo(codice);
+  return k ? Trova<false>(indice_, Concetti, *k) : nullptr;
+}
 
 const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
   if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
@@ -417,7 +422,36 @@ const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
     Prepara(indiceMaiuscole_, Concetti.size());
     for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<true>(indiceMaiuscole_, Concetti, i);
   });
-  return Trova<true>(indiceMaiuscole_, Concetti, codice);
+  if (const Concetto* c = Trova<true>(indiceMaiuscole_, Concetti, codice)) return c;
+  for (const auto& [sinonimo, k] : Sinonimi)
+    if (UgualeIgnorandoMaiuscole(sinonimo, codice)) return Trova<true>(indiceMaiuscole_, Concetti, k);
+  return nullptr;
+}
+
+void DatabaseBC3::ImpostaSinonimi(std::vector<std::pair<std::string, std::string>> sinonimi) {
+  // The first pair of a synonym holds.
+  std::stable_sort(sinonimi.begin(), sinonimi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sinonimi.erase(std::unique(sinonimi.begin(), sinonimi.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 sinonimi.end());
+  Sinonimi = std::move(sinonimi);
+  sinonimiPerCodice_.resize(Sinonimi.size());
+  for (size_t i = 0; i < Sinonimi.size(); ++i) sinonimiPerCodice_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(sinonimiPerCodice_.begin(), sinonimiPerCodice_.end(),
+                   [&](uint32_t a, uint32_t b) { return Sinonimi[a].second < Sinonimi[b].second; });
+}
+
+const std::string* DatabaseBC3::CodiceDelSinonimo(std::string_view sinonimo) const {
+  auto it = std::lower_bound(Sinonimi.begin(), Sinonimi.end(), sinonimo,
+                             [](const auto& a, std::string_view k) { return std::string_view(a.first) < k; });
+  return it != Sinonimi.end() && it->first == sinonimo ? &it->second : nullptr;
+}
+
+std::vector<std::string_view> DatabaseBC3::SinonimiDi(std::string_view codice) const {
+  std::vector<std::string_view> r;
+  auto it = std::lower_bound(sinonimiPerCodice_.begin(), sinonimiPerCodice_.end(), codice,
+                             [&](uint32_t a, std::string_view k) { return std::string_view(Sinonimi[a].second) < k; });
+  for (; it != sinonimiPerCodice_.end() && Sinonimi[*it].second == codice; ++it) r.push_back(Sinonimi[*it].first);
+  return r;
 }
 
 const Concetto* DatabaseBC3::CercaCodice(std::string_view codice) const {
@@ -988,7 +1022,34 @@ void DatabaseBC3::NumeraCapitoli() {
   }
 }
 
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe) {
+namespace {
+
+// Every record keyed by a synonym keyed by its code instead. The key of a
+// "~C" line is its first code; a "~M" record's key (parent and child) and a
+// "~L" record's name no concept by one code.
+void ChiaviDeiSinonimi(RigheBC3& righe, const std::vector<std::pair<std::string, std::string>>& sinonimi) {
+  std::unordered_map<std::string_view, std::string_view> codice;
+  for (const auto& [sinonimo, k] : sinonimi) codice.emplace(sinonimo, k);
+  for (size_t i = 0; i < righe.Conta(); ++i) {
+    const std::string_view riga = righe[i];
+    if (riga.size() < 2 || riga[0] != '~' || riga[1] == 'M' || riga[1] == 'L') continue;
+    const size_t a = TrovaBC3(riga, '|');
+    if (a == std::string_view::npos) continue;
+    const size_t b = std::min(TrovaBC3(riga, '|', a + 1), riga.size());
+    size_t fine = riga[1] == 'C' ? std::min(TrovaBC3(riga, '\\', a + 1), b) : b;
+    const std::string_view chiave = Trim(riga.substr(a + 1, fine - a - 1));
+    const auto it = codice.find(chiave);
+    if (it == codice.end()) continue;
+    std::string nuova(riga.substr(0, a + 1));
+    nuova += it->second;
+    nuova += riga.substr(fine);
+    righe.Imposta(i, nuova);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std::pair<std::string, std::string>>* sinonimi) {
   std::vector<std::string_view> r;
   r.reserve(righe.RecordDiTipo('C'));
   for (size_t i = 0; i < righe.Conta(); ++i) {
@@ -1022,7 +1083,29 @@ std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe) {
       righe.Imposta(i, nuova);
       riga = righe[i];
     }
+    // Codes after the first in the code field are its synonyms.
+    if (sinonimi && p2 != std::string_view::npos) {
+      const std::string_view codici = t.substr(p1 + 1, p2 - p1 - 1);
+      if (ContieneBC3(codici, '\\')) {
+        std::string_view codice;
+        for (size_t inizio = 0, k = 0;; ++k) {
+          const size_t fine = codici.find('\\', inizio);
+          const std::string_view c = Trim(codici.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
+          if (k == 0) {
+            codice = c;
+          } else if (!codice.empty() && !c.empty() && c != codice) {
+            sinonimi->emplace_back(std::string(c), std::string(codice));
+          }
+          if (fine == std::string_view::npos) break;
+          inizio = fine + 1;
+        }
+      }
+    }
     r.push_back(riga);
+  }
+  if (sinonimi && !sinonimi->empty()) {
+    ChiaviDeiSinonimi(righe, *sinonimi);
+    return RigheConcettiBC3(righe, nullptr);
   }
   return r;
 }

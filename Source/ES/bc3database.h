@@ -131,6 +131,18 @@ class DatabaseBC3 {
   int DecimaliComposti = kDecimaliPredefiniti;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
+  // The synonym codes of "~C" records ("CODA\CODB": CODB names the concept
+  // of CODA, the code it is shown and written by), as (synonym, code)
+  // pairs sorted by synonym; Esatto and the lookups built on it find a
+  // concept by any of its codes.
+  std::vector<std::pair<std::string, std::string>> Sinonimi;
+  // Sorts the pairs and indexes them by code.
+  void ImpostaSinonimi(std::vector<std::pair<std::string, std::string>> sinonimi);
+  // The code a synonym stands for, or null.
+  const std::string* CodiceDelSinonimo(std::string_view sinonimo) const;
+  // The synonyms of a concept's code, in byte order.
+  std::vector<std::string_view> SinonimiDi(std::string_view codice) const;
+
   // What the load took otherwise than the file says (a price that is no
   // number read as 0), one text each, in the edition's language: the
   // browser shows them once the database is loaded.
@@ -197,6 +209,8 @@ class DatabaseBC3 {
     size_t maschera = 0;
   };
   Indice indice_;
+  // Positions of Sinonimi sorted by code.
+  std::vector<uint32_t> sinonimiPerCodice_;
   // The letter-case-free table serves only lookups that miss the exact one:
   // it is built at the first of them (from any thread, once), not by the load.
   mutable Indice indiceMaiuscole_;
@@ -212,8 +226,12 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
 
 // The "~C" lines of the cleaned text, in file order: views that stay valid
 // in the database the lines are handed over to. A line whose last field
-// lacks its closing "|" gets it first, so that the field is read.
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe);
+// lacks its closing "|" gets it first, so that the field is read. When a
+// "~C" line lists synonyms after its code, `sinonimi` receives them
+// (synonym, code) and every record keyed by a synonym is keyed by the code
+// instead, so that it joins its concept.
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe,
+                                               std::vector<std::pair<std::string, std::string>>* sinonimi = nullptr);
 // Records of one code read again, as the format reads records in sequence:
 // a later "~C" line replaces the fields it gives (an empty field gives
 // nothing), a later "~D" of a concept replaces its decomposition. Before

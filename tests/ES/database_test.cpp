@@ -588,3 +588,35 @@ TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
   EXPECT_EQ(b->DesEstesa(), "Texto");
   EXPECT_EQ(db.Cds_EP.size(), 2u);
 }
+
+// A "~C" code field listing several codes: each finds the one concept, the
+// records keyed by any of them are its records, and the concept is shown
+// by its first code.
+TEST(DatabaseBC3, EverySynonymFindsItsConcept) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~T|CODB|Texto del concepto|\r\n"
+                           "~C|CODA\\CODB\\ CODC \\|u|Sinonimos|7|\r\n"
+                           "~C|COMP\\COMPS|u|Compuesto|0|\r\n"
+                           "~D|COMPS|CODC\\\\2\\|\r\n"
+                           "~C|codc|u|Otro concepto|3|\r\n");
+  const Concetto* a = db.CercaConcetto("CODA");
+  ASSERT_NE(a, nullptr);
+  for (const char* s : {"CODB", "CODC", " CODB "}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(db.CercaConcetto(s), a);
+    EXPECT_EQ(db.CercaCodice(s), a);
+  }
+  // A code of its own wins over a synonym that differs in letter case.
+  ASSERT_NE(db.CercaCodice("codc"), nullptr);
+  EXPECT_EQ(db.CercaCodice("codc")->Riassunto, "Otro concepto");
+  EXPECT_EQ(db.CercaCodice("codb"), a);
+  EXPECT_EQ(a->TestoEsteso(), "Texto del concepto");
+  EXPECT_EQ(Voce(db, "CODB"), nullptr);
+  ASSERT_NE(Voce(db, "CODA"), nullptr);
+  EXPECT_EQ(Voce(db, "CODA")->Prezzo[0], 7);
+  const Concetto* comp = db.CercaConcetto("COMPS");
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(comp->Codice, "COMP");
+  ASSERT_NE(db.Decomposizione(*comp), nullptr);
+  EXPECT_EQ(db.SinonimiDi("CODA"), (std::vector<std::string_view>{"CODB", "CODC"}));
+}

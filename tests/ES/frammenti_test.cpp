@@ -548,3 +548,24 @@ TEST(FrammentiBC3, TheThirdFieldOfADecompositionIsRead) {
   EXPECT_EQ(TagIn(fr, "Prezzo1", p3), "31.00");
   EXPECT_NE(fr.find("<Qt>($T1$)/100</Qt>", p3), std::string::npos);
 }
+
+// A row naming a synonym of a concept is a row of that concept: priced by
+// it and written under the concept's code; a decomposition keyed by a
+// synonym is its concept's.
+TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
+  DatabaseBC3 db = Elabora(
+      "~C|CODA\\CODB|u|Sinonimos|7|\r\n"
+      "~C|P2|u|Partida|0|\r\n~D|P2|CODB\\\\1\\CODA\\\\2\\AUXS\\\\1\\|\r\n"
+      "~C|AUX\\AUXS|u|Auxiliar|0|\r\n~D|AUXS|CODB\\\\3\\|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* v = VoceDi(db, "P2");
+  ASSERT_NE(v, nullptr);
+  const PannelloVoce p = f.Pannello(*v);
+  // 1 x 7 + 2 x 7 + 1 x (3 x 7) = 42.
+  EXPECT_EQ(p.Prezzo, "42.00");
+  const std::string fr = f.FrammentoVoce(p);
+  EXPECT_EQ(ComponentiRighe(fr), (std::vector<std::string>{"CODA", "CODA", "AUX"}));
+  EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
+  EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>"), 0u);
+}
