@@ -617,12 +617,12 @@ void RigheBC3::Dividi() {
     const size_t j = ProssimaInterruzione(p, i, n);
     if (j == n) break;
     if (p[j] == '~') {
-      // A "~" opens a record at the start of a line, or after the "|" that
-      // closes the record before it on the same line; anywhere else (inside
-      // a text) it is a character of the text.
+      // A "~" and a letter open a record at the start of a line, or after
+      // the "|" that closes the record before it on the same line; anywhere
+      // else (inside a text) "~" is a character of the text.
       size_t k = j;
       while (k > inizio && static_cast<unsigned char>(p[k - 1]) <= ' ') --k;
-      if (k > inizio && p[k - 1] != '|') {
+      if ((k > inizio && p[k - 1] != '|') || !ApreRecordBC3(std::string_view(p + j, n - j).substr(0, 2))) {
         i = j + 1;
         continue;
       }
@@ -745,7 +745,7 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   for (size_t i = 0; i < righe_.size() && !senzaP; ++i) {
     if (i + kAnticipoRighe < righe_.size()) __builtin_prefetch(righe_[i + kAnticipoRighe].v.data());
     std::string_view t = Trim(righe_[i].v);
-    if (!t.empty() && t[0] == '~') inP = IniziaCon(t, "~P");
+    if (ApreRecordBC3(t)) inP = IniziaCon(t, "~P");
     parametrica[i] = inP;
   }
   Avanzamento av(c, "Inizializzazione", righe_.size(), 0.03);
@@ -803,12 +803,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // below then ends at once and the tests of line s are not needed.
     size_t prossima = s + 1;
     while (prossima < n && vuota(prossima)) ++prossima;
-    const bool servonoTest = prossima < n && righe_[prossima].v.front() != '~';
+    const bool servonoTest = prossima < n && !ApreRecordBC3(righe_[prossima].v);
     const bool scomposizioneS = servonoTest && IsRigoScomposizione(righe_[s].v);
     const bool chiaveS = servonoTest && IniziaConParolaChiave(righe_[s].v);
     if (!flagP) {
       flagP = tagP;
-    } else if (Contiene(tag, '~')) {
+    } else if (ApreRecordBC3(tag)) {
       flagP = tagP;
     }
     // The lines of a long text keep their breaks, and so do those of a
@@ -831,11 +831,13 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (vuota(i)) continue;
       c.Verifica();
       std::string_view ri = righe_[i].v;
-      const bool sTilde = inizia(s, "~");
+      const bool sTilde = ApreRecordBC3(righe_[s].v);
       // A line that opens a record is never a continuation.
-      if (IniziaCon(ri, "~")) break;
+      if (ApreRecordBC3(ri)) break;
       const bool chiaveI = IniziaConParolaChiave(ri);
-      if ((!scomposizioneS && sTilde && !tagP && !chiaveI && !IsRigoScomposizione(ri)) ||
+      // Keywords and analysis rows mean something only inside a parametric
+      // record: every line up to the next record continues any other.
+      if ((sTilde && !tagP) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
         Unisci(s, i, separatoreDi(i));
         flagP = false;
@@ -854,7 +856,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       } else if (!marcata && chiaveS && flagP && IsRigoScomposizione(ri)) {
         break;
       }
-      if (IniziaCon(Trim(ri), "~")) break;
+      if (ApreRecordBC3(Trim(ri))) break;
       if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
       if (marcata) break;
@@ -862,7 +864,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     }
     // The last statement of a parametric record (the next line opens a
     // record, or there is none) is a row all the same.
-    if (!marcata && flagP && !servonoTest && !inizia(s, "~") && IsRigoScomposizione(righe_[s].v))
+    if (!marcata && flagP && !servonoTest && !ApreRecordBC3(righe_[s].v) && IsRigoScomposizione(righe_[s].v))
       Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
     if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
   }

@@ -587,6 +587,13 @@ TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
   EXPECT_EQ(b->DesRidotta(), "Uno");
   EXPECT_EQ(b->DesEstesa(), "Texto");
   EXPECT_EQ(db.Cds_EP.size(), 2u);
+  // A line that opens with a statement of a parametric description is text
+  // here: the summary keeps its price, the text its lines.
+  db = Elabora(std::string(kV) + "~C|M|u|Resumen partido\r\n:: segunda linea|5|\r\n~T|M|Linea uno\r\n\\T\\ dos\r\n~ tres|\r\n");
+  ASSERT_NE(Voce(db, "M"), nullptr);
+  EXPECT_EQ(Voce(db, "M")->Prezzo[0], 5);
+  EXPECT_EQ(Voce(db, "M")->DesRidotta(), "Resumen partido\r\n:: segunda linea");
+  EXPECT_EQ(Voce(db, "M")->DesEstesa(), "Linea uno\r\n\\T\\ dos\r\n~ tres");
 }
 
 // A "~C" code field listing several codes: each finds the one concept, the
