@@ -1049,12 +1049,21 @@ void ChiaviDeiSinonimi(RigheBC3& righe, const std::vector<std::pair<std::string,
 
 }  // namespace
 
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std::pair<std::string, std::string>>* sinonimi) {
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std::pair<std::string, std::string>>* sinonimi,
+                                               std::vector<std::string_view>* testiEAggiunte) {
   std::vector<std::string_view> r;
   r.reserve(righe.RecordDiTipo('C'));
+  if (testiEAggiunte) {
+    testiEAggiunte->clear();
+    testiEAggiunte->reserve(righe.RecordDiTipo('T') + righe.RecordDiTipo('Y'));
+  }
   for (size_t i = 0; i < righe.Conta(); ++i) {
     std::string_view riga = righe[i];
-    if (riga.size() < 2 || riga[0] != '~' || riga[1] != 'C') continue;
+    if (riga.size() < 2 || riga[0] != '~') continue;
+    if (riga[1] != 'C') {
+      if (testiEAggiunte && (riga[1] == 'T' || riga[1] == 'Y')) testiEAggiunte->push_back(riga);
+      continue;
+    }
     // The format closes every field that holds something with a "|"; a
     // record that forgets the last one still gives that field (a price).
     const std::string_view t = Trim(riga);
@@ -1105,12 +1114,91 @@ std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std:
   }
   if (sinonimi && !sinonimi->empty()) {
     ChiaviDeiSinonimi(righe, *sinonimi);
-    return RigheConcettiBC3(righe, nullptr);
+    return RigheConcettiBC3(righe, nullptr, testiEAggiunte);
   }
   return r;
 }
 
-void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP) {
+namespace {
+
+// Field 2 of a record, also when its closing "|" is missing.
+std::string_view Campo2(std::string_view r) {
+  const size_t a = TrovaBC3(r, '|');
+  const size_t b = a == std::string_view::npos ? a : TrovaBC3(r, '|', a + 1);
+  if (b == std::string_view::npos) return {};
+  const size_t c = TrovaBC3(r, '|', b + 1);
+  return r.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
+}
+
+// A later "~T" of a concept replaces its text (one with an empty text gives
+// nothing); the rows of its "~Y" records, in file order, follow the rows of
+// its decomposition, or make one.
+void TestiEAggiunte(DatabaseBC3& db, const std::vector<std::string_view>& righe) {
+  auto cerca = [&](std::string_view chiave) -> const Concetto* {
+    if (ContieneBC3(chiave, '\\')) return nullptr;
+    if (const Concetto* x = db.Esatto(chiave)) return x;
+    if (ContieneBC3(chiave, '#')) return nullptr;
+    std::string k(chiave);
+    if (const Concetto* x = db.Esatto(k += '#')) return x;
+    return db.Esatto(k += '#');
+  };
+  // With as many texts in the concepts as "~T" lines, no concept has two.
+  size_t righeT = 0, conT = 0;
+  for (std::string_view r : righe) righeT += r[1] == 'T';
+  for (const RegistroBC3& r : db.RegistriConcetti) conT += r.Tag == 'T';
+  if (righeT == conT && righeT == righe.size()) return;
+  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
+  for (std::string_view r : righe) {
+    if (r[1] == 'T' && righeT == conT) continue;
+    const Concetto* k = cerca(Trim(Campo1(r)));
+    if (!k) continue;
+    const std::string_view campo = Campo2(r);
+    if (r[1] == 'Y') {
+      if (k->Parametrica.empty() && !Trim(campo).empty())
+        aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), Trim(campo));
+      continue;
+    }
+    if (righeT == conT || Trim(campo).empty()) continue;
+    for (const RegistroBC3& t : k->Registri)
+      if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
+  }
+  std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < aggiunte.size();) {
+    Concetto& k = db.Concetti[aggiunte[i].first];
+    std::string_view prima, dopo = "|";
+    if (k.IndiceD >= 0) {
+      const std::string_view d = db.RegD[static_cast<size_t>(k.IndiceD)].Testo;
+      const std::string_view campo = Campo2(d);
+      prima = d.substr(0, static_cast<size_t>(campo.data() + campo.size() - d.data()));
+      dopo = d.substr(prima.size());
+      if (dopo.empty()) dopo = "|";
+    }
+    std::string t = prima.empty() ? "~D|" + std::string(k.Codice) + "|" : std::string(prima);
+    for (; i < aggiunte.size() && &db.Concetti[aggiunte[i].first] == &k; ++i) {
+      if (t.back() != '|' && t.back() != '\\') t += '\\';
+      t += aggiunte[i].second;
+    }
+    t += dopo;
+    const std::string_view testo = db.Conserva(std::move(t));
+    if (k.IndiceD >= 0) {
+      db.RegD[static_cast<size_t>(k.IndiceD)].Testo = testo;
+      continue;
+    }
+    // A decomposition of its own, in its place among those sorted by code.
+    const auto posto = std::upper_bound(db.RegD.begin(), db.RegD.end(), k.Codice,
+                                        [](std::string_view c, const RegistroD& d) { return PrimaDi(c, d.Chiave); });
+    const auto p = static_cast<int32_t>(posto - db.RegD.begin());
+    db.RegD.insert(posto, RegistroD{k.Codice, testo});
+    for (Concetto& x : db.Concetti)
+      if (x.IndiceD >= p) ++x.IndiceD;
+    k.IndiceD = p;
+  }
+}
+
+}  // namespace
+
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
+                           const std::vector<std::string_view>& testiEAggiunte) {
   // The code of a "~C" line, as the concepts were made: the first of its synonyms.
   auto codiceDi = [](std::string_view riga) {
     const std::string_view campo = Campo1(riga);
@@ -1147,8 +1235,13 @@ void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>&
         continue;
       }
       const auto campi = CampiBC3<6>(r);
+      // "NUL" empties a field; an empty field gives nothing.
       auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
-        if (!Trim(nuovo).empty()) campo = nuovo;
+        if (Trim(nuovo) == "NUL") {
+          campo = {};
+        } else if (!Trim(nuovo).empty()) {
+          campo = nuovo;
+        }
       };
       sostituisci(k->Unita, campi[2]);
       sostituisci(k->Riassunto, campi[3]);
@@ -1163,13 +1256,15 @@ void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>&
   // order: a concept's decomposition is the last of its code.
   bool ripetuti = false;
   for (size_t j = 0; j + 1 < db.RegD.size() && !ripetuti; ++j) ripetuti = db.RegD[j].Chiave == db.RegD[j + 1].Chiave;
-  if (!ripetuti) return;
-  for (Concetto& k : db.Concetti) {
-    if (k.IndiceD < 0) continue;
-    auto j = static_cast<size_t>(k.IndiceD);
-    while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
-    k.IndiceD = static_cast<int32_t>(j);
+  if (ripetuti) {
+    for (Concetto& k : db.Concetti) {
+      if (k.IndiceD < 0) continue;
+      auto j = static_cast<size_t>(k.IndiceD);
+      while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
+      k.IndiceD = static_cast<int32_t>(j);
+    }
   }
+  if (!testiEAggiunte.empty()) TestiEAggiunte(db, testiEAggiunte);
 }
 
 std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {

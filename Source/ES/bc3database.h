@@ -230,14 +230,19 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
 // "~C" line lists synonyms after its code, `sinonimi` receives them
 // (synonym, code) and every record keyed by a synonym is keyed by the code
 // instead, so that it joins its concept.
+// `testiEAggiunte`, when given, receives the "~T" and "~Y" lines in file order.
 std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe,
-                                               std::vector<std::pair<std::string, std::string>>* sinonimi = nullptr);
+                                               std::vector<std::pair<std::string, std::string>>* sinonimi = nullptr,
+                                               std::vector<std::string_view>* testiEAggiunte = nullptr);
 // Records of one code read again, as the format reads records in sequence:
 // a later "~C" line replaces the fields it gives (an empty field gives
-// nothing), a later "~D" of a concept replaces its decomposition. Before
-// the chapters and the item table are made. `righeC`: the "~C" lines in
-// file order; `recordP`: how many "~P" records the text held.
-void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP);
+// nothing, "NUL" empties it), a later "~D" of a concept replaces its
+// decomposition, a later "~T" its text; the rows of "~Y" records are added
+// to the decomposition. Before the chapters and the item table are made.
+// `righeC`: the "~C" lines in file order; `recordP`: how many "~P" records
+// the text held; `testiEAggiunte`: the "~T" and "~Y" lines in file order.
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
+                           const std::vector<std::string_view>& testiEAggiunte = {});
 
 // The display format of a count of decimals.
 std::string FormatoDecimali(int n);

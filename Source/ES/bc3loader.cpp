@@ -31,11 +31,12 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   righe.Inizializza(c);
   righe.PulisciFile(c);
   std::vector<std::pair<std::string, std::string>> sinonimi;
-  const std::vector<std::string_view> righeC = RigheConcettiBC3(righe, &sinonimi);
+  std::vector<std::string_view> testiEAggiunte;
+  const std::vector<std::string_view> righeC = RigheConcettiBC3(righe, &sinonimi, &testiEAggiunte);
   const size_t recordP = righe.RecordDiTipo('P');
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
   db.ImpostaSinonimi(std::move(sinonimi));
-  ApplicaRecordRipetuti(db, righeC, recordP);
+  ApplicaRecordRipetuti(db, righeC, recordP, testiEAggiunte);
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);

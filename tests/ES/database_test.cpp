@@ -42,7 +42,7 @@ TEST(DatabaseBC3, ConceptGathersItsRecordsInOrder) {
   const Concetto* a = db.CercaConcetto("A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(db.TestoConcetto(*a),
-            "A\r\nm2\r\nResumen\r\n12,5\r\n260713\r\n0\r\n\r\n~D|A|B\\1\\2\\|\r\n"
+            "A\r\nm2\r\nResumen\r\n12,5\r\n260713\r\n0\r\n\r\n~D|A|B\\1\\2\\B\\|\r\n"
             "~T|A|Texto largo\r\nen dos l\xEDneas|\r\n~Y|A|B\\|");
   EXPECT_EQ(a->TestoEsteso(), "Texto largo\r\nen dos l\xEDneas");
   ASSERT_NE(db.Decomposizione(*a), nullptr);
@@ -113,7 +113,8 @@ TEST(DatabaseBC3, RecordsOfInterleavedConceptsStayWithTheirConcept) {
   EXPECT_EQ(tags("A"), "TYE");
   EXPECT_EQ(tags("B"), "TF");
   EXPECT_EQ(tags("C"), "");
-  EXPECT_EQ(db.CercaConcetto("A")->TestoEsteso(), "texto de a");
+  // A later text of a code replaces the earlier one.
+  EXPECT_EQ(db.CercaConcetto("A")->TestoEsteso(), "segundo texto de a");
   EXPECT_EQ(db.CercaConcetto("A")->Registro('Y')->Testo, "~Y|A|y de a|");
   EXPECT_EQ(db.CercaConcetto("B")->Registro('F')->Testo, "~F|B|fichero b|");
   EXPECT_EQ(db.CercaConcetto("B")->TestoEsteso(), "texto de b");
@@ -525,6 +526,31 @@ TEST(DatabaseBC3, ALaterRecordOfACodeReplacesWhatItGives) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Testo, "~D|P2|DUP2\\\\1\\|");
   EXPECT_EQ(db.Cds_EP.size(), 4u);
+}
+
+// Texts and added rows read in sequence: a later "~T" replaces the text
+// (one with no text gives nothing), "NUL" empties a field, "~Y" rows follow
+// those of the decomposition or make one.
+TEST(DatabaseBC3, LaterTextsNulFieldsAndAddedRows) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|T4|u|Texto en dos registros|1|\r\n~T|T4|Primero|\r\n~T|T4|Segundo|\r\n~T|T4||\r\n"
+                           "~T|HUERFANO|Sin concepto|\r\n"
+                           "~C|MAT06|u|Primero|5|\r\n~C|MAT06||NUL||\r\n"
+                           "~C|P14|u|Con Y|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n~Y|P14|MAT06\\\\3|\r\n"
+                           "~C|P15|u|Y sin D|\r\n~Y|P15|MAT01\\\\2\\|\r\n"
+                           "~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n");
+  EXPECT_EQ(Voce(db, "T4")->DesEstesa(), "Segundo");
+  EXPECT_EQ(Voce(db, "MAT06")->DesRidotta(), "");
+  EXPECT_EQ(Voce(db, "MAT06")->Prezzo[0], 5);
+  const RegistroD* d = db.Decomposizione(*Voce(db, "P14")->Origine);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Testo, "~D|P14|MAT01\\\\1\\MAT09\\\\2\\MAT06\\\\3|");
+  d = db.Decomposizione(*Voce(db, "P15")->Origine);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Testo, "~D|P15|MAT01\\\\2\\|");
+  // Every concept still finds its own decomposition.
+  for (const auto& k : db.Concetti)
+    if (const RegistroD* x = db.Decomposizione(k)) EXPECT_EQ(x->Chiave, k.Codice);
 }
 
 // A "~C" record whose last field lacks its closing "|" keeps that field.

@@ -475,6 +475,21 @@ TEST(FrammentiBC3, ALaterRecordOfACodePricesTheItems) {
   EXPECT_EQ(ComponentiRighe(p2), std::vector<std::string>{"DUP2"});
 }
 
+// Rows added by "~Y" records are priced with those of the decomposition.
+TEST(FrammentiBC3, AddedRowsArePricedWithTheDecomposition) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n"
+      "~C|P14|u|Con Y|0|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n"
+      "~C|P15|u|Y sin D|0|\r\n~Y|P15|MAT01\\\\2\\|\r\n";
+  // 1 x 3 + 2 x 5 = 13; 2 x 3 = 6.
+  const std::string p14 = Trascina(dati, "P14");
+  EXPECT_EQ(PrezziDi(p14, "P14", 1), "13.00");
+  EXPECT_EQ(ComponentiRighe(p14), (std::vector<std::string>{"MAT01", "MAT09"}));
+  const std::string p15 = Trascina(dati, "P15");
+  EXPECT_EQ(PrezziDi(p15, "P15", 1), "6.00");
+  EXPECT_EQ(ComponentiRighe(p15), std::vector<std::string>{"MAT01"});
+}
+
 // "&" marks a percentage as "%" does (one that adds to the quantities of
 // the rows it covers): priced alike, over the rows before it that its
 // prefix names.
