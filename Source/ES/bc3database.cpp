@@ -1050,18 +1050,19 @@ void ChiaviDeiSinonimi(RigheBC3& righe, const std::vector<std::pair<std::string,
 }  // namespace
 
 std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std::pair<std::string, std::string>>* sinonimi,
-                                               std::vector<std::string_view>* testiEAggiunte) {
+                                               AltriRecordBC3* altri) {
   std::vector<std::string_view> r;
   r.reserve(righe.RecordDiTipo('C'));
-  if (testiEAggiunte) {
-    testiEAggiunte->clear();
-    testiEAggiunte->reserve(righe.RecordDiTipo('T') + righe.RecordDiTipo('Y'));
+  if (altri) {
+    *altri = {};
+    altri->testi.reserve(righe.RecordDiTipo('T'));
   }
   for (size_t i = 0; i < righe.Conta(); ++i) {
     std::string_view riga = righe[i];
     if (riga.size() < 2 || riga[0] != '~') continue;
     if (riga[1] != 'C') {
-      if (testiEAggiunte && (riga[1] == 'T' || riga[1] == 'Y')) testiEAggiunte->push_back(riga);
+      if (altri && riga[1] == 'T') altri->testi.push_back(riga);
+      if (altri && riga[1] == 'Y') altri->aggiunte.push_back(riga);
       continue;
     }
     // The format closes every field that holds something with a "|"; a
@@ -1114,7 +1115,7 @@ std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std:
   }
   if (sinonimi && !sinonimi->empty()) {
     ChiaviDeiSinonimi(righe, *sinonimi);
-    return RigheConcettiBC3(righe, nullptr, testiEAggiunte);
+    return RigheConcettiBC3(righe, nullptr, altri);
   }
   return r;
 }
@@ -1133,7 +1134,7 @@ std::string_view Campo2(std::string_view r) {
 // A later "~T" of a concept replaces its text (one with an empty text gives
 // nothing); the rows of its "~Y" records, in file order, follow the rows of
 // its decomposition, or make one.
-void TestiEAggiunte(DatabaseBC3& db, const std::vector<std::string_view>& righe) {
+void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   auto cerca = [&](std::string_view chiave) -> const Concetto* {
     if (ContieneBC3(chiave, '\\')) return nullptr;
     if (const Concetto* x = db.Esatto(chiave)) return x;
@@ -1143,24 +1144,21 @@ void TestiEAggiunte(DatabaseBC3& db, const std::vector<std::string_view>& righe)
     return db.Esatto(k += '#');
   };
   // With as many texts in the concepts as "~T" lines, no concept has two.
-  size_t righeT = 0, conT = 0;
-  for (std::string_view r : righe) righeT += r[1] == 'T';
-  for (const RegistroBC3& r : db.RegistriConcetti) conT += r.Tag == 'T';
-  if (righeT == conT && righeT == righe.size()) return;
-  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
-  for (std::string_view r : righe) {
-    if (r[1] == 'T' && righeT == conT) continue;
-    const Concetto* k = cerca(Trim(Campo1(r)));
-    if (!k) continue;
-    const std::string_view campo = Campo2(r);
-    if (r[1] == 'Y') {
-      if (k->Parametrica.empty() && !Trim(campo).empty())
-        aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), Trim(campo));
-      continue;
+  size_t conT = 0;
+  if (!altri.testi.empty())
+    for (const RegistroBC3& r : db.RegistriConcetti) conT += r.Tag == 'T';
+  if (conT != altri.testi.size())
+    for (std::string_view r : altri.testi) {
+      const Concetto* k = cerca(Trim(Campo1(r)));
+      if (!k || Trim(Campo2(r)).empty()) continue;
+      for (const RegistroBC3& t : k->Registri)
+        if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
     }
-    if (righeT == conT || Trim(campo).empty()) continue;
-    for (const RegistroBC3& t : k->Registri)
-      if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
+  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
+  for (std::string_view r : altri.aggiunte) {
+    const Concetto* k = cerca(Trim(Campo1(r)));
+    const std::string_view campo = Trim(Campo2(r));
+    if (k && k->Parametrica.empty() && !campo.empty()) aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), campo);
   }
   std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < aggiunte.size();) {
@@ -1198,7 +1196,7 @@ void TestiEAggiunte(DatabaseBC3& db, const std::vector<std::string_view>& righe)
 }  // namespace
 
 void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
-                           const std::vector<std::string_view>& testiEAggiunte) {
+                           const AltriRecordBC3& altri) {
   // The code of a "~C" line, as the concepts were made: the first of its synonyms.
   auto codiceDi = [](std::string_view riga) {
     const std::string_view campo = Campo1(riga);
@@ -1264,7 +1262,7 @@ void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>&
       k.IndiceD = static_cast<int32_t>(j);
     }
   }
-  if (!testiEAggiunte.empty()) TestiEAggiunte(db, testiEAggiunte);
+  if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
 }
 
 std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {

@@ -295,9 +295,11 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       // took it; an empty one stays empty (no price) for the rule below.
       const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
       if (!scritto.empty()) {
+        // Written as the number it is read as ("1e3" is 1000, ".5" 0.5).
         auto prezzo = [&](int ambito) {
           const std::string_view p = PrezzoDellAmbito(scritto, ambito);
-          return NumeroPrezzoBC3(p) && !p.empty() ? Sostituisci(std::string(p), ",", ".") : std::string("0");
+          const std::optional<double> v = NumeroPrezzoBC3(p);
+          return v && !p.empty() ? Reale(*v) : std::string("0");
         };
         if (!Ha(scritto, '\\')) {
           x.prezzo = prezzo(1);

@@ -31,12 +31,12 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   righe.Inizializza(c);
   righe.PulisciFile(c);
   std::vector<std::pair<std::string, std::string>> sinonimi;
-  std::vector<std::string_view> testiEAggiunte;
-  const std::vector<std::string_view> righeC = RigheConcettiBC3(righe, &sinonimi, &testiEAggiunte);
+  AltriRecordBC3 altri;
+  const std::vector<std::string_view> righeC = RigheConcettiBC3(righe, &sinonimi, &altri);
   const size_t recordP = righe.RecordDiTipo('P');
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
   db.ImpostaSinonimi(std::move(sinonimi));
-  ApplicaRecordRipetuti(db, righeC, recordP, testiEAggiunte);
+  ApplicaRecordRipetuti(db, righeC, recordP, altri);
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);

@@ -413,6 +413,22 @@ TEST(FrammentiBC3, AComponentWithoutPriceIsWrittenAtZero) {
   EXPECT_EQ(PrezziDi(Trascina(dati, "E12345"), "E12345", 1), "0");
 }
 
+// A component's price is written as the number the browser priced it with,
+// whatever spelling the file gives it.
+TEST(FrammentiBC3, AComponentsPriceIsWrittenAsANumber) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|PRTOT|u|Partida|0|\r\n"
+      "~C|PR09|u|Precio 1e3|1e3|\r\n~C|PR10|u|Precio .5|.5|\r\n~C|PR11|u|Precio 5.|5.|\r\n"
+      "~C|PR12|u|Precio con coma|12,50|\r\n~C|PR13|u|Precio con blancos| 3 |\r\n"
+      "~D|PRTOT|PR09\\\\1\\PR10\\\\1\\PR11\\\\1\\PR12\\\\1\\PR13\\\\1\\|\r\n";
+  const std::string fr = Trascina(dati, "PRTOT");
+  // 1000 + 0.5 + 5 + 12.5 + 3.
+  EXPECT_EQ(PrezziDi(fr, "PRTOT", 1), "1021.00");
+  for (const auto& [codice, prezzo] : std::vector<std::pair<std::string, std::string>>{
+           {"PR09", "1000"}, {"PR10", "0.5"}, {"PR11", "5"}, {"PR12", "12.5"}, {"PR13", "3"}})
+    EXPECT_EQ(PrezziDi(fr, codice, 1), prezzo) << codice;
+}
+
 // A concept with fewer prices than the database has scopes: the scopes past
 // its last price take that price. Never a price text holding a "\".
 TEST(FrammentiBC3, ScopesPastAConceptsLastPriceTakeThatPrice) {
