@@ -567,8 +567,9 @@ std::string FrammentiBC3::VociConAnalisi() {
       } else if (perc != std::string::npos) {
         const std::string prefisso = comp.substr(0, perc);
         std::string rif;
+        // Every row before it that the mask covers, an earlier row of the
+        // same percentage included, as its price takes them.
         for (size_t j = 0; j < k; ++j) {
-          if (righe[j].first == comp) continue;
           if (perc != 0 && righe[j].first.rfind(prefisso, 0) != 0) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }

@@ -491,6 +491,24 @@ TEST(FrammentiBC3, ALaterRecordOfACodePricesTheItems) {
   EXPECT_EQ(ComponentiRighe(p2), std::vector<std::string>{"DUP2"});
 }
 
+// A percentage row takes every row before it, an earlier row of the same
+// percentage included: the rows as written sum to the item's price.
+TEST(FrammentiBC3, ASecondRowOfAPercentageTakesTheFirst) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MO01|h|Oficial|2|\r\n"
+      "~C|%CI|%|Costes indirectos|0|\r\n~C|MO%A|%|Medios auxiliares|0|\r\n"
+      "~C|F5|u|Dos porcentajes|0|\r\n~D|F5|MAT01\\\\10\\%CI\\\\0.1\\%CI\\\\0.1\\|\r\n"
+      "~C|F6|u|Dos mascaras|0|\r\n~D|F6|MO01\\\\10\\MO%A\\\\0.1\\MAT01\\\\1\\MO%A\\\\0.1\\|\r\n";
+  // 30 + 3 + 10 % of 33 = 36.30.
+  std::string fr = Trascina(dati, "F5");
+  EXPECT_EQ(PrezziDi(fr, "F5", 1), "36.30");
+  EXPECT_NE(fr.find("<Qt>($T1$+$T2$)/100</Qt>"), std::string::npos) << fr;
+  // 20 + 2 + 3 + 10 % of the MO rows (20 + 2) = 27.20.
+  fr = Trascina(dati, "F6");
+  EXPECT_EQ(PrezziDi(fr, "F6", 1), "27.20");
+  EXPECT_NE(fr.find("<Qt>($T1$+$T2$)/100</Qt>"), std::string::npos) << fr;
+}
+
 // Rows added by "~Y" records are priced with those of the decomposition.
 TEST(FrammentiBC3, AddedRowsArePricedWithTheDecomposition) {
   const std::string dati =
