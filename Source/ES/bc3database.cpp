@@ -1068,31 +1068,12 @@ std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std:
     // The format closes every field that holds something with a "|"; a
     // record that forgets the last one still gives that field (a price).
     const std::string_view t = Trim(riga);
-    const bool aperta = t.size() > 2 && t.back() != '|' && ContieneBC3(t, '|');
-    // Blanks before a separator are no part of the field: a unit or a
-    // summary written "m2 |" is "m2" (the other fields are read trimmed).
-    const size_t p1 = TrovaBC3(t, '|'), p2 = p1 == std::string_view::npos ? p1 : TrovaBC3(t, '|', p1 + 1);
-    const size_t p3 = p2 == std::string_view::npos ? p2 : TrovaBC3(t, '|', p2 + 1);
-    const size_t p4 = p3 == std::string_view::npos ? p3 : TrovaBC3(t, '|', p3 + 1);
-    auto bianco = [&](size_t p) {
-      return p != std::string_view::npos && static_cast<unsigned char>(t[p - 1]) <= ' ';
-    };
-    if (aperta || bianco(p3) || bianco(p4)) {
-      std::string nuova;
-      nuova.reserve(t.size() + 1);
-      size_t campo = 0;  // where the field being copied begins
-      for (size_t j = 0; j < t.size(); ++j) {
-        if (t[j] == '|') {
-          if (j == p3 || j == p4)
-            while (nuova.size() > campo && static_cast<unsigned char>(nuova.back()) <= ' ') nuova.pop_back();
-          campo = nuova.size() + 1;
-        }
-        nuova += t[j];
-      }
-      if (aperta) nuova += '|';
-      righe.Imposta(i, nuova);
+    const size_t p1 = TrovaBC3(t, '|');
+    if (t.size() > 2 && t.back() != '|' && p1 != std::string_view::npos) {
+      righe.Imposta(i, std::string(t) + "|");
       riga = righe[i];
     }
+    const size_t p2 = p1 == std::string_view::npos ? p1 : TrovaBC3(t, '|', p1 + 1);
     // Codes after the first in the code field are its synonyms.
     if (sinonimi && p2 != std::string_view::npos) {
       const std::string_view codici = t.substr(p1 + 1, p2 - p1 - 1);
@@ -1304,7 +1285,14 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
       __builtin_prefetch(Concetti[i + kAnticipo].Codice.data());
       __builtin_prefetch(Concetti[i + kAnticipo].Prezzo.data());
     }
-    const Concetto& k = Concetti[i];
+    Concetto& k = Concetti[i];
+    // Blanks, TABs and line ends before a separator are no part of a field
+    // (the other fields are read trimmed).
+    auto finePulita = [](std::string_view& campo) {
+      while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+    };
+    finePulita(k.Unita);
+    finePulita(k.Riassunto);
     if (k.IsCapitolo()) continue;
     if (k.Codice.empty() && k.Unita.empty() && k.Riassunto.empty()) continue;
     VoceEP& v = Cds_EP.emplace_back();
@@ -1335,6 +1323,11 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
       v.Tipo = Intero(k.Tipo);
     }
   }
+  // The chapter rows were made from the summaries as written: "[code] " and
+  // the summary, trimmed alike.
+  for (CapitoloBC3& r : CDS_Capitoli)
+    while (r.Descrizione.size() > r.ID.size() + 3 && static_cast<unsigned char>(r.Descrizione.back()) <= ' ')
+      r.Descrizione.pop_back();
 }
 
 }  // namespace tarivox

@@ -597,6 +597,7 @@ TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
 // no part of the field; the empty lines of a long text are kept.
 TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
   DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra |\r\n~D|R##|A\\\\1\\|\r\n"
                            "~C|A|m2 |Resumen con blanco  |1|\r\n"
                            "~T|A|Primera l\xEDnea.\r\n\r\nTercera; con ~ tilde, con \"comillas\".\r\nFin \r\n|\r\n"
                            "~C|B|\t|Uno|2|\r\n"
@@ -613,6 +614,8 @@ TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
   EXPECT_EQ(b->DesRidotta(), "Uno");
   EXPECT_EQ(b->DesEstesa(), "Texto");
   EXPECT_EQ(db.Cds_EP.size(), 2u);
+  ASSERT_NE(Capitolo(db, "R##", "-1"), nullptr);
+  EXPECT_EQ(Capitolo(db, "R##", "-1")->Descrizione, "[R##] Obra");
   // A line that opens with a statement of a parametric description is text
   // here: the summary keeps its price, the text its lines.
   db = Elabora(std::string(kV) + "~C|M|u|Resumen partido\r\n:: segunda linea|5|\r\n~T|M|Linea uno\r\n\\T\\ dos\r\n~ tres|\r\n");
