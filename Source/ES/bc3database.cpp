@@ -1068,28 +1068,29 @@ std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std:
     // The format closes every field that holds something with a "|"; a
     // record that forgets the last one still gives that field (a price).
     const std::string_view t = Trim(riga);
-    const size_t p1 = TrovaBC3(t, '|');
+    const size_t p1 = t.size() > 2 && t[2] == '|' ? 2 : TrovaBC3(t, '|');
     if (t.size() > 2 && t.back() != '|' && p1 != std::string_view::npos) {
       righe.Imposta(i, std::string(t) + "|");
       riga = righe[i];
     }
-    const size_t p2 = p1 == std::string_view::npos ? p1 : TrovaBC3(t, '|', p1 + 1);
-    // Codes after the first in the code field are its synonyms.
-    if (sinonimi && p2 != std::string_view::npos) {
-      const std::string_view codici = t.substr(p1 + 1, p2 - p1 - 1);
-      if (ContieneBC3(codici, '\\')) {
-        std::string_view codice;
-        for (size_t inizio = 0, k = 0;; ++k) {
-          const size_t fine = codici.find('\\', inizio);
-          const std::string_view c = Trim(codici.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
-          if (k == 0) {
-            codice = c;
-          } else if (!codice.empty() && !c.empty() && c != codice) {
-            sinonimi->emplace_back(std::string(c), std::string(codice));
-          }
-          if (fine == std::string_view::npos) break;
-          inizio = fine + 1;
+    // Codes after the first in the code field are its synonyms. The field
+    // is short: walked here up to its end or its first "\".
+    size_t p2 = p1 == std::string_view::npos ? t.size() : p1 + 1;
+    while (p2 < t.size() && t[p2] != '|' && t[p2] != '\\') ++p2;
+    if (sinonimi && p2 < t.size() && t[p2] == '\\') {
+      p2 = TrovaBC3(t, '|', p2);
+      const std::string_view codici = t.substr(p1 + 1, p2 == std::string_view::npos ? p2 : p2 - p1 - 1);
+      std::string_view codice;
+      for (size_t inizio = 0, k = 0;; ++k) {
+        const size_t fine = codici.find('\\', inizio);
+        const std::string_view c = Trim(codici.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
+        if (k == 0) {
+          codice = c;
+        } else if (!codice.empty() && !c.empty() && c != codice) {
+          sinonimi->emplace_back(std::string(c), std::string(codice));
         }
+        if (fine == std::string_view::npos) break;
+        inizio = fine + 1;
       }
     }
     r.push_back(riga);
