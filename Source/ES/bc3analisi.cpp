@@ -213,7 +213,7 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
   const int DR = db_.DecimaliRendimento;
-  return Round(DR, Round(DR, r.Fattore) * Round(DR, r.Rendimento));
+  return Round(DR, Round(db_.DecimaliFattore, r.Fattore) * Round(DR, r.Rendimento));
 }
 
 std::string InterpreteBC3::Fmt(int decimali, double x) { return FormattaNumero(Formato(decimali), x); }
@@ -289,11 +289,11 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   k.unita = std::string(c->Unita);
   if (calcolato) {
     k.descrizione = DescrizioneConcetto(codice);
-    k.prezzo = Fmt(db_.DecimaliPrezzo, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
+    k.prezzo = Fmt(db_.DecimaliComposti, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
   } else {
     k.descrizione = std::string(c->Riassunto);
     if (c->Registro('T')) k.descrizione = std::string(c->TestoEsteso());
-    k.prezzo = Fmt(db_.DecimaliPrezzo, Numero(PrezzoDiRiga(*c), "prezzo", codice));
+    k.prezzo = Fmt(db_.DecimaliSemplici, Numero(PrezzoDiRiga(*c), "prezzo", codice));
   }
   return k.unita + "|" + k.descrizione + "|" + k.prezzo;
 }
@@ -336,7 +336,8 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   const std::string lettere = LettereIstanza(codice, righe);
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
-  const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
+  // A composite element's cost, priced for a row of another concept.
+  const int DP = db_.DecimaliComposti, DI = db_.DecimaliImporto;
   std::string T = "0";
   double B = 0;
   // The base of a prefix percentage is this concept's own rows.
@@ -435,7 +436,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         } else {
           std::vector<std::string> k;
           DividiStringa(DatiComponenteIn(C, Reale(q)), "|", k);
-          p = NumeroDi(Fmt(DP, Numero(k.back(), "prezzo", C)));
+          p = Numero(k.back(), "prezzo", C);
         }
         T = Reale(NumeroDi(T) + Round(DI, q * p));
         proprie.push_back({C, q, p});
@@ -642,7 +643,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             Componente k = componente(C, Q);
             descr = k.descrizione;
             um = k.unita;
-            U = Round(DP, Numero(k.prezzo, "prezzo", C));
+            U = Numero(k.prezzo, "prezzo", C);
           }
           T += Round(DI, q * U);
           aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
@@ -688,7 +689,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             Componente k = componente(C, Q);
             um = k.unita;
             descr = DescrizioneConcetto(C);
-            U = Round(DP, Numero(k.prezzo, "prezzo", C));
+            U = Numero(k.prezzo, "prezzo", C);
           }
           T += Round(DI, q * U);
           if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);

@@ -448,6 +448,11 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   w.U32(static_cast<uint32_t>(db.Avvisi.size()));
   for (const auto& a : db.Avvisi) w.Testo(a);
   w.U32(static_cast<uint32_t>(db.AvvisiRecord));
+  w.U32(static_cast<uint32_t>(db.Sinonimi.size()));
+  for (const auto& [sinonimo, codice] : db.Sinonimi) {
+    w.Testo(sinonimo);
+    w.Testo(codice);
+  }
   w.Byte(kFine);
   w.Svuota();
   segnala(kQuotaTabelle);
@@ -567,6 +572,12 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   db.Avvisi.resize(r.Conteggio(4));
   for (auto& a : db.Avvisi) a = std::string(r.Testo());
   db.AvvisiRecord = std::min<size_t>(r.U32(), db.Avvisi.size());
+  std::vector<std::pair<std::string, std::string>> sinonimi(r.Conteggio(8));
+  for (auto& [sinonimo, codice] : sinonimi) {
+    sinonimo = std::string(r.Testo());
+    codice = std::string(r.Testo());
+  }
+  db.ImpostaSinonimi(std::move(sinonimi));
   if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato()) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;

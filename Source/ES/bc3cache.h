@@ -31,7 +31,7 @@
 
 namespace tarivox {
 
-inline constexpr uint32_t kVersioneCacheBC3 = 5;
+inline constexpr uint32_t kVersioneCacheBC3 = 6;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -241,7 +241,10 @@ std::string_view Concetto::TestoEsteso() const {
   size_t b = s.find('|', a + 1);
   if (b == std::string_view::npos) return {};
   size_t c = s.find('|', b + 1);
-  return s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
+  std::string_view campo = s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
+  // Blanks, TABs and line ends before a separator are no part of the field.
+  while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+  return campo;
 }
 
 namespace {
@@ -406,7 +409,12 @@ void DatabaseBC3::Indicizza() {
   maiuscolePronto_ = std::make_unique<std::once_flag>();
 }
 
-const Concetto* DatabaseBC3::Esatto(std::string_view codice) const { return Trova<false>(indice_, Concetti, codice); }
+const Concetto* DatabaseBC3::Esatto(std::string_view codice) const {
+  const Concetto* c = Trova<false>(indice_, Concetti, codice);
+  if (c || Sinonimi.empty()) return c;
+  const std::string* k = CodiceDelSinonimo(codice);
+  return k ? Trova<false>(indice_, Concetti, *k) : nullptr;
+}
 
 const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
   if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
@@ -414,7 +422,36 @@ const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
     Prepara(indiceMaiuscole_, Concetti.size());
     for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<true>(indiceMaiuscole_, Concetti, i);
   });
-  return Trova<true>(indiceMaiuscole_, Concetti, codice);
+  if (const Concetto* c = Trova<true>(indiceMaiuscole_, Concetti, codice)) return c;
+  for (const auto& [sinonimo, k] : Sinonimi)
+    if (UgualeIgnorandoMaiuscole(sinonimo, codice)) return Trova<true>(indiceMaiuscole_, Concetti, k);
+  return nullptr;
+}
+
+void DatabaseBC3::ImpostaSinonimi(std::vector<std::pair<std::string, std::string>> sinonimi) {
+  // The first pair of a synonym holds.
+  std::stable_sort(sinonimi.begin(), sinonimi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sinonimi.erase(std::unique(sinonimi.begin(), sinonimi.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 sinonimi.end());
+  Sinonimi = std::move(sinonimi);
+  sinonimiPerCodice_.resize(Sinonimi.size());
+  for (size_t i = 0; i < Sinonimi.size(); ++i) sinonimiPerCodice_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(sinonimiPerCodice_.begin(), sinonimiPerCodice_.end(),
+                   [&](uint32_t a, uint32_t b) { return Sinonimi[a].second < Sinonimi[b].second; });
+}
+
+const std::string* DatabaseBC3::CodiceDelSinonimo(std::string_view sinonimo) const {
+  auto it = std::lower_bound(Sinonimi.begin(), Sinonimi.end(), sinonimo,
+                             [](const auto& a, std::string_view k) { return std::string_view(a.first) < k; });
+  return it != Sinonimi.end() && it->first == sinonimo ? &it->second : nullptr;
+}
+
+std::vector<std::string_view> DatabaseBC3::SinonimiDi(std::string_view codice) const {
+  std::vector<std::string_view> r;
+  auto it = std::lower_bound(sinonimiPerCodice_.begin(), sinonimiPerCodice_.end(), codice,
+                             [&](uint32_t a, std::string_view k) { return std::string_view(Sinonimi[a].second) < k; });
+  for (; it != sinonimiPerCodice_.end() && Sinonimi[*it].second == codice; ++it) r.push_back(Sinonimi[*it].first);
+  return r;
 }
 
 const Concetto* DatabaseBC3::CercaCodice(std::string_view codice) const {
@@ -475,18 +512,53 @@ std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
 }
 
 void DatabaseBC3::LeggiDecimali() {
-  DecimaliPrezzo = DecimaliImporto = kDecimaliPredefiniti;
-  DecimaliRendimento = kDecimaliRendimentoPredefiniti;
+  DecimaliPrezzo = DecimaliImporto = DecimaliSemplici = DecimaliComposti = kDecimaliPredefiniti;
+  DecimaliRendimento = DecimaliFattore = kDecimaliRendimentoPredefiniti;
   for (const auto& k : RegK) {
-    std::string_view campo = CampoBC3(k, 1);
-    auto leggi = [&](size_t n, int predefinito) {
-      const int d = Intero(SottoCampoBC3(campo, n)).value_or(predefinito);
-      return d < 0 ? -d : d;
+    // A negative count is the most decimals a number may have: taken as that number.
+    auto conta = [](std::string_view t) -> std::optional<int> {
+      const std::optional<int> d = Intero(t);
+      if (!d) return std::nullopt;
+      return *d < 0 ? -*d : *d;
     };
-    DecimaliPrezzo = leggi(6, kDecimaliPredefiniti);
-    DecimaliRendimento = leggi(3, kDecimaliRendimentoPredefiniti);
-    DecimaliImporto = leggi(4, kDecimaliPredefiniti);
+    // Field 1: DN DD DS DR DI DP DC DM and the currency.
+    const std::string_view campo1 = CampoBC3(k, 1);
+    auto leggi1 = [&](size_t n, int predefinito) { return conta(SottoCampoBC3(campo1, n)).value_or(predefinito); };
+    const int dr = leggi1(3, kDecimaliRendimentoPredefiniti);
+    const int di = leggi1(4, kDecimaliPredefiniti);
+    const int dc = leggi1(6, kDecimaliPredefiniti);
+    // Field 3, the fuller one, where it is given; each count it lacks is
+    // field 1's. Its first group runs up to the first currency. It is
+    // written in two layouts: DRC DC - DFS DRS - DUO DI DES DN DD DS DSP DEC
+    // (two places left empty; older files end after DS) and the same
+    // without the empty places.
+    const std::string_view campo3 = CampoBC3(k, 3);
+    std::vector<std::string_view> gruppo;
+    for (size_t inizio = 0; inizio <= campo3.size();) {
+      const size_t fine = TrovaBC3(campo3, '\\', inizio);
+      const std::string_view t = Trim(campo3.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
+      if (!t.empty() && !conta(t)) break;  // the currency
+      gruppo.push_back(t);
+      if (fine == std::string_view::npos) break;
+      inizio = fine + 1;
+    }
+    while (!gruppo.empty() && gruppo.back().empty()) gruppo.pop_back();
+    const bool conVuoti = gruppo.size() > 12 || (gruppo.size() > 5 && gruppo[2].empty() && gruppo[5].empty());
+    auto leggi3 = [&](size_t conVuoto, size_t senza, int altrimenti) {
+      const size_t n = conVuoti ? conVuoto : senza;
+      return n < gruppo.size() ? conta(gruppo[n]).value_or(altrimenti) : altrimenti;
+    };
+    DecimaliFattore = leggi3(3, 2, dr);
+    DecimaliRendimento = leggi3(4, 3, dr);
+    DecimaliPrezzo = leggi3(6, 4, dc);
+    DecimaliImporto = leggi3(7, 5, di);
+    DecimaliSemplici = leggi3(8, 6, dc);
+    DecimaliComposti = leggi3(13, 11, dc);
   }
+}
+
+int DatabaseBC3::DecimaliPrezzoDi(const Concetto& c) const {
+  return c.IndiceD < 0 && c.Parametrica.empty() && !c.IsPar() ? DecimaliSemplici : DecimaliPrezzo;
 }
 
 void DatabaseBC3::LeggiAmbiti() {
@@ -950,25 +1022,163 @@ void DatabaseBC3::NumeraCapitoli() {
   }
 }
 
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe) {
+namespace {
+
+// Every record keyed by a synonym keyed by its code instead. The key of a
+// "~C" line is its first code; a "~M" record's key (parent and child) and a
+// "~L" record's name no concept by one code.
+void ChiaviDeiSinonimi(RigheBC3& righe, const std::vector<std::pair<std::string, std::string>>& sinonimi) {
+  std::unordered_map<std::string_view, std::string_view> codice;
+  for (const auto& [sinonimo, k] : sinonimi) codice.emplace(sinonimo, k);
+  for (size_t i = 0; i < righe.Conta(); ++i) {
+    const std::string_view riga = righe[i];
+    if (riga.size() < 2 || riga[0] != '~' || riga[1] == 'M' || riga[1] == 'L') continue;
+    const size_t a = TrovaBC3(riga, '|');
+    if (a == std::string_view::npos) continue;
+    const size_t b = std::min(TrovaBC3(riga, '|', a + 1), riga.size());
+    size_t fine = riga[1] == 'C' ? std::min(TrovaBC3(riga, '\\', a + 1), b) : b;
+    const std::string_view chiave = Trim(riga.substr(a + 1, fine - a - 1));
+    const auto it = codice.find(chiave);
+    if (it == codice.end()) continue;
+    std::string nuova(riga.substr(0, a + 1));
+    nuova += it->second;
+    nuova += riga.substr(fine);
+    righe.Imposta(i, nuova);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std::pair<std::string, std::string>>* sinonimi,
+                                               AltriRecordBC3* altri) {
   std::vector<std::string_view> r;
   r.reserve(righe.RecordDiTipo('C'));
+  if (altri) {
+    *altri = {};
+    altri->testi.reserve(righe.RecordDiTipo('T'));
+  }
   for (size_t i = 0; i < righe.Conta(); ++i) {
     std::string_view riga = righe[i];
-    if (riga.size() < 2 || riga[0] != '~' || riga[1] != 'C') continue;
+    if (riga.size() < 2 || riga[0] != '~') continue;
+    if (riga[1] != 'C') {
+      if (altri && riga[1] == 'T') altri->testi.push_back(riga);
+      if (altri && riga[1] == 'Y') altri->aggiunte.push_back(riga);
+      continue;
+    }
     // The format closes every field that holds something with a "|"; a
     // record that forgets the last one still gives that field (a price).
     const std::string_view t = Trim(riga);
-    if (t.size() > 2 && t.back() != '|' && ContieneBC3(t, '|')) {
+    const size_t p1 = t.size() > 2 && t[2] == '|' ? 2 : TrovaBC3(t, '|');
+    if (t.size() > 2 && t.back() != '|' && p1 != std::string_view::npos) {
       righe.Imposta(i, std::string(t) + "|");
       riga = righe[i];
     }
+    // Codes after the first in the code field are its synonyms. The field
+    // is short: walked here up to its end or its first "\".
+    size_t p2 = p1 == std::string_view::npos ? t.size() : p1 + 1;
+    while (p2 < t.size() && t[p2] != '|' && t[p2] != '\\') ++p2;
+    if (sinonimi && p2 < t.size() && t[p2] == '\\') {
+      p2 = TrovaBC3(t, '|', p2);
+      const std::string_view codici = t.substr(p1 + 1, p2 == std::string_view::npos ? p2 : p2 - p1 - 1);
+      std::string_view codice;
+      for (size_t inizio = 0, k = 0;; ++k) {
+        const size_t fine = codici.find('\\', inizio);
+        const std::string_view c = Trim(codici.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
+        if (k == 0) {
+          codice = c;
+        } else if (!codice.empty() && !c.empty() && c != codice) {
+          sinonimi->emplace_back(std::string(c), std::string(codice));
+        }
+        if (fine == std::string_view::npos) break;
+        inizio = fine + 1;
+      }
+    }
     r.push_back(riga);
+  }
+  if (sinonimi && !sinonimi->empty()) {
+    ChiaviDeiSinonimi(righe, *sinonimi);
+    return RigheConcettiBC3(righe, nullptr, altri);
   }
   return r;
 }
 
-void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP) {
+namespace {
+
+// Field 2 of a record, also when its closing "|" is missing.
+std::string_view Campo2(std::string_view r) {
+  const size_t a = TrovaBC3(r, '|');
+  const size_t b = a == std::string_view::npos ? a : TrovaBC3(r, '|', a + 1);
+  if (b == std::string_view::npos) return {};
+  const size_t c = TrovaBC3(r, '|', b + 1);
+  return r.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
+}
+
+// A later "~T" of a concept replaces its text (one with an empty text gives
+// nothing); the rows of its "~Y" records, in file order, follow the rows of
+// its decomposition, or make one.
+void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
+  auto cerca = [&](std::string_view chiave) -> const Concetto* {
+    if (ContieneBC3(chiave, '\\')) return nullptr;
+    if (const Concetto* x = db.Esatto(chiave)) return x;
+    if (ContieneBC3(chiave, '#')) return nullptr;
+    std::string k(chiave);
+    if (const Concetto* x = db.Esatto(k += '#')) return x;
+    return db.Esatto(k += '#');
+  };
+  // With as many texts in the concepts as "~T" lines, no concept has two.
+  size_t conT = 0;
+  if (!altri.testi.empty())
+    for (const RegistroBC3& r : db.RegistriConcetti) conT += r.Tag == 'T';
+  if (conT != altri.testi.size())
+    for (std::string_view r : altri.testi) {
+      const Concetto* k = cerca(Trim(Campo1(r)));
+      if (!k || Trim(Campo2(r)).empty()) continue;
+      for (const RegistroBC3& t : k->Registri)
+        if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
+    }
+  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
+  for (std::string_view r : altri.aggiunte) {
+    const Concetto* k = cerca(Trim(Campo1(r)));
+    const std::string_view campo = Trim(Campo2(r));
+    if (k && k->Parametrica.empty() && !campo.empty()) aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), campo);
+  }
+  std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < aggiunte.size();) {
+    Concetto& k = db.Concetti[aggiunte[i].first];
+    std::string_view prima, dopo = "|";
+    if (k.IndiceD >= 0) {
+      const std::string_view d = db.RegD[static_cast<size_t>(k.IndiceD)].Testo;
+      const std::string_view campo = Campo2(d);
+      prima = d.substr(0, static_cast<size_t>(campo.data() + campo.size() - d.data()));
+      dopo = d.substr(prima.size());
+      if (dopo.empty()) dopo = "|";
+    }
+    std::string t = prima.empty() ? "~D|" + std::string(k.Codice) + "|" : std::string(prima);
+    for (; i < aggiunte.size() && &db.Concetti[aggiunte[i].first] == &k; ++i) {
+      if (t.back() != '|' && t.back() != '\\') t += '\\';
+      t += aggiunte[i].second;
+    }
+    t += dopo;
+    const std::string_view testo = db.Conserva(std::move(t));
+    if (k.IndiceD >= 0) {
+      db.RegD[static_cast<size_t>(k.IndiceD)].Testo = testo;
+      continue;
+    }
+    // A decomposition of its own, in its place among those sorted by code.
+    const auto posto = std::upper_bound(db.RegD.begin(), db.RegD.end(), k.Codice,
+                                        [](std::string_view c, const RegistroD& d) { return PrimaDi(c, d.Chiave); });
+    const auto p = static_cast<int32_t>(posto - db.RegD.begin());
+    db.RegD.insert(posto, RegistroD{k.Codice, testo});
+    for (Concetto& x : db.Concetti)
+      if (x.IndiceD >= p) ++x.IndiceD;
+    k.IndiceD = p;
+  }
+}
+
+}  // namespace
+
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
+                           const AltriRecordBC3& altri) {
   // The code of a "~C" line, as the concepts were made: the first of its synonyms.
   auto codiceDi = [](std::string_view riga) {
     const std::string_view campo = Campo1(riga);
@@ -1005,8 +1215,13 @@ void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>&
         continue;
       }
       const auto campi = CampiBC3<6>(r);
+      // "NUL" empties a field; an empty field gives nothing.
       auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
-        if (!Trim(nuovo).empty()) campo = nuovo;
+        if (Trim(nuovo) == "NUL") {
+          campo = {};
+        } else if (!Trim(nuovo).empty()) {
+          campo = nuovo;
+        }
       };
       sostituisci(k->Unita, campi[2]);
       sostituisci(k->Riassunto, campi[3]);
@@ -1021,13 +1236,15 @@ void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>&
   // order: a concept's decomposition is the last of its code.
   bool ripetuti = false;
   for (size_t j = 0; j + 1 < db.RegD.size() && !ripetuti; ++j) ripetuti = db.RegD[j].Chiave == db.RegD[j + 1].Chiave;
-  if (!ripetuti) return;
-  for (Concetto& k : db.Concetti) {
-    if (k.IndiceD < 0) continue;
-    auto j = static_cast<size_t>(k.IndiceD);
-    while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
-    k.IndiceD = static_cast<int32_t>(j);
+  if (ripetuti) {
+    for (Concetto& k : db.Concetti) {
+      if (k.IndiceD < 0) continue;
+      auto j = static_cast<size_t>(k.IndiceD);
+      while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
+      k.IndiceD = static_cast<int32_t>(j);
+    }
   }
+  if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
 }
 
 std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {
@@ -1069,7 +1286,14 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
       __builtin_prefetch(Concetti[i + kAnticipo].Codice.data());
       __builtin_prefetch(Concetti[i + kAnticipo].Prezzo.data());
     }
-    const Concetto& k = Concetti[i];
+    Concetto& k = Concetti[i];
+    // Blanks, TABs and line ends before a separator are no part of a field
+    // (the other fields are read trimmed).
+    auto finePulita = [](std::string_view& campo) {
+      while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+    };
+    finePulita(k.Unita);
+    finePulita(k.Riassunto);
     if (k.IsCapitolo()) continue;
     if (k.Codice.empty() && k.Unita.empty() && k.Riassunto.empty()) continue;
     VoceEP& v = Cds_EP.emplace_back();
@@ -1100,6 +1324,11 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
       v.Tipo = Intero(k.Tipo);
     }
   }
+  // The chapter rows were made from the summaries as written: "[code] " and
+  // the summary, trimmed alike.
+  for (CapitoloBC3& r : CDS_Capitoli)
+    while (r.Descrizione.size() > r.ID.size() + 3 && static_cast<unsigned char>(r.Descrizione.back()) <= ' ')
+      r.Descrizione.pop_back();
 }
 
 }  // namespace tarivox

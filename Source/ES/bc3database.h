@@ -119,11 +119,31 @@ class DatabaseBC3 {
   std::vector<AmbitoPrezzo> AmbitiPrezzo;
   // The scope number shown in each price column, 0 for none.
   std::array<int, 5> IndiciPrezzi{1, 0, 0, 0, 0};
+  // Decimal counts: the cost of an item that is a unit of work (its
+  // decomposition's total), the yield of a decomposition row and the
+  // product of factor and yield, the amount of a row (yield times price)
+  // and the sums of amounts, the factor of a row, the price of a simple
+  // element (no decomposition) and of a composite one used in a row.
   int DecimaliPrezzo = kDecimaliPredefiniti;
   int DecimaliRendimento = kDecimaliRendimentoPredefiniti;
   int DecimaliImporto = kDecimaliPredefiniti;
+  int DecimaliFattore = kDecimaliRendimentoPredefiniti;
+  int DecimaliSemplici = kDecimaliPredefiniti;
+  int DecimaliComposti = kDecimaliPredefiniti;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
+  // The synonym codes of "~C" records ("CODA\CODB": CODB names the concept
+  // of CODA, the code it is shown and written by), as (synonym, code)
+  // pairs sorted by synonym; Esatto and the lookups built on it find a
+  // concept by any of its codes.
+  std::vector<std::pair<std::string, std::string>> Sinonimi;
+  // Sorts the pairs and indexes them by code.
+  void ImpostaSinonimi(std::vector<std::pair<std::string, std::string>> sinonimi);
+  // The code a synonym stands for, or null.
+  const std::string* CodiceDelSinonimo(std::string_view sinonimo) const;
+  // The synonyms of a concept's code, in byte order.
+  std::vector<std::string_view> SinonimiDi(std::string_view codice) const;
+
   // What the load took otherwise than the file says (a price that is no
   // number read as 0), one text each, in the edition's language: the
   // browser shows them once the database is loaded.
@@ -160,11 +180,15 @@ class DatabaseBC3 {
 
   // Builds the code index; needed after Concetti is filled or reordered.
   void Indicizza();
-  // The decimal counts from the "~K" records (sub-fields 6, 3 and 4 of field 1:
-  // DC, DR and DI; a later record replaces an earlier one; missing or
-  // non-numeric: the defaults; a negative count, a most number of decimals,
-  // is taken as that number).
+  // The decimal counts from the "~K" records: field 3 where it gives them
+  // (DFS, DRS, DUO, DI, DES, DEC), else field 1 (DR for factors and
+  // yields, DI, DC for prices); a later record replaces an earlier one;
+  // missing or non-numeric: the defaults; a negative count, a most number
+  // of decimals, is taken as that number.
   void LeggiDecimali();
+  // The decimals of a concept's own price: a simple element's, or the
+  // cost of a decomposed item.
+  int DecimaliPrezzoDi(const Concetto& c) const;
   // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
   void LeggiAmbiti();
   // Sets the price columns from a choice of scope numbers (at most five).
@@ -186,6 +210,8 @@ class DatabaseBC3 {
     size_t maschera = 0;
   };
   Indice indice_;
+  // Positions of Sinonimi sorted by code.
+  std::vector<uint32_t> sinonimiPerCodice_;
   // The letter-case-free table serves only lookups that miss the exact one:
   // it is built at the first of them (from any thread, once), not by the load.
   mutable Indice indiceMaiuscole_;
@@ -199,16 +225,30 @@ class DatabaseBC3 {
 // database, whose concepts are views into it.
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
 
+// The "~T" and "~Y" lines of the cleaned text, each kind in file order.
+struct AltriRecordBC3 {
+  std::vector<std::string_view> testi, aggiunte;
+};
+
 // The "~C" lines of the cleaned text, in file order: views that stay valid
 // in the database the lines are handed over to. A line whose last field
-// lacks its closing "|" gets it first, so that the field is read.
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe);
+// lacks its closing "|" gets it first, so that the field is read. When a
+// "~C" line lists synonyms after its code, `sinonimi` receives them
+// (synonym, code) and every record keyed by a synonym is keyed by the code
+// instead, so that it joins its concept.
+// `altri`, when given, receives the "~T" and "~Y" lines.
+std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe,
+                                               std::vector<std::pair<std::string, std::string>>* sinonimi = nullptr,
+                                               AltriRecordBC3* altri = nullptr);
 // Records of one code read again, as the format reads records in sequence:
 // a later "~C" line replaces the fields it gives (an empty field gives
-// nothing), a later "~D" of a concept replaces its decomposition. Before
-// the chapters and the item table are made. `righeC`: the "~C" lines in
-// file order; `recordP`: how many "~P" records the text held.
-void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP);
+// nothing, "NUL" empties it), a later "~D" of a concept replaces its
+// decomposition, a later "~T" its text; the rows of "~Y" records are added
+// to the decomposition. Before the chapters and the item table are made.
+// `righeC`: the "~C" lines in file order; `recordP`: how many "~P" records
+// the text held; `altri`: the "~T" and "~Y" lines.
+void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
+                           const AltriRecordBC3& altri = {});
 
 // The display format of a count of decimals.
 std::string FormatoDecimali(int n);

@@ -208,7 +208,7 @@ PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
   p.Testo = std::string(c.TestoEsteso());
   if (p.Testo.empty()) p.Testo = p.Riassunto;
   p.UnMisura = std::string(c.Unita);
-  p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzo, voce.Prezzo[0]);
+  p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzoDi(c), voce.Prezzo[0]);
   if (c.IndiceD >= 0) {
     in_.AzzeraPrezziCalcolati();
     AnalisiBC3 a = in_.CaricaRighiAnalisi(p.Codice, RigheConcetto(db_, c));
@@ -260,6 +260,8 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (profondita > kProfonditaMassima)
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
+  // A synonym is written as the code of its concept.
+  if (const std::string* k = db_.CodiceDelSinonimo(codice)) codice = *k;
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.
@@ -293,9 +295,11 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       // took it; an empty one stays empty (no price) for the rule below.
       const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
       if (!scritto.empty()) {
+        // Written as the number it is read as ("1e3" is 1000, ".5" 0.5).
         auto prezzo = [&](int ambito) {
           const std::string_view p = PrezzoDellAmbito(scritto, ambito);
-          return NumeroPrezzoBC3(p) && !p.empty() ? Sostituisci(std::string(p), ",", ".") : std::string("0");
+          const std::optional<double> v = NumeroPrezzoBC3(p);
+          return v && !p.empty() ? Reale(*v) : std::string("0");
         };
         if (!Ha(scritto, '\\')) {
           x.prezzo = prezzo(1);
@@ -563,8 +567,9 @@ std::string FrammentiBC3::VociConAnalisi() {
       } else if (perc != std::string::npos) {
         const std::string prefisso = comp.substr(0, perc);
         std::string rif;
+        // Every row before it that the mask covers, an earlier row of the
+        // same percentage included, as its price takes them.
         for (size_t j = 0; j < k; ++j) {
-          if (righe[j].first == comp) continue;
           if (perc != 0 && righe[j].first.rfind(prefisso, 0) != 0) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }

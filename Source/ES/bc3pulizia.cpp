@@ -619,8 +619,17 @@ void RigheBC3::Dividi() {
     const size_t j = ProssimaInterruzione(p, i, n);
     if (j == n) break;
     if (p[j] == '~') {
-      // A record starts here: what stands before it on the line is a line
-      // of its own (the end of the previous record).
+      // A "~" and a letter open a record at the start of a line, or after
+      // the "|" that closes the record before it on the same line; anywhere
+      // else (inside a text) "~" is a character of the text.
+      size_t k = j;
+      while (k > inizio && static_cast<unsigned char>(p[k - 1]) <= ' ') --k;
+      if ((k > inizio && p[k - 1] != '|') || !ApreRecordBC3(std::string_view(p + j, n - j).substr(0, 2))) {
+        i = j + 1;
+        continue;
+      }
+      // What stands before it on the line is a line of its own (the end of
+      // the previous record).
       if (j > inizio) righe_.push_back(Riga{std::string_view(p + inizio, j - inizio)});
       if (j + 1 < n) ++perTipo_[static_cast<unsigned char>(p[j + 1])];
       inizio = j;
@@ -690,6 +699,26 @@ void RigheBC3::Unisci(size_t s, size_t i, std::string_view separatore) {
   righe_[i].v = {};
 }
 
+std::string_view RigheBC3::SeparatoreTesto(std::string_view riga) {
+  // Line ends before the "|" that closes the text mean nothing.
+  if (!riga.empty() && riga.front() == '|') return {};
+  if (!NelTesto(riga)) return "\r\n";
+  // The line ends that stand in the text before this line: its empty lines
+  // are paragraph breaks. What lies between is blanks and line ends only
+  // (trimmed off, or blanked where lines were joined in place).
+  const char* const inizio = testo_.byte.data();
+  const char* p = riga.data();
+  size_t fini = 0;
+  while (p > inizio && static_cast<unsigned char>(p[-1]) <= ' ') {
+    --p;
+    if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++fini;
+  }
+  if (fini <= 1) return "\r\n";
+  separatore_.clear();
+  for (size_t k = 0; k < fini; ++k) separatore_ += "\r\n";
+  return separatore_;
+}
+
 std::vector<std::string> RigheBC3::ComeStringhe() const {
   std::vector<std::string> out;
   for (const auto& r : righe_)
@@ -718,7 +747,7 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   for (size_t i = 0; i < righe_.size() && !senzaP; ++i) {
     if (i + kAnticipoRighe < righe_.size()) __builtin_prefetch(righe_[i + kAnticipoRighe].v.data());
     std::string_view t = Trim(righe_[i].v);
-    if (!t.empty() && t[0] == '~') inP = IniziaCon(t, "~P");
+    if (ApreRecordBC3(t)) inP = IniziaCon(t, "~P");
     parametrica[i] = inP;
   }
   Avanzamento av(c, "Inizializzazione", righe_.size(), 0.03);
@@ -776,12 +805,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // below then ends at once and the tests of line s are not needed.
     size_t prossima = s + 1;
     while (prossima < n && vuota(prossima)) ++prossima;
-    const bool servonoTest = prossima < n && righe_[prossima].v.front() != '~';
+    const bool servonoTest = prossima < n && !ApreRecordBC3(righe_[prossima].v);
     const bool scomposizioneS = servonoTest && IsRigoScomposizione(righe_[s].v);
     const bool chiaveS = servonoTest && IniziaConParolaChiave(righe_[s].v);
     if (!flagP) {
       flagP = tagP;
-    } else if (Contiene(tag, '~')) {
+    } else if (ApreRecordBC3(tag)) {
       flagP = tagP;
     }
     // The lines of a long text keep their breaks, and so do those of a
@@ -790,7 +819,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // separator mean nothing.
     const bool tagC = tag == "~C";
     auto separatoreDi = [&](size_t i) {
-      if (tag == "~T") return std::string_view("\r\n");
+      if (tag == "~T") return SeparatoreTesto(righe_[i].v);
       if (tagC) {
         const std::string_view a = righe_[s].v, b = righe_[i].v;
         if (ContaCar(a, '|') == 3 && a.back() != '|' && b.front() != '|') return std::string_view("\r\n");
@@ -804,11 +833,13 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (vuota(i)) continue;
       c.Verifica();
       std::string_view ri = righe_[i].v;
-      const bool sTilde = inizia(s, "~");
+      const bool sTilde = ApreRecordBC3(righe_[s].v);
       // A line that opens a record is never a continuation.
-      if (IniziaCon(ri, "~")) break;
+      if (ApreRecordBC3(ri)) break;
       const bool chiaveI = IniziaConParolaChiave(ri);
-      if ((!scomposizioneS && sTilde && !tagP && !chiaveI && !IsRigoScomposizione(ri)) ||
+      // Keywords and analysis rows mean something only inside a parametric
+      // record: every line up to the next record continues any other.
+      if ((sTilde && !tagP) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
         Unisci(s, i, separatoreDi(i));
         flagP = false;
@@ -827,7 +858,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       } else if (!marcata && chiaveS && flagP && IsRigoScomposizione(ri)) {
         break;
       }
-      if (IniziaCon(Trim(ri), "~")) break;
+      if (ApreRecordBC3(Trim(ri))) break;
       if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
       if (marcata) break;
@@ -835,7 +866,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     }
     // The last statement of a parametric record (the next line opens a
     // record, or there is none) is a row all the same.
-    if (!marcata && flagP && !servonoTest && !inizia(s, "~") && IsRigoScomposizione(righe_[s].v))
+    if (!marcata && flagP && !servonoTest && !ApreRecordBC3(righe_[s].v) && IsRigoScomposizione(righe_[s].v))
       Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
     if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
   }

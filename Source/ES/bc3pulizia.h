@@ -98,6 +98,11 @@ inline size_t TrovaBC3(std::string_view s, char c, size_t da = 0) {
   return p ? static_cast<size_t>(static_cast<const char*>(p) - s.data()) : std::string_view::npos;
 }
 inline bool ContieneBC3(std::string_view s, char c) { return TrovaBC3(s, c) != std::string_view::npos; }
+// A line that opens a record: "~" and the letter of its tag. A "~" followed
+// by anything else is a character of a text.
+inline bool ApreRecordBC3(std::string_view riga) {
+  return riga.size() >= 2 && riga[0] == '~' && ((riga[1] >= 'A' && riga[1] <= 'Z') || (riga[1] >= 'a' && riga[1] <= 'z'));
+}
 // Field k of a record ("|"-separated, field 0 the tag). A field counts only
 // when a separator follows it, as the format requires of every field that
 // holds something.
@@ -138,9 +143,11 @@ inline constexpr std::string_view kRigoAnalisi = "[RIGO_ANALISI]";
 class RigheBC3 {
  public:
   RigheBC3() = default;
-  // Splits into lines at CR LF, LF or a lone CR, and in front of every "~":
-  // the format reserves it for the start of a record, so records that share
-  // one physical line are lines of their own.
+  // Splits into lines at CR LF, LF or a lone CR, and in front of every "~"
+  // that opens a record: followed by a letter, at the start of a line or
+  // after the "|" closing the record before it (records that share one
+  // physical line are lines of their own). Any other "~" is a character of
+  // a text.
   explicit RigheBC3(std::string testo);
   explicit RigheBC3(TestoBC3 testo);
 
@@ -184,6 +191,11 @@ class RigheBC3 {
     return v.data() >= testo_.byte.data() && v.data() < testo_.byte.data() + testo_.byte.size();
   }
   void Dividi();
+  // What joins a line of a long text to the text before it: as many line
+  // breaks as stand before the line in the file (its empty lines kept),
+  // nothing before the closing "|". A view of separatore_ or a constant.
+  std::string_view SeparatoreTesto(std::string_view riga);
+  std::string separatore_;
   TestoBC3 testo_;
   VettoreBC3<Riga> righe_;
   // The texts of the lines that changed; one no longer viewed stays until

@@ -69,10 +69,16 @@ std::vector<RisultatoRicerca> CercaVoci(const DatabaseBC3& db, const std::vector
   for (size_t r : righe) {
     const VoceEP& v = db.Cds_EP[r];
     if (conCodice) {
-      const std::string t = PerConfronto(conDescrizione ? std::string(v.Tariffa()) : Taglia(v.Tariffa()));
-      bool ok = modoCodice == ModoCodice::Uguale      ? t == cercaCodice
-                : modoCodice == ModoCodice::IniziaCon ? t.rfind(cercaCodice, 0) == 0
-                                                      : Contiene(t, cercaCodice);
+      // A concept answers to each of its codes.
+      auto corrisponde = [&](std::string_view codice) {
+        const std::string t = PerConfronto(conDescrizione ? std::string(codice) : Taglia(std::string(codice)));
+        return modoCodice == ModoCodice::Uguale      ? t == cercaCodice
+               : modoCodice == ModoCodice::IniziaCon ? t.rfind(cercaCodice, 0) == 0
+                                                     : Contiene(t, cercaCodice);
+      };
+      bool ok = corrisponde(v.Tariffa());
+      if (!ok && !db.Sinonimi.empty())
+        for (std::string_view s : db.SinonimiDi(v.Tariffa())) ok = ok || corrisponde(s);
       if (!ok) continue;
     }
     if (conDescrizione) {

@@ -170,6 +170,33 @@ TEST(AnalisiBC3, DecimalsOfTheKRecord) {
   EXPECT_EQ(a.Prezzo, "1.610");
 }
 
+// Field 3 of "~K": factors at DFS, yields and their products at DRS,
+// simple elements' prices at DES, composite elements' at DEC, amounts at
+// DI, the item's cost at DUO.
+TEST(AnalisiBC3, DecimalsOfSimpleAndCompositeElementsAndOfTheUnitOfWork) {
+  // DRC 3, DC 2, DFS 1, DRS 2, DUO 1, DI 3, DES 3, DN DD DS DSP 2, DEC 2.
+  DatabaseBC3 db = Elabora(
+      "~K|\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\||3\\2\\\\1\\2\\\\1\\3\\3\\2\\2\\2\\2\\2\\EUR\\|\r\n"
+      "~C|A|u|Partida|0|\r\n~D|A|B\\1.26\\1.234\\C\\1\\2\\|\r\n"
+      "~C|B|kg|Simple|1.2346|\r\n"
+      "~C|C|u|Compuesto|0|\r\n~D|C|D\\1\\1.5\\|\r\n"
+      "~C|D|h|Simple|2.2222|\r\n");
+  InterpreteBC3 in(db);
+  AnalisiBC3 a = Analisi(in, db, "A");
+  ASSERT_TRUE(a.Completa()) << a.Errore;
+  ASSERT_EQ(a.Righe.size(), 2u);
+  // B: 1.3 x 1.23 = 1.599 -> 1.60; its price 1.235; 1.60 x 1.235 = 1.976.
+  EXPECT_DOUBLE_EQ(a.Righe[0].Quantita, 1.6);
+  EXPECT_DOUBLE_EQ(a.Righe[0].PrezzoUN, 1.235);
+  EXPECT_DOUBLE_EQ(a.Righe[0].Prezzo, 1.976);
+  // C: 1.5 x 2.222 = 3.333, its cost 3.33; 2 x 3.33 = 6.660.
+  EXPECT_DOUBLE_EQ(a.Righe[1].Quantita, 2);
+  EXPECT_DOUBLE_EQ(a.Righe[1].PrezzoUN, 3.33);
+  EXPECT_DOUBLE_EQ(a.Righe[1].Prezzo, 6.66);
+  // 1.976 + 6.660 = 8.636 at one decimal.
+  EXPECT_EQ(a.Prezzo, "8.6");
+}
+
 TEST(AnalisiBC3, ParametricRows) {
   const std::string famiglia =
       "~C|ABCDEF$|m2|Muro|\r\n"

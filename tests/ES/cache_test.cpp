@@ -22,7 +22,7 @@ const char* const kDatabase =
     "~C|R##||Obra|\r\n"
     "~C|C1#||Cap\xEDtulo|\r\n"
     "~C|A|m2|Partida con acento: cami\xF3n|10\\20\\|010124|0|\r\n"
-    "~C|B|kg|Material|1.5\\2.5\\|010124|3|\r\n"
+    "~C|B\\BSIN|kg|Material|1.5\\2.5\\|010124|3|\r\n"
     "~D|R##|C1#\\1\\1\\|\r\n"
     "~D|C1#|A\\1\\1\\|\r\n"
     "~D|A|B\\1\\2\\|\r\n"
@@ -64,6 +64,7 @@ class CacheBC3 : public ::testing::Test {
 };
 
 void StessoContenuto(const DatabaseBC3& a, const DatabaseBC3& b) {
+  EXPECT_EQ(a.Sinonimi, b.Sinonimi);
   ASSERT_EQ(a.Concetti.size(), b.Concetti.size());
   for (size_t i = 0; i < a.Concetti.size(); ++i) EXPECT_EQ(a.TestoConcetto(a.Concetti[i]), b.TestoConcetto(b.Concetti[i]));
   ASSERT_EQ(a.RegD.size(), b.RegD.size());
@@ -116,6 +117,7 @@ TEST_F(CacheBC3, SecondOpeningComesFromTheCacheWithTheSameDatabase) {
   EXPECT_EQ(offerte[1], (std::vector<int>{2, 1}));
   // The restored database answers lookups.
   ASSERT_NE(secondo.CercaConcetto("a"), nullptr);
+  EXPECT_EQ(secondo.CercaConcetto("BSIN"), secondo.CercaConcetto("B"));
   EXPECT_EQ(secondo.CercaConcetto("A")->TestoEsteso(), "Texto largo\r\nde la partida");
   EXPECT_EQ(secondo.DecimaliPrezzo, 3);
   EXPECT_EQ(secondo.Cds_EP[0].Prezzo[0], 20);
@@ -126,14 +128,14 @@ TEST_F(CacheBC3, AnyChangeOfTheBytesRefreshesTheCache) {
   c.Carica(bc3_);
   // A blank more inside a description is a change of the file.
   std::string t = kDatabase;
-  t.replace(t.find("Material"), 8, "Material ");
+  t.replace(t.find("Material"), 8, "Mate rial");
   Scrivi(t);
   DatabaseBC3 db = c.Carica(bc3_);
   EXPECT_FALSE(c.DaCache());
-  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Mate rial");
   db = c.Carica(bc3_);
   EXPECT_TRUE(c.DaCache());
-  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Material ");
+  EXPECT_EQ(db.CercaConcetto("B")->Riassunto, "Mate rial");
   // A change that keeps the size is found by the hash.
   t.replace(t.find("1.5\\2.5"), 3, "9.5");
   Scrivi(t);

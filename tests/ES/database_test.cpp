@@ -42,7 +42,7 @@ TEST(DatabaseBC3, ConceptGathersItsRecordsInOrder) {
   const Concetto* a = db.CercaConcetto("A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(db.TestoConcetto(*a),
-            "A\r\nm2\r\nResumen\r\n12,5\r\n260713\r\n0\r\n\r\n~D|A|B\\1\\2\\|\r\n"
+            "A\r\nm2\r\nResumen\r\n12,5\r\n260713\r\n0\r\n\r\n~D|A|B\\1\\2\\B\\|\r\n"
             "~T|A|Texto largo\r\nen dos l\xEDneas|\r\n~Y|A|B\\|");
   EXPECT_EQ(a->TestoEsteso(), "Texto largo\r\nen dos l\xEDneas");
   ASSERT_NE(db.Decomposizione(*a), nullptr);
@@ -113,7 +113,8 @@ TEST(DatabaseBC3, RecordsOfInterleavedConceptsStayWithTheirConcept) {
   EXPECT_EQ(tags("A"), "TYE");
   EXPECT_EQ(tags("B"), "TF");
   EXPECT_EQ(tags("C"), "");
-  EXPECT_EQ(db.CercaConcetto("A")->TestoEsteso(), "texto de a");
+  // A later text of a code replaces the earlier one.
+  EXPECT_EQ(db.CercaConcetto("A")->TestoEsteso(), "segundo texto de a");
   EXPECT_EQ(db.CercaConcetto("A")->Registro('Y')->Testo, "~Y|A|y de a|");
   EXPECT_EQ(db.CercaConcetto("B")->Registro('F')->Testo, "~F|B|fichero b|");
   EXPECT_EQ(db.CercaConcetto("B")->TestoEsteso(), "texto de b");
@@ -329,6 +330,39 @@ TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   EXPECT_EQ(FormatoDecimali(3), ",0.000;-,0.000");
 }
 
+// Field 3 of "~K" is read before field 1, in either of its layouts; a
+// count it lacks is field 1's.
+TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
+  struct Caso {
+    const char* nome;
+    const char* k;
+    int fattore, rendimento, prezzo, importo, semplici, composti;
+  };
+  const Caso casi[] = {
+      {"with its two empty places", "~K|\\2\\2\\2\\5\\2\\2\\2\\2\\EUR\\||3\\2\\\\1\\4\\\\0\\3\\5\\2\\2\\2\\2\\6\\EUR\\|\r\n",
+       1, 4, 0, 3, 5, 6},
+      {"without them, as in the example", "~K|\\2\\2\\2\\5\\2\\2\\2\\2\\EUR\\||3\\2\\1\\4\\0\\3\\5\\2\\2\\2\\2\\6\\EUR\\|\r\n",
+       1, 4, 0, 3, 5, 6},
+      {"an older record ending after DS",
+       "~K|-9\\2\\3\\3\\2\\2\\4\\2\\EUR\\|2\\13\\6\\\\21|\\2\\\\\\3\\\\2\\2\\-3\\-9\\2\\3\\EUR\\||\r\n",
+       3, 3, 2, 2, 3, 4},
+      {"a second currency's group is not the first's",
+       "~K|||3\\2\\\\1\\1\\\\1\\1\\1\\2\\2\\2\\2\\1\\EUR\\3\\2\\\\4\\4\\\\4\\4\\4\\2\\2\\2\\2\\4\\USD\\|\r\n",
+       1, 1, 1, 1, 1, 1},
+      {"an empty field 3: field 1", "~K|2\\2\\2\\5\\1\\2\\4\\2\\EUR\\||\\\\\\|\r\n", 5, 5, 4, 1, 4, 4},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string(kV) + c.k + "~C|A|u|x|1|\r\n");
+    EXPECT_EQ(db.DecimaliFattore, c.fattore);
+    EXPECT_EQ(db.DecimaliRendimento, c.rendimento);
+    EXPECT_EQ(db.DecimaliPrezzo, c.prezzo);
+    EXPECT_EQ(db.DecimaliImporto, c.importo);
+    EXPECT_EQ(db.DecimaliSemplici, c.semplici);
+    EXPECT_EQ(db.DecimaliComposti, c.composti);
+  }
+}
+
 TEST(DatabaseBC3, DosCodePageDatabase) {
   // Declared 850: "Cami\xA2n" is "Camión" in the DOS page.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xA2n peque\xA4o|1|\r\n");
@@ -494,6 +528,31 @@ TEST(DatabaseBC3, ALaterRecordOfACodeReplacesWhatItGives) {
   EXPECT_EQ(db.Cds_EP.size(), 4u);
 }
 
+// Texts and added rows read in sequence: a later "~T" replaces the text
+// (one with no text gives nothing), "NUL" empties a field, "~Y" rows follow
+// those of the decomposition or make one.
+TEST(DatabaseBC3, LaterTextsNulFieldsAndAddedRows) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|T4|u|Texto en dos registros|1|\r\n~T|T4|Primero|\r\n~T|T4|Segundo|\r\n~T|T4||\r\n"
+                           "~T|HUERFANO|Sin concepto|\r\n"
+                           "~C|MAT06|u|Primero|5|\r\n~C|MAT06||NUL||\r\n"
+                           "~C|P14|u|Con Y|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n~Y|P14|MAT06\\\\3|\r\n"
+                           "~C|P15|u|Y sin D|\r\n~Y|P15|MAT01\\\\2\\|\r\n"
+                           "~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n");
+  EXPECT_EQ(Voce(db, "T4")->DesEstesa(), "Segundo");
+  EXPECT_EQ(Voce(db, "MAT06")->DesRidotta(), "");
+  EXPECT_EQ(Voce(db, "MAT06")->Prezzo[0], 5);
+  const RegistroD* d = db.Decomposizione(*Voce(db, "P14")->Origine);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Testo, "~D|P14|MAT01\\\\1\\MAT09\\\\2\\MAT06\\\\3|");
+  d = db.Decomposizione(*Voce(db, "P15")->Origine);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Testo, "~D|P15|MAT01\\\\2\\|");
+  // Every concept still finds its own decomposition.
+  for (const auto& k : db.Concetti)
+    if (const RegistroD* x = db.Decomposizione(k)) EXPECT_EQ(x->Chiave, k.Codice);
+}
+
 // A "~C" record whose last field lacks its closing "|" keeps that field.
 TEST(DatabaseBC3, TheLastFieldOfAnUnclosedRecordIsKept) {
   DatabaseBC3 db = Elabora(std::string(kV) +
@@ -531,4 +590,69 @@ TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
   DatabaseBC3 db = Elabora(std::string(kV) + "~C||u|Sin codigo|3|\r\n~C|\r\n~C|||\r\n~C|A|u|x|2|\r\n");
   EXPECT_EQ(db.Cds_EP.size(), 1u);
   EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il record \"~C||u|Sin codigo|3|\" non ha codice: il concetto non si pu\xF2 mostrare."});
+}
+
+// A record is what lies between a "~" that opens it and the next: a "~"
+// inside a text is part of it; blanks and line ends before a separator are
+// no part of the field; the empty lines of a long text are kept.
+TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Obra |\r\n~D|R##|A\\\\1\\|\r\n"
+                           "~C|A|m2 |Resumen con blanco  |1|\r\n"
+                           "~T|A|Primera l\xEDnea.\r\n\r\nTercera; con ~ tilde, con \"comillas\".\r\nFin \r\n|\r\n"
+                           "~C|B|\t|Uno|2|\r\n"
+                           "~T|B|Texto | con barra|\r\n");
+  const VoceEP* a = Voce(db, "A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->UnMisura(), "m2");
+  EXPECT_EQ(a->DesRidotta(), "Resumen con blanco");
+  EXPECT_EQ(a->Prezzo[0], 1);
+  EXPECT_EQ(a->DesEstesa(), "Primera l\xEDnea.\r\n\r\nTercera; con ~ tilde, con \"comillas\".\r\nFin");
+  const VoceEP* b = Voce(db, "B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->UnMisura(), "");
+  EXPECT_EQ(b->DesRidotta(), "Uno");
+  EXPECT_EQ(b->DesEstesa(), "Texto");
+  EXPECT_EQ(db.Cds_EP.size(), 2u);
+  ASSERT_NE(Capitolo(db, "R##", "-1"), nullptr);
+  EXPECT_EQ(Capitolo(db, "R##", "-1")->Descrizione, "[R##] Obra");
+  // A line that opens with a statement of a parametric description is text
+  // here: the summary keeps its price, the text its lines.
+  db = Elabora(std::string(kV) + "~C|M|u|Resumen partido\r\n:: segunda linea|5|\r\n~T|M|Linea uno\r\n\\T\\ dos\r\n~ tres|\r\n");
+  ASSERT_NE(Voce(db, "M"), nullptr);
+  EXPECT_EQ(Voce(db, "M")->Prezzo[0], 5);
+  EXPECT_EQ(Voce(db, "M")->DesRidotta(), "Resumen partido\r\n:: segunda linea");
+  EXPECT_EQ(Voce(db, "M")->DesEstesa(), "Linea uno\r\n\\T\\ dos\r\n~ tres");
+}
+
+// A "~C" code field listing several codes: each finds the one concept, the
+// records keyed by any of them are its records, and the concept is shown
+// by its first code.
+TEST(DatabaseBC3, EverySynonymFindsItsConcept) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~T|CODB|Texto del concepto|\r\n"
+                           "~C|CODA\\CODB\\ CODC \\|u|Sinonimos|7|\r\n"
+                           "~C|COMP\\COMPS|u|Compuesto|0|\r\n"
+                           "~D|COMPS|CODC\\\\2\\|\r\n"
+                           "~C|codc|u|Otro concepto|3|\r\n");
+  const Concetto* a = db.CercaConcetto("CODA");
+  ASSERT_NE(a, nullptr);
+  for (const char* s : {"CODB", "CODC", " CODB "}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(db.CercaConcetto(s), a);
+    EXPECT_EQ(db.CercaCodice(s), a);
+  }
+  // A code of its own wins over a synonym that differs in letter case.
+  ASSERT_NE(db.CercaCodice("codc"), nullptr);
+  EXPECT_EQ(db.CercaCodice("codc")->Riassunto, "Otro concepto");
+  EXPECT_EQ(db.CercaCodice("codb"), a);
+  EXPECT_EQ(a->TestoEsteso(), "Texto del concepto");
+  EXPECT_EQ(Voce(db, "CODB"), nullptr);
+  ASSERT_NE(Voce(db, "CODA"), nullptr);
+  EXPECT_EQ(Voce(db, "CODA")->Prezzo[0], 7);
+  const Concetto* comp = db.CercaConcetto("COMPS");
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(comp->Codice, "COMP");
+  ASSERT_NE(db.Decomposizione(*comp), nullptr);
+  EXPECT_EQ(db.SinonimiDi("CODA"), (std::vector<std::string_view>{"CODB", "CODC"}));
 }

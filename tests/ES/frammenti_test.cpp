@@ -413,6 +413,22 @@ TEST(FrammentiBC3, AComponentWithoutPriceIsWrittenAtZero) {
   EXPECT_EQ(PrezziDi(Trascina(dati, "E12345"), "E12345", 1), "0");
 }
 
+// A component's price is written as the number the browser priced it with,
+// whatever spelling the file gives it.
+TEST(FrammentiBC3, AComponentsPriceIsWrittenAsANumber) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|PRTOT|u|Partida|0|\r\n"
+      "~C|PR09|u|Precio 1e3|1e3|\r\n~C|PR10|u|Precio .5|.5|\r\n~C|PR11|u|Precio 5.|5.|\r\n"
+      "~C|PR12|u|Precio con coma|12,50|\r\n~C|PR13|u|Precio con blancos| 3 |\r\n"
+      "~D|PRTOT|PR09\\\\1\\PR10\\\\1\\PR11\\\\1\\PR12\\\\1\\PR13\\\\1\\|\r\n";
+  const std::string fr = Trascina(dati, "PRTOT");
+  // 1000 + 0.5 + 5 + 12.5 + 3.
+  EXPECT_EQ(PrezziDi(fr, "PRTOT", 1), "1021.00");
+  for (const auto& [codice, prezzo] : std::vector<std::pair<std::string, std::string>>{
+           {"PR09", "1000"}, {"PR10", "0.5"}, {"PR11", "5"}, {"PR12", "12.5"}, {"PR13", "3"}})
+    EXPECT_EQ(PrezziDi(fr, codice, 1), prezzo) << codice;
+}
+
 // A concept with fewer prices than the database has scopes: the scopes past
 // its last price take that price. Never a price text holding a "\".
 TEST(FrammentiBC3, ScopesPastAConceptsLastPriceTakeThatPrice) {
@@ -473,6 +489,39 @@ TEST(FrammentiBC3, ALaterRecordOfACodePricesTheItems) {
   const std::string p2 = Trascina(dati, "P2");
   EXPECT_EQ(PrezziDi(p2, "P2", 1), "20.00");
   EXPECT_EQ(ComponentiRighe(p2), std::vector<std::string>{"DUP2"});
+}
+
+// A percentage row takes every row before it, an earlier row of the same
+// percentage included: the rows as written sum to the item's price.
+TEST(FrammentiBC3, ASecondRowOfAPercentageTakesTheFirst) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MO01|h|Oficial|2|\r\n"
+      "~C|%CI|%|Costes indirectos|0|\r\n~C|MO%A|%|Medios auxiliares|0|\r\n"
+      "~C|F5|u|Dos porcentajes|0|\r\n~D|F5|MAT01\\\\10\\%CI\\\\0.1\\%CI\\\\0.1\\|\r\n"
+      "~C|F6|u|Dos mascaras|0|\r\n~D|F6|MO01\\\\10\\MO%A\\\\0.1\\MAT01\\\\1\\MO%A\\\\0.1\\|\r\n";
+  // 30 + 3 + 10 % of 33 = 36.30.
+  std::string fr = Trascina(dati, "F5");
+  EXPECT_EQ(PrezziDi(fr, "F5", 1), "36.30");
+  EXPECT_NE(fr.find("<Qt>($T1$+$T2$)/100</Qt>"), std::string::npos) << fr;
+  // 20 + 2 + 3 + 10 % of the MO rows (20 + 2) = 27.20.
+  fr = Trascina(dati, "F6");
+  EXPECT_EQ(PrezziDi(fr, "F6", 1), "27.20");
+  EXPECT_NE(fr.find("<Qt>($T1$+$T2$)/100</Qt>"), std::string::npos) << fr;
+}
+
+// Rows added by "~Y" records are priced with those of the decomposition.
+TEST(FrammentiBC3, AddedRowsArePricedWithTheDecomposition) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n"
+      "~C|P14|u|Con Y|0|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n"
+      "~C|P15|u|Y sin D|0|\r\n~Y|P15|MAT01\\\\2\\|\r\n";
+  // 1 x 3 + 2 x 5 = 13; 2 x 3 = 6.
+  const std::string p14 = Trascina(dati, "P14");
+  EXPECT_EQ(PrezziDi(p14, "P14", 1), "13.00");
+  EXPECT_EQ(ComponentiRighe(p14), (std::vector<std::string>{"MAT01", "MAT09"}));
+  const std::string p15 = Trascina(dati, "P15");
+  EXPECT_EQ(PrezziDi(p15, "P15", 1), "6.00");
+  EXPECT_EQ(ComponentiRighe(p15), std::vector<std::string>{"MAT01"});
 }
 
 // "&" marks a percentage as "%" does (one that adds to the quantities of
@@ -579,4 +628,25 @@ TEST(FrammentiBC3, AnInstanceNamedByOptionCharactersIsWalkedForItsOptions) {
     EXPECT_NE(fr.find(std::string("<Tariffa>") + c.riga + "</Tariffa>"), std::string::npos) << c.lettere;
     EXPECT_EQ(fr.find(std::string("<Tariffa>") + c.altra + "</Tariffa>"), std::string::npos) << c.lettere;
   }
+}
+
+// A row naming a synonym of a concept is a row of that concept: priced by
+// it and written under the concept's code; a decomposition keyed by a
+// synonym is its concept's.
+TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
+  DatabaseBC3 db = Elabora(
+      "~C|CODA\\CODB|u|Sinonimos|7|\r\n"
+      "~C|P2|u|Partida|0|\r\n~D|P2|CODB\\\\1\\CODA\\\\2\\AUXS\\\\1\\|\r\n"
+      "~C|AUX\\AUXS|u|Auxiliar|0|\r\n~D|AUXS|CODB\\\\3\\|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* v = VoceDi(db, "P2");
+  ASSERT_NE(v, nullptr);
+  const PannelloVoce p = f.Pannello(*v);
+  // 1 x 7 + 2 x 7 + 1 x (3 x 7) = 42.
+  EXPECT_EQ(p.Prezzo, "42.00");
+  const std::string fr = f.FrammentoVoce(p);
+  EXPECT_EQ(ComponentiRighe(fr), (std::vector<std::string>{"CODA", "CODA", "AUX"}));
+  EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
+  EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>"), 0u);
 }

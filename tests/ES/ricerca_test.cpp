@@ -67,6 +67,15 @@ TEST(RicercaBC3, CodeAndDescriptionModes) {
     EXPECT_EQ(Trova(db, c.codice, c.mc, c.des, c.md), c.attese) << c.codice << "/" << c.des;
 }
 
+// A concept is found by any of its codes, shown by its first.
+TEST(RicercaBC3, ACodeSearchFindsAConceptByItsSynonyms) {
+  DatabaseBC3 db = Elabora("~C|E05\\SIN05\\OTRO|u|Con sin\xF3nimos|1|\r\n~C|SIN06|u|Sin otros|1|\r\n");
+  EXPECT_EQ(Trova(db, "SIN05", ModoCodice::Uguale, "", ModoDescrizione::InteraFrase), (std::vector<std::string>{"E05"}));
+  EXPECT_EQ(Trova(db, "SIN", ModoCodice::IniziaCon, "", ModoDescrizione::InteraFrase),
+            (std::vector<std::string>{"E05", "SIN06"}));
+  EXPECT_EQ(Trova(db, "TRO", ModoCodice::Contiene, "sin", ModoDescrizione::InteraFrase), (std::vector<std::string>{"E05"}));
+}
+
 TEST(RicercaBC3, ChapterFilterByExactCodeThroughSubChapters) {
   DatabaseBC3 db = Elabora(std::string(kVoci) +
                            "~C|R##||Obra|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n~C|C21#||Dos.uno|\r\n"

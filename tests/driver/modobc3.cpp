@@ -137,6 +137,10 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
       if (!voce)
         for (const auto& v : db.Cds_EP)
           if (!voce && bc3::Maiuscolo(std::string(v.Tariffa())) == bc3::Maiuscolo(codice)) voce = &v;
+      // A synonym drags its concept's row.
+      if (const Concetto* k = voce ? nullptr : db.CercaCodice(codice))
+        for (const auto& v : db.Cds_EP)
+          if (!voce && v.Origine == k) voce = &v;
       if (!voce) return Errore(err, TestoMessaggio(msg::es::NonVoce, {codice}));
       formato = kFormatoVoce;
       if (haParametri && !voce->IsPar)

@@ -170,6 +170,21 @@ TEST(ModoBC3, APriceThatIsNoNumberIsAWarningOfTheLoad) {
   std::remove(file.c_str());
 }
 
+// A synonym code drags its concept, written under the concept's first code.
+TEST(ModoBC3, ASynonymDragsItsConcept) {
+  const std::string file = std::string(TARIVOX_BUILD_DIR) + "/modobc3-sinonimo-" + std::to_string(getpid()) + ".bc3";
+  std::ofstream(file, std::ios::binary) << "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|CODA\\CODB|u|Sinonimos|7|\r\n"
+                                           "~C|P2|u|Partida|0|\r\n~D|P2|CODB\\\\1\\|\r\n";
+  for (const char* codice : {"CODB", "P2"}) {
+    Uscita u = Esegui({"--bc3", file, "--frammento", codice});
+    EXPECT_EQ(u.codice, 0) << codice << ": " << u.err;
+    EXPECT_NE(u.out.find("<Tariffa>CODA</Tariffa>"), std::string::npos) << codice;
+    EXPECT_EQ(u.out.find("<Tariffa>CODB</Tariffa>"), std::string::npos) << codice;
+    EXPECT_NE(u.out.find("<Prezzo1>7</Prezzo1>"), std::string::npos) << codice << u.out;
+  }
+  std::remove(file.c_str());
+}
+
 // For each real public database, through the driver: its first plain item,
 // its first decomposed item and the first chapter of each of the first three
 // levels build their fragments.

@@ -793,7 +793,7 @@ void TWinES_BC3::MostraVoce(int rigaGriglia) {
   const std::string esteso(c.TestoEsteso());
   MmTexto->setPlainText(QS(esteso.empty() ? std::string(c.Riassunto) : esteso));
   EdtUM->setText(QS(std::string(c.Unita)));
-  EdtPrezzo->setText(QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[0])));
+  EdtPrezzo->setText(QS(InterpreteBC3::Fmt(db_->DecimaliPrezzoDi(c), v.Prezzo[0])));
   if (c.IndiceD >= 0) {
     AnalisiBC3 a = interprete_->CaricaRighiAnalisi(std::string(c.Codice), RigheConcetto(*db_, c));
     if (a.Completa()) EdtPrezzo->setText(QS(a.Prezzo));

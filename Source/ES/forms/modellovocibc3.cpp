@@ -114,7 +114,7 @@ QVariant ModelloVociEP::data(const QModelIndex& i, int ruolo) const {
     default: {
       const auto colonna = static_cast<size_t>(i.column() - kPrezzo1);
       if (const PrezzoCalcolato* p = Calcolato(righe_[static_cast<size_t>(i.row())], colonna)) return QS(p->prezzo);
-      return QS(InterpreteBC3::Fmt(db_->DecimaliPrezzo, v.Prezzo[colonna]));
+      return QS(InterpreteBC3::Fmt(db_->DecimaliPrezzoDi(*v.Origine), v.Prezzo[colonna]));
     }
   }
 }
