@@ -391,6 +391,15 @@ class InsiemeCodici {
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
 
+// The set of chapter codes without their "#" marks.
+void BasiCapitoli(const std::vector<std::string_view>& capitoli, InsiemeCodici& basi) {
+  basi.Prepara(capitoli.size());
+  for (std::string_view b : capitoli) {
+    while (!b.empty() && b.back() == '#') b.remove_suffix(1);
+    basi.Aggiungi(b);
+  }
+}
+
 }  // namespace
 
 void DatabaseBC3::Indicizza() {
@@ -616,8 +625,10 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
 
 // The concepts, made once, in place, in code order (letter case ignored);
 // the first line of a code in the file holds. Gives the concept of each
-// "~C" line, in file order. The lines and their keys are given back.
-VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, Avanzamento& av) {
+// "~C" line, in file order, and puts the codes of chapters in `capitoli`.
+// The lines and their keys are given back.
+VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vector<std::string_view>& capitoli,
+                                  Avanzamento& av) {
   const size_t nc = rc.chiavi.size();
   OrdinaChiavi(rc.chiavi, [&](uint32_t i) { return rc.Codice(i); });
   const VettoreBC3<ChiaveOrdine>& ordine = rc.chiavi;
@@ -644,6 +655,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, Avanzament
       continue;
     }
     precedente = codice;
+    if (codice.back() == '#') capitoli.push_back(codice);
     concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size());
     Concetto& k = db.Concetti.emplace_back();
     k.Codice = codice;
@@ -738,9 +750,13 @@ struct RegistriRaccolti {
 // The second walk: each record to its concept. A parametric description
 // joins its lines and stands in its concept; every "~D" record is kept
 // (a concept's decomposition is its first); of the other tags, the first
-// record of each for its concept.
+// record of each for its concept. The "~D" records whose parent may be a
+// chapter (its code holds a "#", or is a chapter's without its marks; no
+// "%" or "$") are noted in `decomposizioniCapitoli`, by their place in file
+// order: the chapter walk reads only those.
 RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const VettoreBC3<uint32_t>& concettoDiC,
-                                 size_t recordD, Avanzamento& av) {
+                                 size_t recordD, const InsiemeCodici& basiCapitoli,
+                                 std::vector<uint32_t>& decomposizioniCapitoli, Avanzamento& av) {
   RegistriRaccolti rr;
   rr.tagDi.resize(db.Concetti.size());
   size_t nr = 0;
@@ -792,6 +808,8 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         // The decomposition of a concept is its first "~D" in the file.
         Concetto* k = concettoDi(chiave);
         if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
+        if (!Contiene(chiave, '%') && !Contiene(chiave, '$') && (Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)))
+          decomposizioniCapitoli.push_back(static_cast<uint32_t>(db.RegD.size()));
         rr.chiaviD.push_back(ChiaveDi(chiave, static_cast<uint32_t>(db.RegD.size())));
         db.RegD.push_back(RegistroD{chiave, r});
         break;
@@ -842,8 +860,9 @@ void DisponiRegistri(DatabaseBC3& db, const RigheBC3& righe, RegistriRaccolti& r
 
 // The "~D" records sorted by parent code, those of one code in file order;
 // a concept keeps pointing at its own record (a parametric description
-// stands in place of a decomposition).
-void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi) {
+// stands in place of a decomposition), and `inFileOrder`, places of records
+// in file order, become their places in code order, sorted.
+void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi, std::vector<uint32_t>& inFileOrder) {
   OrdinaChiavi(chiavi, [&](uint32_t i) { return db.RegD[i].Chiave; });
   VettoreBC3<int32_t> nuovaPosizione(chiavi.size());
   VettoreBC3<RegistroD> ordinati;
@@ -862,6 +881,8 @@ void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi) {
       k.IndiceD = nuovaPosizione[static_cast<size_t>(k.IndiceD)];
     }
   }
+  for (uint32_t& p : inFileOrder) p = static_cast<uint32_t>(nuovaPosizione[p]);
+  std::sort(inFileOrder.begin(), inFileOrder.end());
 }
 
 }  // namespace
@@ -877,15 +898,19 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t recordD = rc.recordD;
   AggiungiFamiglieSenzaConcetto(rc, db);
   const size_t concettiDaRighe = rc.chiavi.size();
-  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, av);
+  DatabaseBC3::TracciaCapitoli perCapitoli;
+  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, perCapitoli.codici, av);
   av.Salta(nc > concettiDaRighe ? nc - concettiDaRighe : 0);
   db.Indicizza();
   av.Salta(nc);
   ScegliAmbiti(db, scelta);
-  RegistriRaccolti rr = AssegnaRegistri(righe, db, concettoDiC, recordD, av);
+  InsiemeCodici basiCapitoli;
+  BasiCapitoli(perCapitoli.codici, basiCapitoli);
+  RegistriRaccolti rr = AssegnaRegistri(righe, db, concettoDiC, recordD, basiCapitoli, perCapitoli.decomposizioni, av);
   DisponiRegistri(db, righe, rr, std::move(concettoDiC));
   righe.CediMemoria(db.Memoria);
-  OrdinaDecomposizioni(db, std::move(rr.chiaviD));
+  OrdinaDecomposizioni(db, std::move(rr.chiaviD), perCapitoli.decomposizioni);
+  db.PerCapitoli = std::move(perCapitoli);
   return db;
 }
 
@@ -902,44 +927,49 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
-  // One walk over the concepts, whose codes lie scattered over the text:
-  // each asked for ahead.
-  std::vector<std::string_view> basi;
-  for (size_t i = 0; i < Concetti.size(); ++i) {
-    if (i + kAnticipo < Concetti.size()) {
-      const std::string_view prossimo = Concetti[i + kAnticipo].Codice;  // one byte of it
-      __builtin_prefetch(prossimo.data() + (prossimo.empty() ? 0 : prossimo.size() - 1));
-    }
-    std::string_view b = Concetti[i].Codice;
-    if (b.empty() || b.back() != '#') continue;
-    while (!b.empty() && b.back() == '#') b.remove_suffix(1);
-    basi.push_back(b);
-  }
   InsiemeCodici basiCapitoli;
-  basiCapitoli.Prepara(basi.size());
-  for (std::string_view b : basi) basiCapitoli.Aggiungi(b);
-  std::vector<std::string_view>().swap(basi);
-  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
-  for (size_t i = 0; i < RegD.size(); ++i) {
-    av.Passo();
-    // The records are in code order, their texts in file order.
-    if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
-    const RegistroD& d = RegD[i];
+  if (PerCapitoli) {
+    BasiCapitoli(PerCapitoli->codici, basiCapitoli);
+  } else {
+    // One walk over the concepts, whose codes lie scattered over the text:
+    // each asked for ahead.
+    std::vector<std::string_view> capitoli;
+    for (size_t i = 0; i < Concetti.size(); ++i) {
+      if (i + kAnticipo < Concetti.size()) {
+        const std::string_view prossimo = Concetti[i + kAnticipo].Codice;  // one byte of it
+        __builtin_prefetch(prossimo.data() + (prossimo.empty() ? 0 : prossimo.size() - 1));
+      }
+      std::string_view b = Concetti[i].Codice;
+      if (!b.empty() && b.back() == '#') capitoli.push_back(b);
+    }
+    BasiCapitoli(capitoli, basiCapitoli);
+  }
+  auto capitoliDi = [&](const RegistroD& d) {
     std::string_view chiave = Trim(d.Chiave);
-    if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
+    if (Contiene(chiave, '%') || Contiene(chiave, '$')) return;
     const bool senzaCancelletto = !Contiene(chiave, '#');
-    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) continue;
+    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) return;
     std::string p(chiave);
-    if (senzaCancelletto && !esiste(p + "#") && !esiste(p + "##")) continue;
+    // Each code looked up once: most lookups read a concept's code far away in the text.
+    const Concetto* conUno = nullptr;
+    const Concetto* conDue = nullptr;
+    if (senzaCancelletto) {
+      conUno = esiste(p + "#");
+      if (!conUno) conDue = esiste(p + "##");
+      if (!conUno && !conDue) return;
+    }
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
-    if (cancelletti == 2 && esiste(p)) {
-      aggiungi(p, "-1", *esiste(p));
-    } else if (senzaCancelletto && esiste(p + "##")) {
-      p += "##";
-      aggiungi(p, "-1", *esiste(p));
+    if (cancelletti == 2) {
+      if (const Concetto* k = esiste(p)) aggiungi(p, "-1", *k);
+    } else if (senzaCancelletto) {
+      if (!conDue) conDue = esiste(p + "##");
+      if (conDue) {
+        p += "##";
+        aggiungi(p, "-1", *conDue);
+      }
     }
     std::string_view figli = CampoBC3(d.Testo, 2);
-    if (Contiene(figli, '%')) continue;
+    if (Contiene(figli, '%')) return;
     std::string padre = Contiene(p, '#') ? p : p + "#";
     // Walk the children once, taking every third sub-field.
     size_t pos = 0, indice = 0;
@@ -953,16 +983,37 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
         if (!vista.empty() && !Contiene(vista, '%') && !Contiene(vista, '$') &&
             (Contiene(vista, '#') || basiCapitoli.Contiene(vista))) {
           std::string figlio(vista);
-          if (Contiene(figlio, '#') || esiste(figlio + "#")) {
+          const bool conCancelletto = Contiene(figlio, '#');
+          const Concetto* conUno = conCancelletto ? nullptr : esiste(figlio + "#");
+          if (conCancelletto || conUno) {
             const Concetto* k = esiste(figlio);
-            if (!k) k = esiste(figlio + "#");
-            if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);
+            if (!k) k = conCancelletto ? esiste(figlio + "#") : conUno;
+            if (k) aggiungi(conCancelletto ? figlio : figlio + "#", padre, *k);
           }
         }
       }
       ++indice;
       if (q == std::string_view::npos) break;
       pos = q + 1;
+    }
+  };
+  // The records are in code order, their texts in file order: each key is
+  // asked for ahead.
+  if (PerCapitoli) {
+    // Only the records the load found may be chapters'.
+    const std::vector<uint32_t>& quali = PerCapitoli->decomposizioni;
+    Avanzamento av(c, "Carica CAPITOLI", quali.size(), 0.01);
+    for (size_t i = 0; i < quali.size(); ++i) {
+      av.Passo();
+      if (i + kAnticipo < quali.size()) __builtin_prefetch(RegD[quali[i + kAnticipo]].Chiave.data());
+      capitoliDi(RegD[quali[i]]);
+    }
+  } else {
+    Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
+    for (size_t i = 0; i < RegD.size(); ++i) {
+      av.Passo();
+      if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
+      capitoliDi(RegD[i]);
     }
   }
 }

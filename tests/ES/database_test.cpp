@@ -653,3 +653,41 @@ TEST(DatabaseBC3, LoadedDatabasesMatchTheirDigests) {
     EXPECT_EQ(Digest(TuttoIlDatabase(db)), c.digest) << c.nome;
   }
 }
+
+// The load notes, as it reads the records, which decompositions may be
+// chapters' (a parent written with "#", or a chapter's code without its
+// marks; none with "%" or "$"), so that the chapter walk reads only those.
+// The walk over every concept and record, as for a database made
+// otherwise, gives the same rows.
+TEST(DatabaseBC3, ChapterRowsTheSameWithoutWhatTheLoadNoted) {
+  const std::string inline_ = std::string(kV) +
+                              "~D|R|C1#\\1\\1\\C2\\1\\1\\|\r\n~D|%C|X\\1\\1\\|\r\n~D|FAM$|C1\\1\\1\\|\r\n"
+                              "~C|R##||Obra|\r\n~C|C1#||Uno|\r\n~C|C2##||Dos, una ra\xEDz escrita como cap\xEDtulo|\r\n"
+                              "~C|c3#||Tres|\r\n~C|FAM$|u|Familia|\r\n~C|%C|%|Costes|\r\n~C|X|u|Partida|1|\r\n"
+                              "~D|C1|X\\1\\1\\c3\\1\\1\\C3\\1\\1\\|\r\n~D|C2|C1\\1\\1\\|\r\n~D|c3#|X\\1\\1\\%\\1\\1\\|\r\n"
+                              "~D|A#B|X\\1\\1\\|\r\n~D|C2##|R\\1\\1\\|\r\n";
+  OpzioniCaricamentoBC3 o;
+  o.usaCache = false;
+  std::vector<std::pair<std::string, DatabaseBC3>> basi;
+  basi.emplace_back("inline", Elabora(inline_));
+  for (const char* f : {"disid_testfull.bc3", "pycost_puebla-oc.bc3", "pycost_test_file_05.bc3"})
+    basi.emplace_back(f, CaricatoreBC3(o).Carica(tarivox::test::FixtureCondivisa(std::string("bc3/") + f)));
+  auto righe = [](const DatabaseBC3& db) {
+    std::string t;
+    for (const auto& c : db.CDS_Capitoli) t += c.ID + "<" + c.ID_Parent + ":" + std::to_string(c.IdxCap) + " " + c.Descrizione + "\n";
+    return t;
+  };
+  for (auto& [nome, db] : basi) {
+    SCOPED_TRACE(nome);
+    ASSERT_TRUE(db.PerCapitoli.has_value());
+    EXPECT_FALSE(db.CDS_Capitoli.empty());
+    const std::string noteDelCaricamento = righe(db);
+    db.PerCapitoli.reset();
+    db.CaricaCapitoli(ControlloCaricamento{});
+    db.NumeraCapitoli();
+    EXPECT_EQ(righe(db), noteDelCaricamento);
+  }
+  EXPECT_EQ(righe(basi[0].second),
+            "c3#<C1#:1 [c3#] Tres\nC2##<-1:1 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\nC1#<C2##:1 [C1#] Uno\n"
+            "C2##<-1:2 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\nR##<-1:3 [R##] Obra\nC1#<R##:2 [C1#] Uno\n");
+}
