@@ -930,6 +930,8 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   InsiemeCodici basiCapitoli;
   if (PerCapitoli) {
     BasiCapitoli(PerCapitoli->codici, basiCapitoli);
+    // A chapter is mostly the child of one other, or a root: a row each.
+    CDS_Capitoli.reserve(PerCapitoli->codici.size());
   } else {
     // One walk over the concepts, whose codes lie scattered over the text:
     // each asked for ahead.
