@@ -70,6 +70,11 @@ int ConfrontaDa(std::string_view a, std::string_view b, size_t da) {
 struct ChiaveOrdine {
   uint64_t primi, secondi, terzi;
   uint32_t indice;
+  // Where the code stands in the line it was read from, when it is told
+  // (kNonTenuto: read it again), so that the code is had without reading
+  // the line's fields again; in room the key has anyway.
+  static constexpr uint16_t kNonTenuto = 0xFFFF;
+  uint16_t da = 0, quanti = kNonTenuto;
   // Keys of lower-cased bytes: codes whose keys differ differ too.
   bool StessaChiave(const ChiaveOrdine& b) const { return primi == b.primi && secondi == b.secondi && terzi == b.terzi; }
 };
@@ -78,9 +83,20 @@ ChiaveOrdine ChiaveDi(std::string_view codice, uint32_t indice) {
   return ChiaveOrdine{Otto(codice, 0), Otto(codice, 8), Otto(codice, 16), indice};
 }
 
+// The same, with where the code stands in `riga` when that can be held.
+ChiaveOrdine ChiaveDi(std::string_view codice, uint32_t indice, std::string_view riga) {
+  ChiaveOrdine k = ChiaveDi(codice, indice);
+  const auto da = static_cast<size_t>(codice.data() - riga.data());
+  if (da < ChiaveOrdine::kNonTenuto && codice.size() < ChiaveOrdine::kNonTenuto) {
+    k.da = static_cast<uint16_t>(da);
+    k.quanti = static_cast<uint16_t>(codice.size());
+  }
+  return k;
+}
+
 // Keys made by ChiaveDi put in code order (letter case ignored, ties in
-// byte order), equal codes in the order of their positions; `codice(i)`
-// gives the code of position i. The first twenty-four bytes, held in the
+// byte order), equal codes in the order of their positions; `codice(k)`
+// gives the code of key k. The first twenty-four bytes, held in the
 // keys, settle almost every comparison: the codes of a large database often
 // share their first sixteen (a chapter's items, or the numbered copies of a
 // code), and a comparison that reads the codes themselves costs two cache
@@ -93,7 +109,7 @@ void OrdinaChiavi(VettoreBC3<ChiaveOrdine>& chiavi, const Codice& codice) {
     if (a.primi != b.primi) return a.primi < b.primi;
     if (a.secondi != b.secondi) return a.secondi < b.secondi;
     if (a.terzi != b.terzi) return a.terzi < b.terzi;
-    if (int c = ConfrontaDa(codice(a.indice), codice(b.indice), 24)) return c < 0;
+    if (int c = ConfrontaDa(codice(a), codice(b), 24)) return c < 0;
     return a.indice < b.indice;
   };
   if (std::is_sorted(chiavi.begin(), chiavi.end(), prima)) return;
@@ -556,7 +572,9 @@ struct RigheConcetti {
   // file, with their codes as the "~P" records write them.
   size_t righeDelFile = 0;
   std::vector<std::string_view> codiciAggiunti;
-  std::string_view Codice(uint32_t i) const {
+  std::string_view Codice(const ChiaveOrdine& k) const {
+    const uint32_t i = k.indice;
+    if (k.quanti != ChiaveOrdine::kNonTenuto) return righe[i].substr(k.da, k.quanti);
     return i < righeDelFile ? CodiceDelCampo(Campo1(righe[i])) : codiciAggiunti[i - righeDelFile];
   }
 };
@@ -594,7 +612,7 @@ RigheConcetti RaccogliRighe(const RigheBC3& righe, DatabaseBC3& db, Avanzamento&
       case 'C': {
         const std::string_view codice = CodiceDelCampo(Campo1(r));
         if (!codice.empty()) {  // no code, no concept
-          rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size())));
+          rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size()), r));
           rc.righe.push_back(r);
         }
         break;
@@ -612,14 +630,15 @@ RigheConcetti RaccogliRighe(const RigheBC3& righe, DatabaseBC3& db, Avanzamento&
 void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   if (rc.codiciP.empty()) return;
   std::unordered_set<std::string_view> conC;
-  for (uint32_t j = 0; j < rc.righe.size(); ++j) conC.insert(rc.Codice(j));
+  for (const ChiaveOrdine& k : rc.chiavi) conC.insert(rc.Codice(k));
   for (std::string_view codice : rc.codiciP) {
     if (conC.count(codice)) continue;
     const std::string_view riga = db.Conserva("~C|" + std::string(codice) + "||");
+    const std::string_view suo = Trim(Campo1(riga));
     conC.insert(codice);
-    rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size())));
+    rc.chiavi.push_back(ChiaveDi(suo, static_cast<uint32_t>(rc.righe.size()), riga));
     rc.righe.push_back(riga);
-    rc.codiciAggiunti.push_back(Trim(Campo1(riga)));
+    rc.codiciAggiunti.push_back(suo);
   }
 }
 
@@ -630,7 +649,7 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
 VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vector<std::string_view>& capitoli,
                                   Avanzamento& av) {
   const size_t nc = rc.chiavi.size();
-  OrdinaChiavi(rc.chiavi, [&](uint32_t i) { return rc.Codice(i); });
+  OrdinaChiavi(rc.chiavi, [&](const ChiaveOrdine& k) { return rc.Codice(k); });
   const VettoreBC3<ChiaveOrdine>& ordine = rc.chiavi;
   av.Salta(nc);
   db.Concetti.reserve(nc);
@@ -647,9 +666,8 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
       const std::string_view riga = rc.righe[ordine[j + kAnticipo].indice];
       for (size_t b = 0; b < riga.size() && b < 192; b += 64) __builtin_prefetch(riga.data() + b);
     }
-    const uint32_t i = ordine[j].indice;
-    const auto campi = CampiBC3<6>(rc.righe[i]);
-    const std::string_view codice = i < rc.righeDelFile ? CodiceDelCampo(campi[1]) : rc.Codice(i);
+    const auto campi = CampiBC3<6>(rc.righe[ordine[j].indice]);
+    const std::string_view codice = rc.Codice(ordine[j]);
     if (j > 0 && ordine[j].StessaChiave(ordine[j - 1]) && codice == precedente) {
       concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
       continue;
@@ -808,7 +826,8 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         // The decomposition of a concept is its first "~D" in the file.
         Concetto* k = concettoDi(chiave);
         if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
-        if (!Contiene(chiave, '%') && !Contiene(chiave, '$') && (Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)))
+        // Most keys are items': neither test holds, and the set tells most of them by their length.
+        if ((Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)) && !Contiene(chiave, '%') && !Contiene(chiave, '$'))
           decomposizioniCapitoli.push_back(static_cast<uint32_t>(db.RegD.size()));
         rr.chiaviD.push_back(ChiaveDi(chiave, static_cast<uint32_t>(db.RegD.size())));
         db.RegD.push_back(RegistroD{chiave, r});
@@ -863,7 +882,7 @@ void DisponiRegistri(DatabaseBC3& db, const RigheBC3& righe, RegistriRaccolti& r
 // stands in place of a decomposition), and `inFileOrder`, places of records
 // in file order, become their places in code order, sorted.
 void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi, std::vector<uint32_t>& inFileOrder) {
-  OrdinaChiavi(chiavi, [&](uint32_t i) { return db.RegD[i].Chiave; });
+  OrdinaChiavi(chiavi, [&](const ChiaveOrdine& k) { return db.RegD[k.indice].Chiave; });
   VettoreBC3<int32_t> nuovaPosizione(chiavi.size());
   VettoreBC3<RegistroD> ordinati;
   ordinati.reserve(chiavi.size());
