@@ -70,40 +70,59 @@ int ConfrontaDa(std::string_view a, std::string_view b, size_t da) {
 struct ChiaveOrdine {
   uint64_t primi, secondi, terzi;
   uint32_t indice;
+  // Where the code stands in the line it was read from, when it is told
+  // (kNonTenuto: read it again), so that the code is had without reading
+  // the line's fields again; in room the key has anyway.
+  static constexpr uint16_t kNonTenuto = 0xFFFF;
+  uint16_t da = 0, quanti = kNonTenuto;
   // Keys of lower-cased bytes: codes whose keys differ differ too.
   bool StessaChiave(const ChiaveOrdine& b) const { return primi == b.primi && secondi == b.secondi && terzi == b.terzi; }
 };
 
-// The positions of `codici` in code order (letter case ignored, ties in
-// byte order), equal codes in the order given. The first twenty-four bytes,
-// held in the keys, settle almost every comparison: the codes of a large
-// database often share their first sixteen (a chapter's items, or the
-// numbered copies of a code), and a comparison that reads the codes
-// themselves costs two cache misses. Codes that share all twenty-four are
-// compared from the twenty-fifth byte on.
-VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici) {
-  VettoreBC3<ChiaveOrdine> chiavi(codici.size());
-  for (size_t j = 0; j < codici.size(); ++j) {
-    if (j + 8 < codici.size()) __builtin_prefetch(codici[j + 8].data());
-    chiavi[j] = ChiaveOrdine{Otto(codici[j], 0), Otto(codici[j], 8), Otto(codici[j], 16), static_cast<uint32_t>(j)};
+ChiaveOrdine ChiaveDi(std::string_view codice, uint32_t indice) {
+  return ChiaveOrdine{Otto(codice, 0), Otto(codice, 8), Otto(codice, 16), indice};
+}
+
+// The same, with where the code stands in `riga` when that can be held.
+ChiaveOrdine ChiaveDi(std::string_view codice, uint32_t indice, std::string_view riga) {
+  ChiaveOrdine k = ChiaveDi(codice, indice);
+  const auto da = static_cast<size_t>(codice.data() - riga.data());
+  if (da < ChiaveOrdine::kNonTenuto && codice.size() < ChiaveOrdine::kNonTenuto) {
+    k.da = static_cast<uint16_t>(da);
+    k.quanti = static_cast<uint16_t>(codice.size());
   }
+  return k;
+}
+
+// Keys made by ChiaveDi put in code order (letter case ignored, ties in
+// byte order), equal codes in the order of their positions; `codice(k)`
+// gives the code of key k. The first twenty-four bytes, held in the
+// keys, settle almost every comparison: the codes of a large database often
+// share their first sixteen (a chapter's items, or the numbered copies of a
+// code), and a comparison that reads the codes themselves costs two cache
+// misses. Codes that share all twenty-four are compared from the
+// twenty-fifth byte on. The keys are made where the codes are read anyway,
+// so that sorting reads no code but those of such ties.
+template <class Codice>
+void OrdinaChiavi(VettoreBC3<ChiaveOrdine>& chiavi, const Codice& codice) {
   auto prima = [&](const ChiaveOrdine& a, const ChiaveOrdine& b) {
     if (a.primi != b.primi) return a.primi < b.primi;
     if (a.secondi != b.secondi) return a.secondi < b.secondi;
     if (a.terzi != b.terzi) return a.terzi < b.terzi;
-    if (int c = ConfrontaDa(codici[a.indice], codici[b.indice], 24)) return c < 0;
+    if (int c = ConfrontaDa(codice(a), codice(b), 24)) return c < 0;
     return a.indice < b.indice;
   };
-  if (std::is_sorted(chiavi.begin(), chiavi.end(), prima)) return chiavi;
+  if (std::is_sorted(chiavi.begin(), chiavi.end(), prima)) return;
   // Placed first by their first two bytes (in place, each key moved once
   // straight to its group), then each group sorted: a sort of the whole
-  // would compare every key twice as many times.
+  // would compare every key twice as many times. The counts are large
+  // blocks, taken from the pages the load has given back.
   constexpr size_t kGruppi = size_t{1} << 16;
   auto gruppo = [](const ChiaveOrdine& k) { return static_cast<size_t>(k.primi >> 48); };
-  std::vector<size_t> fine(kGruppi + 1, 0);
+  VettoreBC3<uint32_t> fine(kGruppi + 1, 0);
   for (const ChiaveOrdine& k : chiavi) ++fine[gruppo(k) + 1];
   for (size_t g = 0; g < kGruppi; ++g) fine[g + 1] += fine[g];
-  std::vector<size_t> libero(fine.begin(), fine.end() - 1);  // the next place of each group not yet settled
+  VettoreBC3<uint32_t> libero(fine.begin(), fine.end() - 1);  // the next place of each group not yet settled
   for (size_t g = 0; g < kGruppi; ++g) {
     while (libero[g] < fine[g + 1]) {
       ChiaveOrdine& k = chiavi[libero[g]];
@@ -120,7 +139,6 @@ VettoreBC3<ChiaveOrdine> OrdinaCodici(const VettoreBC3<std::string_view>& codici
     const auto b = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g + 1]);
     if (b - a > 1) std::sort(a, b, prima);
   }
-  return chiavi;
 }
 
 // Fields 1 to k of a record at once, each as CampoBC3 gives it (a field
@@ -392,6 +410,15 @@ class InsiemeCodici {
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
 
+// The set of chapter codes without their "#" marks.
+void BasiCapitoli(const std::vector<std::string_view>& capitoli, InsiemeCodici& basi) {
+  basi.Prepara(capitoli.size());
+  for (std::string_view b : capitoli) {
+    while (!b.empty() && b.back() == '#') b.remove_suffix(1);
+    basi.Aggiungi(b);
+  }
+}
+
 }  // namespace
 
 void DatabaseBC3::Indicizza() {
@@ -599,26 +626,41 @@ std::vector<int> DatabaseBC3::SceltaCorrente() const {
   return r;
 }
 
-DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
-  DatabaseBC3 db;
-  const size_t n = righe.Conta();
-  // The "~C" lines in code order (letter case ignored); the first of a code
-  // in the file holds. Concepts are then built once, in place, in that order.
-  // The tables are sized from the records the text was split into: grown
-  // by doubling they would copy and touch twice the memory they end with.
-  const size_t nc = righe.RecordDiTipo('C');
-  size_t nr = 0;
-  for (char tag : kOrdineRegistri) nr += righe.RecordDiTipo(tag);
-  size_t nd = 0;
-  VettoreBC3<std::string_view> codiciC;
-  VettoreBC3<std::string_view> righeC;  // their lines
+namespace {
+
+// The code of a "~C" line's code field: the first of the synonyms it may
+// list after a "\".
+std::string_view CodiceDelCampo(std::string_view campo) { return Trim(campo.substr(0, TrovaBC3(campo, '\\'))); }
+
+// What the first walk over the lines gathers.
+struct RigheConcetti {
+  // Each "~C" line with a code, in file order: the key of its code (its
+  // position among them as index) and the line.
+  VettoreBC3<ChiaveOrdine> chiavi;
+  VettoreBC3<std::string_view> righe;
   std::vector<std::string_view> codiciP;  // the codes of the "~P" records
-  codiciC.reserve(nc);
-  righeC.reserve(nc);
-  // The step walks the lines twice, once for the concepts and once for their
-  // records; between the two the concepts are sorted, made and indexed,
-  // counted as a walk of their own.
-  Avanzamento av(c, "Riorganizza Dati", 2 * n + 3 * nc, 0.02);
+  size_t recordD = 0;
+  // The lines made for families without a "~C" line follow those of the
+  // file, with their codes as the "~P" records write them.
+  size_t righeDelFile = 0;
+  std::vector<std::string_view> codiciAggiunti;
+  std::string_view Codice(const ChiaveOrdine& k) const {
+    const uint32_t i = k.indice;
+    if (k.quanti != ChiaveOrdine::kNonTenuto) return righe[i].substr(k.da, k.quanti);
+    return i < righeDelFile ? CodiceDelCampo(Campo1(righe[i])) : codiciAggiunti[i - righeDelFile];
+  }
+};
+
+// The first walk: the "~C" lines, the codes of the parametric records, how
+// many "~D" records there are, the "~V" and "~K" records.
+RigheConcetti RaccogliRighe(const RigheBC3& righe, DatabaseBC3& db, Avanzamento& av) {
+  RigheConcetti rc;
+  // Sized from the records the text was split into: grown by doubling the
+  // tables would copy and touch twice the memory they end with.
+  const size_t nc = righe.RecordDiTipo('C');
+  rc.chiavi.reserve(nc);
+  rc.righe.reserve(nc);
+  const size_t n = righe.Conta();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
     av.Passo();
@@ -626,7 +668,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     if (r.size() < 2 || r[0] != '~') continue;  // continuation lines of a parametric record, or nothing
     switch (r[1]) {
       case 'D':
-        ++nd;
+        ++rc.recordD;
         break;
       case 'V':
         if (db.RegV.empty()) db.RegV = r;
@@ -636,16 +678,14 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         break;
       case 'P': {
         std::string_view codice = Trim(Campo1(r));
-        if (!codice.empty()) codiciP.push_back(codice);
+        if (!codice.empty()) rc.codiciP.push_back(codice);
         break;
       }
       case 'C': {
-        // The code field may list synonyms after a "\": the first is the code.
-        std::string_view campo = Campo1(r);
-        std::string_view codice = Trim(campo.substr(0, TrovaBC3(campo, '\\')));
+        const std::string_view codice = CodiceDelCampo(Campo1(r));
         if (!codice.empty()) {  // no code, no concept
-          codiciC.push_back(codice);
-          righeC.push_back(r);
+          rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size()), r));
+          rc.righe.push_back(r);
         }
         break;
       }
@@ -653,46 +693,60 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         break;
     }
   }
-  // A parametric record whose family has no "~C" line still makes its
-  // family: a concept of its code alone, as if the line were "~C|code||".
-  if (!codiciP.empty()) {
-    std::unordered_set<std::string_view> conC(codiciC.begin(), codiciC.end());
-    for (std::string_view codice : codiciP) {
-      if (conC.count(codice)) continue;
-      const std::string_view riga = db.Conserva("~C|" + std::string(codice) + "||");
-      conC.insert(codice);
-      codiciC.push_back(Trim(Campo1(riga)));
-      righeC.push_back(riga);
-    }
+  rc.righeDelFile = rc.righe.size();
+  return rc;
+}
+
+// A parametric record whose family has no "~C" line still makes its
+// family: a concept of its code alone, as if the line were "~C|code||".
+void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
+  if (rc.codiciP.empty()) return;
+  std::unordered_set<std::string_view> conC;
+  for (const ChiaveOrdine& k : rc.chiavi) conC.insert(rc.Codice(k));
+  for (std::string_view codice : rc.codiciP) {
+    if (conC.count(codice)) continue;
+    const std::string_view riga = db.Conserva("~C|" + std::string(codice) + "||");
+    const std::string_view suo = Trim(Campo1(riga));
+    conC.insert(codice);
+    rc.chiavi.push_back(ChiaveDi(suo, static_cast<uint32_t>(rc.righe.size()), riga));
+    rc.righe.push_back(riga);
+    rc.codiciAggiunti.push_back(suo);
   }
-  const VettoreBC3<ChiaveOrdine> ordine = OrdinaCodici(codiciC);
+}
+
+// The concepts, made once, in place, in code order (letter case ignored);
+// the first line of a code in the file holds. Gives the concept of each
+// "~C" line, in file order, and puts the codes of chapters in `capitoli`.
+// The lines and their keys are given back.
+VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vector<std::string_view>& capitoli,
+                                  Avanzamento& av) {
+  const size_t nc = rc.chiavi.size();
+  OrdinaChiavi(rc.chiavi, [&](const ChiaveOrdine& k) { return rc.Codice(k); });
+  const VettoreBC3<ChiaveOrdine>& ordine = rc.chiavi;
   av.Salta(nc);
-  db.Concetti.reserve(ordine.size());
-  // The concept of each "~C" line, in file order.
-  VettoreBC3<uint32_t> concettoDiC(ordine.size());
+  db.Concetti.reserve(nc);
+  VettoreBC3<uint32_t> concettoDiC(nc);
   // The lines come in code order, scattered over the text: each is asked
   // for a few concepts ahead, and its place in the table of lines before that.
-  for (size_t j = 0; j < ordine.size() && j < kAnticipo; ++j) __builtin_prefetch(righeC[ordine[j].indice].data());
+  for (size_t j = 0; j < nc && j < kAnticipo; ++j) __builtin_prefetch(rc.righe[ordine[j].indice].data());
   std::string_view precedente;
-  for (size_t j = 0; j < ordine.size(); ++j) {
+  for (size_t j = 0; j < nc; ++j) {
     av.Passo();
-    if (j + 2 * kAnticipo < ordine.size()) {
-      __builtin_prefetch(&righeC[ordine[j + 2 * kAnticipo].indice]);
-      __builtin_prefetch(&codiciC[ordine[j + 2 * kAnticipo].indice]);
-    }
-    if (j + kAnticipo < ordine.size()) {
+    if (j + 2 * kAnticipo < nc) __builtin_prefetch(&rc.righe[ordine[j + 2 * kAnticipo].indice]);
+    if (j + kAnticipo < nc) {
       // Its fields up to the type may run over two or three cache lines.
-      const std::string_view riga = righeC[ordine[j + kAnticipo].indice];
+      const std::string_view riga = rc.righe[ordine[j + kAnticipo].indice];
       for (size_t b = 0; b < riga.size() && b < 192; b += 64) __builtin_prefetch(riga.data() + b);
     }
-    const std::string_view codice = codiciC[ordine[j].indice];
+    const auto campi = CampiBC3<6>(rc.righe[ordine[j].indice]);
+    const std::string_view codice = rc.Codice(ordine[j]);
     if (j > 0 && ordine[j].StessaChiave(ordine[j - 1]) && codice == precedente) {
       concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
       continue;
     }
     precedente = codice;
+    if (codice.back() == '#') capitoli.push_back(codice);
     concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size());
-    const auto campi = CampiBC3<6>(righeC[ordine[j].indice]);
     Concetto& k = db.Concetti.emplace_back();
     k.Codice = codice;
     k.Unita = campi[2];
@@ -703,40 +757,52 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       k.Tipo = campi[6];
     }
   }
-  VettoreBC3<std::string_view>().swap(codiciC);
-  VettoreBC3<std::string_view>().swap(righeC);
-  av.Salta(nc > ordine.size() ? nc - ordine.size() : 0);
-  db.Indicizza();
-  av.Salta(nc);
+  rc = RigheConcetti{};
+  return concettoDiC;
+}
 
-  // Taken only now, with the concepts made: the pages given back by then
-  // serve it.
-  db.RegD.reserve(nd);
+// The decimal counts and the price scopes: asks for the scopes when the
+// "~V" record names several (none asked: the first five in their order).
+void ScegliAmbiti(DatabaseBC3& db, const SceltaAmbiti& scelta) {
   db.LeggiDecimali();
   db.LeggiAmbiti();
-  if (!db.AmbitiPrezzo.empty()) {
+  if (db.AmbitiPrezzo.empty()) return;
+  if (scelta) {
+    std::optional<std::vector<int>> r = scelta(db.EtichetteAmbiti, {});
+    if (!r) throw OperazioneAnnullata();
+    db.ImpostaIndiciPrezzi(*r);
+  } else {
     std::vector<int> predefinita;
     for (size_t k = 0; k < db.AmbitiPrezzo.size() && k < 5; ++k) predefinita.push_back(static_cast<int>(k + 1));
-    if (scelta) {
-      std::optional<std::vector<int>> r = scelta(db.EtichetteAmbiti, {});
-      if (!r) throw OperazioneAnnullata();
-      db.ImpostaIndiciPrezzi(*r);
-    } else {
-      db.ImpostaIndiciPrezzi(predefinita);
-    }
+    db.ImpostaIndiciPrezzi(predefinita);
+  }
+}
+
+// Finds the concept a record names: by its code as written or, when written
+// without the chapter marks, by the code with "#" or "##". Most records
+// follow the "~C" line of their concept, which answers without a lookup;
+// the records of one concept mostly follow each other, so the last answer
+// is kept too.
+class ConcettoDelRecord {
+ public:
+  explicit ConcettoDelRecord(DatabaseBC3& db) : db_(db) {}
+  Concetto* corrente = nullptr;  // the concept of the last "~C" line
+
+  Concetto* operator()(std::string_view chiave) {
+    if (corrente && chiave == corrente->Codice) return corrente;
+    if (conUltimo_ && chiave == ultimaChiave_) return ultimo_;
+    ultimo_ = Cerca(chiave);
+    ultimaChiave_ = chiave;
+    conUltimo_ = true;
+    return ultimo_;
   }
 
-  // A record finds its concept by its code as written or, when written
-  // without the chapter marks, by the code with "#" or "##". The records of
-  // one concept mostly follow each other: the last answer is kept.
-  std::string_view ultimaChiave;
-  Concetto* ultimo = nullptr;
-  bool conUltimo = false;
-  auto cerca = [&](std::string_view chiave) -> Concetto* {
+ private:
+  Concetto* Cerca(std::string_view chiave) const {
     // No code holds a "\" (it separates the synonyms of a "~C" line): the
     // key of a "~M" record (parent and child) names no concept.
     if (Contiene(chiave, '\\')) return nullptr;
-    auto trova = [&](std::string_view k) -> Concetto* { return const_cast<Concetto*>(db.Esatto(k)); };
+    auto trova = [&](std::string_view k) -> Concetto* { return const_cast<Concetto*>(db_.Esatto(k)); };
     if (Concetto* x = trova(chiave)) return x;
     if (!Contiene(chiave, '#')) {
       std::string k(chiave);
@@ -746,31 +812,51 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       if (Concetto* x = trova(k)) return x;
     }
     return nullptr;
-  };
-  // The other records of a concept, at most one of each tag: the tags each
-  // concept has (a bit each, in kOrdineRegistri order) and the lines that
-  // gave them, laid out concept after concept once all lines are seen.
-  VettoreBC3<uint16_t> tagDi(db.Concetti.size());
-  struct RegistroDi {
-    uint32_t concetto;
-    uint32_t riga;
-    char tag;  // kept here, so that laying out does not read the text again
-  };
-  VettoreBC3<RegistroDi> raccolti;
-  raccolti.reserve(nr);
-  // Most records follow the "~C" line of their concept: its concept answers
-  // without a lookup.
-  Concetto* corrente = nullptr;
-  size_t righeCViste = 0;
-  auto concettoDi = [&](std::string_view chiave) -> Concetto* {
-    if (corrente && chiave == corrente->Codice) return corrente;
-    if (conUltimo && chiave == ultimaChiave) return ultimo;
-    ultimo = cerca(chiave);
-    ultimaChiave = chiave;
-    conUltimo = true;
-    return ultimo;
-  };
+  }
+  DatabaseBC3& db_;
+  std::string_view ultimaChiave_;
+  Concetto* ultimo_ = nullptr;
+  bool conUltimo_ = false;
+};
 
+// A record of a concept other than "~C", "~D" and "~P", found by the
+// second walk: its concept, its line and its tag.
+struct RegistroDi {
+  uint32_t concetto;
+  uint32_t riga;
+  char tag;  // kept here, so that laying out does not read the text again
+};
+
+// What the second walk gives to be laid out: the tags each concept has (a
+// bit each, in kOrdineRegistri order, at most one record of each) and the
+// records that gave them, in file order; the keys of the "~D" records, in
+// file order too, to sort them.
+struct RegistriRaccolti {
+  VettoreBC3<uint16_t> tagDi;
+  VettoreBC3<RegistroDi> registri;
+  VettoreBC3<ChiaveOrdine> chiaviD;
+};
+
+// The second walk: each record to its concept. A parametric description
+// joins its lines and stands in its concept; every "~D" record is kept
+// (a concept's decomposition is its first); of the other tags, the first
+// record of each for its concept. The "~D" records whose parent may be a
+// chapter (its code holds a "#", or is a chapter's without its marks; no
+// "%" or "$") are noted in `decomposizioniCapitoli`, by their place in file
+// order: the chapter walk reads only those.
+RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const VettoreBC3<uint32_t>& concettoDiC,
+                                 size_t recordD, const InsiemeCodici& basiCapitoli,
+                                 std::vector<uint32_t>& decomposizioniCapitoli, Avanzamento& av) {
+  RegistriRaccolti rr;
+  rr.tagDi.resize(db.Concetti.size());
+  size_t nr = 0;
+  for (char tag : kOrdineRegistri) nr += righe.RecordDiTipo(tag);
+  rr.registri.reserve(nr);
+  rr.chiaviD.reserve(recordD);
+  db.RegD.reserve(recordD);
+  ConcettoDelRecord concettoDi(db);
+  size_t righeCViste = 0;
+  const size_t n = righe.Conta();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
     av.Passo();
@@ -780,7 +866,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     const std::string_view chiave = Trim(Campo1(r));
     if (tag == 'C') {
       // The same rule as when the concepts were made: a "~C" line without a code makes none.
-      if (!Trim(chiave.substr(0, TrovaBC3(chiave, '\\'))).empty()) {
+      if (!CodiceDelCampo(chiave).empty()) {
         // The concepts of the "~C" lines to come, asked for ahead: the
         // records that follow them read and write them.
         if (righeCViste + kAnticipo < concettoDiC.size()) {
@@ -788,7 +874,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
           __builtin_prefetch(prossimo);
           __builtin_prefetch(&prossimo->IndiceD);
         }
-        corrente = &db.Concetti[concettoDiC[righeCViste++]];
+        concettoDi.corrente = &db.Concetti[concettoDiC[righeCViste++]];
       }
       continue;
     }
@@ -812,6 +898,10 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         // The decomposition of a concept is its first "~D" in the file.
         Concetto* k = concettoDi(chiave);
         if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
+        // Most keys are items': neither test holds, and the set tells most of them by their length.
+        if ((Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)) && !Contiene(chiave, '%') && !Contiene(chiave, '$'))
+          decomposizioniCapitoli.push_back(static_cast<uint32_t>(db.RegD.size()));
+        rr.chiaviD.push_back(ChiaveDi(chiave, static_cast<uint32_t>(db.RegD.size())));
         db.RegD.push_back(RegistroD{chiave, r});
         break;
       }
@@ -820,9 +910,9 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         if (Concetto* k = concettoDi(chiave)) {
           const auto j = static_cast<uint32_t>(k - db.Concetti.data());
           const auto bit = static_cast<uint16_t>(1u << kOrdineRegistri.find(tag));
-          if (!(tagDi[j] & bit)) {
-            tagDi[j] |= bit;
-            raccolti.push_back(RegistroDi{j, static_cast<uint32_t>(i), tag});
+          if (!(rr.tagDi[j] & bit)) {
+            rr.tagDi[j] |= bit;
+            rr.registri.push_back(RegistroDi{j, static_cast<uint32_t>(i), tag});
           }
         }
         break;
@@ -831,43 +921,49 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
         break;  // "~L" texts (the terms of a work) are not part of a concept
     }
   }
-  // A concept's records take as many places as it has tags, each record the
-  // place of its tag among them. Where each concept's places begin is kept
-  // apart too, so that placing the records reads two small tables rather
-  // than the concepts.
-  db.RegistriConcetti.resize(raccolti.size());
+  return rr;
+}
+
+// The records of the concepts laid out concept after concept: a concept's
+// records take as many places as it has tags, each record the place of its
+// tag among them. Where each concept's places begin is kept apart too, in
+// `inizioDi` (a table no longer needed, written over), so that placing the
+// records reads two small tables rather than the concepts.
+void DisponiRegistri(DatabaseBC3& db, const RigheBC3& righe, RegistriRaccolti& rr, VettoreBC3<uint32_t> inizioDi) {
+  db.RegistriConcetti.resize(rr.registri.size());
   RegistroBC3* base = db.RegistriConcetti.data();
-  VettoreBC3<uint32_t> inizioDi(db.Concetti.size());
+  inizioDi.resize(db.Concetti.size());
   size_t posto = 0;
   for (size_t j = 0; j < db.Concetti.size(); ++j) {
-    const auto quanti = static_cast<size_t>(std::popcount(tagDi[j]));
+    const auto quanti = static_cast<size_t>(std::popcount(rr.tagDi[j]));
     db.Concetti[j].Registri = std::span<const RegistroBC3>(base + posto, quanti);
     inizioDi[j] = static_cast<uint32_t>(posto);
     posto += quanti;
   }
-  for (const RegistroDi& x : raccolti) {
+  for (const RegistroDi& x : rr.registri) {
     const auto prima = static_cast<uint16_t>((1u << kOrdineRegistri.find(x.tag)) - 1);
-    base[inizioDi[x.concetto] + static_cast<size_t>(std::popcount(static_cast<uint16_t>(tagDi[x.concetto] & prima)))] =
+    base[inizioDi[x.concetto] + static_cast<size_t>(std::popcount(static_cast<uint16_t>(rr.tagDi[x.concetto] & prima)))] =
         RegistroBC3{x.tag, righe[x.riga]};
   }
-  VettoreBC3<uint32_t>().swap(inizioDi);
-  VettoreBC3<RegistroDi>().swap(raccolti);
-  VettoreBC3<uint16_t>().swap(tagDi);
-  righe.CediMemoria(db.Memoria);
+  VettoreBC3<RegistroDi>().swap(rr.registri);
+  VettoreBC3<uint16_t>().swap(rr.tagDi);
+}
 
-  // Sorted by parent code; a concept keeps pointing at its own record (a
-  // parametric description stands in place of a decomposition).
-  VettoreBC3<std::string_view> chiaviD(db.RegD.size());
-  for (size_t j = 0; j < chiaviD.size(); ++j) chiaviD[j] = db.RegD[j].Chiave;
-  const VettoreBC3<ChiaveOrdine> perm = OrdinaCodici(chiaviD);
-  VettoreBC3<int32_t> nuovaPosizione(perm.size());
+// The "~D" records sorted by parent code, those of one code in file order;
+// a concept keeps pointing at its own record (a parametric description
+// stands in place of a decomposition), and `inFileOrder`, places of records
+// in file order, become their places in code order, sorted.
+void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi, std::vector<uint32_t>& inFileOrder) {
+  OrdinaChiavi(chiavi, [&](const ChiaveOrdine& k) { return db.RegD[k.indice].Chiave; });
+  VettoreBC3<int32_t> nuovaPosizione(chiavi.size());
   VettoreBC3<RegistroD> ordinati;
-  ordinati.reserve(perm.size());
-  for (size_t j = 0; j < perm.size(); ++j) {
-    if (j + kAnticipo < perm.size()) __builtin_prefetch(&db.RegD[perm[j + kAnticipo].indice]);
-    nuovaPosizione[perm[j].indice] = static_cast<int32_t>(j);
-    ordinati.push_back(db.RegD[perm[j].indice]);
+  ordinati.reserve(chiavi.size());
+  for (size_t j = 0; j < chiavi.size(); ++j) {
+    if (j + kAnticipo < chiavi.size()) __builtin_prefetch(&db.RegD[chiavi[j + kAnticipo].indice]);
+    nuovaPosizione[chiavi[j].indice] = static_cast<int32_t>(j);
+    ordinati.push_back(db.RegD[chiavi[j].indice]);
   }
+  VettoreBC3<ChiaveOrdine>().swap(chiavi);
   db.RegD = std::move(ordinati);
   for (auto& k : db.Concetti) {
     if (!k.Parametrica.empty()) {
@@ -876,6 +972,36 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       k.IndiceD = nuovaPosizione[static_cast<size_t>(k.IndiceD)];
     }
   }
+  for (uint32_t& p : inFileOrder) p = static_cast<uint32_t>(nuovaPosizione[p]);
+  std::sort(inFileOrder.begin(), inFileOrder.end());
+}
+
+}  // namespace
+
+DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
+  DatabaseBC3 db;
+  // The step walks the lines twice, once for the concepts and once for their
+  // records; between the two the concepts are sorted, made and indexed,
+  // counted as a walk of their own.
+  const size_t nc = righe.RecordDiTipo('C');
+  Avanzamento av(c, "Riorganizza Dati", 2 * righe.Conta() + 3 * nc, 0.02);
+  RigheConcetti rc = RaccogliRighe(righe, db, av);
+  const size_t recordD = rc.recordD;
+  AggiungiFamiglieSenzaConcetto(rc, db);
+  const size_t concettiDaRighe = rc.chiavi.size();
+  DatabaseBC3::TracciaCapitoli perCapitoli;
+  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, perCapitoli.codici, av);
+  av.Salta(nc > concettiDaRighe ? nc - concettiDaRighe : 0);
+  db.Indicizza();
+  av.Salta(nc);
+  ScegliAmbiti(db, scelta);
+  InsiemeCodici basiCapitoli;
+  BasiCapitoli(perCapitoli.codici, basiCapitoli);
+  RegistriRaccolti rr = AssegnaRegistri(righe, db, concettoDiC, recordD, basiCapitoli, perCapitoli.decomposizioni, av);
+  DisponiRegistri(db, righe, rr, std::move(concettoDiC));
+  righe.CediMemoria(db.Memoria);
+  OrdinaDecomposizioni(db, std::move(rr.chiaviD), perCapitoli.decomposizioni);
+  db.PerCapitoli = std::move(perCapitoli);
   return db;
 }
 
@@ -892,44 +1018,51 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   };
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
-  // One walk over the concepts, whose codes lie scattered over the text:
-  // each asked for ahead.
-  std::vector<std::string_view> basi;
-  for (size_t i = 0; i < Concetti.size(); ++i) {
-    if (i + kAnticipo < Concetti.size()) {
-      const std::string_view prossimo = Concetti[i + kAnticipo].Codice;  // one byte of it
-      __builtin_prefetch(prossimo.data() + (prossimo.empty() ? 0 : prossimo.size() - 1));
-    }
-    std::string_view b = Concetti[i].Codice;
-    if (b.empty() || b.back() != '#') continue;
-    while (!b.empty() && b.back() == '#') b.remove_suffix(1);
-    basi.push_back(b);
-  }
   InsiemeCodici basiCapitoli;
-  basiCapitoli.Prepara(basi.size());
-  for (std::string_view b : basi) basiCapitoli.Aggiungi(b);
-  std::vector<std::string_view>().swap(basi);
-  Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
-  for (size_t i = 0; i < RegD.size(); ++i) {
-    av.Passo();
-    // The records are in code order, their texts in file order.
-    if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
-    const RegistroD& d = RegD[i];
+  if (PerCapitoli) {
+    BasiCapitoli(PerCapitoli->codici, basiCapitoli);
+    // A chapter is mostly the child of one other, or a root: a row each.
+    CDS_Capitoli.reserve(PerCapitoli->codici.size());
+  } else {
+    // One walk over the concepts, whose codes lie scattered over the text:
+    // each asked for ahead.
+    std::vector<std::string_view> capitoli;
+    for (size_t i = 0; i < Concetti.size(); ++i) {
+      if (i + kAnticipo < Concetti.size()) {
+        const std::string_view prossimo = Concetti[i + kAnticipo].Codice;  // one byte of it
+        __builtin_prefetch(prossimo.data() + (prossimo.empty() ? 0 : prossimo.size() - 1));
+      }
+      std::string_view b = Concetti[i].Codice;
+      if (!b.empty() && b.back() == '#') capitoli.push_back(b);
+    }
+    BasiCapitoli(capitoli, basiCapitoli);
+  }
+  auto capitoliDi = [&](const RegistroD& d) {
     std::string_view chiave = Trim(d.Chiave);
-    if (Contiene(chiave, '%') || Contiene(chiave, '$')) continue;
+    if (Contiene(chiave, '%') || Contiene(chiave, '$')) return;
     const bool senzaCancelletto = !Contiene(chiave, '#');
-    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) continue;
+    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) return;
     std::string p(chiave);
-    if (senzaCancelletto && !esiste(p + "#") && !esiste(p + "##")) continue;
+    // Each code looked up once: most lookups read a concept's code far away in the text.
+    const Concetto* conUno = nullptr;
+    const Concetto* conDue = nullptr;
+    if (senzaCancelletto) {
+      conUno = esiste(p + "#");
+      if (!conUno) conDue = esiste(p + "##");
+      if (!conUno && !conDue) return;
+    }
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
-    if (cancelletti == 2 && esiste(p)) {
-      aggiungi(p, "-1", *esiste(p));
-    } else if (senzaCancelletto && esiste(p + "##")) {
-      p += "##";
-      aggiungi(p, "-1", *esiste(p));
+    if (cancelletti == 2) {
+      if (const Concetto* k = esiste(p)) aggiungi(p, "-1", *k);
+    } else if (senzaCancelletto) {
+      if (!conDue) conDue = esiste(p + "##");
+      if (conDue) {
+        p += "##";
+        aggiungi(p, "-1", *conDue);
+      }
     }
     std::string_view figli = CampoBC3(d.Testo, 2);
-    if (Contiene(figli, '%')) continue;
+    if (Contiene(figli, '%')) return;
     std::string padre = Contiene(p, '#') ? p : p + "#";
     // Walk the children once, taking every third sub-field.
     size_t pos = 0, indice = 0;
@@ -943,16 +1076,37 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
         if (!vista.empty() && !Contiene(vista, '%') && !Contiene(vista, '$') &&
             (Contiene(vista, '#') || basiCapitoli.Contiene(vista))) {
           std::string figlio(vista);
-          if (Contiene(figlio, '#') || esiste(figlio + "#")) {
+          const bool conCancelletto = Contiene(figlio, '#');
+          const Concetto* conUno = conCancelletto ? nullptr : esiste(figlio + "#");
+          if (conCancelletto || conUno) {
             const Concetto* k = esiste(figlio);
-            if (!k) k = esiste(figlio + "#");
-            if (k) aggiungi(Contiene(figlio, '#') ? figlio : figlio + "#", padre, *k);
+            if (!k) k = conCancelletto ? esiste(figlio + "#") : conUno;
+            if (k) aggiungi(conCancelletto ? figlio : figlio + "#", padre, *k);
           }
         }
       }
       ++indice;
       if (q == std::string_view::npos) break;
       pos = q + 1;
+    }
+  };
+  // The records are in code order, their texts in file order: each key is
+  // asked for ahead.
+  if (PerCapitoli) {
+    // Only the records the load found may be chapters'.
+    const std::vector<uint32_t>& quali = PerCapitoli->decomposizioni;
+    Avanzamento av(c, "Carica CAPITOLI", quali.size(), 0.01);
+    for (size_t i = 0; i < quali.size(); ++i) {
+      av.Passo();
+      if (i + kAnticipo < quali.size()) __builtin_prefetch(RegD[quali[i + kAnticipo]].Chiave.data());
+      capitoliDi(RegD[quali[i]]);
+    }
+  } else {
+    Avanzamento av(c, "Carica CAPITOLI", RegD.size(), 0.01);
+    for (size_t i = 0; i < RegD.size(); ++i) {
+      av.Passo();
+      if (i + kAnticipo < RegD.size()) __builtin_prefetch(RegD[i + kAnticipo].Chiave.data());
+      capitoliDi(RegD[i]);
     }
   }
 }

@@ -144,6 +144,15 @@ class DatabaseBC3 {
   // The synonyms of a concept's code, in byte order.
   std::vector<std::string_view> SinonimiDi(std::string_view codice) const;
 
+  // What the load gathers for the chapter walk while it reads the records in
+  // file order: the codes of the chapter concepts and, in order, the places
+  // in RegD of the "~D" records whose parent may be a chapter. Unset in a
+  // database made otherwise: the walk then reads every concept and record.
+  struct TracciaCapitoli {
+    std::vector<std::string_view> codici;
+    std::vector<uint32_t> decomposizioni;
+  };
+  std::optional<TracciaCapitoli> PerCapitoli;
   // What the load took otherwise than the file says (a price that is no
   // number read as 0), one text each, in the edition's language: the
   // browser shows them once the database is loaded.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include "ES/bc3loader.h"
 #include "Platform/tarivoxerror.h"
+#include "support/testsupport.h"
 
 using namespace tarivox;
 
@@ -655,4 +658,167 @@ TEST(DatabaseBC3, EverySynonymFindsItsConcept) {
   EXPECT_EQ(comp->Codice, "COMP");
   ASSERT_NE(db.Decomposizione(*comp), nullptr);
   EXPECT_EQ(db.SinonimiDi("CODA"), (std::vector<std::string_view>{"CODB", "CODC"}));
+}
+
+namespace {
+
+// The whole loaded database as one text: every concept with its fields,
+// decomposition and records, every "~D" record in its order, the scopes and
+// decimals, the item table, the chapter tree and the warnings.
+std::string TuttoIlDatabase(const DatabaseBC3& db) {
+  std::string t;
+  auto campo = [&](std::string_view s) {
+    t += std::to_string(s.size());
+    t += ':';
+    t += s;
+  };
+  for (const Concetto& k : db.Concetti) {
+    t += "C";
+    for (std::string_view s : {k.Codice, k.Unita, k.Riassunto, k.Prezzo, k.Data, k.Tipo, k.Parametrica}) campo(s);
+    t += "D" + std::to_string(k.IndiceD);
+    for (const RegistroBC3& r : k.Registri) {
+      t += r.Tag;
+      campo(r.Testo);
+    }
+    t += '\n';
+  }
+  for (const RegistroD& d : db.RegD) {
+    t += "D";
+    campo(d.Chiave);
+    campo(d.Testo);
+  }
+  t += "V";
+  campo(db.RegV);
+  for (const std::string& k : db.RegK) campo(k);
+  for (const std::string& e : db.EtichetteAmbiti) campo(e);
+  for (const AmbitoPrezzo& a : db.AmbitiPrezzo) campo(a.Nome + "=" + std::to_string(a.Indice));
+  for (int i : db.IndiciPrezzi) t += std::to_string(i) + ",";
+  t += std::to_string(db.DecimaliPrezzo) + "," + std::to_string(db.DecimaliRendimento) + "," +
+       std::to_string(db.DecimaliImporto) + "," + std::to_string(db.DecimaliFattore) + "," +
+       std::to_string(db.DecimaliSemplici) + "," + std::to_string(db.DecimaliComposti) + "\n";
+  for (const auto& [sinonimo, codice] : db.Sinonimi) {
+    t += "S";
+    campo(sinonimo);
+    campo(codice);
+  }
+  for (const VoceEP& v : db.Cds_EP) {
+    t += "E";
+    campo(v.Tariffa());
+    t += v.IsPar ? "P" : "-";
+    for (double p : v.Prezzo) {
+      char b[40];
+      std::snprintf(b, sizeof b, "%.17g,", p);
+      t += b;
+    }
+    campo(v.Data);
+    t += v.Tipo ? std::to_string(*v.Tipo) : "none";
+    campo(v.CodCap);
+    t += '\n';
+  }
+  for (const CapitoloBC3& c : db.CDS_Capitoli) {
+    t += "K";
+    campo(c.ID);
+    campo(c.ID_Parent);
+    campo(c.Descrizione);
+    t += std::to_string(c.IdxCap) + "\n";
+  }
+  for (const std::string& a : db.Avvisi) campo(a);
+  t += std::to_string(db.AvvisiRecord);
+  return t;
+}
+
+// 64-bit FNV-1a, as sixteen hex digits.
+std::string Digest(std::string_view s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  char b[17];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return b;
+}
+
+}  // namespace
+
+// Each loaded database whole, hashed against the digest of the load as it
+// stands: any change in what a load makes (concepts, their records and
+// decompositions, the order of the "~D" records, items, chapters, synonyms,
+// decimal counts, warnings)
+// shows here. The inline source holds what real files seldom do together:
+// records before their concept and written without the chapter marks, tags
+// met twice, a parametric record without its "~C", a code written twice,
+// synonyms, a "~M" record, price scopes.
+TEST(DatabaseBC3, LoadedDatabasesMatchTheirDigests) {
+  const std::string inline_ = std::string("~V|Prueba|FIEBDC-3/2020|test|Precios\\Uno\\Dos\\|ANSI|\r\n") +
+                              "~K|\\2\\3\\3\\2\\2\\2\\2\\EUR\\|\r\n"
+                              "~T|B|Texto antes del concepto|\r\n"
+                              "~D|R|C1#\\1\\1\\C2\\1\\1\\|\r\n"
+                              "~C|R##||Obra|0|\r\n~C|C1#||Cap\xEDtulo uno|\r\n~C|C2#||Cap\xEDtulo dos|\r\n"
+                              "~D|C1#|A\\1\\2\\B\\1\\1\\|\r\n~D|C2|C21#\\1\\1\\ABCDEF$\\1\\1\\|\r\n"
+                              "~C|C21#||Subcap\xEDtulo|\r\n~D|C21#|A\\1\\1\\|\r\n"
+                              "~C|a|m2|Partida a min\xFAscula|3\\4|010124|0|\r\n"
+                              "~C|A\\SINONIMO|m2|Partida|12,5\\13|260713|0|\r\n~D|A|B\\1\\2\\|\r\n~D|A|B\\1\\9\\|\r\n"
+                              "~T|A|Texto largo|\r\n~T|A|Otro texto|\r\n~Y|A|B\\|\r\n~M|C1#\\A|1\\|5|\r\n"
+                              "~C|B|kg|Material|1.25|0101|3|\r\n~C|B|t|Repetido|9|\r\n~L|A|pliego|\r\n"
+                              "~P|ABCDEF$|\\Espesor\\fino\\grueso\\\r\nB:1.5\r\n|\r\n";
+  OpzioniCaricamentoBC3 o;
+  o.usaCache = false;
+  struct Caso {
+    std::string nome;
+    std::function<DatabaseBC3()> carica;
+    std::string digest;
+  };
+  auto fixture = [&](const char* nome) {
+    return [&o, nome] { return CaricatoreBC3(o).Carica(tarivox::test::FixtureCondivisa(std::string("bc3/") + nome)); };
+  };
+  const Caso casi[] = {
+      {"inline", [&] { return Elabora(inline_); }, "7fd8314cec52e98d"},
+      {"disid_testfull.bc3", fixture("disid_testfull.bc3"), "ba99d6112db6fcb7"},
+      {"pycost_pp.bc3", fixture("pycost_pp.bc3"), "d228cfd04bd39276"},
+      {"pycost_puebla-oc.bc3", fixture("pycost_puebla-oc.bc3"), "c206cdd76b539a15"},
+      {"pycost_test_file_05.bc3", fixture("pycost_test_file_05.bc3"), "dd38bfc6c22ba5c8"},
+      {"pycost_test_file_06.bc3", fixture("pycost_test_file_06.bc3"), "49f8c5904dc26856"},
+      {"pycost_test_file_11.bc3", fixture("pycost_test_file_11.bc3"), "bb93dfde2af46527"},
+      {"frammenti.bc3", [&] { return CaricatoreBC3(o).Carica(std::string(TARIVOX_TEST_DATA) + "/data/frammenti.bc3"); }, "9dd7f0ece73599d4"},
+  };
+  for (const Caso& c : casi) {
+    DatabaseBC3 db = c.carica();
+    EXPECT_EQ(Digest(TuttoIlDatabase(db)), c.digest) << c.nome;
+  }
+}
+
+// The load notes, as it reads the records, which decompositions may be
+// chapters' (a parent written with "#", or a chapter's code without its
+// marks; none with "%" or "$"), so that the chapter walk reads only those.
+// The walk over every concept and record, as for a database made
+// otherwise, gives the same rows.
+TEST(DatabaseBC3, ChapterRowsTheSameWithoutWhatTheLoadNoted) {
+  const std::string inline_ = std::string(kV) +
+                              "~D|R|C1#\\1\\1\\C2\\1\\1\\|\r\n~D|%C|X\\1\\1\\|\r\n~D|FAM$|C1\\1\\1\\|\r\n"
+                              "~C|R##||Obra|\r\n~C|C1#||Uno|\r\n~C|C2##||Dos, una ra\xEDz escrita como cap\xEDtulo|\r\n"
+                              "~C|c3#||Tres|\r\n~C|FAM$|u|Familia|\r\n~C|%C|%|Costes|\r\n~C|X|u|Partida|1|\r\n"
+                              "~D|C1|X\\1\\1\\c3\\1\\1\\C3\\1\\1\\|\r\n~D|C2|C1\\1\\1\\|\r\n~D|c3#|X\\1\\1\\%\\1\\1\\|\r\n"
+                              "~D|A#B|X\\1\\1\\|\r\n~D|C2##|R\\1\\1\\|\r\n";
+  OpzioniCaricamentoBC3 o;
+  o.usaCache = false;
+  std::vector<std::pair<std::string, DatabaseBC3>> basi;
+  basi.emplace_back("inline", Elabora(inline_));
+  for (const char* f : {"disid_testfull.bc3", "pycost_puebla-oc.bc3", "pycost_test_file_05.bc3"})
+    basi.emplace_back(f, CaricatoreBC3(o).Carica(tarivox::test::FixtureCondivisa(std::string("bc3/") + f)));
+  auto righe = [](const DatabaseBC3& db) {
+    std::string t;
+    for (const auto& c : db.CDS_Capitoli) t += c.ID + "<" + c.ID_Parent + ":" + std::to_string(c.IdxCap) + " " + c.Descrizione + "\n";
+    return t;
+  };
+  for (auto& [nome, db] : basi) {
+    SCOPED_TRACE(nome);
+    ASSERT_TRUE(db.PerCapitoli.has_value());
+    EXPECT_FALSE(db.CDS_Capitoli.empty());
+    const std::string noteDelCaricamento = righe(db);
+    db.PerCapitoli.reset();
+    db.CaricaCapitoli(ControlloCaricamento{});
+    db.NumeraCapitoli();
+    EXPECT_EQ(righe(db), noteDelCaricamento);
+  }
+  EXPECT_EQ(righe(basi[0].second),
+            "c3#<C1#:1 [c3#] Tres\nC2##<-1:1 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\nC1#<C2##:1 [C1#] Uno\n"
+            "C2##<-1:2 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\nR##<-1:3 [R##] Obra\nC1#<R##:2 [C1#] Uno\n");
 }
