@@ -122,13 +122,12 @@ std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find
 }  // namespace
 
 std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
-  const std::string chiuso = std::string(record) + "|";
   // The third field is the fuller one: read first where the file gives it.
-  const std::string terzo = EstraiCampo(chiuso, 3, "|");
-  const bool conTerzo = !Taglia(terzo).empty();
-  const size_t passo = conTerzo ? 4 : 3;
+  size_t passo = 3;
+  const std::string figli(FigliScomposizione(record, passo));
+  const bool conTerzo = passo == 4;
   std::vector<std::string> campi;
-  DividiStringa(conTerzo ? terzo : EstraiCampo(chiuso, 2, "|"), "\\", campi);
+  DividiStringa(figli, "\\", campi);
   std::vector<RigaScomposizione> righe;
   righe.reserve(campi.size() / passo);
   for (size_t i = 0; i + 2 < campi.size(); i += passo) {

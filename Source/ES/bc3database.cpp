@@ -1061,15 +1061,16 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
         aggiungi(p, "-1", *conDue);
       }
     }
-    std::string_view figli = CampoBC3(d.Testo, 2);
+    size_t passo = 3;
+    std::string_view figli = FigliScomposizione(d.Testo, passo);
     if (Contiene(figli, '%')) return;
     std::string padre = Contiene(p, '#') ? p : p + "#";
-    // Walk the children once, taking every third sub-field.
+    // Walk the children once, taking the first sub-field of each.
     size_t pos = 0, indice = 0;
     while (pos <= figli.size()) {
       size_t q = TrovaBC3(figli, '\\', pos);
       std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
-      if (indice % 3 == 0) {
+      if (indice % passo == 0) {
         // Most children are items, whose codes are no chapter's: those are
         // told from the view, without a copy.
         const std::string_view vista = Trim(sc);

@@ -96,6 +96,27 @@ std::string_view CampoBC3(std::string_view riga, size_t k) {
   return riga.substr(inizio, fine - inizio);
 }
 
+std::string_view FigliScomposizione(std::string_view record, size_t& passo) {
+  // Fields 2 and 3, each up to the next "|" or the record's end.
+  std::string_view campi[2];
+  size_t inizio = 0;
+  for (size_t n = 0; n < 3; ++n) {
+    const size_t p = TrovaBC3(record, '|', inizio);
+    if (p == std::string_view::npos) {
+      inizio = std::string_view::npos;
+      break;
+    }
+    inizio = p + 1;
+    if (n >= 1) {
+      const size_t fine = TrovaBC3(record, '|', inizio);
+      campi[n - 1] = record.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+    }
+  }
+  const bool conTerzo = !Trim(campi[1]).empty();
+  passo = conTerzo ? 4 : 3;
+  return conTerzo ? campi[1] : campi[0];
+}
+
 std::string_view SottoCampoBC3(std::string_view campo, size_t k) {
   size_t inizio = 0;
   for (size_t n = 0; n < k; ++n) {

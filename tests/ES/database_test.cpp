@@ -306,6 +306,26 @@ TEST(DatabaseBC3, ChapterRowsInCodeOrderWhateverTheFileOrder) {
   EXPECT_EQ(righe, "D#<A#:3 E#<C#:1 D#<C#:2 R##<-1:1 C#<R##:1 B#<R##:2 A#<R##:3 ");
 }
 
+// A chapter's decomposition written in the third field (code, factor,
+// yield and percentage codes) makes the same tree as in the second, and the
+// third field is read where the record gives both or leaves its last field
+// open.
+TEST(DatabaseBC3, ChaptersWhoseDecompositionIsInTheThirdField) {
+  const std::string conceptos = "~C|R##||Obra|\r\n~C|A#||A|\r\n~C|B#||B|\r\n~C|I|m|Partida|1|\r\n";
+  const char* const registri[] = {
+      "~D|R##|A#\\1\\1\\B#\\1\\1\\|\r\n~D|A#|I\\1\\2\\|\r\n",
+      "~D|R##||A#\\1\\1\\\\B#\\1\\1\\\\|\r\n~D|A#||I\\1\\2\\\\|\r\n",
+      "~D|R##|X#\\1\\1\\|A#\\1\\1\\\\B#\\1\\1\\\\|\r\n~D|A#||I\\1\\2\\\\\r\n",
+  };
+  for (const char* d : registri) {
+    SCOPED_TRACE(d);
+    DatabaseBC3 db = Elabora(std::string(kV) + conceptos + d);
+    std::string righe;
+    for (const auto& c : db.CDS_Capitoli) righe += c.ID + "<" + c.ID_Parent + " ";
+    EXPECT_EQ(righe, "R##<-1 A#<R## B#<R## ");
+  }
+}
+
 TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   struct Caso {
     const char* k;
