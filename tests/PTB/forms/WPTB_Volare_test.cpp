@@ -25,16 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 const char* const kCaption = "Banco de Dados - Volare SQL v. 13 (release 46)";
 
-// The wizard connected to the test's database instead of a SQL Server.
+// The wizard connected to the test's database instead of a SQL Server: the
+// connection string joins the choices of page 1.
 class WizardSuSQLite : public TWinPTB_Volare {
  public:
-  WizardSuSQLite(const std::string& db) : TWinPTB_Volare(nullptr, kCaption), db_(db) {}
-  void ConnettiServer(const std::string&, const std::string&, const std::string&) override {
-    DMPrg_V2K().ConnettiStringa(test::volare::StringaSQLite(db_));
+  WizardSuSQLite(const std::string& db) : TWinPTB_Volare(nullptr, kCaption), stringa(test::volare::StringaSQLite(db)) {}
+  RichiestaLettura RichiestaConnessione() const override {
+    RichiestaLettura r = TWinPTB_Volare::RichiestaConnessione();
+    r.opzioni["odbc"] = stringa;
+    return r;
   }
-
- private:
-  std::string db_;
+  std::string stringa;
 };
 
 // Answers the conditions dialog as soon as it is shown.
