@@ -500,7 +500,7 @@ bool TWinPTB_Volare::Converti() {
   const DescrittoreConvertitore& riga = RigaVolare();
   RichiestaLettura r = RichiestaConnessione();
   r.opzioni["opera"] = std::to_string(o->obra2Cod);
-  r.opzioni["descrizione"] = EdDescrEP_Pg3->text().toStdString();
+  r.opzioni["descrizione"] = QTesto(DescrizioneCatalogo).toStdString();
   r.opzioni = CompletaOpzioni(riga, r.opzioni);
   // The name was checked and the replace question asked on page 3, or the
   // estimating product named the document: the run asks nothing again.
