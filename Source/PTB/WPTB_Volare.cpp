@@ -299,10 +299,8 @@ std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalo
 }
 
 void Converti(TDMPrg_V2K& dm, const Opera& opera, const std::string& descrizioneCatalogo, const std::string& percorso,
-              ContestoConversione& ctx, const PassiVolare& passi) {
-  auto passo = [&](int n) {
-    if (passi.MostraPasso) passi.MostraPasso(TestoMessaggio(msg::ptb::Passo, {std::to_string(n)}));
-  };
+              ContestoConversione& ctx) {
+  auto passo = [&](int n) { ctx.Passo(TestoMessaggio(msg::ptb::Passo, {std::to_string(n)})); };
   passo(1);
   dm.ApriVociOpera(int(opera.obra2Cod));
   struct Chiusura {
@@ -429,14 +427,22 @@ void SalvaIniVolare(const std::string& server, const std::string& utente) {
   ScriviFileRiservato(FileIniVolare(), testo);
 }
 
+namespace {
+// The driver's command line and the form are UTF-8; the texts of the run
+// are the code page's.
+std::string TestoRun(const std::string& s) { return IsValidUtf8(s) ? Utf8ToCp1252(s) : s; }
+}  // namespace
+
+void ConnettiRichiesta(TDMPrg_V2K& dm, const RichiestaLettura& r) {
+  const std::string& stringa = r.Opzione("odbc");
+  if (!stringa.empty()) dm.ConnettiStringa(stringa);
+  else dm.Connetti(TestoRun(r.sorgente), TestoRun(r.Opzione("utente")), TestoRun(r.Opzione("password")));
+}
+
 EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocumento& dest, ContestoConversione& ctx) {
   TDMPrg_V2K dm;
-  // The driver's command line is UTF-8; the texts of the run are the code page's.
-  auto testo = [](const std::string& s) { return IsValidUtf8(s) ? Utf8ToCp1252(s) : s; };
   try {
-    const std::string& stringa = r.Opzione("odbc");
-    if (!stringa.empty()) dm.ConnettiStringa(stringa);
-    else dm.Connetti(testo(r.sorgente), testo(r.Opzione("utente")), testo(r.Opzione("password")));
+    ConnettiRichiesta(dm, r);
     dm.ApriOpere();
     const std::vector<Opera>& opere = dm.Opere();
     if (opere.empty()) throw TarivoxError(TestoMessaggio(msg::ptb::NenhumBanco)).Proprio(0x10);
@@ -447,20 +453,26 @@ EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocum
         if (std::to_string(op.obra2Cod) == Trim(o)) scelta = &op;
       if (!scelta) throw TarivoxError(TestoMessaggio(msg::ptb::BancoNaoEncontrado, {o})).Proprio(0x10);
     }
-    std::string descrizione = r.opzioni.count("descrizione") && !r.Opzione("descrizione").empty()
-                                  ? testo(r.Opzione("descrizione"))
-                                  : CalcolaDescrizioneCatalogo(*scelta);
+    // A description given empty stays empty: the catalogue has none.
+    const std::string descrizione =
+        r.Data("descrizione") ? TestoRun(r.Opzione("descrizione")) : CalcolaDescrizioneCatalogo(*scelta);
     std::string percorso;
-    if (std::string m = PercorsoUscitaVolare(dest.cartella, testo(dest.nome), percorso); !m.empty()) {
-      MostraAvviso(m, Didascalia::Erro, mb::ICONERROR);
-      return EsitoConversione::Errore;
-    }
-    if (EsisteFile(percorso)) {
-      if (MessaggioVolare(TestoMessaggio(msg::ptb::DomandaSostituisci, {TestoPercorso(percorso)}), kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | 0x100 /* No as default */) != id::YES)
-        return EsitoConversione::Rifiutata;
+    if (dest.confermata) {
+      percorso = dest.cartella + dest.nome + ".XQXE";
+    } else {
+      if (std::string m = PercorsoUscitaVolare(dest.cartella, TestoRun(dest.nome), percorso); !m.empty()) {
+        MostraAvviso(m, Didascalia::Erro, mb::ICONERROR);
+        return EsitoConversione::Errore;
+      }
+      if (EsisteFile(percorso)) {
+        if (MessaggioVolare(TestoMessaggio(msg::ptb::DomandaSostituisci, {TestoPercorso(percorso)}),
+                            kTitoloInformacao, mb::YESNO | mb::ICONQUESTION | 0x100 /* No as default */) != id::YES)
+          return EsitoConversione::Rifiutata;
+      }
     }
     if (!dest.cartella.empty() && !EsisteCartella(dest.cartella)) CreaCartelle(dest.cartella);
     Converti(dm, *scelta, descrizione, percorso, ctx);
+    ctx.DocumentoScritto(percorso);
     return EsitoConversione::Riuscita;
   } catch (const OperazioneAnnullata&) {
     return EsitoConversione::Annullata;

@@ -131,11 +131,6 @@ struct ListeVolare {
   int IndiceLivello(int livello, const std::string& elemento);
 };
 
-// The steps of a run: the step's caption and the warnings go to the caller.
-struct PassiVolare {
-  std::function<void(const std::string&)> MostraPasso;
-};
-
 // Steps 2 to 4 on the data module's open budget (items and compositions
 // open). `livelloVoci` is the budget's item level (ESTR1_NIV_ITEM).
 // Throws TarivoxError with the importer's message.
@@ -146,12 +141,12 @@ void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, 
 // The whole XQXE document (UTF-8 bytes).
 std::string TestoXQXE(const ListeVolare& l, const std::string& descrizioneCatalogo, ContestoConversione& ctx);
 
-// The five steps for a budget of the list; the document is written
-// atomically to `percorso` (an existing file is replaced only when the new
-// one is complete). Throws TarivoxError with the importer's message, or
-// OperazioneAnnullata.
+// The five steps for a budget of the list, each announced to the context
+// ("Passo n/5..."); the document is written atomically to `percorso` (an
+// existing file is replaced only when the new one is complete). Throws
+// TarivoxError with the importer's message, or OperazioneAnnullata.
 void Converti(TDMPrg_V2K& dm, const Opera& opera, const std::string& descrizioneCatalogo, const std::string& percorso,
-              ContestoConversione& ctx, const PassiVolare& passi = {});
+              ContestoConversione& ctx);
 
 // The proposed catalogue description: "name - Região: region - Mês: month".
 std::string CalcolaDescrizioneCatalogo(const Opera& o);
@@ -170,7 +165,17 @@ std::string FileIniVolare();
 void LeggiIniVolare(std::string& server, std::string& utente);
 void SalvaIniVolare(const std::string& server, const std::string& utente);
 
-// The registry's entry: the driver's run of the import.
+// Connects the data module as a request of the row says: its odbc=
+// connection string when given, else the server (the request's source) with
+// utente= and password=. Texts in UTF-8 (the command line's, the form's) are
+// turned into the code page's. Throws TarivoxError.
+void ConnettiRichiesta(TDMPrg_V2K& dm, const RichiestaLettura& r);
+
+// The registry's entry, run by the wizard and by the test driver: the
+// connection, the budget of opera= (the first one listed when not given),
+// the catalogue description of descrizione= (the proposal when not given)
+// and the document written where `dest` says. Its errors and questions are
+// shown here, once.
 EsitoConversione EseguiVolare(const RichiestaLettura& r, const DestinazioneDocumento& dest, ContestoConversione& ctx);
 
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "PTB/V2K_Constant.h"
 #include "PTB/V2K_Funzioni.h"
@@ -414,6 +415,56 @@ TEST_F(VolareDb, DeclinedReplaceAndUnknownBudget) {
   ASSERT_EQ(sink.messaggi.size(), 1u);
   EXPECT_EQ(sink.messaggi[0].testo, "O Banco de Dados 8 n\xE3o foi encontrado.");
   EXPECT_FALSE(EsisteFile(cartella_ + "Nova.XQXE"));
+}
+
+// The entry announces its five steps through the context, names the
+// document it wrote, and takes the catalogue description as given (empty
+// included) or proposes it when not given.
+TEST_F(VolareDb, EntryStepsDocumentAndDescription) {
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> descrizione;
+    const char* desTarif;
+  } casi[] = {
+      {"NonData", std::nullopt, "<DesTarif>Or\xC3\xA7" "amento 2012 - Regi\xC3\xA3o: SP - M\xC3\xAAs: 05/2012</DesTarif>"},
+      {"Data", "Cat\xC3\xA1logo", "<DesTarif>Cat\xC3\xA1logo</DesTarif>"},
+      {"Vuota", "", "<DesTarif></DesTarif>"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Sink sink;
+    ContestoConversione ctx;
+    std::vector<std::string> passi;
+    ctx.AlPasso = [&](const std::string& t) { passi.push_back(t); };
+    RichiestaLettura r{"", "", {{"odbc", StringaSQLite(db_)}, {"opera", "7"}}};
+    if (c.descrizione) r.opzioni["descrizione"] = *c.descrizione;
+    ASSERT_EQ(EseguiVolare(r, {cartella_, c.nome, nullptr}, ctx), EsitoConversione::Riuscita);
+    EXPECT_TRUE(sink.messaggi.empty());
+    EXPECT_EQ(passi, (std::vector<std::string>{"Passo 1/5...", "Passo 2/5...", "Passo 3/5...", "Passo 4/5...",
+                                               "Passo 5/5..."}));
+    const std::string out = cartella_ + c.nome + ".XQXE";
+    EXPECT_EQ(ctx.DocumentiScritti(), std::vector<std::string>{out});
+    EXPECT_NE(LeggiTutto(out).find(c.desTarif), std::string::npos);
+  }
+}
+
+// A destination its caller has settled is written as given: no name check,
+// no question, an existing file replaced.
+TEST_F(VolareDb, SettledDestinationAsksNothing) {
+  const std::string out = cartella_ + "Obra & Cia.XQXE";  // a name the wizard's page 3 refuses
+  std::ofstream(out) << "vecchio";
+  Sink sink;
+  ContestoConversione ctx;
+  RichiestaLettura r{"", "", {{"odbc", StringaSQLite(db_)}, {"opera", "7"}}};
+  DestinazioneDocumento dest{cartella_, "Obra & Cia", nullptr};
+  dest.confermata = true;
+  ASSERT_EQ(EseguiVolare(r, dest, ctx), EsitoConversione::Riuscita);
+  EXPECT_TRUE(sink.messaggi.empty());
+  EXPECT_EQ(LeggiTutto(out).rfind("<?mso-application", 0), 0u);
+  // Not settled, the same name is refused with the page's message.
+  EXPECT_EQ(EseguiVolare(r, {cartella_, "Obra & Cia", nullptr}, ctx), EsitoConversione::Errore);
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo, TestoMessaggio(msg::ptb::NomeNonValido));
 }
 
 // A refused connection: a closed port on this machine, through FreeTDS.

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "PTB/V2K_Constant.h"
 #include "PTB/V2K_Funzioni.h"
@@ -34,6 +35,13 @@ namespace tarivox {
 namespace {
 
 constexpr unsigned kNoPredefinito = 0x100;  // the second button (No) is the default
+
+// The wizard's row in the registry: its options and its entry.
+const DescrittoreConvertitore& RigaVolare() {
+  const DescrittoreConvertitore* d = TrovaConvertitore("TWinPTB_Volare");
+  if (!d || !d->esegui) throw std::logic_error("the Volare wizard without its row in the registry");
+  return *d;
+}
 
 const QString kInfoProc = QStringLiteral(
     "Este procedimento permite converter os Bancos de Dados do formato “Volare SQL v. 13 (Release 46)” para o "
@@ -314,8 +322,7 @@ void TWinPTB_Volare::BtnBackwardToPg2_Pg3Click() { PgcVolare->setCurrentIndex(1)
 void TWinPTB_Volare::BtnForwardToPg2_Pg1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    ConnettiServer(TestoCp1252(CBAvailableServers->currentText()), TestoCp1252(EdUserName->text()),
-                   TestoCp1252(EdPSWD->text()));
+    v2k::ConnettiRichiesta(*dm_, RichiestaConnessione());
     dm_->ApriOpere();
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
@@ -334,8 +341,15 @@ void TWinPTB_Volare::BtnForwardToPg2_Pg1Click() {
   PgcVolare->setCurrentIndex(1);
 }
 
-void TWinPTB_Volare::ConnettiServer(const std::string& server, const std::string& utente, const std::string& password) {
-  dm_->Connetti(server, utente, password);
+RichiestaLettura TWinPTB_Volare::RichiestaConnessione() const {
+  RichiestaLettura r;
+  r.caption = TestoCp1252(windowTitle());
+  // UTF-8, as the driver's command line gives them; the entry turns them
+  // into the code page's text.
+  r.sorgente = CBAvailableServers->currentText().toStdString();
+  r.opzioni = {{"utente", EdUserName->text().toStdString()}, {"password", EdPSWD->text().toStdString()}};
+  r.riga = &RigaVolare();
+  return r;
 }
 
 const v2k::Opera* TWinPTB_Volare::OperaScelta() const {
@@ -483,7 +497,22 @@ void TWinPTB_Volare::BtnForwardToPg4_Pg3Click() {
 bool TWinPTB_Volare::Converti() {
   const v2k::Opera* o = OperaScelta();
   if (!o) return false;
-  const v2k::Opera opera = *o;
+  const DescrittoreConvertitore& riga = RigaVolare();
+  RichiestaLettura r = RichiestaConnessione();
+  r.opzioni["opera"] = std::to_string(o->obra2Cod);
+  r.opzioni["descrizione"] = QTesto(DescrizioneCatalogo).toStdString();
+  r.opzioni = CompletaOpzioni(riga, r.opzioni);
+  // The name was checked and the replace question asked on page 3, or the
+  // estimating product named the document: the run asks nothing again.
+  DestinazioneDocumento dest;
+  const size_t barra = PercorsoUscita.rfind('/');
+  dest.cartella = barra == std::string::npos ? std::string() : PercorsoUscita.substr(0, barra + 1);
+  dest.nome = PercorsoUscita.substr(dest.cartella.size());
+  if (dest.nome.size() >= 5 && dest.nome.compare(dest.nome.size() - 5, 5, ".XQXE") == 0)
+    dest.nome.resize(dest.nome.size() - 5);
+  dest.proprietario = this;
+  dest.confermata = true;
+
   ContestoConversione ctx;
   long massimo = 0;
   ctx.AlMassimo = [&](long m) {
@@ -500,28 +529,27 @@ bool TWinPTB_Volare::Converti() {
     }
   };
   ctx.ElaboraEventi = [] { QApplication::processEvents(); };
-  v2k::PassiVolare passi;
-  passi.MostraPasso = [this](const std::string& t) {
+  ctx.AlPasso = [this](const std::string& t) {
     LblElabStep_Pg4->setText(QTesto(t));
     QApplication::processEvents();
   };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    v2k::Converti(*dm_, opera, DescrizioneCatalogo, PercorsoUscita, ctx, passi);
-  } catch (const OperazioneAnnullata&) {
-    QApplication::restoreOverrideCursor();
-    return false;
-  } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
-    MostraErrore(v2k::ErroVolare(e));
-    return false;
+  // The wait cursor is the wizard's own: the boxes the run shows keep the
+  // normal one.
+  struct CursoreDellaCorsa {
+    QWidget& w;
+    explicit CursoreDellaCorsa(QWidget& f) : w(f) { w.setCursor(Qt::WaitCursor); }
+    ~CursoreDellaCorsa() { w.unsetCursor(); }
+  };
+  EsitoConversione esito;
+  {
+    const CursoreDellaCorsa cursore(*this);
+    esito = riga.esegui(r, dest, ctx);
   }
-  QApplication::restoreOverrideCursor();
+  if (esito != EsitoConversione::Riuscita) return false;
   QApplication::beep();
   // The success text is the code page's; the path is the file system's.
   NomeFileRisultato = TestoCp1252(QPercorso(PercorsoUscita));
-  ctx.DocumentoScritto(PercorsoUscita);
-  risultato_ = RisultatoDi(EsitoConversione::Riuscita, ctx, PercorsoUscita);
+  risultato_ = RisultatoDi(esito, ctx, PercorsoUscita);
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The Volare import wizard of the Brazilian edition: server and login, the
 // budget, the output file and catalogue description, the conditions of use,
 // the run with its steps, and the conclusion. Its own five pages replace the
-// base wizard's two; the run is in PTB/WPTB_Volare.
+// base wizard's two; the run is its registry row's entry (PTB/WPTB_Volare).
 #pragma once
 
 #include <memory>
@@ -47,9 +47,14 @@ class TWinPTB_Volare : public TWinTarivox {
   void PreparaUscita(bool azzera);
   void ScegliCartella();
   void ProponiNomeFile();
+  // Runs the row's entry with the choices of the pages; false when the run
+  // did not write the document (its message, if any, is shown).
   bool Converti();
-  // The connection of page 1 (a test connects to its own database here).
-  virtual void ConnettiServer(const std::string& server, const std::string& utente, const std::string& password);
+  // The connection choices of page 1 as a request of the row: the server is
+  // the source, the login and the password its options. Page 1 and the run
+  // both connect with it (a test gives the connection string of its own
+  // database here).
+  virtual RichiestaLettura RichiestaConnessione() const;
 
   std::string CartellaUscita, NomeFile, PercorsoUscita, DescrizioneCatalogo;
   v2k::TDMPrg_V2K& DMPrg_V2K() { return *dm_; }

@@ -19,6 +19,13 @@ class ContestoConversione {
   std::function<void(long massimo)> AlMassimo;     // the progress maximum is set
   std::function<void(long posizione)> AllaPosizione;  // the progress position moves
   std::function<void()> ElaboraEventi;             // let pending window events through
+  std::function<void(const std::string& testo)> AlPasso;  // a named step of the run begins
+
+  // A run made of named steps says which one begins (its caption, the
+  // code page's text).
+  void Passo(const std::string& testo) {
+    if (AlPasso) AlPasso(testo);
+  }
 
   // The progress maximum (the amount of work the reader counted) and position 0.
   void ImpostaMassimo(long massimo);

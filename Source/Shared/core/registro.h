@@ -116,6 +116,11 @@ struct DestinazioneDocumento {
   std::string cartella;  // ends with "/"
   std::string nome;      // without extension
   ProprietarioExport* proprietario = nullptr;
+  // The caller has settled the document's name and agreed to replace a
+  // document already there (a form that asked, or the estimating product
+  // that named it): a converter that checks names or asks before replacing
+  // does neither again, and writes `<cartella><nome>` with its extension.
+  bool confermata = false;
 };
 
 using LettoreXQXE = void (*)(const RichiestaLettura&, TExportLivelli&, ContestoConversione&);

@@ -12,11 +12,16 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 
 #include "PTB/V2K_Constant.h"
 #include "PTB/forms/V2K_DlgViewCondizioniUso.h"
 #include "PTB/forms/WPTB_Volare.h"
+#include "Platform/odbc/odbc.h"
 #include "Shared/core/forms/formtest.h"
+#include "Shared/core/registro.h"
 #include "volare_support.h"
 
 namespace tarivox {
@@ -25,16 +30,17 @@ namespace {
 namespace fs = std::filesystem;
 const char* const kCaption = "Banco de Dados - Volare SQL v. 13 (release 46)";
 
-// The wizard connected to the test's database instead of a SQL Server.
+// The wizard connected to the test's database instead of a SQL Server: the
+// connection string joins the choices of page 1.
 class WizardSuSQLite : public TWinPTB_Volare {
  public:
-  WizardSuSQLite(const std::string& db) : TWinPTB_Volare(nullptr, kCaption), db_(db) {}
-  void ConnettiServer(const std::string&, const std::string&, const std::string&) override {
-    DMPrg_V2K().ConnettiStringa(test::volare::StringaSQLite(db_));
+  WizardSuSQLite(const std::string& db) : TWinPTB_Volare(nullptr, kCaption), stringa(test::volare::StringaSQLite(db)) {}
+  RichiestaLettura RichiestaConnessione() const override {
+    RichiestaLettura r = TWinPTB_Volare::RichiestaConnessione();
+    r.opzioni["odbc"] = stringa;
+    return r;
   }
-
- private:
-  std::string db_;
+  std::string stringa;
 };
 
 // Answers the conditions dialog as soon as it is shown.
@@ -55,6 +61,19 @@ class VolareWizard : public ::testing::Test {
     fs::create_directories(cartella_ + "out");
   }
   void TearDown() override { fs::remove_all(cartella_); }
+
+  // Page 1 connected, the first budget (7) chosen, page 3 showing with the
+  // output folder "out/".
+  void FinoAllaTerzaPagina(WizardSuSQLite& f, test::DialoghiFinti& dialoghi) {
+    f.show();
+    f.BtnAvanti->click();
+    ASSERT_EQ(f.PgcVolare->currentIndex(), 1);
+    f.BtnAvanti->click();
+    ASSERT_EQ(f.PgcVolare->currentIndex(), 2);
+    dialoghi.esitoSalva = {1, QString::fromStdString(cartella_ + "out/"), QString()};
+    f.SpBtnFNameChoice_Pg3->click();
+  }
+
   std::string cartella_, db_;
 };
 
@@ -164,6 +183,116 @@ TEST_F(VolareWizard, RefusedLoginStaysOnTheFirstPage) {
   EXPECT_EQ(sink.messaggi[0].titolo, "ERRO");
   EXPECT_EQ(sink.messaggi[0].testo.rfind("Ocorreu um erro ao tentar conectar ao Servidor SQL!\r\n[", 0), 0u);
   EXPECT_EQ(sink.messaggi[0].testo.find("segredo"), std::string::npos);
+}
+
+// The wizard runs the same entry as the driver: the same choices give the
+// same bytes, whether the description is the proposed one (the driver is
+// given none), one typed with markup and accents, or emptied.
+TEST_F(VolareWizard, SameDocumentAsTheDriverRun) {
+  const DescrittoreConvertitore* riga = TrovaConvertitore("TWinPTB_Volare");
+  ASSERT_NE(riga, nullptr);
+  struct Caso {
+    const char* nome;
+    std::optional<QString> descrizione;  // nullopt: the proposal is kept
+  } casi[] = {
+      {"Proposta", std::nullopt},
+      {"Scritta", QStringLiteral("Catálogo <&> \"SINAPI\"")},
+      {"Vuota", QString()},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    test::DialoghiFinti dialoghi;
+    test::Sink sink;
+    WizardSuSQLite f(db_);
+    FinoAllaTerzaPagina(f, dialoghi);
+    f.EdFileNameXQXE_Pg3->setText(QString::fromLatin1(c.nome));
+    if (c.descrizione) f.EdDescrEP_Pg3->setText(*c.descrizione);
+    RispondiCondizioni(true);
+    f.BtnAvanti->click();
+    ASSERT_EQ(f.PgcVolare->currentIndex(), 4) << (sink.messaggi.empty() ? "" : sink.messaggi.back().testo);
+    EXPECT_TRUE(sink.messaggi.empty());
+
+    OpzioniRiga opzioni = {{"odbc", f.stringa}, {"opera", "7"}};
+    if (c.descrizione) opzioni["descrizione"] = c.descrizione->toStdString();
+    const RichiestaLettura r{kCaption, "servidor", CompletaOpzioni(*riga, opzioni), riga};
+    const std::string guida = cartella_ + "guida/";
+    ProprietarioExportStandard proprietario;
+    ContestoConversione ctx;
+    ASSERT_EQ(EseguiConvertitoreSenzaForm(*riga, r, guida, c.nome, proprietario, ctx).esito,
+              EsitoConversione::Riuscita);
+
+    const std::string dallaForm = test::volare::LeggiTutto(cartella_ + "out/" + c.nome + ".XQXE");
+    ASSERT_FALSE(dallaForm.empty());
+    EXPECT_EQ(dallaForm, test::volare::LeggiTutto(guida + c.nome + ".XQXE"));
+    if (c.descrizione && c.descrizione->isEmpty())
+      EXPECT_NE(dallaForm.find("<DesTarif></DesTarif>"), std::string::npos);
+  }
+}
+
+// The replace question is the wizard's, on page 3, once per try: declined,
+// the file stays and the page with it; agreed, the run replaces the file
+// without asking again.
+TEST_F(VolareWizard, ReplaceQuestionAskedOnce) {
+  test::DialoghiFinti dialoghi;
+  WizardSuSQLite f(db_);
+  FinoAllaTerzaPagina(f, dialoghi);
+  const std::string esistente = cartella_ + "out/Obra.XQXE";
+  std::ofstream(esistente) << "vecchio";
+  f.EdFileNameXQXE_Pg3->setText(QStringLiteral("Obra"));
+  {
+    test::Sink sink({id::NO});
+    f.BtnAvanti->click();
+    EXPECT_EQ(f.PgcVolare->currentIndex(), 2);
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].testo.rfind("ATEN\xC7\xC3O!!!\r\nO arquivo ", 0), 0u);
+    EXPECT_EQ(test::volare::LeggiTutto(esistente), "vecchio");
+  }
+  test::Sink sink({id::YES});
+  RispondiCondizioni(true);
+  f.BtnAvanti->click();
+  ASSERT_EQ(f.PgcVolare->currentIndex(), 4);
+  ASSERT_EQ(sink.messaggi.size(), 1u);
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("ATEN\xC7\xC3O!!!\r\nO arquivo ", 0), 0u);
+  EXPECT_EQ(test::volare::LeggiTutto(esistente).rfind("<?mso-application", 0), 0u);
+}
+
+// What fails once the run has started (the connection, the chosen budget
+// gone from the database) is shown once; the wizard is back on page 3 with
+// its buttons, and nothing is written.
+TEST_F(VolareWizard, RunFailureShownOnce) {
+  struct Caso {
+    const char* nome;
+    std::function<void(WizardSuSQLite&)> guasta;
+    std::string messaggio;  // how the one message starts
+  } casi[] = {
+      {"Connessione", [](WizardSuSQLite& f) { f.stringa = "DRIVER=NessunDriverTarivox;Database=x"; },
+       "Ocorreu um erro ao tentar conectar ao Servidor SQL!"},
+      {"OperaSparita",
+       [this](WizardSuSQLite&) {
+         odbc::Connection::Open("SQLite3", {{"Database", db_}}).Execute("DELETE FROM TB2_OBRA WHERE OBRA2_COD = 7");
+       },
+       "O Banco de Dados 7 n\xE3o foi encontrado."},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    test::DialoghiFinti dialoghi;
+    test::Sink sink;
+    WizardSuSQLite f(db_);
+    FinoAllaTerzaPagina(f, dialoghi);
+    ASSERT_TRUE(sink.messaggi.empty());
+    c.guasta(f);
+    RispondiCondizioni(true);
+    f.BtnAvanti->click();
+    EXPECT_EQ(f.PgcVolare->currentIndex(), 2);
+    EXPECT_FALSE(f.BtnAvanti->isHidden());
+    EXPECT_FALSE(f.BtnClose->isHidden());
+    ASSERT_EQ(sink.messaggi.size(), 1u);
+    EXPECT_EQ(sink.messaggi[0].titolo, "ERRO");
+    EXPECT_EQ(sink.messaggi[0].testo.rfind(c.messaggio, 0), 0u) << sink.messaggi[0].testo;
+    EXPECT_TRUE(fs::is_empty(cartella_ + "out"));
+    f.BtnClose->click();
+    EXPECT_TRUE(dialoghi.risultati.empty());
+  }
 }
 
 }  // namespace
