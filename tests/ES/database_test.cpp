@@ -747,15 +747,6 @@ std::string TuttoIlDatabase(const DatabaseBC3& db) {
   return t;
 }
 
-// 64-bit FNV-1a, as sixteen hex digits.
-std::string Digest(std::string_view s) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  char b[17];
-  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
-  return b;
-}
-
 }  // namespace
 
 // Each loaded database whole, hashed against the digest of the load as it
@@ -801,7 +792,7 @@ TEST(DatabaseBC3, LoadedDatabasesMatchTheirDigests) {
   };
   for (const Caso& c : casi) {
     DatabaseBC3 db = c.carica();
-    EXPECT_EQ(Digest(TuttoIlDatabase(db)), c.digest) << c.nome;
+    EXPECT_EQ(tarivox::test::Digest(TuttoIlDatabase(db)), c.digest) << c.nome;
   }
 }
 

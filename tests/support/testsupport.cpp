@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <filesystem>
@@ -72,6 +74,14 @@ std::string CartellaDiTest(const std::string& nome) {
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string() + "/";
+}
+
+std::string Digest(std::string_view byte) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : byte) h = (h ^ c) * 1099511628211ull;
+  char b[17];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return b;
 }
 
 }  // namespace tarivox::test

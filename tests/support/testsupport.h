@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/messagesink.h"
@@ -51,5 +52,9 @@ std::string CartellaDelProcesso();
 std::string FixtureCondivisa(const std::string& relativo);
 // The same path, not checked: for constants set before any test runs.
 std::string PercorsoFixtureCondivisa(const std::string& relativo);
+
+// A digest of bytes (64-bit FNV-1a) as sixteen hex digits: a test that
+// pins a large output compares this with the value committed beside it.
+std::string Digest(std::string_view byte);
 
 }  // namespace tarivox::test

@@ -13,6 +13,7 @@
 #include "Platform/fileutil.h"
 #include "Platform/tarivoxerror.h"
 #include "Shared/document/XMLQxe.h"
+#include "support/testsupport.h"
 
 namespace tarivox {
 namespace {
@@ -208,6 +209,9 @@ TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
   doc.SaveToFile(nuovo);
   const std::string atteso = doc.Xml();
   ASSERT_EQ(LeggiFile(nuovo), atteso);
+  // The bytes this document gave when the checks below were written: a
+  // change in the markup of the tree and of the save at once shows here.
+  EXPECT_EQ(tarivox::test::Digest(atteso), "a1b67153b714926c");
   pugi::xml_document letto;
   ASSERT_TRUE(letto.load_string(atteso.c_str()));
   const auto voci = letto.child("QxeDocumento").child("QxeMisurazioni").child("QxeElencoPrezzi");
