@@ -54,7 +54,7 @@ std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente) {
     return OpenAccessDatabase(sorgente);
   } catch (const TarivoxError& e) {
     if (InUso(sorgente)) throw DocumentoInUso(sorgente);
-    throw TarivoxError("Errore imprevisto durante l'apertura del file MDB\r\n" + e.Messaggio(), Didascalia::Attenzione,
+    throw TarivoxError("Errore durante l'apertura del file MDB\r\n" + e.Messaggio(), Didascalia::Attenzione,
                        e.Dove())
         .Proprio(0);
   }

@@ -24,7 +24,7 @@ void CtrlTblOpened(const std::string& sorgente);
 
 // Opens the database for reading. A file held by another program is refused
 // as CtrlTblOpened refuses it; one that is not an Access database or cannot
-// be read gives the family's message "Errore imprevisto durante l'apertura
+// be read gives the family's message "Errore durante l'apertura
 // del file MDB", a line break and the reason, under "ATTENZIONE!!!" and
 // shown as it stands.
 std::unique_ptr<TableSource> ApriDatabaseMdb(const std::string& sorgente);

@@ -98,7 +98,7 @@ TEST(ApriMdb, AltriErroriEDatabaseLibero) {
       ApriDatabaseMdb(p);
       ADD_FAILURE() << "no error";
     } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio().rfind("Errore imprevisto durante l'apertura del file MDB\r\n", 0), 0u) << e.Messaggio();
+      EXPECT_EQ(e.Messaggio().rfind("Errore durante l'apertura del file MDB\r\n", 0), 0u) << e.Messaggio();
       EXPECT_EQ(e.Flags(), 0u);
     }
   }

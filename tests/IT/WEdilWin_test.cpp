@@ -191,7 +191,7 @@ void VerificaErrori(const std::vector<CasoErrore>& casi) {
   }
 }
 
-const std::string kApertura = "Errore imprevisto durante l'apertura del file MDB\r\n";
+const std::string kApertura = "Errore durante l'apertura del file MDB\r\n";
 
 TEST(EdilWin, FileCheNonSonoDatabaseSonoErroriChiari) {
   std::string dir = test::CartellaTemporanea("edilwin");

@@ -171,7 +171,7 @@ TEST(TarivoxRunAccess, SorgentiSbagliate) {
                               "Prezzi informativi opere edili C.C.I.A.A. REGGIO EMILIA 2010",
                               "Prezzario OO.PP. Regione MARCHE", "Prezzi informativi opere edili C.C.I.A.A. PARMA",
                               "Elenco prezzi prov. di BOLZANO in formato MDB", "Prezzari per l'edilizia - DEI - 2007"})
-    casi.push_back({caption, spazzatura, "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"});
+    casi.push_back({caption, spazzatura, "ATTENZIONE!!!: Errore durante l'apertura del file MDB\r\n"});
   const std::string nwind = std::string(TARIVOX_TESTS_DIR) + "/../../shared/fixtures/mdb/nwind.mdb";
   // A database that another program holds (its lock file beside it): every
   // list refuses it with the family's "in use" texts.

@@ -228,9 +228,9 @@ TEST(TarivoxRun, EdilWinEFerrara2013SuSorgentiIllegibili) {
   std::vector<Caso> casi = {
       // The database's own message, once, under its own caption.
       {"EdilWin: byte senza senso", kEdilWin, spazzatura,
-       "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
+       "ATTENZIONE!!!: Errore durante l'apertura del file MDB\r\n"},
       {"EdilWin: cartella di lavoro", kEdilWin, Dato("ferrara2013.xls"),
-       "ATTENZIONE!!!: Errore imprevisto durante l'apertura del file MDB\r\n"},
+       "ATTENZIONE!!!: Errore durante l'apertura del file MDB\r\n"},
       {"Ferrara: byte senza senso", kFerrara, spazzatura, "ERRORE"},
       {"Ferrara: solo intestazioni", kFerrara, Dato("ferrara2013_vuoto.xls"), "nessuna voce"},
   };

@@ -565,8 +565,8 @@ void TExportQXE::ChiudiDocumento() {
     }
     ListaSuperCapitoli.clear();
     ListaCapitoli.clear();
-  } catch (const std::exception&) {
-    MostraErrore(TarivoxError(std::string()));
+  } catch (const std::exception& e) {
+    MostraErrore(e);
   }
 }
 

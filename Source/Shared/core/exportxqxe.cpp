@@ -98,9 +98,9 @@ bool TExportXQXE::ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) {
     LiberaListeCapitoli();
     LiberaRighiAnalisi();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     RilasciaDocumento();
-    MostraErrore(TarivoxError(std::string()));
+    MostraErrore(e);
     return false;
   }
 }
@@ -396,8 +396,8 @@ void TExportXQXE::ChiudiDocumento() {
   try {
     LiberaListeCapitoli();
     LiberaRighiAnalisi();
-  } catch (const std::exception&) {
-    MostraErrore(TarivoxError(std::string()));
+  } catch (const std::exception& e) {
+    MostraErrore(e);
   }
 }
 
@@ -520,8 +520,8 @@ std::unique_ptr<TExportFormatoXQXE> NuovoExportFormatoXQXE(ProprietarioExport* o
     exp->FileSorgente = FileSorgente;
     exp->ContaVociEP = 1;
     return exp;
-  } catch (const std::exception&) {
-    MostraErrore(TarivoxError(std::string()));
+  } catch (const std::exception& e) {
+    MostraErrore(e);
     return nullptr;
   }
 }

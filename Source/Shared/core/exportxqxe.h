@@ -162,7 +162,7 @@ class TExportFormatoXQXE : public TExportLivelli {
 
 // The exporter factory of the wizard form: an XQXE exporter owned by the
 // form, for its output folder, name and source file. When it cannot be made
-// it shows "Errore imprevisto" and gives nullptr; it touches no file.
+// it shows the failure with its cause and gives nullptr; it touches no file.
 std::unique_ptr<TExportFormatoXQXE> NuovoExportFormatoXQXE(ProprietarioExport* owner, const std::string& PathRisultato,
                                                            const std::string& NomeRisultato,
                                                            const std::string& FileSorgente);

@@ -95,9 +95,9 @@ TEST_F(ConvertitoriMdbXlsTest, EdilWinSuUnFileNonAccessMostraLErrore) {
   ASSERT_EQ(sink.messaggi.size(), 1u);
   // The database's own message as it stands, once, under its own caption
   // and without an icon.
-  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore imprevisto durante l'apertura del file MDB\r\n", 0), 0u)
+  EXPECT_EQ(sink.messaggi[0].testo.rfind("Errore durante l'apertura del file MDB\r\n", 0), 0u)
       << sink.messaggi[0].testo;
-  EXPECT_GT(sink.messaggi[0].testo.size(), std::string("Errore imprevisto durante l'apertura del file MDB\r\n").size());
+  EXPECT_GT(sink.messaggi[0].testo.size(), std::string("Errore durante l'apertura del file MDB\r\n").size());
   EXPECT_EQ(sink.messaggi[0].titolo, "ATTENZIONE!!!");
   EXPECT_EQ(sink.messaggi[0].flags & 0xF0u, 0u);
   // Nothing written, and the run ends with the form closed.
