@@ -203,15 +203,22 @@ std::string InterpreteBC3::LeggiEsclusione(const std::vector<std::string>& righe
 
 std::string InterpreteBC3::LettereInNumeri(std::string t) {
   if (!Ha(t, '=') && !Ha(t, '<') && !Ha(t, '>')) return t;
-  static constexpr std::string_view kOp[] = {"=", "<", ">", ">=", "<=", "+", "-", "*", "/"};
-  for (int i = 0; i < 26; ++i) {
-    std::string l(1, kAlfabeto[i]), n = std::to_string(i + 1);
-    for (std::string_view op : kOp) {
-      t = Sostituisci(std::move(t), std::string(op) + l, std::string(op) + n);
-      t = Sostituisci(std::move(t), l + std::string(op), n + std::string(op));
-    }
+  // A lower-case letter next to an operator is an option letter; inside
+  // quotes it is a character of a text, which stays as written.
+  constexpr std::string_view kOp = "=<>+-*/";
+  auto operatore = [&](size_t i) { return i < t.size() && kOp.find(t[i]) != std::string_view::npos; };
+  std::string r;
+  r.reserve(t.size());
+  bool virgolette = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '"') virgolette = !virgolette;
+    if (!virgolette && c >= 'a' && c <= 'z' && ((i > 0 && operatore(i - 1)) || operatore(i + 1)))
+      r += std::to_string(c - 'a' + 1);
+    else
+      r += c;
   }
-  return t;
+  return r;
 }
 
 std::string InterpreteBC3::LettereInElenco(std::string t) {

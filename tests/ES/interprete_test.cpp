@@ -58,6 +58,9 @@ TEST(ParametriBC3, LettersNextToOperatorsBecomeNumbers) {
       {"c>=z", "3>=26"},
       {"(a<>b)", "(1<>2)"},
       {"Abc=1", "Ab3=1"},      // lower case only; a letter before "=" too
+      // A quoted text is a text, whatever it holds.
+      {"$P=\"x<>y\"", "$P=\"x<>y\""},
+      {"($A=\"a=b\")&(a=b)", "($A=\"a=b\")&(1=2)"},
   };
   for (const auto& c : casi) EXPECT_EQ(InterpreteBC3::LettereInNumeri(c.testo), c.atteso) << c.testo;
   EXPECT_EQ(InterpreteBC3::LettereInElenco("ba"), "2,1,");
@@ -637,6 +640,34 @@ TEST(ParametriBC3, AConditionComparesTexts) {
       EXPECT_EQ(in.TestoEsclusione(l), esclusa ? "excluida" : "") << l;
     }
   }
+}
+
+// A quoted text holding a comparison ("x<>y", "a=b") is a constant text: in
+// an assignment, in a condition and in a quantity it is compared whole,
+// never evaluated.
+TEST(TestiBC3, QuotedTextsHoldingComparisonsAreTexts) {
+  DatabaseBC3 db = Elabora(
+      "~C|QUOT05$|u|Familia|\r\n~P|QUOT05$|\\CLASE\\uno\\dos\\\r\n"
+      "$P=\"x<>y\"\r\n$Q=\"x=y\"\r\n$R=\"x<y\"\r\n$S=\"x>=y\"\r\n$T=\"a&b\"\r\n"
+      "\\RESUMEN\\P $P Q $Q R $R S $S T $T\\\r\nMO001:1\r\n|\r\n"
+      "~C|QUOT06$|u|Familia|\r\n~P|QUOT06$|\\CLASE\\a=b\\cd\\\r\n$E=\"excluida a=b\"\r\n%E=($A=\"a=b\")\r\n"
+      "MO001:1\r\n|\r\n"
+      "~C|QUOT04$|u|Familia|\r\n~P|QUOT04$|\\CLASE\\uno\\dos\\\r\n$Y=\"x<>y\"\r\n$Z=\"x+y\"\r\n"
+      "MO001:1\r\nMAT01:($Y=\"x<>y\")+2*($Z=\"x+y\")+4*($Y<>$Z)\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("QUOT05$");
+  ASSERT_TRUE(in.SelezionaCombinazione("a"));
+  EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "P x<>y Q x=y R x<y S x>=y T a&b");
+  in.CaricaFamiglia("QUOT06$");
+  EXPECT_FALSE(in.SelezionaCombinazione("a"));
+  EXPECT_EQ(in.TestoEsclusione("a"), "excluida a=b");
+  EXPECT_TRUE(in.SelezionaCombinazione("b"));
+  in.CaricaFamiglia("QUOT04$");
+  ASSERT_TRUE(in.SelezionaCombinazione("a"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Prezzo, "41.00");  // 20 + (1 + 2 + 4) x 3
 }
 
 // In a substitution text a numeric variable of the family's own stands for
