@@ -1007,13 +1007,28 @@ std::string InterpreteBC3::EstraiChiamata(size_t da, std::string_view t) {
   return std::string(t.substr(a));
 }
 
-std::string InterpreteBC3::ValoreATOF(std::string_view t) {
+std::optional<double> InterpreteBC3::ValoreATOF(std::string_view t) {
+  auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+  while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blanco(t.back())) t.remove_suffix(1);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
+  auto cifra = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  const size_t inizio = i;
+  while (cifra(i)) ++i;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (cifra(i)) ++i;
+  }
+  // No digit at all, or a number that runs on into another separator.
+  const std::string_view numero = t.substr(0, i);
+  if (numero.find_first_of("0123456789", inizio) == std::string_view::npos) return std::nullopt;
+  if (i < t.size() && (t[i] == ',' || t[i] == '.')) return std::nullopt;
   double v = 0;
-  if (!Ha(t, ',') && Valuta(t, v)) return Reale(v);
-  std::string cifre;
-  for (char c : t)
-    if (c >= '0' && c <= '9') cifre += c;
-  return cifre.empty() ? "0" : cifre;
+  if (!Valuta(numero, v)) return std::nullopt;
+  return v;
 }
 
 namespace {
@@ -1098,7 +1113,13 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
     return Reale(ArrotondaDecimali(static_cast<int>(std::lround(std::min(n, 1e6))), x));
   }
   if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
-  if (Ha(chiamata, "ATOF")) return ValoreATOF(arg);
+  if (Ha(chiamata, "ATOF")) {
+    // A reference not resolved yet keeps the call for a later round.
+    if (Ha(arg, '%') || Ha(arg, '$')) return chiamata;
+    const std::optional<double> x = ValoreATOF(arg);
+    if (!x) ErroreLimite(TestoMessaggio(msg::es::ATOFNonNumero, {Taglia(Sostituisci(arg, "\"", ""))}));
+    return Reale(*x);
+  }
   if (Ha(chiamata, "FTOA")) return arg;
   return chiamata;
 }

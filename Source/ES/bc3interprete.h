@@ -205,7 +205,11 @@ class InterpreteBC3 {
   std::string RisolviFunzioni(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
                               std::string_view lettere) const;
   std::string CalcolaFunzione(const std::string& chiamata) const;
-  static std::string ValoreATOF(std::string_view testo);
+  // The number a text begins with, written as the file writes numbers:
+  // a sign, digits, "." and the decimals; a unit may follow after a blank
+  // or a letter. Nothing when the text does not begin with one or the
+  // number runs on into "," or "." ("2,5", "1.000,5").
+  static std::optional<double> ValoreATOF(std::string_view testo);
   static std::string EstraiChiamata(size_t da, std::string_view testo);
 
   // ---- Text sections and instantiation ----

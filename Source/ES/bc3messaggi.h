@@ -25,6 +25,9 @@ inline constexpr Messaggio IndiceOltre{"BC3IndiceOltre",
 inline constexpr Messaggio ParametroAssente{"BC3ParametroAssente",
                                             "Il codice \"%1\" nomina il parametro %2, che la famiglia non ha: il "
                                             "componente non si pu\xF2 formare."};
+inline constexpr Messaggio ATOFNonNumero{"BC3ATOFNonNumero",
+                                         "ATOF(\"%1\"): il testo non \xE8 un numero scritto con il punto \".\" "
+                                         "prima dei decimali: la voce parametrica non si pu\xF2 risolvere."};
 inline constexpr Messaggio CalcoloInterrotto{"BC3CalcoloInterrotto", "Calcolo interrotto."};
 inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
                                          "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
@@ -138,6 +141,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
+      msg::es::ATOFNonNumero,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,
       msg::es::NessunCapitolo,    msg::es::NessunaVoceScelta,  msg::es::CaricamentoInterrotto,

@@ -546,6 +546,45 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
   }
 }
 
+// ATOF of an option's text: the number it begins with; a text written with
+// a decimal comma or with no number at all is an error naming the statement
+// that uses it, never a price read from its digits or from a nought.
+TEST(AnalisiBC3, ATOFOfATextThatIsNoNumberIsAnError) {
+  DatabaseBC3 db = Elabora(
+      "~C|ATOF07$|u|Familia|\r\n~P|ATOF07$|\\ESPESOR\\2.5\\12 cm\\2,5\\1.000,5\\\r\n"
+      "\\RESUMEN\\Espesor $A\\\r\n%Y=ATOF($A)\r\nMO001:%Y\r\n|\r\n"
+      "~C|ATOF06$|u|Familia|\r\n~P|ATOF06$|\\CLASE\\uno\\\r\nMAT01:1\r\nMO001:ATOF(\"2,5\")\r\n|\r\n"
+      "~C|ATOF05$|u|Familia|\r\n~P|ATOF05$|\\CLASE\\uno\\\r\nMAT01:1\r\nMO001:ATOF(\"abc\")+1\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+  const struct {
+    const char* famiglia;
+    const char* lettere;
+    const char* prezzo;  // nothing: an error naming these
+    std::vector<std::string> parole;
+  } casi[] = {
+      {"ATOF07$", "a", "50.00", {}},   // 2.5 x 20
+      {"ATOF07$", "b", "240.00", {}},  // 12 x 20
+      {"ATOF07$", "c", nullptr, {"MO001:%Y", "2,5", "ATOF"}},
+      {"ATOF07$", "d", nullptr, {"MO001:%Y", "1.000,5", "ATOF"}},
+      {"ATOF06$", "a", nullptr, {"MO001:ATOF(\"2,5\")", "2,5"}},
+      {"ATOF05$", "a", nullptr, {"MO001:ATOF(\"abc\")+1", "abc"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.famiglia) + c.lettere);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia(c.famiglia);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.prezzo) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Prezzo, c.prezzo);
+      continue;
+    }
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+  }
+}
+
 // A component code built from a parameter ("LAD0%A") takes the character
 // the chosen option names ("!p plastica" gives "p"), as the item's own code
 // does; an option without one keeps the letter of its place. A component

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -241,8 +242,17 @@ TEST(VariabiliBC3, Functions) {
       {"ABS(", "ABS("},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
-  EXPECT_EQ(InterpreteBC3::ValoreATOF("12,5x"), "125");
-  EXPECT_EQ(InterpreteBC3::ValoreATOF("abc"), "0");
+  // ATOF reads the number a text begins with, written as the file writes
+  // numbers ("." before the decimals, no thousands separator); what follows
+  // it after a blank or a letter is a unit. Anything else is no number.
+  const struct {
+    const char* testo;
+    std::optional<double> valore;
+  } atof[] = {
+      {"2.5", 2.5},      {"\"1.5\"", 1.5}, {" 10 ", 10}, {"12 cm", 12}, {"12cm", 12}, {"-0.5", -0.5},
+      {"2,5", {}},       {"1.000,5", {}},  {"abc", {}}, {"", {}},      {"cm 12", {}}, {"2.5.1", {}},
+  };
+  for (const auto& c : atof) EXPECT_EQ(InterpreteBC3::ValoreATOF(c.testo), c.valore) << c.testo;
   EXPECT_EQ(InterpreteBC3::EstraiChiamata(0, "X(1)"), "X(1)");
   EXPECT_EQ(InterpreteBC3::EstraiChiamata(1, "ROUND((1+2),2)+3"), "((1+2),2)");
 }
