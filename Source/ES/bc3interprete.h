@@ -250,6 +250,12 @@ class InterpreteBC3 {
   // percentage concept, "%%CIND" for "%CIND"). An unknown letter is an error.
   std::string CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
                                 const std::vector<std::string>& righe) const;
+  // Every statement of a parametric description is one that a rule reads:
+  // a parameter or section line, an assignment with its value, a row with
+  // its code and one or two yields, a price line. The first that is none
+  // of these, or whose quotes never close, is an error naming it
+  // (TarivoxError).
+  static void VerificaEnunciati(const std::vector<std::string>& righe);
   // The quantity of a "~D" row: factor x yield, each and their product at
   // the yield decimals; a percentage row's rate (per unit) keeps every decimal.
   double QuantitaRiga(const RigaScomposizione& r) const;

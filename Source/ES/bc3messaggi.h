@@ -28,6 +28,16 @@ inline constexpr Messaggio ParametroAssente{"BC3ParametroAssente",
 inline constexpr Messaggio ATOFNonNumero{"BC3ATOFNonNumero",
                                          "ATOF(\"%1\"): il testo non \xE8 un numero scritto con il punto \".\" "
                                          "prima dei decimali: la voce parametrica non si pu\xF2 risolvere."};
+inline constexpr Messaggio EnunciatoIgnoto{"BC3EnunciatoIgnoto",
+                                           "l'istruzione non \xE8 n\xE9 un'assegnazione, n\xE9 un rendimento, n\xE9 un "
+                                           "prezzo: la voce parametrica non si pu\xF2 calcolare."};
+inline constexpr Messaggio VirgoletteAperte{"BC3VirgoletteAperte",
+                                            "le virgolette dell'istruzione non si chiudono: la voce parametrica non "
+                                            "si pu\xF2 calcolare."};
+inline constexpr Messaggio AssegnazioneVuota{"BC3AssegnazioneVuota",
+                                             "l'assegnazione non ha valore: la voce parametrica non si pu\xF2 calcolare."};
+inline constexpr Messaggio TroppeRese{"BC3TroppeRese",
+                                      "l'istruzione ha %1 rendimenti: un componente ne ha uno o, facoltativamente, due."};
 inline constexpr Messaggio CalcoloInterrotto{"BC3CalcoloInterrotto", "Calcolo interrotto."};
 inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
                                          "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
@@ -141,7 +151,8 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
-      msg::es::ATOFNonNumero,
+      msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
+      msg::es::AssegnazioneVuota, msg::es::TroppeRese,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,
       msg::es::NessunCapitolo,    msg::es::NessunaVoceScelta,  msg::es::CaricamentoInterrotto,

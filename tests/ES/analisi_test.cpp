@@ -469,6 +469,15 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a vector index past a dimension", "%T(2,2)=1,2,3,4\r\nMAT01:%T(a,c)\r\n", {"MAT01:%T(a,c)", "%T"}},
       {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
       {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
+      // Statements no rule reads: never rows dropped after them or yields
+      // glued to the next row. The loader joins a line ending in "=" or
+      // holding no statement to the one after it, without its blanks.
+      {"a line that is no statement", "MO01:1\r\nesto no es nada\r\nMAT01:1\r\n", {"estonoesnadaMAT01:1"}},
+      {"an assignment without a value", "MO01:1\r\n%Y=\r\nMAT01:1\r\n", {"%Y=MAT01:1"}},
+      {"a quote never closed", "MO01:1\r\n$T=\"sin cerrar\r\nMAT01:1\r\n", {"$T=\"sin cerrar", "virgolette"}},
+      {"three yields", "MO01:1:2:3\r\nMAT01:1\r\n", {"MO01:1:2:3", "3 rendimenti"}},
+      {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"MO01:MAT01:1"}},
+      {"a vector without its values", "%V(2)\r\nMO01:1\r\n", {"%V(2)"}},
   };
   for (const auto& c : casi) {
     const std::string famiglia =
@@ -523,6 +532,9 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       // Texts compared in a quantity and in a variable: (1 + 2) x 20 + 3 x 3.
       {"TXTC01$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "b", "69.00", nullptr},
       {"TXTC02$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "a", "20.00", nullptr},
+      // Rows go on after an assignment between them: 20 + 2 x 3.
+      {"ROWS01$", "MO001:1\r\n%Y=2\r\nMAT01:%Y\r\n", "a", "26.00", nullptr},
+      {"ROWS02$", "MO001:1\r\n\\RESUMEN\\Uno\\\r\nMAT01:2\r\n", "a", "26.00", nullptr},
       // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
       {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
       {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
