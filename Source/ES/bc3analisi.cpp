@@ -196,10 +196,15 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
   if (scritto.size() > 2 && scritto[0] == '%' && scritto[1] == '%' && std::isalpha(static_cast<unsigned char>(scritto[2])))
     return "%" + CodiceRigaAnalisi(scritto.substr(2), lettere, righe);
   // A parameter the family does not have gives no letter to build a code from.
+  // A family without parameters is priced under its own code, whose
+  // characters are no option letters.
   const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  const size_t parametri = scritto.find('%') == std::string::npos
+                               ? 0
+                               : std::min(scelte.size(), static_cast<size_t>(CaricaParametri(righe).Numero()));
   for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
     const size_t k = kNomiParametri.find(scritto[p + 1]);
-    if (k == std::string_view::npos || k < scelte.size()) continue;
+    if (k == std::string_view::npos || k < parametri) continue;
     const std::string nome = scritto.substr(p, 2);
     const bool definita = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
       return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
@@ -754,7 +759,9 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           std::string K = righe[0].substr(0, righe[0].find('$')) + CaratteriCombinazione(lettere, righe);
           std::string Q = ValutaQuantita(K, E, false, righe);
           if (QuantitaNulla(Q)) continue;
-          VerificaQuantita(Q, resto, K);
+          // The item the message names: the family's own code when it is
+          // priced without options.
+          VerificaQuantita(Q, resto, lettere == righe[0] ? righe[0] : K);
           if (auto tasso = TassoMediAusiliari(scritto, Q)) {
             ausiliari = tasso;
             continue;

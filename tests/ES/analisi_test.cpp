@@ -488,6 +488,31 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
   }
 }
 
+// A family without parameters has no "%A": a code or a quantity naming it
+// is an error naming the statement and the family, never a code built
+// from the family's own code.
+TEST(AnalisiBC3, AFamilyWithoutParametersHasNoOptionLetters) {
+  const struct {
+    const char* descrizione;
+    std::vector<std::string> parole;
+  } casi[] = {
+      {"\\TEXTO\\Texto largo\\\r\n\\RESUMEN\\Resumen\\\r\nLAD%A:1\r\nMO01:1\r\n", {"LAD%A:1", "parametro A"}},
+      {"MO01:1\r\nLAD%B:1\r\n", {"LAD%B:1", "parametro B"}},
+      {"\\TEXTO\\Texto largo\\\r\nMO01:%A\r\n", {"MO01:%A", "\"SINP02$\""}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|SINP02$|u|Sin parametros|\r\n~P|SINP02$|") + c.descrizione +
+                             "|\r\n~C|LADS|u|Ladrillo|9|\r\n~C|MO01|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("SINP02$");
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo << "\n" << Righe(v.Analisi);
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+    EXPECT_EQ(v.Analisi.Errore.find("SINP02SINP02"), std::string::npos) << v.Analisi.Errore;
+  }
+}
+
 // A parametric record whose family has no "~C" line is offered as a family
 // all the same, under its own code, and priced from its rows.
 TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
