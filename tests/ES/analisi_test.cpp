@@ -728,3 +728,26 @@ TEST(AnalisiBC3, AFamilyWhoseDollarIsNotSeventh) {
     EXPECT_EQ(v.Prezzo, "40.00");  // 2 x 20
   }
 }
+
+// The same instance codes name the family's combinations from a "~D" row
+// and from another family's row, whatever the place of the family's "$".
+TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
+  for (const std::string famiglia : {"MURO", "MURO12345", "MURO01"}) {
+    SCOPED_TRACE(famiglia);
+    const std::string istanza = famiglia + "b";
+    DatabaseBC3 db = Elabora("~C|" + famiglia + "$|u|Muro|\r\n~P|" + famiglia +
+                             "$|\\CLASE\\uno\\dos\\\r\nMO001:%A\r\nMAT01:3\r\n|\r\n"
+                             "~C|PARED1||Pared|\r\n~D|PARED1|" + istanza + "\\1\\2\\|\r\n"
+                             "~C|NIDO04$|u|Nido|\r\n~P|NIDO04$|\\X\\uno\\\r\n" + istanza + ":1\r\nMAT01:1\r\n|\r\n"
+                             "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+    InterpreteBC3 in(db);
+    const AnalisiBC3 a = Analisi(in, db, "PARED1");
+    EXPECT_EQ(a.Errore, "");
+    EXPECT_EQ(a.Prezzo, "98.00");  // 2 x (2 x 20 + 3 x 3)
+    in.CaricaFamiglia("NIDO04$");
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, "52.00");  // 49 + 3
+  }
+}
