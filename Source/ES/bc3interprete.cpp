@@ -123,6 +123,12 @@ const std::string* Definizione(const std::vector<std::string>& righe, std::strin
 constexpr char kPercentoTesto = '\x01';
 
 std::string Lettera(int n) { return (n >= 1 && n <= 26) ? std::string(1, kAlfabeto[n - 1]) : std::to_string(n); }
+// The letter a numeric variable's value stands for in a text or a code:
+// "a" to "z" for 1 to 26; any other value has none, an error naming it.
+std::string LetteraDelValore(std::string_view nome, double n) {
+  if (n == std::floor(n) && n >= 1 && n <= 26) return Lettera(static_cast<int>(n));
+  ErroreLimite(TestoMessaggio(msg::es::NumeroSenzaLettera, {nome, Reale(n)}));
+}
 int NumeroLettera(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 1 : ((c >= 'A' && c <= 'Z') ? c - 'A' + 1 : 0); }
 
 }  // namespace
@@ -1294,7 +1300,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         const std::string rif = Riferimento(corpo, i);
         double n = 0;
         if (Definizione(righe, rif) && Valuta(RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte), n)) {
-          t += n == std::floor(n) && n >= 1 && n <= 26 ? Lettera(static_cast<int>(n)) : Reale(n);
+          t += LetteraDelValore(rif, n);
           i += rif.size() - 1;
           continue;
         }
@@ -1398,8 +1404,8 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       std::string rif = r[2] == '(' ? Riferimento(T, p) : r.substr(0, 2);
       std::string v = RisolviVariabili(righe, rif, false, scelte);
       double n = 0;
-      if (rif[0] == '%' && Valuta(v, n) && n == std::floor(n) && n >= 1 && n <= 26)
-        T = SostituisciRiferimento(T, rif, Lettera(static_cast<int>(n)));
+      if (rif[0] == '%' && Valuta(v, n))
+        T = SostituisciRiferimento(T, rif, LetteraDelValore(rif, n));
       else if (v != rif)
         T = SostituisciRiferimento(T, rif, v);
       break;
@@ -1436,8 +1442,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         std::string v = SceltaCondizionale(
             RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(d)), false, scelte));
         double n = 0;
-        T = SostituisciRiferimento(
-            S, rif, Valuta(v, n) && std::fabs(n) < 1e9 ? Lettera(static_cast<int>(std::lround(n))) : v);
+        T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v);
       } else {
         std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
         T = SostituisciRiferimento(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));

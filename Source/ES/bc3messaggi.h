@@ -38,6 +38,9 @@ inline constexpr Messaggio AssegnazioneVuota{"BC3AssegnazioneVuota",
                                              "l'assegnazione non ha valore: la voce parametrica non si pu\xF2 calcolare."};
 inline constexpr Messaggio TroppeRese{"BC3TroppeRese",
                                       "l'istruzione ha %1 rendimenti: un componente ne ha uno o, facoltativamente, due."};
+inline constexpr Messaggio NumeroSenzaLettera{"BC3NumeroSenzaLettera",
+                                              "La variabile \"%1\" vale %2: solo un numero intero da 1 a 26 ha una "
+                                              "lettera, da \"a\" a \"z\"."};
 inline constexpr Messaggio CalcoloInterrotto{"BC3CalcoloInterrotto", "Calcolo interrotto."};
 inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
                                          "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
@@ -152,7 +155,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
-      msg::es::AssegnazioneVuota, msg::es::TroppeRese,
+      msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::NumeroSenzaLettera,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,
       msg::es::NessunCapitolo,    msg::es::NessunaVoceScelta,  msg::es::CaricamentoInterrotto,

@@ -701,6 +701,45 @@ TEST(TestiBC3, NumericVariablesInTextsAreTheLettersOfTheirValues) {
   EXPECT_EQ(v.Prezzo, "60.00");  // MOe x 3
 }
 
+// A numeric variable whose value is no whole number from 1 to 26 has no
+// letter: in a text or in a row's code it is an error naming the
+// statement, never its digits nor the letter of its value rounded.
+TEST(TestiBC3, ANumericVariableWithNoLetterIsAnError) {
+  const struct {
+    const char* descrizione;
+    const char* lettere;
+    const char* riassunto;            // admitted: the summary and the price
+    const char* prezzo;
+    std::vector<std::string> parole;  // else the error names these
+  } casi[] = {
+      {"%Z=%A/2+0.5\r\n\\RESUMEN\\Z %Z\\\r\nMO00%Z:1\r\n", "a", "Z a", "20.00", {}},
+      {"%Z=%A+1\r\n\\RESUMEN\\Z %Z\\\r\nMO00%Z:1\r\n", "a", "Z b", "30.00", {}},
+      {"%Z=%A/2+0.5\r\nMO00%Z:1\r\n", "b", nullptr, nullptr, {"MO00%Z:1", "1.5"}},
+      {"%Z=26+%A\r\nMO00%Z:1\r\n", "a", nullptr, nullptr, {"MO00%Z:1", "27"}},
+      {"%Z=%A-1\r\nMO00%Z:1\r\n", "a", nullptr, nullptr, {"MO00%Z:1", "0"}},
+      {"%Z=2.5\r\n\\RESUMEN\\Z %Z\\\r\nMO001:1\r\n", "a", nullptr, nullptr, {"\\RESUMEN\\Z %Z\\", "2.5"}},
+      {"%Y=26+%A\r\n\\RESUMEN\\Y %Y\\\r\nMO001:1\r\n", "a", nullptr, nullptr, {"\\RESUMEN\\Y %Y\\", "27"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.descrizione) + c.lettere);
+    DatabaseBC3 db = Elabora(std::string("~C|NUMT03$|u|Familia|\r\n~P|NUMT03$|\\CLASE\\uno\\dos\\\r\n") +
+                             c.descrizione + "|\r\n~C|MO001|h|Oficial|20|\r\n~C|MO00a|h|Oficial a|20|\r\n"
+                             "~C|MO00b|h|Oficial b|30|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("NUMT03$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.riassunto) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Riassunto, c.riassunto);
+      EXPECT_EQ(v.Prezzo, c.prezzo);
+      continue;
+    }
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Riassunto << " " << v.Prezzo;
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+  }
+}
+
 // An index past the end of a text vector in a section is an error that
 // names the section's statement, as one in a row names the row.
 TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
