@@ -197,6 +197,16 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     if (p.Opzioni[i].size() > 26 && p.Errore.empty())
       p.Errore = TestoMessaggio(msg::es::TroppeOpzioni, {std::string(1, kNomiParametri[i]), p.Titoli[i],
                                                          std::to_string(p.Opzioni[i].size())});
+    // A code names one option by its character: two with the same one
+    // ("!b be" and a second option, whose place letter is "b") cannot
+    // both be named.
+    const std::string& car = p.Caratteri[i];
+    for (size_t a = 0; a < car.size() && a < 26 && p.Errore.empty(); ++a) {
+      const size_t b = car.find(car[a], a + 1);
+      if (b == std::string::npos) continue;
+      p.Errore = TestoMessaggio(msg::es::CaratteriDoppi, {std::string(1, kNomiParametri[i]), p.Titoli[i],
+                                                          std::string(1, car[a]), p.Opzioni[i][a], p.Opzioni[i][b]});
+    }
   }
   return p;
 }

@@ -413,6 +413,33 @@ TEST(ParametriBC3, MoreThanTwentySixOptionsAreRefused) {
   }
 }
 
+// Two options of one parameter with one character in codes ("!b be" and
+// "ce", whose place letter is "b"): the code names either, so the family is
+// refused as one with too many options is, naming the parameter and both.
+TEST(ParametriBC3, TwoOptionsWithOneCodeCharacterAreRefused) {
+  const struct {
+    const char* parametro;
+    const char* messaggio;  // empty: offered
+  } casi[] = {
+      {"\\TIPO\\!b be\\ce\\",
+       "Il parametro A (\"TIPO\") ha due opzioni con il carattere \"b\" nei codici: \"be\" e \"ce\"."},
+      {"\\TIPO\\!x equis\\!x otra\\",
+       "Il parametro A (\"TIPO\") ha due opzioni con il carattere \"x\" nei codici: \"equis\" e \"otra\"."},
+      {"\\TIPO\\!b be\\!a a\\", ""},
+      {"\\TIPO\\!c ce\\be\\", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.parametro);
+    DatabaseBC3 db = Elabora(std::string("~C|COLI01$|u|Familia|\r\n~P|COLI01$|") + c.parametro +
+                             "\r\nLAD%A:1\r\n|\r\n~C|LADa|u|L|1|\r\n~C|LADb|u|L|2|\r\n~C|LADc|u|L|3|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("COLI01$");
+    EXPECT_EQ(in.Parametri().Errore, c.messaggio);
+    EXPECT_EQ(in.Radici().empty(), *c.messaggio != 0);
+    if (*c.messaggio) EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, c.messaggio);
+  }
+}
+
 namespace {
 
 // A family of six parameters (A, B, C, D, F, G) of 26 options each, with
