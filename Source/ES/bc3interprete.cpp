@@ -208,6 +208,12 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
                                                           std::string(1, car[a]), p.Opzioni[i][a], p.Opzioni[i][b]});
     }
   }
+  // A parameter line after the tenth has no name left.
+  const size_t oltre = 3 + kMassimoParametri;
+  if (p.Errore.empty() && !p.Righe[kMassimoParametri - 1].empty() && oltre < righe.size() && !righe[oltre].empty() &&
+      righe[oltre][0] == '\\' && !IsSezione(righe[oltre]))
+    p.Errore = TestoMessaggio(msg::es::TroppiParametri,
+                              {Taglia(Campo(righe[oltre], 1, "\\")), std::to_string(kMassimoParametri)});
   return p;
 }
 

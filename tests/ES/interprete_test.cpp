@@ -440,6 +440,20 @@ TEST(ParametriBC3, TwoOptionsWithOneCodeCharacterAreRefused) {
   }
 }
 
+// A family names at most ten parameters (A to K without E): an eleventh
+// parameter line is refused with a message, not dropped.
+TEST(ParametriBC3, AnEleventhParameterIsRefused) {
+  std::string parametri;
+  for (int i = 0; i < 11; ++i) parametri += "\\P" + std::to_string(i) + "\\x\\y\\";
+  DatabaseBC3 db = Elabora("~C|ONCEP1$|u|x|\r\n~P|ONCEP1$|" + parametri + "\r\nMO001:%A\r\n|\r\n~C|MO001|h|O|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ONCEP1$");
+  const std::string messaggio = "Il parametro \"P10\" \xE8 l'undicesimo: una famiglia ne pu\xF2 avere al massimo 10.";
+  EXPECT_EQ(in.Parametri().Errore, messaggio);
+  EXPECT_TRUE(in.Radici().empty());
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, messaggio);
+}
+
 namespace {
 
 // A family of six parameters (A, B, C, D, F, G) of 26 options each, with
