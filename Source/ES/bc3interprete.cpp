@@ -1398,6 +1398,11 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     corpo = SostituisciRiferimento(std::move(corpo), rif, valore);
     if (corpo == prima) break;
   }
+  // "$" or "%" before a capital letter is a variable: one left now is
+  // neither defined by the family nor one of its parameters.
+  for (size_t i = 0; i + 1 < corpo.size(); ++i)
+    if ((corpo[i] == '$' || corpo[i] == '%') && corpo[i + 1] >= 'A' && corpo[i + 1] <= 'Z')
+      ErroreLimite(TestoMessaggio(msg::es::VariabileIgnota, {corpo.substr(i, 2)}));
   return Sostituisci(Sostituisci(std::move(corpo), "\"", ""), std::string(1, kPercentoTesto), "%");
 }
 

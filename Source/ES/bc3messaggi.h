@@ -47,6 +47,9 @@ inline constexpr Messaggio CaratteriDoppi{"BC3CaratteriDoppi",
 inline constexpr Messaggio TroppiParametri{"BC3TroppiParametri",
                                            "Il parametro \"%1\" \xE8 l'undicesimo: una famiglia ne pu\xF2 avere al "
                                            "massimo %2."};
+inline constexpr Messaggio VariabileIgnota{"BC3VariabileIgnota",
+                                           "Il testo nomina \"%1\", che la famiglia non definisce n\xE9 ha come "
+                                           "parametro."};
 inline constexpr Messaggio CalcoloInterrotto{"BC3CalcoloInterrotto", "Calcolo interrotto."};
 inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
                                          "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
@@ -162,7 +165,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
       msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::NumeroSenzaLettera,
-      msg::es::CaratteriDoppi,    msg::es::TroppiParametri,
+      msg::es::CaratteriDoppi,    msg::es::TroppiParametri,    msg::es::VariabileIgnota,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,
       msg::es::NessunCapitolo,    msg::es::NessunaVoceScelta,  msg::es::CaricamentoInterrotto,

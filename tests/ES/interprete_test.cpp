@@ -278,7 +278,7 @@ TEST(TestiBC3, ConditionalTextsAndSections) {
   EXPECT_EQ(in.EspandiTesto("ab", righe, "$T"), "hueco");
   EXPECT_EQ(in.EspandiTesto("aa", righe, "$T"), "macizo");
   EXPECT_EQ(in.EspandiTesto("ac", righe, "$T"), "");   // option 3: neither text
-  EXPECT_EQ(in.EspandiTesto("aa", righe, "$Q y $T"), "$Q y macizo");  // undefined: stays
+  EXPECT_THROW(in.EspandiTesto("aa", righe, "$Q y $T"), TarivoxError);  // undefined: an error naming it
 }
 
 TEST(TestiBC3, InstantiatedCodes) {
@@ -777,6 +777,38 @@ TEST(TestiBC3, ANumericVariableWithNoLetterIsAnError) {
       continue;
     }
     EXPECT_FALSE(v.Analisi.Completa()) << v.Riassunto << " " << v.Prezzo;
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+  }
+}
+
+// "$" or "%" followed by a capital letter is a variable: in a text, one
+// that the family neither defines nor has as a parameter is an error naming
+// the statement and the name, never left in the text as written.
+TEST(TestiBC3, AnUndefinedVariableInATextIsAnError) {
+  const struct {
+    const char* descrizione;
+    const char* riassunto;            // admitted: the summary
+    std::vector<std::string> parole;  // else the error names these
+  } casi[] = {
+      {"\\RESUMEN\\Clase $A y $B\\\r\n", nullptr, {"\\RESUMEN\\Clase $A y $B\\", "\"$B\""}},
+      {"\\RESUMEN\\Valor $Y\\\r\n", nullptr, {"\\RESUMEN\\Valor $Y\\", "\"$Y\""}},
+      {"\\RESUMEN\\Valor %Y\\\r\n", nullptr, {"\\RESUMEN\\Valor %Y\\", "\"%Y\""}},
+      {"$Y=\"ye\"\r\n\\RESUMEN\\Clase $A, $Y, 10 % y 100%% US$\\\r\n", "Clase uno, ye, 10 % y 100% US$", {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|SINB03$|u|Familia|\r\n~P|SINB03$|\\CLASE\\uno\\dos\\\r\n") +
+                             c.descrizione + "MO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("SINB03$");
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.riassunto) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Riassunto, c.riassunto);
+      continue;
+    }
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Riassunto;
     for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
   }
 }
