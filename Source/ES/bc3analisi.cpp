@@ -195,6 +195,11 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
                                              const std::vector<std::string>& righe) const {
   if (scritto.size() > 2 && scritto[0] == '%' && scritto[1] == '%' && std::isalpha(static_cast<unsigned char>(scritto[2])))
     return "%" + CodiceRigaAnalisi(scritto.substr(2), lettere, righe);
+  // Inside a code too ("MO%%AUX" for the percentage concept "MO%AUX"): the
+  // parts around it are instantiated each on its own.
+  if (const size_t doppio = scritto.find("%%"); doppio != std::string::npos && doppio > 0)
+    return CodiceRigaAnalisi(scritto.substr(0, doppio), lettere, righe) + "%" +
+           CodiceRigaAnalisi(scritto.substr(doppio + 2), lettere, righe);
   // A parameter the family does not have gives no letter to build a code from.
   // A family without parameters is priced under its own code, whose
   // characters are no option letters.

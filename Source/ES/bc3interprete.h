@@ -246,8 +246,8 @@ class InterpreteBC3 {
   // one quantity, their product.
   static std::pair<std::string, std::string> LeggiRigaAnalisi(const std::string& riga);
   // The component code of a rendimiento statement, its placeholders
-  // replaced; "%%" before a letter stands for a "%" (the code of a
-  // percentage concept, "%%CIND" for "%CIND"). An unknown letter is an error.
+  // replaced; "%%" stands for a "%" (the code of a percentage concept,
+  // "%%CIND" for "%CIND", "MO%%AUX" for "MO%AUX"). An unknown letter is an error.
   std::string CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
                                 const std::vector<std::string>& righe) const;
   // Every statement of a parametric description is one that a rule reads:

@@ -560,6 +560,9 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       // Rows go on after an assignment between them: 20 + 2 x 3.
       {"ROWS01$", "MO001:1\r\n%Y=2\r\nMAT01:%Y\r\n", "a", "26.00", nullptr},
       {"ROWS02$", "MO001:1\r\n\\RESUMEN\\Uno\\\r\nMAT01:2\r\n", "a", "26.00", nullptr},
+      // "%%" inside a code is its "%": MO%AUX is 10 % of the MO rows,
+      // 20 + 10 x 3 + 0.1 x 20.
+      {"MASK02$", "MO001:1\r\nMAT01:10\r\nMO%%AUX:0.1*%A\r\n", "a", "52.00", nullptr},
       // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
       {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
       {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
