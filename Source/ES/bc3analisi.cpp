@@ -194,11 +194,21 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
                                              const std::vector<std::string>& righe) const {
   if (scritto.size() > 2 && scritto[0] == '%' && scritto[1] == '%' && std::isalpha(static_cast<unsigned char>(scritto[2])))
     return "%" + CodiceRigaAnalisi(scritto.substr(2), lettere, righe);
+  // Inside a code too ("MO%%AUX" for the percentage concept "MO%AUX"): the
+  // parts around it are instantiated each on its own.
+  if (const size_t doppio = scritto.find("%%"); doppio != std::string::npos && doppio > 0)
+    return CodiceRigaAnalisi(scritto.substr(0, doppio), lettere, righe) + "%" +
+           CodiceRigaAnalisi(scritto.substr(doppio + 2), lettere, righe);
   // A parameter the family does not have gives no letter to build a code from.
+  // A family without parameters is priced under its own code, whose
+  // characters are no option letters.
   const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  const size_t parametri = scritto.find('%') == std::string::npos
+                               ? 0
+                               : std::min(scelte.size(), static_cast<size_t>(CaricaParametri(righe).Numero()));
   for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
     const size_t k = kNomiParametri.find(scritto[p + 1]);
-    if (k == std::string_view::npos || k < scelte.size()) continue;
+    if (k == std::string_view::npos || k < parametri) continue;
     const std::string nome = scritto.substr(p, 2);
     const bool definita = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
       return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
@@ -207,6 +217,93 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
       Errore(TestoMessaggio(msg::es::ParametroAssente, {scritto, nome.substr(1)}));
   }
   return IstanziaCodice(scritto, lettere, righe);
+}
+
+namespace {
+
+// A statement as the error shows it: without the row mark and the record's
+// closing "|".
+std::string EnunciatoScritto(std::string r) {
+  if (IniziaCon(r, kRigoAnalisi)) r.erase(0, kRigoAnalisi.size());
+  while (!r.empty() && (r.back() == '|' || r.back() == ' ')) r.pop_back();
+  return r;
+}
+
+// The ":" of a text outside brackets and quotes.
+size_t DuePuntiFuori(std::string_view t) {
+  size_t n = 0;
+  int livello = 0;
+  bool virgolette = false;
+  for (char c : t) {
+    if (c == '"') virgolette = !virgolette;
+    if (virgolette) continue;
+    if (c == '(') ++livello;
+    if (c == ')') --livello;
+    if (c == ':' && livello == 0) ++n;
+  }
+  return n;
+}
+
+// "%X=", "$X=", "%X(...)=": an assignment, and where its value begins.
+std::optional<size_t> ValoreAssegnazione(std::string_view r) {
+  if (r.size() < 3 || (r[0] != '%' && r[0] != '$') || !std::isalpha(static_cast<unsigned char>(r[1]))) return std::nullopt;
+  size_t p = 2;
+  while (p < r.size() && r[p] == ' ') ++p;
+  if (p < r.size() && r[p] == '(') {
+    const size_t c = r.find(')', p);
+    if (c == std::string_view::npos) return std::nullopt;
+    p = c + 1;
+    while (p < r.size() && r[p] == ' ') ++p;
+  }
+  if (p >= r.size() || r[p] != '=') return std::nullopt;
+  return p + 1;
+}
+
+}  // namespace
+
+void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
+  auto errore = [](const std::string& riga, const std::string& messaggio) {
+    Errore(TestoMessaggio(msg::es::RigaDellErrore, {EnunciatoScritto(riga), messaggio}));
+  };
+  auto virgoletteDispari = [](std::string_view t) { return std::count(t.begin(), t.end(), '"') % 2 != 0; };
+  for (size_t i = 3; i < righe.size(); ++i) {
+    const std::string r = Taglia(righe[i]);
+    if (r.empty() || r == "|" || r[0] == '~' || IniziaCon(r, "::")) continue;
+    if (r[0] == '\\') {
+      // A parameter or section line: a text that goes on over more lines
+      // ends with the "\\" that closes it.
+      std::string_view fine = r;
+      while (!fine.empty() && (fine.back() == '|' || fine.back() == ' ')) fine.remove_suffix(1);
+      while (i + 1 < righe.size() && (fine.size() < 2 || fine.back() != '\\')) {
+        fine = Taglia(righe[++i]);
+        while (!fine.empty() && (fine.back() == '|' || fine.back() == ' ')) fine.remove_suffix(1);
+      }
+      continue;
+    }
+    if (IniziaCon(r, kRigoAnalisi)) {
+      const std::string testo = EnunciatoScritto(r);
+      const size_t dp = testo.find(':');
+      const std::string codice = Taglia(testo.substr(0, dp));
+      const std::string resa = dp == std::string::npos ? std::string() : Taglia(testo.substr(dp + 1));
+      if (virgoletteDispari(testo)) errore(r, TestoMessaggio(msg::es::VirgoletteAperte));
+      if (codice.empty() || resa.empty()) errore(r, TestoMessaggio(msg::es::MancaQuantita, {codice}));
+      if (DuePuntiFuori(resa) > 1) errore(r, TestoMessaggio(msg::es::TroppeRese, {std::to_string(DuePuntiFuori(resa) + 1)}));
+      continue;
+    }
+    if (const std::optional<size_t> v = ValoreAssegnazione(r)) {
+      std::string valore = r.substr(*v);
+      // A quote left open goes on over the lines after it.
+      size_t ultima = i;
+      while (virgoletteDispari(valore) && ultima + 1 < righe.size()) valore += "\n" + righe[++ultima];
+      if (virgoletteDispari(valore)) errore(r, TestoMessaggio(msg::es::VirgoletteAperte));
+      i = ultima;
+      while (!valore.empty() && (valore.back() == '|' || valore.back() == ' ')) valore.pop_back();
+      if (Taglia(valore).empty()) errore(r, TestoMessaggio(msg::es::AssegnazioneVuota));
+      if (DuePuntiFuori(valore) > 0) errore(r, TestoMessaggio(msg::es::EnunciatoIgnoto));
+      continue;
+    }
+    errore(r, TestoMessaggio(msg::es::EnunciatoIgnoto));
+  }
 }
 
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
@@ -332,6 +429,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     return PrezzoDiRiga(*c);
   }
   const std::vector<std::string> righe = RigheConcetto(db_, *c);
+  if (famiglia) VerificaEnunciati(righe);
   const std::string lettere = LettereIstanza(codice, righe);
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
@@ -364,7 +462,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
     const bool haMarca = Ha(riga, kRigoAnalisi);
-    if (marcato && !haMarca) return chiudi();
+    if (marcato && !haMarca && !famiglia) return chiudi();
     if (IniziaCon(riga, "::")) {
       std::string t = riga.substr(2);
       for (size_t k = 0; k < kMassimoParametri && k < numeri.size(); ++k) {
@@ -566,10 +664,16 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     ausiliari.reset();
   };
   try {
+    // A family's statements are all read before any is priced: one that no
+    // rule reads would otherwise end the rows, or be glued to the next.
+    const Concetto* concetto = db_.CercaCodice(righe[0]);
+    const bool famiglia = concetto && (concetto->IsPar() || !concetto->Parametrica.empty());
+    if (famiglia) VerificaEnunciati(righe);
     for (const auto& riga : righe) {
       if (Fermo()) throw OperazioneAnnullata();
       const bool haMarca = Ha(riga, kRigoAnalisi);
-      if (marcato && !haMarca) {
+      // A family's rows go on after an assignment or a section between them.
+      if (marcato && !haMarca && !famiglia) {
         chiudi();
         a.Prezzo = Fmt(DP, T);
         finite = true;
@@ -660,7 +764,9 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           std::string K = righe[0].substr(0, righe[0].find('$')) + CaratteriCombinazione(lettere, righe);
           std::string Q = ValutaQuantita(K, E, false, righe);
           if (QuantitaNulla(Q)) continue;
-          VerificaQuantita(Q, resto, K);
+          // The item the message names: the family's own code when it is
+          // priced without options.
+          VerificaQuantita(Q, resto, lettere == righe[0] ? righe[0] : K);
           if (auto tasso = TassoMediAusiliari(scritto, Q)) {
             ausiliari = tasso;
             continue;

@@ -504,6 +504,14 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   std::string famiglia(codice.substr(0, 6));
   famiglia += '$';
   if (const Concetto* c = Esatto(famiglia)) return c;
+  // A family whose "$" stands elsewhere ("MURO$" for "MUROb"): its code
+  // before "$" followed by one character a parameter, the longest first.
+  for (size_t n = codice.size() - 1; n >= 1 && codice.size() - n <= 10; --n) {
+    if (n == 6) continue;
+    std::string altra(codice.substr(0, n));
+    altra += '$';
+    if (const Concetto* c = Esatto(altra); c && !c->Parametrica.empty()) return c;
+  }
   if (const Concetto* c = IgnorandoMaiuscole(codice)) return c;
   return IgnorandoMaiuscole(famiglia);
 }

@@ -176,7 +176,8 @@ class DatabaseBC3 {
   // The concept lookup of the browser: a code beginning with "%" finds its
   // concept or the first percentage concept; any other code finds its own
   // concept first, then its parametric family (first six characters and
-  // "$"), so that an instance code resolves to its family.
+  // "$", or a family with a parametric description whose "$" stands at
+  // another place), so that an instance code resolves to its family.
   const Concetto* CercaConcetto(std::string_view codice) const;
   // The "~D" record of a concept, or null.
   const RegistroD* Decomposizione(const Concetto& c) const;

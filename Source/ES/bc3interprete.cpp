@@ -123,6 +123,12 @@ const std::string* Definizione(const std::vector<std::string>& righe, std::strin
 constexpr char kPercentoTesto = '\x01';
 
 std::string Lettera(int n) { return (n >= 1 && n <= 26) ? std::string(1, kAlfabeto[n - 1]) : std::to_string(n); }
+// The letter a numeric variable's value stands for in a text or a code:
+// "a" to "z" for 1 to 26; any other value has none, an error naming it.
+std::string LetteraDelValore(std::string_view nome, double n) {
+  if (n == std::floor(n) && n >= 1 && n <= 26) return Lettera(static_cast<int>(n));
+  ErroreLimite(TestoMessaggio(msg::es::NumeroSenzaLettera, {nome, Reale(n)}));
+}
 int NumeroLettera(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 1 : ((c >= 'A' && c <= 'Z') ? c - 'A' + 1 : 0); }
 
 }  // namespace
@@ -191,7 +197,23 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     if (p.Opzioni[i].size() > 26 && p.Errore.empty())
       p.Errore = TestoMessaggio(msg::es::TroppeOpzioni, {std::string(1, kNomiParametri[i]), p.Titoli[i],
                                                          std::to_string(p.Opzioni[i].size())});
+    // A code names one option by its character: two with the same one
+    // ("!b be" and a second option, whose place letter is "b") cannot
+    // both be named.
+    const std::string& car = p.Caratteri[i];
+    for (size_t a = 0; a < car.size() && a < 26 && p.Errore.empty(); ++a) {
+      const size_t b = car.find(car[a], a + 1);
+      if (b == std::string::npos) continue;
+      p.Errore = TestoMessaggio(msg::es::CaratteriDoppi, {std::string(1, kNomiParametri[i]), p.Titoli[i],
+                                                          std::string(1, car[a]), p.Opzioni[i][a], p.Opzioni[i][b]});
+    }
   }
+  // A parameter line after the tenth has no name left.
+  const size_t oltre = 3 + kMassimoParametri;
+  if (p.Errore.empty() && !p.Righe[kMassimoParametri - 1].empty() && oltre < righe.size() && !righe[oltre].empty() &&
+      righe[oltre][0] == '\\' && !IsSezione(righe[oltre]))
+    p.Errore = TestoMessaggio(msg::es::TroppiParametri,
+                              {Taglia(Campo(righe[oltre], 1, "\\")), std::to_string(kMassimoParametri)});
   return p;
 }
 
@@ -203,15 +225,22 @@ std::string InterpreteBC3::LeggiEsclusione(const std::vector<std::string>& righe
 
 std::string InterpreteBC3::LettereInNumeri(std::string t) {
   if (!Ha(t, '=') && !Ha(t, '<') && !Ha(t, '>')) return t;
-  static constexpr std::string_view kOp[] = {"=", "<", ">", ">=", "<=", "+", "-", "*", "/"};
-  for (int i = 0; i < 26; ++i) {
-    std::string l(1, kAlfabeto[i]), n = std::to_string(i + 1);
-    for (std::string_view op : kOp) {
-      t = Sostituisci(std::move(t), std::string(op) + l, std::string(op) + n);
-      t = Sostituisci(std::move(t), l + std::string(op), n + std::string(op));
-    }
+  // A lower-case letter next to an operator is an option letter; inside
+  // quotes it is a character of a text, which stays as written.
+  constexpr std::string_view kOp = "=<>+-*/";
+  auto operatore = [&](size_t i) { return i < t.size() && kOp.find(t[i]) != std::string_view::npos; };
+  std::string r;
+  r.reserve(t.size());
+  bool virgolette = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '"') virgolette = !virgolette;
+    if (!virgolette && c >= 'a' && c <= 'z' && ((i > 0 && operatore(i - 1)) || operatore(i + 1)))
+      r += std::to_string(c - 'a' + 1);
+    else
+      r += c;
   }
-  return t;
+  return r;
 }
 
 std::string InterpreteBC3::LettereInElenco(std::string t) {
@@ -1000,13 +1029,28 @@ std::string InterpreteBC3::EstraiChiamata(size_t da, std::string_view t) {
   return std::string(t.substr(a));
 }
 
-std::string InterpreteBC3::ValoreATOF(std::string_view t) {
+std::optional<double> InterpreteBC3::ValoreATOF(std::string_view t) {
+  auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+  while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blanco(t.back())) t.remove_suffix(1);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
+  auto cifra = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  const size_t inizio = i;
+  while (cifra(i)) ++i;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (cifra(i)) ++i;
+  }
+  // No digit at all, or a number that runs on into another separator.
+  const std::string_view numero = t.substr(0, i);
+  if (numero.find_first_of("0123456789", inizio) == std::string_view::npos) return std::nullopt;
+  if (i < t.size() && (t[i] == ',' || t[i] == '.')) return std::nullopt;
   double v = 0;
-  if (!Ha(t, ',') && Valuta(t, v)) return Reale(v);
-  std::string cifre;
-  for (char c : t)
-    if (c >= '0' && c <= '9') cifre += c;
-  return cifre.empty() ? "0" : cifre;
+  if (!Valuta(numero, v)) return std::nullopt;
+  return v;
 }
 
 namespace {
@@ -1091,7 +1135,13 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
     return Reale(ArrotondaDecimali(static_cast<int>(std::lround(std::min(n, 1e6))), x));
   }
   if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
-  if (Ha(chiamata, "ATOF")) return ValoreATOF(arg);
+  if (Ha(chiamata, "ATOF")) {
+    // A reference not resolved yet keeps the call for a later round.
+    if (Ha(arg, '%') || Ha(arg, '$')) return chiamata;
+    const std::optional<double> x = ValoreATOF(arg);
+    if (!x) ErroreLimite(TestoMessaggio(msg::es::ATOFNonNumero, {Taglia(Sostituisci(arg, "\"", ""))}));
+    return Reale(*x);
+  }
   if (Ha(chiamata, "FTOA")) return arg;
   return chiamata;
 }
@@ -1266,7 +1316,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         const std::string rif = Riferimento(corpo, i);
         double n = 0;
         if (Definizione(righe, rif) && Valuta(RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte), n)) {
-          t += n == std::floor(n) && n >= 1 && n <= 26 ? Lettera(static_cast<int>(n)) : Reale(n);
+          t += LetteraDelValore(rif, n);
           i += rif.size() - 1;
           continue;
         }
@@ -1348,6 +1398,11 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     corpo = SostituisciRiferimento(std::move(corpo), rif, valore);
     if (corpo == prima) break;
   }
+  // "$" or "%" before a capital letter is a variable: one left now is
+  // neither defined by the family nor one of its parameters.
+  for (size_t i = 0; i + 1 < corpo.size(); ++i)
+    if ((corpo[i] == '$' || corpo[i] == '%') && corpo[i + 1] >= 'A' && corpo[i + 1] <= 'Z')
+      ErroreLimite(TestoMessaggio(msg::es::VariabileIgnota, {corpo.substr(i, 2)}));
   return Sostituisci(Sostituisci(std::move(corpo), "\"", ""), std::string(1, kPercentoTesto), "%");
 }
 
@@ -1370,8 +1425,8 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       std::string rif = r[2] == '(' ? Riferimento(T, p) : r.substr(0, 2);
       std::string v = RisolviVariabili(righe, rif, false, scelte);
       double n = 0;
-      if (rif[0] == '%' && Valuta(v, n) && n == std::floor(n) && n >= 1 && n <= 26)
-        T = SostituisciRiferimento(T, rif, Lettera(static_cast<int>(n)));
+      if (rif[0] == '%' && Valuta(v, n))
+        T = SostituisciRiferimento(T, rif, LetteraDelValore(rif, n));
       else if (v != rif)
         T = SostituisciRiferimento(T, rif, v);
       break;
@@ -1408,8 +1463,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         std::string v = SceltaCondizionale(
             RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(d)), false, scelte));
         double n = 0;
-        T = SostituisciRiferimento(
-            S, rif, Valuta(v, n) && std::fabs(n) < 1e9 ? Lettera(static_cast<int>(std::lround(n))) : v);
+        T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v);
       } else {
         std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
         T = SostituisciRiferimento(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));

@@ -205,7 +205,11 @@ class InterpreteBC3 {
   std::string RisolviFunzioni(const std::vector<std::string>& righe, const std::string& testo, bool valuta,
                               std::string_view lettere) const;
   std::string CalcolaFunzione(const std::string& chiamata) const;
-  static std::string ValoreATOF(std::string_view testo);
+  // The number a text begins with, written as the file writes numbers:
+  // a sign, digits, "." and the decimals; a unit may follow after a blank
+  // or a letter. Nothing when the text does not begin with one or the
+  // number runs on into "," or "." ("2,5", "1.000,5").
+  static std::optional<double> ValoreATOF(std::string_view testo);
   static std::string EstraiChiamata(size_t da, std::string_view testo);
 
   // ---- Text sections and instantiation ----
@@ -242,10 +246,16 @@ class InterpreteBC3 {
   // one quantity, their product.
   static std::pair<std::string, std::string> LeggiRigaAnalisi(const std::string& riga);
   // The component code of a rendimiento statement, its placeholders
-  // replaced; "%%" before a letter stands for a "%" (the code of a
-  // percentage concept, "%%CIND" for "%CIND"). An unknown letter is an error.
+  // replaced; "%%" stands for a "%" (the code of a percentage concept,
+  // "%%CIND" for "%CIND", "MO%%AUX" for "MO%AUX"). An unknown letter is an error.
   std::string CodiceRigaAnalisi(const std::string& scritto, std::string_view lettere,
                                 const std::vector<std::string>& righe) const;
+  // Every statement of a parametric description is one that a rule reads:
+  // a parameter or section line, an assignment with its value, a row with
+  // its code and one or two yields, a price line. The first that is none
+  // of these, or whose quotes never close, is an error naming it
+  // (TarivoxError).
+  static void VerificaEnunciati(const std::vector<std::string>& righe);
   // The quantity of a "~D" row: factor x yield, each and their product at
   // the yield decimals; a percentage row's rate (per unit) keeps every decimal.
   double QuantitaRiga(const RigaScomposizione& r) const;

@@ -25,6 +25,31 @@ inline constexpr Messaggio IndiceOltre{"BC3IndiceOltre",
 inline constexpr Messaggio ParametroAssente{"BC3ParametroAssente",
                                             "Il codice \"%1\" nomina il parametro %2, che la famiglia non ha: il "
                                             "componente non si pu\xF2 formare."};
+inline constexpr Messaggio ATOFNonNumero{"BC3ATOFNonNumero",
+                                         "ATOF(\"%1\"): il testo non \xE8 un numero scritto con il punto \".\" "
+                                         "prima dei decimali: la voce parametrica non si pu\xF2 risolvere."};
+inline constexpr Messaggio EnunciatoIgnoto{"BC3EnunciatoIgnoto",
+                                           "l'istruzione non \xE8 n\xE9 un'assegnazione, n\xE9 un rendimento, n\xE9 un "
+                                           "prezzo: la voce parametrica non si pu\xF2 calcolare."};
+inline constexpr Messaggio VirgoletteAperte{"BC3VirgoletteAperte",
+                                            "le virgolette dell'istruzione non si chiudono: la voce parametrica non "
+                                            "si pu\xF2 calcolare."};
+inline constexpr Messaggio AssegnazioneVuota{"BC3AssegnazioneVuota",
+                                             "l'assegnazione non ha valore: la voce parametrica non si pu\xF2 calcolare."};
+inline constexpr Messaggio TroppeRese{"BC3TroppeRese",
+                                      "l'istruzione ha %1 rendimenti: un componente ne ha uno o, facoltativamente, due."};
+inline constexpr Messaggio NumeroSenzaLettera{"BC3NumeroSenzaLettera",
+                                              "La variabile \"%1\" vale %2: solo un numero intero da 1 a 26 ha una "
+                                              "lettera, da \"a\" a \"z\"."};
+inline constexpr Messaggio CaratteriDoppi{"BC3CaratteriDoppi",
+                                          "Il parametro %1 (\"%2\") ha due opzioni con il carattere \"%3\" nei "
+                                          "codici: \"%4\" e \"%5\"."};
+inline constexpr Messaggio TroppiParametri{"BC3TroppiParametri",
+                                           "Il parametro \"%1\" \xE8 l'undicesimo: una famiglia ne pu\xF2 avere al "
+                                           "massimo %2."};
+inline constexpr Messaggio VariabileIgnota{"BC3VariabileIgnota",
+                                           "Il testo nomina \"%1\", che la famiglia non definisce n\xE9 ha come "
+                                           "parametro."};
 inline constexpr Messaggio CalcoloInterrotto{"BC3CalcoloInterrotto", "Calcolo interrotto."};
 inline constexpr Messaggio VettoreAtteso{"BC3VettoreAtteso",
                                          "La \"stringa\" passata come \"vettore\", non ha le caratteristiche attese"};
@@ -138,6 +163,9 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
+      msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
+      msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::NumeroSenzaLettera,
+      msg::es::CaratteriDoppi,    msg::es::TroppiParametri,    msg::es::VariabileIgnota,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,
       msg::es::NessunCapitolo,    msg::es::NessunaVoceScelta,  msg::es::CaricamentoInterrotto,

@@ -496,6 +496,15 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a vector index past a dimension", "%T(2,2)=1,2,3,4\r\nMAT01:%T(a,c)\r\n", {"MAT01:%T(a,c)", "%T"}},
       {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
       {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
+      // Statements no rule reads: never rows dropped after them or yields
+      // glued to the next row. The loader joins a line ending in "=" or
+      // holding no statement to the one after it, without its blanks.
+      {"a line that is no statement", "MO01:1\r\nesto no es nada\r\nMAT01:1\r\n", {"estonoesnadaMAT01:1"}},
+      {"an assignment without a value", "MO01:1\r\n%Y=\r\nMAT01:1\r\n", {"%Y=MAT01:1"}},
+      {"a quote never closed", "MO01:1\r\n$T=\"sin cerrar\r\nMAT01:1\r\n", {"$T=\"sin cerrar", "virgolette"}},
+      {"three yields", "MO01:1:2:3\r\nMAT01:1\r\n", {"MO01:1:2:3", "3 rendimenti"}},
+      {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"MO01:MAT01:1"}},
+      {"a vector without its values", "%V(2)\r\nMO01:1\r\n", {"%V(2)"}},
   };
   for (const auto& c : casi) {
     const std::string famiglia =
@@ -503,6 +512,31 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
     VoceParametrica v = Combinazione(famiglia, "a");
     EXPECT_FALSE(v.Analisi.Completa()) << c.nome << ": " << v.Prezzo << "\n" << Righe(v.Analisi);
     for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << c.nome << ": " << v.Analisi.Errore;
+  }
+}
+
+// A family without parameters has no "%A": a code or a quantity naming it
+// is an error naming the statement and the family, never a code built
+// from the family's own code.
+TEST(AnalisiBC3, AFamilyWithoutParametersHasNoOptionLetters) {
+  const struct {
+    const char* descrizione;
+    std::vector<std::string> parole;
+  } casi[] = {
+      {"\\TEXTO\\Texto largo\\\r\n\\RESUMEN\\Resumen\\\r\nLAD%A:1\r\nMO01:1\r\n", {"LAD%A:1", "parametro A"}},
+      {"MO01:1\r\nLAD%B:1\r\n", {"LAD%B:1", "parametro B"}},
+      {"\\TEXTO\\Texto largo\\\r\nMO01:%A\r\n", {"MO01:%A", "\"SINP02$\""}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|SINP02$|u|Sin parametros|\r\n~P|SINP02$|") + c.descrizione +
+                             "|\r\n~C|LADS|u|Ladrillo|9|\r\n~C|MO01|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("SINP02$");
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo << "\n" << Righe(v.Analisi);
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+    EXPECT_EQ(v.Analisi.Errore.find("SINP02SINP02"), std::string::npos) << v.Analisi.Errore;
   }
 }
 
@@ -550,6 +584,12 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
       // Texts compared in a quantity and in a variable: (1 + 2) x 20 + 3 x 3.
       {"TXTC01$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "b", "69.00", nullptr},
       {"TXTC02$", "%I=1+2*($A=\"dos\")\r\nMO001:%I\r\nMAT01:3*($A=\"dos\")\r\n", "a", "20.00", nullptr},
+      // Rows go on after an assignment between them: 20 + 2 x 3.
+      {"ROWS01$", "MO001:1\r\n%Y=2\r\nMAT01:%Y\r\n", "a", "26.00", nullptr},
+      {"ROWS02$", "MO001:1\r\n\\RESUMEN\\Uno\\\r\nMAT01:2\r\n", "a", "26.00", nullptr},
+      // "%%" inside a code is its "%": MO%AUX is 10 % of the MO rows,
+      // 20 + 10 x 3 + 0.1 x 20.
+      {"MASK02$", "MO001:1\r\nMAT01:10\r\nMO%%AUX:0.1*%A\r\n", "a", "52.00", nullptr},
       // A quoted text as a function's argument: 3 + 2.5 x 20 + 2 x 3.
       {"ATOF02$", "MAT01:1\r\nMO001:ATOF(\"2.5\")\r\nMAT01:2\r\n", "b", "59.00", nullptr},
       {"ATOF05$", "MO001:2*ATOF(\"1.5\")\r\n", "a", "60.00", nullptr},
@@ -570,6 +610,45 @@ TEST(AnalisiBC3, ARowIsARowWhateverItsQuantityBeginsWith) {
     } else {
       EXPECT_NE(v.Analisi.Errore.find(c.errore), std::string::npos) << v.Analisi.Errore << " / " << v.Prezzo;
     }
+  }
+}
+
+// ATOF of an option's text: the number it begins with; a text written with
+// a decimal comma or with no number at all is an error naming the statement
+// that uses it, never a price read from its digits or from a nought.
+TEST(AnalisiBC3, ATOFOfATextThatIsNoNumberIsAnError) {
+  DatabaseBC3 db = Elabora(
+      "~C|ATOF07$|u|Familia|\r\n~P|ATOF07$|\\ESPESOR\\2.5\\12 cm\\2,5\\1.000,5\\\r\n"
+      "\\RESUMEN\\Espesor $A\\\r\n%Y=ATOF($A)\r\nMO001:%Y\r\n|\r\n"
+      "~C|ATOF06$|u|Familia|\r\n~P|ATOF06$|\\CLASE\\uno\\\r\nMAT01:1\r\nMO001:ATOF(\"2,5\")\r\n|\r\n"
+      "~C|ATOF05$|u|Familia|\r\n~P|ATOF05$|\\CLASE\\uno\\\r\nMAT01:1\r\nMO001:ATOF(\"abc\")+1\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+  const struct {
+    const char* famiglia;
+    const char* lettere;
+    const char* prezzo;  // nothing: an error naming these
+    std::vector<std::string> parole;
+  } casi[] = {
+      {"ATOF07$", "a", "50.00", {}},   // 2.5 x 20
+      {"ATOF07$", "b", "240.00", {}},  // 12 x 20
+      {"ATOF07$", "c", nullptr, {"MO001:%Y", "2,5", "ATOF"}},
+      {"ATOF07$", "d", nullptr, {"MO001:%Y", "1.000,5", "ATOF"}},
+      {"ATOF06$", "a", nullptr, {"MO001:ATOF(\"2,5\")", "2,5"}},
+      {"ATOF05$", "a", nullptr, {"MO001:ATOF(\"abc\")+1", "abc"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.famiglia) + c.lettere);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia(c.famiglia);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.prezzo) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Prezzo, c.prezzo);
+      continue;
+    }
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
   }
 }
 
@@ -677,5 +756,28 @@ TEST(AnalisiBC3, AFamilyWhoseDollarIsNotSeventh) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Codice, codice.substr(0, codice.size() - 1) + "b");
     EXPECT_EQ(v.Prezzo, "40.00");  // 2 x 20
+  }
+}
+
+// The same instance codes name the family's combinations from a "~D" row
+// and from another family's row, whatever the place of the family's "$".
+TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
+  for (const std::string famiglia : {"MURO", "MURO12345", "MURO01"}) {
+    SCOPED_TRACE(famiglia);
+    const std::string istanza = famiglia + "b";
+    DatabaseBC3 db = Elabora("~C|" + famiglia + "$|u|Muro|\r\n~P|" + famiglia +
+                             "$|\\CLASE\\uno\\dos\\\r\nMO001:%A\r\nMAT01:3\r\n|\r\n"
+                             "~C|PARED1||Pared|\r\n~D|PARED1|" + istanza + "\\1\\2\\|\r\n"
+                             "~C|NIDO04$|u|Nido|\r\n~P|NIDO04$|\\X\\uno\\\r\n" + istanza + ":1\r\nMAT01:1\r\n|\r\n"
+                             "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+    InterpreteBC3 in(db);
+    const AnalisiBC3 a = Analisi(in, db, "PARED1");
+    EXPECT_EQ(a.Errore, "");
+    EXPECT_EQ(a.Prezzo, "98.00");  // 2 x (2 x 20 + 3 x 3)
+    in.CaricaFamiglia("NIDO04$");
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, "52.00");  // 49 + 3
   }
 }

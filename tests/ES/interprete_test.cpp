@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,9 @@ TEST(ParametriBC3, LettersNextToOperatorsBecomeNumbers) {
       {"c>=z", "3>=26"},
       {"(a<>b)", "(1<>2)"},
       {"Abc=1", "Ab3=1"},      // lower case only; a letter before "=" too
+      // A quoted text is a text, whatever it holds.
+      {"$P=\"x<>y\"", "$P=\"x<>y\""},
+      {"($A=\"a=b\")&(a=b)", "($A=\"a=b\")&(1=2)"},
   };
   for (const auto& c : casi) EXPECT_EQ(InterpreteBC3::LettereInNumeri(c.testo), c.atteso) << c.testo;
   EXPECT_EQ(InterpreteBC3::LettereInElenco("ba"), "2,1,");
@@ -238,8 +242,17 @@ TEST(VariabiliBC3, Functions) {
       {"ABS(", "ABS("},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
-  EXPECT_EQ(InterpreteBC3::ValoreATOF("12,5x"), "125");
-  EXPECT_EQ(InterpreteBC3::ValoreATOF("abc"), "0");
+  // ATOF reads the number a text begins with, written as the file writes
+  // numbers ("." before the decimals, no thousands separator); what follows
+  // it after a blank or a letter is a unit. Anything else is no number.
+  const struct {
+    const char* testo;
+    std::optional<double> valore;
+  } atof[] = {
+      {"2.5", 2.5},      {"\"1.5\"", 1.5}, {" 10 ", 10}, {"12 cm", 12}, {"12cm", 12}, {"-0.5", -0.5},
+      {"2,5", {}},       {"1.000,5", {}},  {"abc", {}}, {"", {}},      {"cm 12", {}}, {"2.5.1", {}},
+  };
+  for (const auto& c : atof) EXPECT_EQ(InterpreteBC3::ValoreATOF(c.testo), c.valore) << c.testo;
   EXPECT_EQ(InterpreteBC3::EstraiChiamata(0, "X(1)"), "X(1)");
   EXPECT_EQ(InterpreteBC3::EstraiChiamata(1, "ROUND((1+2),2)+3"), "((1+2),2)");
 }
@@ -265,7 +278,7 @@ TEST(TestiBC3, ConditionalTextsAndSections) {
   EXPECT_EQ(in.EspandiTesto("ab", righe, "$T"), "hueco");
   EXPECT_EQ(in.EspandiTesto("aa", righe, "$T"), "macizo");
   EXPECT_EQ(in.EspandiTesto("ac", righe, "$T"), "");   // option 3: neither text
-  EXPECT_EQ(in.EspandiTesto("aa", righe, "$Q y $T"), "$Q y macizo");  // undefined: stays
+  EXPECT_THROW(in.EspandiTesto("aa", righe, "$Q y $T"), TarivoxError);  // undefined: an error naming it
 }
 
 TEST(TestiBC3, InstantiatedCodes) {
@@ -398,6 +411,47 @@ TEST(ParametriBC3, MoreThanTwentySixOptionsAreRefused) {
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(), messaggio);
   }
+}
+
+// Two options of one parameter with one character in codes ("!b be" and
+// "ce", whose place letter is "b"): the code names either, so the family is
+// refused as one with too many options is, naming the parameter and both.
+TEST(ParametriBC3, TwoOptionsWithOneCodeCharacterAreRefused) {
+  const struct {
+    const char* parametro;
+    const char* messaggio;  // empty: offered
+  } casi[] = {
+      {"\\TIPO\\!b be\\ce\\",
+       "Il parametro A (\"TIPO\") ha due opzioni con il carattere \"b\" nei codici: \"be\" e \"ce\"."},
+      {"\\TIPO\\!x equis\\!x otra\\",
+       "Il parametro A (\"TIPO\") ha due opzioni con il carattere \"x\" nei codici: \"equis\" e \"otra\"."},
+      {"\\TIPO\\!b be\\!a a\\", ""},
+      {"\\TIPO\\!c ce\\be\\", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.parametro);
+    DatabaseBC3 db = Elabora(std::string("~C|COLI01$|u|Familia|\r\n~P|COLI01$|") + c.parametro +
+                             "\r\nLAD%A:1\r\n|\r\n~C|LADa|u|L|1|\r\n~C|LADb|u|L|2|\r\n~C|LADc|u|L|3|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("COLI01$");
+    EXPECT_EQ(in.Parametri().Errore, c.messaggio);
+    EXPECT_EQ(in.Radici().empty(), *c.messaggio != 0);
+    if (*c.messaggio) EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, c.messaggio);
+  }
+}
+
+// A family names at most ten parameters (A to K without E): an eleventh
+// parameter line is refused with a message, not dropped.
+TEST(ParametriBC3, AnEleventhParameterIsRefused) {
+  std::string parametri;
+  for (int i = 0; i < 11; ++i) parametri += "\\P" + std::to_string(i) + "\\x\\y\\";
+  DatabaseBC3 db = Elabora("~C|ONCEP1$|u|x|\r\n~P|ONCEP1$|" + parametri + "\r\nMO001:%A\r\n|\r\n~C|MO001|h|O|20|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ONCEP1$");
+  const std::string messaggio = "Il parametro \"P10\" \xE8 l'undicesimo: una famiglia ne pu\xF2 avere al massimo 10.";
+  EXPECT_EQ(in.Parametri().Errore, messaggio);
+  EXPECT_TRUE(in.Radici().empty());
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, messaggio);
 }
 
 namespace {
@@ -639,6 +693,34 @@ TEST(ParametriBC3, AConditionComparesTexts) {
   }
 }
 
+// A quoted text holding a comparison ("x<>y", "a=b") is a constant text: in
+// an assignment, in a condition and in a quantity it is compared whole,
+// never evaluated.
+TEST(TestiBC3, QuotedTextsHoldingComparisonsAreTexts) {
+  DatabaseBC3 db = Elabora(
+      "~C|QUOT05$|u|Familia|\r\n~P|QUOT05$|\\CLASE\\uno\\dos\\\r\n"
+      "$P=\"x<>y\"\r\n$Q=\"x=y\"\r\n$R=\"x<y\"\r\n$S=\"x>=y\"\r\n$T=\"a&b\"\r\n"
+      "\\RESUMEN\\P $P Q $Q R $R S $S T $T\\\r\nMO001:1\r\n|\r\n"
+      "~C|QUOT06$|u|Familia|\r\n~P|QUOT06$|\\CLASE\\a=b\\cd\\\r\n$E=\"excluida a=b\"\r\n%E=($A=\"a=b\")\r\n"
+      "MO001:1\r\n|\r\n"
+      "~C|QUOT04$|u|Familia|\r\n~P|QUOT04$|\\CLASE\\uno\\dos\\\r\n$Y=\"x<>y\"\r\n$Z=\"x+y\"\r\n"
+      "MO001:1\r\nMAT01:($Y=\"x<>y\")+2*($Z=\"x+y\")+4*($Y<>$Z)\r\n|\r\n"
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+  InterpreteBC3 in(db);
+  in.CaricaFamiglia("QUOT05$");
+  ASSERT_TRUE(in.SelezionaCombinazione("a"));
+  EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "P x<>y Q x=y R x<y S x>=y T a&b");
+  in.CaricaFamiglia("QUOT06$");
+  EXPECT_FALSE(in.SelezionaCombinazione("a"));
+  EXPECT_EQ(in.TestoEsclusione("a"), "excluida a=b");
+  EXPECT_TRUE(in.SelezionaCombinazione("b"));
+  in.CaricaFamiglia("QUOT04$");
+  ASSERT_TRUE(in.SelezionaCombinazione("a"));
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Prezzo, "41.00");  // 20 + (1 + 2 + 4) x 3
+}
+
 // In a substitution text a numeric variable of the family's own stands for
 // the letter of its value (1 is "a" ... 26 is "z"), as a parameter does;
 // inside an expression it keeps its number. Row codes alike.
@@ -658,6 +740,77 @@ TEST(TestiBC3, NumericVariablesInTextsAreTheLettersOfTheirValues) {
   EXPECT_EQ(v.Testo, "Valor texto extra con t");
   EXPECT_EQ(v.Analisi.Errore, "");
   EXPECT_EQ(v.Prezzo, "60.00");  // MOe x 3
+}
+
+// A numeric variable whose value is no whole number from 1 to 26 has no
+// letter: in a text or in a row's code it is an error naming the
+// statement, never its digits nor the letter of its value rounded.
+TEST(TestiBC3, ANumericVariableWithNoLetterIsAnError) {
+  const struct {
+    const char* descrizione;
+    const char* lettere;
+    const char* riassunto;            // admitted: the summary and the price
+    const char* prezzo;
+    std::vector<std::string> parole;  // else the error names these
+  } casi[] = {
+      {"%Z=%A/2+0.5\r\n\\RESUMEN\\Z %Z\\\r\nMO00%Z:1\r\n", "a", "Z a", "20.00", {}},
+      {"%Z=%A+1\r\n\\RESUMEN\\Z %Z\\\r\nMO00%Z:1\r\n", "a", "Z b", "30.00", {}},
+      {"%Z=%A/2+0.5\r\nMO00%Z:1\r\n", "b", nullptr, nullptr, {"MO00%Z:1", "1.5"}},
+      {"%Z=26+%A\r\nMO00%Z:1\r\n", "a", nullptr, nullptr, {"MO00%Z:1", "27"}},
+      {"%Z=%A-1\r\nMO00%Z:1\r\n", "a", nullptr, nullptr, {"MO00%Z:1", "0"}},
+      {"%Z=2.5\r\n\\RESUMEN\\Z %Z\\\r\nMO001:1\r\n", "a", nullptr, nullptr, {"\\RESUMEN\\Z %Z\\", "2.5"}},
+      {"%Y=26+%A\r\n\\RESUMEN\\Y %Y\\\r\nMO001:1\r\n", "a", nullptr, nullptr, {"\\RESUMEN\\Y %Y\\", "27"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.descrizione) + c.lettere);
+    DatabaseBC3 db = Elabora(std::string("~C|NUMT03$|u|Familia|\r\n~P|NUMT03$|\\CLASE\\uno\\dos\\\r\n") +
+                             c.descrizione + "|\r\n~C|MO001|h|Oficial|20|\r\n~C|MO00a|h|Oficial a|20|\r\n"
+                             "~C|MO00b|h|Oficial b|30|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("NUMT03$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.riassunto) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Riassunto, c.riassunto);
+      EXPECT_EQ(v.Prezzo, c.prezzo);
+      continue;
+    }
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Riassunto << " " << v.Prezzo;
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+  }
+}
+
+// "$" or "%" followed by a capital letter is a variable: in a text, one
+// that the family neither defines nor has as a parameter is an error naming
+// the statement and the name, never left in the text as written.
+TEST(TestiBC3, AnUndefinedVariableInATextIsAnError) {
+  const struct {
+    const char* descrizione;
+    const char* riassunto;            // admitted: the summary
+    std::vector<std::string> parole;  // else the error names these
+  } casi[] = {
+      {"\\RESUMEN\\Clase $A y $B\\\r\n", nullptr, {"\\RESUMEN\\Clase $A y $B\\", "\"$B\""}},
+      {"\\RESUMEN\\Valor $Y\\\r\n", nullptr, {"\\RESUMEN\\Valor $Y\\", "\"$Y\""}},
+      {"\\RESUMEN\\Valor %Y\\\r\n", nullptr, {"\\RESUMEN\\Valor %Y\\", "\"%Y\""}},
+      {"$Y=\"ye\"\r\n\\RESUMEN\\Clase $A, $Y, 10 % y 100%% US$\\\r\n", "Clase uno, ye, 10 % y 100% US$", {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|SINB03$|u|Familia|\r\n~P|SINB03$|\\CLASE\\uno\\dos\\\r\n") +
+                             c.descrizione + "MO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("SINB03$");
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    if (c.riassunto) {
+      EXPECT_EQ(v.Analisi.Errore, "");
+      EXPECT_EQ(v.Riassunto, c.riassunto);
+      continue;
+    }
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Riassunto;
+    for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+  }
 }
 
 // An index past the end of a text vector in a section is an error that
