@@ -418,8 +418,9 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
     // Every child code of every decomposition record, in record order.
     for (const RegistroD& d : db_.RegD) {
       std::vector<std::string> campi;
-      DividiStringa(EstraiCampo(std::string(d.Testo) + "|", 2, "|"), "\\", campi);
-      for (size_t i = 0; i < campi.size(); i += 3) {
+      size_t passo = 3;
+      DividiStringa(std::string(FigliScomposizione(d.Testo, passo)), "\\", campi);
+      for (size_t i = 0; i < campi.size(); i += passo) {
         std::string f = Taglia(campi[i]);
         if (!f.empty()) padri_[f].push_back(&d);
       }

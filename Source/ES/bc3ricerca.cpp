@@ -1,5 +1,7 @@
 #include "ES/bc3ricerca.h"
 
+#include "ES/bc3pulizia.h"
+
 #include "ES/bc3testo.h"
 #include "Shared/core/routines.h"
 
@@ -22,8 +24,9 @@ void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_s
   }
   if (!d || !visti.insert(std::string(cap->Codice)).second) return;
   std::vector<std::string> campi;
-  DividiStringa(EstraiCampo(std::string(d->Testo) + "|", 2, "|"), "\\", campi);
-  for (size_t i = 0; i < campi.size(); i += 3) {
+  size_t passo = 3;
+  DividiStringa(std::string(FigliScomposizione(d->Testo, passo)), "\\", campi);
+  for (size_t i = 0; i < campi.size(); i += passo) {
     const std::string figlio = Taglia(campi[i]);
     if (figlio.empty()) continue;
     const Concetto* c = db.Esatto(figlio);

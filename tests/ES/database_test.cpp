@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ES/bc3loader.h"
+#include "ES/bc3ricerca.h"
 #include "Platform/tarivoxerror.h"
 #include "support/testsupport.h"
 
@@ -323,6 +324,8 @@ TEST(DatabaseBC3, ChaptersWhoseDecompositionIsInTheThirdField) {
     std::string righe;
     for (const auto& c : db.CDS_Capitoli) righe += c.ID + "<" + c.ID_Parent + " ";
     EXPECT_EQ(righe, "R##<-1 A#<R## B#<R## ");
+    // Its items are the chapter's.
+    EXPECT_EQ(VociDelCapitolo(db, "A#"), std::vector<std::string>{"I"});
   }
 }
 

@@ -650,3 +650,14 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
   EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
   EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>"), 0u);
 }
+
+// An item listed in a chapter's decomposition written in the third field is
+// dragged with that chapter, as when the second field lists it.
+TEST(FrammentiBC3, AnItemListedInAChaptersThirdFieldCarriesItsChapter) {
+  const std::string testa = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##|u|Raiz|0|\r\n~C|A#|u|Uno|0|\r\n"
+                            "~C|X|u|Equis|1|\r\n~D|R##|A#\\1\\1\\|\r\n";
+  for (const char* d : {"~D|A#|X\\1\\2\\|\r\n", "~D|A#||X\\1\\2\\\\|\r\n"}) {
+    const std::string fr = Trascina(testa + d, "X");
+    EXPECT_NE(fr.find("<DesSintetica>Uno</DesSintetica>"), std::string::npos) << d;
+  }
+}
