@@ -230,6 +230,20 @@ std::string EnunciatoScritto(std::string r) {
 }
 
 // The ":" of a text outside brackets and quotes.
+// Whether every parenthesis outside quotes is closed, and none before it
+// opens.
+bool ParentesiChiuse(std::string_view t) {
+  int livello = 0;
+  bool virgolette = false;
+  for (char c : t) {
+    if (c == '"') virgolette = !virgolette;
+    if (virgolette) continue;
+    if (c == '(') ++livello;
+    if (c == ')' && --livello < 0) return false;
+  }
+  return livello == 0;
+}
+
 size_t DuePuntiFuori(std::string_view t) {
   size_t n = 0;
   int livello = 0;
@@ -286,6 +300,7 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
       const std::string codice = Taglia(testo.substr(0, dp));
       const std::string resa = dp == std::string::npos ? std::string() : Taglia(testo.substr(dp + 1));
       if (virgoletteDispari(testo)) errore(r, TestoMessaggio(msg::es::VirgoletteAperte));
+      if (!ParentesiChiuse(testo)) errore(r, TestoMessaggio(msg::es::ParentesiAperte));
       if (codice.empty() || resa.empty()) errore(r, TestoMessaggio(msg::es::MancaQuantita, {codice}));
       if (DuePuntiFuori(resa) > 1) errore(r, TestoMessaggio(msg::es::TroppeRese, {std::to_string(DuePuntiFuori(resa) + 1)}));
       continue;
@@ -296,6 +311,7 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
       size_t ultima = i;
       while (virgoletteDispari(valore) && ultima + 1 < righe.size()) valore += "\n" + righe[++ultima];
       if (virgoletteDispari(valore)) errore(r, TestoMessaggio(msg::es::VirgoletteAperte));
+      if (!ParentesiChiuse(valore)) errore(r, TestoMessaggio(msg::es::ParentesiAperte));
       i = ultima;
       while (!valore.empty() && (valore.back() == '|' || valore.back() == ' ')) valore.pop_back();
       if (Taglia(valore).empty()) errore(r, TestoMessaggio(msg::es::AssegnazioneVuota));

@@ -34,6 +34,9 @@ inline constexpr Messaggio EnunciatoIgnoto{"BC3EnunciatoIgnoto",
 inline constexpr Messaggio VirgoletteAperte{"BC3VirgoletteAperte",
                                             "le virgolette dell'istruzione non si chiudono: la voce parametrica non "
                                             "si pu\xF2 calcolare."};
+inline constexpr Messaggio ParentesiAperte{"BC3ParentesiAperte",
+                                           "le parentesi dell'istruzione non si chiudono: la voce parametrica non "
+                                           "si pu\xF2 calcolare."};
 inline constexpr Messaggio AssegnazioneVuota{"BC3AssegnazioneVuota",
                                              "l'assegnazione non ha valore: la voce parametrica non si pu\xF2 calcolare."};
 inline constexpr Messaggio TroppeRese{"BC3TroppeRese",
@@ -164,6 +167,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
+      msg::es::ParentesiAperte,
       msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::NumeroSenzaLettera,
       msg::es::CaratteriDoppi,    msg::es::TroppiParametri,    msg::es::VariabileIgnota,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
