@@ -1059,6 +1059,11 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       if (!conUno) conDue = esiste(p + "##");
       if (!conUno && !conDue) return;
     }
+    // A decomposition that a later record of its code replaced builds
+    // nothing: the tree is the one the rows price. The records of one code
+    // lie together, in file order.
+    const size_t qui = static_cast<size_t>(&d - RegD.data());
+    if (qui + 1 < RegD.size() && RegD[qui + 1].Chiave == d.Chiave) return;
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
     if (cancelletti == 2) {
       if (const Concetto* k = esiste(p)) aggiungi(p, "-1", *k);

@@ -329,6 +329,19 @@ TEST(DatabaseBC3, ChaptersWhoseDecompositionIsInTheThirdField) {
   }
 }
 
+// A chapter's decomposition given twice (an update file restating it): the
+// later one builds the tree, as it prices the rows; nothing twice.
+TEST(DatabaseBC3, AChaptersLaterDecompositionBuildsTheTree) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|OBRA##||Obra|\r\n~C|CAPA#||A|\r\n~C|CAPC#||C|\r\n~C|P3|u|Partida|3|\r\n"
+                           "~D|OBRA##|CAPA#\\\\1\\|\r\n~D|OBRA##|CAPA#\\\\1\\CAPC#\\\\1\\|\r\n"
+                           "~D|CAPC#|P3\\\\1\\|\r\n");
+  std::string righe;
+  for (const auto& c : db.CDS_Capitoli) righe += c.ID + "<" + c.ID_Parent + " ";
+  EXPECT_EQ(righe, "OBRA##<-1 CAPA#<OBRA## CAPC#<OBRA## ");
+  EXPECT_EQ(VociDelCapitolo(db, "CAPC#"), std::vector<std::string>{"P3"});
+}
+
 TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   struct Caso {
     const char* k;
