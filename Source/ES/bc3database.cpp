@@ -1095,7 +1095,12 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
           if (conCancelletto || conUno) {
             const Concetto* k = esiste(figlio);
             if (!k) k = conCancelletto ? esiste(figlio + "#") : conUno;
-            if (k) aggiungi(conCancelletto ? figlio : figlio + "#", padre, *k);
+            if (k) {
+              std::string id = conCancelletto ? figlio : figlio + "#";
+              // A chapter named by a synonym stands in the tree by its code.
+              if (const std::string* codice = CodiceDelSinonimo(id)) id = *codice;
+              aggiungi(std::move(id), padre, *k);
+            }
           }
         }
       }

@@ -342,6 +342,20 @@ TEST(DatabaseBC3, AChaptersLaterDecompositionBuildsTheTree) {
   EXPECT_EQ(VociDelCapitolo(db, "CAPC#"), std::vector<std::string>{"P3"});
 }
 
+// A chapter reached from its parent by a synonym stands in the tree by its
+// code, with its items, whichever code the parent names.
+TEST(DatabaseBC3, AChapterNamedByASynonymStandsByItsCode) {
+  for (const char* figlio : {"CAPB#", "CAPA#"}) {
+    SCOPED_TRACE(figlio);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|OBRA##||Obra|\r\n~C|CAPA#\\CAPB#||Capitulo sinonimo|\r\n" +
+                             "~C|P1|u|Partida|12|\r\n~D|OBRA##|" + figlio + "\\\\1\\|\r\n~D|CAPB#|P1\\\\1\\|\r\n");
+    std::string righe;
+    for (const auto& c : db.CDS_Capitoli) righe += c.ID + "<" + c.ID_Parent + " ";
+    EXPECT_EQ(righe, "OBRA##<-1 CAPA#<OBRA## ");
+    EXPECT_EQ(VociDelCapitolo(db, "CAPA#"), std::vector<std::string>{"P1"});
+  }
+}
+
 TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   struct Caso {
     const char* k;
