@@ -262,6 +262,8 @@ std::string_view Concetto::TestoEsteso() const {
   std::string_view campo = s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
   // Blanks, TABs and line ends before a separator are no part of the field.
   while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+  // "NUL" is an emptied text.
+  if (Trim(campo) == "NUL") return {};
   return campo;
 }
 

@@ -588,13 +588,14 @@ TEST(DatabaseBC3, LaterTextsNulFieldsAndAddedRows) {
   DatabaseBC3 db = Elabora(std::string(kV) +
                            "~C|T4|u|Texto en dos registros|1|\r\n~T|T4|Primero|\r\n~T|T4|Segundo|\r\n~T|T4||\r\n"
                            "~T|HUERFANO|Sin concepto|\r\n"
-                           "~C|MAT06|u|Primero|5|\r\n~C|MAT06||NUL||\r\n"
+                           "~C|MAT06|u|Primero|5|\r\n~C|MAT06||NUL||\r\n~T|MAT06|Texto viejo|\r\n~T|MAT06|NUL|\r\n"
                            "~C|P14|u|Con Y|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n~Y|P14|MAT06\\\\3|\r\n"
                            "~C|P15|u|Y sin D|\r\n~Y|P15|MAT01\\\\2\\|\r\n"
                            "~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n");
   EXPECT_EQ(Voce(db, "T4")->DesEstesa(), "Segundo");
   EXPECT_EQ(Voce(db, "MAT06")->DesRidotta(), "");
   EXPECT_EQ(Voce(db, "MAT06")->Prezzo[0], 5);
+  EXPECT_EQ(Voce(db, "MAT06")->DesEstesa(), "");
   const RegistroD* d = db.Decomposizione(*Voce(db, "P14")->Origine);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Testo, "~D|P14|MAT01\\\\1\\MAT09\\\\2\\MAT06\\\\3|");
