@@ -229,34 +229,28 @@ std::string EnunciatoScritto(std::string r) {
   return r;
 }
 
-// The ":" of a text outside brackets and quotes.
-// Whether every parenthesis outside quotes is closed, and none before it
-// opens.
-bool ParentesiChiuse(std::string_view t) {
+// One walk of a statement outside its quotes: the ":" outside parentheses,
+// and whether every parenthesis is closed and none closes before it opens.
+struct FuoriDalleVirgolette {
+  size_t duePunti = 0;
+  bool parentesiChiuse = true;
+};
+FuoriDalleVirgolette Esamina(std::string_view t) {
+  FuoriDalleVirgolette f;
   int livello = 0;
   bool virgolette = false;
   for (char c : t) {
     if (c == '"') virgolette = !virgolette;
     if (virgolette) continue;
     if (c == '(') ++livello;
-    if (c == ')' && --livello < 0) return false;
+    if (c == ')' && --livello < 0) f.parentesiChiuse = false;
+    if (c == ':' && livello == 0) ++f.duePunti;
   }
-  return livello == 0;
+  if (livello != 0) f.parentesiChiuse = false;
+  return f;
 }
-
-size_t DuePuntiFuori(std::string_view t) {
-  size_t n = 0;
-  int livello = 0;
-  bool virgolette = false;
-  for (char c : t) {
-    if (c == '"') virgolette = !virgolette;
-    if (virgolette) continue;
-    if (c == '(') ++livello;
-    if (c == ')') --livello;
-    if (c == ':' && livello == 0) ++n;
-  }
-  return n;
-}
+bool ParentesiChiuse(std::string_view t) { return Esamina(t).parentesiChiuse; }
+size_t DuePuntiFuori(std::string_view t) { return Esamina(t).duePunti; }
 
 // "%X=", "$X=", "%X(...)=": an assignment, and where its value begins.
 std::optional<size_t> ValoreAssegnazione(std::string_view r) {
