@@ -44,6 +44,23 @@ Righe Leggi(const std::string& script, const OpzioniRiga& date, const std::strin
   return chiamata.empty() ? exp.Righe() : exp.Righe(chiamata);
 }
 
+// The items of price list "1" whose rows (LISTINO_LIS1) are `valori`, read at
+// the given levels into an exporter of the first kind.
+Righe LeggiListino(const std::string& valori, const std::string& livelli) {
+  std::unique_ptr<TableSource> db = OpenSqliteScript(
+      "CREATE TABLE LISTINO_UML1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);"
+      "CREATE TABLE LISTINO_LIS1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, "
+      "ESTESA TEXT, UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
+      "INSERT INTO LISTINO_LIS1 VALUES " + valori + ";");
+  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
+  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"documento", "1"}, {"livelli", livelli}}), d);
+  TExportTraccia exp;
+  exp.ApriDocumento(0, 0);
+  ContestoConversione ctx;
+  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+  return exp.Righe("VoceEP");
+}
+
 // The message of a refused run, or "" when the reading succeeds.
 std::string Errore(const std::string& script, const OpzioniRiga& date) {
   try {
@@ -174,50 +191,32 @@ TEST(STRLin32SoftXML, ListinoLivelliDescrittivi) {
 // A description row whose items have taken its text is not written again
 // when the levels go up and then down.
 TEST(STRLin32SoftXML, DescrizioneUsataNonRiscritta) {
-  std::unique_ptr<TableSource> db = OpenSqliteScript(
-      "CREATE TABLE LISTINO_UML1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);"
-      "CREATE TABLE LISTINO_LIS1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, "
-      "ESTESA TEXT, UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
-      "INSERT INTO LISTINO_LIS1 VALUES ('A', '1', 0, 'A', '', 'Capitolo', '', 0, NULL, 0),"
+  const Righe righe = LeggiListino(
+      "('A', '1', 0, 'A', '', 'Capitolo', '', 0, NULL, 0),"
       "('A.1', '2', 1, 'A.1', '', 'Gruppo', '', 0, NULL, 0),"
       "('A.1.1', '3', 2, 'A.1.1', '', 'Testata', '', 0, NULL, 0),"
       "('A.1.1.a', '4', 3, 'A.1.1.a', '', 'voce', 'm', 5, NULL, 0),"
       "('A.2', '5', 1, 'A.2', '', 'Altro gruppo', '', 0, NULL, 0),"
-      "('B', '6', 0, 'B', '', 'Altro capitolo', '', 0, NULL, 0);");
-  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
-  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"documento", "1"}, {"livelli", "3,4"}}), d);
-  TExportTraccia exp;
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
-  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+      "('B', '6', 0, 'B', '', 'Altro capitolo', '', 0, NULL, 0)", "3,4");
   Righe tariffe;
-  for (const std::string& r : exp.Righe("VoceEP")) tariffe.push_back(r.substr(0, r.find(" Articolo")));
+  for (const std::string& r : righe) tariffe.push_back(r.substr(0, r.find(" Articolo")));
   EXPECT_EQ(tariffe, (Righe{"VoceEP 2 Tariffa=\"A\"", "VoceEP 3 Tariffa=\"A.1\"", "VoceEP 4 Tariffa=\"A.1.1.a\"",
                             "VoceEP 5 Tariffa=\"A.2\"", "VoceEP 6 Tariffa=\"B\""}));
-  EXPECT_NE(exp.Righe("VoceEP")[2].find("DesEstesa=\"Testata voce\""), std::string::npos);
+  EXPECT_NE(righe[2].find("DesEstesa=\"Testata voce\""), std::string::npos);
 }
 
 // A row whose padded code sorts it after a description row of another
 // branch takes none of its text; that row, heading no item, is one.
 TEST(STRLin32SoftXML, RigaFuoriRamoNonPrendeTestiAltrui) {
-  std::unique_ptr<TableSource> db = OpenSqliteScript(
-      "CREATE TABLE LISTINO_UML1 (CODICE TEXT, DESCR TEXT, DECIMALI INTEGER);"
-      "CREATE TABLE LISTINO_LIS1 (CODICE TEXT, CODICEPAD TEXT, LIVELLO INTEGER, SUCCINTA TEXT, BREVE TEXT, "
-      "ESTESA TEXT, UM TEXT, PREZZO REAL, VALIDITA DATETIME, QH REAL);"
-      "INSERT INTO LISTINO_LIS1 VALUES ('A', '01', 0, 'A', '', 'Demolizioni', '', 0, NULL, 0),"
+  const Righe righe = LeggiListino(
+      "('A', '01', 0, 'A', '', 'Demolizioni', '', 0, NULL, 0),"
       "('A.1', '01.01', 1, 'A.1', '', 'Demolizione di murature', '', 0, NULL, 0),"
       "('A.1.1', '01.01.001', 2, 'A.1.1', '', 'in mattoni', 'm3', 95, NULL, 0),"
       "('B', '02', 0, 'B', '', 'Tinteggiature', '', 0, NULL, 0),"
       "('B.1', '02.01', 1, 'B.1', '', 'Smalto su opere in ferro', 'm2', 14.8, NULL, 0),"
-      "('A.1.2', '09.09.002', 2, 'A.1.2', '', 'in calcestruzzo armato', 'm3', 180, NULL, 0);");
-  const DocumentiSTR d = ElencaDocumentiSTR(*db, nullptr);
-  const OpzioniSTR o = OpzioniSTRDa(Richiesta({{"documento", "1"}, {"livelli", "2,3"}}), d);
-  TExportTraccia exp;
-  exp.ApriDocumento(0, 0);
-  ContestoConversione ctx;
-  LeggiDocumentoSTR(o, *db, d, exp, ctx);
+      "('A.1.2', '09.09.002', 2, 'A.1.2', '', 'in calcestruzzo armato', 'm3', 180, NULL, 0)", "2,3");
   Righe voci;
-  for (const std::string& r : exp.Righe("VoceEP")) {
+  for (const std::string& r : righe) {
     const size_t e = r.find("DesEstesa=");
     voci.push_back(r.substr(0, r.find(" Articolo")) + " " + r.substr(e, r.find(" Data=") - e));
   }
