@@ -318,8 +318,8 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
 
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
-  const int DR = db_.DecimaliRendimento;
-  return Round(DR, Round(db_.DecimaliFattore, r.Fattore) * Round(DR, r.Rendimento));
+  const DecimaliBC3 d = Decimali();
+  return Round(d.Rendimento, Round(d.Fattore, r.Fattore) * Round(d.Rendimento, r.Rendimento));
 }
 
 std::string InterpreteBC3::Fmt(int decimali, double x) { return FormattaNumero(Formato(decimali), x); }
@@ -395,11 +395,11 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   k.unita = std::string(c->Unita);
   if (calcolato) {
     k.descrizione = DescrizioneConcetto(codice);
-    k.prezzo = Fmt(db_.DecimaliComposti, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
+    k.prezzo = Fmt(Decimali().Composti, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
   } else {
     k.descrizione = std::string(c->Riassunto);
     if (c->Registro('T')) k.descrizione = std::string(c->TestoEsteso());
-    k.prezzo = Fmt(db_.DecimaliSemplici, Numero(PrezzoDiRiga(*c), "prezzo", codice));
+    k.prezzo = Fmt(Decimali().Semplici, Numero(PrezzoDiRiga(*c), "prezzo", codice));
   }
   return k.unita + "|" + k.descrizione + "|" + k.prezzo;
 }
@@ -444,9 +444,16 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
   // A composite element's cost, priced for a row of another concept.
-  const int DP = db_.DecimaliComposti, DI = db_.DecimaliImporto;
+  const int DP = Decimali().Composti, DI = Decimali().Importo, DD = Decimali().Diretti;
   std::string T = "0";
   double B = 0;
+  // The sum of the direct costs (the rows before the first percentage) is
+  // rounded to its own decimals, before a percentage takes it as its base.
+  bool diretti = false;
+  auto chiudiDiretti = [&] {
+    if (!diretti) T = Reale(Round(DD, NumeroDi(T)));
+    diretti = true;
+  };
   // The base of a prefix percentage is this concept's own rows.
   struct Riga {
     std::string tariffa;
@@ -466,6 +473,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   // their statement stands.
   std::optional<double> ausiliari;
   auto chiudi = [&] {
+    chiudiDiretti();
     if (ausiliari) T = Reale(Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T));
     return Fmt(DP, NumeroDi(T));
   };
@@ -502,10 +510,12 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       double q = Numero(Q, "quantit\xE0", C), p = 0;
       // A percentage concept's yield is its rate per unit, as in a "~D" row.
       if (IsPercentualePrefisso(C)) {
+        chiudiDiretti();
         B += somma(Prefisso(C));
         p = q * 100;
         q = B / 100;
       } else if (IsPercentuale(C)) {
+        chiudiDiretti();
         p = q * 100;
         q = NumeroDi(T) / 100;
       } else {
@@ -527,6 +537,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         const std::string& C = rd.Codice;
         double q = QuantitaRiga(rd), p = 0;
         if (PercentualeNominata(rr, i)) {
+          chiudiDiretti();
           // A share of the rows before it that name it.
           B = 0;
           for (size_t j = 0; j < i; ++j)
@@ -534,10 +545,12 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           p = q * 100;
           q = B / 100;
         } else if (IsPercentualePrefisso(C)) {
+          chiudiDiretti();
           B = somma(Prefisso(C));
           p = q * 100;
           q = B / 100;
         } else if (IsPercentuale(C)) {
+          chiudiDiretti();
           p = q * 100;
           q = NumeroDi(T) / 100;
         } else {
@@ -548,6 +561,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         T = Reale(NumeroDi(T) + Round(DI, q * p));
         proprie.push_back({C, q, p});
       }
+      chiudiDiretti();
       return Fmt(DP, NumeroDi(T));
     }
   }
@@ -561,14 +575,14 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
   if (!IsNumeroBC3(q) && !Ha(q, '$') && !Ha(q, '%')) {
     double v = 0;
     const std::string c = CostantiLettere(q);
-    if (c != q && Valuta(c, v)) return Fmt(db_.DecimaliRendimento, v);
+    if (c != q && Valuta(c, v)) return Fmt(Decimali().Rendimento, v);
   }
   return q;
 }
 
 std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::string& espressione, bool completa,
                                             const std::vector<std::string>& righe) {
-  const int DR = db_.DecimaliRendimento;
+  const int DR = Decimali().Rendimento;
   const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));
   // Texts compared in the quantity: each comparison is 1 or 0.
@@ -635,8 +649,16 @@ std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::str
 AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const std::vector<std::string>& righe) {
   AnalisiBC3 a;
   if (Fermo() || righe.empty()) return a;
-  const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
+  const int DP = Decimali().Prezzo, DI = Decimali().Importo, DD = Decimali().Diretti;
   double T = 0, B = 0;
+  // The sum of the direct costs (the rows before the first percentage) is
+  // rounded to its own decimals, before a percentage takes it as its base.
+  bool diretti = false;
+  auto chiudiDiretti = [&] {
+    if (!diretti) T = Round(DD, T);
+    diretti = true;
+  };
+  auto totale = [&] { return diretti ? T : Round(DD, T); };
   a.Prezzo = Fmt(DP, 0);
   // The item itself is being priced: a component that leads back to it is a
   // decomposition that contains itself.
@@ -667,6 +689,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
   std::optional<double> ausiliari;
   auto chiudi = [&] {
     if (!ausiliari) return;
+    chiudiDiretti();
     const double U = *ausiliari, q = T / 100;
     T += Round(DI, q * U);
     const Concetto* c = db_.CercaCodice("%");
@@ -685,7 +708,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       // A family's rows go on after an assignment or a section between them.
       if (marcato && !haMarca && !famiglia) {
         chiudi();
-        a.Prezzo = Fmt(DP, T);
+        a.Prezzo = Fmt(DP, totale());
         finite = true;
         break;
       }
@@ -731,6 +754,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           // A percentage row's rate keeps its decimals: its amount is the
           // base's share at the amount decimals.
           if (PercentualeNominata(rr, i)) {
+            chiudiDiretti();
             // A share of the rows before it that name it.
             descr = DescrizioneConcetto(C);
             B = 0;
@@ -739,6 +763,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = B / 100;
           } else if (IsPercentualePrefisso(C)) {
+            chiudiDiretti();
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(C);
@@ -747,6 +772,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
+            chiudiDiretti();
             descr = componente(C, Q).descrizione;
             // Only a bare "%" has no code of its own to show.
             if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 10000);
@@ -761,7 +787,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           T += Round(DI, q * U);
           aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         }
-        a.Prezzo = Fmt(DP, T);
+        a.Prezzo = Fmt(DP, totale());
         continue;
       }
       if (haMarca && haPrezzo) continue;
@@ -787,6 +813,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           // A percentage concept's yield is its rate per unit, as in a "~D"
           // row: its row shows the rate in per cent.
           if (IsPercentualePrefisso(C)) {
+            chiudiDiretti();
             descr = DescrizioneConcetto(C);
             std::string pre = Prefisso(C);
             for (size_t i = 0; i < a.Righe.size(); ++i)
@@ -797,6 +824,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
+            chiudiDiretti();
             descr = componente(C, Q).descrizione;
             U = q * 100;
             q = T / 100;
@@ -813,12 +841,12 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         }
         continue;
       }
-      a.Prezzo = Fmt(DP, T);
+      a.Prezzo = Fmt(DP, totale());
     }
     if (marcato && !finite) {
       // The description ended with its rows.
       chiudi();
-      a.Prezzo = Fmt(DP, T);
+      a.Prezzo = Fmt(DP, totale());
     }
   } catch (const TarivoxError& e) {
     a.Errore = e.Messaggio();

@@ -240,6 +240,8 @@ class InterpreteBC3 {
     ambito_ = ambito;
   }
   size_t PrezziCalcolati() const { return memo_.size(); }
+  // The decimal counts of the scope components are priced in.
+  DecimaliBC3 Decimali() const { return db_.DecimaliAmbito(ambito_ > 0 ? ambito_ : db_.IndiciPrezzi[0]); }
 
   // A rendimiento statement (an analysis row of a parametric description):
   // the code as written and its quantity expression; two yields "a:b" are

@@ -788,3 +788,89 @@ TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
     EXPECT_EQ(v.Prezzo, "52.00");  // 49 + 3
   }
 }
+
+// The sum of an item's direct costs (its rows before the first percentage)
+// takes its own count of decimals: field 1's DP, or field 3's DI where
+// field 3 gives it. MAT10 100 x 1.235 = 123.50, MAT03 3.33 x 0.5 = 1.665,
+// that is 1.67: 125.17.
+TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
+  const std::string concetti = "~C|PK|u|Partida|0|\r\n~C|MAT10|u|Uno|100|\r\n~C|MAT03|u|Dos|3.33|\r\n"
+                               "~C|%CI|%|Costes indirectos|0|\r\n";
+  struct Caso {
+    const char* nome;
+    const char* k;
+    const char* righe;
+    const char* prezzo;
+    const char* padre;  // P2, whose one row is PK
+  } casi[] = {
+      // DP 0: 125, then DC 2.
+      {"field 1's DP", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.00",
+       "125.00"},
+      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75; P2's one
+      // row of 128.75 is its sum of direct costs: 129.
+      {"a percentage takes the rounded sum", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n",
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "128.75", "129.00"},
+      {"DP 2", "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
+      // Field 3's DI 2 is the count of that sum: field 1's DP 0 is not used.
+      {"field 3's DI", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\|\r\n",
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string(c.k) + concetti + "~D|PK|" + c.righe + "|\r\n~C|P2|u|Padre|0|\r\n~D|P2|PK\\\\1\\|\r\n");
+    InterpreteBC3 in(db);
+    // The item's own analysis (the panel and the fragment).
+    AnalisiBC3 a = Analisi(in, db, "PK");
+    ASSERT_TRUE(a.Completa()) << a.Errore;
+    EXPECT_EQ(a.Prezzo, c.prezzo);
+    // The item as a component of another, as the grid prices it.
+    std::string errore;
+    auto d = in.DatiComponente("PK", "1", &errore);
+    ASSERT_TRUE(d.has_value()) << errore;
+    EXPECT_EQ(d->substr(d->rfind('|') + 1), c.prezzo);
+    AnalisiBC3 p = Analisi(in, db, "P2");
+    ASSERT_TRUE(p.Completa()) << p.Errore;
+    EXPECT_EQ(p.Prezzo, c.padre);
+  }
+}
+
+// Each price scope takes the decimals of its currency's group of "~K", in
+// the order the "~V" record lists the scopes; a scope past the last group
+// takes the last. Scope 1 (EUR): DP 2, DC 2; scope 2 (USD): DP 0, DC 3.
+TEST(AnalisiBC3, EachScopeIsPricedWithTheDecimalsOfItsCurrency) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\EUR\\USD\\USD2\\|ANSI|\r\n"
+      "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\2\\2\\2\\3\\2\\0\\3\\2\\USD\\|\r\n"
+      "~C|PK|u|Partida|0\\0\\0|\r\n~C|MAT10|u|Uno|100\\200\\200|\r\n~C|MAT03|u|Dos|3.33\\6.66\\6.66|\r\n"
+      "~D|PK|MAT10\\\\1.23456\\MAT03\\\\0.5\\|\r\n";
+  // Scope 2 and 3: 1.235 x 200 = 247.00, 0.5 x 6.66 = 3.33; 250.33 at no
+  // decimals is 250, written with 3.
+  struct Caso {
+    std::vector<int> scelti;
+    const char* prezzo;
+  } casi[] = {
+      {{1}, "125.17"},
+      {{2}, "250.000"},
+      {{3}, "250.000"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.scelti.front());
+    DatabaseBC3 db = ElaboraBC3(dati, [&](const auto&, const auto&) { return std::optional<std::vector<int>>(c.scelti); },
+                                ControlloCaricamento{});
+    InterpreteBC3 in(db);
+    AnalisiBC3 a = Analisi(in, db, "PK");
+    ASSERT_TRUE(a.Completa()) << a.Errore;
+    EXPECT_EQ(a.Prezzo, c.prezzo);
+  }
+  // Both scopes shown: each column priced with its own group.
+  DatabaseBC3 db = ElaboraBC3(dati, [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{1, 2}); },
+                              ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  for (int ambito : {1, 2}) {
+    in.ImpostaAmbito(ambito);
+    std::string errore;
+    auto d = in.DatiComponente("PK", "1", &errore);
+    ASSERT_TRUE(d.has_value()) << errore;
+    EXPECT_EQ(d->substr(d->rfind('|') + 1), ambito == 1 ? "125.17" : "250.000");
+  }
+}

@@ -661,3 +661,17 @@ TEST(FrammentiBC3, AnItemListedInAChaptersThirdFieldCarriesItsChapter) {
     EXPECT_NE(fr.find("<DesSintetica>Uno</DesSintetica>"), std::string::npos) << d;
   }
 }
+
+// The dragged item's price is its sum of direct costs at DP (0 here):
+// 123.50 + 1.67 = 125.17 is 125, written with DC's 2 decimals.
+TEST(FrammentiBC3, TheItemsPriceTakesTheDecimalsOfTheSumOfDirectCosts) {
+  DatabaseBC3 db = Elabora("~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n~C|PK|u|Partida|0|\r\n~C|MAT10|u|Uno|100|\r\n"
+                           "~C|MAT03|u|Dos|3.33|\r\n~D|PK|MAT10\\\\1.23456\\MAT03\\\\0.5\\|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = VoceDi(db, "PK");
+  ASSERT_NE(voce, nullptr);
+  const PannelloVoce p = f.Pannello(*voce);
+  EXPECT_EQ(p.Prezzo, "125.00");
+  EXPECT_EQ(TagIn(ElementoEvidenziato(f.FrammentoVoce(p)), "Prezzo1"), "125.00");
+}
