@@ -381,12 +381,15 @@ std::optional<std::string> InterpreteBC3::DatiComponente(const std::string& codi
   }
 }
 
-std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std::string& quantita) {
+std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std::string& quantita,
+                                            const std::string& padre, const std::string& riga) {
   const Concetto* c = db_.CercaConcetto(codice);
   if (!c) {
     // A percentage without a concept of its own is priced by its rule alone.
     if (Ha(codice, '%') || Ha(codice, '&')) return "||0";
-    Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
+    if (padre.empty()) Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
+    const std::string m = TestoMessaggio(msg::es::ComponenteMancanteIn, {codice, padre});
+    Errore(riga.empty() ? m : MessaggioRiga(riga, m));
   }
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
@@ -520,7 +523,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         q = NumeroDi(T) / 100;
       } else {
         std::vector<std::string> k;
-        DividiStringa(DatiComponenteIn(C, Q), "|", k);
+        DividiStringa(DatiComponenteIn(C, Q, codice, resto), "|", k);
         p = Numero(k.back(), "prezzo", C);
       }
       T = Reale(Round(DI, q * p) + NumeroDi(T));
@@ -555,7 +558,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           q = NumeroDi(T) / 100;
         } else {
           std::vector<std::string> k;
-          DividiStringa(DatiComponenteIn(C, Reale(q)), "|", k);
+          DividiStringa(DatiComponenteIn(C, Reale(q), codice), "|", k);
           p = Numero(k.back(), "prezzo", C);
         }
         T = Reale(NumeroDi(T) + Round(DI, q * p));
@@ -674,9 +677,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     a.Righe.push_back(std::move(r));
     contati.push_back(false);
   };
-  auto componente = [&](const std::string& C, const std::string& Q) {
+  auto componente = [&](const std::string& C, const std::string& Q, const std::string& padre = {},
+                        const std::string& riga = {}) {
     std::vector<std::string> k;
-    DividiStringa(DatiComponenteIn(C, Q), "|", k);
+    DividiStringa(DatiComponenteIn(C, Q, padre, riga), "|", k);
     while (k.size() < 3) k.push_back({});
     return Componente{k[0], k[1], k[2]};
   };
@@ -779,7 +783,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = T / 100;
           } else {
-            Componente k = componente(C, Q);
+            Componente k = componente(C, Q, chiave);
             descr = k.descrizione;
             um = k.unita;
             U = Numero(k.prezzo, "prezzo", C);
@@ -829,7 +833,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = T / 100;
           } else {
-            Componente k = componente(C, Q);
+            Componente k = componente(C, Q, lettere == righe[0] ? righe[0] : K, resto);
             um = k.unita;
             descr = DescrizioneConcetto(C);
             U = Numero(k.prezzo, "prezzo", C);

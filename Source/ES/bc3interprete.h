@@ -277,7 +277,11 @@ class InterpreteBC3 {
                                 std::string_view lettere, int profondita) const;
   std::string ValoreVariabile(const std::vector<std::string>& righe, const std::string& riferimento, bool valuta,
                               std::string_view lettere, int profondita) const;
-  std::string DatiComponenteIn(const std::string& codice, const std::string& quantita);
+  // `padre` is the concept whose row names the component, `riga` the
+  // statement of a family's row (empty for a "~D" row): a component that
+  // does not exist is an error naming them.
+  std::string DatiComponenteIn(const std::string& codice, const std::string& quantita, const std::string& padre = {},
+                               const std::string& riga = {});
   std::string PrezzoConcetto(const std::string& codice, const std::string& quantita, const std::string& base);
   std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
   std::string PrezzoDiRiga(const Concetto& c) const;

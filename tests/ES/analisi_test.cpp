@@ -95,7 +95,7 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
       {"contains itself through a component",
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
-      {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" non esiste nella banca dati.", 0},
+      {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" della scomposizione di \"A\" non esiste nella banca dati.", 0},
       {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
        "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
   };
@@ -290,7 +290,8 @@ TEST(AnalisiBC3, ARowOfQuantityZeroNeedsNoComponent) {
   EXPECT_EQ(Righe(v.Analisi), "MAT01|Cemento|kg|2.000|10.00|20.00\n");
   EXPECT_EQ(v.Prezzo, "20.00");
   in.SelezionaLettere("b");
-  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Riga \"NOHAY:(%A=2)*3\": Il componente \"NOHAY\" non esiste nella banca dati.");
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Riga \"NOHAY:(%A=2)*3\": Il componente \"NOHAY\" della scomposizione di \"ABCDEFb\" non esiste "
+            "nella banca dati.");
   InterpreteBC3 i2(db);
   AnalisiBC3 a = Analisi(i2, db, "A");
   EXPECT_TRUE(a.Completa()) << a.Errore;
@@ -872,5 +873,42 @@ TEST(AnalisiBC3, EachScopeIsPricedWithTheDecimalsOfItsCurrency) {
     auto d = in.DatiComponente("PK", "1", &errore);
     ASSERT_TRUE(d.has_value()) << errore;
     EXPECT_EQ(d->substr(d->rfind('|') + 1), ambito == 1 ? "125.17" : "250.000");
+  }
+}
+
+// A component that does not exist is named with the item whose row names
+// it, however deep that row lies, and a family's row with its statement.
+TEST(AnalisiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
+  const std::string dati =
+      "~C|A|u|Partida|0|\r\n~D|A|MAT01\\1\\1\\B\\1\\2\\|\r\n"
+      "~C|B|u|Auxiliar|0|\r\n~D|B|MAT01\\1\\1\\NADA\\1\\1\\|\r\n"
+      "~C|P|u|Padre|0|\r\n~D|P|FAMILIa\\1\\1\\|\r\n"
+      "~C|FAMILI$|u|Familia|\r\n~P|FAMILI$|\\Tipo\\uno\\|\r\nMAT01:2\r\nNOHAY : 3\r\n|\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n";
+  const char* const inB = "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.";
+  const char* const inFamiglia =
+      "Riga \"NOHAY:3\": Il componente \"NOHAY\" della scomposizione di \"FAMILIa\" non esiste nella banca dati.";
+  struct Caso {
+    const char* codice;
+    bool comeComponente;  // priced as a row of another item (the grid's way)
+    const char* errore;
+  } casi[] = {
+      {"B", false, inB},
+      {"A", false, inB},
+      {"A", true, inB},
+      {"P", false, inFamiglia},
+      {"FAMILIa", true, inFamiglia},
+  };
+  DatabaseBC3 db = Elabora(dati);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + (c.comeComponente ? " as a component" : ""));
+    InterpreteBC3 in(db);
+    std::string errore;
+    if (c.comeComponente) {
+      EXPECT_FALSE(in.DatiComponente(c.codice, "1", &errore).has_value());
+    } else {
+      errore = Analisi(in, db, c.codice).Errore;
+    }
+    EXPECT_EQ(errore, c.errore);
   }
 }

@@ -675,3 +675,20 @@ TEST(FrammentiBC3, TheItemsPriceTakesTheDecimalsOfTheSumOfDirectCosts) {
   EXPECT_EQ(p.Prezzo, "125.00");
   EXPECT_EQ(TagIn(ElementoEvidenziato(f.FrammentoVoce(p)), "Prezzo1"), "125.00");
 }
+
+// The drag of an item one of whose components names a concept that does
+// not exist is refused, naming the component whose row names it.
+TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
+  DatabaseBC3 db = Elabora("~C|A|u|Partida|0|\r\n~D|A|MAT01\\1\\1\\B\\1\\2\\|\r\n"
+                           "~C|B|u|Auxiliar|0|\r\n~D|B|NADA\\1\\1\\|\r\n~C|MAT01|kg|Cemento|10|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = VoceDi(db, "A");
+  ASSERT_NE(voce, nullptr);
+  try {
+    f.FrammentoVoce(f.Pannello(*voce));
+    FAIL() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.");
+  }
+}
