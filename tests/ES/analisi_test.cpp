@@ -498,13 +498,17 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
       {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
       // Statements no rule reads: never rows dropped after them or yields
-      // glued to the next row. The loader joins a line ending in "=" or
-      // holding no statement to the one after it, without its blanks.
-      {"a line that is no statement", "MO01:1\r\nesto no es nada\r\nMAT01:1\r\n", {"estonoesnadaMAT01:1"}},
+      // glued to the next row. A statement goes on over the next line only
+      // when it ends in an operator ("%Y=" takes the row after it); one no
+      // rule reads is quoted as the file holds it, blanks and all.
+      {"a line that is no statement", "MO01:1\r\n  esto no es nada\r\nMAT01:1\r\n", {"\"esto no es nada\""}},
+      {"a number after a blank", "%Y 3\r\nMAT01:1\r\n", {"\"%Y 3\""}},
+      {"a code without its colon", "MAT01 1\r\nMAT01:2\r\n", {"\"MAT01 1\""}},
+      {"a yield on the line after its code", "MAT01\r\n:2\r\n", {"\"MAT01\""}},
       {"an assignment without a value", "MO01:1\r\n%Y=\r\nMAT01:1\r\n", {"%Y=MAT01:1"}},
       {"a quote never closed", "MO01:1\r\n$T=\"sin cerrar\r\nMAT01:1\r\n", {"$T=\"sin cerrar", "virgolette"}},
       {"three yields", "MO01:1:2:3\r\nMAT01:1\r\n", {"MO01:1:2:3", "3 rendimenti"}},
-      {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"MO01:MAT01:1"}},
+      {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"\"MO01:\""}},
       {"a vector without its values", "%V(2)\r\nMO01:1\r\n", {"%V(2)"}},
       // A parenthesis left open: an exclusion that would exclude this
       // combination, a variable no row uses, a row.
@@ -911,4 +915,14 @@ TEST(AnalisiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
     }
     EXPECT_EQ(errore, c.errore);
   }
+}
+
+// A quoted text of a family written over two lines keeps its line end.
+TEST(AnalisiBC3, AQuotedTextOverTwoLinesKeepsItsLineEnd) {
+  VoceParametrica v = Combinazione("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\\r\n"
+                                   "$T=\"texto uno con una\r\nsegunda linea\"\r\n\\TEXTO\\$T\\\r\nMAT01:2\r\n|\r\n",
+                                   "a");
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(v.Testo, "texto uno con una\nsegunda linea");
+  EXPECT_EQ(v.Prezzo, "20.00");
 }
