@@ -318,8 +318,8 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
 
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
-  const int DR = db_.DecimaliRendimento;
-  return Round(DR, Round(db_.DecimaliFattore, r.Fattore) * Round(DR, r.Rendimento));
+  const DecimaliBC3 d = Decimali();
+  return Round(d.Rendimento, Round(d.Fattore, r.Fattore) * Round(d.Rendimento, r.Rendimento));
 }
 
 std::string InterpreteBC3::Fmt(int decimali, double x) { return FormattaNumero(Formato(decimali), x); }
@@ -381,12 +381,15 @@ std::optional<std::string> InterpreteBC3::DatiComponente(const std::string& codi
   }
 }
 
-std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std::string& quantita) {
+std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std::string& quantita,
+                                            const std::string& padre, const std::string& riga) {
   const Concetto* c = db_.CercaConcetto(codice);
   if (!c) {
     // A percentage without a concept of its own is priced by its rule alone.
     if (Ha(codice, '%') || Ha(codice, '&')) return "||0";
-    Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
+    if (padre.empty()) Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
+    const std::string m = TestoMessaggio(msg::es::ComponenteMancanteIn, {codice, padre});
+    Errore(riga.empty() ? m : MessaggioRiga(riga, m));
   }
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
@@ -395,11 +398,11 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   k.unita = std::string(c->Unita);
   if (calcolato) {
     k.descrizione = DescrizioneConcetto(codice);
-    k.prezzo = Fmt(db_.DecimaliComposti, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
+    k.prezzo = Fmt(Decimali().Composti, Numero(PrezzoCalcolato(codice, quantita), "prezzo", codice));
   } else {
     k.descrizione = std::string(c->Riassunto);
     if (c->Registro('T')) k.descrizione = std::string(c->TestoEsteso());
-    k.prezzo = Fmt(db_.DecimaliSemplici, Numero(PrezzoDiRiga(*c), "prezzo", codice));
+    k.prezzo = Fmt(Decimali().Semplici, Numero(PrezzoDiRiga(*c), "prezzo", codice));
   }
   return k.unita + "|" + k.descrizione + "|" + k.prezzo;
 }
@@ -444,9 +447,16 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   std::vector<std::string> numeri;
   DividiStringa(LettereInElenco(lettere), ",", numeri);
   // A composite element's cost, priced for a row of another concept.
-  const int DP = db_.DecimaliComposti, DI = db_.DecimaliImporto;
+  const int DP = Decimali().Composti, DI = Decimali().Importo, DD = Decimali().Diretti;
   std::string T = "0";
   double B = 0;
+  // The sum of the direct costs (the rows before the first percentage) is
+  // rounded to its own decimals, before a percentage takes it as its base.
+  bool diretti = false;
+  auto chiudiDiretti = [&] {
+    if (!diretti) T = Reale(Round(DD, NumeroDi(T)));
+    diretti = true;
+  };
   // The base of a prefix percentage is this concept's own rows.
   struct Riga {
     std::string tariffa;
@@ -466,6 +476,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   // their statement stands.
   std::optional<double> ausiliari;
   auto chiudi = [&] {
+    chiudiDiretti();
     if (ausiliari) T = Reale(Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T));
     return Fmt(DP, NumeroDi(T));
   };
@@ -502,15 +513,17 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       double q = Numero(Q, "quantit\xE0", C), p = 0;
       // A percentage concept's yield is its rate per unit, as in a "~D" row.
       if (IsPercentualePrefisso(C)) {
+        chiudiDiretti();
         B += somma(Prefisso(C));
         p = q * 100;
         q = B / 100;
       } else if (IsPercentuale(C)) {
+        chiudiDiretti();
         p = q * 100;
         q = NumeroDi(T) / 100;
       } else {
         std::vector<std::string> k;
-        DividiStringa(DatiComponenteIn(C, Q), "|", k);
+        DividiStringa(DatiComponenteIn(C, Q, codice, resto), "|", k);
         p = Numero(k.back(), "prezzo", C);
       }
       T = Reale(Round(DI, q * p) + NumeroDi(T));
@@ -527,6 +540,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         const std::string& C = rd.Codice;
         double q = QuantitaRiga(rd), p = 0;
         if (PercentualeNominata(rr, i)) {
+          chiudiDiretti();
           // A share of the rows before it that name it.
           B = 0;
           for (size_t j = 0; j < i; ++j)
@@ -534,20 +548,23 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           p = q * 100;
           q = B / 100;
         } else if (IsPercentualePrefisso(C)) {
+          chiudiDiretti();
           B = somma(Prefisso(C));
           p = q * 100;
           q = B / 100;
         } else if (IsPercentuale(C)) {
+          chiudiDiretti();
           p = q * 100;
           q = NumeroDi(T) / 100;
         } else {
           std::vector<std::string> k;
-          DividiStringa(DatiComponenteIn(C, Reale(q)), "|", k);
+          DividiStringa(DatiComponenteIn(C, Reale(q), codice), "|", k);
           p = Numero(k.back(), "prezzo", C);
         }
         T = Reale(NumeroDi(T) + Round(DI, q * p));
         proprie.push_back({C, q, p});
       }
+      chiudiDiretti();
       return Fmt(DP, NumeroDi(T));
     }
   }
@@ -561,14 +578,14 @@ std::string InterpreteBC3::ValutaQuantita(const std::string& K, const std::strin
   if (!IsNumeroBC3(q) && !Ha(q, '$') && !Ha(q, '%')) {
     double v = 0;
     const std::string c = CostantiLettere(q);
-    if (c != q && Valuta(c, v)) return Fmt(db_.DecimaliRendimento, v);
+    if (c != q && Valuta(c, v)) return Fmt(Decimali().Rendimento, v);
   }
   return q;
 }
 
 std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::string& espressione, bool completa,
                                             const std::vector<std::string>& righe) {
-  const int DR = db_.DecimaliRendimento;
+  const int DR = Decimali().Rendimento;
   const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));
   // Texts compared in the quantity: each comparison is 1 or 0.
@@ -635,8 +652,16 @@ std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::str
 AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const std::vector<std::string>& righe) {
   AnalisiBC3 a;
   if (Fermo() || righe.empty()) return a;
-  const int DP = db_.DecimaliPrezzo, DI = db_.DecimaliImporto;
+  const int DP = Decimali().Prezzo, DI = Decimali().Importo, DD = Decimali().Diretti;
   double T = 0, B = 0;
+  // The sum of the direct costs (the rows before the first percentage) is
+  // rounded to its own decimals, before a percentage takes it as its base.
+  bool diretti = false;
+  auto chiudiDiretti = [&] {
+    if (!diretti) T = Round(DD, T);
+    diretti = true;
+  };
+  auto totale = [&] { return diretti ? T : Round(DD, T); };
   a.Prezzo = Fmt(DP, 0);
   // The item itself is being priced: a component that leads back to it is a
   // decomposition that contains itself.
@@ -652,9 +677,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     a.Righe.push_back(std::move(r));
     contati.push_back(false);
   };
-  auto componente = [&](const std::string& C, const std::string& Q) {
+  auto componente = [&](const std::string& C, const std::string& Q, const std::string& padre = {},
+                        const std::string& riga = {}) {
     std::vector<std::string> k;
-    DividiStringa(DatiComponenteIn(C, Q), "|", k);
+    DividiStringa(DatiComponenteIn(C, Q, padre, riga), "|", k);
     while (k.size() < 3) k.push_back({});
     return Componente{k[0], k[1], k[2]};
   };
@@ -667,6 +693,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
   std::optional<double> ausiliari;
   auto chiudi = [&] {
     if (!ausiliari) return;
+    chiudiDiretti();
     const double U = *ausiliari, q = T / 100;
     T += Round(DI, q * U);
     const Concetto* c = db_.CercaCodice("%");
@@ -685,7 +712,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       // A family's rows go on after an assignment or a section between them.
       if (marcato && !haMarca && !famiglia) {
         chiudi();
-        a.Prezzo = Fmt(DP, T);
+        a.Prezzo = Fmt(DP, totale());
         finite = true;
         break;
       }
@@ -731,6 +758,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           // A percentage row's rate keeps its decimals: its amount is the
           // base's share at the amount decimals.
           if (PercentualeNominata(rr, i)) {
+            chiudiDiretti();
             // A share of the rows before it that name it.
             descr = DescrizioneConcetto(C);
             B = 0;
@@ -739,6 +767,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = B / 100;
           } else if (IsPercentualePrefisso(C)) {
+            chiudiDiretti();
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(C);
@@ -747,13 +776,14 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
+            chiudiDiretti();
             descr = componente(C, Q).descrizione;
             // Only a bare "%" has no code of its own to show.
             if (C == "%") tariffa = (q > 9 ? "%" : "%0") + Reale(q * 10000);
             U = q * 100;
             q = T / 100;
           } else {
-            Componente k = componente(C, Q);
+            Componente k = componente(C, Q, chiave);
             descr = k.descrizione;
             um = k.unita;
             U = Numero(k.prezzo, "prezzo", C);
@@ -761,7 +791,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           T += Round(DI, q * U);
           aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         }
-        a.Prezzo = Fmt(DP, T);
+        a.Prezzo = Fmt(DP, totale());
         continue;
       }
       if (haMarca && haPrezzo) continue;
@@ -787,6 +817,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           // A percentage concept's yield is its rate per unit, as in a "~D"
           // row: its row shows the rate in per cent.
           if (IsPercentualePrefisso(C)) {
+            chiudiDiretti();
             descr = DescrizioneConcetto(C);
             std::string pre = Prefisso(C);
             for (size_t i = 0; i < a.Righe.size(); ++i)
@@ -797,11 +828,12 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
+            chiudiDiretti();
             descr = componente(C, Q).descrizione;
             U = q * 100;
             q = T / 100;
           } else {
-            Componente k = componente(C, Q);
+            Componente k = componente(C, Q, lettere == righe[0] ? righe[0] : K, resto);
             um = k.unita;
             descr = DescrizioneConcetto(C);
             U = Numero(k.prezzo, "prezzo", C);
@@ -813,12 +845,12 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         }
         continue;
       }
-      a.Prezzo = Fmt(DP, T);
+      a.Prezzo = Fmt(DP, totale());
     }
     if (marcato && !finite) {
       // The description ended with its rows.
       chiudi();
-      a.Prezzo = Fmt(DP, T);
+      a.Prezzo = Fmt(DP, totale());
     }
   } catch (const TarivoxError& e) {
     a.Errore = e.Messaggio();

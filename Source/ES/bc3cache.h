@@ -31,7 +31,9 @@
 
 namespace tarivox {
 
-inline constexpr uint32_t kVersioneCacheBC3 = 6;
+// Raised whenever what a load makes of a file changes, so that caches of
+// earlier loads are made again (7: statements of families split as written).
+inline constexpr uint32_t kVersioneCacheBC3 = 7;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -548,9 +548,35 @@ std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
   return t;
 }
 
+namespace {
+
+// A field of the "~K" record cut into its currency groups: each group runs
+// up to its currency (the first text that is no count), its counts trimmed;
+// empty places at the end of the last group dropped.
+std::vector<std::vector<std::string_view>> GruppiValuta(std::string_view campo) {
+  std::vector<std::vector<std::string_view>> gruppi(1);
+  for (size_t inizio = 0; inizio <= campo.size();) {
+    const size_t fine = TrovaBC3(campo, '\\', inizio);
+    const std::string_view t =
+        Trim(campo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
+    if (!t.empty() && !Intero(t)) {
+      gruppi.emplace_back();  // the currency closes its group
+    } else {
+      gruppi.back().push_back(t);
+    }
+    if (fine == std::string_view::npos) break;
+    inizio = fine + 1;
+  }
+  for (auto& g : gruppi)
+    while (!g.empty() && g.back().empty()) g.pop_back();
+  while (gruppi.size() > 1 && gruppi.back().empty()) gruppi.pop_back();
+  return gruppi;
+}
+
+}  // namespace
+
 void DatabaseBC3::LeggiDecimali() {
-  DecimaliPrezzo = DecimaliImporto = DecimaliSemplici = DecimaliComposti = kDecimaliPredefiniti;
-  DecimaliRendimento = DecimaliFattore = kDecimaliRendimentoPredefiniti;
+  GruppiDecimali.clear();
   for (const auto& k : RegK) {
     // A negative count is the most decimals a number may have: taken as that number.
     auto conta = [](std::string_view t) -> std::optional<int> {
@@ -558,40 +584,62 @@ void DatabaseBC3::LeggiDecimali() {
       if (!d) return std::nullopt;
       return *d < 0 ? -*d : *d;
     };
-    // Field 1: DN DD DS DR DI DP DC DM and the currency.
-    const std::string_view campo1 = CampoBC3(k, 1);
-    auto leggi1 = [&](size_t n, int predefinito) { return conta(SottoCampoBC3(campo1, n)).value_or(predefinito); };
-    const int dr = leggi1(3, kDecimaliRendimentoPredefiniti);
-    const int di = leggi1(4, kDecimaliPredefiniti);
-    const int dc = leggi1(6, kDecimaliPredefiniti);
+    // Field 1: DN DD DS DR DI DP DC DM and the currency, a group per currency.
+    const auto gruppi1 = GruppiValuta(CampoBC3(k, 1));
     // Field 3, the fuller one, where it is given; each count it lacks is
-    // field 1's. Its first group runs up to the first currency. It is
-    // written in two layouts: DRC DC - DFS DRS - DUO DI DES DN DD DS DSP DEC
-    // (two places left empty; older files end after DS) and the same
-    // without the empty places.
-    const std::string_view campo3 = CampoBC3(k, 3);
-    std::vector<std::string_view> gruppo;
-    for (size_t inizio = 0; inizio <= campo3.size();) {
-      const size_t fine = TrovaBC3(campo3, '\\', inizio);
-      const std::string_view t = Trim(campo3.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
-      if (!t.empty() && !conta(t)) break;  // the currency
-      gruppo.push_back(t);
-      if (fine == std::string_view::npos) break;
-      inizio = fine + 1;
+    // field 1's. It is written in two layouts: DRC DC - DFS DRS - DUO DI DES
+    // DN DD DS DSP DEC (two places left empty; older files end after DS) and
+    // the same without the empty places.
+    const auto gruppi3 = GruppiValuta(CampoBC3(k, 3));
+    // A currency that one field lists and the other does not takes the
+    // other's last group.
+    const size_t n = std::max(gruppi1.size(), gruppi3.size());
+    std::vector<DecimaliBC3> nuovi(n);
+    for (size_t g = 0; g < n; ++g) {
+      const auto& campo1 = gruppi1[std::min(g, gruppi1.size() - 1)];
+      const auto& gruppo = gruppi3[std::min(g, gruppi3.size() - 1)];
+      auto leggi1 = [&](size_t i, int predefinito) {
+        return i < campo1.size() ? conta(campo1[i]).value_or(predefinito) : predefinito;
+      };
+      const int dr = leggi1(3, kDecimaliRendimentoPredefiniti);
+      const int di = leggi1(4, kDecimaliPredefiniti);
+      const int dp = leggi1(5, kDecimaliPredefiniti);
+      const int dc = leggi1(6, kDecimaliPredefiniti);
+      const bool conVuoti = gruppo.size() > 12 || (gruppo.size() > 5 && gruppo[2].empty() && gruppo[5].empty());
+      auto leggi3 = [&](size_t conVuoto, size_t senza, int altrimenti) {
+        const size_t i = conVuoti ? conVuoto : senza;
+        return i < gruppo.size() ? conta(gruppo[i]).value_or(altrimenti) : altrimenti;
+      };
+      DecimaliBC3& d = nuovi[g];
+      d.Fattore = leggi3(3, 2, dr);
+      d.Rendimento = leggi3(4, 3, dr);
+      d.Prezzo = leggi3(6, 4, dc);
+      d.Importo = leggi3(7, 5, di);
+      // Field 3's DI is also the count of the sum of the direct costs.
+      d.Diretti = leggi3(7, 5, dp);
+      d.Semplici = leggi3(8, 6, dc);
+      d.Composti = leggi3(13, 11, dc);
     }
-    while (!gruppo.empty() && gruppo.back().empty()) gruppo.pop_back();
-    const bool conVuoti = gruppo.size() > 12 || (gruppo.size() > 5 && gruppo[2].empty() && gruppo[5].empty());
-    auto leggi3 = [&](size_t conVuoto, size_t senza, int altrimenti) {
-      const size_t n = conVuoti ? conVuoto : senza;
-      return n < gruppo.size() ? conta(gruppo[n]).value_or(altrimenti) : altrimenti;
-    };
-    DecimaliFattore = leggi3(3, 2, dr);
-    DecimaliRendimento = leggi3(4, 3, dr);
-    DecimaliPrezzo = leggi3(6, 4, dc);
-    DecimaliImporto = leggi3(7, 5, di);
-    DecimaliSemplici = leggi3(8, 6, dc);
-    DecimaliComposti = leggi3(13, 11, dc);
+    GruppiDecimali = std::move(nuovi);
   }
+  ApplicaDecimali();
+}
+
+DecimaliBC3 DatabaseBC3::DecimaliAmbito(int ambito) const {
+  if (GruppiDecimali.empty()) return DecimaliBC3{};
+  const size_t g = ambito > 1 ? static_cast<size_t>(ambito - 1) : 0;
+  return GruppiDecimali[std::min(g, GruppiDecimali.size() - 1)];
+}
+
+void DatabaseBC3::ApplicaDecimali() {
+  const DecimaliBC3 d = DecimaliAmbito(IndiciPrezzi[0]);
+  DecimaliPrezzo = d.Prezzo;
+  DecimaliRendimento = d.Rendimento;
+  DecimaliImporto = d.Importo;
+  DecimaliFattore = d.Fattore;
+  DecimaliSemplici = d.Semplici;
+  DecimaliComposti = d.Composti;
+  DecimaliDiretti = d.Diretti;
 }
 
 int DatabaseBC3::DecimaliPrezzoDi(const Concetto& c) const {
@@ -627,6 +675,7 @@ void DatabaseBC3::ImpostaIndiciPrezzi(const std::vector<int>& scelti) {
     if (n >= 1 && n <= static_cast<int>(AmbitiPrezzo.size())) IndiciPrezzi[k++] = n;
   }
   if (k == 0) IndiciPrezzi[0] = 1;
+  ApplicaDecimali();
 }
 
 std::vector<int> DatabaseBC3::SceltaCorrente() const {

@@ -102,6 +102,18 @@ using SceltaAmbiti =
 inline constexpr int kDecimaliPredefiniti = 2;
 inline constexpr int kDecimaliRendimentoPredefiniti = 3;
 
+// The decimal counts of one currency group of the "~K" record (see
+// DatabaseBC3 for each count).
+struct DecimaliBC3 {
+  int Prezzo = kDecimaliPredefiniti;
+  int Rendimento = kDecimaliRendimentoPredefiniti;
+  int Importo = kDecimaliPredefiniti;
+  int Fattore = kDecimaliRendimentoPredefiniti;
+  int Semplici = kDecimaliPredefiniti;
+  int Composti = kDecimaliPredefiniti;
+  int Diretti = kDecimaliPredefiniti;
+};
+
 class DatabaseBC3 {
  public:
   // The buffers every text view of the database points into.
@@ -123,13 +135,22 @@ class DatabaseBC3 {
   // decomposition's total), the yield of a decomposition row and the
   // product of factor and yield, the amount of a row (yield times price)
   // and the sums of amounts, the factor of a row, the price of a simple
-  // element (no decomposition) and of a composite one used in a row.
+  // element (no decomposition) and of a composite one used in a row, the
+  // sum of an item's direct costs (its rows before the percentages). They
+  // are those of the scope in the first price column.
   int DecimaliPrezzo = kDecimaliPredefiniti;
   int DecimaliRendimento = kDecimaliRendimentoPredefiniti;
   int DecimaliImporto = kDecimaliPredefiniti;
   int DecimaliFattore = kDecimaliRendimentoPredefiniti;
   int DecimaliSemplici = kDecimaliPredefiniti;
   int DecimaliComposti = kDecimaliPredefiniti;
+  int DecimaliDiretti = kDecimaliPredefiniti;
+  // One group of counts per currency the "~K" record lists, in its order:
+  // the k-th price scope of the "~V" record takes the k-th group, a scope
+  // past the last group the last one. Empty without a "~K" record.
+  std::vector<DecimaliBC3> GruppiDecimali;
+  // The counts a price in this scope (1, 2, ...) is computed with.
+  DecimaliBC3 DecimaliAmbito(int ambito) const;
   VettoreBC3<VoceEP> Cds_EP;
   std::vector<CapitoloBC3> CDS_Capitoli;
   // The synonym codes of "~C" records ("CODA\CODB": CODB names the concept
@@ -192,10 +213,14 @@ class DatabaseBC3 {
   void Indicizza();
   // The decimal counts from the "~K" records: field 3 where it gives them
   // (DFS, DRS, DUO, DI, DES, DEC), else field 1 (DR for factors and
-  // yields, DI, DC for prices); a later record replaces an earlier one;
+  // yields, DI, DP for the sum of direct costs, DC for prices), one group
+  // per currency in each field; a later record replaces an earlier one;
   // missing or non-numeric: the defaults; a negative count, a most number
-  // of decimals, is taken as that number.
+  // of decimals, is taken as that number. The counts of the first price
+  // column's scope are then those in force.
   void LeggiDecimali();
+  // Puts the counts of the first price column's scope in force.
+  void ApplicaDecimali();
   // The decimals of a concept's own price: a simple element's, or the
   // cost of a decomposed item.
   int DecimaliPrezzoDi(const Concetto& c) const;

@@ -248,7 +248,7 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
     const std::string q = Reale(r.Quantita);
     // Every row of the analysis is a row of the item, under the code its
     // component was listed with.
-    const std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN));
+    const std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN), p.Codice);
     if (!rr.empty() && PercentualeNominata(rr, k)) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
     analisi_[p.Codice].push_back({comp, q});
   }
@@ -256,7 +256,8 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
 }
 
 std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
-                                         const std::string& origine, const std::string& tasso) {
+                                         const std::string& origine, const std::string& tasso,
+                                         const std::string& padre, const std::string& riga) {
   if (profondita > kProfonditaMassima)
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
@@ -269,8 +270,12 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   // A percentage row stands for its own concept: one that its code does not
   // name is not replaced by another percentage concept of the database.
   const Concetto* c = Percentuale(propria) ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
-  if (!c && !Percentuale(codice))
-    throw TarivoxError(TestoMessaggio(msg::es::ComponenteMancante, {codice})).Proprio(mb::ICONERROR);
+  if (!c && !Percentuale(codice)) {
+    std::string m = padre.empty() ? TestoMessaggio(msg::es::ComponenteMancante, {codice})
+                                   : TestoMessaggio(msg::es::ComponenteMancanteIn, {codice, padre});
+    if (!riga.empty()) m = TestoMessaggio(msg::es::RigaDellErrore, {riga, m});
+    throw TarivoxError(m).Proprio(mb::ICONERROR);
+  }
   const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
     if (voci_.count(codice)) return codice;
@@ -356,7 +361,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         const std::string nome = comp;
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
-        comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
+        comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q, codice);
         if (nominata) ImpostaTasso(voci_, comp, q);
         analisi_[codice].push_back({comp, q});
       }
@@ -389,7 +394,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
     // A percentage concept's yield is its rate per unit; its item carries
     // the rate in per cent.
     if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
-    comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q);
+    comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q, codice, linea.substr(m + kRigoAnalisi.size()));
     if (Ha(comp, '%')) {
       q = Reale(totale / 100);
     } else {

@@ -80,9 +80,12 @@ class FrammentiBC3 {
   // and returns the code it is listed under, which its analysis row names.
   // `origine` is the code the analysis gave it, when the row shows another
   // (a bare "%"): that is the concept the row stands for. `tasso` is the rate
-  // of a percentage row, the price its item carries.
+  // of a percentage row, the price its item carries. `padre` is the item
+  // whose row names it and `riga` that row's statement in a family: a
+  // component that does not exist is an error naming them.
   std::string EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
-                             const std::string& origine = {}, const std::string& tasso = {});
+                             const std::string& origine = {}, const std::string& tasso = {},
+                             const std::string& padre = {}, const std::string& riga = {});
   std::string IDCapitoliVoce(const std::string& codice);
   const RegistroD* CapitoloDellaVoce(const std::string& codice);
   std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,

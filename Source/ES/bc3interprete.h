@@ -240,6 +240,8 @@ class InterpreteBC3 {
     ambito_ = ambito;
   }
   size_t PrezziCalcolati() const { return memo_.size(); }
+  // The decimal counts of the scope components are priced in.
+  DecimaliBC3 Decimali() const { return db_.DecimaliAmbito(ambito_ > 0 ? ambito_ : db_.IndiciPrezzi[0]); }
 
   // A rendimiento statement (an analysis row of a parametric description):
   // the code as written and its quantity expression; two yields "a:b" are
@@ -275,7 +277,11 @@ class InterpreteBC3 {
                                 std::string_view lettere, int profondita) const;
   std::string ValoreVariabile(const std::vector<std::string>& righe, const std::string& riferimento, bool valuta,
                               std::string_view lettere, int profondita) const;
-  std::string DatiComponenteIn(const std::string& codice, const std::string& quantita);
+  // `padre` is the concept whose row names the component, `riga` the
+  // statement of a family's row (empty for a "~D" row): a component that
+  // does not exist is an error naming them.
+  std::string DatiComponenteIn(const std::string& codice, const std::string& quantita, const std::string& padre = {},
+                               const std::string& riga = {});
   std::string PrezzoConcetto(const std::string& codice, const std::string& quantita, const std::string& base);
   std::string PrezzoCalcolato(const std::string& codice, const std::string& quantita);
   std::string PrezzoDiRiga(const Concetto& c) const;

@@ -81,6 +81,8 @@ inline constexpr Messaggio QuantitaRiga{"BC3QuantitaRiga",
                                         "La quantit\xE0 della riga \"%1\" di \"%2\" non si pu\xF2 calcolare: \"%3\"."};
 inline constexpr Messaggio ComponenteMancante{"BC3ComponenteMancante",
                                               "Il componente \"%1\" non esiste nella banca dati."};
+inline constexpr Messaggio ComponenteMancanteIn{
+    "BC3ComponenteMancanteIn", "Il componente \"%1\" della scomposizione di \"%2\" non esiste nella banca dati."};
 inline constexpr Messaggio ScomposizioneAnnidata{"BC3ScomposizioneAnnidata",
                                                  "La scomposizione di \"%1\" \xE8 annidata oltre %2 livelli: il prezzo "
                                                  "non si pu\xF2 calcolare."};
@@ -158,7 +160,8 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::TroppoAnnidata,    msg::es::NonSiRisolve,       msg::es::CodiceOltreLimite,
       msg::es::ScomposizioneCiclica, msg::es::PrezzoComponente, msg::es::QuantitaComponente,
       msg::es::FattoreComponente,
-      msg::es::RigaDellErrore,    msg::es::QuantitaRiga,      msg::es::ComponenteMancante, msg::es::ScomposizioneAnnidata,
+      msg::es::RigaDellErrore,    msg::es::QuantitaRiga,      msg::es::ComponenteMancante, msg::es::ComponenteMancanteIn,
+      msg::es::ScomposizioneAnnidata,
       msg::es::FormulaPrezzoDi,   msg::es::MancaQuantitaIn,    msg::es::FormulaPrezzo,
       msg::es::MancaQuantita,     msg::es::FrammentoAnnidato,  msg::es::PrezzoConcetto,
       msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,

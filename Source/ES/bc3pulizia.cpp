@@ -806,6 +806,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   auto inizia = [&](size_t i, std::string_view p) { return IniziaCon(righe_[i].v, p); };
   Avanzamento av(c, "Pulisci file", n, 0.035);
   bool flagP = false;
+  // Whether the record line s belongs to is a parametric one.
+  bool recordP = false;
   // The lines emptied here (most of them joined to the line before) are
   // dropped as the walk goes: each line is moved down to `tenute` once it
   // is done (it changes no more, and the lines after it are not yet moved),
@@ -834,6 +836,27 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     } else if (ApreRecordBC3(tag)) {
       flagP = tagP;
     }
+    if (ApreRecordBC3(tag)) recordP = tagP;
+    // A statement of a parametric description goes on over the next line
+    // only where it is left open: a quote not closed (its line end is kept,
+    // a line break of the text), an operator or "," at its end (joined at
+    // once below), a section or option list begun with "\" and not closed
+    // (on the record's own line, its description field); and the record's
+    // closing "|" belongs to the line before it. Any other line is a
+    // statement of its own.
+    const bool descrizione = recordP;
+    auto virgoletteAperte = [&] { return ContaCar(righe_[s].v, '"') % 2 == 1; };
+    auto prosegue = [&](std::string_view ri) {
+      if (ri.front() == '|') return true;
+      std::string_view v = righe_[s].v;
+      if (ApreRecordBC3(v)) {
+        const size_t codice = v.find('|');
+        const size_t campo = codice == std::string_view::npos ? codice : v.find('|', codice + 1);
+        if (campo == std::string_view::npos || campo + 1 == v.size()) return true;
+        v.remove_prefix(campo + 1);
+      }
+      return v.front() == '\\' && v.back() != '\\';
+    };
     // The lines of a long text keep their breaks, and so do those of a
     // summary (the fourth field of a concept) where the break falls inside
     // it; elsewhere a record's lines are glued, since line ends before a
@@ -866,6 +889,10 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         flagP = false;
         continue;
       }
+      if (descrizione && virgoletteAperte()) {
+        Unisci(s, i, "\n");
+        continue;
+      }
       if (IsOperatore(righe_[s].v.back()) || righe_[s].v.back() == ',') {
         Unisci(s, i, separatoreDi(i));
         continue;
@@ -879,6 +906,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       } else if (!marcata && chiaveS && flagP && IsRigoScomposizione(ri)) {
         break;
       }
+      if (descrizione && !prosegue(ri)) break;
       if (ApreRecordBC3(Trim(ri))) break;
       if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
@@ -889,7 +917,14 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // record, or there is none) is a row all the same.
     if (!marcata && flagP && !servonoTest && !ApreRecordBC3(righe_[s].v) && IsRigoScomposizione(righe_[s].v))
       Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
-    if (flagP) Imposta(s, CompattaRigaP(righe_[s].v));
+    // A line of a description that is neither a record's, nor a section or
+    // option list, nor begins with a keyword, nor is a row, is a statement
+    // no rule reads: it stays as written, so that the error naming it
+    // quotes what the file holds.
+    const std::string_view v = righe_[s].v;
+    const bool ignoto = descrizione && !v.empty() && !ApreRecordBC3(v) && v.front() != '\\' && v.front() != '|' &&
+                        !IniziaCon(v, kRigoAnalisi) && !IniziaConParolaChiave(v);
+    if (flagP && !ignoto) Imposta(s, CompattaRigaP(righe_[s].v));
   }
   if (n > 0) tieni(n - 1);
   righe_.erase(righe_.begin() + static_cast<std::ptrdiff_t>(tenute), righe_.end());

@@ -95,7 +95,7 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
       {"contains itself through a component",
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
-      {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" non esiste nella banca dati.", 0},
+      {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" della scomposizione di \"A\" non esiste nella banca dati.", 0},
       {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
        "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
   };
@@ -290,7 +290,8 @@ TEST(AnalisiBC3, ARowOfQuantityZeroNeedsNoComponent) {
   EXPECT_EQ(Righe(v.Analisi), "MAT01|Cemento|kg|2.000|10.00|20.00\n");
   EXPECT_EQ(v.Prezzo, "20.00");
   in.SelezionaLettere("b");
-  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Riga \"NOHAY:(%A=2)*3\": Il componente \"NOHAY\" non esiste nella banca dati.");
+  EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, "Riga \"NOHAY:(%A=2)*3\": Il componente \"NOHAY\" della scomposizione di \"ABCDEFb\" non esiste "
+            "nella banca dati.");
   InterpreteBC3 i2(db);
   AnalisiBC3 a = Analisi(i2, db, "A");
   EXPECT_TRUE(a.Completa()) << a.Errore;
@@ -497,13 +498,17 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
       {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
       // Statements no rule reads: never rows dropped after them or yields
-      // glued to the next row. The loader joins a line ending in "=" or
-      // holding no statement to the one after it, without its blanks.
-      {"a line that is no statement", "MO01:1\r\nesto no es nada\r\nMAT01:1\r\n", {"estonoesnadaMAT01:1"}},
+      // glued to the next row. A statement goes on over the next line only
+      // when it ends in an operator ("%Y=" takes the row after it); one no
+      // rule reads is quoted as the file holds it, blanks and all.
+      {"a line that is no statement", "MO01:1\r\n  esto no es nada\r\nMAT01:1\r\n", {"\"esto no es nada\""}},
+      {"a number after a blank", "%Y 3\r\nMAT01:1\r\n", {"\"%Y 3\""}},
+      {"a code without its colon", "MAT01 1\r\nMAT01:2\r\n", {"\"MAT01 1\""}},
+      {"a yield on the line after its code", "MAT01\r\n:2\r\n", {"\"MAT01\""}},
       {"an assignment without a value", "MO01:1\r\n%Y=\r\nMAT01:1\r\n", {"%Y=MAT01:1"}},
       {"a quote never closed", "MO01:1\r\n$T=\"sin cerrar\r\nMAT01:1\r\n", {"$T=\"sin cerrar", "virgolette"}},
       {"three yields", "MO01:1:2:3\r\nMAT01:1\r\n", {"MO01:1:2:3", "3 rendimenti"}},
-      {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"MO01:MAT01:1"}},
+      {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"\"MO01:\""}},
       {"a vector without its values", "%V(2)\r\nMO01:1\r\n", {"%V(2)"}},
       // A parenthesis left open: an exclusion that would exclude this
       // combination, a variable no row uses, a row.
@@ -787,4 +792,137 @@ TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, "52.00");  // 49 + 3
   }
+}
+
+// The sum of an item's direct costs (its rows before the first percentage)
+// takes its own count of decimals: field 1's DP, or field 3's DI where
+// field 3 gives it. MAT10 100 x 1.235 = 123.50, MAT03 3.33 x 0.5 = 1.665,
+// that is 1.67: 125.17.
+TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
+  const std::string concetti = "~C|PK|u|Partida|0|\r\n~C|MAT10|u|Uno|100|\r\n~C|MAT03|u|Dos|3.33|\r\n"
+                               "~C|%CI|%|Costes indirectos|0|\r\n";
+  struct Caso {
+    const char* nome;
+    const char* k;
+    const char* righe;
+    const char* prezzo;
+    const char* padre;  // P2, whose one row is PK
+  } casi[] = {
+      // DP 0: 125, then DC 2.
+      {"field 1's DP", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.00",
+       "125.00"},
+      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75; P2's one
+      // row of 128.75 is its sum of direct costs: 129.
+      {"a percentage takes the rounded sum", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n",
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "128.75", "129.00"},
+      {"DP 2", "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
+      // Field 3's DI 2 is the count of that sum: field 1's DP 0 is not used.
+      {"field 3's DI", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\|\r\n",
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string(c.k) + concetti + "~D|PK|" + c.righe + "|\r\n~C|P2|u|Padre|0|\r\n~D|P2|PK\\\\1\\|\r\n");
+    InterpreteBC3 in(db);
+    // The item's own analysis (the panel and the fragment).
+    AnalisiBC3 a = Analisi(in, db, "PK");
+    ASSERT_TRUE(a.Completa()) << a.Errore;
+    EXPECT_EQ(a.Prezzo, c.prezzo);
+    // The item as a component of another, as the grid prices it.
+    std::string errore;
+    auto d = in.DatiComponente("PK", "1", &errore);
+    ASSERT_TRUE(d.has_value()) << errore;
+    EXPECT_EQ(d->substr(d->rfind('|') + 1), c.prezzo);
+    AnalisiBC3 p = Analisi(in, db, "P2");
+    ASSERT_TRUE(p.Completa()) << p.Errore;
+    EXPECT_EQ(p.Prezzo, c.padre);
+  }
+}
+
+// Each price scope takes the decimals of its currency's group of "~K", in
+// the order the "~V" record lists the scopes; a scope past the last group
+// takes the last. Scope 1 (EUR): DP 2, DC 2; scope 2 (USD): DP 0, DC 3.
+TEST(AnalisiBC3, EachScopeIsPricedWithTheDecimalsOfItsCurrency) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\EUR\\USD\\USD2\\|ANSI|\r\n"
+      "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\2\\2\\2\\3\\2\\0\\3\\2\\USD\\|\r\n"
+      "~C|PK|u|Partida|0\\0\\0|\r\n~C|MAT10|u|Uno|100\\200\\200|\r\n~C|MAT03|u|Dos|3.33\\6.66\\6.66|\r\n"
+      "~D|PK|MAT10\\\\1.23456\\MAT03\\\\0.5\\|\r\n";
+  // Scope 2 and 3: 1.235 x 200 = 247.00, 0.5 x 6.66 = 3.33; 250.33 at no
+  // decimals is 250, written with 3.
+  struct Caso {
+    std::vector<int> scelti;
+    const char* prezzo;
+  } casi[] = {
+      {{1}, "125.17"},
+      {{2}, "250.000"},
+      {{3}, "250.000"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.scelti.front());
+    DatabaseBC3 db = ElaboraBC3(dati, [&](const auto&, const auto&) { return std::optional<std::vector<int>>(c.scelti); },
+                                ControlloCaricamento{});
+    InterpreteBC3 in(db);
+    AnalisiBC3 a = Analisi(in, db, "PK");
+    ASSERT_TRUE(a.Completa()) << a.Errore;
+    EXPECT_EQ(a.Prezzo, c.prezzo);
+  }
+  // Both scopes shown: each column priced with its own group.
+  DatabaseBC3 db = ElaboraBC3(dati, [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{1, 2}); },
+                              ControlloCaricamento{});
+  InterpreteBC3 in(db);
+  for (int ambito : {1, 2}) {
+    in.ImpostaAmbito(ambito);
+    std::string errore;
+    auto d = in.DatiComponente("PK", "1", &errore);
+    ASSERT_TRUE(d.has_value()) << errore;
+    EXPECT_EQ(d->substr(d->rfind('|') + 1), ambito == 1 ? "125.17" : "250.000");
+  }
+}
+
+// A component that does not exist is named with the item whose row names
+// it, however deep that row lies, and a family's row with its statement.
+TEST(AnalisiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
+  const std::string dati =
+      "~C|A|u|Partida|0|\r\n~D|A|MAT01\\1\\1\\B\\1\\2\\|\r\n"
+      "~C|B|u|Auxiliar|0|\r\n~D|B|MAT01\\1\\1\\NADA\\1\\1\\|\r\n"
+      "~C|P|u|Padre|0|\r\n~D|P|FAMILIa\\1\\1\\|\r\n"
+      "~C|FAMILI$|u|Familia|\r\n~P|FAMILI$|\\Tipo\\uno\\|\r\nMAT01:2\r\nNOHAY : 3\r\n|\r\n"
+      "~C|MAT01|kg|Cemento|10|\r\n";
+  const char* const inB = "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.";
+  const char* const inFamiglia =
+      "Riga \"NOHAY:3\": Il componente \"NOHAY\" della scomposizione di \"FAMILIa\" non esiste nella banca dati.";
+  struct Caso {
+    const char* codice;
+    bool comeComponente;  // priced as a row of another item (the grid's way)
+    const char* errore;
+  } casi[] = {
+      {"B", false, inB},
+      {"A", false, inB},
+      {"A", true, inB},
+      {"P", false, inFamiglia},
+      {"FAMILIa", true, inFamiglia},
+  };
+  DatabaseBC3 db = Elabora(dati);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + (c.comeComponente ? " as a component" : ""));
+    InterpreteBC3 in(db);
+    std::string errore;
+    if (c.comeComponente) {
+      EXPECT_FALSE(in.DatiComponente(c.codice, "1", &errore).has_value());
+    } else {
+      errore = Analisi(in, db, c.codice).Errore;
+    }
+    EXPECT_EQ(errore, c.errore);
+  }
+}
+
+// A quoted text of a family written over two lines keeps its line end.
+TEST(AnalisiBC3, AQuotedTextOverTwoLinesKeepsItsLineEnd) {
+  VoceParametrica v = Combinazione("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\\r\n"
+                                   "$T=\"texto uno con una\r\nsegunda linea\"\r\n\\TEXTO\\$T\\\r\nMAT01:2\r\n|\r\n",
+                                   "a");
+  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+  EXPECT_EQ(v.Testo, "texto uno con una\nsegunda linea");
+  EXPECT_EQ(v.Prezzo, "20.00");
 }

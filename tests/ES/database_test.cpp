@@ -416,6 +416,43 @@ TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
   }
 }
 
+// A group of counts per currency, in both fields; the k-th price scope
+// takes the k-th group, a scope past the last group the last one, and the
+// counts in force are those of the first price column's scope.
+TEST(DatabaseBC3, EachPriceScopeTakesItsCurrencysDecimalCounts) {
+  const std::string dati =
+      "~V|x|FIEBDC-3/2020|p|Ambitos\\A\\B\\C\\|ANSI|\r\n"
+      "~K|2\\2\\2\\3\\2\\1\\2\\2\\EUR\\2\\2\\2\\3\\2\\0\\4\\2\\USD\\|"
+      "|3\\2\\\\1\\1\\\\1\\1\\1\\2\\2\\2\\2\\1\\EUR\\3\\2\\\\4\\4\\\\4\\3\\4\\2\\2\\2\\2\\4\\USD\\|\r\n"
+      "~C|A|u|x|1\\2\\3|\r\n";
+  struct Caso {
+    std::vector<int> scelti;
+    int fattore, rendimento, prezzo, importo, semplici, composti, diretti;
+  } casi[] = {
+      {{1, 2, 3}, 1, 1, 1, 1, 1, 1, 1},
+      {{2}, 4, 4, 4, 3, 4, 4, 3},
+      {{3, 1}, 4, 4, 4, 3, 4, 4, 3},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.scelti.front());
+    DatabaseBC3 db = ElaboraBC3(dati, [&](const auto&, const auto&) { return std::optional<std::vector<int>>(c.scelti); },
+                                ControlloCaricamento{});
+    EXPECT_EQ(db.DecimaliFattore, c.fattore);
+    EXPECT_EQ(db.DecimaliRendimento, c.rendimento);
+    EXPECT_EQ(db.DecimaliPrezzo, c.prezzo);
+    EXPECT_EQ(db.DecimaliImporto, c.importo);
+    EXPECT_EQ(db.DecimaliSemplici, c.semplici);
+    EXPECT_EQ(db.DecimaliComposti, c.composti);
+    EXPECT_EQ(db.DecimaliDiretti, c.diretti);
+  }
+  // Field 1 alone: its DP, group by group.
+  DatabaseBC3 db = Elabora(std::string(kV) + "~K|2\\2\\2\\3\\2\\1\\2\\2\\EUR\\2\\2\\2\\3\\2\\0\\4\\2\\USD\\|\r\n~C|A|u|x|1|\r\n");
+  EXPECT_EQ(db.DecimaliAmbito(1).Diretti, 1);
+  EXPECT_EQ(db.DecimaliAmbito(2).Diretti, 0);
+  EXPECT_EQ(db.DecimaliAmbito(2).Prezzo, 4);
+  EXPECT_EQ(db.DecimaliAmbito(7).Prezzo, 4);
+}
+
 TEST(DatabaseBC3, DosCodePageDatabase) {
   // Declared 850: "Cami\xA2n" is "Camión" in the DOS page.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xA2n peque\xA4o|1|\r\n");

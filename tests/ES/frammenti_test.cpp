@@ -661,3 +661,34 @@ TEST(FrammentiBC3, AnItemListedInAChaptersThirdFieldCarriesItsChapter) {
     EXPECT_NE(fr.find("<DesSintetica>Uno</DesSintetica>"), std::string::npos) << d;
   }
 }
+
+// The dragged item's price is its sum of direct costs at DP (0 here):
+// 123.50 + 1.67 = 125.17 is 125, written with DC's 2 decimals.
+TEST(FrammentiBC3, TheItemsPriceTakesTheDecimalsOfTheSumOfDirectCosts) {
+  DatabaseBC3 db = Elabora("~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n~C|PK|u|Partida|0|\r\n~C|MAT10|u|Uno|100|\r\n"
+                           "~C|MAT03|u|Dos|3.33|\r\n~D|PK|MAT10\\\\1.23456\\MAT03\\\\0.5\\|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = VoceDi(db, "PK");
+  ASSERT_NE(voce, nullptr);
+  const PannelloVoce p = f.Pannello(*voce);
+  EXPECT_EQ(p.Prezzo, "125.00");
+  EXPECT_EQ(TagIn(ElementoEvidenziato(f.FrammentoVoce(p)), "Prezzo1"), "125.00");
+}
+
+// The drag of an item one of whose components names a concept that does
+// not exist is refused, naming the component whose row names it.
+TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
+  DatabaseBC3 db = Elabora("~C|A|u|Partida|0|\r\n~D|A|MAT01\\1\\1\\B\\1\\2\\|\r\n"
+                           "~C|B|u|Auxiliar|0|\r\n~D|B|NADA\\1\\1\\|\r\n~C|MAT01|kg|Cemento|10|\r\n");
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  const VoceEP* voce = VoceDi(db, "A");
+  ASSERT_NE(voce, nullptr);
+  try {
+    f.FrammentoVoce(f.Pannello(*voce));
+    FAIL() << "no error";
+  } catch (const TarivoxError& e) {
+    EXPECT_EQ(e.Messaggio(), "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.");
+  }
+}

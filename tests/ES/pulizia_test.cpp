@@ -189,6 +189,16 @@ TEST(PuliziaBC3, ContinuationLinesAndComments) {
       {"keywords and analysis rows are text outside parametric records",
        "~C|M|u|Resumen partido\r\n:: segunda|5|\r\n~T|M|uno\r\n:: dos\r\n\\T\\ tres\r\n%C=1\r\nMAT01:2\r\nfin|\r\n~C|B|\r\n",
        Righe({"~C|M|u|Resumen partido\r\n:: segunda|5|", "~T|M|uno\r\n:: dos\r\n\\T\\ tres\r\n%C=1\r\nMAT01:2\r\nfin|", "~C|B|"})},
+      {"a quote left open goes on over the next line, whose line end it keeps",
+       "~P|ABC$|\\Tipo\\a\\\r\n$T = \"texto uno con una\r\n  segunda  linea\"\r\n\\TEXTO\\ $T \\\r\n~C|X|\r\n",
+       Righe({"~P|ABC$|\\Tipo\\a\\", "$T=\"texto uno con una\nsegunda  linea\"", "\\TEXTO\\$T\\", "~C|X|"})},
+      // A statement ends with its line unless it ends in an operator: a
+      // line no rule reads stays as written, blanks and all, and never
+      // takes the next one.
+      {"a statement of a description ends with its line",
+       "~P|ABC$|\\Tipo\\a\\\r\n%Y 3\r\nMAT01 : 1\r\nMAT01\r\n:2\r\nesto  no es nada\r\n%Z = 2 *\r\n3\r\nMAT02:1\r\n|\r\n~C|X|\r\n",
+       Righe({"~P|ABC$|\\Tipo\\a\\", "%Y 3", "[RIGO_ANALISI]MAT01:1", "MAT01", "[RIGO_ANALISI]:2", "esto  no es nada",
+              "%Z=2*3", "[RIGO_ANALISI]MAT02:1", "|", "~C|X|"})},
       {"continuation pieces of a parametric header are glued",
        "~P|ABC$|\\C\\ uno\r\n\\ dos \\|\r\n~C|X|\r\n",
        Righe({"~P|ABC$|\\C\\ uno\\ dos \\|", "~C|X|"})},

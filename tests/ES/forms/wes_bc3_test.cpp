@@ -907,7 +907,7 @@ TEST_F(BrowserBC3, EachScopeOfADecomposedItemShowsThePriceOfItsRows) {
   const int mal = RigaDi(w, "MAL");
   EXPECT_EQ(prezzi(mal), "//");
   EXPECT_EQ(m->data(m->index(mal, 4), Qt::ToolTipRole).toString().toStdString(),
-            TestoMessaggio(msg::es::ComponenteMancante, {"NADA"}));
+            TestoMessaggio(msg::es::ComponenteMancanteIn, {"NADA", "MAL"}));
   // The item panel and the fragment of a drag give the same numbers.
   w.GrdEP->setCurrentIndex(m->index(a, 0));
   w.MostraVoce(a);
