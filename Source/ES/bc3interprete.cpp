@@ -73,6 +73,14 @@ std::string Ripristina(std::string s) {
 
 std::string Campo(std::string_view s, int n, std::string_view sep) { return EstraiCampo(s, n, sep); }
 
+// A statement as an error names it: without the blanks around it and the
+// record's closing "|" that the last statement may carry.
+std::string Enunciato(std::string_view riga) {
+  std::string r = Taglia(std::string(riga));
+  while (!r.empty() && (r.back() == '|' || r.back() == ' ')) r.pop_back();
+  return r;
+}
+
 size_t ContaSottostringa(std::string_view s, std::string_view cosa) {
   size_t n = 0;
   for (size_t p = s.find(cosa); p != std::string_view::npos; p = s.find(cosa, p + cosa.size())) ++n;
@@ -399,16 +407,25 @@ std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::
     std::string cond = e.condizioni[n].testo;
     for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i)
       cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
+    // A condition that cannot be computed tells nothing of the combination:
+    // an error naming its statement, never a combination let through.
+    const std::string scritto = Enunciato(righe[e.condizioni[n].riga]);
     try {
       if (Ha(cond, '$')) cond = ConfrontaTesti(cond, lettere, righe);
       cond = RisolviVariabili(righe, cond, true, lettere);
-    } catch (const TarivoxError&) {
-      // A condition that cannot be resolved fails its evaluation.
-      continue;
+    } catch (const TarivoxError& x) {
+      ErroreLimite(x.Messaggio().find(scritto) == std::string::npos
+                       ? TestoMessaggio(msg::es::RigaDellErrore, {scritto, x.Messaggio()})
+                       : x.Messaggio());
     }
     double v = 0;
-    // An evaluation that fails allows the combination, as an absent condition does.
-    if (Valuta(cond, v) && v != 0) return n;
+    if (!Valuta(cond, v)) {
+      // A statement of the wrong shape says so first (a parenthesis left open).
+      VerificaEnunciati(righe);
+      ErroreLimite(TestoMessaggio(msg::es::RigaDellErrore,
+                                  {scritto, TestoMessaggio(msg::es::EsclusioneIncalcolabile, {lettere, Ripristina(cond)})}));
+    }
+    if (v != 0) return n;
   }
   return std::nullopt;
 }
@@ -498,7 +515,8 @@ void InterpreteBC3::AggiungiOpzioniFiglie(NodoParametro& nodo) {
   try {
     AggiungiFiglie(&nodo, nodo.Figli, Percorso(&nodo));
   } catch (const TarivoxError& e) {
-    // A search past its limit offers no option below the node, and says why.
+    // A search past its limit, or a condition of exclusion that cannot be
+    // computed, offers no option below the node, and says why.
     nodo.Figli.clear();
     nodo.FigliCaricati = false;
     parametri_.Errore = e.Messaggio();
@@ -558,7 +576,14 @@ bool InterpreteBC3::SelezionaCombinazione(std::string_view lettere) {
     opzioni.push_back(k);
   }
   IniziaRicerca();
-  if (!Ammessa(PreparaEsclusione(righeFamiglia_), righeFamiglia_, opzioni)) return false;
+  try {
+    if (!Ammessa(PreparaEsclusione(righeFamiglia_), righeFamiglia_, opzioni)) return false;
+  } catch (const TarivoxError& e) {
+    // A condition that cannot be computed for these options: the family
+    // says why, as when its search fails.
+    parametri_.Errore = e.Messaggio();
+    return false;
+  }
   radici_.clear();
   std::vector<std::unique_ptr<NodoParametro>>* livello = &radici_;
   NodoParametro* padre = nullptr;

@@ -505,10 +505,8 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"three yields", "MO01:1:2:3\r\nMAT01:1\r\n", {"MO01:1:2:3", "3 rendimenti"}},
       {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"MO01:MAT01:1"}},
       {"a vector without its values", "%V(2)\r\nMO01:1\r\n", {"%V(2)"}},
-      // A parenthesis left open: an exclusion that would exclude this
-      // combination, a variable no row uses, a row.
-      {"an exclusion left open", "%E=(%A=1\r\nMAT01:1\r\n", {"%E=(%A=1", "parentesi"}},
-      {"an exclusion that takes the next line", "%E=(%A=\r\nMAT01:1\r\nMO01:2\r\n", {"%E=(%A=", "parentesi"}},
+      // A parenthesis left open: a variable no row uses, a row. (An
+      // exclusion left open is an error when the options are chosen.)
       {"a variable left open", "%Z=(2+3\r\nMAT01:1\r\n", {"%Z=(2+3", "parentesi"}},
       {"a row left open", "MAT01:(2\r\nMO01:1\r\n", {"MAT01:(2", "parentesi"}},
       {"a parenthesis closed before it opens", "MAT01:2)*(3\r\n", {"MAT01:2)*(3", "parentesi"}},
