@@ -397,6 +397,40 @@ std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view
   return r;
 }
 
+std::string InterpreteBC3::TestiComeNumeri(const std::string& t, std::string_view lettere,
+                                           const std::vector<std::string>& righe) const {
+  const std::string r = ConfrontaTesti(t, lettere, righe);
+  // What is left in quotes is a text used as a number: ATOF's argument
+  // stays for ATOF; any other text is its number, when it is one.
+  std::string out;
+  out.reserve(r.size());
+  for (size_t p = 0; p < r.size();) {
+    if (r[p] != '"') {
+      out += r[p++];
+      continue;
+    }
+    const size_t q = r.find('"', p + 1);
+    if (q == std::string::npos) {
+      out += r.substr(p);
+      break;
+    }
+    const std::string testo = r.substr(p + 1, q - p - 1);
+    size_t a = out.size();
+    while (a > 0 && out[a - 1] == ' ') --a;
+    const bool argomento = a >= 5 && out.compare(a - 5, 5, "ATOF(") == 0 &&
+                           (a == 5 || !std::isalnum(static_cast<unsigned char>(out[a - 6])));
+    if (argomento) {
+      out += r.substr(p, q - p + 1);
+    } else if (IsNumeroBC3(Taglia(testo))) {
+      out += "(" + Taglia(testo) + ")";
+    } else {
+      ErroreLimite(TestoMessaggio(msg::es::TestoNonNumero, {testo}));
+    }
+    p = q + 1;
+  }
+  return out;
+}
+
 std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                                 const std::vector<int>& opzioni) const {
   Prova();
@@ -411,7 +445,7 @@ std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::
     // an error naming its statement, never a combination let through.
     const std::string scritto = Enunciato(righe[e.condizioni[n].riga]);
     try {
-      if (Ha(cond, '$')) cond = ConfrontaTesti(cond, lettere, righe);
+      if (Ha(cond, '$') || Ha(cond, '"')) cond = TestiComeNumeri(cond, lettere, righe);
       cond = RisolviVariabili(righe, cond, true, lettere);
     } catch (const TarivoxError& x) {
       ErroreLimite(x.Messaggio().find(scritto) == std::string::npos
@@ -862,9 +896,15 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
     if (NumeroIndici(rif) == 0) {
       std::string destra = DopoUguale(*def);
-      // A numeric definition may compare texts: each comparison is 1 or 0.
-      if (nome[0] == '%' && Ha(destra, '$') && (Ha(destra, '=') || Ha(destra, "<>")))
-        destra = ConfrontaTesti(destra, lettere, righe);
+      // A numeric definition may compare texts (each comparison is 1 or 0);
+      // a text it computes with is a number.
+      if (nome[0] == '%' && (Ha(destra, '$') || Ha(destra, '"'))) {
+        try {
+          destra = TestiComeNumeri(destra, lettere, righe);
+        } catch (const TarivoxError& e) {
+          ErroreLimite(TestoMessaggio(msg::es::RigaDellErrore, {Enunciato(*def), e.Messaggio()}));
+        }
+      }
       std::string valore;
       bool resta = false;  // the reference stays as text
       {

@@ -310,6 +310,13 @@ class InterpreteBC3 {
   // each text reference is expanded for the combination of these letters.
   std::string ConfrontaTesti(const std::string& condizione, std::string_view lettere,
                              const std::vector<std::string>& righe) const;
+  // A numeric expression's texts: each text reference expanded, each
+  // comparison of texts 1 or 0 (ConfrontaTesti), then each text left
+  // outside ATOF's argument its number; a text that is no number ("a-b",
+  // "h=10", even a lone "c") is an error (TarivoxError), never its letters
+  // read as the constants a to z.
+  std::string TestiComeNumeri(const std::string& espressione, std::string_view lettere,
+                              const std::vector<std::string>& righe) const;
   // The condition that excludes the combination (one test of it), or none.
   std::optional<size_t> Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                    const std::vector<int>& opzioni) const;

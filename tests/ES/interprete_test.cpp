@@ -683,6 +683,8 @@ TEST(ParametriBC3, AConditionThatCannotBeComputedIsAnError) {
       {"%T(2)=1,2\r\n%E=%T(%A)=1", "c", {"%E=%T(%A)=1", "(3)", "%T"}, "b"},
       // A variable that no line defines.
       {"%E=%Z>1", "a", {"%E=%Z>1"}, ""},
+      // An option's text computed with: "uno" is no number.
+      {"%E=$A*1", "a", {"%E=$A*1", "\"uno\""}, ""},
       // A parenthesis left open; one whose line ends in "=" takes the next
       // line into itself.
       {"%E=(%A=1", "a", {"%E=(%A=1", "parentesi"}, ""},
