@@ -397,6 +397,43 @@ std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view
   return r;
 }
 
+std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_view lettere,
+                                             const std::vector<std::string>& righe) const {
+  // Each group in parentheses, outside quotes, that compares a text ("=" or
+  // "<>" beside a "$" or a quote) becomes the group of its 1s and 0s.
+  std::string r;
+  bool virgolette = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '"') virgolette = !virgolette;
+    if (virgolette || t[i] != '(') {
+      r += t[i];
+      continue;
+    }
+    size_t j = i + 1;
+    int livello = 1;
+    bool dentro = false, testo = false, confronto = false;
+    for (; j < t.size() && livello > 0; ++j) {
+      const char c = t[j];
+      if (c == '"') {
+        dentro = !dentro;
+        testo = true;
+      }
+      if (dentro) continue;
+      if (c == '(') ++livello;
+      if (c == ')') --livello;
+      if (c == '$') testo = true;
+      if (c == '=' || (c == '<' && j + 1 < t.size() && t[j + 1] == '>')) confronto = true;
+    }
+    if (livello != 0 || !testo || !confronto) {
+      r += t[i];
+      continue;
+    }
+    r += "(" + ConfrontaTesti(t.substr(i + 1, j - i - 2), lettere, righe) + ")";
+    i = j - 1;
+  }
+  return r;
+}
+
 std::string InterpreteBC3::TestiComeNumeri(const std::string& t, std::string_view lettere,
                                            const std::vector<std::string>& righe) const {
   const std::string r = ConfrontaTesti(t, lettere, righe);
@@ -1450,7 +1487,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     if (!funzione) {
       int n = NumeroIndici(rif);
       if (n == 0) {
-        valore = ValutaTestoCondizionale(SostituisciParametriTesto(LettereInNumeri(DopoUguale(*def)), selezione, &righe));
+        valore = ValutaTestoCondizionale(
+            SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(DopoUguale(*def), selezione, righe)), selezione, &righe));
       } else {
         std::string indici = rif.substr(3, rif.size() - 4);
         indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);

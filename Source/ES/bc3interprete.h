@@ -317,6 +317,10 @@ class InterpreteBC3 {
   // read as the constants a to z.
   std::string TestiComeNumeri(const std::string& espressione, std::string_view lettere,
                               const std::vector<std::string>& righe) const;
+  // A text definition's conditions that compare texts ("alto"*($A="dos")):
+  // each such group in parentheses as its comparisons' 1s and 0s.
+  std::string CondizioniSuTesti(const std::string& definizione, std::string_view lettere,
+                                const std::vector<std::string>& righe) const;
   // The condition that excludes the combination (one test of it), or none.
   std::optional<size_t> Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                    const std::vector<int>& opzioni) const;

@@ -775,6 +775,35 @@ TEST(ParametriBC3, AConditionComparesTexts) {
   }
 }
 
+// A text assignment's condition may compare texts, the option's among
+// them, whatever the option's text holds: the part whose condition holds is
+// kept ("Muro alto" for "h=10", never a summary cut to "Muro ").
+TEST(TestiBC3, ATextsConditionComparesTexts) {
+  struct Caso {
+    const char* righe;
+    const char* lettera;
+    const char* riassunto;
+  } casi[] = {
+      {"$T=\"alto\"*($A=\"h=10\")+\"bajo\"*($A<>\"h=10\")", "a", "Muro bajo"},
+      {"$T=\"alto\"*($A=\"h=10\")+\"bajo\"*($A<>\"h=10\")", "b", "Muro alto"},
+      {"$T=\"alto\"*($A=\"dos\")+\"bajo\"*($A<>\"dos\")", "c", "Muro alto"},
+      // A text variable, and a comparison beside an option number.
+      {"$Y=\"a-b\"\r\n$T=\"igual\"*($A=$Y)", "a", "Muro igual"},
+      {"$Y=\"a-b\"\r\n$T=\"igual\"*($A=$Y&%A=1)+\"otro\"*($A<>$Y)", "b", "Muro otro"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.righe) + " " + c.lettera);
+    DatabaseBC3 db = Elabora(std::string("~C|TXTC01$|u|Familia|\r\n~P|TXTC01$|\\CLASE\\a-b\\h=10\\dos\\\r\n") +
+                             c.righe + "\r\n\\RESUMEN\\Muro $T\\\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("TXTC01$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettera)) << in.Parametri().Errore;
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Riassunto, c.riassunto);
+  }
+}
+
 // A quoted text holding a comparison ("x<>y", "a=b") is a constant text: in
 // an assignment, in a condition and in a quantity it is compared whole,
 // never evaluated.
