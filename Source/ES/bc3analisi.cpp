@@ -486,6 +486,13 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
     if (marcato && !haMarca && !famiglia) return chiudi();
     if (IniziaCon(riga, "::")) {
       std::string t = riga.substr(2);
+      if (Ha(t, '$') || Ha(t, '"')) {
+        try {
+          t = TestiComeNumeri(t, lettere, righe);
+        } catch (const TarivoxError& e) {
+          Errore(MessaggioRiga(EnunciatoScritto(riga), e.Messaggio()));
+        }
+      }
       for (size_t k = 0; k < kMassimoParametri && k < numeri.size(); ++k) {
         if (numeri[k].empty()) continue;
         const char X = kNomiParametri[k];
@@ -588,8 +595,9 @@ std::string InterpreteBC3::ValutaQuantitaIn(const std::string& K, const std::str
   const int DR = Decimali().Rendimento;
   const std::string lettere = LettereIstanza(K, righe);
   std::string q = SostituisciPI(Taglia(espressione));
-  // Texts compared in the quantity: each comparison is 1 or 0.
-  if (Ha(q, '$') && (Ha(q, '=') || Ha(q, "<>"))) q = ConfrontaTesti(q, lettere, righe);
+  // Texts compared in the quantity: each comparison is 1 or 0; a text it
+  // computes with is a number.
+  if (Ha(q, '$') || Ha(q, '"')) q = TestiComeNumeri(q, lettere, righe);
   // In a quantity the parameters are the numbers of the options the instance
   // code names: "%A" of "ABCDEFba" is 2, not the letter "b".
   if (!lettere.empty() && std::all_of(lettere.begin(), lettere.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
@@ -718,6 +726,14 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
       }
       if (IniziaCon(riga, "::")) {
         std::string t = riga.substr(2);
+        // A text the price computes with is a number.
+        if (Ha(t, '$') || Ha(t, '"')) {
+          try {
+            t = TestiComeNumeri(t, lettere == righe[0] ? std::string_view() : std::string_view(lettere), righe);
+          } catch (const TarivoxError& e) {
+            Errore(MessaggioRiga(EnunciatoScritto(riga), e.Messaggio()));
+          }
+        }
         auto risolvi = [&](std::string s) {
           return RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(std::move(s))), false, lettere);
         };

@@ -73,6 +73,14 @@ std::string Ripristina(std::string s) {
 
 std::string Campo(std::string_view s, int n, std::string_view sep) { return EstraiCampo(s, n, sep); }
 
+// A statement as an error names it: without the blanks around it and the
+// record's closing "|" that the last statement may carry.
+std::string Enunciato(std::string_view riga) {
+  std::string r = Taglia(std::string(riga));
+  while (!r.empty() && (r.back() == '|' || r.back() == ' ')) r.pop_back();
+  return r;
+}
+
 size_t ContaSottostringa(std::string_view s, std::string_view cosa) {
   size_t n = 0;
   for (size_t p = s.find(cosa); p != std::string_view::npos; p = s.find(cosa, p + cosa.size())) ++n;
@@ -389,6 +397,77 @@ std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view
   return r;
 }
 
+std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_view lettere,
+                                             const std::vector<std::string>& righe) const {
+  // Each group in parentheses, outside quotes, that compares a text ("=" or
+  // "<>" beside a "$" or a quote) becomes the group of its 1s and 0s.
+  std::string r;
+  bool virgolette = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '"') virgolette = !virgolette;
+    if (virgolette || t[i] != '(') {
+      r += t[i];
+      continue;
+    }
+    size_t j = i + 1;
+    int livello = 1;
+    bool dentro = false, testo = false, confronto = false;
+    for (; j < t.size() && livello > 0; ++j) {
+      const char c = t[j];
+      if (c == '"') {
+        dentro = !dentro;
+        testo = true;
+      }
+      if (dentro) continue;
+      if (c == '(') ++livello;
+      if (c == ')') --livello;
+      if (c == '$') testo = true;
+      if (c == '=' || (c == '<' && j + 1 < t.size() && t[j + 1] == '>')) confronto = true;
+    }
+    if (livello != 0 || !testo || !confronto) {
+      r += t[i];
+      continue;
+    }
+    r += "(" + ConfrontaTesti(t.substr(i + 1, j - i - 2), lettere, righe) + ")";
+    i = j - 1;
+  }
+  return r;
+}
+
+std::string InterpreteBC3::TestiComeNumeri(const std::string& t, std::string_view lettere,
+                                           const std::vector<std::string>& righe) const {
+  const std::string r = ConfrontaTesti(t, lettere, righe);
+  // What is left in quotes is a text used as a number: ATOF's argument
+  // stays for ATOF; any other text is its number, when it is one.
+  std::string out;
+  out.reserve(r.size());
+  for (size_t p = 0; p < r.size();) {
+    if (r[p] != '"') {
+      out += r[p++];
+      continue;
+    }
+    const size_t q = r.find('"', p + 1);
+    if (q == std::string::npos) {
+      out += r.substr(p);
+      break;
+    }
+    const std::string testo = r.substr(p + 1, q - p - 1);
+    size_t a = out.size();
+    while (a > 0 && out[a - 1] == ' ') --a;
+    const bool argomento = a >= 5 && out.compare(a - 5, 5, "ATOF(") == 0 &&
+                           (a == 5 || !std::isalnum(static_cast<unsigned char>(out[a - 6])));
+    if (argomento) {
+      out += r.substr(p, q - p + 1);
+    } else if (IsNumeroBC3(Taglia(testo))) {
+      out += "(" + Taglia(testo) + ")";
+    } else {
+      ErroreLimite(TestoMessaggio(msg::es::TestoNonNumero, {testo}));
+    }
+    p = q + 1;
+  }
+  return out;
+}
+
 std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                                 const std::vector<int>& opzioni) const {
   Prova();
@@ -399,16 +478,25 @@ std::optional<size_t> InterpreteBC3::Escludente(const Esclusione& e, const std::
     std::string cond = e.condizioni[n].testo;
     for (size_t i = 0; i < opzioni.size() && i < kMassimoParametri; ++i)
       cond = Sostituisci(std::move(cond), std::string("%") + kNomiParametri[i], std::to_string(opzioni[i]));
+    // A condition that cannot be computed tells nothing of the combination:
+    // an error naming its statement, never a combination let through.
+    const std::string scritto = Enunciato(righe[e.condizioni[n].riga]);
     try {
-      if (Ha(cond, '$')) cond = ConfrontaTesti(cond, lettere, righe);
+      if (Ha(cond, '$') || Ha(cond, '"')) cond = TestiComeNumeri(cond, lettere, righe);
       cond = RisolviVariabili(righe, cond, true, lettere);
-    } catch (const TarivoxError&) {
-      // A condition that cannot be resolved fails its evaluation.
-      continue;
+    } catch (const TarivoxError& x) {
+      ErroreLimite(x.Messaggio().find(scritto) == std::string::npos
+                       ? TestoMessaggio(msg::es::RigaDellErrore, {scritto, x.Messaggio()})
+                       : x.Messaggio());
     }
     double v = 0;
-    // An evaluation that fails allows the combination, as an absent condition does.
-    if (Valuta(cond, v) && v != 0) return n;
+    if (!Valuta(cond, v)) {
+      // A statement of the wrong shape says so first (a parenthesis left open).
+      VerificaEnunciati(righe);
+      ErroreLimite(TestoMessaggio(msg::es::RigaDellErrore,
+                                  {scritto, TestoMessaggio(msg::es::EsclusioneIncalcolabile, {lettere, Ripristina(cond)})}));
+    }
+    if (v != 0) return n;
   }
   return std::nullopt;
 }
@@ -498,7 +586,8 @@ void InterpreteBC3::AggiungiOpzioniFiglie(NodoParametro& nodo) {
   try {
     AggiungiFiglie(&nodo, nodo.Figli, Percorso(&nodo));
   } catch (const TarivoxError& e) {
-    // A search past its limit offers no option below the node, and says why.
+    // A search past its limit, or a condition of exclusion that cannot be
+    // computed, offers no option below the node, and says why.
     nodo.Figli.clear();
     nodo.FigliCaricati = false;
     parametri_.Errore = e.Messaggio();
@@ -558,7 +647,14 @@ bool InterpreteBC3::SelezionaCombinazione(std::string_view lettere) {
     opzioni.push_back(k);
   }
   IniziaRicerca();
-  if (!Ammessa(PreparaEsclusione(righeFamiglia_), righeFamiglia_, opzioni)) return false;
+  try {
+    if (!Ammessa(PreparaEsclusione(righeFamiglia_), righeFamiglia_, opzioni)) return false;
+  } catch (const TarivoxError& e) {
+    // A condition that cannot be computed for these options: the family
+    // says why, as when its search fails.
+    parametri_.Errore = e.Messaggio();
+    return false;
+  }
   radici_.clear();
   std::vector<std::unique_ptr<NodoParametro>>* livello = &radici_;
   NodoParametro* padre = nullptr;
@@ -837,9 +933,15 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
     if (NumeroIndici(rif) == 0) {
       std::string destra = DopoUguale(*def);
-      // A numeric definition may compare texts: each comparison is 1 or 0.
-      if (nome[0] == '%' && Ha(destra, '$') && (Ha(destra, '=') || Ha(destra, "<>")))
-        destra = ConfrontaTesti(destra, lettere, righe);
+      // A numeric definition may compare texts (each comparison is 1 or 0);
+      // a text it computes with is a number.
+      if (nome[0] == '%' && (Ha(destra, '$') || Ha(destra, '"'))) {
+        try {
+          destra = TestiComeNumeri(destra, lettere, righe);
+        } catch (const TarivoxError& e) {
+          ErroreLimite(TestoMessaggio(msg::es::RigaDellErrore, {Enunciato(*def), e.Messaggio()}));
+        }
+      }
       std::string valore;
       bool resta = false;  // the reference stays as text
       {
@@ -1385,7 +1487,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     if (!funzione) {
       int n = NumeroIndici(rif);
       if (n == 0) {
-        valore = ValutaTestoCondizionale(SostituisciParametriTesto(LettereInNumeri(DopoUguale(*def)), selezione, &righe));
+        valore = ValutaTestoCondizionale(
+            SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(DopoUguale(*def), selezione, righe)), selezione, &righe));
       } else {
         std::string indici = rif.substr(3, rif.size() - 4);
         indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);

@@ -111,8 +111,10 @@ struct VoceParametrica {
 // The interpreter's limits (nesting, steps, the length of a text, a vector's
 // indexes) and a definition that refers to itself are errors (TarivoxError)
 // naming what could not be resolved: the analysis and the item panel carry
-// them as the error of the analysis; an exclusion test that meets one fails
-// its evaluation and so allows the combination.
+// them as the error of the analysis. A condition of exclusion that cannot be
+// computed for a combination is such an error too, naming its statement:
+// the choice of options (selection, the parameter tree, the search for an
+// admitted combination) leaves it in Parametri().Errore.
 class InterpreteBC3 {
  public:
   explicit InterpreteBC3(const DatabaseBC3& db);
@@ -136,7 +138,8 @@ class InterpreteBC3 {
   static std::string LettereInElenco(std::string testo);
   static bool IsVariabileParametro(std::string_view testo, size_t posizione1);
   // Whether the combination of option numbers (1-based, one per parameter
-  // taking part, from A on) passes the family's exclusion condition.
+  // taking part, from A on) passes the family's exclusion condition; a
+  // condition that cannot be computed for it is an error (TarivoxError).
   bool CombinazioneAmmessa(const std::vector<std::string>& righe, const ParametriBC3& p,
                            const std::vector<int>& opzioni) const;
   // Whether some completion of the fixed options passes it. Parameters
@@ -144,8 +147,9 @@ class InterpreteBC3 {
   // condition that is an expression of the parameters alone is also
   // evaluated over the ranges of the free ones, so that a choice all of
   // whose completions are excluded (or admitted) is known at once. More
-  // than kProveMassime tests are an error (TarivoxError); the stop flag
-  // ends the search with OperazioneAnnullata.
+  // than kProveMassime tests, or a condition that cannot be computed for a
+  // combination tested, are an error (TarivoxError); the stop flag ends the
+  // search with OperazioneAnnullata.
   bool EsisteCombinazioneValida(const std::vector<std::string>& righe, const ParametriBC3& p,
                                 std::vector<int> fissate) const;
 
@@ -153,14 +157,17 @@ class InterpreteBC3 {
   void CaricaFamiglia(std::string_view codice);
   // The parameter tree of the current family: built by CostruisciAlberoParametri
   // (which selects the first allowed complete combination), grown by Seleziona.
-  // A search that passes its limit leaves the tree empty and its error in
-  // Parametri().Errore; a stopped one throws OperazioneAnnullata.
+  // A search that passes its limit or meets a condition that cannot be
+  // computed leaves the tree empty and its error in Parametri().Errore (when
+  // the options below a node are added, that node's alone stay empty); a
+  // stopped one throws OperazioneAnnullata.
   void CostruisciAlberoParametri(std::string_view codice);
   void AggiungiOpzioniFiglie(NodoParametro& nodo);
   // Selects the complete combination of these letters, one per parameter,
   // after one test of the exclusion condition and no search: the tree then
   // holds that combination's path alone. False when a letter names no
-  // option or the combination is excluded.
+  // option or the combination is excluded, or when a condition cannot be
+  // computed for it (its error is then in Parametri().Errore).
   bool SelezionaCombinazione(std::string_view lettere);
   // Selects a node (its children are added the first time).
   void Seleziona(NodoParametro* nodo);
@@ -179,7 +186,8 @@ class InterpreteBC3 {
   std::string CaratteriSelezione() const;
   // The family's own error text for the combination of these letters: the
   // "$E" assignment written before the first condition that excludes it;
-  // empty when none excludes it or that condition has no text.
+  // empty when none excludes it or that condition has no text. A condition
+  // that cannot be computed for it is an error (TarivoxError).
   std::string TestoEsclusione(std::string_view lettere) const;
   // Empties the tree (an item that is not a family became current).
   void SvuotaAlbero();
@@ -308,6 +316,17 @@ class InterpreteBC3 {
   // each text reference is expanded for the combination of these letters.
   std::string ConfrontaTesti(const std::string& condizione, std::string_view lettere,
                              const std::vector<std::string>& righe) const;
+  // A numeric expression's texts: each text reference expanded, each
+  // comparison of texts 1 or 0 (ConfrontaTesti), then each text left
+  // outside ATOF's argument its number; a text that is no number ("a-b",
+  // "h=10", even a lone "c") is an error (TarivoxError), never its letters
+  // read as the constants a to z.
+  std::string TestiComeNumeri(const std::string& espressione, std::string_view lettere,
+                              const std::vector<std::string>& righe) const;
+  // A text definition's conditions that compare texts ("alto"*($A="dos")):
+  // each such group in parentheses as its comparisons' 1s and 0s.
+  std::string CondizioniSuTesti(const std::string& definizione, std::string_view lettere,
+                                const std::vector<std::string>& righe) const;
   // The condition that excludes the combination (one test of it), or none.
   std::optional<size_t> Escludente(const Esclusione& e, const std::vector<std::string>& righe,
                                    const std::vector<int>& opzioni) const;

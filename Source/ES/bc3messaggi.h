@@ -149,6 +149,14 @@ inline constexpr Messaggio RicercaOltreLimite{"BC3RicercaOltreLimite",
                                               "prove della condizione di esclusione: la ricerca \xE8 interrotta."};
 inline constexpr Messaggio NessunaCombinazione{"BC3NessunaCombinazione",
                                                "La famiglia \"%1\" non ha alcuna combinazione ammessa."};
+// A condition of exclusion that gives no number for a combination, after
+// the line that names it.
+inline constexpr Messaggio EsclusioneIncalcolabile{"BC3EsclusioneIncalcolabile",
+                                                   "la condizione di esclusione non si pu\xF2 calcolare per la "
+                                                   "combinazione \"%1\": \"%2\"."};
+// A text that a numeric expression computes with.
+inline constexpr Messaggio TestoNonNumero{"BC3TestoNonNumero",
+                                          "Il testo \"%1\" non \xE8 un numero: non si pu\xF2 usare in un calcolo."};
 }  // namespace tarivox::msg::es
 
 namespace tarivox {
@@ -181,6 +189,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice,
+      msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
   };
   return tutti;
 }

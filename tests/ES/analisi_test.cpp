@@ -510,10 +510,8 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"three yields", "MO01:1:2:3\r\nMAT01:1\r\n", {"MO01:1:2:3", "3 rendimenti"}},
       {"a row without its yield", "MO01:\r\nMAT01:1\r\n", {"\"MO01:\""}},
       {"a vector without its values", "%V(2)\r\nMO01:1\r\n", {"%V(2)"}},
-      // A parenthesis left open: an exclusion that would exclude this
-      // combination, a variable no row uses, a row.
-      {"an exclusion left open", "%E=(%A=1\r\nMAT01:1\r\n", {"%E=(%A=1", "parentesi"}},
-      {"an exclusion that takes the next line", "%E=(%A=\r\nMAT01:1\r\nMO01:2\r\n", {"%E=(%A=", "parentesi"}},
+      // A parenthesis left open: a variable no row uses, a row. (An
+      // exclusion left open is an error when the options are chosen.)
       {"a variable left open", "%Z=(2+3\r\nMAT01:1\r\n", {"%Z=(2+3", "parentesi"}},
       {"a row left open", "MAT01:(2\r\nMO01:1\r\n", {"MAT01:(2", "parentesi"}},
       {"a parenthesis closed before it opens", "MAT01:2)*(3\r\n", {"MAT01:2)*(3", "parentesi"}},
@@ -524,6 +522,53 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
     VoceParametrica v = Combinazione(famiglia, "a");
     EXPECT_FALSE(v.Analisi.Completa()) << c.nome << ": " << v.Prezzo << "\n" << Righe(v.Analisi);
     for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << c.nome << ": " << v.Analisi.Errore;
+  }
+}
+
+// An option's text is a text: where a numeric statement computes with it
+// ("$A" in a quantity, a numeric variable, a price), it is its number when
+// it is one ("2"), else an error naming the statement; its letters are never
+// read as the constants a to z ("a-b" is not 1-2, "h=10" not 8=10, "c" not
+// 3). Compared with a text, it compares as a text. MO01 costs 20.
+TEST(AnalisiBC3, AnOptionsTextIsATextInCalculations) {
+  struct Caso {
+    const char* descrizione;
+    const char* lettera;
+    const char* prezzo;                // when priced
+    std::vector<std::string> parole;   // else the error names these
+  } casi[] = {
+      // (1 + 2) x 20.
+      {"MO01:1+$A\r\n", "d", "60.00", {}},
+      {"MO01:1+$A\r\n", "a", "", {"MO01:1+$A", "\"a-b\""}},
+      {"MO01:1+$A\r\n", "b", "", {"MO01:1+$A", "\"h=10\""}},
+      {"MO01:1+$A\r\n", "c", "", {"MO01:1+$A", "\"c\""}},
+      // 2 x 2 x 20; the message names the assignment too.
+      {"%Y=$A*2\r\nMO01:%Y\r\n", "d", "80.00", {}},
+      {"%Y=$A*2\r\nMO01:%Y\r\n", "a", "", {"%Y=$A*2", "\"a-b\""}},
+      {"%Y=$A*2\r\nMO01:%Y\r\n", "b", "", {"%Y=$A*2", "\"h=10\""}},
+      // The price statement: 10 + 2.
+      {"::10+$A\r\n", "d", "12.00", {}},
+      {"::10+$A\r\n", "b", "", {"::10+$A", "\"h=10\""}},
+      // ATOF reads the text itself.
+      {"MO01:ATOF($A)+1\r\n", "d", "60.00", {}},
+      {"MO01:ATOF($A)+1\r\n", "b", "", {"ATOF(\"h=10\")"}},
+      // Compared with a quoted text: 1 + 2 = 3, 1 + 4 = 5, 1.
+      {"MO01:1+2*($A=\"a-b\")+4*($A=\"h=10\")\r\n", "a", "60.00", {}},
+      {"MO01:1+2*($A=\"a-b\")+4*($A=\"h=10\")\r\n", "b", "100.00", {}},
+      {"MO01:1+2*($A=\"a-b\")+4*($A=\"h=10\")\r\n", "c", "20.00", {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.descrizione) + " " + c.lettera);
+    const VoceParametrica v =
+        Combinazione(std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\a-b\\h=10\\c\\2\\\r\n") + c.descrizione,
+                     c.lettera);
+    if (*c.prezzo) {
+      EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+      EXPECT_EQ(v.Prezzo, c.prezzo) << Righe(v.Analisi);
+    } else {
+      EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo << "\n" << Righe(v.Analisi);
+      for (const auto& p : c.parole) EXPECT_NE(v.Analisi.Errore.find(p), std::string::npos) << p << ": " << v.Analisi.Errore;
+    }
   }
 }
 

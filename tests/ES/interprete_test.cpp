@@ -665,6 +665,88 @@ TEST(ParametriBC3, EveryExclusionConditionIsTestedInTurn) {
   }
 }
 
+// A condition of exclusion that cannot be computed for a combination says
+// nothing of it: choosing that combination, adding the options below it or
+// searching through it is an error naming the statement, never the
+// combination let through and priced. The others are chosen as before.
+TEST(ParametriBC3, AConditionThatCannotBeComputedIsAnError) {
+  struct Caso {
+    const char* righe;
+    const char* fallisce;               // the combination whose test fails
+    std::vector<std::string> parole;    // the error names these
+    const char* ammessa;                // a combination admitted, or ""
+  } casi[] = {
+      {"%E=ATOF(\"abc\")=1", "a", {"%E=ATOF(\"abc\")=1", "ATOF(\"abc\")"}, ""},
+      // 1/0 for the first option; 1 > 0.7 excludes the second, 0.5 admits the third.
+      {"%E=1/(%A-1)>0.7", "a", {"%E=1/(%A-1)>0.7", "\"a\"", "\"1/(1-1)>0.7\""}, "c"},
+      // The first option is excluded, the second admitted, the third names no element.
+      {"%T(2)=1,2\r\n%E=%T(%A)=1", "c", {"%E=%T(%A)=1", "(3)", "%T"}, "b"},
+      // A variable that no line defines.
+      {"%E=%Z>1", "a", {"%E=%Z>1"}, ""},
+      // An option's text computed with: "uno" is no number.
+      {"%E=$A*1", "a", {"%E=$A*1", "\"uno\""}, ""},
+      // A parenthesis left open; one whose line ends in "=" takes the next
+      // line into itself.
+      {"%E=(%A=1", "a", {"%E=(%A=1", "parentesi"}, ""},
+      {"%E=(%A=\r\nMAT01:1", "a", {"%E=(%A=", "parentesi"}, ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.righe);
+    DatabaseBC3 db = Elabora(std::string("~C|EXCL01$|u|Familia|\r\n~P|EXCL01$|\\CLASE\\uno\\dos\\tres\\\r\n"
+                                         "$E=\"excluida\"\r\n") +
+                             c.righe + "\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Material|3|\r\n");
+    auto nomina = [&](const std::string& errore) {
+      for (const std::string& p : c.parole) EXPECT_NE(errore.find(p), std::string::npos) << p << ": " << errore;
+    };
+    // The chosen options.
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("EXCL01$");
+    EXPECT_FALSE(in.SelezionaCombinazione(c.fallisce));
+    nomina(in.Parametri().Errore);
+    EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, in.Parametri().Errore);
+    EXPECT_THROW(in.TestoEsclusione(c.fallisce), TarivoxError);
+    // The tree, which tests every option of its first level.
+    InterpreteBC3 albero(db);
+    albero.CostruisciAlberoParametri("EXCL01$");
+    EXPECT_TRUE(albero.Radici().empty());
+    EXPECT_EQ(albero.Selezionato(), nullptr);
+    nomina(albero.Parametri().Errore);
+    const VoceParametrica v = albero.MostraVoceParametrica();
+    EXPECT_FALSE(v.Analisi.Completa());
+    EXPECT_EQ(v.Prezzo, "");
+    // A combination whose test gives a number is chosen and priced.
+    if (*c.ammessa) {
+      InterpreteBC3 scelta(db);
+      scelta.CaricaFamiglia("EXCL01$");
+      ASSERT_TRUE(scelta.SelezionaCombinazione(c.ammessa)) << scelta.Parametri().Errore;
+      EXPECT_EQ(scelta.MostraVoceParametrica().Prezzo, "20.00");
+    }
+  }
+}
+
+// The options below a node are added when it is chosen: one whose test
+// fails leaves that node without options and the family's error, while the
+// options found before stay in the tree.
+TEST(ParametriBC3, OptionsBelowANodeWhoseConditionCannotBeComputed) {
+  DatabaseBC3 db = Elabora(
+      "~C|EXCL02$|u|Familia|\r\n~P|EXCL02$|\\CLASE\\uno\\dos\\\r\n\\TIPO\\x\\y\\z\\\r\n"
+      "%T(4)=0,0,0,0\r\n%E=%T(%A+%B)=1\r\nMO001:%A\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+  InterpreteBC3 in(db);
+  // Under "uno" every option of B names an element; under "dos", B = z
+  // names the fifth, but the search stops at x, which is admitted.
+  in.CostruisciAlberoParametri("EXCL02$");
+  ASSERT_EQ(in.Parametri().Errore, "");
+  ASSERT_EQ(in.Radici().size(), 2u);
+  EXPECT_EQ(in.LettereSelezione(), "aa");
+  NodoParametro* dos = in.Radici()[1].get();
+  in.Seleziona(dos);
+  EXPECT_TRUE(dos->Figli.empty());
+  EXPECT_NE(in.Parametri().Errore.find("%E=%T(%A+%B)=1"), std::string::npos) << in.Parametri().Errore;
+  EXPECT_NE(in.Parametri().Errore.find("(5)"), std::string::npos) << in.Parametri().Errore;
+  EXPECT_EQ(in.Radici().size(), 2u);
+  EXPECT_FALSE(in.SelezionaLettere("ba"));
+}
+
 // A condition may compare texts: an option's text ("$A") or a text
 // variable with a quoted text, as the standard's own example does
 // ("1523*($I=$A & $J=$B)").
@@ -690,6 +772,35 @@ TEST(ParametriBC3, AConditionComparesTexts) {
       EXPECT_EQ(in.SelezionaCombinazione(l), !esclusa) << l;
       EXPECT_EQ(in.TestoEsclusione(l), esclusa ? "excluida" : "") << l;
     }
+  }
+}
+
+// A text assignment's condition may compare texts, the option's among
+// them, whatever the option's text holds: the part whose condition holds is
+// kept ("Muro alto" for "h=10", never a summary cut to "Muro ").
+TEST(TestiBC3, ATextsConditionComparesTexts) {
+  struct Caso {
+    const char* righe;
+    const char* lettera;
+    const char* riassunto;
+  } casi[] = {
+      {"$T=\"alto\"*($A=\"h=10\")+\"bajo\"*($A<>\"h=10\")", "a", "Muro bajo"},
+      {"$T=\"alto\"*($A=\"h=10\")+\"bajo\"*($A<>\"h=10\")", "b", "Muro alto"},
+      {"$T=\"alto\"*($A=\"dos\")+\"bajo\"*($A<>\"dos\")", "c", "Muro alto"},
+      // A text variable, and a comparison beside an option number.
+      {"$Y=\"a-b\"\r\n$T=\"igual\"*($A=$Y)", "a", "Muro igual"},
+      {"$Y=\"a-b\"\r\n$T=\"igual\"*($A=$Y&%A=1)+\"otro\"*($A<>$Y)", "b", "Muro otro"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.righe) + " " + c.lettera);
+    DatabaseBC3 db = Elabora(std::string("~C|TXTC01$|u|Familia|\r\n~P|TXTC01$|\\CLASE\\a-b\\h=10\\dos\\\r\n") +
+                             c.righe + "\r\n\\RESUMEN\\Muro $T\\\r\nMO001:1\r\n|\r\n~C|MO001|h|Oficial|20|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("TXTC01$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettera)) << in.Parametri().Errore;
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Riassunto, c.riassunto);
   }
 }
 

@@ -178,6 +178,8 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
           }
           // The chosen options are tried first: no search when they are admitted.
           if (!in.SelezionaCombinazione(lettere)) {
+            // A condition of exclusion that cannot be computed for them.
+            if (!p.Errore.empty()) return Errore(err, p.Errore);
             // The family's own text for an excluded combination, when it has one.
             const std::string proprio = in.TestoEsclusione(lettere);
             return Errore(err, proprio.empty() ? TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}) : proprio);

@@ -315,7 +315,9 @@ TEST(ModoBC3, TheProgramPrintsWhatTheModeBuilds) {
 // Options are chosen by the character the family gives them ("!p plastica"),
 // else by the letter of their place; a combination the family excludes is
 // refused with the family's own text when it sets one (the $E written before
-// the %E that excludes it).
+// the %E that excludes it). A condition that cannot be computed for the
+// options chosen, or for one the search tries, is an error naming it:
+// nothing is written.
 TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
   const std::string file = std::string(TARIVOX_BUILD_DIR) + "/modobc3-caratteri-" + std::to_string(getpid()) + ".bc3";
   std::ofstream(file, std::ios::binary)
@@ -324,7 +326,9 @@ TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
          "\\RESUMEN\\M3 Hormig\xF3n $B $A\\\r\nMO001:1\r\n|\r\n"
          "~C|CONDIC$|u|Condicion|\r\n~P|CONDIC$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"La clase tres no existe\"\r\n%E=(%A=c)\r\n"
          "MO001:%A\r\n|\r\n"
-         "~C|LLANOS$|u|Sin texto propio|\r\n~P|LLANOS$|\\CLASE\\uno\\dos\\\r\n%E=(%A=b)\r\nMO001:%A\r\n|\r\n";
+         "~C|LLANOS$|u|Sin texto propio|\r\n~P|LLANOS$|\\CLASE\\uno\\dos\\\r\n%E=(%A=b)\r\nMO001:%A\r\n|\r\n"
+         "~C|INCALC$|u|Incalculable|\r\n~P|INCALC$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"excluida\"\r\n%E=1/(%A-1)>0.7\r\n"
+         "MO001:%A\r\n|\r\n";
   const struct {
     const char* codice;
     const char* parametri;
@@ -337,11 +341,24 @@ TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
       {"CONDIC$", "A=b", 0, "<Tariffa>CONDICb</Tariffa>"},
       {"CONDIC$", "A=c", 1, "La clase tres no existe\n"},
       {"LLANOS$", "A=b", 1, "La combinaci\xC3\xB3n \"b\" est\xC3\xA1 excluida de la familia.\n"},
+      // 1/0 for "uno"; "dos" excluded, "tres" admitted. Without options the
+      // first level of the tree tests "uno".
+      {"INCALC$", "A=a", 1,
+       "L\xC3\xADnea \"%E=1/(%A-1)>0.7\": la condici\xC3\xB3n de exclusi\xC3\xB3n no se puede calcular para la "
+       "combinaci\xC3\xB3n \"a\": \"1/(1-1)>0.7\".\n"},
+      {"INCALC$", "", 1,
+       "L\xC3\xADnea \"%E=1/(%A-1)>0.7\": la condici\xC3\xB3n de exclusi\xC3\xB3n no se puede calcular para la "
+       "combinaci\xC3\xB3n \"a\": \"1/(1-1)>0.7\".\n"},
+      {"INCALC$", "A=b", 1, "excluida\n"},
+      {"INCALC$", "A=c", 0, "<Tariffa>INCALCc</Tariffa>"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.codice) + " " + c.parametri);
-    const Uscita u = Esegui({"--bc3", file, "--frammento", c.codice, "--parametri", c.parametri});
+    std::vector<std::string> argomenti{"--bc3", file, "--frammento", c.codice};
+    if (*c.parametri) argomenti.insert(argomenti.end(), {"--parametri", c.parametri});
+    const Uscita u = Esegui(argomenti);
     ASSERT_EQ(u.codice, c.esito) << u.err;
+    if (c.esito != 0) EXPECT_EQ(u.out, "");
     if (c.esito == 0)
       EXPECT_NE(u.out.find(c.cerca), std::string::npos) << u.out;
     else if (std::string(c.cerca).back() == '\n')

@@ -865,8 +865,10 @@ void TWinES_BC3::TV_ParametriClick(QTreeWidgetItem* item) {
   RiempiNodi(item, *nodo);
   item->setExpanded(true);
   RigaFocalizzata = GrdEP->currentIndex().row();
-  // Options of the next parameter are still to be chosen: no item yet.
-  if (!CombinazioneCompleta(*nodo)) {
+  // Options of the next parameter are still to be chosen: no item yet,
+  // unless adding them failed (a condition of exclusion that cannot be
+  // computed), which the item panel then shows.
+  if (!CombinazioneCompleta(*nodo) && interprete_->Parametri().Errore.empty()) {
     PulisciDettaglioVoce();
     return;
   }

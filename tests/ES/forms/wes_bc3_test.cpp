@@ -1011,6 +1011,60 @@ TEST_F(BrowserBC3, EscStopsASearchForAnAdmittedCombination) {
   EXPECT_TRUE(w.LblErroreAnalisi->text().contains(QStringLiteral("ABCDEF$"))) << w.LblErroreAnalisi->text().toStdString();
 }
 
+// A condition of exclusion that cannot be computed, met when the family is
+// shown (its first level is tested) or when a node's options are added, is
+// shown where the analysis shows its errors: no price, no message box, and
+// the window goes on (the tree stays, another item shows). A drag of the
+// family says it as a message of the browser's own.
+TEST_F(BrowserBC3, AConditionThatCannotBeComputedIsShownAndTheWindowGoesOn) {
+  std::string f = Scrivi("incalcolabile.bc3",
+                         "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                         "~C|0001|u|Primero|1|\r\n"
+                         "~C|EXCL01$|u|Al mostrarla|\r\n~P|EXCL01$|\\CLASE\\uno\\dos\\tres\\\r\n"
+                         "%E=1/(%A-1)>0.7\r\nMO001:%A\r\n|\r\n"
+                         "~C|EXCL02$|u|Al elegir|\r\n~P|EXCL02$|\\CLASE\\uno\\dos\\\r\n\\TIPO\\x\\y\\z\\\r\n"
+                         "%T(4)=0,0,0,0\r\n%E=%T(%A+%B)=1\r\nMO001:%A\r\n|\r\n"
+                         "~C|MO001|h|Oficial|20|\r\n");
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, f);
+  ASSERT_TRUE(w.DatiCaricati);
+  messaggi.clear();
+  // Shown: the first level's test of "uno" divides by zero.
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "EXCL01$"), 0));
+  EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 0);
+  EXPECT_TRUE(w.LblErroreAnalisi->isVisibleTo(&w));
+  EXPECT_TRUE(w.LblErroreAnalisi->text().contains(QStringLiteral("%E=1/(%A-1)>0.7"))) << w.LblErroreAnalisi->text().toStdString();
+  EXPECT_TRUE(w.EdtPrezzo->text().isEmpty());
+  // Chosen: under "dos", B = z names the fifth element of a vector of four.
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "EXCL02$"), 0));
+  ASSERT_EQ(w.TV_Parametri->topLevelItemCount(), 2);
+  EXPECT_EQ(w.EdtPrezzo->text(), QStringLiteral("20.00"));
+  EXPECT_FALSE(w.LblErroreAnalisi->isVisibleTo(&w));
+  w.TV_ParametriClick(w.TV_Parametri->topLevelItem(1));
+  EXPECT_TRUE(w.LblErroreAnalisi->isVisibleTo(&w));
+  EXPECT_TRUE(w.LblErroreAnalisi->text().contains(QStringLiteral("%E=%T(%A+%B)=1"))) << w.LblErroreAnalisi->text().toStdString();
+  EXPECT_TRUE(w.EdtPrezzo->text().isEmpty());
+  EXPECT_EQ(w.TV_Parametri->topLevelItemCount(), 2);
+  EXPECT_EQ(w.TV_Parametri->topLevelItem(1)->childCount(), 0);
+  EXPECT_TRUE(messaggi.empty()) << messaggi[0].testo;
+  // A drag of the family says why.
+  w.Trascina(w.GrdEP->viewport());
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_NE(messaggi[0].testo.find("%E=%T(%A+%B)=1"), std::string::npos) << messaggi[0].testo;
+  EXPECT_EQ(messaggi[0].testo.find("imprevisto"), std::string::npos) << messaggi[0].testo;
+  // The window goes on: another item, then the family shown afresh.
+  EXPECT_TRUE(w.GrdEP->isEnabled());
+  EXPECT_TRUE(w.TV_Parametri->isEnabled());
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "0001"), 0));
+  EXPECT_EQ(w.EdtCodTariffa->text(), QStringLiteral("0001"));
+  EXPECT_FALSE(w.LblErroreAnalisi->isVisibleTo(&w));
+  w.GrdEP->setCurrentIndex(w.GrdEP->model()->index(RigaDi(w, "EXCL02$"), 0));
+  EXPECT_EQ(w.EdtPrezzo->text(), QStringLiteral("20.00"));
+  EXPECT_FALSE(w.LblErroreAnalisi->isVisibleTo(&w));
+}
+
 // A drag that cannot hand a fragment over says why in the edition's words,
 // as a message of the browser's own: no "unexpected error" line before it.
 TEST_F(BrowserBC3, ADragThatFailsSaysWhyInSpanish) {
