@@ -165,6 +165,13 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     if (descrizione) {
       if (continua) {
         descrizioneCorrente.append(" ").append(f5);
+        // A line that goes on with the text under a code of its own: its
+        // text joins the description, its code is named.
+        std::string codice;
+        codice.assign(F(0)).append(".").append(f1).append(".").append(F(2)).append(".").append(F(3));
+        if (codice != articoloDescrizione)
+          avvisa(codice, riga, "continua la descrizione di \"" + articoloDescrizione +
+                                   "\": il suo testo vi \xE8 unito, il suo codice non \xE8 convertito");
       } else {
         descrizioneNonPresa();
         descrizioneCorrente.assign(f5);

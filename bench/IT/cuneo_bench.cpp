@@ -27,8 +27,9 @@ fs::path Cartella() {
 }
 
 // Lines as the chamber's file has them: a chapter now and then, sub-chapters,
-// items with prices, descriptions continued by "segue..." and sub-items, with
-// a new second code part (a super-chapter) every few hundred lines.
+// items with prices, descriptions continued by "segue..." and taken up by
+// their sub-items, with a new second code part (a super-chapter) every few
+// hundred lines.
 std::string Sorgente(long righe) {
   static std::map<long, std::string> fatte;
   auto it = fatte.find(righe);
@@ -39,7 +40,9 @@ std::string Sorgente(long righe) {
   for (long i = 0; i < righe; ++i) {
     std::string f1 = "G" + std::to_string(i / 400);
     std::string f2 = std::to_string(i / 40 % 100);
-    std::string f3 = std::to_string(i % 40 + 10);
+    // Lines 2 to 6 of each block are one article: its description, the
+    // line that goes on with it and its sub-items, which take it up.
+    std::string f3 = std::to_string(i % 40 >= 2 && i % 40 <= 6 ? 12 : i % 40 + 10);
     switch (i % 40) {
       case 0: f << "\t\t\t\t\tOPERE " << i / 400 << " - Capitolo " << i / 40 << "\r\n"; break;
       case 1: f << "01\t" << f1 << "\t" << f2 << "\tA\t\tSottocapitolo " << i << "\t\t\r\n"; break;
