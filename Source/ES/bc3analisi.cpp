@@ -316,8 +316,20 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
   }
 }
 
+bool Scomposto(const DatabaseBC3& db, const Concetto& c) {
+  const RegistroD* d = db.Decomposizione(c);
+  if (!d) return false;
+  size_t passo = 3;
+  const std::string_view figli = FigliScomposizione(d->Testo, passo);
+  return std::any_of(figli.begin(), figli.end(), [](char ch) { return ch != '\\' && !std::isspace(static_cast<unsigned char>(ch)); });
+}
+
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
+  // A chapter in a row is taken once: neither the factor nor the yield
+  // applies to it.
+  if (!r.Codice.empty() && r.Codice.back() == '#') return 1;
+  if (const Concetto* c = db_.Esatto(r.Codice); c && c->IsCapitolo()) return 1;
   const int DR = db_.DecimaliRendimento;
   return Round(DR, Round(db_.DecimaliFattore, r.Fattore) * Round(DR, r.Rendimento));
 }
@@ -390,7 +402,7 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   }
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
-                         c->IndiceD >= 0 || !c->Parametrica.empty();
+                         Scomposto(db_, *c) || !c->Parametrica.empty();
   Componente k;
   k.unita = std::string(c->Unita);
   if (calcolato) {
@@ -434,7 +446,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   const Concetto* c = db_.CercaConcetto(codice);
   if (!c) Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   const bool famiglia = c->IsPar() || !c->Parametrica.empty();
-  if (!famiglia && c->IndiceD < 0) {
+  if (!famiglia && !Scomposto(db_, *c)) {
     if (IsPercentuale(codice)) return Reale(NumeroDi(quantita) * NumeroDi(base) / 100);
     return PrezzoDiRiga(*c);
   }

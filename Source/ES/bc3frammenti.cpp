@@ -209,7 +209,7 @@ PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
   if (p.Testo.empty()) p.Testo = p.Riassunto;
   p.UnMisura = std::string(c.Unita);
   p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzoDi(c), voce.Prezzo[0]);
-  if (c.IndiceD >= 0) {
+  if (Scomposto(db_, c)) {
     in_.AzzeraPrezziCalcolati();
     AnalisiBC3 a = in_.CaricaRighiAnalisi(p.Codice, RigheConcetto(db_, c));
     if (!a.Completa()) throw TarivoxError(a.Errore).Proprio(mb::ICONERROR);
@@ -271,7 +271,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   const Concetto* c = Percentuale(propria) ? db_.CercaCodice(propria) : db_.CercaConcetto(codice);
   if (!c && !Percentuale(codice))
     throw TarivoxError(TestoMessaggio(msg::es::ComponenteMancante, {codice})).Proprio(mb::ICONERROR);
-  const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
+  const bool decomposto = c && (Scomposto(db_, *c) || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
     if (voci_.count(codice)) return codice;
     Voce x;
@@ -295,11 +295,14 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       // took it; an empty one stays empty (no price) for the rule below.
       const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
       if (!scritto.empty()) {
-        // Written as the number it is read as ("1e3" is 1000, ".5" 0.5).
+        // Written as the number it is read as ("1e3" is 1000, ".5" 0.5),
+        // at the decimals of simple prices: the items that use it were
+        // priced with it so rounded, as the format says a number with more
+        // decimals than the database gives is to be taken.
         auto prezzo = [&](int ambito) {
           const std::string_view p = PrezzoDellAmbito(scritto, ambito);
           const std::optional<double> v = NumeroPrezzoBC3(p);
-          return v && !p.empty() ? Reale(*v) : std::string("0");
+          return v && !p.empty() ? Reale(InterpreteBC3::Round(db_.DecimaliSemplici, *v)) : std::string("0");
         };
         if (!Ha(scritto, '\\')) {
           x.prezzo = prezzo(1);
