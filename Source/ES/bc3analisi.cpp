@@ -133,8 +133,15 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
   for (size_t i = 0; i + 2 < campi.size(); i += passo) {
     RigaScomposizione r;
     r.Codice = Taglia(campi[i]);
-    if (r.Codice.empty()) continue;
     const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
+    if (r.Codice.empty()) {
+      // A row left blank is no row; one that gives a factor, a yield or
+      // percentages without its component cannot be priced.
+      const bool vuota = f.empty() && q.empty() && (!conTerzo || i + 3 >= campi.size() || Taglia(campi[i + 3]).empty());
+      if (vuota) continue;
+      Errore(TestoMessaggio(msg::es::RigaSenzaCodice,
+                            {std::to_string(i / passo + 1), Taglia(std::string(CampoBC3(record, 1))), f, q}));
+    }
     if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
     if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
     if (conTerzo && i + 3 < campi.size()) {
