@@ -751,3 +751,64 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
     }
   }
 }
+
+namespace {
+
+// The chapter code a level of the dragged item's chapters names (IDSpCap,
+// IDCap or IDSbCap), from the chapter lists of the fragment; empty for none.
+std::string CapitoloDellaVoceTrascinata(const std::string& fr, int livello) {
+  static const char* const id[] = {"IDSpCap", "IDCap", "IDSbCap"};
+  static const char* const elemento[] = {"DGSuperCapitoliItem", "DGCapitoliItem", "DGSubCapitoliItem"};
+  const std::string k = TagIn(ElementoEvidenziato(fr), id[livello]);
+  if (k.empty() || k == "0") return {};
+  const size_t p = fr.find(std::string("<") + elemento[livello] + " ID=\"" + k + "\">");
+  return p == std::string::npos ? "(no item " + k + ")" : TagIn(fr, "Codice", p);
+}
+
+}  // namespace
+
+// An instance of a family is placed in the chapter whose decomposition
+// names the family, whatever the length of the family's code before "$";
+// an instance a chapter names by its own code is placed there.
+TEST(FrammentiBC3, AnInstanceTakesTheChapterOfItsFamily) {
+  DatabaseBC3 db = Elabora(
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|OBRA##||Obra|\r\n"
+      "~C|CAP1#||Cap 1|\r\n~C|CAP2#||Cap 2|\r\n~C|CAP3#||Cap 3|\r\n~C|CAP4#||Cap 4|\r\n~C|CAP5#||Cap 5|\r\n"
+      "~C|CAP6#||Cap 6|\r\n~C|CAP7#||Cap 7|\r\n"
+      "~D|OBRA##|CAP1#\\\\1\\CAP2#\\\\1\\CAP3#\\\\1\\CAP4#\\\\1\\CAP5#\\\\1\\CAP6#\\\\1\\CAP7#\\\\1\\|\r\n"
+      "~D|CAP1#|EHM010$\\\\1\\|\r\n~D|CAP2#|EHM0101$\\\\1\\|\r\n~D|CAP3#|E04CM040$\\\\1\\|\r\n~D|CAP4#|AB$\\\\1\\|\r\n"
+      "~D|CAP5#|INT$\\\\1\\|\r\n~D|CAP6#|INTab\\\\1\\|\r\n~D|CAP7#|ABCDEF$\\\\1\\|\r\n"
+      "~C|EHM010$|u|Seis|\r\n~P|EHM010$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|EHM0101$|u|Siete|\r\n~P|EHM0101$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|E04CM040$|u|Ocho|\r\n~P|E04CM040$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|AB$|u|Dos|\r\n~P|AB$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|INT$|u|Interior|\r\n~P|INT$|\\TIPO\\ladrillo\\bloque\\\\CAPA\\una\\dos\\\r\nMAT01:%A\r\nMO001:%B\r\n|\r\n"
+      "~C|ABCDEF$|u|Dos parametros|\r\n~P|ABCDEF$|\\TIPO\\uno\\dos\\\\CAPA\\una\\dos\\\r\nMAT01:%A+%B\r\n|\r\n");
+  const struct {
+    const char* famiglia;
+    const char* lettere;
+    const char* istanza;
+    const char* capitolo;
+  } casi[] = {
+      {"EHM010$", "b", "EHM010b", "CAP1#"},
+      // Its first six characters are EHM010$'s: still its own chapter.
+      {"EHM0101$", "b", "EHM0101b", "CAP2#"},
+      {"E04CM040$", "b", "E04CM040b", "CAP3#"},
+      {"AB$", "b", "ABb", "CAP4#"},
+      {"INT$", "bb", "INTbb", "CAP5#"},
+      {"INT$", "ab", "INTab", "CAP6#"},
+      {"ABCDEF$", "ba", "ABCDEFba", "CAP7#"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.istanza);
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia(c.famiglia);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const PannelloVoce p = f.PannelloParametrico();
+    ASSERT_EQ(p.Codice, c.istanza);
+    const std::string fr = f.FrammentoVoce(p);
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 0), "OBRA##");
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
+  }
+}
