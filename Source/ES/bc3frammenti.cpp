@@ -172,11 +172,15 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
   Azzera();
   for (const VoceEP* v : righe) {
     if (!v || v->IsPar) continue;
+    // A simple element's price at the decimals of simple prices, as the
+    // panel shows it and the items that use it are priced with it.
+    const bool semplice = v->Origine && !Scomposto(db_, *v->Origine);
+    auto scritto = [&](double p) { return Reale(semplice ? InterpreteBC3::Round(db_.DecimaliSemplici, p) : p); };
     // The last visible price column is kept: each price is closed by "\".
-    std::string prezzo = Reale(v->Prezzo[0]);
+    std::string prezzo = scritto(v->Prezzo[0]);
     if (db_.IndiciPrezzi[1] != 0) {
-      prezzo += "\\" + Reale(v->Prezzo[1]);
-      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + Reale(v->Prezzo[k]);
+      prezzo += "\\" + scritto(v->Prezzo[1]);
+      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + scritto(v->Prezzo[k]);
     }
     Voce x;
     x.codice = std::string(v->Tariffa());

@@ -717,6 +717,7 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       {"an item whose decomposition an update cleared", base + vuote, "X7", 2, "9", {}},
       // 1.234 is 1.23 at the two decimals of simple prices: 3 x 1.23.
       {"a simple price with three decimals", base + decimali, "D9", 2, "3.69", {{"MAT02", "1.23"}}},
+      {"a simple price with three decimals, dragged alone", base + decimali, "MAT02", 2, "1.23", {}},
       // AUXA: 0.333 x 1.23 + 0.123 x 13.33 = 0.41 + 1.64 = 2.05;
       // UO1: 3 x 2.05 + 7 x 1.23 = 6.15 + 8.61.
       {"simple prices with four decimals, two levels", base + decimali, "UO1", 2, "14.76", {{"AUXA", "2.05"}, {"MA", "1.23"}}},
