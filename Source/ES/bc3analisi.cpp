@@ -133,8 +133,15 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
   for (size_t i = 0; i + 2 < campi.size(); i += passo) {
     RigaScomposizione r;
     r.Codice = Taglia(campi[i]);
-    if (r.Codice.empty()) continue;
     const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
+    if (r.Codice.empty()) {
+      // A row left blank is no row; one that gives a factor, a yield or
+      // percentages without its component cannot be priced.
+      const bool vuota = f.empty() && q.empty() && (!conTerzo || i + 3 >= campi.size() || Taglia(campi[i + 3]).empty());
+      if (vuota) continue;
+      Errore(TestoMessaggio(msg::es::RigaSenzaCodice,
+                            {std::to_string(i / passo + 1), Taglia(std::string(CampoBC3(record, 1))), f, q}));
+    }
     if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
     if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
     if (conTerzo && i + 3 < campi.size()) {
@@ -316,8 +323,20 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
   }
 }
 
+bool Scomposto(const DatabaseBC3& db, const Concetto& c) {
+  const RegistroD* d = db.Decomposizione(c);
+  if (!d) return false;
+  size_t passo = 3;
+  const std::string_view figli = FigliScomposizione(d->Testo, passo);
+  return std::any_of(figli.begin(), figli.end(), [](char ch) { return ch != '\\' && !std::isspace(static_cast<unsigned char>(ch)); });
+}
+
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
+  // A chapter in a row is taken once: neither the factor nor the yield
+  // applies to it.
+  if (!r.Codice.empty() && r.Codice.back() == '#') return 1;
+  if (const Concetto* c = db_.Esatto(r.Codice); c && c->IsCapitolo()) return 1;
   const DecimaliBC3 d = Decimali();
   return Round(d.Rendimento, Round(d.Fattore, r.Fattore) * Round(d.Rendimento, r.Rendimento));
 }
@@ -393,7 +412,7 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
   }
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
-                         c->IndiceD >= 0 || !c->Parametrica.empty();
+                         Scomposto(db_, *c) || !c->Parametrica.empty();
   Componente k;
   k.unita = std::string(c->Unita);
   if (calcolato) {
@@ -437,7 +456,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   const Concetto* c = db_.CercaConcetto(codice);
   if (!c) Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   const bool famiglia = c->IsPar() || !c->Parametrica.empty();
-  if (!famiglia && c->IndiceD < 0) {
+  if (!famiglia && !Scomposto(db_, *c)) {
     if (IsPercentuale(codice)) return Reale(NumeroDi(quantita) * NumeroDi(base) / 100);
     return PrezzoDiRiga(*c);
   }

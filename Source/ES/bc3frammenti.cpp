@@ -172,11 +172,15 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
   Azzera();
   for (const VoceEP* v : righe) {
     if (!v || v->IsPar) continue;
+    // A simple element's price at the decimals of simple prices, as the
+    // panel shows it and the items that use it are priced with it.
+    const bool semplice = v->Origine && !Scomposto(db_, *v->Origine);
+    auto scritto = [&](double p) { return Reale(semplice ? InterpreteBC3::Round(db_.DecimaliSemplici, p) : p); };
     // The last visible price column is kept: each price is closed by "\".
-    std::string prezzo = Reale(v->Prezzo[0]);
+    std::string prezzo = scritto(v->Prezzo[0]);
     if (db_.IndiciPrezzi[1] != 0) {
-      prezzo += "\\" + Reale(v->Prezzo[1]);
-      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + Reale(v->Prezzo[k]);
+      prezzo += "\\" + scritto(v->Prezzo[1]);
+      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + scritto(v->Prezzo[k]);
     }
     Voce x;
     x.codice = std::string(v->Tariffa());
@@ -209,7 +213,7 @@ PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
   if (p.Testo.empty()) p.Testo = p.Riassunto;
   p.UnMisura = std::string(c.Unita);
   p.Prezzo = InterpreteBC3::Fmt(db_.DecimaliPrezzoDi(c), voce.Prezzo[0]);
-  if (c.IndiceD >= 0) {
+  if (Scomposto(db_, c)) {
     in_.AzzeraPrezziCalcolati();
     AnalisiBC3 a = in_.CaricaRighiAnalisi(p.Codice, RigheConcetto(db_, c));
     if (!a.Completa()) throw TarivoxError(a.Errore).Proprio(mb::ICONERROR);
@@ -276,7 +280,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
     if (!riga.empty()) m = TestoMessaggio(msg::es::RigaDellErrore, {riga, m});
     throw TarivoxError(m).Proprio(mb::ICONERROR);
   }
-  const bool decomposto = c && (c->IndiceD >= 0 || Ha(c->Parametrica, kRigoAnalisi));
+  const bool decomposto = c && (Scomposto(db_, *c) || Ha(c->Parametrica, kRigoAnalisi));
   if (!decomposto) {
     if (voci_.count(codice)) return codice;
     Voce x;
@@ -300,11 +304,14 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       // took it; an empty one stays empty (no price) for the rule below.
       const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
       if (!scritto.empty()) {
-        // Written as the number it is read as ("1e3" is 1000, ".5" 0.5).
+        // Written as the number it is read as ("1e3" is 1000, ".5" 0.5),
+        // at the decimals of simple prices: the items that use it were
+        // priced with it so rounded, as the format says a number with more
+        // decimals than the database gives is to be taken.
         auto prezzo = [&](int ambito) {
           const std::string_view p = PrezzoDellAmbito(scritto, ambito);
           const std::optional<double> v = NumeroPrezzoBC3(p);
-          return v && !p.empty() ? Reale(*v) : std::string("0");
+          return v && !p.empty() ? Reale(InterpreteBC3::Round(db_.DecimaliSemplici, *v)) : std::string("0");
         };
         if (!Ha(scritto, '\\')) {
           x.prezzo = prezzo(1);
@@ -432,15 +439,33 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
     }
     padriPronti_ = true;
   }
-  for (const std::string& chiave : {codice, Copia(codice, 1, 6) + "$"}) {
+  auto capitolo = [&](const std::string& chiave) -> const RegistroD* {
     auto it = padri_.find(chiave);
-    if (it == padri_.end()) continue;
+    if (it == padri_.end()) return nullptr;
     for (const RegistroD* d : it->second) {
       std::string padre = Taglia(d->Chiave);
       if (Ha(padre, '#') || db_.CercaCodice(padre + "#")) return d;
     }
+    return nullptr;
+  };
+  // An item a chapter names by its own code.
+  if (const RegistroD* d = capitolo(codice)) return d;
+  // An instance stands where its family does. Its family is the one whose
+  // code before "$" begins it and whose parameters its other characters
+  // name, one option character each; the longest such code first, so that
+  // "EHM0101b" is of "EHM0101$", not of "EHM010$".
+  for (size_t n = codice.empty() ? 0 : codice.size() - 1; n >= 1 && codice.size() - n <= kMassimoParametri; --n) {
+    const std::string famiglia = codice.substr(0, n) + "$";
+    const Concetto* c = db_.Esatto(famiglia);
+    if (!c || !c->IsFamiglia()) continue;
+    const ParametriBC3 p = InterpreteBC3::CaricaParametri(RigheConcetto(db_, *c));
+    const std::string lettere = codice.substr(n);
+    bool sue = static_cast<size_t>(p.Numero()) == lettere.size();
+    for (size_t i = 0; sue && i < lettere.size(); ++i) sue = p.Caratteri[i].find(lettere[i]) != std::string::npos;
+    if (sue) return capitolo(famiglia);
   }
-  return nullptr;
+  // No family names it so: the family of its first six characters and "$".
+  return capitolo(Copia(codice, 1, 6) + "$");
 }
 
 std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {

@@ -63,8 +63,14 @@ struct RigaScomposizione {
 };
 // The rows of a "~D" record line, in order: its third field (four
 // sub-fields a row) where it holds anything, else its second (three); a
-// factor or a yield that is no number is an error naming the component.
+// factor or a yield that is no number is an error naming the component, a
+// row with no component code but something else an error naming the
+// record's concept and the row; a row left blank is none.
 std::vector<RigaScomposizione> RigheScomposizione(std::string_view record);
+// A concept priced from its decomposition: its "~D" record has a row. An
+// empty one ("~D|X||", or only blank rows, as an update file clears a
+// decomposition) gives no amount: the concept keeps the price of its "~C".
+bool Scomposto(const DatabaseBC3& db, const Concetto& c);
 // Row k is a percentage that rows before it name (third field): its base
 // is those rows, whatever its code.
 bool PercentualeNominata(const std::vector<RigaScomposizione>& righe, size_t k);

@@ -98,6 +98,16 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
       {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" della scomposizione di \"A\" non esiste nella banca dati.", 0},
       {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
        "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
+      // A row that gives a yield but no component: not dropped in silence.
+      {"row without a component code", "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\\\\\2\\B\\1\\1\\|\r\n~C|B|u|B|2|\r\n",
+       "La riga 2 della scomposizione di \"A\" non ha il codice del componente (fattore \"\", rendimento \"2\"): il "
+       "prezzo non si pu\xF2 calcolare.",
+       0},
+      {"row without a component code in a component's decomposition",
+       "~C|A|u|A|0|\r\n~D|A|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\\\0.5\\\\|\r\n~C|B|u|B|2|\r\n",
+       "La riga 2 della scomposizione di \"C\" non ha il codice del componente (fattore \"0.5\", rendimento \"\"): il "
+       "prezzo non si pu\xF2 calcolare.",
+       0},
   };
   for (const auto& c : casi) {
     DatabaseBC3 db = Elabora(c.database);

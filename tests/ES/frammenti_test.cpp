@@ -383,7 +383,7 @@ std::string Trascina(const std::string& dati, const std::string& codice, const s
   InterpreteBC3 in(db);
   FrammentiBC3 f(db, in);
   if (const VoceEP* v = VoceDi(db, codice))
-    return v->Origine->IndiceD >= 0 ? f.FrammentoVoce(f.Pannello(*v)) : f.FrammentoGriglia({v});
+    return Scomposto(db, *v->Origine) ? f.FrammentoVoce(f.Pannello(*v)) : f.FrammentoGriglia({v});
   ADD_FAILURE() << codice << " is no item";
   return {};
 }
@@ -690,5 +690,157 @@ TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
     FAIL() << "no error";
   } catch (const TarivoxError& e) {
     EXPECT_EQ(e.Messaggio(), "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.");
+  }
+}
+
+namespace {
+
+// The dragged item's rows as the fragment writes them: each row's Qt times
+// the first price of the item it names, at `di` decimals, summed.
+double SommaRighe(const std::string& fr, int di) {
+  const std::string e = ElementoEvidenziato(fr);
+  double somma = 0;
+  for (size_t p = e.find("<EPARItem "); p != std::string::npos; p = e.find("<EPARItem ", p + 1)) {
+    const size_t item = fr.find("<EPItem ID=\"" + TagIn(e, "IDEP", p) + "\">");
+    if (item == std::string::npos) return -1;
+    somma += PrezzoStandard::Arrotonda(di, std::stod(TagIn(e, "Qt", p)) * std::stod(TagIn(fr, "Prezzo1", item)));
+  }
+  return somma;
+}
+
+}  // namespace
+
+// What a row is worth: a chapter in a row is taken once (neither factor nor
+// yield applies to it); a concept whose decomposition has no row is priced
+// by its own price; a simple price with more decimals than the database
+// gives simple prices is that price rounded, in the item's price and in
+// the row written. The rows as written add up to the item's price.
+TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
+  const std::string base = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n";
+  const std::string capitolo =
+      "~C|CAPX#||Capitulo|\r\n~D|CAPX#|MAT01\\\\1\\|\r\n~C|C5|u|Fila capitulo|\r\n~D|C5|MAT01\\\\1\\CAPX#\\2\\5\\|\r\n"
+      "~C|C7|u|Usa C5|\r\n~D|C7|C5\\\\2\\|\r\n";
+  const std::string vuote =
+      "~C|X2|u|Precio y D vacio|7|\r\n~D|X2||\r\n~C|X3|u|D de una fila vacia|7|\r\n~D|X3|\\\\\\|\r\n"
+      "~C|X5|u|D con el campo 3 vacio|7|\r\n~D|X5|||\r\n~C|X4|u|Usa X2|\r\n~D|X4|X2\\\\2\\MAT01\\\\1\\|\r\n"
+      "~C|X6|u|Usa X3 y X5|\r\n~D|X6|X3\\\\1\\X5\\\\1\\|\r\n"
+      // An update clears a decomposition with an empty record.
+      "~C|X7|u|D borrada|9|\r\n~D|X7|MAT01\\\\1\\|\r\n~D|X7||\r\n";
+  const std::string decimali =
+      "~C|MAT02|u|Precio decimal|1.234|\r\n~C|D9|u|Tres decimales|\r\n~D|D9|MAT02\\\\3\\|\r\n"
+      "~C|MA|u|a|1.2345|\r\n~C|MB|h|b|13.3333|\r\n~C|AUXA|u|Auxiliar|\r\n~D|AUXA|MA\\\\0.3333\\MB\\\\0.1234\\|\r\n"
+      "~C|UO1|m2|Unidad de obra|\r\n~D|UO1|AUXA\\1.5\\2.0004\\MA\\\\7\\|\r\n";
+  const struct {
+    const char* nome;
+    std::string dati;
+    const char* voce;
+    int di;
+    const char* prezzo;
+    std::vector<std::pair<std::string, std::string>> righe;  // component, its price as written
+  } casi[] = {
+      // 3 + the chapter's 3, once: not 3 + 2 x 5 x 3.
+      {"a chapter in a row", base + capitolo, "C5", 2, "6.00", {{"MAT01", "3"}, {"CAPX#", "3.00"}}},
+      {"a chapter in a component's row", base + capitolo, "C7", 2, "12.00", {{"C5", "6.00"}}},
+      // 2 x 7 + 3: the empty decomposition gives no amount.
+      {"a component with an empty decomposition", base + vuote, "X4", 2, "17.00", {{"X2", "7"}, {"MAT01", "3"}}},
+      {"components whose decomposition has only blank rows", base + vuote, "X6", 2, "14.00", {{"X3", "7"}, {"X5", "7"}}},
+      {"an item with an empty decomposition", base + vuote, "X2", 2, "7", {}},
+      {"an item whose decomposition an update cleared", base + vuote, "X7", 2, "9", {}},
+      // 1.234 is 1.23 at the two decimals of simple prices: 3 x 1.23.
+      {"a simple price with three decimals", base + decimali, "D9", 2, "3.69", {{"MAT02", "1.23"}}},
+      {"a simple price with three decimals, dragged alone", base + decimali, "MAT02", 2, "1.23", {}},
+      // AUXA: 0.333 x 1.23 + 0.123 x 13.33 = 0.41 + 1.64 = 2.05;
+      // UO1: 3 x 2.05 + 7 x 1.23 = 6.15 + 8.61.
+      {"simple prices with four decimals, two levels", base + decimali, "UO1", 2, "14.76", {{"AUXA", "2.05"}, {"MA", "1.23"}}},
+      // Simple prices at four decimals: 3 x 2.0517 (0.333 x 1.2345 +
+      // 0.123 x 13.3333 = 0.41 + 1.64) + 7 x 1.2345 = 6.15 + 8.64.
+      {"simple prices within the record's decimals",
+       "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~K|\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\||3\\2\\\\3\\3\\\\2\\2\\4\\2\\2\\2\\2\\2\\EUR\\|\r\n" +
+           decimali,
+       "UO1", 2, "14.79", {{"AUXA", "2.05"}, {"MA", "1.2345"}}},
+      // Field 1 alone: yields at 1 decimal, amounts at 1, prices at 0. MA
+      // is 1 and MB 13: 0.3 x 1 + 1.0 x 13 = 13.3, the item 13.
+      {"simple prices at the decimals of the record's first field",
+       "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~K|2\\2\\2\\1\\1\\2\\0\\2\\EUR\\|0\\13\\6\\\\21|\r\n"
+       "~C|MA|u|a|1.2345|\r\n~C|MB|h|b|13.3333|\r\n~C|K1|u|Campo 1|\r\n~D|K1|MA\\\\0.26\\MB\\\\1.04\\|\r\n",
+       "K1", 1, "13", {{"MA", "1"}, {"MB", "13"}}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string fr = Trascina(c.dati, c.voce);
+    const std::string prezzo = TagIn(ElementoEvidenziato(fr), "Prezzo1");
+    EXPECT_EQ(prezzo, c.prezzo);
+    std::vector<std::string> componenti;
+    for (const auto& [codice, scritto] : c.righe) {
+      componenti.push_back(codice);
+      EXPECT_EQ(PrezziDi(fr, codice, 1), scritto) << codice;
+    }
+    EXPECT_EQ(ComponentiRighe(fr), componenti);
+    if (!c.righe.empty()) {
+      const size_t punto = prezzo.find('.');
+      const int dp = punto == std::string::npos ? 0 : static_cast<int>(prezzo.size() - punto - 1);
+      EXPECT_DOUBLE_EQ(PrezzoStandard::Arrotonda(dp, SommaRighe(fr, c.di)), std::stod(prezzo));
+    }
+  }
+}
+
+namespace {
+
+// The chapter code a level of the dragged item's chapters names (IDSpCap,
+// IDCap or IDSbCap), from the chapter lists of the fragment; empty for none.
+std::string CapitoloDellaVoceTrascinata(const std::string& fr, int livello) {
+  static const char* const id[] = {"IDSpCap", "IDCap", "IDSbCap"};
+  static const char* const elemento[] = {"DGSuperCapitoliItem", "DGCapitoliItem", "DGSubCapitoliItem"};
+  const std::string k = TagIn(ElementoEvidenziato(fr), id[livello]);
+  if (k.empty() || k == "0") return {};
+  const size_t p = fr.find(std::string("<") + elemento[livello] + " ID=\"" + k + "\">");
+  return p == std::string::npos ? "(no item " + k + ")" : TagIn(fr, "Codice", p);
+}
+
+}  // namespace
+
+// An instance of a family is placed in the chapter whose decomposition
+// names the family, whatever the length of the family's code before "$";
+// an instance a chapter names by its own code is placed there.
+TEST(FrammentiBC3, AnInstanceTakesTheChapterOfItsFamily) {
+  DatabaseBC3 db = Elabora(
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|OBRA##||Obra|\r\n"
+      "~C|CAP1#||Cap 1|\r\n~C|CAP2#||Cap 2|\r\n~C|CAP3#||Cap 3|\r\n~C|CAP4#||Cap 4|\r\n~C|CAP5#||Cap 5|\r\n"
+      "~C|CAP6#||Cap 6|\r\n~C|CAP7#||Cap 7|\r\n"
+      "~D|OBRA##|CAP1#\\\\1\\CAP2#\\\\1\\CAP3#\\\\1\\CAP4#\\\\1\\CAP5#\\\\1\\CAP6#\\\\1\\CAP7#\\\\1\\|\r\n"
+      "~D|CAP1#|EHM010$\\\\1\\|\r\n~D|CAP2#|EHM0101$\\\\1\\|\r\n~D|CAP3#|E04CM040$\\\\1\\|\r\n~D|CAP4#|AB$\\\\1\\|\r\n"
+      "~D|CAP5#|INT$\\\\1\\|\r\n~D|CAP6#|INTab\\\\1\\|\r\n~D|CAP7#|ABCDEF$\\\\1\\|\r\n"
+      "~C|EHM010$|u|Seis|\r\n~P|EHM010$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|EHM0101$|u|Siete|\r\n~P|EHM0101$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|E04CM040$|u|Ocho|\r\n~P|E04CM040$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|AB$|u|Dos|\r\n~P|AB$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|INT$|u|Interior|\r\n~P|INT$|\\TIPO\\ladrillo\\bloque\\\\CAPA\\una\\dos\\\r\nMAT01:%A\r\nMO001:%B\r\n|\r\n"
+      "~C|ABCDEF$|u|Dos parametros|\r\n~P|ABCDEF$|\\TIPO\\uno\\dos\\\\CAPA\\una\\dos\\\r\nMAT01:%A+%B\r\n|\r\n");
+  const struct {
+    const char* famiglia;
+    const char* lettere;
+    const char* istanza;
+    const char* capitolo;
+  } casi[] = {
+      {"EHM010$", "b", "EHM010b", "CAP1#"},
+      // Its first six characters are EHM010$'s: still its own chapter.
+      {"EHM0101$", "b", "EHM0101b", "CAP2#"},
+      {"E04CM040$", "b", "E04CM040b", "CAP3#"},
+      {"AB$", "b", "ABb", "CAP4#"},
+      {"INT$", "bb", "INTbb", "CAP5#"},
+      {"INT$", "ab", "INTab", "CAP6#"},
+      {"ABCDEF$", "ba", "ABCDEFba", "CAP7#"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.istanza);
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia(c.famiglia);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const PannelloVoce p = f.PannelloParametrico();
+    ASSERT_EQ(p.Codice, c.istanza);
+    const std::string fr = f.FrammentoVoce(p);
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 0), "OBRA##");
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
   }
 }

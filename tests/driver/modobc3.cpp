@@ -190,7 +190,7 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
           if (!in.Selezionato() && p.Numero() > 0) return Errore(err, TestoMessaggio(msg::es::NessunaCombinazione, {codice}));
         }
         testo = f.FrammentoVoce(f.PannelloParametrico());
-      } else if (voce->Origine->IndiceD >= 0) {
+      } else if (Scomposto(db, *voce->Origine)) {
         testo = f.FrammentoVoce(f.Pannello(*voce));
       } else {
         testo = f.FrammentoGriglia({voce});

@@ -114,7 +114,7 @@ QMimeData* TWinES_BC3::DatiTrascinamento(QWidget* sorgente) {
       if (!interprete_->Selezionato() && interprete_->Parametri().Numero() > 0)
         throw TarivoxError(TestoMessaggio(msg::es::NessunaCombinazione, {v.Tariffa()})).Proprio(mb::ICONERROR);
       testo = f.FrammentoVoce(f.PannelloParametrico());
-    } else if (v.Origine->IndiceD >= 0) {
+    } else if (Scomposto(*db_, *v.Origine)) {
       testo = f.FrammentoVoce(f.Pannello(v));
     } else {
       testo = f.FrammentoGriglia({&v});
@@ -737,7 +737,7 @@ void TWinES_BC3::MostraAnalisi(const AnalisiBC3& a) {
     QTableWidgetItem* codice = GrdRighi->item(static_cast<int>(i), 0);
     const Concetto* c = db_->CercaConcetto(r.Tariffa);
     const bool percento = r.Tariffa.find('%') != std::string::npos;
-    if (c && c->IndiceD >= 0 && !percento) {
+    if (c && Scomposto(*db_, *c) && !percento) {
       codice->setBackground(QColor(0x808080));
       codice->setForeground(QColor(Qt::white));
     } else if (!c || percento || db_->TestoConcetto(*c).find(kRigoAnalisi) == std::string::npos) {
@@ -794,7 +794,7 @@ void TWinES_BC3::MostraVoce(int rigaGriglia) {
   MmTexto->setPlainText(QS(esteso.empty() ? std::string(c.Riassunto) : esteso));
   EdtUM->setText(QS(std::string(c.Unita)));
   EdtPrezzo->setText(QS(InterpreteBC3::Fmt(db_->DecimaliPrezzoDi(c), v.Prezzo[0])));
-  if (c.IndiceD >= 0) {
+  if (Scomposto(*db_, c)) {
     AnalisiBC3 a = interprete_->CaricaRighiAnalisi(std::string(c.Codice), RigheConcetto(*db_, c));
     if (a.Completa()) EdtPrezzo->setText(QS(a.Prezzo));
     MostraAnalisi(a);

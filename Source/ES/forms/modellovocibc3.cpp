@@ -122,7 +122,7 @@ QVariant ModelloVociEP::data(const QModelIndex& i, int ruolo) const {
 const ModelloVociEP::PrezzoCalcolato* ModelloVociEP::Calcolato(size_t riga, size_t colonna) const {
   const VoceEP& v = db_->Cds_EP[riga];
   if (!in_ || db_->IndiciPrezzi[1] == 0 || db_->IndiciPrezzi[colonna] == 0 || v.IsPar || !v.Origine ||
-      v.Origine->IndiceD < 0)
+      !Scomposto(*db_, *v.Origine))
     return nullptr;
   std::optional<PrezzoCalcolato>& c = calcolati_[riga][colonna];
   if (!c) {
