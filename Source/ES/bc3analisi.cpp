@@ -388,6 +388,10 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
     if (Ha(codice, '%') || Ha(codice, '&')) return "||0";
     Errore(TestoMessaggio(msg::es::ComponenteMancante, {codice}));
   }
+  // A family's instance is priced only for a combination the family offers;
+  // the item being priced is the one whose rows name it.
+  if (!c->Parametrica.empty())
+    VerificaIstanza(codice, inCorso_.empty() ? std::string_view() : std::string_view(inCorso_.back()), RigheConcetto(db_, *c));
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
                          c->IndiceD >= 0 || !c->Parametrica.empty();

@@ -611,7 +611,10 @@ std::string InterpreteBC3::CaratteriSelezione() const {
 }
 
 std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
-  const std::vector<std::string>& tutte = righeFamiglia_;
+  return TestoEsclusione(lettere, righeFamiglia_);
+}
+
+std::string InterpreteBC3::TestoEsclusione(std::string_view lettere, const std::vector<std::string>& tutte) const {
   std::vector<int> opzioni;
   for (char l : lettere) opzioni.push_back(NumeroLettera(l));
   IniziaRicerca();
@@ -633,6 +636,40 @@ std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
   for (size_t i = 0; i < tutte.size(); ++i)
     if (i == scelta || !testoErrore(tutte[i])) righe.push_back(i == scelta ? "$E=" + DopoUguale(tutte[i]) : tutte[i]);
   return Taglia(EspandiTesto(lettere, righe, "$E"));
+}
+
+void InterpreteBC3::VerificaIstanza(std::string_view codice, std::string_view dove,
+                                    const std::vector<std::string>& righe) const {
+  const size_t dollaro = righe.empty() ? std::string::npos : righe[0].find('$');
+  if (dollaro == std::string::npos) return;
+  const std::string_view famiglia = righe[0];
+  // The family's own code carries no option character.
+  const bool propria = codice.size() == famiglia.size() && !codice.empty() && codice.back() == '$';
+  const std::string caratteri(propria || dollaro > codice.size() ? std::string_view() : codice.substr(dollaro));
+  const ParametriBC3 p = CaricaParametri(righe);
+  const size_t numero = static_cast<size_t>(p.Numero());
+  if (numero == 0 && caratteri.empty()) return;
+  auto rifiuta = [&](const std::string& perche) {
+    ErroreLimite(TestoMessaggio(msg::es::IstanzaNonOfferta, {codice, dove.empty() ? codice : dove, famiglia, perche}));
+  };
+  if (!p.Errore.empty()) rifiuta(p.Errore);
+  if (caratteri.size() != numero)
+    rifiuta(TestoMessaggio(msg::es::CaratteriIstanza,
+                           {std::to_string(caratteri.size()), famiglia.substr(0, dollaro), std::to_string(numero)}));
+  // The checks of a choice of options: each character names an option,
+  // and the exclusion admits the combination.
+  std::vector<int> opzioni;
+  std::string lettere;
+  for (size_t i = 0; i < numero; ++i) {
+    const size_t k = p.Caratteri[i].find(caratteri[i]);
+    if (k == std::string::npos || k >= p.Opzioni[i].size())
+      rifiuta(TestoMessaggio(msg::es::OpzioneMancante, {std::string(1, kNomiParametri[i]), std::string(1, caratteri[i])}));
+    opzioni.push_back(static_cast<int>(k) + 1);
+    lettere += kAlfabeto[k];
+  }
+  if (CombinazioneAmmessa(righe, p, opzioni)) return;
+  const std::string proprio = TestoEsclusione(lettere, righe);
+  rifiuta(proprio.empty() ? TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}) : proprio);
 }
 
 std::string InterpreteBC3::SelezioneParametri() const {

@@ -147,6 +147,13 @@ inline constexpr Messaggio RicercaOltreLimite{"BC3RicercaOltreLimite",
                                               "prove della condizione di esclusione: la ricerca \xE8 interrotta."};
 inline constexpr Messaggio NessunaCombinazione{"BC3NessunaCombinazione",
                                                "La famiglia \"%1\" non ha alcuna combinazione ammessa."};
+// An instance code named by a row that is no combination the family offers.
+inline constexpr Messaggio IstanzaNonOfferta{"BC3IstanzaNonOfferta",
+                                             "Il componente \"%1\" di \"%2\" non \xE8 una combinazione che la "
+                                             "famiglia \"%3\" offre: %4"};
+inline constexpr Messaggio CaratteriIstanza{"BC3CaratteriIstanza",
+                                            "il codice ha %1 caratteri di opzione dopo \"%2\" e la famiglia %3 "
+                                            "parametri."};
 }  // namespace tarivox::msg::es
 
 namespace tarivox {
@@ -178,6 +185,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice,
+      msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };
   return tutti;
 }
