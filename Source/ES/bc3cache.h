@@ -31,7 +31,8 @@
 
 namespace tarivox {
 
-inline constexpr uint32_t kVersioneCacheBC3 = 6;
+// 7: a "~P" description is cut into statements on every line, not only its first.
+inline constexpr uint32_t kVersioneCacheBC3 = 7;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -177,9 +177,16 @@ std::pair<std::string, std::string> DividiOpzione(std::string opzione) {
 
 ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righe) {
   ParametriBC3 p;
-  for (size_t i = 0; i < kMassimoParametri; ++i) {
-    size_t r = 3 + i;
-    if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\' || IsSezione(righe[r])) break;
+  // The statements from line 3 on that begin with "\\": every one that is
+  // not a section (a comment, a summary, a text... before or between them)
+  // is the next parameter.
+  size_t r = 3;
+  auto prossimo = [&] {
+    while (r < righe.size() && !righe[r].empty() && righe[r][0] == '\\' && IsSezione(righe[r])) ++r;
+    return r < righe.size() && !righe[r].empty() && righe[r][0] == '\\';
+  };
+  for (size_t i = 0; i < kMassimoParametri; ++i, ++r) {
+    if (!prossimo()) break;
     const std::string& riga = righe[r];
     p.Righe[i] = riga;
     // One walk over the line: field 1 is the title, fields 2 to n-1 (n the
@@ -209,11 +216,9 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     }
   }
   // A parameter line after the tenth has no name left.
-  const size_t oltre = 3 + kMassimoParametri;
-  if (p.Errore.empty() && !p.Righe[kMassimoParametri - 1].empty() && oltre < righe.size() && !righe[oltre].empty() &&
-      righe[oltre][0] == '\\' && !IsSezione(righe[oltre]))
+  if (p.Errore.empty() && !p.Righe[kMassimoParametri - 1].empty() && prossimo())
     p.Errore = TestoMessaggio(msg::es::TroppiParametri,
-                              {Taglia(Campo(righe[oltre], 1, "\\")), std::to_string(kMassimoParametri)});
+                              {Taglia(Campo(righe[r], 1, "\\")), std::to_string(kMassimoParametri)});
   return p;
 }
 

@@ -169,7 +169,7 @@ TEST_F(CacheBC3, ABrokenCacheIsProcessedAfreshAndRewritten) {
       intero.substr(0, intero.size() / 2),                // cut short
       intero.substr(0, intero.size() - 1),                // last byte missing
       "rubbish",                                          // not a cache
-      std::string(intero).replace(18, 1, "\x07"),         // another version
+      std::string(intero).replace(18, 1, std::string(1, static_cast<char>(kVersioneCacheBC3 + 1))),  // another version
   };
   for (const auto& d : danni) {
     ScriviFileAtomico(FileCache(), d);

@@ -829,3 +829,38 @@ TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
     EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
   EXPECT_EQ(v.Prezzo, "");
 }
+
+// Every parameter statement of a description is a parameter, in the order
+// written, wherever a comment, summary or text section stands among them;
+// and a statement written on the description's own line after the
+// parameter is read as any other.
+TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
+  struct Caso {
+    const char* descrizione;
+    const char* lettere;
+    int parametri;
+    const char* prezzo;
+    const char* riassunto;
+  } casi[] = {
+      // 2 x 3 + 20 each, but the last: 4 x 3 + 20; 2 x 3.
+      {"\\COMENTARIO\\Elija el tipo\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Fam"},
+      {"\\C\\Elija\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Fam"},
+      {"\\RESUMEN\\Resumen $A\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Resumen dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\C\\Comentario\\\r\n\\ANCHO\\uno\\dos\\\r\nMAT01:%A+%B\r\nMO001:1\r\n", "bb", 2, "32.00",
+       "Fam"},
+      {"\\T1\\uno\\dos\\MAT01:%A", "b", 1, "6.00", "Fam"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
+                             c.descrizione + "|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    EXPECT_EQ(in.Parametri().Numero(), c.parametri);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo);
+    EXPECT_EQ(v.Riassunto, c.riassunto);
+  }
+}
