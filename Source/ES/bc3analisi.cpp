@@ -354,13 +354,19 @@ std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const 
   if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
+      // The family's own text record, as the item panel shows it.
+      if (IniziaCon(*it, "~T")) {
+        testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "|", 2, "|"));
+        if (testo.empty()) return EspandiTesto(lettere, righe, righe[2]);
+        return testo;
+      }
       if (Ha(*it, "\\TEXTO\\") || Ha(*it, "\\T\\")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
       if (Ha(*it, "\\RESUMEN\\") || Ha(*it, "\\R\\"))
         riassunto = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
     }
     if (!testo.empty()) return testo;
     // Neither section: the family's own summary, as the item panel shows it.
-    return riassunto.empty() ? righe[2] : riassunto;
+    return riassunto.empty() ? EspandiTesto(lettere, righe, righe[2]) : riassunto;
   }
   for (const auto& r : righe)
     if (IniziaCon(r, "~T")) {

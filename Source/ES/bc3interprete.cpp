@@ -63,12 +63,45 @@ constexpr char kDollaroFermo = '\x02';
 // a byte that no text holds, so that a "§" of the database stays.
 constexpr char kParteTenuta = '\x03';
 
+// The mark of a quote that is a character of a text (an inch mark in an
+// option's text), not the end of a quoted text.
+constexpr char kVirgolettaFerma = '\x04';
+
 std::string Ripristina(std::string s) {
   for (char& c : s) {
     if (c == kPercentoFermo) c = '%';
     if (c == kDollaroFermo) c = '$';
+    if (c == kVirgolettaFerma) c = '"';
   }
   return s;
+}
+
+// A text put in place as it is written: its "%", "$" and quotes are
+// characters, which no later round reads as a reference or a quoted text.
+std::string TestoFermo(std::string s) {
+  for (char& c : s) {
+    if (c == '%') c = kPercentoFermo;
+    if (c == '$') c = kDollaroFermo;
+    if (c == '"') c = kVirgolettaFerma;
+  }
+  return s;
+}
+
+// A section's body is an expression of quoted texts ("\"Muro \"+$A") when it
+// begins with a quote or a condition, or a quote stands next to "+" or "*";
+// otherwise it is a text as written, whose quotes are its own (1/2").
+bool EspressioneDiTesti(std::string_view corpo) {
+  const size_t primo = corpo.find_first_not_of(' ');
+  if (primo != std::string_view::npos && (corpo[primo] == '"' || corpo[primo] == '(')) return true;
+  for (size_t q = corpo.find('"'); q != std::string_view::npos; q = corpo.find('"', q + 1)) {
+    size_t a = q, b = q + 1;
+    while (a > 0 && corpo[a - 1] == ' ') --a;
+    while (b < corpo.size() && corpo[b] == ' ') ++b;
+    if ((a > 0 && (corpo[a - 1] == '+' || corpo[a - 1] == '*')) ||
+        (b < corpo.size() && (corpo[b] == '+' || corpo[b] == '*')))
+      return true;
+  }
+  return false;
 }
 
 std::string Campo(std::string_view s, int n, std::string_view sep) { return EstraiCampo(s, n, sep); }
@@ -748,7 +781,8 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
     char X = kX[i], x = static_cast<char>(X + 32);
     t = Sostituisci(std::move(t), std::string("%") + X, std::to_string(n));
     t = Sostituisci(std::move(t), std::string("%") + x, std::to_string(n));
-    std::string opzione = DividiOpzione(Campo(p.Righe[i], n + 1, "\\")).second;
+    // The option's text is put in once, as written.
+    std::string opzione = TestoFermo(DividiOpzione(Campo(p.Righe[i], n + 1, "\\")).second);
     t = Sostituisci(std::move(t), std::string("\"+$") + X + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("\"+$") + x + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("$") + X, opzione);
@@ -1331,6 +1365,7 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
 std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                         std::string corpo) const {
   Operazione op(*this);
+  if (!EspressioneDiTesti(corpo)) corpo = Sostituisci(std::move(corpo), "\"", std::string(1, kVirgolettaFerma));
   {
     // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
     // its option's character ("b", or the one its "!" names); a "%A" inside
@@ -1445,7 +1480,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
   for (size_t i = 0; i + 1 < corpo.size(); ++i)
     if ((corpo[i] == '$' || corpo[i] == '%') && corpo[i + 1] >= 'A' && corpo[i + 1] <= 'Z')
       ErroreLimite(TestoMessaggio(msg::es::VariabileIgnota, {corpo.substr(i, 2)}));
-  return Sostituisci(Sostituisci(std::move(corpo), "\"", ""), std::string(1, kPercentoTesto), "%");
+  return Ripristina(Sostituisci(std::move(corpo), "\"", ""));
 }
 
 std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_view lettere,
@@ -1531,18 +1566,28 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   std::string testo, riassunto;
   const std::string* corrente = nullptr;  // the section being expanded
+  // The family's own summary and text record hold variables as its
+  // sections do; with no combination chosen they stay as written.
+  const bool scelta = !LettereSelezione().empty() || parametri_.Numero() == 0;
+  auto espandi = [&](const std::string& t) { return scelta ? EspandiTesto(LettereSelezione(), righe, t) : t; };
+  std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
   try {
   for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
     const std::string& r = *it;
     corrente = &r;
     if (Ha(r, "~T")) {
-      testo = Campo(r + "|", 2, "|");
-      riassunto = righe.size() > 2 ? righe[2] : std::string();
+      testo = espandi(Campo(r + "|", 2, "|"));
+      if (righe.size() > 2) corrente = &righe[2];
+      riassunto = riga2 = espandi(riga2);
       break;
     }
     if (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\")) testo = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
     if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\"))
       riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
+  }
+  if (testo.empty() && riassunto.empty() && righe.size() > 2) {
+    corrente = &righe[2];
+    riga2 = espandi(riga2);
   }
   } catch (const TarivoxError& e) {
     // A text that cannot be expanded is the item's error, naming its
@@ -1553,7 +1598,6 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
                            : e.Messaggio();
     return v;
   }
-  const std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
   if (testo.empty()) {
     if (!riassunto.empty()) {
       testo = riassunto;
