@@ -324,7 +324,11 @@ TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
          "\\RESUMEN\\M3 Hormig\xF3n $B $A\\\r\nMO001:1\r\n|\r\n"
          "~C|CONDIC$|u|Condicion|\r\n~P|CONDIC$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"La clase tres no existe\"\r\n%E=(%A=c)\r\n"
          "MO001:%A\r\n|\r\n"
-         "~C|LLANOS$|u|Sin texto propio|\r\n~P|LLANOS$|\\CLASE\\uno\\dos\\\r\n%E=(%A=b)\r\nMO001:%A\r\n|\r\n";
+         "~C|LLANOS$|u|Sin texto propio|\r\n~P|LLANOS$|\\CLASE\\uno\\dos\\\r\n%E=(%A=b)\r\nMO001:%A\r\n|\r\n"
+         // The same combinations named by items' rows.
+         "~C|PIEZA1|u|Pieza|\r\n~D|PIEZA1|CONDICc\\1\\1\\|\r\n"
+         "~C|PIEZA2|u|Pieza|\r\n~D|PIEZA2|HORMIGa2\\1\\1\\|\r\n"
+         "~C|PIEZA3|u|Pieza|\r\n~D|PIEZA3|CONDICb\\1\\2\\|\r\n";
   const struct {
     const char* codice;
     const char* parametri;
@@ -337,10 +341,17 @@ TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
       {"CONDIC$", "A=b", 0, "<Tariffa>CONDICb</Tariffa>"},
       {"CONDIC$", "A=c", 1, "La clase tres no existe\n"},
       {"LLANOS$", "A=b", 1, "La combinaci\xC3\xB3n \"b\" est\xC3\xA1 excluida de la familia.\n"},
+      {"PIEZA1", "", 1,
+       "El componente \"CONDICc\" de \"PIEZA1\" no es una combinaci\xC3\xB3n que la familia \"CONDIC$\" ofrezca: "
+       "La clase tres no existe\n"},
+      {"PIEZA2", "", 1, "no tiene la opci\xC3\xB3n \"a\""},
+      {"PIEZA3", "", 0, "<Prezzo1>80.00</Prezzo1>"},  // 2 x (2 x 20)
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.codice) + " " + c.parametri);
-    const Uscita u = Esegui({"--bc3", file, "--frammento", c.codice, "--parametri", c.parametri});
+    std::vector<std::string> a = {"--bc3", file, "--frammento", c.codice};
+    if (*c.parametri) a.insert(a.end(), {"--parametri", c.parametri});
+    const Uscita u = Esegui(a);
     ASSERT_EQ(u.codice, c.esito) << u.err;
     if (c.esito == 0)
       EXPECT_NE(u.out.find(c.cerca), std::string::npos) << u.out;
