@@ -189,7 +189,8 @@ int ParametriBC3::Numero() const {
 namespace {
 
 // The words the standard reserves for the sections of a description: a line
-// "\\RESUMEN\\..." right after the parameters is a section, not a parameter.
+// "\\RESUMEN\\..." before, between or after the parameters is a section, not a
+// parameter.
 bool IsSezione(const std::string& riga) {
   static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
                                                   "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
