@@ -373,13 +373,19 @@ std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const 
   if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
+      // The family's own text record, as the item panel shows it.
+      if (IniziaCon(*it, "~T")) {
+        testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "|", 2, "|"));
+        if (testo.empty()) return EspandiTesto(lettere, righe, righe[2]);
+        return testo;
+      }
       if (Ha(*it, "\\TEXTO\\") || Ha(*it, "\\T\\")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
       if (Ha(*it, "\\RESUMEN\\") || Ha(*it, "\\R\\"))
         riassunto = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
     }
     if (!testo.empty()) return testo;
     // Neither section: the family's own summary, as the item panel shows it.
-    return riassunto.empty() ? righe[2] : riassunto;
+    return riassunto.empty() ? EspandiTesto(lettere, righe, righe[2]) : riassunto;
   }
   for (const auto& r : righe)
     if (IniziaCon(r, "~T")) {
@@ -410,6 +416,10 @@ std::string InterpreteBC3::DatiComponenteIn(const std::string& codice, const std
     const std::string m = TestoMessaggio(msg::es::ComponenteMancanteIn, {codice, padre});
     Errore(riga.empty() ? m : MessaggioRiga(riga, m));
   }
+  // A family's instance is priced only for a combination the family offers;
+  // the item being priced is the one whose rows name it.
+  if (!c->Parametrica.empty())
+    VerificaIstanza(codice, inCorso_.empty() ? std::string_view() : std::string_view(inCorso_.back()), RigheConcetto(db_, *c));
   const std::string testo = db_.TestoConcetto(*c);
   const bool calcolato = !IniziaCon(testo, codice) || (!codice.empty() && codice.back() == '$' && codice.size() == c->Codice.size()) ||
                          Scomposto(db_, *c) || !c->Parametrica.empty();

@@ -32,8 +32,9 @@
 namespace tarivox {
 
 // Raised whenever what a load makes of a file changes, so that caches of
-// earlier loads are made again (7: statements of families split as written).
-inline constexpr uint32_t kVersioneCacheBC3 = 7;
+// earlier loads are made again (8: statements of families split as written,
+// a "~P" description cut into statements on every line).
+inline constexpr uint32_t kVersioneCacheBC3 = 8;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

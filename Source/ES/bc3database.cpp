@@ -168,15 +168,15 @@ inline std::string_view Campo1(std::string_view r) {
   return r.substr(a + 1, b - a - 1);
 }
 
-// The "~P" description cut into pieces at every doubled backslash of its
-// first line (from its first "\"), then the record's other lines.
-std::string PezziDescrizioneP(std::string_view registro) {
-  size_t fineRiga = registro.find(kCrLf);
-  std::string_view prima = registro.substr(0, fineRiga);
-  std::string_view resto = registro.substr(std::min(registro.size(), prima.size() + (fineRiga == std::string_view::npos ? 0 : 2)));
-  size_t b = prima.find('\\');
-  std::string_view t = b == std::string_view::npos ? prima : prima.substr(b);
-  std::string out;
+// A line of a "~P" description from its first "\\", cut into its
+// statements: parameters and sections written one after another
+// ("\\A\\x\\y\\\\B\\p\\q\\") at every doubled backslash, and a statement written
+// after a parameter's last "\\" ("\\T1\\uno\\dos\\MAT01:%A") on a line of its own.
+void PezziRigaP(std::string_view t, std::string& out) {
+  auto aggiungi = [&](std::string_view pezzo) {
+    if (!out.empty()) out += kCrLf;
+    out += pezzo;
+  };
   while (true) {
     std::string pezzo;
     size_t fine;
@@ -190,17 +190,48 @@ std::string PezziDescrizioneP(std::string_view registro) {
       pezzo = std::string(t.substr(0, fine)) + "\\";
       if (pezzo == "\\") break;
     }
-    if (!out.empty()) out += kCrLf;
-    out += pezzo;
+    aggiungi(pezzo);
     t.remove_prefix(fine + 1);  // the next piece starts at the second backslash
   }
-  if (!t.empty()) {
-    if (!out.empty()) out += kCrLf;
-    out += t;
+  if (t.empty()) return;
+  const size_t seconda = t.size() > 1 && t.front() == '\\' ? t.find('\\', 1) : std::string_view::npos;
+  const size_t ultima = t.rfind('\\');
+  const std::string_view dopo = seconda == std::string_view::npos ? std::string_view() : Trim(t.substr(ultima + 1));
+  if (seconda != ultima && !IsParolaChiave(t.substr(0, seconda + 1)) &&
+      dopo.find_first_of(":=") != std::string_view::npos) {
+    aggiungi(t.substr(0, ultima + 1));
+    if (IsRigoScomposizione(dopo)) {
+      std::string riga(kRigoAnalisi);
+      riga += dopo;
+      aggiungi(riga);
+    } else {
+      aggiungi(dopo);
+    }
+    return;
   }
-  if (!resto.empty()) {
-    if (!out.empty()) out += kCrLf;
-    out += resto;
+  aggiungi(t);
+}
+
+// The "~P" description cut into its statements: its first line from its
+// first "\\", then the record's other lines, each parameter or section line
+// cut as PezziRigaP does.
+std::string PezziDescrizioneP(std::string_view registro) {
+  size_t fineRiga = registro.find(kCrLf);
+  std::string_view prima = registro.substr(0, fineRiga);
+  std::string_view resto = registro.substr(std::min(registro.size(), prima.size() + (fineRiga == std::string_view::npos ? 0 : 2)));
+  size_t b = prima.find('\\');
+  std::string out;
+  PezziRigaP(b == std::string_view::npos ? prima : prima.substr(b), out);
+  while (!resto.empty()) {
+    const size_t f = resto.find(kCrLf);
+    const std::string_view riga = resto.substr(0, f);
+    resto.remove_prefix(f == std::string_view::npos ? resto.size() : f + 2);
+    if (!riga.empty() && riga.front() == '\\') {
+      PezziRigaP(riga, out);
+    } else {
+      if (!out.empty()) out += kCrLf;
+      out += riga;
+    }
   }
   return out;
 }

@@ -63,12 +63,45 @@ constexpr char kDollaroFermo = '\x02';
 // a byte that no text holds, so that a "§" of the database stays.
 constexpr char kParteTenuta = '\x03';
 
+// The mark of a quote that is a character of a text (an inch mark in an
+// option's text), not the end of a quoted text.
+constexpr char kVirgolettaFerma = '\x04';
+
 std::string Ripristina(std::string s) {
   for (char& c : s) {
     if (c == kPercentoFermo) c = '%';
     if (c == kDollaroFermo) c = '$';
+    if (c == kVirgolettaFerma) c = '"';
   }
   return s;
+}
+
+// A text put in place as it is written: its "%", "$" and quotes are
+// characters, which no later round reads as a reference or a quoted text.
+std::string TestoFermo(std::string s) {
+  for (char& c : s) {
+    if (c == '%') c = kPercentoFermo;
+    if (c == '$') c = kDollaroFermo;
+    if (c == '"') c = kVirgolettaFerma;
+  }
+  return s;
+}
+
+// A section's body is an expression of quoted texts ("\"Muro \"+$A") when it
+// begins with a quote or a condition, or a quote stands next to "+" or "*";
+// otherwise it is a text as written, whose quotes are its own (1/2").
+bool EspressioneDiTesti(std::string_view corpo) {
+  const size_t primo = corpo.find_first_not_of(' ');
+  if (primo != std::string_view::npos && (corpo[primo] == '"' || corpo[primo] == '(')) return true;
+  for (size_t q = corpo.find('"'); q != std::string_view::npos; q = corpo.find('"', q + 1)) {
+    size_t a = q, b = q + 1;
+    while (a > 0 && corpo[a - 1] == ' ') --a;
+    while (b < corpo.size() && corpo[b] == ' ') ++b;
+    if ((a > 0 && (corpo[a - 1] == '+' || corpo[a - 1] == '*')) ||
+        (b < corpo.size() && (corpo[b] == '+' || corpo[b] == '*')))
+      return true;
+  }
+  return false;
 }
 
 std::string Campo(std::string_view s, int n, std::string_view sep) { return EstraiCampo(s, n, sep); }
@@ -164,7 +197,8 @@ int ParametriBC3::Numero() const {
 namespace {
 
 // The words the standard reserves for the sections of a description: a line
-// "\\RESUMEN\\..." right after the parameters is a section, not a parameter.
+// "\\RESUMEN\\..." before, between or after the parameters is a section, not a
+// parameter.
 bool IsSezione(const std::string& riga) {
   static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
                                                   "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
@@ -185,9 +219,16 @@ std::pair<std::string, std::string> DividiOpzione(std::string opzione) {
 
 ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righe) {
   ParametriBC3 p;
-  for (size_t i = 0; i < kMassimoParametri; ++i) {
-    size_t r = 3 + i;
-    if (r >= righe.size() || righe[r].empty() || righe[r][0] != '\\' || IsSezione(righe[r])) break;
+  // The statements from line 3 on that begin with "\\": every one that is
+  // not a section (a comment, a summary, a text... before or between them)
+  // is the next parameter.
+  size_t r = 3;
+  auto prossimo = [&] {
+    while (r < righe.size() && !righe[r].empty() && righe[r][0] == '\\' && IsSezione(righe[r])) ++r;
+    return r < righe.size() && !righe[r].empty() && righe[r][0] == '\\';
+  };
+  for (size_t i = 0; i < kMassimoParametri; ++i, ++r) {
+    if (!prossimo()) break;
     const std::string& riga = righe[r];
     p.Righe[i] = riga;
     // One walk over the line: field 1 is the title, fields 2 to n-1 (n the
@@ -217,11 +258,9 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     }
   }
   // A parameter line after the tenth has no name left.
-  const size_t oltre = 3 + kMassimoParametri;
-  if (p.Errore.empty() && !p.Righe[kMassimoParametri - 1].empty() && oltre < righe.size() && !righe[oltre].empty() &&
-      righe[oltre][0] == '\\' && !IsSezione(righe[oltre]))
+  if (p.Errore.empty() && !p.Righe[kMassimoParametri - 1].empty() && prossimo())
     p.Errore = TestoMessaggio(msg::es::TroppiParametri,
-                              {Taglia(Campo(righe[oltre], 1, "\\")), std::to_string(kMassimoParametri)});
+                              {Taglia(Campo(righe[r], 1, "\\")), std::to_string(kMassimoParametri)});
   return p;
 }
 
@@ -707,7 +746,10 @@ std::string InterpreteBC3::CaratteriSelezione() const {
 }
 
 std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
-  const std::vector<std::string>& tutte = righeFamiglia_;
+  return TestoEsclusione(lettere, righeFamiglia_);
+}
+
+std::string InterpreteBC3::TestoEsclusione(std::string_view lettere, const std::vector<std::string>& tutte) const {
   std::vector<int> opzioni;
   for (char l : lettere) opzioni.push_back(NumeroLettera(l));
   IniziaRicerca();
@@ -729,6 +771,40 @@ std::string InterpreteBC3::TestoEsclusione(std::string_view lettere) const {
   for (size_t i = 0; i < tutte.size(); ++i)
     if (i == scelta || !testoErrore(tutte[i])) righe.push_back(i == scelta ? "$E=" + DopoUguale(tutte[i]) : tutte[i]);
   return Taglia(EspandiTesto(lettere, righe, "$E"));
+}
+
+void InterpreteBC3::VerificaIstanza(std::string_view codice, std::string_view dove,
+                                    const std::vector<std::string>& righe) const {
+  const size_t dollaro = righe.empty() ? std::string::npos : righe[0].find('$');
+  if (dollaro == std::string::npos) return;
+  const std::string_view famiglia = righe[0];
+  // The family's own code carries no option character.
+  const bool propria = codice.size() == famiglia.size() && !codice.empty() && codice.back() == '$';
+  const std::string caratteri(propria || dollaro > codice.size() ? std::string_view() : codice.substr(dollaro));
+  const ParametriBC3 p = CaricaParametri(righe);
+  const size_t numero = static_cast<size_t>(p.Numero());
+  if (numero == 0 && caratteri.empty()) return;
+  auto rifiuta = [&](const std::string& perche) {
+    ErroreLimite(TestoMessaggio(msg::es::IstanzaNonOfferta, {codice, dove.empty() ? codice : dove, famiglia, perche}));
+  };
+  if (!p.Errore.empty()) rifiuta(p.Errore);
+  if (caratteri.size() != numero)
+    rifiuta(TestoMessaggio(msg::es::CaratteriIstanza,
+                           {std::to_string(caratteri.size()), famiglia.substr(0, dollaro), std::to_string(numero)}));
+  // The checks of a choice of options: each character names an option,
+  // and the exclusion admits the combination.
+  std::vector<int> opzioni;
+  std::string lettere;
+  for (size_t i = 0; i < numero; ++i) {
+    const size_t k = p.Caratteri[i].find(caratteri[i]);
+    if (k == std::string::npos || k >= p.Opzioni[i].size())
+      rifiuta(TestoMessaggio(msg::es::OpzioneMancante, {std::string(1, kNomiParametri[i]), std::string(1, caratteri[i])}));
+    opzioni.push_back(static_cast<int>(k) + 1);
+    lettere += kAlfabeto[k];
+  }
+  if (CombinazioneAmmessa(righe, p, opzioni)) return;
+  const std::string proprio = TestoEsclusione(lettere, righe);
+  rifiuta(proprio.empty() ? TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}) : proprio);
 }
 
 std::string InterpreteBC3::SelezioneParametri() const {
@@ -802,7 +878,8 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
     char X = kX[i], x = static_cast<char>(X + 32);
     t = Sostituisci(std::move(t), std::string("%") + X, std::to_string(n));
     t = Sostituisci(std::move(t), std::string("%") + x, std::to_string(n));
-    std::string opzione = DividiOpzione(Campo(p.Righe[i], n + 1, "\\")).second;
+    // The option's text is put in once, as written.
+    std::string opzione = TestoFermo(DividiOpzione(Campo(p.Righe[i], n + 1, "\\")).second);
     t = Sostituisci(std::move(t), std::string("\"+$") + X + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("\"+$") + x + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("$") + X, opzione);
@@ -1391,6 +1468,7 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
 std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                         std::string corpo) const {
   Operazione op(*this);
+  if (!EspressioneDiTesti(corpo)) corpo = Sostituisci(std::move(corpo), "\"", std::string(1, kVirgolettaFerma));
   {
     // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
     // its option's character ("b", or the one its "!" names); a "%A" inside
@@ -1506,7 +1584,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
   for (size_t i = 0; i + 1 < corpo.size(); ++i)
     if ((corpo[i] == '$' || corpo[i] == '%') && corpo[i + 1] >= 'A' && corpo[i + 1] <= 'Z')
       ErroreLimite(TestoMessaggio(msg::es::VariabileIgnota, {corpo.substr(i, 2)}));
-  return Sostituisci(Sostituisci(std::move(corpo), "\"", ""), std::string(1, kPercentoTesto), "%");
+  return Ripristina(Sostituisci(std::move(corpo), "\"", ""));
 }
 
 std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_view lettere,
@@ -1592,18 +1670,28 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
   std::string testo, riassunto;
   const std::string* corrente = nullptr;  // the section being expanded
+  // The family's own summary and text record hold variables as its
+  // sections do; with no combination chosen they stay as written.
+  const bool scelta = !LettereSelezione().empty() || parametri_.Numero() == 0;
+  auto espandi = [&](const std::string& t) { return scelta ? EspandiTesto(LettereSelezione(), righe, t) : t; };
+  std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
   try {
   for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
     const std::string& r = *it;
     corrente = &r;
     if (Ha(r, "~T")) {
-      testo = Campo(r + "|", 2, "|");
-      riassunto = righe.size() > 2 ? righe[2] : std::string();
+      testo = espandi(Campo(r + "|", 2, "|"));
+      if (righe.size() > 2) corrente = &righe[2];
+      riassunto = riga2 = espandi(riga2);
       break;
     }
     if (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\")) testo = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
     if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\"))
       riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
+  }
+  if (testo.empty() && riassunto.empty() && righe.size() > 2) {
+    corrente = &righe[2];
+    riga2 = espandi(riga2);
   }
   } catch (const TarivoxError& e) {
     // A text that cannot be expanded is the item's error, naming its
@@ -1614,7 +1702,6 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
                            : e.Messaggio();
     return v;
   }
-  const std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
   if (testo.empty()) {
     if (!riassunto.empty()) {
       testo = riassunto;

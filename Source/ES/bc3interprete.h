@@ -195,6 +195,15 @@ class InterpreteBC3 {
   // empty when none excludes it or that condition has no text. A condition
   // that cannot be computed for it is an error (TarivoxError).
   std::string TestoEsclusione(std::string_view lettere) const;
+  // The same for the family of these lines.
+  std::string TestoEsclusione(std::string_view lettere, const std::vector<std::string>& righe) const;
+  // An instance code that rows name (`dove`: the item whose rows name it)
+  // must be a combination its family offers, as if its options were chosen:
+  // one character a parameter, each an option's character, a combination
+  // the exclusion admits. Any other is an error (TarivoxError) naming both
+  // and why; the family's own code names no combination when it has
+  // parameters.
+  void VerificaIstanza(std::string_view codice, std::string_view dove, const std::vector<std::string>& righe) const;
   // Empties the tree (an item that is not a family became current).
   void SvuotaAlbero();
 

@@ -160,6 +160,13 @@ inline constexpr Messaggio EsclusioneIncalcolabile{"BC3EsclusioneIncalcolabile",
 // A text that a numeric expression computes with.
 inline constexpr Messaggio TestoNonNumero{"BC3TestoNonNumero",
                                           "Il testo \"%1\" non \xE8 un numero: non si pu\xF2 usare in un calcolo."};
+// An instance code named by a row that is no combination the family offers.
+inline constexpr Messaggio IstanzaNonOfferta{"BC3IstanzaNonOfferta",
+                                             "Il componente \"%1\" di \"%2\" non \xE8 una combinazione che la "
+                                             "famiglia \"%3\" offre: %4"};
+inline constexpr Messaggio CaratteriIstanza{"BC3CaratteriIstanza",
+                                            "il codice ha %1 caratteri di opzione dopo \"%2\" e la famiglia %3 "
+                                            "parametri."};
 }  // namespace tarivox::msg::es
 
 namespace tarivox {
@@ -193,6 +200,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
+      msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };
   return tutti;
 }

@@ -574,7 +574,16 @@ std::string CompattaRigaP(std::string_view riga) {
   for (auto w : sezioni)
     if (nb.find(w) != std::string::npos) conSezione = true;
   size_t q = s.find('"');
-  if (!conSezione && q != std::string::npos && q > 0) return TogliSpaziFuoriVirgolette(s);
+  // A parameter line ("~P|code|" in front of the first) is delimited by
+  // "\\": a quote in an option's text is a character of it (1/2"), and the
+  // blanks inside each option stay.
+  std::string_view t = Trim(s);
+  if (IniziaCon(t, "~P")) {
+    const size_t b = TrovaBC3(t, '|', TrovaBC3(t, '|') + 1);
+    t = b == std::string_view::npos ? std::string_view() : Trim(t.substr(b + 1));
+  }
+  const bool parametro = !t.empty() && t.front() == '\\';
+  if (!conSezione && !parametro && q != std::string::npos && q > 0) return TogliSpaziFuoriVirgolette(s);
   return CompattaPezziBarra(s);
 }
 

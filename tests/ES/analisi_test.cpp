@@ -981,3 +981,72 @@ TEST(AnalisiBC3, AQuotedTextOverTwoLinesKeepsItsLineEnd) {
   EXPECT_EQ(v.Testo, "texto uno con una\nsegunda linea");
   EXPECT_EQ(v.Prezzo, "20.00");
 }
+
+// An instance named from outside its family, by a "~D" row or by another
+// family's row, passes the checks the family makes when its options are
+// chosen: an excluded combination, a character no option carries (past
+// the last option, or not one of the "!" characters), one character too
+// many or too few, and the family's code itself are each an error naming
+// the instance and where it is named, never a price.
+TEST(AnalisiBC3, AnInstanceNamedFromOutsideItsFamilyPassesItsChecks) {
+  DatabaseBC3 db = Elabora(
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|INT$|u|Interior|\r\n"
+      "~P|INT$|\\TIPO\\ladrillo\\bloque\\\\CAPA\\una\\dos\\\r\n$E=\"bloque de dos capas no\"\r\n"
+      "%E=(%A=b)&(%B=b)\r\nMAT01:%A\r\nMO001:%B\r\n|\r\n"
+      "~C|PBPO.2$|M3|Hormigon|\r\n"
+      "~P|PBPO.2$|\\ CONSISTENCIA \\ !p plastica \\ !f fluida \\ !b blanda \\\r\n"
+      "\\ RESISTENCIA \\ !2 H-125 \\ !5 H-150 \\ !7 H-175 \\ !0 H-200 \\\r\nMAT01:%A+%B\r\n|\r\n"
+      "~C|UNO$|u|Uno|\r\n~P|UNO$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|U1|u|Excluida|\r\n~D|U1|INTbb\\\\1\\MAT01\\\\1\\|\r\n"
+      "~C|U2|u|Opcion inexistente|\r\n~D|U2|INTcz\\\\1\\MAT01\\\\1\\|\r\n"
+      "~C|U3|u|Corta|\r\n~D|U3|INTa\\\\1\\MAT01\\\\1\\|\r\n"
+      "~C|U4|u|Buena|\r\n~D|U4|INTba\\\\1\\|\r\n"
+      "~C|U7|u|Larga|\r\n~D|U7|INTabc\\\\1\\|\r\n"
+      "~C|U8|u|Mayusculas|\r\n~D|U8|INTAB\\\\1\\|\r\n"
+      "~C|Z2|u|Sin caracter|\r\n~D|Z2|PBPO.2aa\\\\1\\|\r\n"
+      "~C|Z3|u|Con caracteres|\r\n~D|Z3|PBPO.2b0\\\\1\\|\r\n"
+      "~C|Z4|u|La familia|\r\n~D|Z4|UNO$\\\\2\\MO001\\\\1\\|\r\n"
+      "~C|OUT$|u|Exterior|\r\n~P|OUT$|\\X\\xa\\xb\\\r\nINT%A%A:1\r\n|\r\n"
+      "~C|OUV$|u|Letra fija|\r\n~P|OUV$|\\X\\xa\\xb\\\r\nINT%Ac:1\r\n|\r\n"
+      "~C|OUW$|u|Familia sin letras|\r\n~P|OUW$|\\X\\xa\\xb\\\r\nUNO$:2\r\nMO001:1\r\n|\r\n");
+  struct Caso {
+    const char* codice;  // an item, or a family followed by its letters
+    const char* lettere;
+    const char* prezzo;  // empty: an error naming every word
+    std::vector<std::string> parole;
+  } casi[] = {
+      {"U4", "", "26.00", {}},  // INTba: 2 x 3 + 1 x 20
+      {"Z3", "", "21.00", {}},  // PBPO.2b0 is option 3 of A and 4 of B: 7 x 3
+      {"OUT$", "a", "23.00", {}},  // INTaa: 1 x 3 + 1 x 20
+      {"U1", "", "", {"\"INTbb\"", "\"U1\"", "bloque de dos capas no"}},
+      {"U2", "", "", {"\"INTcz\"", "\"U2\"", "\"c\""}},
+      {"U3", "", "", {"\"INTa\"", "\"U3\""}},
+      {"U7", "", "", {"\"INTabc\"", "\"U7\""}},
+      {"U8", "", "", {"\"INTAB\"", "\"U8\"", "\"A\""}},
+      {"Z2", "", "", {"\"PBPO.2aa\"", "\"Z2\"", "\"a\""}},
+      {"Z4", "", "", {"\"UNO$\"", "\"Z4\""}},
+      {"OUT$", "b", "", {"\"INTbb\"", "INT%A%A:1", "bloque de dos capas no"}},
+      {"OUV$", "a", "", {"\"INTac\"", "INT%Ac:1", "\"c\""}},
+      {"OUW$", "a", "", {"\"UNO$\"", "UNO$:2"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + c.lettere);
+    InterpreteBC3 in(db);
+    AnalisiBC3 a;
+    if (*c.lettere) {
+      in.CaricaFamiglia(c.codice);
+      ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+      a = in.MostraVoceParametrica().Analisi;
+    } else {
+      a = Analisi(in, db, c.codice);
+    }
+    if (*c.prezzo) {
+      EXPECT_EQ(a.Errore, "");
+      EXPECT_EQ(a.Prezzo, c.prezzo);
+      continue;
+    }
+    EXPECT_FALSE(a.Completa()) << a.Prezzo << "\n" << Righe(a);
+    for (const auto& p : c.parole) EXPECT_NE(a.Errore.find(p), std::string::npos) << p << ": " << a.Errore;
+  }
+}

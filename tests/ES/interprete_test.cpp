@@ -940,3 +940,115 @@ TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
     EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
   EXPECT_EQ(v.Prezzo, "");
 }
+
+// Every parameter statement of a description is a parameter, in the order
+// written, wherever a comment, summary or text section stands among them;
+// and a statement written on the description's own line after the
+// parameter is read as any other.
+TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
+  struct Caso {
+    const char* descrizione;
+    const char* lettere;
+    int parametri;
+    const char* prezzo;
+    const char* riassunto;
+  } casi[] = {
+      // 2 x 3 + 20 each, but the last: 4 x 3 + 20; 2 x 3.
+      {"\\COMENTARIO\\Elija el tipo\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Fam"},
+      {"\\C\\Elija\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Fam"},
+      {"\\RESUMEN\\Resumen $A\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Resumen dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\C\\Comentario\\\r\n\\ANCHO\\uno\\dos\\\r\nMAT01:%A+%B\r\nMO001:1\r\n", "bb", 2, "32.00",
+       "Fam"},
+      {"\\T1\\uno\\dos\\MAT01:%A", "b", 1, "6.00", "Fam"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
+                             c.descrizione + "|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    EXPECT_EQ(in.Parametri().Numero(), c.parametri);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo);
+    EXPECT_EQ(v.Riassunto, c.riassunto);
+  }
+}
+
+// A family's own summary and text records hold variables as its sections
+// do (the standard's own example, "Hormigon $B $A"): the item of a
+// combination, and an instance named by a row, show them expanded.
+TEST(TestiBC3, TheFamilysSummaryAndTextRecordsTakeTheOptions) {
+  DatabaseBC3 db = Elabora(
+      "~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|PBPO.2$|M3|Hormig\xF3n $B $A|\r\n"
+      "~P|PBPO.2$|\\ CONSISTENCIA \\ !p pl\xE1stica \\ !f fluida \\ !b blanda \\\r\n"
+      "\\ RESISTENCIA \\ !2 H-125 \\ !5 H-150 \\ !7 H-175 \\ !0 H-200 \\\r\nMAT01:%A+%B\r\n|\r\n"
+      "~C|PBPO.4$|M3|Hormig\xF3n $B $A|\r\n~T|PBPO.4$|Hormig\xF3n de resistencia $B y consistencia $A.|\r\n"
+      "~P|PBPO.4$|\\ CONSISTENCIA \\ pl\xE1stica \\ fluida \\ blanda \\\r\n"
+      "\\ RESISTENCIA \\ H-125 \\ H-150 \\ H-175 \\ H-200 \\\r\nMAT01:%A+%B\r\n|\r\n"
+      "~C|Z1|u|Usa|\r\n~D|Z1|PBPO.2p2\\\\1\\PBPO.4bc\\\\1\\|\r\n");
+  struct Caso {
+    const char* famiglia;
+    const char* lettere;
+    const char* riassunto;
+    const char* testo;
+  } casi[] = {
+      {"PBPO.2$", "aa", "Hormig\xF3n H-125 pl\xE1stica", "Hormig\xF3n H-125 pl\xE1stica"},
+      {"PBPO.4$", "bc", "Hormig\xF3n H-175 fluida", "Hormig\xF3n de resistencia H-175 y consistencia fluida."},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.famiglia);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia(c.famiglia);
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Riassunto, c.riassunto);
+    EXPECT_EQ(v.Testo, c.testo);
+  }
+  // The same instances as rows: 2 x 3 and (2 + 3) x 3.
+  InterpreteBC3 in(db);
+  const AnalisiBC3 a = in.CaricaRighiAnalisi("Z1", RigheConcetto(db, *db.CercaCodice("Z1")));
+  EXPECT_EQ(a.Errore, "");
+  EXPECT_EQ(a.Prezzo, "21.00");
+  ASSERT_EQ(a.Righe.size(), 2u);
+  EXPECT_EQ(a.Righe[0].Descrizione, "Hormig\xF3n H-125 pl\xE1stica");
+  EXPECT_EQ(a.Righe[1].Descrizione, "Hormig\xF3n de resistencia H-175 y consistencia fluida.");
+}
+
+// An option's text is put in a text as written, once: its quotes (inch
+// marks), its blanks, and a "$B" or "%B" it holds stay; a quote written in
+// a section that is no expression of quoted texts stays too.
+TEST(TestiBC3, OptionAndSectionTextsKeepWhatTheyHold) {
+  struct Caso {
+    const char* descrizione;
+    const char* lettere;
+    const char* riassunto;
+  } casi[] = {
+      {"\\RELACION\\a \"b\" c\\uno  dos\\\r\n\\RESUMEN\\Mezcla $A fin\\\r\n", "a", "Mezcla a \"b\" c fin"},
+      {"\\RELACION\\a \"b\" c\\uno  dos\\\r\n\\RESUMEN\\Mezcla $A fin\\\r\n", "b", "Mezcla uno  dos fin"},
+      {"\\DIAMETRO\\1/2\"\\3/4\"\\1\"\\\r\n\\RESUMEN\\Tubo de $A de acero\\\r\n", "a", "Tubo de 1/2\" de acero"},
+      {"\\DIAMETRO\\1/2\"\\3/4\"\\1\"\\\r\n\\RESUMEN\\Tubo de $A de acero\\\r\n", "c", "Tubo de 1\" de acero"},
+      {"\\DIAMETRO\\1/2\"\\3/4\"\\\r\n\\RESUMEN\\\"Tubo de \"+$A+\" de acero\"\\\r\n", "b", "Tubo de 3/4\" de acero"},
+      {"\\DIAMETRO\\medio\\tres cuartos\\\r\n\\RESUMEN\\Tubo de 1/2\" $A\\\r\n", "b", "Tubo de 1/2\" tres cuartos"},
+      {"\\RELACION\\uno\\\r\n\\RESUMEN\\Al 50% mas \"cita\"  dos blancos\\\r\n", "a", "Al 50% mas \"cita\"  dos blancos"},
+      {"\\TIPO\\con $B dentro\\otro\\\r\n\\ANCHO\\ancho1\\ancho2\\\r\n\\RESUMEN\\Texto $A fin\\\r\n", "ab",
+       "Texto con $B dentro fin"},
+      {"\\TIPO\\con %B dentro\\otro\\\r\n\\ANCHO\\ancho1\\ancho2\\\r\n\\RESUMEN\\Texto $A fin\\\r\n", "ab",
+       "Texto con %B dentro fin"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.descrizione) + c.lettere);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") + c.descrizione +
+                             "MAT01:1\r\n|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Riassunto, c.riassunto);
+    EXPECT_EQ(v.Prezzo, "3.00");
+  }
+}

@@ -119,6 +119,10 @@ TEST(PuliziaBC3, ParametricLinesAreCompacted) {
       {"a \\ b \\ c", "a\\b\\c"},
       // After an unmatched quote the text stays as written.
       {"x = \"abc def", "x=\"abc def"},
+      // Options are delimited by "\": a quote in one (an inch mark) is a
+      // character of it, and every option keeps its inner blanks.
+      {"\\RELACION\\ a \"b\" c \\uno  dos\\", "\\RELACION\\a \"b\" c\\uno  dos\\"},
+      {"~P|TUB$|\\DIAMETRO\\1/2\" \\tres  cuartos\\", "~P|TUB$|\\DIAMETRO\\1/2\"\\tres  cuartos\\"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);

@@ -328,7 +328,11 @@ TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
          "MO001:%A\r\n|\r\n"
          "~C|LLANOS$|u|Sin texto propio|\r\n~P|LLANOS$|\\CLASE\\uno\\dos\\\r\n%E=(%A=b)\r\nMO001:%A\r\n|\r\n"
          "~C|INCALC$|u|Incalculable|\r\n~P|INCALC$|\\CLASE\\uno\\dos\\tres\\\r\n$E=\"excluida\"\r\n%E=1/(%A-1)>0.7\r\n"
-         "MO001:%A\r\n|\r\n";
+         "MO001:%A\r\n|\r\n"
+         // The same combinations named by items' rows.
+         "~C|PIEZA1|u|Pieza|\r\n~D|PIEZA1|CONDICc\\1\\1\\|\r\n"
+         "~C|PIEZA2|u|Pieza|\r\n~D|PIEZA2|HORMIGa2\\1\\1\\|\r\n"
+         "~C|PIEZA3|u|Pieza|\r\n~D|PIEZA3|CONDICb\\1\\2\\|\r\n";
   const struct {
     const char* codice;
     const char* parametri;
@@ -351,6 +355,11 @@ TEST(ModoBC3, OptionCharactersAndTheFamilysOwnExclusionText) {
        "combinaci\xC3\xB3n \"a\": \"1/(1-1)>0.7\".\n"},
       {"INCALC$", "A=b", 1, "excluida\n"},
       {"INCALC$", "A=c", 0, "<Tariffa>INCALCc</Tariffa>"},
+      {"PIEZA1", "", 1,
+       "El componente \"CONDICc\" de \"PIEZA1\" no es una combinaci\xC3\xB3n que la familia \"CONDIC$\" ofrezca: "
+       "La clase tres no existe\n"},
+      {"PIEZA2", "", 1, "no tiene la opci\xC3\xB3n \"a\""},
+      {"PIEZA3", "", 0, "<Prezzo1>80.00</Prezzo1>"},  // 2 x (2 x 20)
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.codice) + " " + c.parametri);
