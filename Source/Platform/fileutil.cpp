@@ -287,6 +287,9 @@ void AtomicFile::Open() {
     temp_.clear();
     throw TarivoxError("Impossibile creare il file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
   }
+  // Every writer hands over large blocks of its own: they go to the file as
+  // they are, in one call each, not cut at the stream's small buffer.
+  std::setvbuf(f_, nullptr, _IONBF, 0);
 }
 
 void AtomicFile::Write(std::string_view bytes) {

@@ -167,7 +167,18 @@ int tarivox::EseguiRiga(const std::vector<std::string>& argv, std::ostream& out,
     // The end-of-conversion box as the form shows it: the warnings, one a
     // line, on standard error, then the success text.
     out << std::flush;
-    for (const std::string& a : risultato.avvisi) err << Cp1252ToUtf8(a) << "\r\n" << std::flush;
+    // Written some at a time, not one call each: a large source may give
+    // thousands.
+    std::string avvisi;
+    for (const std::string& a : risultato.avvisi) {
+      avvisi += Cp1252ToUtf8(a);
+      avvisi += "\r\n";
+      if (avvisi.size() >= 64 * 1024) {
+        err << avvisi << std::flush;
+        avvisi.clear();
+      }
+    }
+    err << avvisi << std::flush;
     out << Cp1252ToUtf8(TestoRiuscitaConvertitore(*d, false, Mostrato(risultato.nome), risultato))
               << std::endl;
     return 0;

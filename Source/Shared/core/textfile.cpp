@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -174,6 +178,27 @@ long TextFileReader::ContaRighePiene() {
     const char* c = p;
     bool fine = false;
     for (; c != e; ++c) {
+#if defined(__SSE2__)
+      // Sixteen bytes at a time: those before a line end or the end of the
+      // file are the bulk of a line.
+      if (e - c >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i fini = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(kCtrlZ)));
+        const int segni = _mm_movemask_epi8(fini);
+        if (segni == 0) {
+          piena = true;
+          c += 15;
+          continue;
+        }
+        // The bytes before the first of them.
+        if (const int k = __builtin_ctz(static_cast<unsigned>(segni)); k > 0) {
+          piena = true;
+          c += k;
+        }
+      }
+#endif
       const char b = *c;
       if (b == '\n' || b == '\r') {
         n += piena;

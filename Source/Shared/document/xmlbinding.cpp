@@ -554,10 +554,14 @@ class UscitaTesto : public Uscita {
 // - an element: kInizio, its class, its ID (length + 1, 0 when it has none,
 //   then the bytes), its children, kFine;
 // - a text: its declared place as the mark (kPosto and two bytes for a place
-//   from kUguale on), its length, its bytes;
+//   from kPrecedente on), its length, its bytes;
 // - a text of 16 bytes or more that an earlier text of the same element
 //   already holds (the short description is most often the long one):
-//   kUguale, its place, how far back that text's bytes begin, its length.
+//   kUguale, its place, how far back that text's bytes begin, its length;
+// - a text of an item (not of an element under it) that the last item
+//   before it with a text in that place held too (the date, the unit, the
+//   zero prices of a list): kPrecedente and its place. That text may lie in
+//   an earlier block: the blocks stay as long as the list.
 // Lengths and distances take one byte a 7 bits.
 class ImmaginiVoci {
  public:
@@ -573,7 +577,7 @@ class ImmaginiVoci {
     const std::size_t massimo = Massimo(voce);
     if (static_cast<std::size_t>(fine_ - cur_) < massimo) NuovoBlocco(massimo);
     char* inizio = cur_;
-    cur_ = Codifica(cur_, voce);
+    cur_ = Codifica(cur_, voce, true);
     const auto n = static_cast<std::size_t>(cur_ - inizio);
     if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == inizio)
       pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + n);
@@ -591,6 +595,9 @@ class ImmaginiVoci {
     const char* byte;        // Inizio: the ID, or nullptr; Testo: the text
     std::size_t len;
     std::size_t decl;  // Testo
+    // Testo: the text is the one the last item held in that place (byte
+    // and len are not set).
+    bool precedente;
   };
   // Reads the node at r into n; gives where the next one begins.
   static const char* Leggi(const char* r, Nodo& n) {
@@ -606,8 +613,14 @@ class ImmaginiVoci {
         return r + n.len;
       }
       case kFine: n.tipo = Nodo::Fine; return r;
+      case kPrecedente:
+        n.tipo = Nodo::Testo;
+        n.precedente = true;
+        n.decl = static_cast<unsigned char>(*r);
+        return r + 1;
       case kUguale: {
         n.tipo = Nodo::Testo;
+        n.precedente = false;
         n.decl = static_cast<unsigned char>(*r++);
         std::size_t indietro;
         r = Lunghezza(r, indietro);
@@ -625,6 +638,7 @@ class ImmaginiVoci {
       default: n.decl = segno;
     }
     n.tipo = Nodo::Testo;
+    n.precedente = false;
     r = Lunghezza(r, n.len);
     n.byte = r;
     return r + n.len;
@@ -635,6 +649,7 @@ class ImmaginiVoci {
   static constexpr unsigned char kFine = 0xFE;
   static constexpr unsigned char kPosto = 0xFD;
   static constexpr unsigned char kUguale = 0xFC;
+  static constexpr unsigned char kPrecedente = 0xFB;
   static constexpr std::size_t kMinimoUguale = 16;
   static constexpr std::size_t kTestiConfrontati = 32;
 
@@ -666,7 +681,7 @@ class ImmaginiVoci {
     return n;
   }
 
-  static char* Codifica(char* w, const Elemento* e) {
+  char* Codifica(char* w, const Elemento* e, bool voce) {
     *w++ = static_cast<char>(kInizio);
     std::memcpy(w, &e->cls, sizeof(e->cls));
     w += sizeof(e->cls);
@@ -680,11 +695,22 @@ class ImmaginiVoci {
     std::size_t quanti = 0;
     for (const Testa* c = e->first; c; c = c->next) {
       if (c->tipo == TipoNodo::Elemento) {
-        w = Codifica(w, static_cast<const Elemento*>(c));
+        w = Codifica(w, static_cast<const Elemento*>(c), false);
         continue;
       }
       const auto* f = static_cast<const Foglia*>(c);
       const auto decl = static_cast<std::size_t>(f->decl);
+      if (voce && decl < kPrecedente) {
+        Testo& prima = precedenti_[decl];
+        if (f->len > 0 && prima.byte && prima.len == f->len && std::memcmp(prima.byte, f->Testo(), f->len) == 0) {
+          *w++ = static_cast<char>(kPrecedente);
+          *w++ = static_cast<char>(decl);
+          continue;
+        }
+        // Where the item's text will stand, for the next item.
+        prima.len = f->len;
+        prima.byte = nullptr;
+      }
       if (f->len >= kMinimoUguale && decl < kUguale) {
         const char* uguale = nullptr;
         for (std::size_t i = 0; i < quanti && !uguale; ++i) {
@@ -698,10 +724,11 @@ class ImmaginiVoci {
           *w++ = static_cast<char>(decl);
           w = ScriviLunghezza(w, static_cast<std::size_t>(qui - uguale));
           w = ScriviLunghezza(w, f->len);
+          if (voce && decl < kPrecedente) precedenti_[decl].byte = uguale;
           continue;
         }
       }
-      if (decl < kUguale) {
+      if (decl < kPrecedente) {
         *w++ = static_cast<char>(decl);
       } else {
         *w++ = static_cast<char>(kPosto);
@@ -711,6 +738,7 @@ class ImmaginiVoci {
       }
       if (f->len >= kMinimoUguale && quanti < kTestiConfrontati) testi[quanti++] = w;
       w = ScriviLunghezza(w, f->len);
+      if (voce && decl < kPrecedente) precedenti_[decl].byte = w;
       if (f->len) std::memcpy(w, f->Testo(), f->len);
       w += f->len;
     }
@@ -727,6 +755,12 @@ class ImmaginiVoci {
     blocchi_.emplace_back(cur_, size);
   }
 
+  // The text the last item held in each place, as it stands in the blocks.
+  struct Testo {
+    const char* byte = nullptr;
+    std::size_t len = 0;
+  };
+  Testo precedenti_[kPrecedente];
   std::vector<std::pair<char*, std::size_t>> blocchi_;
   std::vector<std::string_view> pezzi_;
   char* cur_ = nullptr;
@@ -953,7 +987,8 @@ class Serializzatore {
 
   // An element kept by ImmaginiVoci, from its start; gives where it ends.
   // The markup is what Scrivi gives for the element it was made from.
-  const char* ScriviImmagine(const char* r) {
+  // voce: the element is an item of the list, not one under an item.
+  const char* ScriviImmagine(const char* r, bool voce = true) {
     ImmaginiVoci::Nodo n;
     r = ImmaginiVoci::Leggi(r, n);
     const Marcature& m = Di(n.cls);
@@ -971,9 +1006,18 @@ class Serializzatore {
     o_.Put('>');
     for (;;) {
       if (n.tipo == ImmaginiVoci::Nodo::Fine) break;
-      if (n.tipo == ImmaginiVoci::Nodo::Inizio)
-        r = ScriviImmagine(r);
-      else {
+      if (n.tipo == ImmaginiVoci::Nodo::Inizio) {
+        r = ScriviImmagine(r, false);
+      } else {
+        if (voce && n.decl < std::size(precedenti_)) {
+          TestoPrecedente& prima = precedenti_[n.decl];
+          if (n.precedente) {
+            n.byte = prima.byte;
+            n.len = prima.len;
+          } else {
+            prima = {n.byte, n.len};
+          }
+        }
         ScriviTesto(m.figli[n.decl], n.byte, n.len);
         r = dopo;
       }
@@ -1133,6 +1177,12 @@ class Serializzatore {
 
   Uscita& o_;
   const bool parallelo_;
+  // The text the last item kept by ImmaginiVoci held in each place.
+  struct TestoPrecedente {
+    const char* byte = nullptr;
+    std::size_t len = 0;
+  };
+  TestoPrecedente precedenti_[256];
   const Elemento* listaFlusso_ = nullptr;
   const std::vector<std::string_view>* pezziFlusso_ = nullptr;
   std::unordered_map<const SchemaClass*, Marcature> cache_;

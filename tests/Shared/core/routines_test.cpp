@@ -356,6 +356,10 @@ TEST(ContaRighe, NonEmptyLinesOrZero) {
       {"ctrlz-in-line.txt", "a\nb\x1a" "c\nd\n", 2},
       {"bom.txt", "\xEF\xBB\xBF" "a\n\n\xC3\xA8", 2},
       {"bom-only.txt", "\xEF\xBB\xBF", 0},
+      // Lines of sixteen bytes and more, their ends and the end of the file
+      // anywhere in a run of sixteen.
+      {"wide.txt", "0123456789abcdefghij\r\n0123456789abcdef\n" + std::string(40, '\r') + "\n0123456789abcdefghijklmnopq\n", 3},
+      {"wide-ctrlz.txt", "0123456789abcdefghijklm\nabc\x1a" "0123456789abcdefghij\n", 2},
       // Lines longer than the reading buffer, one of them only CRs.
       {"long.txt", std::string(300000, 'x') + "\n" + std::string(300000, '\r') + "\n" + std::string(300000, '\r') + "y",
        2},

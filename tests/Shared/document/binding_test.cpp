@@ -436,7 +436,12 @@ TEST(BindingXQXE, ItemsWrittenAsTheyComeGiveTheMarkupOfTheTree) {
       item.SetUnMisura("m\xB3");
       item.SetUnMisura("m");  // shorter: in place
       item.SetID(std::to_string(i + 2));
+      // The same text item after item, and now and then missing: written as
+      // the item before held it.
+      if (i % 4) item.SetFlags("512");
       if (i % 3 == 0) {
+        // A text under the item, in the place the unit has in the item.
+        item.QxeEPAnalisi().SetOneri("10");
         auto righi = item.QxeEPAnalisi().QxeEPAR();
         for (int r = 1; r <= 3; ++r) righi.Add().SetID(std::to_string(r));
         EXPECT_EQ(righi.Count(), 3);
