@@ -1192,11 +1192,14 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   CoppieSinonimi sinonimi;
   RigheConcetti rc = RaccogliRighe(righe, db, &sinonimi, av);
   if (!sinonimi.empty()) {
-    // Every record keyed by a synonym is keyed by its code, and the lines read again.
+    // Every record keyed by a synonym is keyed by its code, and the lines
+    // read again; the progress already told covers them, the stop flag still holds.
     ChiaviDeiSinonimi(righe, sinonimi);
     db.RegV.clear();
     db.RegK.clear();
-    rc = RaccogliRighe(righe, db, nullptr, av);
+    const ControlloCaricamento muto{c.interrompi, {}};
+    Avanzamento ancora(muto, "Riorganizza Dati", righe.Conta(), 0);
+    rc = RaccogliRighe(righe, db, nullptr, ancora);
   }
   std::vector<std::string> avvisi = std::move(rc.avvisi);
   const size_t recordD = rc.recordD;
