@@ -1215,6 +1215,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   BasiCapitoli(perCapitoli.codici, basiCapitoli);
   RegistriRaccolti rr = AssegnaRegistri(righe, db, concettoDiC, recordD, basiCapitoli, perCapitoli.decomposizioni, av);
   DisponiRegistri(db, righe, rr, std::move(concettoDiC));
+  // The texts are read again only when some "~T" line did not give its
+  // concept's text; the lines go to the database right after.
   AltriRecordBC3 altri;
   altri.aggiunte = std::move(rr.aggiunte);
   if (rr.testiDaRileggere)
