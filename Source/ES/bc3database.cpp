@@ -718,6 +718,145 @@ std::vector<int> DatabaseBC3::SceltaCorrente() const {
 
 namespace {
 
+// Every record keyed by a synonym keyed by its code instead. The key of a
+// "~C" line is its first code; a "~M" record's key (parent and child) and a
+// "~L" record's name no concept by one code.
+void ChiaviDeiSinonimi(RigheBC3& righe, const std::vector<std::pair<std::string, std::string>>& sinonimi) {
+  std::unordered_map<std::string_view, std::string_view> codice;
+  for (const auto& [sinonimo, k] : sinonimi) codice.emplace(sinonimo, k);
+  for (size_t i = 0; i < righe.Conta(); ++i) {
+    const std::string_view riga = righe[i];
+    if (riga.size() < 2 || riga[0] != '~' || riga[1] == 'M' || riga[1] == 'L') continue;
+    const size_t a = TrovaBC3(riga, '|');
+    if (a == std::string_view::npos) continue;
+    const size_t b = std::min(TrovaBC3(riga, '|', a + 1), riga.size());
+    size_t fine = riga[1] == 'C' ? std::min(TrovaBC3(riga, '\\', a + 1), b) : b;
+    const std::string_view chiave = Trim(riga.substr(a + 1, fine - a - 1));
+    const auto it = codice.find(chiave);
+    if (it == codice.end()) continue;
+    std::string nuova(riga.substr(0, a + 1));
+    nuova += it->second;
+    nuova += riga.substr(fine);
+    righe.Imposta(i, nuova);
+  }
+}
+
+// Synonym and code pairs, as the "~C" lines list them.
+using CoppieSinonimi = std::vector<std::pair<std::string, std::string>>;
+
+// A "~C" line made ready to be read, returned as it now stands: the format
+// closes every field that holds something with a "|", and a line that forgets
+// the last one gets it, so that the field (a price) is still read. When
+// `sinonimi` is given, it receives the codes listed after the first in the
+// code field, as (synonym, code).
+std::string_view PreparaRigaC(RigheBC3& righe, size_t i, CoppieSinonimi* sinonimi) {
+  std::string_view riga = righe[i];
+  const std::string_view t = Trim(riga);
+  const size_t p1 = t.size() > 2 && t[2] == '|' ? 2 : TrovaBC3(t, '|');
+  if (t.size() > 2 && t.back() != '|' && p1 != std::string_view::npos) {
+    righe.Imposta(i, std::string(t) + "|");
+    riga = righe[i];
+  }
+  // The code field is short: walked here up to its end or its first "\".
+  size_t p2 = p1 == std::string_view::npos ? t.size() : p1 + 1;
+  while (p2 < t.size() && t[p2] != '|' && t[p2] != '\\') ++p2;
+  if (sinonimi && p2 < t.size() && t[p2] == '\\') {
+    p2 = TrovaBC3(t, '|', p2);
+    const std::string_view codici = t.substr(p1 + 1, p2 == std::string_view::npos ? p2 : p2 - p1 - 1);
+    std::string_view codice;
+    for (size_t inizio = 0, k = 0;; ++k) {
+      const size_t fine = codici.find('\\', inizio);
+      const std::string_view c = Trim(codici.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
+      if (k == 0) {
+        codice = c;
+      } else if (!codice.empty() && !c.empty() && c != codice) {
+        sinonimi->emplace_back(std::string(c), std::string(codice));
+      }
+      if (fine == std::string_view::npos) break;
+      inizio = fine + 1;
+    }
+  }
+  return riga;
+}
+
+// The "~T" and "~Y" lines read again once the concepts stand: the texts only
+// when some concept has more than one (or one names no concept), the rows
+// always; each kind in file order.
+struct AltriRecordBC3 {
+  std::vector<std::string_view> testi, aggiunte;
+};
+
+// Field 2 of a record, also when its closing "|" is missing.
+std::string_view Campo2(std::string_view r) {
+  const size_t a = TrovaBC3(r, '|');
+  const size_t b = a == std::string_view::npos ? a : TrovaBC3(r, '|', a + 1);
+  if (b == std::string_view::npos) return {};
+  const size_t c = TrovaBC3(r, '|', b + 1);
+  return r.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
+}
+
+// A later "~T" of a concept replaces its text (one with an empty text gives
+// nothing); the rows of its "~Y" records, in file order, follow the rows of
+// its decomposition, or make one.
+void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
+  auto cerca = [&](std::string_view chiave) -> const Concetto* {
+    if (ContieneBC3(chiave, '\\')) return nullptr;
+    if (const Concetto* x = db.Esatto(chiave)) return x;
+    if (ContieneBC3(chiave, '#')) return nullptr;
+    std::string k(chiave);
+    if (const Concetto* x = db.Esatto(k += '#')) return x;
+    return db.Esatto(k += '#');
+  };
+  // With as many texts in the concepts as "~T" lines, no concept has two.
+  size_t conT = 0;
+  if (!altri.testi.empty())
+    for (const RegistroBC3& r : db.RegistriConcetti) conT += r.Tag == 'T';
+  if (conT != altri.testi.size())
+    for (std::string_view r : altri.testi) {
+      const Concetto* k = cerca(Trim(Campo1(r)));
+      if (!k || Trim(Campo2(r)).empty()) continue;
+      for (const RegistroBC3& t : k->Registri)
+        if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
+    }
+  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
+  for (std::string_view r : altri.aggiunte) {
+    const Concetto* k = cerca(Trim(Campo1(r)));
+    const std::string_view campo = Trim(Campo2(r));
+    if (k && k->Parametrica.empty() && !campo.empty()) aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), campo);
+  }
+  std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < aggiunte.size();) {
+    Concetto& k = db.Concetti[aggiunte[i].first];
+    std::string_view prima, dopo = "|";
+    if (k.IndiceD >= 0) {
+      const std::string_view d = db.RegD[static_cast<size_t>(k.IndiceD)].Testo;
+      const std::string_view campo = Campo2(d);
+      prima = d.substr(0, static_cast<size_t>(campo.data() + campo.size() - d.data()));
+      dopo = d.substr(prima.size());
+      if (dopo.empty()) dopo = "|";
+    }
+    std::string t = prima.empty() ? "~D|" + std::string(k.Codice) + "|" : std::string(prima);
+    for (; i < aggiunte.size() && &db.Concetti[aggiunte[i].first] == &k; ++i) {
+      if (t.back() != '|' && t.back() != '\\') t += '\\';
+      t += aggiunte[i].second;
+    }
+    t += dopo;
+    const std::string_view testo = db.Conserva(std::move(t));
+    if (k.IndiceD >= 0) {
+      db.RegD[static_cast<size_t>(k.IndiceD)].Testo = testo;
+      continue;
+    }
+    // A decomposition of its own, in its place among those sorted by code.
+    const auto posto = std::upper_bound(db.RegD.begin(), db.RegD.end(), k.Codice,
+                                        [](std::string_view c, const RegistroD& d) { return PrimaDi(c, d.Chiave); });
+    const auto p = static_cast<int32_t>(posto - db.RegD.begin());
+    db.RegD.insert(posto, RegistroD{k.Codice, testo});
+    for (Concetto& x : db.Concetti)
+      if (x.IndiceD >= p) ++x.IndiceD;
+    k.IndiceD = p;
+  }
+}
+
 // The code of a "~C" line's code field: the first of the synonyms it may
 // list after a "\".
 std::string_view CodiceDelCampo(std::string_view campo) { return Trim(campo.substr(0, TrovaBC3(campo, '\\'))); }
@@ -730,6 +869,9 @@ struct RigheConcetti {
   VettoreBC3<std::string_view> righe;
   std::vector<std::string_view> codiciP;  // the codes of the "~P" records
   size_t recordD = 0;
+  // A "~C" line without a code makes no concept: one that holds something
+  // is named, in file order.
+  std::vector<std::string> avvisi;
   // The lines made for families without a "~C" line follow those of the
   // file, with their codes as the "~P" records write them.
   size_t righeDelFile = 0;
@@ -741,9 +883,10 @@ struct RigheConcetti {
   }
 };
 
-// The first walk: the "~C" lines, the codes of the parametric records, how
-// many "~D" records there are, the "~V" and "~K" records.
-RigheConcetti RaccogliRighe(const RigheBC3& righe, DatabaseBC3& db, Avanzamento& av) {
+// The first walk: the "~C" lines (made ready, their synonyms given to
+// `sinonimi` when asked for), the codes of the parametric records, how many
+// "~D" records there are, the "~V" and "~K" records.
+RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* sinonimi, Avanzamento& av) {
   RigheConcetti rc;
   // Sized from the records the text was split into: grown by doubling the
   // tables would copy and touch twice the memory they end with.
@@ -772,10 +915,18 @@ RigheConcetti RaccogliRighe(const RigheBC3& righe, DatabaseBC3& db, Avanzamento&
         break;
       }
       case 'C': {
+        r = PreparaRigaC(righe, i, sinonimi);
         const std::string_view codice = CodiceDelCampo(Campo1(r));
         if (!codice.empty()) {  // no code, no concept
           rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size()), r));
           rc.righe.push_back(r);
+        } else {
+          const auto campi = CampiBC3<6>(r);
+          if (std::any_of(campi.begin() + 2, campi.end(), [](std::string_view c) { return !Trim(c).empty(); })) {
+            std::string testo(Trim(r));
+            if (testo.size() > 80) testo = testo.substr(0, 80) + "...";
+            rc.avvisi.push_back(TestoMessaggio(msg::es::ConcettoSenzaCodice, {testo}));
+          }
         }
         break;
       }
@@ -805,9 +956,11 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
 }
 
 // The concepts, made once, in place, in code order (letter case ignored);
-// the first line of a code in the file holds. Gives the concept of each
-// "~C" line, in file order, and puts the codes of chapters in `capitoli`.
-// The lines and their keys are given back.
+// the first line of a code in the file makes its concept, and each later
+// one, in file order, gives what it holds (an empty field gives nothing,
+// "NUL" empties it). Gives the concept of each "~C" line, in file order, and
+// puts the codes of chapters in `capitoli`. The lines and their keys are
+// given back.
 VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vector<std::string_view>& capitoli,
                                   Avanzamento& av) {
   const size_t nc = rc.chiavi.size();
@@ -820,6 +973,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
   // for a few concepts ahead, and its place in the table of lines before that.
   for (size_t j = 0; j < nc && j < kAnticipo; ++j) __builtin_prefetch(rc.righe[ordine[j].indice].data());
   std::string_view precedente;
+  std::vector<uint32_t> ripetute;  // the later lines of a code
   for (size_t j = 0; j < nc; ++j) {
     av.Passo();
     if (j + 2 * kAnticipo < nc) __builtin_prefetch(&rc.righe[ordine[j + 2 * kAnticipo].indice]);
@@ -832,6 +986,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     const std::string_view codice = rc.Codice(ordine[j]);
     if (j > 0 && ordine[j].StessaChiave(ordine[j - 1]) && codice == precedente) {
       concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
+      ripetute.push_back(ordine[j].indice);
       continue;
     }
     precedente = codice;
@@ -845,6 +1000,25 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
       k.Prezzo = campi[4];
       k.Data = campi[5];
       k.Tipo = campi[6];
+    }
+  }
+  std::sort(ripetute.begin(), ripetute.end());
+  for (uint32_t i : ripetute) {
+    Concetto& k = db.Concetti[concettoDiC[i]];
+    const auto campi = CampiBC3<6>(rc.righe[i]);
+    auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
+      if (Trim(nuovo) == "NUL") {
+        campo = {};
+      } else if (!Trim(nuovo).empty()) {
+        campo = nuovo;
+      }
+    };
+    sostituisci(k.Unita, campi[2]);
+    sostituisci(k.Riassunto, campi[3]);
+    if (!k.IsFamiglia()) {
+      sostituisci(k.Prezzo, campi[4]);
+      sostituisci(k.Data, campi[5]);
+      sostituisci(k.Tipo, campi[6]);
     }
   }
   rc = RigheConcetti{};
@@ -925,6 +1099,10 @@ struct RegistriRaccolti {
   VettoreBC3<uint16_t> tagDi;
   VettoreBC3<RegistroDi> registri;
   VettoreBC3<ChiaveOrdine> chiaviD;
+  // Every "~Y" line, in file order, and whether some "~T" line did not give
+  // its concept's text (a second text of a concept, or one of no concept).
+  std::vector<std::string_view> aggiunte;
+  bool testiDaRileggere = false;
 };
 
 // The second walk: each record to its concept. A parametric description
@@ -945,7 +1123,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
   rr.chiaviD.reserve(recordD);
   db.RegD.reserve(recordD);
   ConcettoDelRecord concettoDi(db);
-  size_t righeCViste = 0;
+  size_t righeCViste = 0, righeT = 0, testiPosti = 0;
   const size_t n = righe.Conta();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
@@ -997,12 +1175,15 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
       }
       case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
       case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
+        if (tag == 'Y') rr.aggiunte.push_back(r);
+        righeT += tag == 'T';
         if (Concetto* k = concettoDi(chiave)) {
           const auto j = static_cast<uint32_t>(k - db.Concetti.data());
           const auto bit = static_cast<uint16_t>(1u << kOrdineRegistri.find(tag));
           if (!(rr.tagDi[j] & bit)) {
             rr.tagDi[j] |= bit;
             rr.registri.push_back(RegistroDi{j, static_cast<uint32_t>(i), tag});
+            testiPosti += tag == 'T';
           }
         }
         break;
@@ -1011,6 +1192,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         break;  // "~L" texts (the terms of a work) are not part of a concept
     }
   }
+  rr.testiDaRileggere = testiPosti != righeT;
   return rr;
 }
 
@@ -1040,18 +1222,22 @@ void DisponiRegistri(DatabaseBC3& db, const RigheBC3& righe, RegistriRaccolti& r
 }
 
 // The "~D" records sorted by parent code, those of one code in file order;
-// a concept keeps pointing at its own record (a parametric description
-// stands in place of a decomposition), and `inFileOrder`, places of records
-// in file order, become their places in code order, sorted.
+// a concept points at the last record of its code, which replaced the
+// earlier ones (a parametric description stands in place of a
+// decomposition), and `inFileOrder`, places of records in file order, become
+// their places in code order, sorted.
 void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi, std::vector<uint32_t>& inFileOrder) {
   OrdinaChiavi(chiavi, [&](const ChiaveOrdine& k) { return db.RegD[k.indice].Chiave; });
   VettoreBC3<int32_t> nuovaPosizione(chiavi.size());
   VettoreBC3<RegistroD> ordinati;
   ordinati.reserve(chiavi.size());
+  bool ripetuti = false;
   for (size_t j = 0; j < chiavi.size(); ++j) {
     if (j + kAnticipo < chiavi.size()) __builtin_prefetch(&db.RegD[chiavi[j + kAnticipo].indice]);
     nuovaPosizione[chiavi[j].indice] = static_cast<int32_t>(j);
     ordinati.push_back(db.RegD[chiavi[j].indice]);
+    // Codes whose keys differ differ too: most neighbours are told apart without their text.
+    if (j > 0 && !ripetuti && chiavi[j].StessaChiave(chiavi[j - 1])) ripetuti = ordinati[j].Chiave == ordinati[j - 1].Chiave;
   }
   VettoreBC3<ChiaveOrdine>().swap(chiavi);
   db.RegD = std::move(ordinati);
@@ -1060,6 +1246,14 @@ void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi, std:
       k.IndiceD = -1;
     } else if (k.IndiceD >= 0) {
       k.IndiceD = nuovaPosizione[static_cast<size_t>(k.IndiceD)];
+    }
+  }
+  if (ripetuti) {
+    for (Concetto& k : db.Concetti) {
+      if (k.IndiceD < 0) continue;
+      auto j = static_cast<size_t>(k.IndiceD);
+      while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
+      k.IndiceD = static_cast<int32_t>(j);
     }
   }
   for (uint32_t& p : inFileOrder) p = static_cast<uint32_t>(nuovaPosizione[p]);
@@ -1075,7 +1269,19 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   // counted as a walk of their own.
   const size_t nc = righe.RecordDiTipo('C');
   Avanzamento av(c, "Riorganizza Dati", 2 * righe.Conta() + 3 * nc, 0.02);
-  RigheConcetti rc = RaccogliRighe(righe, db, av);
+  CoppieSinonimi sinonimi;
+  RigheConcetti rc = RaccogliRighe(righe, db, &sinonimi, av);
+  if (!sinonimi.empty()) {
+    // Every record keyed by a synonym is keyed by its code, and the lines
+    // read again; the progress already told covers them, the stop flag still holds.
+    ChiaviDeiSinonimi(righe, sinonimi);
+    db.RegV.clear();
+    db.RegK.clear();
+    const ControlloCaricamento muto{c.interrompi, {}};
+    Avanzamento ancora(muto, "Riorganizza Dati", righe.Conta(), 0);
+    rc = RaccogliRighe(righe, db, nullptr, ancora);
+  }
+  std::vector<std::string> avvisi = std::move(rc.avvisi);
   const size_t recordD = rc.recordD;
   AggiungiFamiglieSenzaConcetto(rc, db);
   const size_t concettiDaRighe = rc.chiavi.size();
@@ -1089,9 +1295,20 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   BasiCapitoli(perCapitoli.codici, basiCapitoli);
   RegistriRaccolti rr = AssegnaRegistri(righe, db, concettoDiC, recordD, basiCapitoli, perCapitoli.decomposizioni, av);
   DisponiRegistri(db, righe, rr, std::move(concettoDiC));
+  // The texts are read again only when some "~T" line did not give its
+  // concept's text; the lines go to the database right after.
+  AltriRecordBC3 altri;
+  altri.aggiunte = std::move(rr.aggiunte);
+  if (rr.testiDaRileggere)
+    for (size_t i = 0; i < righe.Conta(); ++i)
+      if (righe[i].size() >= 2 && righe[i][0] == '~' && righe[i][1] == 'T') altri.testi.push_back(righe[i]);
   righe.CediMemoria(db.Memoria);
   OrdinaDecomposizioni(db, std::move(rr.chiaviD), perCapitoli.decomposizioni);
   db.PerCapitoli = std::move(perCapitoli);
+  db.ImpostaSinonimi(std::move(sinonimi));
+  for (std::string& a : avvisi) db.Avvisi.push_back(std::move(a));
+  db.AvvisiRecord = db.Avvisi.size();
+  if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
   return db;
 }
 
@@ -1275,231 +1492,6 @@ void DatabaseBC3::NumeraCapitoli() {
         if (!visto[figli[j - 1]]) pila.emplace_back(figli[j - 1], livello + 1);
     }
   }
-}
-
-namespace {
-
-// Every record keyed by a synonym keyed by its code instead. The key of a
-// "~C" line is its first code; a "~M" record's key (parent and child) and a
-// "~L" record's name no concept by one code.
-void ChiaviDeiSinonimi(RigheBC3& righe, const std::vector<std::pair<std::string, std::string>>& sinonimi) {
-  std::unordered_map<std::string_view, std::string_view> codice;
-  for (const auto& [sinonimo, k] : sinonimi) codice.emplace(sinonimo, k);
-  for (size_t i = 0; i < righe.Conta(); ++i) {
-    const std::string_view riga = righe[i];
-    if (riga.size() < 2 || riga[0] != '~' || riga[1] == 'M' || riga[1] == 'L') continue;
-    const size_t a = TrovaBC3(riga, '|');
-    if (a == std::string_view::npos) continue;
-    const size_t b = std::min(TrovaBC3(riga, '|', a + 1), riga.size());
-    size_t fine = riga[1] == 'C' ? std::min(TrovaBC3(riga, '\\', a + 1), b) : b;
-    const std::string_view chiave = Trim(riga.substr(a + 1, fine - a - 1));
-    const auto it = codice.find(chiave);
-    if (it == codice.end()) continue;
-    std::string nuova(riga.substr(0, a + 1));
-    nuova += it->second;
-    nuova += riga.substr(fine);
-    righe.Imposta(i, nuova);
-  }
-}
-
-}  // namespace
-
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe, std::vector<std::pair<std::string, std::string>>* sinonimi,
-                                               AltriRecordBC3* altri) {
-  std::vector<std::string_view> r;
-  r.reserve(righe.RecordDiTipo('C'));
-  if (altri) {
-    *altri = {};
-    altri->testi.reserve(righe.RecordDiTipo('T'));
-  }
-  for (size_t i = 0; i < righe.Conta(); ++i) {
-    std::string_view riga = righe[i];
-    if (riga.size() < 2 || riga[0] != '~') continue;
-    if (riga[1] != 'C') {
-      if (altri && riga[1] == 'T') altri->testi.push_back(riga);
-      if (altri && riga[1] == 'Y') altri->aggiunte.push_back(riga);
-      continue;
-    }
-    // The format closes every field that holds something with a "|"; a
-    // record that forgets the last one still gives that field (a price).
-    const std::string_view t = Trim(riga);
-    const size_t p1 = t.size() > 2 && t[2] == '|' ? 2 : TrovaBC3(t, '|');
-    if (t.size() > 2 && t.back() != '|' && p1 != std::string_view::npos) {
-      righe.Imposta(i, std::string(t) + "|");
-      riga = righe[i];
-    }
-    // Codes after the first in the code field are its synonyms. The field
-    // is short: walked here up to its end or its first "\".
-    size_t p2 = p1 == std::string_view::npos ? t.size() : p1 + 1;
-    while (p2 < t.size() && t[p2] != '|' && t[p2] != '\\') ++p2;
-    if (sinonimi && p2 < t.size() && t[p2] == '\\') {
-      p2 = TrovaBC3(t, '|', p2);
-      const std::string_view codici = t.substr(p1 + 1, p2 == std::string_view::npos ? p2 : p2 - p1 - 1);
-      std::string_view codice;
-      for (size_t inizio = 0, k = 0;; ++k) {
-        const size_t fine = codici.find('\\', inizio);
-        const std::string_view c = Trim(codici.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
-        if (k == 0) {
-          codice = c;
-        } else if (!codice.empty() && !c.empty() && c != codice) {
-          sinonimi->emplace_back(std::string(c), std::string(codice));
-        }
-        if (fine == std::string_view::npos) break;
-        inizio = fine + 1;
-      }
-    }
-    r.push_back(riga);
-  }
-  if (sinonimi && !sinonimi->empty()) {
-    ChiaviDeiSinonimi(righe, *sinonimi);
-    return RigheConcettiBC3(righe, nullptr, altri);
-  }
-  return r;
-}
-
-namespace {
-
-// Field 2 of a record, also when its closing "|" is missing.
-std::string_view Campo2(std::string_view r) {
-  const size_t a = TrovaBC3(r, '|');
-  const size_t b = a == std::string_view::npos ? a : TrovaBC3(r, '|', a + 1);
-  if (b == std::string_view::npos) return {};
-  const size_t c = TrovaBC3(r, '|', b + 1);
-  return r.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
-}
-
-// A later "~T" of a concept replaces its text (one with an empty text gives
-// nothing); the rows of its "~Y" records, in file order, follow the rows of
-// its decomposition, or make one.
-void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
-  auto cerca = [&](std::string_view chiave) -> const Concetto* {
-    if (ContieneBC3(chiave, '\\')) return nullptr;
-    if (const Concetto* x = db.Esatto(chiave)) return x;
-    if (ContieneBC3(chiave, '#')) return nullptr;
-    std::string k(chiave);
-    if (const Concetto* x = db.Esatto(k += '#')) return x;
-    return db.Esatto(k += '#');
-  };
-  // With as many texts in the concepts as "~T" lines, no concept has two.
-  size_t conT = 0;
-  if (!altri.testi.empty())
-    for (const RegistroBC3& r : db.RegistriConcetti) conT += r.Tag == 'T';
-  if (conT != altri.testi.size())
-    for (std::string_view r : altri.testi) {
-      const Concetto* k = cerca(Trim(Campo1(r)));
-      if (!k || Trim(Campo2(r)).empty()) continue;
-      for (const RegistroBC3& t : k->Registri)
-        if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
-    }
-  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
-  for (std::string_view r : altri.aggiunte) {
-    const Concetto* k = cerca(Trim(Campo1(r)));
-    const std::string_view campo = Trim(Campo2(r));
-    if (k && k->Parametrica.empty() && !campo.empty()) aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), campo);
-  }
-  std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < aggiunte.size();) {
-    Concetto& k = db.Concetti[aggiunte[i].first];
-    std::string_view prima, dopo = "|";
-    if (k.IndiceD >= 0) {
-      const std::string_view d = db.RegD[static_cast<size_t>(k.IndiceD)].Testo;
-      const std::string_view campo = Campo2(d);
-      prima = d.substr(0, static_cast<size_t>(campo.data() + campo.size() - d.data()));
-      dopo = d.substr(prima.size());
-      if (dopo.empty()) dopo = "|";
-    }
-    std::string t = prima.empty() ? "~D|" + std::string(k.Codice) + "|" : std::string(prima);
-    for (; i < aggiunte.size() && &db.Concetti[aggiunte[i].first] == &k; ++i) {
-      if (t.back() != '|' && t.back() != '\\') t += '\\';
-      t += aggiunte[i].second;
-    }
-    t += dopo;
-    const std::string_view testo = db.Conserva(std::move(t));
-    if (k.IndiceD >= 0) {
-      db.RegD[static_cast<size_t>(k.IndiceD)].Testo = testo;
-      continue;
-    }
-    // A decomposition of its own, in its place among those sorted by code.
-    const auto posto = std::upper_bound(db.RegD.begin(), db.RegD.end(), k.Codice,
-                                        [](std::string_view c, const RegistroD& d) { return PrimaDi(c, d.Chiave); });
-    const auto p = static_cast<int32_t>(posto - db.RegD.begin());
-    db.RegD.insert(posto, RegistroD{k.Codice, testo});
-    for (Concetto& x : db.Concetti)
-      if (x.IndiceD >= p) ++x.IndiceD;
-    k.IndiceD = p;
-  }
-}
-
-}  // namespace
-
-void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
-                           const AltriRecordBC3& altri) {
-  // The code of a "~C" line, as the concepts were made: the first of its synonyms.
-  auto codiceDi = [](std::string_view riga) {
-    const std::string_view campo = Campo1(riga);
-    return Trim(campo.substr(0, TrovaBC3(campo, '\\')));
-  };
-  size_t conCodice = 0;
-  for (std::string_view r : righeC) {
-    if (!codiceDi(r).empty()) {
-      ++conCodice;
-      continue;
-    }
-    // A record without a code makes no concept: one that holds something is named.
-    const auto campi = CampiBC3<6>(r);
-    if (std::any_of(campi.begin() + 2, campi.end(), [](std::string_view c) { return !Trim(c).empty(); })) {
-      std::string testo(Trim(r));
-      if (testo.size() > 80) testo = testo.substr(0, 80) + "...";
-      db.Avvisi.push_back(TestoMessaggio(msg::es::ConcettoSenzaCodice, {testo}));
-    }
-  }
-  db.AvvisiRecord = db.Avvisi.size();
-  // Each code with a "~C" line made one concept, a "~P" without one made
-  // another: with no more lines than that, no code has two.
-  if (conCodice + recordP > db.Concetti.size()) {
-    // The first line of a code made its concept; each later one gives what it holds.
-    std::vector<uint8_t> visto(db.Concetti.size(), 0);
-    for (std::string_view r : righeC) {
-      const std::string_view codice = codiceDi(r);
-      if (codice.empty()) continue;
-      Concetto* k = const_cast<Concetto*>(db.Esatto(codice));
-      if (!k) continue;
-      uint8_t& v = visto[static_cast<size_t>(k - db.Concetti.data())];
-      if (!v) {
-        v = 1;
-        continue;
-      }
-      const auto campi = CampiBC3<6>(r);
-      // "NUL" empties a field; an empty field gives nothing.
-      auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
-        if (Trim(nuovo) == "NUL") {
-          campo = {};
-        } else if (!Trim(nuovo).empty()) {
-          campo = nuovo;
-        }
-      };
-      sostituisci(k->Unita, campi[2]);
-      sostituisci(k->Riassunto, campi[3]);
-      if (!k->IsFamiglia()) {
-        sostituisci(k->Prezzo, campi[4]);
-        sostituisci(k->Data, campi[5]);
-        sostituisci(k->Tipo, campi[6]);
-      }
-    }
-  }
-  // The "~D" records are sorted by parent code, those of one code in file
-  // order: a concept's decomposition is the last of its code.
-  bool ripetuti = false;
-  for (size_t j = 0; j + 1 < db.RegD.size() && !ripetuti; ++j) ripetuti = db.RegD[j].Chiave == db.RegD[j + 1].Chiave;
-  if (ripetuti) {
-    for (Concetto& k : db.Concetti) {
-      if (k.IndiceD < 0) continue;
-      auto j = static_cast<size_t>(k.IndiceD);
-      while (j + 1 < db.RegD.size() && db.RegD[j + 1].Chiave == db.RegD[j].Chiave) ++j;
-      k.IndiceD = static_cast<int32_t>(j);
-    }
-  }
-  if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
 }
 
 std::string_view PrezzoDellAmbito(std::string_view prezzo, int ambito) {

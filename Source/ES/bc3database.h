@@ -258,32 +258,17 @@ class DatabaseBC3 {
 // record names more than one (no chooser: the first five in their order);
 // a cancel throws OperazioneAnnullata. The text of the lines passes to the
 // database, whose concepts are views into it.
+// A "~C" line whose last field lacks its closing "|" gets it first, so that
+// the field is read. When a "~C" line lists synonyms after its code, the
+// database receives them (Sinonimi) and every record keyed by a synonym is
+// keyed by the code instead, so that it joins its concept. Records of one
+// code are read in sequence, as the format reads them: a later "~C" line
+// replaces the fields it gives (an empty field gives nothing, "NUL" empties
+// it), a later "~D" of a concept replaces its decomposition, a later "~T"
+// its text; the rows of "~Y" records are added to the decomposition. A
+// "~C" line without a code makes no concept; one that holds something is
+// named in Avvisi.
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);
-
-// The "~T" and "~Y" lines of the cleaned text, each kind in file order.
-struct AltriRecordBC3 {
-  std::vector<std::string_view> testi, aggiunte;
-};
-
-// The "~C" lines of the cleaned text, in file order: views that stay valid
-// in the database the lines are handed over to. A line whose last field
-// lacks its closing "|" gets it first, so that the field is read. When a
-// "~C" line lists synonyms after its code, `sinonimi` receives them
-// (synonym, code) and every record keyed by a synonym is keyed by the code
-// instead, so that it joins its concept.
-// `altri`, when given, receives the "~T" and "~Y" lines.
-std::vector<std::string_view> RigheConcettiBC3(RigheBC3& righe,
-                                               std::vector<std::pair<std::string, std::string>>* sinonimi = nullptr,
-                                               AltriRecordBC3* altri = nullptr);
-// Records of one code read again, as the format reads records in sequence:
-// a later "~C" line replaces the fields it gives (an empty field gives
-// nothing, "NUL" empties it), a later "~D" of a concept replaces its
-// decomposition, a later "~T" its text; the rows of "~Y" records are added
-// to the decomposition. Before the chapters and the item table are made.
-// `righeC`: the "~C" lines in file order; `recordP`: how many "~P" records
-// the text held; `altri`: the "~T" and "~Y" lines.
-void ApplicaRecordRipetuti(DatabaseBC3& db, const std::vector<std::string_view>& righeC, size_t recordP,
-                           const AltriRecordBC3& altri = {});
 
 // The display format of a count of decimals.
 std::string FormatoDecimali(int n);

@@ -30,13 +30,7 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   byte = {};
   righe.Inizializza(c);
   righe.PulisciFile(c);
-  std::vector<std::pair<std::string, std::string>> sinonimi;
-  AltriRecordBC3 altri;
-  const std::vector<std::string_view> righeC = RigheConcettiBC3(righe, &sinonimi, &altri);
-  const size_t recordP = righe.RecordDiTipo('P');
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
-  db.ImpostaSinonimi(std::move(sinonimi));
-  ApplicaRecordRipetuti(db, righeC, recordP, altri);
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);

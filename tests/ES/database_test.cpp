@@ -748,6 +748,33 @@ TEST(DatabaseBC3, EverySynonymFindsItsConcept) {
   EXPECT_EQ(db.SinonimiDi("CODA"), (std::vector<std::string_view>{"CODB", "CODC"}));
 }
 
+// The lines of a database whose "~C" lines list synonyms are read again once
+// the records are keyed by their codes: the step's progress still ends at
+// its total, and the records are read once.
+TEST(DatabaseBC3, ProgressOfADatabaseWithSynonymsStaysWithinItsTotal) {
+  std::string conSinonimi = std::string(kV) + "~C|CODA\\CODB|u|Sinonimos|7|\r\n~K|\\3\\3\\3\\3\\3\\3\\3\\EUR\\|\r\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string r = "~C|R" + std::to_string(i) + "|u|Recurso|1|\r\n~D|CODB|R" + std::to_string(i) + "\\1\\1\\|\r\n";
+    conSinonimi += r;
+  }
+  std::vector<std::pair<size_t, size_t>> fuori;
+  ControlloCaricamento c;
+  c.progresso = [&](std::string_view fase, size_t fatto, size_t totale) {
+    if (fase == "Riorganizza Dati" && fatto > totale) fuori.emplace_back(fatto, totale);
+  };
+  DatabaseBC3 db = ElaboraBC3(conSinonimi, {}, c);
+  EXPECT_TRUE(fuori.empty()) << fuori.size() << " reports past the total, the first " << fuori.front().first << " of "
+                             << fuori.front().second;
+  const Concetto* a = db.CercaConcetto("CODB");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Codice, "CODA");
+  ASSERT_NE(db.Decomposizione(*a), nullptr);
+  EXPECT_EQ(db.Decomposizione(*a)->Chiave, "CODA");
+  EXPECT_EQ(db.RegK.size(), 1u);
+  // A decomposition that a later record of its code replaced: the last one.
+  EXPECT_EQ(db.Decomposizione(*a)->Testo, "~D|CODA|R39\\1\\1\\|");
+}
+
 namespace {
 
 // The whole loaded database as one text: every concept with its fields,
