@@ -533,6 +533,20 @@ namespace {
 
 // Blanks go outside double quotes; the text between quotes stays as written,
 // and so does the text after a quote that is never closed.
+// A text section of a parametric description ("\\TEXTO\\...", "\\R\\...")
+// whose closing "\\" has not come yet: its line ends belong to the text.
+bool SezioneTestoAperta(std::string_view riga) {
+  if (riga.size() < 3 || riga.front() != '\\' || riga.back() == '\\') return false;
+  const size_t fine = riga.find('\\', 1);
+  if (fine == std::string_view::npos) return false;
+  static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
+                                                  "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
+  const std::string_view rotulo = Trim(riga.substr(1, fine - 1));
+  for (std::string_view s : kSezioni)
+    if (UgualeIgnorandoMaiuscole(rotulo, s)) return true;
+  return false;
+}
+
 std::string TogliSpaziFuoriVirgolette(std::string_view s) {
   std::string r;
   r.reserve(s.size());
@@ -898,7 +912,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         flagP = false;
         continue;
       }
-      if (descrizione && virgoletteAperte()) {
+      if (descrizione && (virgoletteAperte() || (ri.front() != '|' && SezioneTestoAperta(righe_[s].v)))) {
         Unisci(s, i, "\n");
         continue;
       }

@@ -973,13 +973,35 @@ TEST(AnalisiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
 }
 
 // A quoted text of a family written over two lines keeps its line end.
-TEST(AnalisiBC3, AQuotedTextOverTwoLinesKeepsItsLineEnd) {
-  VoceParametrica v = Combinazione("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\\r\n"
-                                   "$T=\"texto uno con una\r\nsegunda linea\"\r\n\\TEXTO\\$T\\\r\nMAT01:2\r\n|\r\n",
-                                   "a");
-  EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
-  EXPECT_EQ(v.Testo, "texto uno con una\nsegunda linea");
-  EXPECT_EQ(v.Prezzo, "20.00");
+// Line ends inside the texts of a family are kept as line breaks, whether
+// the text is quoted or a section over several lines.
+TEST(AnalisiBC3, ATextOverSeveralLinesKeepsItsLineEnds) {
+  struct Caso {
+    const char* nome;
+    const char* dichiarazioni;
+    const char* testo;
+    const char* riassunto;  // null: the family gives no summary of its own
+  };
+  const Caso casi[] = {
+      {"quoted text", "$T=\"texto uno con una\r\nsegunda linea\"\r\n\\TEXTO\\$T\\\r\n",
+       "texto uno con una\nsegunda linea", nullptr},
+      {"text section", "\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n", "i < 3 horas\nCondiciones", nullptr},
+      {"summary and text sections, LF only", "\\RESUMEN\\Uno\nDos\\\n\\TEXTO\\Tres\nCuatro\\\n",
+       "Tres\nCuatro", "Uno\nDos"},
+      {"a line ending in an operator, a variable",
+       "\\TEXTO\\Hormigon HA-\r\n25 de $A\r\ny fin.\\\r\n", "Hormigon HA-\n25 de uno\ny fin.", nullptr},
+      {"short label, three lines", "\\T\\a\r\nb\r\nc\\\r\n", "a\nb\nc", nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    VoceParametrica v = Combinazione(std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\\r\n") +
+                                         c.dichiarazioni + "MAT01:2\r\n|\r\n",
+                                     "a");
+    EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+    EXPECT_EQ(v.Testo, c.testo);
+    if (c.riassunto) EXPECT_EQ(v.Riassunto, c.riassunto);
+    EXPECT_EQ(v.Prezzo, "20.00");
+  }
 }
 
 // An instance named from outside its family, by a "~D" row or by another
