@@ -868,7 +868,9 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // closing "|" belongs to the line before it. Any other line is a
     // statement of its own.
     const bool descrizione = recordP;
-    auto virgoletteAperte = [&] { return ContaCar(righe_[s].v, '"') % 2 == 1; };
+    // A section or option list closed on its line (\DIAMETRO\1/2"\3/4"\)
+    // holds its quotes as text (inch marks): it leaves nothing open.
+    auto virgoletteAperte = [&] { return righe_[s].v.back() != '\\' && ContaCar(righe_[s].v, '"') % 2 == 1; };
     auto prosegue = [&](std::string_view ri) {
       if (ri.front() == '|') return true;
       std::string_view v = righe_[s].v;
