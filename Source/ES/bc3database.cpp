@@ -1,5 +1,6 @@
 #include "ES/bc3database.h"
 
+#include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
 #include <algorithm>
 #include <bit>
@@ -534,6 +535,9 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   // The exact code first, so that an ordinary concept whose code begins
   // with a family's six characters is still found.
   if (const Concetto* c = Esatto(codice)) return c;
+  // An instance: the family its characters name; where none does, the
+  // family of its first six characters and "$".
+  if (const Concetto* c = FamigliaDellIstanza(*this, codice)) return c;
   std::string famiglia(codice.substr(0, 6));
   famiglia += '$';
   if (const Concetto* c = Esatto(famiglia)) return c;

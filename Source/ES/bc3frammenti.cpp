@@ -450,20 +450,8 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
   };
   // An item a chapter names by its own code.
   if (const RegistroD* d = capitolo(codice)) return d;
-  // An instance stands where its family does. Its family is the one whose
-  // code before "$" begins it and whose parameters its other characters
-  // name, one option character each; the longest such code first, so that
-  // "EHM0101b" is of "EHM0101$", not of "EHM010$".
-  for (size_t n = codice.empty() ? 0 : codice.size() - 1; n >= 1 && codice.size() - n <= kMassimoParametri; --n) {
-    const std::string famiglia = codice.substr(0, n) + "$";
-    const Concetto* c = db_.Esatto(famiglia);
-    if (!c || !c->IsFamiglia()) continue;
-    const ParametriBC3 p = InterpreteBC3::CaricaParametri(RigheConcetto(db_, *c));
-    const std::string lettere = codice.substr(n);
-    bool sue = static_cast<size_t>(p.Numero()) == lettere.size();
-    for (size_t i = 0; sue && i < lettere.size(); ++i) sue = p.Caratteri[i].find(lettere[i]) != std::string::npos;
-    if (sue) return capitolo(famiglia);
-  }
+  // An instance stands where its family does.
+  if (const Concetto* c = FamigliaDellIstanza(db_, codice)) return capitolo(std::string(c->Codice));
   // No family names it so: the family of its first six characters and "$".
   return capitolo(Copia(codice, 1, 6) + "$");
 }

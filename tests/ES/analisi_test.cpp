@@ -849,6 +849,39 @@ TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
   }
 }
 
+// An instance is priced by the family its code names: the longest family
+// code before "$" that begins it and whose parameters its other characters
+// name, one option character each, even where the first six characters and
+// "$" are another family's code.
+TEST(AnalisiBC3, AnInstanceIsPricedByTheFamilyItsCharactersName) {
+  DatabaseBC3 db = Elabora(
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|EHM010$|u|Seis|\r\n~P|EHM010$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|EHM0101$|u|Siete|\r\n~P|EHM0101$|\\X\\uno\\dos\\\r\nMO001:%A\r\n|\r\n"
+      "~C|EHM01012$|u|Ocho|\r\n~P|EHM01012$|\\X\\uno\\dos\\\\Y\\uno\\dos\\tres\\\r\nMO001:%A\r\nMAT01:%B\r\n|\r\n"
+      "~C|Z1||Siete|\r\n~D|Z1|EHM0101b\\1\\|\r\n"
+      "~C|Z2||Seis|\r\n~D|Z2|EHM010b\\1\\|\r\n"
+      "~C|Z3||Ocho|\r\n~D|Z3|EHM01012ac\\1\\|\r\n"
+      "~C|Z4||Fila de familia|\r\n~D|Z4|NIDO04a\\1\\|\r\n"
+      "~C|NIDO04$|u|Nido|\r\n~P|NIDO04$|\\X\\uno\\\r\nEHM0101a:1\r\nEHM010a:1\r\n|\r\n");
+  const struct {
+    const char* item;
+    const char* prezzo;
+  } casi[] = {
+      {"Z1", "40.00"},  // EHM0101$: 2 x 20
+      {"Z2", "6.00"},   // EHM010$: 2 x 3
+      {"Z3", "29.00"},  // EHM01012$: 1 x 20 + 3 x 3
+      {"Z4", "23.00"},  // EHM0101a 20 + EHM010a 3
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.item);
+    InterpreteBC3 in(db);
+    const AnalisiBC3 a = Analisi(in, db, c.item);
+    EXPECT_EQ(a.Errore, "");
+    EXPECT_EQ(a.Prezzo, c.prezzo);
+  }
+}
+
 // The sum of an item's direct costs (its rows before the first percentage)
 // takes its own count of decimals: field 1's DP, or field 3's DI where
 // field 3 gives it. MAT10 100 x 1.235 = 123.50, MAT03 3.33 x 0.5 = 1.665,
