@@ -96,8 +96,13 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
       {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" della scomposizione di \"A\" non esiste nella banca dati.", 0},
+      // A factor or a yield that is no number names the concept whose
+      // decomposition holds it, as B is a component of many.
       {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
-       "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
+       "Il valore \"x\" (fattore) del componente \"B\" della scomposizione di \"A\" non \xE8 un numero.", 0},
+      {"yield that is no number in a component's decomposition",
+       "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\W7\\1\\1\\|\r\n~C|W7|u|W7|0|\r\n~D|W7|B\\\\dos\\|\r\n~C|B|u|B|2|\r\n",
+       "Il valore \"dos\" (quantit\xE0) del componente \"B\" della scomposizione di \"W7\" non \xE8 un numero.", 1},
       // A row that gives a yield but no component: not dropped in silence.
       {"row without a component code", "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\\\\\2\\B\\1\\1\\|\r\n~C|B|u|B|2|\r\n",
        "La riga 2 della scomposizione di \"A\" non ha il codice del componente (fattore \"\", rendimento \"2\"): il "
