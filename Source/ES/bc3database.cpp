@@ -678,7 +678,7 @@ void DatabaseBC3::ApplicaDecimali() {
 }
 
 int DatabaseBC3::DecimaliPrezzoDi(const Concetto& c) const {
-  return c.IndiceD < 0 && c.Parametrica.empty() && !c.IsPar() ? DecimaliSemplici : DecimaliPrezzo;
+  return !Scomposto(*this, c) && c.Parametrica.empty() && !c.IsPar() ? DecimaliSemplici : DecimaliPrezzo;
 }
 
 void DatabaseBC3::LeggiAmbiti() {

@@ -221,8 +221,8 @@ class DatabaseBC3 {
   void LeggiDecimali();
   // Puts the counts of the first price column's scope in force.
   void ApplicaDecimali();
-  // The decimals of a concept's own price: a simple element's, or the
-  // cost of a decomposed item.
+  // The decimals of a concept's own price: a simple element's (an empty
+  // "~D" included), or the cost of a decomposed item.
   int DecimaliPrezzoDi(const Concetto& c) const;
   // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
   void LeggiAmbiti();
