@@ -265,8 +265,9 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (profondita > kProfonditaMassima)
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
-  // A synonym is written as the code of its concept.
-  if (const std::string* k = db_.CodiceDelSinonimo(codice)) codice = *k;
+  // A synonym, or a chapter's code without its marks, is written as the
+  // code of its concept.
+  if (const Concetto* k = db_.EsattoConMarche(codice)) codice = std::string(k->Codice);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.
