@@ -38,10 +38,15 @@ std::string Formato(int n) { return "0." + std::to_string(n < 0 ? 0 : n) + "|0";
 // A number of the analysis; a text that is not one is an error of the analysis.
 double Numero(const std::string& s, const std::string& cosa, const std::string& codice) {
   if (!IsNumeroBC3(s))
-    Errore(TestoMessaggio(cosa == "prezzo"    ? msg::es::PrezzoComponente
-                          : cosa == "fattore" ? msg::es::FattoreComponente
-                                              : msg::es::QuantitaComponente,
-                          {s, codice}));
+    Errore(TestoMessaggio(cosa == "prezzo" ? msg::es::PrezzoComponente : msg::es::QuantitaComponente, {s, codice}));
+  return NumeroDi(s);
+}
+
+// A factor or a yield of a "~D" row: the error names the concept whose
+// decomposition holds it.
+double NumeroRiga(const std::string& s, bool fattore, const std::string& codice, const std::string& padre) {
+  if (!IsNumeroBC3(s))
+    Errore(TestoMessaggio(fattore ? msg::es::FattoreComponenteIn : msg::es::QuantitaComponenteIn, {s, codice, padre}));
   return NumeroDi(s);
 }
 
@@ -130,6 +135,7 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
   DividiStringa(figli, "\\", campi);
   std::vector<RigaScomposizione> righe;
   righe.reserve(campi.size() / passo);
+  const std::string padre = Taglia(std::string(CampoBC3(record, 1)));
   for (size_t i = 0; i + 2 < campi.size(); i += passo) {
     RigaScomposizione r;
     r.Codice = Taglia(campi[i]);
@@ -139,11 +145,10 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
       // percentages without its component cannot be priced.
       const bool vuota = f.empty() && q.empty() && (!conTerzo || i + 3 >= campi.size() || Taglia(campi[i + 3]).empty());
       if (vuota) continue;
-      Errore(TestoMessaggio(msg::es::RigaSenzaCodice,
-                            {std::to_string(i / passo + 1), Taglia(std::string(CampoBC3(record, 1))), f, q}));
+      Errore(TestoMessaggio(msg::es::RigaSenzaCodice, {std::to_string(i / passo + 1), padre, f, q}));
     }
-    if (!f.empty()) r.Fattore = Numero(f, "fattore", r.Codice);
-    if (!q.empty()) r.Rendimento = Numero(q, "quantit\xE0", r.Codice);
+    if (!f.empty()) r.Fattore = NumeroRiga(f, true, r.Codice, padre);
+    if (!q.empty()) r.Rendimento = NumeroRiga(q, false, r.Codice, padre);
     if (conTerzo && i + 3 < campi.size()) {
       std::vector<std::string> codici;
       DividiStringa(campi[i + 3], ";", codici);
@@ -336,7 +341,7 @@ double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   // A chapter in a row is taken once: neither the factor nor the yield
   // applies to it.
   if (!r.Codice.empty() && r.Codice.back() == '#') return 1;
-  if (const Concetto* c = db_.Esatto(r.Codice); c && c->IsCapitolo()) return 1;
+  if (const Concetto* c = db_.EsattoConMarche(r.Codice); c && c->IsCapitolo()) return 1;
   const DecimaliBC3 d = Decimali();
   return Round(d.Rendimento, Round(d.Fattore, r.Fattore) * Round(d.Rendimento, r.Rendimento));
 }

@@ -1,5 +1,6 @@
 #include "ES/bc3database.h"
 
+#include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
 #include <algorithm>
 #include <bit>
@@ -476,6 +477,14 @@ const Concetto* DatabaseBC3::Esatto(std::string_view codice) const {
   return k ? Trova<false>(indice_, Concetti, *k) : nullptr;
 }
 
+const Concetto* DatabaseBC3::EsattoConMarche(std::string_view codice) const {
+  if (const Concetto* c = Esatto(codice)) return c;
+  if (ContieneBC3(codice, '#')) return nullptr;
+  std::string k(codice);
+  if (const Concetto* c = Esatto(k += '#')) return c;
+  return Esatto(k += '#');
+}
+
 const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
   if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
   std::call_once(*maiuscolePronto_, [this] {
@@ -533,7 +542,10 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   }
   // The exact code first, so that an ordinary concept whose code begins
   // with a family's six characters is still found.
-  if (const Concetto* c = Esatto(codice)) return c;
+  if (const Concetto* c = EsattoConMarche(codice)) return c;
+  // An instance: the family its characters name; where none does, the
+  // family of its first six characters and "$".
+  if (const Concetto* c = FamigliaDellIstanza(*this, codice)) return c;
   std::string famiglia(codice.substr(0, 6));
   famiglia += '$';
   if (const Concetto* c = Esatto(famiglia)) return c;
@@ -674,7 +686,7 @@ void DatabaseBC3::ApplicaDecimali() {
 }
 
 int DatabaseBC3::DecimaliPrezzoDi(const Concetto& c) const {
-  return c.IndiceD < 0 && c.Parametrica.empty() && !c.IsPar() ? DecimaliSemplici : DecimaliPrezzo;
+  return !Scomposto(*this, c) && c.Parametrica.empty() && !c.IsPar() ? DecimaliSemplici : DecimaliPrezzo;
 }
 
 void DatabaseBC3::LeggiAmbiti() {
@@ -800,12 +812,7 @@ std::string_view Campo2(std::string_view r) {
 // its decomposition, or make one.
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   auto cerca = [&](std::string_view chiave) -> const Concetto* {
-    if (ContieneBC3(chiave, '\\')) return nullptr;
-    if (const Concetto* x = db.Esatto(chiave)) return x;
-    if (ContieneBC3(chiave, '#')) return nullptr;
-    std::string k(chiave);
-    if (const Concetto* x = db.Esatto(k += '#')) return x;
-    return db.Esatto(k += '#');
+    return ContieneBC3(chiave, '\\') ? nullptr : db.EsattoConMarche(chiave);
   };
   // With as many texts in the concepts as "~T" lines, no concept has two.
   size_t conT = 0;
@@ -1066,16 +1073,7 @@ class ConcettoDelRecord {
     // No code holds a "\" (it separates the synonyms of a "~C" line): the
     // key of a "~M" record (parent and child) names no concept.
     if (Contiene(chiave, '\\')) return nullptr;
-    auto trova = [&](std::string_view k) -> Concetto* { return const_cast<Concetto*>(db_.Esatto(k)); };
-    if (Concetto* x = trova(chiave)) return x;
-    if (!Contiene(chiave, '#')) {
-      std::string k(chiave);
-      k += '#';
-      if (Concetto* x = trova(k)) return x;
-      k += '#';
-      if (Concetto* x = trova(k)) return x;
-    }
-    return nullptr;
+    return const_cast<Concetto*>(db_.EsattoConMarche(chiave));
   }
   DatabaseBC3& db_;
   std::string_view ultimaChiave_;

@@ -194,9 +194,13 @@ class DatabaseBC3 {
   const Concetto* CercaCodice(std::string_view codice) const;
   // The concept of exactly this code, letter case included (not trimmed).
   const Concetto* Esatto(std::string_view codice) const;
+  // The same, and for a code written without the chapter marks the concept
+  // of the code with "#" or "##": a code with and without them is one
+  // concept.
+  const Concetto* EsattoConMarche(std::string_view codice) const;
   // The concept lookup of the browser: a code beginning with "%" finds its
   // concept or the first percentage concept; any other code finds its own
-  // concept first, then its parametric family (first six characters and
+  // concept first (a chapter also without its marks), then its parametric family (first six characters and
   // "$", or a family with a parametric description whose "$" stands at
   // another place), so that an instance code resolves to its family.
   const Concetto* CercaConcetto(std::string_view codice) const;
@@ -221,8 +225,8 @@ class DatabaseBC3 {
   void LeggiDecimali();
   // Puts the counts of the first price column's scope in force.
   void ApplicaDecimali();
-  // The decimals of a concept's own price: a simple element's, or the
-  // cost of a decomposed item.
+  // The decimals of a concept's own price: a simple element's (an empty
+  // "~D" included), or the cost of a decomposed item.
   int DecimaliPrezzoDi(const Concetto& c) const;
   // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
   void LeggiAmbiti();

@@ -265,8 +265,9 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (profondita > kProfonditaMassima)
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
-  // A synonym is written as the code of its concept.
-  if (const std::string* k = db_.CodiceDelSinonimo(codice)) codice = *k;
+  // A synonym, or a chapter's code without its marks, is written as the
+  // code of its concept.
+  if (const Concetto* k = db_.EsattoConMarche(codice)) codice = std::string(k->Codice);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.
@@ -450,20 +451,8 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
   };
   // An item a chapter names by its own code.
   if (const RegistroD* d = capitolo(codice)) return d;
-  // An instance stands where its family does. Its family is the one whose
-  // code before "$" begins it and whose parameters its other characters
-  // name, one option character each; the longest such code first, so that
-  // "EHM0101b" is of "EHM0101$", not of "EHM010$".
-  for (size_t n = codice.empty() ? 0 : codice.size() - 1; n >= 1 && codice.size() - n <= kMassimoParametri; --n) {
-    const std::string famiglia = codice.substr(0, n) + "$";
-    const Concetto* c = db_.Esatto(famiglia);
-    if (!c || !c->IsFamiglia()) continue;
-    const ParametriBC3 p = InterpreteBC3::CaricaParametri(RigheConcetto(db_, *c));
-    const std::string lettere = codice.substr(n);
-    bool sue = static_cast<size_t>(p.Numero()) == lettere.size();
-    for (size_t i = 0; sue && i < lettere.size(); ++i) sue = p.Caratteri[i].find(lettere[i]) != std::string::npos;
-    if (sue) return capitolo(famiglia);
-  }
+  // An instance stands where its family does.
+  if (const Concetto* c = FamigliaDellIstanza(db_, codice)) return capitolo(std::string(c->Codice));
   // No family names it so: the family of its first six characters and "$".
   return capitolo(Copia(codice, 1, 6) + "$");
 }

@@ -183,6 +183,23 @@ std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c)
   return righe;
 }
 
+const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codice) {
+  // The longest code first, so that "EHM0101b" is of "EHM0101$", not of
+  // "EHM010$".
+  for (size_t n = codice.empty() ? 0 : codice.size() - 1; n >= 1 && codice.size() - n <= kMassimoParametri; --n) {
+    std::string famiglia(codice.substr(0, n));
+    famiglia += '$';
+    const Concetto* c = db.Esatto(famiglia);
+    if (!c) continue;
+    const ParametriBC3 p = InterpreteBC3::CaricaParametri(RigheConcetto(db, *c));
+    const std::string_view lettere = codice.substr(n);
+    bool sue = static_cast<size_t>(p.Numero()) == lettere.size();
+    for (size_t i = 0; sue && i < lettere.size(); ++i) sue = p.Caratteri[i].find(lettere[i]) != std::string::npos;
+    if (sue) return c;
+  }
+  return nullptr;
+}
+
 InterpreteBC3::InterpreteBC3(const DatabaseBC3& db) : db_(db) {}
 
 int ParametriBC3::Numero() const {

@@ -29,6 +29,11 @@ namespace tarivox {
 // records; for a parametric family the pieces of its description.
 std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c);
 
+// The family an instance code is of: the longest family code before "$" that
+// begins it and whose parameters its other characters name, one option
+// character each; null when no family names it so.
+const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codice);
+
 // One row of an analysis.
 struct RigoAnalisi {
   std::string Tariffa;

@@ -74,8 +74,12 @@ inline constexpr Messaggio PrezzoComponente{"BC3PrezzoComponente",
                                             "Il valore \"%1\" (prezzo) del componente \"%2\" non \xE8 un numero."};
 inline constexpr Messaggio QuantitaComponente{"BC3QuantitaComponente",
                                               "Il valore \"%1\" (quantit\xE0) del componente \"%2\" non \xE8 un numero."};
-inline constexpr Messaggio FattoreComponente{"BC3FattoreComponente",
-                                             "Il valore \"%1\" (fattore) del componente \"%2\" non \xE8 un numero."};
+inline constexpr Messaggio QuantitaComponenteIn{
+    "BC3QuantitaComponenteIn",
+    "Il valore \"%1\" (quantit\xE0) del componente \"%2\" della scomposizione di \"%3\" non \xE8 un numero."};
+inline constexpr Messaggio FattoreComponenteIn{
+    "BC3FattoreComponenteIn",
+    "Il valore \"%1\" (fattore) del componente \"%2\" della scomposizione di \"%3\" non \xE8 un numero."};
 inline constexpr Messaggio RigaSenzaCodice{"BC3RigaSenzaCodice",
                                            "La riga %1 della scomposizione di \"%2\" non ha il codice del componente "
                                            "(fattore \"%3\", rendimento \"%4\"): il prezzo non si pu\xF2 calcolare."};
@@ -177,7 +181,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::IndiceVettore,     msg::es::VettoreAtteso,      msg::es::TroppiPassi,
       msg::es::TroppoAnnidata,    msg::es::NonSiRisolve,       msg::es::CodiceOltreLimite,
       msg::es::ScomposizioneCiclica, msg::es::PrezzoComponente, msg::es::QuantitaComponente,
-      msg::es::FattoreComponente, msg::es::RigaSenzaCodice,
+      msg::es::QuantitaComponenteIn, msg::es::FattoreComponenteIn, msg::es::RigaSenzaCodice,
       msg::es::RigaDellErrore,    msg::es::QuantitaRiga,      msg::es::ComponenteMancante, msg::es::ComponenteMancanteIn,
       msg::es::ScomposizioneAnnidata,
       msg::es::FormulaPrezzoDi,   msg::es::MancaQuantitaIn,    msg::es::FormulaPrezzo,

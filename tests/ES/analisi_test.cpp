@@ -96,8 +96,13 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
       {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" della scomposizione di \"A\" non esiste nella banca dati.", 0},
+      // A factor or a yield that is no number names the concept whose
+      // decomposition holds it, as B is a component of many.
       {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",
-       "Il valore \"x\" (fattore) del componente \"B\" non \xE8 un numero.", 0},
+       "Il valore \"x\" (fattore) del componente \"B\" della scomposizione di \"A\" non \xE8 un numero.", 0},
+      {"yield that is no number in a component's decomposition",
+       "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\W7\\1\\1\\|\r\n~C|W7|u|W7|0|\r\n~D|W7|B\\\\dos\\|\r\n~C|B|u|B|2|\r\n",
+       "Il valore \"dos\" (quantit\xE0) del componente \"B\" della scomposizione di \"W7\" non \xE8 un numero.", 1},
       // A row that gives a yield but no component: not dropped in silence.
       {"row without a component code", "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\\\\\2\\B\\1\\1\\|\r\n~C|B|u|B|2|\r\n",
        "La riga 2 della scomposizione di \"A\" non ha il codice del componente (fattore \"\", rendimento \"2\"): il "
@@ -846,6 +851,39 @@ TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
     const VoceParametrica v = in.MostraVoceParametrica();
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, "52.00");  // 49 + 3
+  }
+}
+
+// An instance is priced by the family its code names: the longest family
+// code before "$" that begins it and whose parameters its other characters
+// name, one option character each, even where the first six characters and
+// "$" are another family's code.
+TEST(AnalisiBC3, AnInstanceIsPricedByTheFamilyItsCharactersName) {
+  DatabaseBC3 db = Elabora(
+      "~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|EHM010$|u|Seis|\r\n~P|EHM010$|\\X\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|EHM0101$|u|Siete|\r\n~P|EHM0101$|\\X\\uno\\dos\\\r\nMO001:%A\r\n|\r\n"
+      "~C|EHM01012$|u|Ocho|\r\n~P|EHM01012$|\\X\\uno\\dos\\\\Y\\uno\\dos\\tres\\\r\nMO001:%A\r\nMAT01:%B\r\n|\r\n"
+      "~C|Z1||Siete|\r\n~D|Z1|EHM0101b\\1\\|\r\n"
+      "~C|Z2||Seis|\r\n~D|Z2|EHM010b\\1\\|\r\n"
+      "~C|Z3||Ocho|\r\n~D|Z3|EHM01012ac\\1\\|\r\n"
+      "~C|Z4||Fila de familia|\r\n~D|Z4|NIDO04a\\1\\|\r\n"
+      "~C|NIDO04$|u|Nido|\r\n~P|NIDO04$|\\X\\uno\\\r\nEHM0101a:1\r\nEHM010a:1\r\n|\r\n");
+  const struct {
+    const char* item;
+    const char* prezzo;
+  } casi[] = {
+      {"Z1", "40.00"},  // EHM0101$: 2 x 20
+      {"Z2", "6.00"},   // EHM010$: 2 x 3
+      {"Z3", "29.00"},  // EHM01012$: 1 x 20 + 3 x 3
+      {"Z4", "23.00"},  // EHM0101a 20 + EHM010a 3
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.item);
+    InterpreteBC3 in(db);
+    const AnalisiBC3 a = Analisi(in, db, c.item);
+    EXPECT_EQ(a.Errore, "");
+    EXPECT_EQ(a.Prezzo, c.prezzo);
   }
 }
 

@@ -719,7 +719,9 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
   const std::string base = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n";
   const std::string capitolo =
       "~C|CAPX#||Capitulo|\r\n~D|CAPX#|MAT01\\\\1\\|\r\n~C|C5|u|Fila capitulo|\r\n~D|C5|MAT01\\\\1\\CAPX#\\2\\5\\|\r\n"
-      "~C|C7|u|Usa C5|\r\n~D|C7|C5\\\\2\\|\r\n";
+      "~C|C7|u|Usa C5|\r\n~D|C7|C5\\\\2\\|\r\n"
+      // A code names a chapter with or without its "#".
+      "~C|C6|u|Fila capitulo sin almohadilla|\r\n~D|C6|MAT01\\\\1\\CAPX\\2\\5\\|\r\n";
   const std::string vuote =
       "~C|X2|u|Precio y D vacio|7|\r\n~D|X2||\r\n~C|X3|u|D de una fila vacia|7|\r\n~D|X3|\\\\\\|\r\n"
       "~C|X5|u|D con el campo 3 vacio|7|\r\n~D|X5|||\r\n~C|X4|u|Usa X2|\r\n~D|X4|X2\\\\2\\MAT01\\\\1\\|\r\n"
@@ -741,6 +743,7 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       // 3 + the chapter's 3, once: not 3 + 2 x 5 x 3.
       {"a chapter in a row", base + capitolo, "C5", 2, "6.00", {{"MAT01", "3"}, {"CAPX#", "3.00"}}},
       {"a chapter in a component's row", base + capitolo, "C7", 2, "12.00", {{"C5", "6.00"}}},
+      {"a chapter named without its mark in a row", base + capitolo, "C6", 2, "6.00", {{"MAT01", "3"}, {"CAPX#", "3.00"}}},
       // 2 x 7 + 3: the empty decomposition gives no amount.
       {"a component with an empty decomposition", base + vuote, "X4", 2, "17.00", {{"X2", "7"}, {"MAT01", "3"}}},
       {"components whose decomposition has only blank rows", base + vuote, "X6", 2, "14.00", {{"X3", "7"}, {"X5", "7"}}},

@@ -15,9 +15,9 @@ namespace tarivox {
 
 QColor ColoreFinestra() { return QApplication::palette().color(QPalette::Base); }
 
-std::pair<QColor, QColor> ColoriCodice(const VoceEP& v, bool focalizzata) {
+std::pair<QColor, QColor> ColoriCodice(const DatabaseBC3& db, const VoceEP& v, bool focalizzata) {
   if (v.IsPar) return {QColor(focalizzata ? 0x910000 : 0xCC0000), ColoreFinestra()};
-  if (v.Origine && v.Origine->IndiceD >= 0) return {QColor(focalizzata ? 0x5D5D5D : 0x999999), QColor(Qt::white)};
+  if (v.Origine && Scomposto(db, *v.Origine)) return {QColor(focalizzata ? 0x5D5D5D : 0x999999), QColor(Qt::white)};
   return {QColor(focalizzata ? 0xC4C4C4 : 0xE0E0E0), QColor(Qt::black)};
 }
 
@@ -98,7 +98,7 @@ QVariant ModelloVociEP::data(const QModelIndex& i, int ruolo) const {
   const VoceEP& v = db_->Cds_EP[righe_[static_cast<size_t>(i.row())]];
   if (ruolo == Qt::TextAlignmentRole && i.column() >= kPrezzo1) return int(Qt::AlignRight | Qt::AlignVCenter);
   if (i.column() == kTariffa && (ruolo == Qt::BackgroundRole || ruolo == Qt::ForegroundRole)) {
-    const auto c = ColoriCodice(v, i.row() == focalizzata_);
+    const auto c = ColoriCodice(*db_, v, i.row() == focalizzata_);
     return QBrush(ruolo == Qt::BackgroundRole ? c.first : c.second);
   }
   // A price that cannot be computed is an empty cell that says why.

@@ -26,8 +26,9 @@ enum ColonneEP { kTariffa, kDesRidotta, kUnMisura, kPrezzo1, kColonne = kPrezzo1
 QColor ColoreFinestra();
 
 // Background and text of an item's code cell: a family, a decomposed item
-// and a plain one differ at a glance, darker on the focused row.
-std::pair<QColor, QColor> ColoriCodice(const VoceEP& v, bool focalizzata);
+// (one whose "~D" has a row) and a plain one differ at a glance, darker on
+// the focused row.
+std::pair<QColor, QColor> ColoriCodice(const DatabaseBC3& db, const VoceEP& v, bool focalizzata);
 
 // Paints a view's selection and its text on the selection in these colours.
 void ColoriSelezione(QWidget* w, const QColor& sfondo, const QColor& testo);

@@ -132,7 +132,7 @@ void PannelloRicercaBC3::ColoraRisultato(int riga, bool focalizzata) {
   if (!db_ || riga < 0 || static_cast<size_t>(riga) >= risultati_.size()) return;
   QTableWidgetItem* codice = GrdRicerca->item(riga, 0);
   if (!codice) return;
-  const auto c = ColoriCodice(db_->Cds_EP[risultati_[static_cast<size_t>(riga)]], focalizzata);
+  const auto c = ColoriCodice(*db_, db_->Cds_EP[risultati_[static_cast<size_t>(riga)]], focalizzata);
   codice->setBackground(c.first);
   codice->setForeground(c.second);
 }

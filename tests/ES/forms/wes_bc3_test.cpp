@@ -659,6 +659,44 @@ TEST_F(BrowserBC3, ViewsColourTheirRowsAndShowTheFocusedItem) {
   EXPECT_EQ(w.DBTL_CAPITOLI->palette().color(QPalette::HighlightedText), finestra);
 }
 
+// An item whose "~D" has no row is priced by its own "~C" price: the grid
+// and the panel show it as a simple element, colour and decimals (DES 3
+// here, DUO 1), as they show one without a "~D".
+TEST_F(BrowserBC3, AnEmptyDecompositionShowsAsASimpleElement) {
+  const std::string f = Scrivi("scomposizione_vuota.bc3",
+                               "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n"
+                               "~K|\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\||3\\2\\\\1\\2\\\\1\\3\\3\\2\\2\\2\\2\\2\\EUR\\|\r\n"
+                               "~C|A|u|Partida|2.47|\r\n~D|A|B\\1\\2\\|\r\n"
+                               "~C|B|kg|Simple|1.2346|\r\n"
+                               "~C|V|kg|Sin filas|1.2346|\r\n~D|V||\r\n");
+  TWinES_BC3 w(nullptr);
+  w.resize(1000, 800);
+  w.show();
+  Carica(w, f);
+  ASSERT_TRUE(w.DatiCaricati);
+  auto* m = w.GrdEP->model();
+  const struct {
+    const char* codice;
+    QRgb sfondo, focalizzata;
+    const char* prezzo;
+  } casi[] = {
+      {"B", 0xE0E0E0, 0xC4C4C4, "1.235"},
+      {"V", 0xE0E0E0, 0xC4C4C4, "1.235"},
+      {"A", 0x999999, 0x5D5D5D, "2.5"},  // 2 x 1.235 at one decimal
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const int r = RigaDi(w, c.codice);
+    ASSERT_GE(r, 0);
+    w.GrdEP->setCurrentIndex(m->index(r == 0 ? 1 : 0, 0));
+    EXPECT_EQ(Sfondo(m, r, 0), QColor(c.sfondo));
+    w.GrdEP->setCurrentIndex(m->index(r, 0));
+    EXPECT_EQ(Sfondo(m, r, 0), QColor(c.focalizzata));
+    EXPECT_EQ(m->data(m->index(r, 3)).toString().toStdString(), c.prezzo);
+    EXPECT_EQ(w.EdtPrezzo->text().toStdString(), c.prezzo);
+  }
+}
+
 TEST_F(BrowserBC3, SplittersLeaveRoomToTheViewsBeside) {
   TWinES_BC3 w(nullptr);
   ApriFrammenti(w);
