@@ -900,6 +900,8 @@ class ImmaginiVoci {
 
   // An element of the item made straight in compact form.
   struct Livello {
+    // Made for each item: what the texts will fill is left as it is.
+    Livello() {}
     const SchemaClass* cls = nullptr;
     std::uint64_t presenti[kPostiControllati / 64] = {};
     // Where the longer texts written so far for it stand in corpo_.
