@@ -1483,7 +1483,7 @@ std::string TXMLNode::Tag() const {
 
 namespace {
 
-inline const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
+[[gnu::always_inline]] inline const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= cls.children.size())
     ErroreInterno(std::string("Elemento non previsto in ") + cls.name);
   return cls.children[static_cast<std::size_t>(index)];
@@ -1791,6 +1791,12 @@ void TXMLNodeCollection::ScriviVociSubito() const {
   if (doc_->flusso) ErroreInterno("Un solo elenco del documento puo' essere scritto man mano");
   if (node_->first) ErroreInterno(std::string("L'elenco ") + cls.name + " ha gia' delle voci");
   doc_->flusso = std::make_unique<Flusso>(node_);
+}
+
+// ---------------------------------------------------------------- TXMLVoceAlbero
+
+void TXMLVoceAlbero::FuoriLivello() const {
+  ErroreInterno(aperti_ ? "Troppi elementi aperti sotto la voce" : "Nessun elemento aperto sotto la voce");
 }
 
 // ---------------------------------------------------------------- TXMLVoceCompatta

@@ -26,7 +26,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarivox {
 
@@ -227,14 +226,26 @@ class TXMLVoceAlbero {
  public:
   explicit TXMLVoceAlbero(TXMLNode elemento) : elemento_(std::move(elemento)) {}
   void Testo(int k, std::string_view cp1252) const { Aperto().SetTextAt(k, cp1252); }
-  void Apri(int k) const { sotto_.push_back(Aperto().ElementAt(k)); }
-  void ApriVoce() const { sotto_.push_back(TXMLNodeCollection(Aperto()).AddNode()); }
-  void Chiudi() const { sotto_.pop_back(); }
+  void Apri(int k) const { Entra(Aperto().ElementAt(k)); }
+  void ApriVoce() const { Entra(TXMLNodeCollection(Aperto()).AddNode()); }
+  void Chiudi() const {
+    if (aperti_ == 0) FuoriLivello();
+    sotto_[--aperti_] = {};
+  }
 
  private:
-  const TXMLNode& Aperto() const { return sotto_.empty() ? elemento_ : sotto_.back(); }
+  // The elements opened under it, at most kLivelli deep.
+  static constexpr int kLivelli = 6;
+  const TXMLNode& Aperto() const { return aperti_ ? sotto_[aperti_ - 1] : elemento_; }
+  void Entra(TXMLNode n) const {
+    if (aperti_ == kLivelli) FuoriLivello();
+    sotto_[aperti_++] = std::move(n);
+  }
+  // An element closed beyond the item, or opened beyond kLivelli.
+  [[noreturn]] void FuoriLivello() const;
   TXMLNode elemento_;
-  mutable std::vector<TXMLNode> sotto_;
+  mutable TXMLNode sotto_[kLivelli];
+  mutable int aperti_ = 0;
 };
 
 // A new document whose document element is bound to root (a node class).
