@@ -76,6 +76,7 @@ std::string TExportXQXE::Pulisci(const std::string& s) const {
 
 bool TExportXQXE::ApriDocumento(std::int16_t Tipo, FlagsRicalcolo Ricalcolo) {
   try {
+    voceCompatta_.reset();
     Documento = NewQxeDocumento();
     ScriviIntestazione(Tipo, Ricalcolo);
     // The order of these first accesses fixes the order of the general
@@ -177,19 +178,20 @@ const std::string& DataDellaVoce(double data) {
 
 }  // namespace
 
-std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
+template <class Voce>
+std::int32_t TExportXQXE::CompilaVoceEP(const Voce& item, const TRecEP& R) {
+  using E = TXMLEPItemType;
   const ProprietarioExport* form = Proprietario->FormConv;
-  TXMLEPItemType item = ElencoPrezzi.Add();
   Cifre n;
   const std::string_view estesa = SpuntaTesto(R.DesEstesa);
   const std::string_view ridotta = SpuntaTesto(R.DesRidotta);
   const bool senzaDescrizioni = ridotta.empty() && estesa.empty();
   // With both descriptions blank the placeholder goes in first, which makes
   // DesEstesa the item's first element: files of the program look so.
-  if (senzaDescrizioni) item.SetDesEstesa(kDescrizioneNonTrovata);
+  if (senzaDescrizioni) item.Testo(E::k_DesEstesa, kDescrizioneNonTrovata);
 
-  item.SetTariffa(SpuntaTesto(R.Tariffa));
-  item.SetArticolo(SpuntaTesto(R.Articolo));
+  item.Testo(E::k_Tariffa, SpuntaTesto(R.Tariffa));
+  item.Testo(E::k_Articolo, SpuntaTesto(R.Articolo));
   // Without its own short description the item takes the cleaned long one.
   // The long one cleaned whole is the long one's own text too when it has
   // nothing to trim: cleaned once, not twice. A text the cleaning leaves as
@@ -203,79 +205,97 @@ std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
   if (form) {
     const std::string& testo = ridottaDaEstesa ? estesaPulita : R.DesRidotta;
     if (breve.size() == testo.size()) {
-      item.SetDesRidotta(form->PulisciDesRidotta(testo, copiaRidotta_));
+      item.Testo(E::k_DesRidotta, form->PulisciDesRidotta(testo, copiaRidotta_));
     } else {
       copiaSpuntata_.assign(breve);
-      item.SetDesRidotta(form->PulisciDesRidotta(copiaSpuntata_, copiaRidotta_));
+      item.Testo(E::k_DesRidotta, form->PulisciDesRidotta(copiaSpuntata_, copiaRidotta_));
     }
   } else {
-    item.SetDesRidotta(breve);
+    item.Testo(E::k_DesRidotta, breve);
   }
   if (!senzaDescrizioni) {
     if (estesa.size() == R.DesEstesa.size()) {
-      item.SetDesEstesa(ridottaDaEstesa ? estesaPulita : PulisciIn(R.DesEstesa, copiaEstesa_));
+      item.Testo(E::k_DesEstesa, ridottaDaEstesa ? estesaPulita : PulisciIn(R.DesEstesa, copiaEstesa_));
     } else {
       copiaSpuntata_.assign(estesa);
-      item.SetDesEstesa(PulisciIn(copiaSpuntata_, copiaEstesa_));
+      item.Testo(E::k_DesEstesa, PulisciIn(copiaSpuntata_, copiaEstesa_));
     }
   }
-  item.SetUnMisura(R.UnMisura);
-  item.SetPrezzo1(n.Reale(R.Prezzo1));
-  item.SetPrezzo2(n.Reale(R.Prezzo2));
-  item.SetPrezzo3(n.Reale(R.Prezzo3));
-  item.SetPrezzo4(n.Reale(R.Prezzo4));
-  item.SetPrezzo5(n.Reale(R.Prezzo5));
-  item.SetCnfQt(R.CnfQt);
-  item.SetIDSpCap(n.Intero(R.IDSpCap));
-  item.SetIDCap(n.Intero(R.IDCap));
-  item.SetIDSbCap(n.Intero(R.IDSbCap));
-  item.SetData(DataDellaVoce(R.Data));
-  item.SetDesBreve(SpuntaTesto(R.DesBreve));
-  item.SetIncMDO(n.Reale(R.IncMDO));
-  item.SetIncSIC(n.Reale(R.IncSIC));
-  item.SetTipoRisorsa(n.Intero(R.TipoRisorsa));
+  item.Testo(E::k_UnMisura, R.UnMisura);
+  item.Testo(E::k_Prezzo1, n.Reale(R.Prezzo1));
+  item.Testo(E::k_Prezzo2, n.Reale(R.Prezzo2));
+  item.Testo(E::k_Prezzo3, n.Reale(R.Prezzo3));
+  item.Testo(E::k_Prezzo4, n.Reale(R.Prezzo4));
+  item.Testo(E::k_Prezzo5, n.Reale(R.Prezzo5));
+  item.Testo(E::k_CnfQt, R.CnfQt);
+  item.Testo(E::k_IDSpCap, n.Intero(R.IDSpCap));
+  item.Testo(E::k_IDCap, n.Intero(R.IDCap));
+  item.Testo(E::k_IDSbCap, n.Intero(R.IDSbCap));
+  item.Testo(E::k_Data, DataDellaVoce(R.Data));
+  item.Testo(E::k_DesBreve, SpuntaTesto(R.DesBreve));
+  item.Testo(E::k_IncMDO, n.Reale(R.IncMDO));
+  item.Testo(E::k_IncSIC, n.Reale(R.IncSIC));
+  item.Testo(E::k_TipoRisorsa, n.Intero(R.TipoRisorsa));
 
   int flags = 0;
   if (R.FlagBit12) flags |= kFlagBit12;
   if (R.FlagBit9) flags |= kFlagBit9;
   if (R.Analisi) flags |= kFlagAnalisi;
   // No flag, no Flags element.
-  if (flags != 0) item.SetFlags(n.Intero(flags));
+  if (flags != 0) item.Testo(E::k_Flags, n.Intero(flags));
 
   const std::int32_t id = ++Proprietario->ContaVociEP;
-  item.SetID(n.Intero(id));
-  item.SetAdrInternet("");
+  item.Testo(E::k_ID, n.Intero(id));
+  item.Testo(E::k_AdrInternet, "");
 
   if (R.Analisi) {
     const TRecDGAN& g = DatiGeneraliAnalisi;
-    TXMLQxeEPAnalisiType analisi = item.QxeEPAnalisi();
-    analisi.SetIDEP(n.Intero(g.IDEP));
-    analisi.SetSpeseDef(n.Intero(g.SpeseDef));
-    analisi.SetUtiliDef(n.Intero(g.UtiliDef));
-    analisi.SetOneriDef(n.Intero(g.OneriDef));
-    analisi.SetCnfQTDef(n.Intero(g.CnfQTDef));
-    analisi.SetSpese(g.Spese);
-    analisi.SetUtili(g.Utili);
-    analisi.SetOneri(n.Intero(g.Oneri));
-    analisi.SetCnfQT(g.CnfQT);
+    using A = TXMLQxeEPAnalisiType;
+    using AR = TXMLEPARItemType;
+    item.Apri(E::k_QxeEPAnalisi);
+    item.Testo(A::k_IDEP, n.Intero(g.IDEP));
+    item.Testo(A::k_SpeseDef, n.Intero(g.SpeseDef));
+    item.Testo(A::k_UtiliDef, n.Intero(g.UtiliDef));
+    item.Testo(A::k_OneriDef, n.Intero(g.OneriDef));
+    item.Testo(A::k_CnfQTDef, n.Intero(g.CnfQTDef));
+    item.Testo(A::k_Spese, g.Spese);
+    item.Testo(A::k_Utili, g.Utili);
+    item.Testo(A::k_Oneri, n.Intero(g.Oneri));
+    item.Testo(A::k_CnfQT, g.CnfQT);
     if (!RighiAnalisi.empty()) {
-      TXMLQxeEPARType righi = analisi.QxeEPAR();
+      item.Apri(A::k_QxeEPAR);
       int i = 0;
       for (const TRecAN& a : RighiAnalisi) {
-        TXMLEPARItemType rigo = righi.Add();
-        rigo.SetID(n.Intero(++i));
-        rigo.SetTipo(n.Intero(a.Tipo));
-        rigo.SetIDEP(n.Intero(a.IDEP));
-        rigo.SetDescrizione(SpuntaTesto(a.Descrizione));
-        rigo.SetMisura(SpuntaTesto(a.Misura));
-        rigo.SetQt(SpuntaTesto(a.Qt));
-        rigo.SetPrezzo(SpuntaTesto(a.Prezzo));
-        rigo.SetFieldCTL(a.FieldCTL ? "-1" : "0");
+        item.ApriVoce();
+        item.Testo(AR::k_ID, n.Intero(++i));
+        item.Testo(AR::k_Tipo, n.Intero(a.Tipo));
+        item.Testo(AR::k_IDEP, n.Intero(a.IDEP));
+        item.Testo(AR::k_Descrizione, SpuntaTesto(a.Descrizione));
+        item.Testo(AR::k_Misura, SpuntaTesto(a.Misura));
+        item.Testo(AR::k_Qt, SpuntaTesto(a.Qt));
+        item.Testo(AR::k_Prezzo, SpuntaTesto(a.Prezzo));
+        item.Testo(AR::k_FieldCTL, a.FieldCTL ? "-1" : "0");
+        item.Chiudi();
       }
+      item.Chiudi();
     }
+    item.Chiudi();
     LiberaRighiAnalisi();
   }
   return id;
+}
+
+std::int32_t TExportXQXE::ScriviVoceEP(const TRecEP& R) {
+  if (!voceCompatta_) return CompilaVoceEP(TXMLVoceAlbero(ElencoPrezzi.Add()), R);
+  voceCompatta_->Inizia();
+  const std::int32_t id = CompilaVoceEP(*voceCompatta_, R);
+  voceCompatta_->Fine();
+  return id;
+}
+
+void TExportXQXE::VociDefinitive() {
+  ElencoPrezzi.ScriviVociSubito();
+  voceCompatta_.emplace(ElencoPrezzi);
 }
 
 void TExportXQXE::ImpostaDatiGeneraliAnalisi(const TRecDGAN& Rec) { DatiGeneraliAnalisi = Rec; }
@@ -371,6 +391,7 @@ void TExportXQXE::LiberaRighiAnalisi() { RighiAnalisi.clear(); }
 
 void TExportXQXE::RilasciaDocumento() {
   // Every handle keeps the document alive; all of them go.
+  voceCompatta_.reset();
   DGSuperCapitoli = {};
   DGCapitoli = {};
   DGSubCapitoli = {};
@@ -481,7 +502,7 @@ std::int32_t TExportFormatoXQXE::ScriviVoceEP(const TRecEP& Rec) { return Builde
 
 void TExportFormatoXQXE::VociDefinitive() {
   TExportXQXE& b = Builder("VociDefinitive");
-  if (ContaVociEP == 1) b.ElencoPrezzi.ScriviVociSubito();
+  if (ContaVociEP == 1) b.VociDefinitive();
 }
 
 void TExportFormatoXQXE::ScriviDatiGeneraliAnalisi() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ class TExportXQXE {
   std::int32_t NuovaSubCategoria(const std::string& Codice, const std::string& DesSintetica,
                                  const std::string& DesEstesa);
   std::int32_t ScriviVoceEP(const TRecEP& Rec);
+  // The items handed over from now on are final: each is made straight in
+  // the compact form of a list written as it comes.
+  void VociDefinitive();
   void ImpostaDatiGeneraliAnalisi(const TRecDGAN& Rec);
   void AggiungiRigoAnalisi(const TRecAN& Rec);
   // Writes the general data and the six lists. A second call writes the
@@ -105,6 +109,12 @@ class TExportXQXE {
  private:
   std::string Pulisci(const std::string& s) const;
   void RilasciaDocumento();
+  // Fills an item through the calls of TXMLVoceAlbero / TXMLVoceCompatta.
+  template <class Voce>
+  std::int32_t CompilaVoceEP(const Voce& item, const TRecEP& R);
+
+  // Set once the reader said its items are final.
+  std::optional<TXMLVoceCompatta> voceCompatta_;
 
   // Where an item's texts are put when the cleaning changes them, kept from
   // item to item.

@@ -563,6 +563,17 @@ class UscitaTesto : public Uscita {
 //   zero prices of a list): kPrecedente and its place. That text may lie in
 //   an earlier block: the blocks stay as long as the list.
 // Lengths and distances take one byte a 7 bits.
+// The same n bytes at a and b; short texts without a call.
+inline bool Uguali(const char* a, const char* b, std::size_t n) {
+  if (n >= 8 && n <= 16) return Parola(a) == Parola(b) && Parola(a + n - 8) == Parola(b + n - 8);
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  return std::memcmp(a, b, n) == 0;
+}
+
 class ImmaginiVoci {
  public:
   ImmaginiVoci() = default;
@@ -573,16 +584,140 @@ class ImmaginiVoci {
   }
 
   void Aggiungi(const Elemento* voce) {
+    diretta_ = false;
     // Room for the item written without a text in common: at least what it takes.
-    const std::size_t massimo = Massimo(voce);
-    if (static_cast<std::size_t>(fine_ - cur_) < massimo) NuovoBlocco(massimo);
-    char* inizio = cur_;
-    cur_ = Codifica(cur_, voce, true);
-    const auto n = static_cast<std::size_t>(cur_ - inizio);
-    if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == inizio)
-      pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + n);
-    else
-      pezzi_.emplace_back(inizio, n);
+    char* inizio = Spazio(Massimo(voce));
+    Aggiunto(inizio, static_cast<std::size_t>(Codifica(inizio, voce, true) - inizio));
+  }
+
+  // An item made straight in compact form, from its texts in the order the
+  // tree would hold them (TXMLVoceCompatta). Its children are written in
+  // corpo_ as they come and go into the blocks, behind the item's head, at
+  // FineDiretta; the places whose text the item changes are noted until then.
+  void IniziaDiretta(const SchemaClass* cls) {
+    livelli_.clear();
+    livelli_.emplace_back().cls = cls;
+    nCorpo_ = 0;
+    aggiorna_.clear();
+    conIdVoce_ = false;
+    diretta_ = true;
+  }
+  bool InDiretta() const { return diretta_; }
+  void Interrompi() { diretta_ = false; }
+  // The class of the element open last.
+  const SchemaClass& Aperta() const { return *livelli_.back().cls; }
+
+  void IdDiretto(std::string_view utf8) {
+    if (livelli_.size() == 1) {
+      idVoce_.assign(utf8);
+      conIdVoce_ = true;
+      return;
+    }
+    if (!livelli_.back().testaInSospeso) throw TarivoxError("L'ID di un elemento sotto la voce va prima dei suoi figli");
+    idSospeso_.assign(utf8);
+    conIdSospeso_ = true;
+  }
+
+  // A text of the item (Windows-1252) that the item before held in that
+  // place as printable ASCII is written as that one, without converting or
+  // cleaning it: gives true when it was so.
+  bool PrecedenteDiretto(int k, std::string_view cp1252) {
+    if (livelli_.size() != 1 || k >= kPrecedente) return false;
+    const Testo& prima = precedenti_[k];
+    if (!prima.ascii || prima.len != cp1252.size() || cp1252.empty() || !Uguali(prima.byte, cp1252.data(), prima.len))
+      return false;
+    Segna(livelli_.back(), k);
+    char* w = RiservaCorpo(2) + nCorpo_;
+    w[0] = static_cast<char>(kPrecedente);
+    w[1] = static_cast<char>(k);
+    nCorpo_ += 2;
+    return true;
+  }
+
+  // ascii: utf8 is the Windows-1252 text as it came.
+  void TestoDiretto(int k, std::string_view utf8, bool ascii) {
+    ScriviTestaSospesa();
+    Livello& l = livelli_.back();
+    Segna(l, k);
+    const auto decl = static_cast<std::size_t>(k);
+    const bool voce = livelli_.size() == 1;
+    const std::size_t len = utf8.size();
+    char* const base = RiservaCorpo(2 * 10 + 3 + len);
+    char* w = base + nCorpo_;
+    if (voce && decl < kPrecedente) {
+      const Testo& prima = precedenti_[decl];
+      if (len > 0 && prima.byte && prima.len == len && Uguali(prima.byte, utf8.data(), len)) {
+        *w++ = static_cast<char>(kPrecedente);
+        *w++ = static_cast<char>(decl);
+        nCorpo_ = static_cast<std::size_t>(w - base);
+        return;
+      }
+    }
+    if (len >= kMinimoUguale && decl < kUguale) {
+      for (std::size_t i = 0; i < l.quanti; ++i) {
+        std::size_t tl;
+        const char* t = Lunghezza(base + l.testi[i], tl);
+        if (tl != len || std::memcmp(t, utf8.data(), len) != 0) continue;
+        const auto uguale = static_cast<std::size_t>(t - base);
+        *w++ = static_cast<char>(kUguale);
+        *w++ = static_cast<char>(decl);
+        w = ScriviLunghezza(w, nCorpo_ - uguale);
+        w = ScriviLunghezza(w, len);
+        if (voce && decl < kPrecedente) aggiorna_.push_back({decl, uguale, len, ascii});
+        nCorpo_ = static_cast<std::size_t>(w - base);
+        return;
+      }
+    }
+    if (decl < kPrecedente) {
+      *w++ = static_cast<char>(decl);
+    } else {
+      *w++ = static_cast<char>(kPosto);
+      const auto d = static_cast<std::uint16_t>(decl);
+      std::memcpy(w, &d, 2);
+      w += 2;
+    }
+    if (len >= kMinimoUguale && l.quanti < kTestiConfrontati) l.testi[l.quanti++] = static_cast<std::size_t>(w - base);
+    w = ScriviLunghezza(w, len);
+    if (voce && decl < kPrecedente) aggiorna_.push_back({decl, static_cast<std::size_t>(w - base), len, ascii});
+    if (len) std::memcpy(w, utf8.data(), len);
+    nCorpo_ = static_cast<std::size_t>(w + len - base);
+  }
+
+  // k: the declared place of the element in the open one, or -1 for an item
+  // of the open collection.
+  void ApriDiretto(int k, const SchemaClass* cls) {
+    ScriviTestaSospesa();
+    if (k >= 0) Segna(livelli_.back(), k);
+    Livello& l = livelli_.emplace_back();
+    l.cls = cls;
+    l.testaInSospeso = true;
+    conIdSospeso_ = false;
+  }
+
+  void ChiudiDiretto() {
+    if (livelli_.size() < 2) throw TarivoxError("Nessun elemento aperto sotto la voce");
+    ScriviTestaSospesa();
+    *(RiservaCorpo(1) + nCorpo_++) = static_cast<char>(kFine);
+    livelli_.pop_back();
+  }
+
+  void FineDiretta() {
+    if (livelli_.size() != 1) throw TarivoxError("Un elemento sotto la voce non e' stato chiuso");
+    const SchemaClass* cls = livelli_.front().cls;
+    const std::size_t id = conIdVoce_ ? idVoce_.size() + 1 : 0;
+    const std::size_t testa = 1 + sizeof cls + MisuraLunghezza(id) + (id ? id - 1 : 0);
+    char* const inizio = Spazio(testa + nCorpo_ + 1);
+    char* w = inizio;
+    *w++ = static_cast<char>(kInizio);
+    std::memcpy(w, &cls, sizeof cls);
+    w = ScriviLunghezza(w + sizeof cls, id);
+    if (id > 1) std::memcpy(w, idVoce_.data(), id - 1);
+    w += id ? id - 1 : 0;
+    if (nCorpo_) std::memcpy(w, corpo_.get(), nCorpo_);
+    w[nCorpo_] = static_cast<char>(kFine);
+    for (const Aggiorna& a : aggiorna_) precedenti_[a.decl] = Testo{w + a.off, a.len, a.ascii};
+    Aggiunto(inizio, testa + nCorpo_ + 1);
+    diretta_ = false;
   }
 
   // The items kept so far, in order, in pieces that each hold whole items.
@@ -652,6 +787,8 @@ class ImmaginiVoci {
   static constexpr unsigned char kPrecedente = 0xFB;
   static constexpr std::size_t kMinimoUguale = 16;
   static constexpr std::size_t kTestiConfrontati = 32;
+  // Places beyond these are not checked for a second text.
+  static constexpr int kPostiControllati = 256;
 
   static const char* Lunghezza(const char* r, std::size_t& n) {
     n = 0;
@@ -710,6 +847,7 @@ class ImmaginiVoci {
         // Where the item's text will stand, for the next item.
         prima.len = f->len;
         prima.byte = nullptr;
+        prima.ascii = false;
       }
       if (f->len >= kMinimoUguale && decl < kUguale) {
         const char* uguale = nullptr;
@@ -746,6 +884,78 @@ class ImmaginiVoci {
     return w;
   }
 
+  // Room for n bytes in the blocks; Aggiunto tells that an item of n bytes
+  // now stands at inizio.
+  char* Spazio(std::size_t n) {
+    if (static_cast<std::size_t>(fine_ - cur_) < n) NuovoBlocco(n);
+    return cur_;
+  }
+  void Aggiunto(char* inizio, std::size_t n) {
+    cur_ = inizio + n;
+    if (!pezzi_.empty() && pezzi_.back().data() + pezzi_.back().size() == inizio)
+      pezzi_.back() = std::string_view(pezzi_.back().data(), pezzi_.back().size() + n);
+    else
+      pezzi_.emplace_back(inizio, n);
+  }
+
+  // An element of the item made straight in compact form.
+  struct Livello {
+    // Made for each item: what the texts will fill is left as it is.
+    Livello() {}
+    const SchemaClass* cls = nullptr;
+    std::uint64_t presenti[kPostiControllati / 64] = {};
+    // Where the longer texts written so far for it stand in corpo_.
+    std::size_t testi[kTestiConfrontati];
+    std::size_t quanti = 0;
+    // Its head waits for its ID.
+    bool testaInSospeso = false;
+  };
+  struct Aggiorna {
+    std::size_t decl, off, len;
+    bool ascii;
+  };
+
+  static void Segna(Livello& l, int k) {
+    if (k >= kPostiControllati) return;
+    std::uint64_t& parola = l.presenti[static_cast<std::size_t>(k) / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+    if (parola & bit) [[unlikely]]
+      GiaScritto(l, k);
+    parola |= bit;
+  }
+  [[noreturn, gnu::cold]] static void GiaScritto(const Livello& l, int k) {
+    throw TarivoxError(std::string("Elemento \"") + l.cls->children[static_cast<std::size_t>(k)].tag +
+                       "\" gia' scritto in " + l.cls->name);
+  }
+
+  // corpo_ with room for n bytes more; gives its start.
+  char* RiservaCorpo(std::size_t n) {
+    if (capCorpo_ - nCorpo_ < n) {
+      const std::size_t cap = std::max({2 * capCorpo_, nCorpo_ + n, std::size_t{4096}});
+      auto nuovo = std::make_unique_for_overwrite<char[]>(cap);
+      if (nCorpo_) std::memcpy(nuovo.get(), corpo_.get(), nCorpo_);
+      corpo_ = std::move(nuovo);
+      capCorpo_ = cap;
+    }
+    return corpo_.get();
+  }
+
+  void ScriviTestaSospesa() {
+    Livello& l = livelli_.back();
+    if (!l.testaInSospeso) return;
+    l.testaInSospeso = false;
+    const std::size_t id = conIdSospeso_ ? idSospeso_.size() + 1 : 0;
+    char* const base = RiservaCorpo(1 + sizeof l.cls + 10 + idSospeso_.size());
+    char* w = base + nCorpo_;
+    *w++ = static_cast<char>(kInizio);
+    std::memcpy(w, &l.cls, sizeof l.cls);
+    w = ScriviLunghezza(w + sizeof l.cls, id);
+    if (id > 1) std::memcpy(w, idSospeso_.data(), id - 1);
+    w += id ? id - 1 : 0;
+    nCorpo_ = static_cast<std::size_t>(w - base);
+    conIdSospeso_ = false;
+  }
+
   void NuovoBlocco(std::size_t n) {
     // The first block is small, for a short list; the next ones large.
     const std::size_t size = ArrotondaPaginaGrande(std::max(n, blocchi_.empty() ? kPaginaGrande : 4 * kPaginaGrande));
@@ -759,8 +969,20 @@ class ImmaginiVoci {
   struct Testo {
     const char* byte = nullptr;
     std::size_t len = 0;
+    // Printable ASCII: its Windows-1252 form is the same bytes.
+    bool ascii = false;
   };
   Testo precedenti_[kPrecedente];
+  // The item made straight in compact form.
+  bool diretta_ = false;
+  std::vector<Livello> livelli_;
+  std::unique_ptr<char[]> corpo_;
+  std::size_t capCorpo_ = 0;
+  std::size_t nCorpo_ = 0;
+  std::vector<Aggiorna> aggiorna_;
+  std::string idVoce_, idSospeso_;
+  bool conIdVoce_ = false;
+  bool conIdSospeso_ = false;
   std::vector<std::pair<char*, std::size_t>> blocchi_;
   std::vector<std::string_view> pezzi_;
   char* cur_ = nullptr;
@@ -1261,7 +1483,7 @@ std::string TXMLNode::Tag() const {
 
 namespace {
 
-inline const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
+[[gnu::always_inline]] inline const SchemaChild& Dichiarato(const SchemaClass& cls, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= cls.children.size())
     ErroreInterno(std::string("Elemento non previsto in ") + cls.name);
   return cls.children[static_cast<std::size_t>(index)];
@@ -1480,6 +1702,7 @@ TXMLNode TXMLNodeCollection::ItemNode(int index) const {
 TXMLNode TXMLNodeCollection::AddNode() const {
   const SchemaClass& cls = Class();
   if (doc_->flusso && doc_->flusso->lista == node_) {
+    doc_->flusso->voci.Interrompi();
     doc_->flusso->Chiudi(*doc_);
     Elemento* n = NuovoElemento(*doc_, node_, cls.itemClass, kVoce, true);
     Appendi(node_, n);
@@ -1568,6 +1791,99 @@ void TXMLNodeCollection::ScriviVociSubito() const {
   if (doc_->flusso) ErroreInterno("Un solo elenco del documento puo' essere scritto man mano");
   if (node_->first) ErroreInterno(std::string("L'elenco ") + cls.name + " ha gia' delle voci");
   doc_->flusso = std::make_unique<Flusso>(node_);
+}
+
+// ---------------------------------------------------------------- TXMLVoceAlbero
+
+void TXMLVoceAlbero::FuoriLivello() const {
+  ErroreInterno(aperti_ ? "Troppi elementi aperti sotto la voce" : "Nessun elemento aperto sotto la voce");
+}
+
+// ---------------------------------------------------------------- TXMLVoceCompatta
+
+TXMLVoceCompatta::TXMLVoceCompatta(const TXMLNodeCollection& lista) : doc_(lista.doc_) {
+  if (!lista.node_ || !doc_->flusso || doc_->flusso->lista != lista.node_)
+    ErroreInterno("L'elenco non e' scritto man mano");
+}
+
+namespace {
+
+// The open item of a list written as it comes; throws when there is none.
+inline ImmaginiVoci& VociAperte(DocumentState& d) {
+  ImmaginiVoci& v = d.flusso->voci;
+  if (!v.InDiretta()) [[unlikely]]
+    ErroreInterno("Nessuna voce iniziata");
+  return v;
+}
+
+// Any failure drops the open item.
+template <class F>
+void OInterrompi(ImmaginiVoci& v, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    v.Interrompi();
+    throw;
+  }
+}
+
+}  // namespace
+
+void TXMLVoceCompatta::Inizia() const {
+  Flusso& f = *doc_->flusso;
+  f.Chiudi(*doc_);
+  f.voci.IniziaDiretta(f.lista->cls->itemClass);
+}
+
+void TXMLVoceCompatta::Testo(int k, std::string_view cp1252) const {
+  ImmaginiVoci& v = VociAperte(*doc_);
+  const SchemaClass& cls = v.Aperta();
+  const SchemaChild* c = nullptr;
+  if (cls.kind == ClassKind::Node && k >= 0 && static_cast<std::size_t>(k) < cls.children.size()) [[likely]]
+    c = &cls.children[static_cast<std::size_t>(k)];
+  OInterrompi(v, [&] {
+    if (!c) ErroreInterno(std::string("Testo non previsto in ") + cls.name);
+    if (c->kind == ChildKind::Text && v.PrecedenteDiretto(k, cp1252)) return;
+    std::string_view utf8 = cp1252;
+    const bool ascii = AsciiStampabile(cp1252);
+    if (!ascii) utf8 = std::string_view(doc_->appoggio.data(), Cp1252InUtf8(cp1252, doc_->appoggio));
+    if (c->kind == ChildKind::Text) [[likely]]
+      v.TestoDiretto(k, utf8, ascii);
+    else if (c->kind == ChildKind::Attribute)
+      v.IdDiretto(utf8);
+    else
+      ErroreInterno(std::string("\"") + c->tag + "\" non e' un testo in " + cls.name);
+  });
+}
+
+void TXMLVoceCompatta::Apri(int k) const {
+  ImmaginiVoci& v = VociAperte(*doc_);
+  OInterrompi(v, [&] {
+    const SchemaClass& cls = v.Aperta();
+    if (cls.kind != ClassKind::Node) ErroreInterno(std::string(cls.name) + " non ha elementi figli");
+    const SchemaChild& c = Dichiarato(cls, k);
+    if (c.kind != ChildKind::Element) ErroreInterno(std::string("\"") + c.tag + "\" non e' un elemento in " + cls.name);
+    v.ApriDiretto(k, c.cls);
+  });
+}
+
+void TXMLVoceCompatta::ApriVoce() const {
+  ImmaginiVoci& v = VociAperte(*doc_);
+  OInterrompi(v, [&] {
+    const SchemaClass& cls = v.Aperta();
+    if (cls.kind != ClassKind::Collection) ErroreInterno(std::string(cls.name) + " non e' un elenco");
+    v.ApriDiretto(-1, cls.itemClass);
+  });
+}
+
+void TXMLVoceCompatta::Chiudi() const {
+  ImmaginiVoci& v = VociAperte(*doc_);
+  OInterrompi(v, [&] { v.ChiudiDiretto(); });
+}
+
+void TXMLVoceCompatta::Fine() const {
+  ImmaginiVoci& v = VociAperte(*doc_);
+  OInterrompi(v, [&] { v.FineDiretta(); });
 }
 
 }  // namespace tarivox

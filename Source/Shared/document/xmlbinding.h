@@ -68,6 +68,8 @@ struct Elemento;
 }
 
 class TXMLNodeCollection;
+class TXMLVoceCompatta;
+class TXMLVoceAlbero;
 
 // Handle of one element of a bound document. A default-constructed handle is
 // null; using it throws TarivoxError.
@@ -128,6 +130,8 @@ class TXMLNode {
   void StoreAt(int index, std::string_view utf8) const;
 
   friend class TXMLNodeCollection;
+  friend class TXMLVoceCompatta;
+  friend class TXMLVoceAlbero;
   friend TXMLNode NewBoundDocument(const SchemaClass& root);
   friend std::size_t MemoriaDocumento(const TXMLNode& n);
 };
@@ -182,6 +186,66 @@ class TXMLCollection : public TXMLNodeCollection {
 
  protected:
   TXMLCollection(const TXMLNode& n, const SchemaClass& expected) : TXMLNodeCollection(n, expected) {}
+};
+
+// Items of a list written as it comes (ScriviVociSubito) made straight in
+// their compact form, without building them in the tree: the markup is the
+// same as that of the item built by the same calls on the tree, where
+// Testo(k, t) is SetTextAt(k, t), Apri(k) is ElementAt(k), ApriVoce() is the
+// AddNode of the open collection and Chiudi() goes back to the element above.
+// Each place of an element is filled once; an ID under the item comes before
+// the element's other children (the item's own ID at any time). One item at
+// a time: Inizia, the calls, Fine; Inizia drops an item left unfinished, and
+// so does the failure of any call.
+class TXMLVoceCompatta {
+ public:
+  // Throws when lista is not written as it comes.
+  explicit TXMLVoceCompatta(const TXMLNodeCollection& lista);
+  // Begins the next item; an item the tree holds is kept first.
+  void Inizia() const;
+  // The text (Windows-1252) of the declared child k of the open element:
+  // a text child, or the ID.
+  void Testo(int k, std::string_view cp1252) const;
+  // Opens the element child k (a node or a collection) of the open element.
+  void Apri(int k) const;
+  // Opens a new item of the open collection.
+  void ApriVoce() const;
+  // Closes the element opened last.
+  void Chiudi() const;
+  // The item is complete: it is kept after those before it.
+  void Fine() const;
+
+ private:
+  std::shared_ptr<xmlbinding_detail::DocumentState> doc_;
+};
+
+// An element filled in the tree through the calls of TXMLVoceCompatta
+// (Testo, Apri, ApriVoce, Chiudi), so that one routine can fill an item
+// either way.
+class TXMLVoceAlbero {
+ public:
+  explicit TXMLVoceAlbero(TXMLNode elemento) : elemento_(std::move(elemento)) {}
+  void Testo(int k, std::string_view cp1252) const { Aperto().SetTextAt(k, cp1252); }
+  void Apri(int k) const { Entra(Aperto().ElementAt(k)); }
+  void ApriVoce() const { Entra(TXMLNodeCollection(Aperto()).AddNode()); }
+  void Chiudi() const {
+    if (aperti_ == 0) FuoriLivello();
+    sotto_[--aperti_] = {};
+  }
+
+ private:
+  // The elements opened under it, at most kLivelli deep.
+  static constexpr int kLivelli = 6;
+  const TXMLNode& Aperto() const { return aperti_ ? sotto_[aperti_ - 1] : elemento_; }
+  void Entra(TXMLNode n) const {
+    if (aperti_ == kLivelli) FuoriLivello();
+    sotto_[aperti_++] = std::move(n);
+  }
+  // An element closed beyond the item, or opened beyond kLivelli.
+  [[noreturn]] void FuoriLivello() const;
+  TXMLNode elemento_;
+  mutable TXMLNode sotto_[kLivelli];
+  mutable int aperti_ = 0;
 };
 
 // A new document whose document element is bound to root (a node class).

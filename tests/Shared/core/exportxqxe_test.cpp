@@ -307,6 +307,65 @@ TEST(ExportXQXE, ItemsWrittenAsTheyComeGiveTheSameBytes) {
   EXPECT_EQ(DocumentoConVoci(true, listino), golden);
   EXPECT_EQ(DocumentoConVoci(false, listino), golden);
 
+  // Items as a flat list may hand them over: every field set, every field
+  // empty, texts the item before held, texts held twice, bytes to convert,
+  // clean and escape, and analyses with their rows.
+  auto casi = [](TExportFormatoXQXE& e) {
+    TRecEP pieno;
+    pieno.Tariffa = "01.A";
+    pieno.Articolo = "art. <1>";
+    pieno.DesRidotta = "Ridotta & \"breve\"";
+    pieno.DesEstesa = "Estesa citt\xE0 \x85 m\xB2\r\nseconda riga\x01";
+    pieno.UnMisura = "m\xB3";
+    pieno.Prezzo1 = 1.5;
+    pieno.Prezzo2 = 2;
+    pieno.Prezzo3 = 3.25;
+    pieno.Prezzo4 = 4;
+    pieno.Prezzo5 = 5;
+    pieno.CnfQt = "1";
+    pieno.FlagBit12 = pieno.FlagBit9 = true;
+    pieno.IDSpCap = 1;
+    pieno.IDCap = 2;
+    pieno.IDSbCap = 3;
+    pieno.Data = 45000;
+    pieno.DesBreve = "Breve";
+    pieno.IncSIC = 0.5;
+    pieno.IncMDO = 12.25;
+    pieno.TipoRisorsa = 2;
+    TRecEP lungo;
+    lungo.DesEstesa = "Una descrizione estesa abbastanza lunga";
+    lungo.DesRidotta = lungo.DesEstesa;
+    lungo.DesBreve = lungo.DesEstesa;
+    const TRecEP voci[] = {pieno, pieno, TRecEP{}, pieno, lungo, lungo};
+    for (const TRecEP& r : voci) {
+      e.RecEP = r;
+      e.ScriviVoceEP(e.RecEP);
+    }
+    for (int i = 0; i < 2; ++i) {
+      e.RecDGAN = TRecDGAN{1, 0, 1, 0, 1, "15", "10 & 5", 2, "<q>"};
+      e.ScriviDatiGeneraliAnalisi();
+      for (int r = 0; r < 3; ++r) {
+        e.RecAN = TRecAN{};
+        e.RecAN.Tipo = r;
+        e.RecAN.IDEP = 2 + r;
+        e.RecAN.Descrizione = r == 1 ? "Operaio <comune> & \xE8" : lungo.DesEstesa;
+        e.RecAN.Misura = lungo.DesEstesa;
+        e.RecAN.Qt = "1,5";
+        e.RecAN.Prezzo = "0";
+        e.RecAN.FieldCTL = r == 2;
+        e.ScriviRigoAnalisi();
+      }
+      e.RecEP = pieno;
+      e.RecEP.Analisi = true;
+      e.ScriviVoceEP(e.RecEP);
+    }
+    e.RecEP = pieno;
+    e.ScriviVoceEP(e.RecEP);
+  };
+  const std::string casiAlbero = DocumentoConVoci(false, casi);
+  EXPECT_EQ(DocumentoConVoci(true, casi), casiAlbero);
+  EXPECT_NE(casiAlbero.find("<EPARItem ID=\"3\">"), std::string::npos);
+
   // A long flat list: its markup outgrows the first blocks that hold it.
   const int righe = 22000;
   auto piatta = [&](TExportFormatoXQXE& e) { RiempiListaPiatta(e, righe); };

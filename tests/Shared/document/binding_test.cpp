@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Platform/codepage.h"
 #include "Platform/tarivoxerror.h"
@@ -496,6 +497,191 @@ TEST(BindingXQXE, ListWrittenAsItComesCannotReachItsItems) {
             "<EPItem><Tariffa>B</Tariffa></EPItem></QxeElencoPrezzi><QxeVociComputo/></QxeMisurazioni>"
             "<QxeDatiGenerali><QxeDGConfigurazione><QxeDGFirme><DGFirmeItem/></QxeDGFirme></QxeDGConfigurazione>"
             "</QxeDatiGenerali><QxeStampe/></QxeDocumento>");
+}
+
+// One step of filling an item: a text (or the ID) of the open element, an
+// element child opened, an item of the open list opened, the open element
+// closed.
+struct Passo {
+  enum { Testo, Apri, ApriVoce, Chiudi } tipo;
+  int k = 0;
+  std::string testo;
+};
+
+template <class Voce>
+void Esegui(const Voce& v, const std::vector<Passo>& passi) {
+  for (const Passo& p : passi) {
+    switch (p.tipo) {
+      case Passo::Testo: v.Testo(p.k, p.testo); break;
+      case Passo::Apri: v.Apri(p.k); break;
+      case Passo::ApriVoce: v.ApriVoce(); break;
+      case Passo::Chiudi: v.Chiudi(); break;
+    }
+  }
+}
+
+// Every text child of the item, in declared order, with the text t(place).
+std::vector<Passo> OgniTesto(const std::function<std::string(int)>& t) {
+  std::vector<Passo> passi;
+  const auto figli = TXMLEPItemType::Schema().children;
+  for (std::size_t i = 0; i < figli.size(); ++i)
+    if (figli[i].kind == ChildKind::Text) passi.push_back({Passo::Testo, static_cast<int>(i), t(static_cast<int>(i))});
+  return passi;
+}
+
+// Items made straight in compact form, one after the other in one list, and
+// the same calls on items of the tree: the markup is the same after each.
+// The items follow each other so that a text the item before held in the
+// same place, and one the item holds twice, are written as such.
+TEST(BindingXQXE, ItemsMadeStraightInCompactFormGiveTheMarkupOfTheTree) {
+  using E = TXMLEPItemType;
+  using A = TXMLQxeEPAnalisiType;
+  using R = TXMLEPARItemType;
+  const std::string lunga = "Scavo a sezione obbligata fino a 2 m";  // 16 bytes or more
+  const std::string markup = "a & b <c> \"d\" 'e' \x01 fine\r\nriga\rriga";
+  auto analisi = [&](const std::string& tariffa) {
+    std::vector<Passo> p = {{Passo::Testo, E::k_Tariffa, tariffa}, {Passo::Apri, E::k_QxeEPAnalisi},
+                            {Passo::Testo, A::k_IDEP, "7"},         {Passo::Testo, A::k_Spese, "0"},
+                            {Passo::Apri, A::k_QxeEPAR}};
+    for (int r = 1; r <= 3; ++r) {
+      p.push_back({Passo::ApriVoce});
+      p.push_back({Passo::Testo, R::k_ID, std::to_string(r)});
+      p.push_back({Passo::Testo, R::k_Descrizione, r == 2 ? markup : lunga});  // a long text held twice
+      p.push_back({Passo::Testo, R::k_Misura, lunga});
+      p.push_back({Passo::Testo, R::k_Qt, ""});
+      p.push_back({Passo::Chiudi});
+    }
+    p.push_back({Passo::Chiudi});
+    p.push_back({Passo::Testo, A::k_Utili, "0"});  // back in the analysis after its list
+    p.push_back({Passo::Chiudi});
+    p.push_back({Passo::Testo, E::k_ID, "9"});
+    p.push_back({Passo::Testo, E::k_Prezzo1, "0"});
+    return p;
+  };
+  const struct {
+    const char* caso;
+    std::vector<Passo> passi;
+    bool albero;  // made in the tree in both documents
+  } voci[] = {
+      {"every text, then the ID", [] {
+         auto p = OgniTesto([](int i) { return "testo " + std::to_string(i); });
+         p.push_back({Passo::Testo, E::k_ID, "2"});
+         return p;
+       }(), false},
+      {"the same item again", [] {
+         auto p = OgniTesto([](int i) { return "testo " + std::to_string(i); });
+         p.push_back({Passo::Testo, E::k_ID, "2"});
+         return p;
+       }(), false},
+      {"every text empty", OgniTesto([](int) { return std::string(); }), false},
+      {"every text again after empty ones", OgniTesto([](int i) { return "testo " + std::to_string(i); }), false},
+      {"nothing at all", {}, false},
+      {"a long text held twice, the ID first",
+       {{Passo::Testo, E::k_ID, "5"},
+        {Passo::Testo, E::k_DesEstesa, lunga},
+        {Passo::Testo, E::k_DesRidotta, lunga},
+        {Passo::Testo, E::k_DesBreve, lunga.substr(0, 15)},
+        {Passo::Testo, E::k_UnMisura, "m\xB2"}},
+       false},
+      {"the same again: texts of the item before",
+       {{Passo::Testo, E::k_DesEstesa, lunga},
+        {Passo::Testo, E::k_DesRidotta, lunga},
+        {Passo::Testo, E::k_UnMisura, "m\xB2"},
+        {Passo::Testo, E::k_ID, "6"},
+        {Passo::Testo, E::k_ID, "6 bis"}},
+       false},
+      {"markup, control bytes and line ends, in texts and in the ID",
+       {{Passo::Testo, E::k_ID, markup}, {Passo::Testo, E::k_DesEstesa, markup}, {Passo::Testo, E::k_UnMisura, markup}},
+       false},
+      {"the same markup in the same places",
+       {{Passo::Testo, E::k_DesEstesa, markup}, {Passo::Testo, E::k_UnMisura, markup}},
+       false},
+      // "\xC3\xA9" is how the first text's UTF-8 reads in Windows-1252.
+      {"an accented text", {{Passo::Testo, E::k_UnMisura, "\xE9"}}, false},
+      {"its UTF-8 bytes as a text of their own", {{Passo::Testo, E::k_UnMisura, "\xC3\xA9"}}, false},
+      {"an item kept in the tree between them", {{Passo::Testo, E::k_DesEstesa, markup}}, true},
+      {"an analysis with its rows", analisi("A.1"), false},
+      {"the same analysis again", analisi("A.1"), false},
+      {"an item with a place of the analysis rows as its own",
+       {{Passo::Testo, E::k_Tariffa, std::to_string(R::k_Descrizione)}, {Passo::Testo, R::k_Descrizione, lunga}},
+       false},
+  };
+  auto albero = NewQxeDocumento();
+  auto flusso = NewQxeDocumento();
+  auto epFlusso = flusso.QxeMisurazioni().QxeElencoPrezzi();
+  epFlusso.ScriviVociSubito();
+  TXMLVoceCompatta compatta(epFlusso);
+  for (const auto& v : voci) {
+    SCOPED_TRACE(v.caso);
+    Esegui(TXMLVoceAlbero(albero.QxeMisurazioni().QxeElencoPrezzi().Add()), v.passi);
+    if (v.albero) {
+      Esegui(TXMLVoceAlbero(epFlusso.Add()), v.passi);
+    } else {
+      compatta.Inizia();
+      Esegui(compatta, v.passi);
+      compatta.Fine();
+    }
+    ASSERT_EQ(flusso.Xml(), albero.Xml());
+  }
+  EXPECT_NE(albero.Xml().find("<EPItem ID=\"a &amp; b &lt;c> &quot;d&quot; 'e'  fine&#10;riga&#10;riga\">"),
+            std::string::npos);
+}
+
+// What the tree would hold otherwise, or a call out of place, is refused;
+// the item being made is dropped and the list keeps the items before it.
+TEST(BindingXQXE, ItemMadeStraightInCompactFormRefusesWhatItCannotHold) {
+  using E = TXMLEPItemType;
+  using A = TXMLQxeEPAnalisiType;
+  using R = TXMLEPARItemType;
+  const struct {
+    const char* caso;
+    std::vector<Passo> passi;
+  } rifiutati[] = {
+      {"a place filled twice", {{Passo::Testo, E::k_Tariffa, "A"}, {Passo::Testo, E::k_Tariffa, "B"}}},
+      {"an element opened twice",
+       {{Passo::Apri, E::k_QxeEPAnalisi}, {Passo::Chiudi}, {Passo::Apri, E::k_QxeEPAnalisi}}},
+      {"the ID of a row after its texts",
+       {{Passo::Apri, E::k_QxeEPAnalisi},
+        {Passo::Apri, A::k_QxeEPAR},
+        {Passo::ApriVoce},
+        {Passo::Testo, R::k_Tipo, "1"},
+        {Passo::Testo, R::k_ID, "1"}}},
+      {"an element as a text", {{Passo::Testo, E::k_QxeEPAnalisi, "x"}}},
+      {"a text as an element", {{Passo::Apri, E::k_Tariffa}}},
+      {"a place the class does not have", {{Passo::Testo, 1000, "x"}}},
+      {"an item of an element that is no list", {{Passo::ApriVoce}}},
+      {"a text in a list", {{Passo::Apri, E::k_QxeEPAnalisi}, {Passo::Apri, A::k_QxeEPAR}, {Passo::Testo, 0, "x"}}},
+      {"the item closed as an element", {{Passo::Chiudi}}},
+  };
+  auto doc = NewQxeDocumento();
+  auto ep = doc.QxeMisurazioni().QxeElencoPrezzi();
+  EXPECT_THROW(TXMLVoceCompatta{ep}, TarivoxError);  // not written as it comes
+  ep.ScriviVociSubito();
+  TXMLVoceCompatta v(ep);
+  EXPECT_THROW(v.Testo(E::k_Tariffa, "x"), TarivoxError);  // no item begun
+  v.Inizia();
+  v.Testo(E::k_Tariffa, "prima");
+  v.Fine();
+  const std::string prima = doc.Xml();
+  for (const auto& r : rifiutati) {
+    SCOPED_TRACE(r.caso);
+    v.Inizia();
+    EXPECT_THROW(Esegui(v, r.passi), TarivoxError);
+    EXPECT_THROW(v.Fine(), TarivoxError);
+    EXPECT_EQ(doc.Xml(), prima);
+  }
+  // An element left open, and an item begun anew: the one unfinished goes.
+  v.Inizia();
+  v.Apri(E::k_QxeEPAnalisi);
+  EXPECT_THROW(v.Fine(), TarivoxError);
+  v.Inizia();
+  v.Testo(E::k_Tariffa, "abbandonata");
+  v.Inizia();
+  v.Testo(E::k_Tariffa, "seconda");
+  v.Fine();
+  EXPECT_EQ(doc.Xml(),
+            "<QxeDocumento><QxeMisurazioni><QxeElencoPrezzi><EPItem><Tariffa>prima</Tariffa></EPItem>"
+            "<EPItem><Tariffa>seconda</Tariffa></EPItem></QxeElencoPrezzi></QxeMisurazioni></QxeDocumento>");
 }
 
 TEST(BindingXQXE, DocumentsAreIndependentAndLiveWhileAnyHandleDoes) {
