@@ -555,11 +555,14 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     v.Origine = &db.Concetti[origine];
     v.IsPar = r.U8() != 0;
     for (double& p : v.Prezzo) p = r.F64();
-    v.Data = std::string(r.Testo());
+    std::optional<DataVoce> data = DataVoce::Da(r.Testo());
+    if (!data) return std::nullopt;
+    v.Data = *data;
     bool conTipo = r.U8() != 0;
     int32_t tipo = r.I32();
     if (conTipo) v.Tipo = tipo;
-    v.CodCap = std::string(r.Testo());
+    // A chapter code of a row is never written but empty.
+    if (!r.Testo().empty()) return std::nullopt;
     if (r.Rotto()) return std::nullopt;
   }
   db.CDS_Capitoli.resize(r.Conteggio(16));

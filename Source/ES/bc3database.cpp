@@ -1565,7 +1565,7 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
         for (size_t j = 0; j < v.Prezzo.size(); ++j)
           if (IndiciPrezzi[j] != 0) v.Prezzo[j] = leggi(IndiciPrezzi[j]);
       }
-      v.Data = DataConBarre(k.Data);
+      v.Data = DataVoce::Da(DataConBarre(k.Data)).value_or(DataVoce{});
       v.Tipo = Intero(k.Tipo);
     }
   }

@@ -3,6 +3,7 @@
 // chapter tree) as plain structures.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,24 @@ struct RegistroBC3 {
   std::string_view Testo;
 };
 
+// The records of one concept: a piece of DatabaseBC3::RegistriConcetti.
+// Packed, so that the concept's other fields fill the place a span would
+// leave empty.
+class [[gnu::packed]] RegistriDelConcetto {
+ public:
+  RegistriDelConcetto() = default;
+  RegistriDelConcetto(std::span<const RegistroBC3> s) : primo_(s.data()), quanti_(static_cast<uint32_t>(s.size())) {}
+  const RegistroBC3* begin() const { return primo_; }
+  const RegistroBC3* end() const { return primo_ + quanti_; }
+  size_t size() const { return quanti_; }
+  bool empty() const { return quanti_ == 0; }
+  const RegistroBC3& operator[](size_t i) const { return primo_[i]; }
+
+ private:
+  const RegistroBC3* primo_ = nullptr;
+  uint32_t quanti_ = 0;
+};
+
 // Everything the database says about one code.
 struct Concetto {
   // The fields of its "~C" record; for a parametric family only the first three.
@@ -35,12 +54,12 @@ struct Concetto {
   // Description of its "~P" record cut into pieces, one per line (CR LF);
   // empty when the concept is not parametric.
   std::string_view Parametrica;
-  // Its "~D" record in DatabaseBC3::RegD (-1: none, or a parametric record used instead).
-  int32_t IndiceD = -1;
   // The "~T", "~Y", "~Q", "~J", "~W", "~G", "~E", "~O", "~X", "~M", "~N",
   // "~A", "~B" and "~F" records, in this order, at most one of each: a
   // piece of DatabaseBC3::RegistriConcetti.
-  std::span<const RegistroBC3> Registri;
+  RegistriDelConcetto Registri;
+  // Its "~D" record in DatabaseBC3::RegD (-1: none, or a parametric record used instead).
+  int32_t IndiceD = -1;
 
   // A code holding "$": a parametric family.
   bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
@@ -63,13 +82,40 @@ struct RegistroD {
 
 // A row of the item table. Code, unit and texts are those of its concept,
 // shown where the concept holds them.
+// The date of an item row, "DD/MM", "DD/MM/YY" or "DD/MM/YYYY", kept in the
+// row itself: the item table is as long as the list of concepts.
+class DataVoce {
+ public:
+  static constexpr size_t kMassimo = 10;
+  DataVoce() = default;
+  // Longer texts than any date above are no date: they are refused.
+  static std::optional<DataVoce> Da(std::string_view testo) {
+    if (testo.size() > kMassimo) return std::nullopt;
+    DataVoce d;
+    std::copy(testo.begin(), testo.end(), d.testo_.begin());
+    d.lunghezza_ = static_cast<uint8_t>(testo.size());
+    return d;
+  }
+  operator std::string_view() const { return {testo_.data(), lunghezza_}; }
+  std::string_view Testo() const { return *this; }
+  bool empty() const { return lunghezza_ == 0; }
+  size_t size() const { return lunghezza_; }
+  friend bool operator==(const DataVoce& a, const DataVoce& b) { return a.Testo() == b.Testo(); }
+  friend bool operator==(const DataVoce& a, std::string_view b) { return a.Testo() == b; }
+
+ private:
+  std::array<char, kMassimo> testo_{};
+  uint8_t lunghezza_ = 0;
+};
+
 struct VoceEP {
   const Concetto* Origine = nullptr;
-  bool IsPar = false;
   std::array<double, 5> Prezzo{};  // Prezzo, Prezzo2 ... Prezzo5
-  std::string Data;                // "DD/MM", "DD/MM/YY" or "DD/MM/YYYY"
   std::optional<int> Tipo;
-  std::string CodCap;              // no step fills it
+  DataVoce Data;
+  bool IsPar = false;
+  // The chapter code of a row: no step fills it.
+  static constexpr std::string_view CodCap{};
 
   std::string_view Tariffa() const { return Origine->Codice; }
   std::string_view DesRidotta() const { return Origine->Riassunto; }

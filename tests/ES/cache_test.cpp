@@ -165,7 +165,17 @@ TEST_F(CacheBC3, ABrokenCacheIsProcessedAfreshAndRewritten) {
   CaricatoreBC3 c(Opzioni({1}));
   DatabaseBC3 buono = c.Carica(bc3_);
   const std::string intero = LeggiFile(FileCache());
+  // The first item's date as the cache holds it (length, text), then its
+  // type (given, 0) and its empty chapter code.
+  using namespace std::string_literals;
+  const std::string data = "\x08\0\0\0" "01/01/24"s, tipo = "\x01\0\0\0\0"s, vuoto = "\0\0\0\0"s;
+  const size_t voce = intero.find(data + tipo + vuoto);
+  ASSERT_NE(voce, std::string::npos);
   const std::string danni[] = {
+      // A date longer than any date an item holds, the rest in place.
+      std::string(intero).replace(voce, data.size(), "\x0b\0\0\0" "01/01/24/24"s),
+      // A chapter code, which no item is written with.
+      std::string(intero).replace(voce + data.size() + tipo.size(), vuoto.size(), "\x02\0\0\0" "C1"s),
       intero.substr(0, intero.size() / 2),                // cut short
       intero.substr(0, intero.size() - 1),                // last byte missing
       "rubbish",                                          // not a cache
