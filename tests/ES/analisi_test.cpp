@@ -607,6 +607,38 @@ TEST(AnalisiBC3, AFamilyWithoutParametersHasNoOptionLetters) {
   }
 }
 
+// The description starts right after the family's code: a statement written
+// on the record's own line is read like any other, whether a row, a price
+// or an assignment, alone or followed by more lines.
+TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
+  const struct {
+    const char* descrizione;  // what follows "~P|FAM$|"
+    const char* prezzo;
+    const char* voce;  // an item holding the family twice
+  } casi[] = {
+      {"MAT01:1\r\n|\r\n", "3.00", "6.00"},
+      {"MAT01:1|\r\n", "3.00", "6.00"},
+      {"MAT01:1\r\nMO001:1|\r\n", "23.00", "46.00"},  // 3 + 20
+      {"MAT01 : 1\r\nMO001:1\r\n|\r\n", "23.00", "46.00"},
+      {"::7\r\n|\r\n", "7.00", "14.00"},
+      {"%Z=2\r\nMAT01:%Z\r\n|\r\n", "6.00", "12.00"},  // 2 x 3
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
+                             c.descrizione + "~C|Y6|u|Usa|\r\n~D|Y6|FAM\\\\2\\|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("FAM$");
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo) << Righe(v.Analisi);
+    InterpreteBC3 voce(db);
+    const AnalisiBC3 a = Analisi(voce, db, "Y6");
+    EXPECT_EQ(a.Errore, "");
+    EXPECT_EQ(a.Prezzo, c.voce) << Righe(a);
+  }
+}
+
 // A parametric record whose family has no "~C" line is offered as a family
 // all the same, under its own code, and priced from its rows.
 TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
