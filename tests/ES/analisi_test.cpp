@@ -1006,13 +1006,16 @@ TEST(AnalisiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
 
 // A quoted text of a family written over two lines keeps its line end.
 // Line ends inside the texts of a family are kept as line breaks, whether
-// the text is quoted or a section over several lines.
+// the text is quoted or a section over several lines, and wherever the
+// section stands: on the record's own line, before the parameters or after.
 TEST(AnalisiBC3, ATextOverSeveralLinesKeepsItsLineEnds) {
   struct Caso {
     const char* nome;
     const char* dichiarazioni;
-    const char* testo;
+    const char* testo;      // null: not looked at
     const char* riassunto;  // null: the family gives no summary of its own
+    // What the "~P" line holds after the code, up to the statements above.
+    const char* prima = "\\Tipo\\uno\\\r\n";
   };
   const Caso casi[] = {
       {"quoted text", "$T=\"texto uno con una\r\nsegunda linea\"\r\n\\TEXTO\\$T\\\r\n",
@@ -1023,14 +1026,32 @@ TEST(AnalisiBC3, ATextOverSeveralLinesKeepsItsLineEnds) {
       {"a line ending in an operator, a variable",
        "\\TEXTO\\Hormigon HA-\r\n25 de $A\r\ny fin.\\\r\n", "Hormigon HA-\n25 de uno\ny fin.", nullptr},
       {"short label, three lines", "\\T\\a\r\nb\r\nc\\\r\n", "a\nb\nc", nullptr},
+      {"text on the record's line after the parameter", "", "i < 3 horas\nCondiciones", nullptr,
+       "\\Tipo\\uno\\\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
+      {"text on the record's line before the parameter", "", "i < 3 horas\nCondiciones", nullptr,
+       "\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n\\Tipo\\uno\\\r\n"},
+      {"text before the parameter, the record's line empty", "", "i < 3 horas\nCondiciones", nullptr,
+       "\r\n\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n\\Tipo\\uno\\\r\n"},
+      {"summary on the record's line before the parameter", "", nullptr, "Uno\nDos",
+       "\\RESUMEN\\Uno\r\nDos\\\r\n\\Tipo\\uno\\\r\n"},
+      {"text on the record's line, no parameter", "", "i < 3 horas\nCondiciones", nullptr,
+       "\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    VoceParametrica v = Combinazione(std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\\r\n") +
-                                         c.dichiarazioni + "MAT01:2\r\n|\r\n",
-                                     "a");
+    const std::string famiglia =
+        std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|") + c.prima + c.dichiarazioni + "MAT01:2\r\n|\r\n";
+    VoceParametrica v;
+    if (std::string_view(c.prima).find("Tipo") != std::string_view::npos) {
+      v = Combinazione(famiglia, "a");
+    } else {
+      DatabaseBC3 db = Elabora(famiglia + "~C|MAT01|kg|Cemento|10|\r\n");
+      InterpreteBC3 in(db);
+      in.CostruisciAlberoParametri("FAM001$");
+      v = in.MostraVoceParametrica();
+    }
     EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
-    EXPECT_EQ(v.Testo, c.testo);
+    if (c.testo) EXPECT_EQ(v.Testo, c.testo);
     if (c.riassunto) EXPECT_EQ(v.Riassunto, c.riassunto);
     EXPECT_EQ(v.Prezzo, "20.00");
   }
