@@ -560,6 +560,14 @@ std::string_view UltimoEnunciatoP(std::string_view riga) {
   return doppia == std::string_view::npos ? riga : riga.substr(doppia + 1);
 }
 
+// The record's own line of a parametric description holds no statement
+// other than a section or option list begun there: a line begun with "\\"
+// belongs to it.
+bool SenzaEnunciato(std::string_view riga) {
+  const std::string_view d = UltimoEnunciatoP(riga);
+  return d.empty() || d.front() == '\\';
+}
+
 std::string TogliSpaziFuoriVirgolette(std::string_view s) {
   std::string r;
   r.reserve(s.size());
@@ -923,7 +931,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       // Keywords and analysis rows mean something only inside a parametric
       // record: every line up to the next record continues any other.
       if ((sTilde && !tagP) ||
-          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
+          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' && SenzaEnunciato(righe_[s].v))) {
         Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;

@@ -637,6 +637,17 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(a.Errore, "");
     EXPECT_EQ(a.Prezzo, c.voce) << Righe(a);
   }
+  // Parameters stand from the description's first statement on: a row
+  // before them names a parameter the family does not have, an error
+  // naming the row and the family, never the row dropped.
+  DatabaseBC3 db = Elabora(
+      "~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|MAT01:%A\r\n\\TIPO\\uno\\dos\\\r\n|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("FAM$");
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
+  for (const char* parola : {"\"MAT01:%A\"", "\"FAM$\""})
+    EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
 }
 
 // A parametric record whose family has no "~C" line is offered as a family
@@ -1036,6 +1047,8 @@ TEST(AnalisiBC3, ATextOverSeveralLinesKeepsItsLineEnds) {
        "\\RESUMEN\\Uno\r\nDos\\\r\n\\Tipo\\uno\\\r\n"},
       {"text on the record's line, no parameter", "", "i < 3 horas\nCondiciones", nullptr,
        "\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
+      {"text after a statement on the record's line", "", "i < 3 horas\nCondiciones", nullptr,
+       "%Z=1\r\n\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
