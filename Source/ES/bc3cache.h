@@ -33,8 +33,10 @@ namespace tarivox {
 
 // Raised whenever what a load makes of a file changes, so that caches of
 // earlier loads are made again (8: statements of families split as written,
-// a "~P" description cut into statements on every line).
-inline constexpr uint32_t kVersioneCacheBC3 = 8;
+// a "~P" description cut into statements on every line; 9: a statement on
+// the "~P" line itself kept as the first one, the line ends of a text
+// section kept wherever it stands).
+inline constexpr uint32_t kVersioneCacheBC3 = 9;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

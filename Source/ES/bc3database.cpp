@@ -222,7 +222,18 @@ std::string PezziDescrizioneP(std::string_view registro) {
   std::string_view resto = registro.substr(std::min(registro.size(), prima.size() + (fineRiga == std::string_view::npos ? 0 : 2)));
   size_t b = prima.find('\\');
   std::string out;
-  PezziRigaP(b == std::string_view::npos ? prima : prima.substr(b), out);
+  // The description starts right after the code's "|": a statement written
+  // there, before any "\\", is the first one (a row, a price, an assignment).
+  const size_t campo = TrovaBC3(prima, '|', TrovaBC3(prima, '|') + 1);
+  const std::string_view inizio =
+      campo == std::string_view::npos ? std::string_view() : Trim(prima.substr(campo + 1, b == std::string_view::npos ? b : b - campo - 1));
+  if (!inizio.empty() && inizio != "|") {
+    if (IsRigoScomposizione(inizio)) out += kRigoAnalisi;
+    out += inizio;
+    if (b != std::string_view::npos) PezziRigaP(prima.substr(b), out);
+  } else {
+    PezziRigaP(b == std::string_view::npos ? prima : prima.substr(b), out);
+  }
   while (!resto.empty()) {
     const size_t f = resto.find(kCrLf);
     const std::string_view riga = resto.substr(0, f);

@@ -547,6 +547,27 @@ bool SezioneTestoAperta(std::string_view riga) {
   return false;
 }
 
+// The statement a line of a parametric description ends with: the last of
+// those written one after another ("\\A\\x\\y\\\\TEXTO\\..."), within the
+// description field on the record's own line.
+std::string_view UltimoEnunciatoP(std::string_view riga) {
+  if (ApreRecordBC3(riga)) {
+    const size_t campo = TrovaBC3(riga, '|', TrovaBC3(riga, '|') + 1);
+    if (campo == std::string_view::npos) return {};
+    riga = Trim(riga.substr(campo + 1));
+  }
+  const size_t doppia = riga.rfind("\\\\");
+  return doppia == std::string_view::npos ? riga : riga.substr(doppia + 1);
+}
+
+// The record's own line of a parametric description holds no statement
+// other than a section or option list begun there: a line begun with "\\"
+// belongs to it.
+bool SenzaEnunciato(std::string_view riga) {
+  const std::string_view d = UltimoEnunciatoP(riga);
+  return d.empty() || d.front() == '\\';
+}
+
 std::string TogliSpaziFuoriVirgolette(std::string_view s) {
   std::string r;
   r.reserve(s.size());
@@ -864,7 +885,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // only where it is left open: a quote not closed (its line end is kept,
     // a line break of the text), an operator or "," at its end (joined at
     // once below), a section or option list begun with "\" and not closed
-    // (on the record's own line, its description field); and the record's
+    // (on the record's own line, its description field; a text section's
+    // line ends are kept there too, wherever it stands); and the record's
     // closing "|" belongs to the line before it. Any other line is a
     // statement of its own.
     const bool descrizione = recordP;
@@ -909,12 +931,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       // Keywords and analysis rows mean something only inside a parametric
       // record: every line up to the next record continues any other.
       if ((sTilde && !tagP) ||
-          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\')) {
+          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' && SenzaEnunciato(righe_[s].v))) {
         Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;
       }
-      if (descrizione && (virgoletteAperte() || (ri.front() != '|' && SezioneTestoAperta(righe_[s].v)))) {
+      if (descrizione && (virgoletteAperte() || (ri.front() != '|' && SezioneTestoAperta(UltimoEnunciatoP(righe_[s].v))))) {
         Unisci(s, i, "\n");
         continue;
       }

@@ -612,6 +612,49 @@ TEST(AnalisiBC3, AFamilyWithoutParametersHasNoOptionLetters) {
   }
 }
 
+// The description starts right after the family's code: a statement written
+// on the record's own line is read like any other, whether a row, a price
+// or an assignment, alone or followed by more lines.
+TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
+  const struct {
+    const char* descrizione;  // what follows "~P|FAM$|"
+    const char* prezzo;
+    const char* voce;  // an item holding the family twice
+  } casi[] = {
+      {"MAT01:1\r\n|\r\n", "3.00", "6.00"},
+      {"MAT01:1|\r\n", "3.00", "6.00"},
+      {"MAT01:1\r\nMO001:1|\r\n", "23.00", "46.00"},  // 3 + 20
+      {"MAT01 : 1\r\nMO001:1\r\n|\r\n", "23.00", "46.00"},
+      {"::7\r\n|\r\n", "7.00", "14.00"},
+      {"%Z=2\r\nMAT01:%Z\r\n|\r\n", "6.00", "12.00"},  // 2 x 3
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
+                             c.descrizione + "~C|Y6|u|Usa|\r\n~D|Y6|FAM\\\\2\\|\r\n");
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("FAM$");
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo) << Righe(v.Analisi);
+    InterpreteBC3 voce(db);
+    const AnalisiBC3 a = Analisi(voce, db, "Y6");
+    EXPECT_EQ(a.Errore, "");
+    EXPECT_EQ(a.Prezzo, c.voce) << Righe(a);
+  }
+  // Parameters stand from the description's first statement on: a row
+  // before them names a parameter the family does not have, an error
+  // naming the row and the family, never the row dropped.
+  DatabaseBC3 db = Elabora(
+      "~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|MAT01:%A\r\n\\TIPO\\uno\\dos\\\r\n|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("FAM$");
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
+  for (const char* parola : {"\"MAT01:%A\"", "\"FAM$\""})
+    EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
+}
+
 // A parametric record whose family has no "~C" line is offered as a family
 // all the same, under its own code, and priced from its rows.
 TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
@@ -1012,13 +1055,16 @@ TEST(AnalisiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
 
 // A quoted text of a family written over two lines keeps its line end.
 // Line ends inside the texts of a family are kept as line breaks, whether
-// the text is quoted or a section over several lines.
+// the text is quoted or a section over several lines, and wherever the
+// section stands: on the record's own line, before the parameters or after.
 TEST(AnalisiBC3, ATextOverSeveralLinesKeepsItsLineEnds) {
   struct Caso {
     const char* nome;
     const char* dichiarazioni;
-    const char* testo;
+    const char* testo;      // null: not looked at
     const char* riassunto;  // null: the family gives no summary of its own
+    // What the "~P" line holds after the code, up to the statements above.
+    const char* prima = "\\Tipo\\uno\\\r\n";
   };
   const Caso casi[] = {
       {"quoted text", "$T=\"texto uno con una\r\nsegunda linea\"\r\n\\TEXTO\\$T\\\r\n",
@@ -1029,14 +1075,34 @@ TEST(AnalisiBC3, ATextOverSeveralLinesKeepsItsLineEnds) {
       {"a line ending in an operator, a variable",
        "\\TEXTO\\Hormigon HA-\r\n25 de $A\r\ny fin.\\\r\n", "Hormigon HA-\n25 de uno\ny fin.", nullptr},
       {"short label, three lines", "\\T\\a\r\nb\r\nc\\\r\n", "a\nb\nc", nullptr},
+      {"text on the record's line after the parameter", "", "i < 3 horas\nCondiciones", nullptr,
+       "\\Tipo\\uno\\\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
+      {"text on the record's line before the parameter", "", "i < 3 horas\nCondiciones", nullptr,
+       "\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n\\Tipo\\uno\\\r\n"},
+      {"text before the parameter, the record's line empty", "", "i < 3 horas\nCondiciones", nullptr,
+       "\r\n\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n\\Tipo\\uno\\\r\n"},
+      {"summary on the record's line before the parameter", "", nullptr, "Uno\nDos",
+       "\\RESUMEN\\Uno\r\nDos\\\r\n\\Tipo\\uno\\\r\n"},
+      {"text on the record's line, no parameter", "", "i < 3 horas\nCondiciones", nullptr,
+       "\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
+      {"text after a statement on the record's line", "", "i < 3 horas\nCondiciones", nullptr,
+       "%Z=1\r\n\\TEXTO\\i < 3 horas\r\nCondiciones\\\r\n"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    VoceParametrica v = Combinazione(std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\\r\n") +
-                                         c.dichiarazioni + "MAT01:2\r\n|\r\n",
-                                     "a");
+    const std::string famiglia =
+        std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|") + c.prima + c.dichiarazioni + "MAT01:2\r\n|\r\n";
+    VoceParametrica v;
+    if (std::string_view(c.prima).find("Tipo") != std::string_view::npos) {
+      v = Combinazione(famiglia, "a");
+    } else {
+      DatabaseBC3 db = Elabora(famiglia + "~C|MAT01|kg|Cemento|10|\r\n");
+      InterpreteBC3 in(db);
+      in.CostruisciAlberoParametri("FAM001$");
+      v = in.MostraVoceParametrica();
+    }
     EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
-    EXPECT_EQ(v.Testo, c.testo);
+    if (c.testo) EXPECT_EQ(v.Testo, c.testo);
     if (c.riassunto) EXPECT_EQ(v.Riassunto, c.riassunto);
     EXPECT_EQ(v.Prezzo, "20.00");
   }
