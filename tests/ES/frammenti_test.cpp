@@ -460,6 +460,45 @@ TEST(FrammentiBC3, ScopesPastAConceptsLastPriceTakeThatPrice) {
   }
 }
 
+// Each scope's simple prices are written at the decimals of that scope's
+// currency group, as the items of that scope were priced with them: the
+// rows of each scope add up to the item's price in that scope.
+TEST(FrammentiBC3, EachScopeWritesSimplePricesAtItsOwnDecimals) {
+  const std::string v = "~V|Prueba|FIEBDC-3/2020|test|\\A1\\A2\\A3\\|ANSI|\r\n";
+  // Three currency groups with 2, 0 and 3 decimals for simple prices.
+  const std::string tre = "~K|\\|0\\13\\6\\\\21|3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\3\\2\\\\3\\3\\\\2\\2\\0\\2\\2\\2\\2\\2\\EUR\\"
+                          "3\\2\\\\3\\3\\\\2\\2\\3\\2\\2\\2\\2\\2\\EUR\\|\r\n";
+  // The record's first field alone, two groups with 2 and 0 decimals.
+  const std::string campo1 = "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\2\\2\\2\\3\\0\\0\\0\\2\\USD\\|0\\13\\6\\\\21|\r\n";
+  const std::string pa = "~C|PA|u|Tres ambitos|\r\n~D|PA|MQ\\\\2\\|\r\n";
+  const std::string tanti = "~C|MQ|u|Tres precios|1.2346\\5.5\\7.7777\\|\r\n" + pa;
+  const std::string uno = "~C|MQ|u|Un precio|1.2346|\r\n" + pa;
+  const struct {
+    std::string dati;
+    std::vector<int> ambiti;
+    const char* codice;
+    const char* trascinato;
+    const char* prezzi;
+  } casi[] = {
+      // 2 x 1.23, 2 x 6, 2 x 7.778 = 15.556.
+      {v + tre + tanti, {1, 2, 3}, "PA", "PA", "2.46/12.00/15.56"},
+      {v + tre + tanti, {1, 2, 3}, "PA", "MQ", "1.23/6/7.778"},
+      {v + tre + tanti, {3, 1}, "PA", "MQ", "7.778/1.23"},
+      {v + tre + tanti, {1, 2, 3}, "MQ", "MQ", "1.23/6/7.778"},
+      // One price for every scope, each at its own decimals.
+      {v + tre + uno, {1, 2, 3}, "PA", "PA", "2.46/2.00/2.47"},
+      {v + tre + uno, {1, 2, 3}, "PA", "MQ", "1.23/1/1.235"},
+      {v + tre + uno, {3, 1}, "PA", "MQ", "1.235/1.23"},
+      // The second group prices items at no decimals.
+      {v + campo1 + tanti, {1, 2}, "PA", "PA", "2.46/12"},
+      {v + campo1 + tanti, {1, 2}, "PA", "MQ", "1.23/6"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.trascinato) + " in " + c.codice + ", scopes " + std::to_string(c.ambiti.size()));
+    EXPECT_EQ(PrezziDi(Trascina(c.dati, c.codice, c.ambiti), c.trascinato, c.ambiti.size()), c.prezzi);
+  }
+}
+
 // A percentage row with no row before it takes a share of nothing: its
 // quantity is 0, not a sum of no terms.
 TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
