@@ -849,13 +849,14 @@ TEST(AnalisiBC3, AnInstanceOfAFamilyWhoseDollarIsNotSeventhIsAComponent) {
   }
 }
 
-// The sum of an item's direct costs (its rows before the first percentage)
-// takes its own count of decimals: field 1's DP, or field 3's DI where
-// field 3 gives it. MAT10 100 x 1.235 = 123.50, MAT03 3.33 x 0.5 = 1.665,
-// that is 1.67: 125.17.
+// The sum of an item's direct costs takes its own count of decimals: field
+// 1's DP, or field 3's DI where field 3 gives it. The rows before the first
+// percentage are summed at that count, as the base the percentage takes;
+// the whole sum, percentage rows included, is taken at it again. MAT10 100
+// x 1.235 = 123.50, MAT03 3.33 x 0.5 = 1.665, that is 1.67: 125.17.
 TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
   const std::string concetti = "~C|PK|u|Partida|0|\r\n~C|MAT10|u|Uno|100|\r\n~C|MAT03|u|Dos|3.33|\r\n"
-                               "~C|%CI|%|Costes indirectos|0|\r\n";
+                               "~C|%CI|%|Costes indirectos|0|\r\n~C|MA|u|a|1.25|\r\n~C|MB|h|b|3.8|\r\n";
   struct Caso {
     const char* nome;
     const char* k;
@@ -866,10 +867,16 @@ TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
       // DP 0: 125, then DC 2.
       {"field 1's DP", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.00",
        "125.00"},
-      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75; P2's one
-      // row of 128.75 is its sum of direct costs: 129.
+      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75, a sum of
+      // direct costs at DP 0: 129.
       {"a percentage takes the rounded sum", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n",
-       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "128.75", "129.00"},
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "129.00", "129.00"},
+      // DI 3, DP 1: 1.25 is 1.3, 10 % of it 0.13; 1.43 at DP 1 is 1.4.
+      {"field 1's DP below DI, with a percentage", "~K|2\\2\\2\\3\\3\\1\\2\\2\\EUR\\|\r\n",
+       "MA\\\\1\\%CI\\\\0.1\\", "1.40", "1.40"},
+      // 3.8 + 1.25 = 5.05, that is 5.1; + 0.51 = 5.61, at DP 1 5.6.
+      {"field 1's DP below DI, two rows and a percentage", "~K|2\\2\\2\\3\\3\\1\\2\\2\\EUR\\|\r\n",
+       "MB\\\\1\\MA\\\\1\\%CI\\\\0.1\\", "5.60", "5.60"},
       {"DP 2", "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
       // Field 3's DI 2 is the count of that sum: field 1's DP 0 is not used.
       {"field 3's DI", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\|\r\n",
