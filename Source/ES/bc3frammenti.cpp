@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "ES/bc3messaggi.h"
 #include "ES/bc3pulizia.h"
@@ -297,7 +298,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       std::vector<std::string> k;
       DividiStringa(*d, "|", k);
       x.um = k[0];
-      x.desRidotta = x.desEstesa = k[1];
+      std::tie(x.desRidotta, x.desEstesa) = in_.TestiIstanza(x.codice);
       x.prezzo = k[2];
     } else {
       x.codice = c ? std::string(c->Codice) : codice;
@@ -352,7 +353,12 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   DividiStringa(*d, "|", k);
   Voce x;
   x.codice = codice;
-  x.desRidotta = x.desEstesa = k[1];
+  // An instance has its own summary and text; the description the
+  // analysis gives its row is one of them.
+  if (c->IsPar() || !c->Parametrica.empty())
+    std::tie(x.desRidotta, x.desEstesa) = in_.TestiIstanza(codice);
+  else
+    x.desRidotta = x.desEstesa = k[1];
   x.um = k[0];
   x.scomposta = true;
   x.prezzoCalcolato = k[2];

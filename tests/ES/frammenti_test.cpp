@@ -669,6 +669,65 @@ TEST(FrammentiBC3, AnInstanceNamedByOptionCharactersIsWalkedForItsOptions) {
   }
 }
 
+// An instance written as a component of another item keeps its own summary
+// and text, as when it is dragged alone: the summary from the family's
+// "~C" or its summary section, the text from its "~T" or its text section.
+TEST(FrammentiBC3, AnInstanceWrittenAsAComponentKeepsItsOwnSummaryAndText) {
+  const std::string dati =
+      "~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|IN$|u|Interior $A|\r\n~T|IN$|Texto de $A.|\r\n~P|IN$|\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|IP$|u|Interior fijo|\r\n~T|IP$|Texto fijo.|\r\n~P|IP$|\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|IQ$|u|IQ$|\r\n~P|IQ$|\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Resumen $A\\\r\n\\TEXTO\\Texto $A.\\\r\nMAT01:%A\r\n|\r\n"
+      // A summary section wins over the "~C" summary, also beside a "~T".
+      "~C|IR$|u|Resumen C $A|\r\n~T|IR$|Texto T $A.|\r\n"
+      "~P|IR$|\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Seccion $A\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|OU$|u|OU$|\r\n~P|OU$|\\X\\xa\\xb\\\r\nIN%A:1\r\n|\r\n"
+      "~C|Y8|u|Usa instancias|\r\n~D|Y8|INb\\\\1\\IPb\\\\1\\IQb\\\\1\\IRb\\\\1\\|\r\n";
+  const struct {
+    const char* istanza;
+    const char* riassunto;
+    const char* testo;
+  } attesi[] = {
+      {"INb", "Interior dos", "Texto de dos."},
+      {"IPb", "Interior fijo", "Texto fijo."},
+      {"IQb", "Resumen dos", "Texto dos."},
+      {"IRb", "Seccion dos", "Texto T dos."},
+  };
+  DatabaseBC3 db = Elabora(dati);
+  auto verifica = [&](const std::string& fr, const auto& a) {
+    SCOPED_TRACE(a.istanza);
+    const size_t t = fr.find(std::string("<Tariffa>") + a.istanza + "</Tariffa>");
+    ASSERT_NE(t, std::string::npos);
+    EXPECT_EQ(TagIn(fr, "DesRidotta", t), a.riassunto);
+    EXPECT_EQ(TagIn(fr, "DesEstesa", t), a.testo);
+  };
+  {
+    // Named by an item's decomposition.
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    const VoceEP* y8 = VoceDi(db, "Y8");
+    ASSERT_NE(y8, nullptr);
+    const std::string fr = f.FrammentoVoce(f.Pannello(*y8));
+    for (const auto& a : attesi) verifica(fr, a);
+  }
+  for (const auto& a : attesi) {
+    // Dragged alone.
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia(std::string(a.istanza, 2) + "$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    verifica(f.FrammentoVoce(f.PannelloParametrico()), a);
+  }
+  {
+    // Named by another family's row.
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia("OU$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    verifica(f.FrammentoVoce(f.PannelloParametrico()), attesi[0]);
+  }
+}
+
 // A row naming a synonym of a concept is a row of that concept: priced by
 // it and written under the concept's code; a decomposition keyed by a
 // synonym is its concept's.
