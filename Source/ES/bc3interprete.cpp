@@ -802,8 +802,15 @@ void InterpreteBC3::VerificaIstanza(std::string_view codice, std::string_view do
     opzioni.push_back(static_cast<int>(k) + 1);
     lettere += kAlfabeto[k];
   }
-  if (CombinazioneAmmessa(righe, p, opzioni)) return;
-  const std::string proprio = TestoEsclusione(lettere, righe);
+  // An exclusion that cannot be computed for it is said with the instance,
+  // the item that names it and the family.
+  std::string proprio;
+  try {
+    if (CombinazioneAmmessa(righe, p, opzioni)) return;
+    proprio = TestoEsclusione(lettere, righe);
+  } catch (const TarivoxError& e) {
+    rifiuta(e.Messaggio());
+  }
   rifiuta(proprio.empty() ? TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}) : proprio);
 }
 

@@ -1038,7 +1038,12 @@ TEST(AnalisiBC3, AnInstanceNamedFromOutsideItsFamilyPassesItsChecks) {
       "~C|Z4|u|La familia|\r\n~D|Z4|UNO$\\\\2\\MO001\\\\1\\|\r\n"
       "~C|OUT$|u|Exterior|\r\n~P|OUT$|\\X\\xa\\xb\\\r\nINT%A%A:1\r\n|\r\n"
       "~C|OUV$|u|Letra fija|\r\n~P|OUV$|\\X\\xa\\xb\\\r\nINT%Ac:1\r\n|\r\n"
-      "~C|OUW$|u|Familia sin letras|\r\n~P|OUW$|\\X\\xa\\xb\\\r\nUNO$:2\r\nMO001:1\r\n|\r\n");
+      "~C|OUW$|u|Familia sin letras|\r\n~P|OUW$|\\X\\xa\\xb\\\r\nUNO$:2\r\nMO001:1\r\n|\r\n"
+      // Exclusions that cannot be computed for some combination.
+      "~C|EB$|u|Division|\r\n~P|EB$|\\TIPO\\uno\\dos\\\r\n$E=\"div\"\r\n%E=1/(%A-a)>5\r\nMAT01:1\r\n|\r\n"
+      "~C|EC$|u|Vector|\r\n~P|EC$|\\TIPO\\uno\\dos\\tres\\\r\n%V(2)=1,2\r\n%E=%V(%A)>5\r\nMAT01:1\r\n|\r\n"
+      "~C|Y2|u|Usa EBa|\r\n~D|Y2|EBa\\\\1\\|\r\n~C|Y4|u|Usa ECc|\r\n~D|Y4|ECc\\\\1\\|\r\n"
+      "~C|OE$|u|Exterior EB|\r\n~P|OE$|\\X\\xa\\xb\\\r\nEB%A:1\r\n|\r\n");
   struct Caso {
     const char* codice;  // an item, or a family followed by its letters
     const char* lettere;
@@ -1058,6 +1063,10 @@ TEST(AnalisiBC3, AnInstanceNamedFromOutsideItsFamilyPassesItsChecks) {
       {"OUT$", "b", "", {"\"INTbb\"", "INT%A%A:1", "bloque de dos capas no"}},
       {"OUV$", "a", "", {"\"INTac\"", "INT%Ac:1", "\"c\""}},
       {"OUW$", "a", "", {"\"UNO$\"", "UNO$:2"}},
+      {"Y2", "", "", {"\"EBa\"", "\"Y2\"", "\"EB$\"", "%E=1/(%A-a)>5"}},
+      {"Y4", "", "", {"\"ECc\"", "\"Y4\"", "\"EC$\"", "%E=%V(%A)>5", "(3)"}},
+      {"OE$", "a", "", {"\"EBa\"", "\"EB$\"", "EB%A:1", "%E=1/(%A-a)>5"}},
+      {"OE$", "b", "3.00", {}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.codice) + c.lettere);
