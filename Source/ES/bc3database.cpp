@@ -2,6 +2,7 @@
 
 #include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
+#include "ES/bc3testo.h"
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -1391,6 +1392,14 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     while (pos <= figli.size()) {
       size_t q = TrovaBC3(figli, '\\', pos);
       std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
+      // A yield that is no number: the row is written wrong, and the code
+      // of a chapter may stand where the yield is read.
+      if (indice % passo == 2 && !Trim(sc).empty() && !bc3::IsNumeroBC3(Trim(sc))) {
+        Avvisi.insert(Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(AvvisiRecord, Avvisi.size())),
+                      TestoMessaggio(msg::es::RendimentoCapitolo,
+                                     {std::to_string(indice / passo + 1), std::string(Trim(d.Chiave)), std::string(Trim(sc))}));
+        ++AvvisiRecord;
+      }
       if (indice % passo == 0) {
         // Most children are items, whose codes are no chapter's: those are
         // told from the view, without a copy.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "ES/bc3messaggi.h"
 #include "ES/bc3pulizia.h"
@@ -174,13 +175,17 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
     if (!v || v->IsPar) continue;
     // A simple element's price at the decimals of simple prices, as the
     // panel shows it and the items that use it are priced with it.
+    // Each column at its own scope's decimals.
     const bool semplice = v->Origine && !Scomposto(db_, *v->Origine);
-    auto scritto = [&](double p) { return Reale(semplice ? InterpreteBC3::Round(db_.DecimaliSemplici, p) : p); };
+    auto scritto = [&](size_t k) {
+      const double p = v->Prezzo[k];
+      return Reale(semplice ? InterpreteBC3::Round(db_.DecimaliAmbito(db_.IndiciPrezzi[k]).Semplici, p) : p);
+    };
     // The last visible price column is kept: each price is closed by "\".
-    std::string prezzo = scritto(v->Prezzo[0]);
+    std::string prezzo = scritto(0);
     if (db_.IndiciPrezzi[1] != 0) {
-      prezzo += "\\" + scritto(v->Prezzo[1]);
-      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + scritto(v->Prezzo[k]);
+      prezzo += "\\" + scritto(1);
+      for (size_t k = 2; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) prezzo += "\\" + scritto(k);
     }
     Voce x;
     x.codice = std::string(v->Tariffa());
@@ -294,7 +299,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       std::vector<std::string> k;
       DividiStringa(*d, "|", k);
       x.um = k[0];
-      x.desRidotta = x.desEstesa = k[1];
+      std::tie(x.desRidotta, x.desEstesa) = in_.TestiIstanza(x.codice);
       x.prezzo = k[2];
     } else {
       x.codice = c ? std::string(c->Codice) : codice;
@@ -306,21 +311,21 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       const std::string scritto = c ? Taglia(c->Prezzo) : std::string();
       if (!scritto.empty()) {
         // Written as the number it is read as ("1e3" is 1000, ".5" 0.5),
-        // at the decimals of simple prices: the items that use it were
-        // priced with it so rounded, as the format says a number with more
-        // decimals than the database gives is to be taken.
+        // at the decimals of simple prices of the scope's currency group:
+        // the items of that scope were priced with it so rounded, as the
+        // format says a number with more decimals than the database gives
+        // is to be taken.
         auto prezzo = [&](int ambito) {
           const std::string_view p = PrezzoDellAmbito(scritto, ambito);
           const std::optional<double> v = NumeroPrezzoBC3(p);
-          return v && !p.empty() ? Reale(InterpreteBC3::Round(db_.DecimaliSemplici, *v)) : std::string("0");
+          return v && !p.empty() ? Reale(InterpreteBC3::Round(db_.DecimaliAmbito(ambito).Semplici, *v))
+                                 : std::string("0");
         };
-        if (!Ha(scritto, '\\')) {
-          x.prezzo = prezzo(1);
-        } else {
-          x.prezzo.clear();
-          for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) x.prezzo += (k ? "\\" : "") + prezzo(db_.IndiciPrezzi[k]);
-          if (x.prezzo.empty()) x.prezzo = prezzo(1);
-        }
+        // One price per chosen scope, also when the concept gives one
+        // price for all of them: the scopes may round it differently.
+        x.prezzo.clear();
+        for (size_t k = 0; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) x.prezzo += (k ? "\\" : "") + prezzo(db_.IndiciPrezzi[k]);
+        if (x.prezzo.empty()) x.prezzo = prezzo(1);
       }
       x.desEstesa = c ? std::string(c->TestoEsteso()) : std::string();
       // A percentage row is the percentage its code names; any other
@@ -349,7 +354,12 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   DividiStringa(*d, "|", k);
   Voce x;
   x.codice = codice;
-  x.desRidotta = x.desEstesa = k[1];
+  // An instance has its own summary and text; the description the
+  // analysis gives its row is one of them.
+  if (c->IsPar() || !c->Parametrica.empty())
+    std::tie(x.desRidotta, x.desEstesa) = in_.TestiIstanza(codice);
+  else
+    x.desRidotta = x.desEstesa = k[1];
   x.um = k[0];
   x.scomposta = true;
   x.prezzoCalcolato = k[2];

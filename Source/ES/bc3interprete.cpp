@@ -819,8 +819,15 @@ void InterpreteBC3::VerificaIstanza(std::string_view codice, std::string_view do
     opzioni.push_back(static_cast<int>(k) + 1);
     lettere += kAlfabeto[k];
   }
-  if (CombinazioneAmmessa(righe, p, opzioni)) return;
-  const std::string proprio = TestoEsclusione(lettere, righe);
+  // An exclusion that cannot be computed for it is said with the instance,
+  // the item that names it and the family.
+  std::string proprio;
+  try {
+    if (CombinazioneAmmessa(righe, p, opzioni)) return;
+    proprio = TestoEsclusione(lettere, righe);
+  } catch (const TarivoxError& e) {
+    rifiuta(e.Messaggio());
+  }
   rifiuta(proprio.empty() ? TestoMessaggio(msg::es::CombinazioneEsclusa, {lettere}) : proprio);
 }
 
@@ -1673,6 +1680,62 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
   return T;
 }
 
+std::pair<std::string, std::string> InterpreteBC3::TestiCombinazione(std::string_view lettere,
+                                                                     const std::vector<std::string>& righe,
+                                                                     bool scelta, const std::string*& corrente) const {
+  std::string testo, riassunto, testoT;
+  bool conT = false;
+  auto espandi = [&](const std::string& t) { return scelta ? EspandiTesto(lettere, righe, t) : t; };
+  std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
+  for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
+    const std::string& r = *it;
+    corrente = &r;
+    // The "~T" record is the text; a summary section still replaces the
+    // "~C" summary beside it.
+    if (Ha(r, "~T")) {
+      if (!conT) testoT = espandi(Campo(r + "|", 2, "|"));
+      conT = true;
+      continue;
+    }
+    if (!conT && (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\"))) testo = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
+    if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\")) riassunto = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
+  }
+  if (conT) {
+    testo = testoT;
+    if (riassunto.empty()) {
+      if (righe.size() > 2) corrente = &righe[2];
+      riassunto = riga2 = espandi(riga2);
+    }
+  } else if (testo.empty() && riassunto.empty() && righe.size() > 2) {
+    corrente = &righe[2];
+    riga2 = espandi(riga2);
+  }
+  if (testo.empty()) {
+    if (!riassunto.empty()) {
+      testo = riassunto;
+    } else {
+      riassunto = testo = riga2;
+    }
+  } else if (riassunto.empty()) {
+    riassunto = testo;
+  }
+  return {riassunto, testo};
+}
+
+std::pair<std::string, std::string> InterpreteBC3::TestiIstanza(const std::string& codice) const {
+  const std::vector<std::string> righe = RigheDi(codice);
+  if (righe.empty()) return {};
+  const std::string* corrente = nullptr;
+  try {
+    return TestiCombinazione(LettereIstanza(codice, righe), righe, true, corrente);
+  } catch (const TarivoxError& e) {
+    throw TarivoxError(corrente && e.Messaggio().find(*corrente) == std::string::npos
+                           ? TestoMessaggio(msg::es::RigaDellErrore, {*corrente, e.Messaggio()})
+                           : e.Messaggio())
+        .Proprio(mb::ICONERROR);
+  }
+}
+
 VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   VoceParametrica v;
   if (Fermo() || righeFamiglia_.empty()) return v;
@@ -1685,31 +1748,13 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
   if (lettere.empty()) lettere = righe[0];
   v.Codice = Sostituisci(codiceFamiglia_, "$", CaratteriSelezione());
   v.UnMisura = righe.size() > 1 ? righe[1] : std::string();
-  std::string testo, riassunto;
   const std::string* corrente = nullptr;  // the section being expanded
   // The family's own summary and text record hold variables as its
   // sections do; with no combination chosen they stay as written.
   const bool scelta = !LettereSelezione().empty() || parametri_.Numero() == 0;
-  auto espandi = [&](const std::string& t) { return scelta ? EspandiTesto(LettereSelezione(), righe, t) : t; };
-  std::string riga2 = righe.size() > 2 ? righe[2] : std::string();
+  std::pair<std::string, std::string> testi;
   try {
-  for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
-    const std::string& r = *it;
-    corrente = &r;
-    if (Ha(r, "~T")) {
-      testo = espandi(Campo(r + "|", 2, "|"));
-      if (righe.size() > 2) corrente = &righe[2];
-      riassunto = riga2 = espandi(riga2);
-      break;
-    }
-    if (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\")) testo = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
-    if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\"))
-      riassunto = EspandiTesto(LettereSelezione(), righe, Campo(r + "\\", 2, "\\"));
-  }
-  if (testo.empty() && riassunto.empty() && righe.size() > 2) {
-    corrente = &righe[2];
-    riga2 = espandi(riga2);
-  }
+    testi = TestiCombinazione(LettereSelezione(), righe, scelta, corrente);
   } catch (const TarivoxError& e) {
     // A text that cannot be expanded is the item's error, naming its
     // section: it is shown where the analysis shows its own, and no price
@@ -1719,15 +1764,7 @@ VoceParametrica InterpreteBC3::MostraVoceParametrica() {
                            : e.Messaggio();
     return v;
   }
-  if (testo.empty()) {
-    if (!riassunto.empty()) {
-      testo = riassunto;
-    } else {
-      riassunto = testo = riga2;
-    }
-  } else if (riassunto.empty()) {
-    riassunto = testo;
-  }
+  const auto& [riassunto, testo] = testi;
   v.Riassunto = riassunto;
   v.Testo = testo;
   v.Analisi = CaricaRighiAnalisi(lettere, righe);

@@ -245,6 +245,10 @@ class InterpreteBC3 {
   static std::string ValutaTestoCondizionale(std::string testo);
   std::string IstanziaCodice(const std::string& testo, std::string_view lettere,
                              const std::vector<std::string>& righe) const;
+  // Summary and text of an instance of a family, as its item panel shows
+  // them: the summary section, else the family's "~C" summary; the "~T"
+  // record, else the text section.
+  std::pair<std::string, std::string> TestiIstanza(const std::string& codice) const;
   // The item panel of the selected combination of the current family.
   VoceParametrica MostraVoceParametrica();
 
@@ -316,6 +320,8 @@ class InterpreteBC3 {
   std::string ValutaQuantitaIn(const std::string& codice, const std::string& espressione, bool completa,
                                const std::vector<std::string>& righe);
   std::vector<std::string> RigheDi(const std::string& codice) const;
+  std::pair<std::string, std::string> TestiCombinazione(std::string_view lettere, const std::vector<std::string>& righe,
+                                                       bool scelta, const std::string*& corrente) const;
   // The exclusion conditions of a family ("%E=" statements, in the order
   // of their lines), ready for their tests, and which parameters they can
   // depend on. A combination is excluded by the first condition that holds.

@@ -936,7 +936,7 @@ TEST(AnalisiBC3, AnInstanceIsPricedByTheFamilyItsCharactersName) {
 // that is 1.67: 125.17.
 TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
   const std::string concetti = "~C|PK|u|Partida|0|\r\n~C|MAT10|u|Uno|100|\r\n~C|MAT03|u|Dos|3.33|\r\n"
-                               "~C|%CI|%|Costes indirectos|0|\r\n";
+                               "~C|%CI|%|Costes indirectos|0|\r\n~C|MA|u|a|1.25|\r\n~C|MB|h|b|3.8|\r\n";
   struct Caso {
     const char* nome;
     const char* k;
@@ -947,10 +947,16 @@ TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
       // DP 0: 125, then DC 2.
       {"field 1's DP", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.00",
        "125.00"},
-      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75; P2's one
-      // row of 128.75 is its sum of direct costs: 129.
+      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75, a sum of
+      // direct costs at DP 0: 129.
       {"a percentage takes the rounded sum", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n",
-       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "128.75", "129.00"},
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "129.00", "129.00"},
+      // DI 3, DP 1: 1.25 is 1.3, 10 % of it 0.13; 1.43 at DP 1 is 1.4.
+      {"field 1's DP below DI, with a percentage", "~K|2\\2\\2\\3\\3\\1\\2\\2\\EUR\\|\r\n",
+       "MA\\\\1\\%CI\\\\0.1\\", "1.40", "1.40"},
+      // 3.8 + 1.25 = 5.05, that is 5.1; + 0.51 = 5.61, at DP 1 5.6.
+      {"field 1's DP below DI, two rows and a percentage", "~K|2\\2\\2\\3\\3\\1\\2\\2\\EUR\\|\r\n",
+       "MB\\\\1\\MA\\\\1\\%CI\\\\0.1\\", "5.60", "5.60"},
       {"DP 2", "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
       // Field 3's DI 2 is the count of that sum: field 1's DP 0 is not used.
       {"field 3's DI", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\|\r\n",
@@ -1135,7 +1141,12 @@ TEST(AnalisiBC3, AnInstanceNamedFromOutsideItsFamilyPassesItsChecks) {
       "~C|Z4|u|La familia|\r\n~D|Z4|UNO$\\\\2\\MO001\\\\1\\|\r\n"
       "~C|OUT$|u|Exterior|\r\n~P|OUT$|\\X\\xa\\xb\\\r\nINT%A%A:1\r\n|\r\n"
       "~C|OUV$|u|Letra fija|\r\n~P|OUV$|\\X\\xa\\xb\\\r\nINT%Ac:1\r\n|\r\n"
-      "~C|OUW$|u|Familia sin letras|\r\n~P|OUW$|\\X\\xa\\xb\\\r\nUNO$:2\r\nMO001:1\r\n|\r\n");
+      "~C|OUW$|u|Familia sin letras|\r\n~P|OUW$|\\X\\xa\\xb\\\r\nUNO$:2\r\nMO001:1\r\n|\r\n"
+      // Exclusions that cannot be computed for some combination.
+      "~C|EB$|u|Division|\r\n~P|EB$|\\TIPO\\uno\\dos\\\r\n$E=\"div\"\r\n%E=1/(%A-a)>5\r\nMAT01:1\r\n|\r\n"
+      "~C|EC$|u|Vector|\r\n~P|EC$|\\TIPO\\uno\\dos\\tres\\\r\n%V(2)=1,2\r\n%E=%V(%A)>5\r\nMAT01:1\r\n|\r\n"
+      "~C|Y2|u|Usa EBa|\r\n~D|Y2|EBa\\\\1\\|\r\n~C|Y4|u|Usa ECc|\r\n~D|Y4|ECc\\\\1\\|\r\n"
+      "~C|OE$|u|Exterior EB|\r\n~P|OE$|\\X\\xa\\xb\\\r\nEB%A:1\r\n|\r\n");
   struct Caso {
     const char* codice;  // an item, or a family followed by its letters
     const char* lettere;
@@ -1155,6 +1166,10 @@ TEST(AnalisiBC3, AnInstanceNamedFromOutsideItsFamilyPassesItsChecks) {
       {"OUT$", "b", "", {"\"INTbb\"", "INT%A%A:1", "bloque de dos capas no"}},
       {"OUV$", "a", "", {"\"INTac\"", "INT%Ac:1", "\"c\""}},
       {"OUW$", "a", "", {"\"UNO$\"", "UNO$:2"}},
+      {"Y2", "", "", {"\"EBa\"", "\"Y2\"", "\"EB$\"", "%E=1/(%A-a)>5"}},
+      {"Y4", "", "", {"\"ECc\"", "\"Y4\"", "\"EC$\"", "%E=%V(%A)>5", "(3)"}},
+      {"OE$", "a", "", {"\"EBa\"", "\"EB$\"", "EB%A:1", "%E=1/(%A-a)>5"}},
+      {"OE$", "b", "3.00", {}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.codice) + c.lettere);

@@ -342,6 +342,34 @@ TEST(DatabaseBC3, AChaptersLaterDecompositionBuildsTheTree) {
   EXPECT_EQ(VociDelCapitolo(db, "CAPC#"), std::vector<std::string>{"P3"});
 }
 
+// A chapter's decomposition row whose yield is no number (a row missing its
+// factor field reads the next chapter's code as the yield) is said, naming
+// the chapter, the row and the value: the chapter it hides is missing from
+// the tree. Well-formed rows say nothing.
+TEST(DatabaseBC3, AChaptersRowWhoseYieldIsNoNumberIsSaid) {
+  const std::string resto = "~C|OBRA##||Obra|\r\n~C|CAP1#||Cap 1|\r\n~C|CAP2#||Cap 2|\r\n~C|Q9|u|En CAP2|3|\r\n"
+                            "~D|CAP2#|Q9\\\\1\\|\r\n";
+  const struct {
+    const char* d;
+    const char* righe;
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"~D|OBRA##|CAP1#\\1\\CAP2#\\1\\|\r\n", "OBRA##<-1 CAP1#<OBRA## ",
+       {"La riga 1 della scomposizione del capitolo \"OBRA##\" ha il rendimento \"CAP2#\", che non \xE8 un numero: la "
+        "riga \xE8 scritta male e un capitolo che nomina pu\xF2 mancare dall'albero."}},
+      {"~D|OBRA##|CAP1#\\\\1\\CAP2#\\\\1\\|\r\n", "OBRA##<-1 CAP1#<OBRA## CAP2#<OBRA## ", {}},
+      {"~D|OBRA##|CAP1#\\\\\\CAP2#\\1\\\\|\r\n", "OBRA##<-1 CAP1#<OBRA## CAP2#<OBRA## ", {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.d);
+    DatabaseBC3 db = Elabora(std::string(kV) + resto + c.d);
+    std::string righe;
+    for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + " ";
+    EXPECT_EQ(righe, c.righe);
+    EXPECT_EQ(db.Avvisi, c.avvisi);
+  }
+}
+
 // A chapter reached from its parent by a synonym stands in the tree by its
 // code, with its items, whichever code the parent names.
 TEST(DatabaseBC3, AChapterNamedByASynonymStandsByItsCode) {

@@ -460,6 +460,45 @@ TEST(FrammentiBC3, ScopesPastAConceptsLastPriceTakeThatPrice) {
   }
 }
 
+// Each scope's simple prices are written at the decimals of that scope's
+// currency group, as the items of that scope were priced with them: the
+// rows of each scope add up to the item's price in that scope.
+TEST(FrammentiBC3, EachScopeWritesSimplePricesAtItsOwnDecimals) {
+  const std::string v = "~V|Prueba|FIEBDC-3/2020|test|\\A1\\A2\\A3\\|ANSI|\r\n";
+  // Three currency groups with 2, 0 and 3 decimals for simple prices.
+  const std::string tre = "~K|\\|0\\13\\6\\\\21|3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\3\\2\\\\3\\3\\\\2\\2\\0\\2\\2\\2\\2\\2\\EUR\\"
+                          "3\\2\\\\3\\3\\\\2\\2\\3\\2\\2\\2\\2\\2\\EUR\\|\r\n";
+  // The record's first field alone, two groups with 2 and 0 decimals.
+  const std::string campo1 = "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\2\\2\\2\\3\\0\\0\\0\\2\\USD\\|0\\13\\6\\\\21|\r\n";
+  const std::string pa = "~C|PA|u|Tres ambitos|\r\n~D|PA|MQ\\\\2\\|\r\n";
+  const std::string tanti = "~C|MQ|u|Tres precios|1.2346\\5.5\\7.7777\\|\r\n" + pa;
+  const std::string uno = "~C|MQ|u|Un precio|1.2346|\r\n" + pa;
+  const struct {
+    std::string dati;
+    std::vector<int> ambiti;
+    const char* codice;
+    const char* trascinato;
+    const char* prezzi;
+  } casi[] = {
+      // 2 x 1.23, 2 x 6, 2 x 7.778 = 15.556.
+      {v + tre + tanti, {1, 2, 3}, "PA", "PA", "2.46/12.00/15.56"},
+      {v + tre + tanti, {1, 2, 3}, "PA", "MQ", "1.23/6/7.778"},
+      {v + tre + tanti, {3, 1}, "PA", "MQ", "7.778/1.23"},
+      {v + tre + tanti, {1, 2, 3}, "MQ", "MQ", "1.23/6/7.778"},
+      // One price for every scope, each at its own decimals.
+      {v + tre + uno, {1, 2, 3}, "PA", "PA", "2.46/2.00/2.47"},
+      {v + tre + uno, {1, 2, 3}, "PA", "MQ", "1.23/1/1.235"},
+      {v + tre + uno, {3, 1}, "PA", "MQ", "1.235/1.23"},
+      // The second group prices items at no decimals.
+      {v + campo1 + tanti, {1, 2}, "PA", "PA", "2.46/12"},
+      {v + campo1 + tanti, {1, 2}, "PA", "MQ", "1.23/6"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.trascinato) + " in " + c.codice + ", scopes " + std::to_string(c.ambiti.size()));
+    EXPECT_EQ(PrezziDi(Trascina(c.dati, c.codice, c.ambiti), c.trascinato, c.ambiti.size()), c.prezzi);
+  }
+}
+
 // A percentage row with no row before it takes a share of nothing: its
 // quantity is 0, not a sum of no terms.
 TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
@@ -627,6 +666,65 @@ TEST(FrammentiBC3, AnInstanceNamedByOptionCharactersIsWalkedForItsOptions) {
     EXPECT_EQ(ComponentiRighe(fr), std::vector<std::string>{c.istanza}) << c.lettere;
     EXPECT_NE(fr.find(std::string("<Tariffa>") + c.riga + "</Tariffa>"), std::string::npos) << c.lettere;
     EXPECT_EQ(fr.find(std::string("<Tariffa>") + c.altra + "</Tariffa>"), std::string::npos) << c.lettere;
+  }
+}
+
+// An instance written as a component of another item keeps its own summary
+// and text, as when it is dragged alone: the summary from the family's
+// "~C" or its summary section, the text from its "~T" or its text section.
+TEST(FrammentiBC3, AnInstanceWrittenAsAComponentKeepsItsOwnSummaryAndText) {
+  const std::string dati =
+      "~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|IN$|u|Interior $A|\r\n~T|IN$|Texto de $A.|\r\n~P|IN$|\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|IP$|u|Interior fijo|\r\n~T|IP$|Texto fijo.|\r\n~P|IP$|\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|IQ$|u|IQ$|\r\n~P|IQ$|\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Resumen $A\\\r\n\\TEXTO\\Texto $A.\\\r\nMAT01:%A\r\n|\r\n"
+      // A summary section wins over the "~C" summary, also beside a "~T".
+      "~C|IR$|u|Resumen C $A|\r\n~T|IR$|Texto T $A.|\r\n"
+      "~P|IR$|\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Seccion $A\\\r\nMAT01:%A\r\n|\r\n"
+      "~C|OU$|u|OU$|\r\n~P|OU$|\\X\\xa\\xb\\\r\nIN%A:1\r\n|\r\n"
+      "~C|Y8|u|Usa instancias|\r\n~D|Y8|INb\\\\1\\IPb\\\\1\\IQb\\\\1\\IRb\\\\1\\|\r\n";
+  const struct {
+    const char* istanza;
+    const char* riassunto;
+    const char* testo;
+  } attesi[] = {
+      {"INb", "Interior dos", "Texto de dos."},
+      {"IPb", "Interior fijo", "Texto fijo."},
+      {"IQb", "Resumen dos", "Texto dos."},
+      {"IRb", "Seccion dos", "Texto T dos."},
+  };
+  DatabaseBC3 db = Elabora(dati);
+  auto verifica = [&](const std::string& fr, const auto& a) {
+    SCOPED_TRACE(a.istanza);
+    const size_t t = fr.find(std::string("<Tariffa>") + a.istanza + "</Tariffa>");
+    ASSERT_NE(t, std::string::npos);
+    EXPECT_EQ(TagIn(fr, "DesRidotta", t), a.riassunto);
+    EXPECT_EQ(TagIn(fr, "DesEstesa", t), a.testo);
+  };
+  {
+    // Named by an item's decomposition.
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    const VoceEP* y8 = VoceDi(db, "Y8");
+    ASSERT_NE(y8, nullptr);
+    const std::string fr = f.FrammentoVoce(f.Pannello(*y8));
+    for (const auto& a : attesi) verifica(fr, a);
+  }
+  for (const auto& a : attesi) {
+    // Dragged alone.
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia(std::string(a.istanza, 2) + "$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    verifica(f.FrammentoVoce(f.PannelloParametrico()), a);
+  }
+  {
+    // Named by another family's row.
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia("OU$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    verifica(f.FrammentoVoce(f.PannelloParametrico()), attesi[0]);
   }
 }
 
