@@ -512,8 +512,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   auto chiudi = [&] {
     chiudiDiretti();
     if (ausiliari) T = Reale(Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T));
-    // The percentage rows are direct costs too: the whole sum at its decimals.
-    return Fmt(DP, Round(DD, NumeroDi(T)));
+    return Fmt(DP, NumeroDi(T));
   };
   for (const auto& riga : righe) {
     if (Fermo()) throw OperazioneAnnullata();
@@ -607,7 +606,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         proprie.push_back({C, q, p});
       }
       chiudiDiretti();
-      return Fmt(DP, Round(DD, NumeroDi(T)));
+      return Fmt(DP, NumeroDi(T));
     }
   }
   return chiudi();
@@ -704,8 +703,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     if (!diretti) T = Round(DD, T);
     diretti = true;
   };
-  // The percentage rows are direct costs too: the whole sum at its decimals.
-  auto totale = [&] { return Round(DD, T); };
+  auto totale = [&] { return diretti ? T : Round(DD, T); };
   a.Prezzo = Fmt(DP, 0);
   // The item itself is being priced: a component that leads back to it is a
   // decomposition that contains itself.

@@ -947,16 +947,19 @@ TEST(AnalisiBC3, TheSumOfTheDirectCostsTakesItsOwnDecimals) {
       // DP 0: 125, then DC 2.
       {"field 1's DP", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.00",
        "125.00"},
-      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75, a sum of
-      // direct costs at DP 0: 129.
+      // 3 % of 125 = 3.75 (of 125.17 it would be 3.76): 128.75; P2's one
+      // row of 128.75 is its sum of direct costs: 129.
       {"a percentage takes the rounded sum", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\|\r\n",
-       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "129.00", "129.00"},
-      // DI 3, DP 1: 1.25 is 1.3, 10 % of it 0.13; 1.43 at DP 1 is 1.4.
+       "MAT10\\\\1.23456\\MAT03\\\\0.5\\%CI\\\\0.03\\", "128.75", "129.00"},
+      // A percentage row is no direct cost (the indirect costs are one), so
+      // it is added to the rounded sum and the total is at DC: DI 3, DP 1,
+      // 1.25 is 1.3, 10 % of it 0.13: 1.43. P2's one row of 1.43 is its sum
+      // of direct costs: 1.4.
       {"field 1's DP below DI, with a percentage", "~K|2\\2\\2\\3\\3\\1\\2\\2\\EUR\\|\r\n",
-       "MA\\\\1\\%CI\\\\0.1\\", "1.40", "1.40"},
-      // 3.8 + 1.25 = 5.05, that is 5.1; + 0.51 = 5.61, at DP 1 5.6.
+       "MA\\\\1\\%CI\\\\0.1\\", "1.43", "1.40"},
+      // 3.8 + 1.25 = 5.05, that is 5.1; + 0.51 = 5.61; P2: 5.6.
       {"field 1's DP below DI, two rows and a percentage", "~K|2\\2\\2\\3\\3\\1\\2\\2\\EUR\\|\r\n",
-       "MB\\\\1\\MA\\\\1\\%CI\\\\0.1\\", "5.60", "5.60"},
+       "MB\\\\1\\MA\\\\1\\%CI\\\\0.1\\", "5.61", "5.60"},
       {"DP 2", "~K|2\\2\\2\\3\\2\\2\\2\\2\\EUR\\|\r\n", "MAT10\\\\1.23456\\MAT03\\\\0.5\\", "125.17", "125.17"},
       // Field 3's DI 2 is the count of that sum: field 1's DP 0 is not used.
       {"field 3's DI", "~K|2\\2\\2\\3\\2\\0\\2\\2\\EUR\\||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\|\r\n",
