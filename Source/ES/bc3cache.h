@@ -35,8 +35,9 @@ namespace tarivox {
 // earlier loads are made again (8: statements of families split as written,
 // a "~P" description cut into statements on every line; 9: a statement on
 // the "~P" line itself kept as the first one, the line ends of a text
-// section kept wherever it stands).
-inline constexpr uint32_t kVersioneCacheBC3 = 9;
+// section kept wherever it stands; 10: a statement after a section closed
+// on the "~P" line is a statement of its own).
+inline constexpr uint32_t kVersioneCacheBC3 = 10;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -538,7 +538,9 @@ namespace {
 bool SezioneTestoAperta(std::string_view riga) {
   if (riga.size() < 3 || riga.front() != '\\' || riga.back() == '\\') return false;
   const size_t fine = riga.find('\\', 1);
-  if (fine == std::string_view::npos) return false;
+  // A section holds one text: a "\\" after it closes it, and what follows
+  // is a statement of its own.
+  if (fine == std::string_view::npos || riga.find('\\', fine + 1) != std::string_view::npos) return false;
   static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
                                                   "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
   const std::string_view rotulo = Trim(riga.substr(1, fine - 1));

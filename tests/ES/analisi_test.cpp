@@ -627,6 +627,14 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"MAT01 : 1\r\nMO001:1\r\n|\r\n", "23.00", "46.00"},
       {"::7\r\n|\r\n", "7.00", "14.00"},
       {"%Z=2\r\nMAT01:%Z\r\n|\r\n", "6.00", "12.00"},  // 2 x 3
+      // A section closed on the record's line, then a row: the section
+      // ends at its closing "\", the row is a statement of its own.
+      {"\\RESUMEN\\Sin par\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
+      {"\\RESUMEN\\Sin par\\MAT01:2|\r\n", "6.00", "12.00"},
+      {"\\RESUMEN\\Sin par\\MAT01:2\r\nMO001:1\r\n|\r\n", "26.00", "52.00"},
+      {"\\TEXTO\\Sin par\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
+      {"\\COMENTARIO\\nota\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
+      {"\\PLIEGO\\uno\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.descrizione);
@@ -641,6 +649,20 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     const AnalisiBC3 a = Analisi(voce, db, "Y6");
     EXPECT_EQ(a.Errore, "");
     EXPECT_EQ(a.Prezzo, c.voce) << Righe(a);
+  }
+  // After the parameters, a text section and a row on the record's line:
+  // 2 x 3 + 20 for "dos".
+  for (const char* seccione : {"\\TEXTO\\T $A\\", "\\RESUMEN\\R $A\\", "\\COMENTARIO\\nota\\"}) {
+    SCOPED_TRACE(seccione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n"
+                                         "~P|FAM$|\\TIPO\\uno\\dos\\") +
+                             seccione + "MAT01:%A\r\nMO001:1\r\n|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, "26.00") << Righe(v.Analisi);
   }
   // Parameters stand from the description's first statement on: a row
   // before them names a parameter the family does not have, an error
