@@ -36,8 +36,10 @@ namespace tarivox {
 // a "~P" description cut into statements on every line; 9: a statement on
 // the "~P" line itself kept as the first one, the line ends of a text
 // section kept wherever it stands; 10: a statement after a section closed
-// on the "~P" line is a statement of its own).
-inline constexpr uint32_t kVersioneCacheBC3 = 10;
+// on the "~P" line is a statement of its own; 11: a statement after the
+// options on that line keeps its quoted blanks and is not joined to the
+// next line).
+inline constexpr uint32_t kVersioneCacheBC3 = 11;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -567,7 +567,12 @@ std::string_view UltimoEnunciatoP(std::string_view riga) {
 // belongs to it.
 bool SenzaEnunciato(std::string_view riga) {
   const std::string_view d = UltimoEnunciatoP(riga);
-  return d.empty() || d.front() == '\\';
+  if (d.empty()) return true;
+  if (d.front() != '\\') return false;
+  // A row or an assignment written after the list's last "\\" is a
+  // statement of the line.
+  const size_t ultima = d.rfind('\\');
+  return ultima == 0 || Trim(d.substr(ultima + 1)).find_first_of(":=") == std::string_view::npos;
 }
 
 std::string TogliSpaziFuoriVirgolette(std::string_view s) {
@@ -593,9 +598,10 @@ std::string CompattaPezziBarra(std::string_view s) {
     r += Trim(pezzi[k]);
   }
   // The last piece keeps its "\" in front in every case, so that a line ending
-  // in neither "\" nor "|" does not glue its last two pieces together.
+  // in neither "\" nor "|" does not glue its last two pieces together; a
+  // statement written there keeps the blanks of its quoted texts.
   r += '\\';
-  r += SenzaSpazi(pezzi.back());
+  r += TogliSpaziFuoriVirgolette(pezzi.back());
   return r;
 }
 

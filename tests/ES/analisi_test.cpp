@@ -664,6 +664,19 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, "26.00") << Righe(v.Analisi);
   }
+  // An assignment after the options on the record's line, and a section
+  // on the next line that uses it: 'Rx', 2 x 3 for "dos".
+  {
+    DatabaseBC3 db = Elabora("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\dos\\$R=\"R  x\"\r\n"
+                             "\\RESUMEN\\$R\\\r\nMAT01:%A\r\n|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Riassunto, "R  x");
+    EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
+  }
   // Parameters stand from the description's first statement on: a row
   // before them names a parameter the family does not have, an error
   // naming the row and the family, never the row dropped.

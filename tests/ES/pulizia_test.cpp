@@ -123,6 +123,8 @@ TEST(PuliziaBC3, ParametricLinesAreCompacted) {
       // character of it, and every option keeps its inner blanks.
       {"\\RELACION\\ a \"b\" c \\uno  dos\\", "\\RELACION\\a \"b\" c\\uno  dos\\"},
       {"~P|TUB$|\\DIAMETRO\\1/2\" \\tres  cuartos\\", "~P|TUB$|\\DIAMETRO\\1/2\"\\tres  cuartos\\"},
+      // A statement after the options keeps the blanks of its quoted text.
+      {"~P|PC$|\\TIPO\\uno\\dos\\ $E = \"no  b\"", "~P|PC$|\\TIPO\\uno\\dos\\$E=\"no  b\""},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);
