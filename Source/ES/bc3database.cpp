@@ -197,9 +197,9 @@ void PezziRigaP(std::string_view t, std::string& out) {
   }
   if (t.empty()) return;
   const size_t seconda = t.size() > 1 && t.front() == '\\' ? t.find('\\', 1) : std::string_view::npos;
-  // A section holds one text: what follows its closing "\\" is a statement
-  // of its own.
-  if (seconda != std::string_view::npos && IsParolaChiave(t.substr(0, seconda + 1))) {
+  // A section of one text (a summary, a text, a comment): what follows its
+  // closing "\\" is a statement of its own.
+  if (seconda != std::string_view::npos && SezioneDiUnTesto(t.substr(1, seconda - 1))) {
     const size_t chiusa = t.find('\\', seconda + 1);
     const std::string_view dopo =
         chiusa == std::string_view::npos ? std::string_view() : Trim(t.substr(chiusa + 1));
@@ -219,8 +219,9 @@ void PezziRigaP(std::string_view t, std::string& out) {
   }
   const size_t ultima = t.rfind('\\');
   const std::string_view dopo = seconda == std::string_view::npos ? std::string_view() : Trim(t.substr(ultima + 1));
-  if (seconda != ultima && !IsParolaChiave(t.substr(0, seconda + 1)) &&
-      dopo.find_first_of(":=") != std::string_view::npos) {
+  // After an option list or a section of several pieces, a row or an
+  // assignment following the last "\\" is a statement of its own.
+  if (seconda != ultima && dopo.find_first_of(":=") != std::string_view::npos) {
     aggiungi(t.substr(0, ultima + 1));
     if (IsRigoScomposizione(dopo)) {
       std::string riga(kRigoAnalisi);

@@ -366,6 +366,14 @@ std::string_view TogliCommento(std::string_view riga, const std::string_view* se
   return Trim(riga.substr(0, p));
 }
 
+// The sections that hold one text, closed by the "\\" after it.
+bool SezioneDiUnTesto(std::string_view rotulo) {
+  static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO", "T"};
+  for (std::string_view s : kSezioni)
+    if (UgualeIgnorandoMaiuscole(Trim(rotulo), s)) return true;
+  return false;
+}
+
 bool IsParolaChiave(std::string_view s) {
   if (s.size() == 2) {
     char a = s[0], b = Maiuscola(s[1]);
@@ -538,15 +546,21 @@ namespace {
 bool SezioneTestoAperta(std::string_view riga) {
   if (riga.size() < 3 || riga.front() != '\\' || riga.back() == '\\') return false;
   const size_t fine = riga.find('\\', 1);
-  // A section holds one text: a "\\" after it closes it, and what follows
-  // is a statement of its own.
-  if (fine == std::string_view::npos || riga.find('\\', fine + 1) != std::string_view::npos) return false;
-  static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
-                                                  "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
+  if (fine == std::string_view::npos) return false;
   const std::string_view rotulo = Trim(riga.substr(1, fine - 1));
-  for (std::string_view s : kSezioni)
-    if (UgualeIgnorandoMaiuscole(rotulo, s)) return true;
-  return false;
+  if (SezioneDiUnTesto(rotulo)) {
+    // It holds one text: a "\\" after it closes it, and what follows is a
+    // statement of its own.
+    return riga.find('\\', fine + 1) == std::string_view::npos;
+  }
+  static constexpr std::string_view kAltre[] = {"PLIEGO", "P", "CLAVES", "K", "COMERCIAL", "F"};
+  bool sezione = false;
+  for (std::string_view s : kAltre) sezione = sezione || UgualeIgnorandoMaiuscole(rotulo, s);
+  if (!sezione) return false;
+  // A section of several pieces goes on unless a row or an assignment
+  // follows its last "\\".
+  const size_t ultima = riga.rfind('\\');
+  return ultima == fine || Trim(riga.substr(ultima + 1)).find_first_of(":=") == std::string_view::npos;
 }
 
 // The statement a line of a parametric description ends with: the last of

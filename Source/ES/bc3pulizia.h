@@ -120,6 +120,9 @@ std::string_view SottoCampoBC3(std::string_view campo, size_t k);
 // `seguente` is the line that follows, or null for the last line.
 std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente);
 bool IsParolaChiave(std::string_view s);
+// "COMENTARIO", "RESUMEN", "TEXTO" and their letters: the sections of a
+// parametric description that hold one text (the others hold pieces).
+bool SezioneDiUnTesto(std::string_view rotulo);
 bool IniziaConParolaChiave(std::string_view riga);
 bool IsRigoScomposizione(std::string_view riga);
 // A line of a parametric record made compact: blanks dropped outside quotes

@@ -635,6 +635,11 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TEXTO\\Sin par\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
       {"\\COMENTARIO\\nota\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
       {"\\PLIEGO\\uno\\MAT01:2\r\n|\r\n", "6.00", "12.00"},
+      // Sections of several pieces, on the record's line or on their own.
+      {"\\PLIEGO\\p1\\p2\\\r\nMAT01:2\r\n|\r\n", "6.00", "12.00"},
+      {"\\CLAVES\\k1\\k2\\\r\nMAT01:2\r\n|\r\n", "6.00", "12.00"},
+      {"\r\n\\COMERCIAL\\F1\\1\\\r\nMAT01:2\r\n|\r\n", "6.00", "12.00"},
+      {"\r\n\\P\\p1\\p2\\\r\nMAT01:2\r\n|\r\n", "6.00", "12.00"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.descrizione);
