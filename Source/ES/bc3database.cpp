@@ -196,33 +196,10 @@ void PezziRigaP(std::string_view t, std::string& out) {
     t.remove_prefix(fine + 1);  // the next piece starts at the second backslash
   }
   if (t.empty()) return;
-  const size_t seconda = t.size() > 1 && t.front() == '\\' ? t.find('\\', 1) : std::string_view::npos;
-  // A section of one text (a summary, a text, a comment): what follows its
-  // closing "\\" is a statement of its own.
-  if (seconda != std::string_view::npos && SezioneDiUnTesto(t.substr(1, seconda - 1))) {
-    const size_t chiusa = t.find('\\', seconda + 1);
-    const std::string_view dopo =
-        chiusa == std::string_view::npos ? std::string_view() : Trim(t.substr(chiusa + 1));
-    if (dopo.empty()) {
-      aggiungi(t);
-    } else {
-      aggiungi(t.substr(0, chiusa + 1));
-      if (IsRigoScomposizione(dopo)) {
-        std::string riga(kRigoAnalisi);
-        riga += dopo;
-        aggiungi(riga);
-      } else {
-        aggiungi(dopo);
-      }
-    }
-    return;
-  }
-  const size_t ultima = t.rfind('\\');
-  const std::string_view dopo = seconda == std::string_view::npos ? std::string_view() : Trim(t.substr(ultima + 1));
-  // After an option list or a section of several pieces, a row or an
-  // assignment following the last "\\" is a statement of its own.
-  if (seconda != ultima && dopo.find_first_of(":=") != std::string_view::npos) {
-    aggiungi(t.substr(0, ultima + 1));
+  // The piece up to `fine`, then the statement written after it: a row is
+  // marked as one.
+  auto dividi = [&](size_t fine, std::string_view dopo) {
+    aggiungi(t.substr(0, fine + 1));
     if (IsRigoScomposizione(dopo)) {
       std::string riga(kRigoAnalisi);
       riga += dopo;
@@ -230,9 +207,28 @@ void PezziRigaP(std::string_view t, std::string& out) {
     } else {
       aggiungi(dopo);
     }
+  };
+  const size_t seconda = t.size() > 1 && t.front() == '\\' ? t.find('\\', 1) : std::string_view::npos;
+  // A section of one text (a summary, a text, a comment): what follows its
+  // closing "\\" is a statement of its own.
+  if (seconda != std::string_view::npos && SezioneDiUnTesto(t.substr(1, seconda - 1))) {
+    const size_t chiusa = t.find('\\', seconda + 1);
+    const std::string_view dopo =
+        chiusa == std::string_view::npos ? std::string_view() : Trim(t.substr(chiusa + 1));
+    if (dopo.empty())
+      aggiungi(t);
+    else
+      dividi(chiusa, dopo);
     return;
   }
-  aggiungi(t);
+  const size_t ultima = t.rfind('\\');
+  const std::string_view dopo = seconda == std::string_view::npos ? std::string_view() : Trim(t.substr(ultima + 1));
+  // After an option list or a section of several pieces, a row or an
+  // assignment following the last "\\" is a statement of its own.
+  if (seconda != ultima && dopo.find_first_of(":=") != std::string_view::npos)
+    dividi(ultima, dopo);
+  else
+    aggiungi(t);
 }
 
 // The "~P" description cut into its statements: its first line from its
