@@ -7,6 +7,7 @@
 
 #include "ES/FormuleUnit_CombLogic.h"
 #include "ES/bc3messaggi.h"
+#include "ES/bc3pulizia.h"
 #include "ES/bc3testo.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -216,12 +217,7 @@ namespace {
 // The words the standard reserves for the sections of a description: a line
 // "\\RESUMEN\\..." before, between or after the parameters is a section, not a
 // parameter.
-bool IsSezione(const std::string& riga) {
-  static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
-                                                  "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
-  const std::string rotulo = Maiuscolo(Taglia(Campo(riga, 1, "\\")));
-  return std::find(std::begin(kSezioni), std::end(kSezioni), rotulo) != std::end(kSezioni);
-}
+bool IsSezione(const std::string& riga) { return SezioneDescrizione(Taglia(Campo(riga, 1, "\\"))); }
 
 // An option written "!p plastica": its own character "p" and its text
 // "plastica". Without the "!" prefix the character is empty.

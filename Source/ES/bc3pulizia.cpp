@@ -366,12 +366,26 @@ std::string_view TogliCommento(std::string_view riga, const std::string_view* se
   return Trim(riga.substr(0, p));
 }
 
-// The sections that hold one text, closed by the "\\" after it.
-bool SezioneDiUnTesto(std::string_view rotulo) {
-  static constexpr std::string_view kSezioni[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO", "T"};
-  for (std::string_view s : kSezioni)
-    if (UgualeIgnorandoMaiuscole(Trim(rotulo), s)) return true;
+namespace {
+
+// The labels of the sections of a parametric description, those that hold
+// one text first.
+constexpr std::string_view kSezioniDescrizione[] = {"COMENTARIO", "C", "RESUMEN", "R", "TEXTO",     "T",
+                                                     "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
+constexpr size_t kSezioniDiUnTesto = 6;
+
+bool TraLeSezioni(std::string_view rotulo, size_t quante) {
+  for (size_t i = 0; i < quante; ++i)
+    if (UgualeIgnorandoMaiuscole(rotulo, kSezioniDescrizione[i])) return true;
   return false;
+}
+
+}  // namespace
+
+bool SezioneDiUnTesto(std::string_view rotulo) { return TraLeSezioni(Trim(rotulo), kSezioniDiUnTesto); }
+
+bool SezioneDescrizione(std::string_view rotulo) {
+  return TraLeSezioni(rotulo, std::size(kSezioniDescrizione));
 }
 
 bool IsParolaChiave(std::string_view s) {
@@ -381,14 +395,7 @@ bool IsParolaChiave(std::string_view s) {
     if (a == '%' || a == '$') return b >= 'A' && b <= 'Z';
     return s == "::";
   }
-  if (s.size() >= 3 && s.front() == '\\' && s.back() == '\\') {
-    static constexpr std::string_view sezioni[] = {"COMENTARIO", "C", "RESUMEN", "R",      "TEXTO", "T",
-                                                   "PLIEGO",     "P", "CLAVES",  "K", "COMERCIAL", "F"};
-    std::string_view interno = s.substr(1, s.size() - 2);
-    for (auto w : sezioni)
-      if (UgualeIgnorandoMaiuscole(interno, w)) return true;
-  }
-  return false;
+  return s.size() >= 3 && s.front() == '\\' && s.back() == '\\' && SezioneDescrizione(s.substr(1, s.size() - 2));
 }
 
 namespace {
@@ -553,10 +560,7 @@ bool SezioneTestoAperta(std::string_view riga) {
     // statement of its own.
     return riga.find('\\', fine + 1) == std::string_view::npos;
   }
-  static constexpr std::string_view kAltre[] = {"PLIEGO", "P", "CLAVES", "K", "COMERCIAL", "F"};
-  bool sezione = false;
-  for (std::string_view s : kAltre) sezione = sezione || UgualeIgnorandoMaiuscole(rotulo, s);
-  if (!sezione) return false;
+  if (!SezioneDescrizione(rotulo)) return false;
   // A section of several pieces goes on unless a row or an assignment
   // follows its last "\\".
   const size_t ultima = riga.rfind('\\');

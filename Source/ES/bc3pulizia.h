@@ -123,6 +123,9 @@ bool IsParolaChiave(std::string_view s);
 // "COMENTARIO", "RESUMEN", "TEXTO" and their letters: the sections of a
 // parametric description that hold one text (the others hold pieces).
 bool SezioneDiUnTesto(std::string_view rotulo);
+// Any section label of a parametric description, "COMENTARIO" to "COMERCIAL"
+// and their letters, whatever the case.
+bool SezioneDescrizione(std::string_view rotulo);
 bool IniziaConParolaChiave(std::string_view riga);
 bool IsRigoScomposizione(std::string_view riga);
 // A line of a parametric record made compact: blanks dropped outside quotes
