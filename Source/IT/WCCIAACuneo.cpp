@@ -158,9 +158,10 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     const std::string_view f7 = F(7);
 
     // A line with neither unit nor price is a description; a price written
-    // with a decimal comma is a price, so the line is an item.
+    // with a decimal comma is a price, so the line is an item. A line with a
+    // sub-item code is a sub-item however early it ends.
     const std::optional<double> valore = ValorePrezzo(f7);
-    bool descrizione = (campi.size() < 7 && !SpuntaTesto(f5).empty()) ||
+    bool descrizione = (campi.size() < 7 && f4.empty() && !SpuntaTesto(f5).empty()) ||
                        (f4.empty() && f6.empty() && valore && *valore == 0);
     if (descrizione) {
       if (continua) {
