@@ -149,8 +149,9 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     }
 
     // A description that goes on in the next line: the mark moves from the
-    // unit column to the end of the text.
-    const bool segue = campi.size() > 7 && F(6) == kSegue;
+    // unit column to the end of the text, with or without the price column
+    // after it.
+    const bool segue = F(6) == kSegue;
     if (segue) testoSegue.assign(F(5)).append(" ").append(kSegue);
     const std::string_view f5 = segue ? std::string_view(testoSegue) : F(5);
     const std::string_view f6 = segue ? std::string_view() : F(6);

@@ -72,10 +72,14 @@ TEST(CCIAACuneo, LivelliAlleEstremitaDelFile) {
        {"Capitolo 1 Codice=\"\" DesSintetica=\"Opere varie\" DesEstesa=\"Opere varie\"",
         "SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
         "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
-      {"\"segue\" con sette campi soltanto resta l'unita' di misura",
-       {"01\tA\t01\t01\t\tVoce\tsegue\x85"},
+      // The list ends a line after its last filled column: "segue..." on a
+      // line without the price column still carries the text on.
+      {"\"segue\" anche con sette campi soltanto: il testo continua",
+       {"01\tA\t01\t01\t\tTramezzo in laterizio\tsegue\x85", "01\tA\t01\t01\t\tforato da 8 cm\t\t",
+        "01\tA\t01\t01\ta\tspessore 8 cm\tm\xB2\t22,40"},
        {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
-        "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"segue\\x85\" IDSpCap=1"}},
+        "VoceEP 2 Tariffa=\"01.A.01.01.a\" DesEstesa=\"Tramezzo in laterizio   forato da 8 cm spessore 8 cm\" "
+        "UnMisura=\"m\\xB2\" Prezzo1=22.4 IDSpCap=1"}},
       {"riga vuota e riga corta in mezzo non fermano la lettura",
        {"01\tA\t01\t01\t\tUno\tm\t1", "", "\t", "01\tA", "01\tA\t01\t02\t\tDue\tm\t2"},
        {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
