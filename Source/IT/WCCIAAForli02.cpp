@@ -194,8 +194,12 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         }
       }
       {
+        const bool delPadre = !padre.empty() && codice.rfind(padre, 0) == 0;
+        // A parent whose items never came is written before the item of
+        // another parent that ends it.
+        if (!padre.empty() && !delPadre && !Contiene(ultimoCodice, padre)) scriviPadre();
         rec.Tariffa = c;
-        if (!padre.empty() && codice.rfind(padre, 0) == 0 && !Contiene(descrizione, testoPadre)) {
+        if (delPadre && !Contiene(descrizione, testoPadre)) {
           rec.DesEstesa = TrimTesto(testoPadre + " " + descrizione);
         } else {
           rec.DesEstesa = descrizione;
