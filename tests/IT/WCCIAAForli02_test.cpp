@@ -120,6 +120,9 @@ TEST(Forli2002, NienteSiPerdeInSilenzio) {
   EXPECT_NE(avvisi[1].find("senza codice"), std::string::npos) << avvisi[1];
   EXPECT_NE(avvisi[2].find("\"40..\""), std::string::npos) << avvisi[2];
   EXPECT_NE(avvisi[2].find("Tabella: Sezione_E, Riga: 6"), std::string::npos) << avvisi[2];
+  // The level is written; the warning says what became of its unit and price.
+  EXPECT_NE(avvisi[2].find("\xE8 scritta come capitolo senza unit\xE0 n\xE9 prezzo"), std::string::npos) << avvisi[2];
+  EXPECT_EQ(avvisi[2].find("non \xE8 stata convertita"), std::string::npos) << avvisi[2];
 }
 
 TEST(Forli2002, ErroriDellaSorgente) {
