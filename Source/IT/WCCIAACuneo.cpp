@@ -149,8 +149,9 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     }
 
     // A description that goes on in the next line: the mark moves from the
-    // unit column to the end of the text.
-    const bool segue = campi.size() > 7 && F(6) == kSegue;
+    // unit column to the end of the text, with or without the price column
+    // after it.
+    const bool segue = F(6) == kSegue;
     if (segue) testoSegue.assign(F(5)).append(" ").append(kSegue);
     const std::string_view f5 = segue ? std::string_view(testoSegue) : F(5);
     const std::string_view f6 = segue ? std::string_view() : F(6);
@@ -158,9 +159,10 @@ void LeggiPrezzarioCCIAACuneo(const OpzioniCCIAACuneo&, const std::string& sorge
     const std::string_view f7 = F(7);
 
     // A line with neither unit nor price is a description; a price written
-    // with a decimal comma is a price, so the line is an item.
+    // with a decimal comma is a price, so the line is an item. A line with a
+    // sub-item code is a sub-item however early it ends.
     const std::optional<double> valore = ValorePrezzo(f7);
-    bool descrizione = (campi.size() < 7 && !SpuntaTesto(f5).empty()) ||
+    bool descrizione = (campi.size() < 7 && f4.empty() && !SpuntaTesto(f5).empty()) ||
                        (f4.empty() && f6.empty() && valore && *valore == 0);
     if (descrizione) {
       if (continua) {

@@ -138,9 +138,9 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
       const std::string codice = TrimTesto(r.codice);
       const std::string descrizione = TrimTesto(r.descrizione);
       const bool conDati = !TrimTesto(r.misura).empty() || !r.prezzoVuoto;
-      auto avvisa = [&](const std::string& cosa) {
+      auto avvisa = [&](const std::string& cosa, const std::string& esito = "non \xE8 stata convertita") {
         ctx.Avviso("La riga " + (codice.empty() ? std::string("senza codice") : "\"" + codice + "\"") + " " + cosa +
-                   ": non \xE8 stata convertita. (" + TestoLuogo(Luogo{t->File(), t->Name(), r.numero, ""}) + ")");
+                   ": " + esito + ". (" + TestoLuogo(Luogo{t->File(), t->Name(), r.numero, ""}) + ")");
       };
       // A code with neither text, unit nor price is named; with a unit or a
       // price it is an item with an empty text.
@@ -151,7 +151,8 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
       const std::string& c = r.codice;
 
       if (c.find("..") != std::string::npos) {
-        if (conDati) avvisa("\xE8 un capitolo con unit\xE0 o prezzo");
+        if (conDati)
+          avvisa("\xE8 un capitolo con unit\xE0 o prezzo", "\xE8 scritta come capitolo senza unit\xE0 n\xE9 prezzo");
         testoPadre.clear();
         rec.Tariffa = c;
         rec.DesEstesa = r.descrizione;
@@ -194,8 +195,12 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         }
       }
       {
+        const bool delPadre = !padre.empty() && codice.rfind(padre, 0) == 0;
+        // A parent whose items never came is written before the item of
+        // another parent that ends it.
+        if (!padre.empty() && !delPadre && !Contiene(ultimoCodice, padre)) scriviPadre();
         rec.Tariffa = c;
-        if (!padre.empty() && codice.rfind(padre, 0) == 0 && !Contiene(descrizione, testoPadre)) {
+        if (delPadre && !Contiene(descrizione, testoPadre)) {
           rec.DesEstesa = TrimTesto(testoPadre + " " + descrizione);
         } else {
           rec.DesEstesa = descrizione;

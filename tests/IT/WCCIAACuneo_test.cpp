@@ -72,10 +72,14 @@ TEST(CCIAACuneo, LivelliAlleEstremitaDelFile) {
        {"Capitolo 1 Codice=\"\" DesSintetica=\"Opere varie\" DesEstesa=\"Opere varie\"",
         "SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
         "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
-      {"\"segue\" con sette campi soltanto resta l'unita' di misura",
-       {"01\tA\t01\t01\t\tVoce\tsegue\x85"},
+      // The list ends a line after its last filled column: "segue..." on a
+      // line without the price column still carries the text on.
+      {"\"segue\" anche con sette campi soltanto: il testo continua",
+       {"01\tA\t01\t01\t\tTramezzo in laterizio\tsegue\x85", "01\tA\t01\t01\t\tforato da 8 cm\t\t",
+        "01\tA\t01\t01\ta\tspessore 8 cm\tm\xB2\t22,40"},
        {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
-        "VoceEP 2 Tariffa=\"01.A.01.01\" DesEstesa=\"Voce\" UnMisura=\"segue\\x85\" IDSpCap=1"}},
+        "VoceEP 2 Tariffa=\"01.A.01.01.a\" DesEstesa=\"Tramezzo in laterizio   forato da 8 cm spessore 8 cm\" "
+        "UnMisura=\"m\\xB2\" Prezzo1=22.4 IDSpCap=1"}},
       {"riga vuota e riga corta in mezzo non fermano la lettura",
        {"01\tA\t01\t01\t\tUno\tm\t1", "", "\t", "01\tA", "01\tA\t01\t02\t\tDue\tm\t2"},
        {"SuperCapitolo 1 Codice=\"\" DesSintetica=\"\" DesEstesa=\"\"",
@@ -170,6 +174,17 @@ TEST(CCIAACuneo, NienteSiPerdeInSilenzio) {
         "VoceEP 3 Tariffa=\"01.A.04.22.a\" DesEstesa=\"sub b\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1"},
        {"\"01.A.03.13\" continua la descrizione di \"01.A.03.12\"",
         "\"01.A.04.21\" continua la descrizione di \"01.A.04.20\"", "\"01.A.04.20\""}},
+      // A sub-item line ended after its text is a sub-item without unit and
+      // price, and the sub-item after it keeps its own text.
+      {"sottovoce senza le colonne vuote in fondo",
+       {"01\tG1\t10\t11\t\tScavo di sbancamento\t\t", "01\tG1\t10\t11\ta\tin terra\tm\xB3\t12,34",
+        "01\tG1\t10\t11\tb\tin roccia", "01\tG1\t10\t11\tc\tin acqua\tm\xB3\t15,60"},
+       {"VoceEP 2 Tariffa=\"01.G1.10.11.a\" DesEstesa=\"Scavo di sbancamento in terra\" UnMisura=\"m\\xB3\" "
+        "Prezzo1=12.34 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"01.G1.10.11.b\" DesEstesa=\"Scavo di sbancamento in roccia\" IDSpCap=1",
+        "VoceEP 4 Tariffa=\"01.G1.10.11.c\" DesEstesa=\"Scavo di sbancamento in acqua\" UnMisura=\"m\\xB3\" "
+        "Prezzo1=15.6 IDSpCap=1"},
+       {}},
       {"sottovoce di un articolo senza descrizione propria",
        {"01\tA\t01\t03\t\tDescrizione tre\t\t", "01\tA\t01\t03\ta\tsub a\tm\t2",
         "01\tA\t01\t04\t\tVoce quattro\tm\t3,00", "01\tA\t01\t05\tb\tsub senza padre\tm\t4,00"},

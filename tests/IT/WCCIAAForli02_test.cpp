@@ -95,9 +95,10 @@ TEST(Forli2002, PrezziDiTesto) {
   EXPECT_NE(avvisi[0].find("Tabella: Sezione_D, Riga: 2, Campo: EURO"), std::string::npos) << avvisi[0];
 }
 
-// Records a rule by shape would pass over: a priced code without a text
-// and a priced code of another shape are items; a code with nothing else,
-// a price without a code and a level with a price are named.
+// Records a rule by shape would pass over: a priced code without a text,
+// a priced code of another shape and a parent whose items never come are
+// items; a code with nothing else, a price without a code and a level with
+// a price are named.
 TEST(Forli2002, NienteSiPerdeInSilenzio) {
   std::vector<std::string> avvisi;
   EXPECT_EQ(test::Traccia(
@@ -110,12 +111,18 @@ TEST(Forli2002, NienteSiPerdeInSilenzio) {
                    "VoceEP 3 Tariffa=\"40.1.002\" DesEstesa=\"Tre parti\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1 "
                    "IDSbCap=1",
                    "VoceEP 4 Tariffa=\"40.1.003.001.a\" DesEstesa=\"Negativo\" UnMisura=\"m\" Prezzo1=-2.5 IDSpCap=1 "
-                   "IDCap=1 IDSbCap=2"}));
+                   "IDCap=1 IDSbCap=2",
+                   "VoceEP 5 Tariffa=\"40.1.004.001\" DesEstesa=\"Padre senza voci\" IDSpCap=1 IDCap=1 IDSbCap=2",
+                   "VoceEP 6 Tariffa=\"40.1.004.002.a\" DesEstesa=\"Voce di un altro padre\" UnMisura=\"m\" Prezzo1=1 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=2"}));
   ASSERT_EQ(avvisi.size(), 3u);
   EXPECT_NE(avvisi[0].find("\"40.1.001.001.b\""), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[1].find("senza codice"), std::string::npos) << avvisi[1];
   EXPECT_NE(avvisi[2].find("\"40..\""), std::string::npos) << avvisi[2];
   EXPECT_NE(avvisi[2].find("Tabella: Sezione_E, Riga: 6"), std::string::npos) << avvisi[2];
+  // The level is written; the warning says what became of its unit and price.
+  EXPECT_NE(avvisi[2].find("\xE8 scritta come capitolo senza unit\xE0 n\xE9 prezzo"), std::string::npos) << avvisi[2];
+  EXPECT_EQ(avvisi[2].find("non \xE8 stata convertita"), std::string::npos) << avvisi[2];
 }
 
 TEST(Forli2002, ErroriDellaSorgente) {

@@ -55,4 +55,8 @@ INSERT INTO Sezione_E VALUES
   -- a price without a code, a level with a price: named
   (5, '', 'riga senza codice', 'm', '4'),
   (6, '40..', 'LIVELLO CON PREZZO', 'm', '5'),
-  (7, '40.1.003.001.a', 'Negativo', 'm', '-2,50');
+  (7, '40.1.003.001.a', 'Negativo', 'm', '-2,50'),
+  -- a parent without items of its own, then an item of another parent:
+  -- the parent is written as an item of its own
+  (8, '40.1.004.001.', 'Padre senza voci', '', ''),
+  (9, '40.1.004.002.a', 'Voce di un altro padre', 'm', '1');
