@@ -59,9 +59,9 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
     std::string u = TrimTesto(t->AsText("UM"));
     double x = PrezzoCampo(*t, "PREZZO", c, ctx);
     const bool conDati = !SenzaUnitaEPrezzo(u, x);
-    auto avvisa = [&](const std::string& perche) {
-      ctx.Avviso("La riga " + (c.empty() ? std::string("senza codice") : "\"" + c + "\"") + " " + perche +
-                 ": non \xE8 stata convertita. (" + TestoLuogo(Luogo{db.Path(), t->Name(), t->RecNo(), ""}) + ")");
+    auto avvisa = [&](const std::string& perche, const std::string& esito = "non \xE8 stata convertita") {
+      ctx.Avviso("La riga " + (c.empty() ? std::string("senza codice") : "\"" + c + "\"") + " " + perche + ": " +
+                 esito + ". (" + TestoLuogo(Luogo{db.Path(), t->Name(), t->RecNo(), ""}) + ")");
     };
 
     // A row without a code belongs to no case of the list; with a unit or a
@@ -73,7 +73,8 @@ void LeggiPrezzarioReggioEmilia2010(const OpzioniReggioEmilia2010&, TableSource&
 
     if (c.find('.') == std::string::npos || Punti(c) == 1) {
       // The levels have no price: one that holds a unit or a price is named.
-      if (conDati) avvisa("\xE8 un capitolo con unit\xE0 o prezzo");
+      if (conDati)
+        avvisa("\xE8 un capitolo con unit\xE0 o prezzo", "\xE8 scritta come capitolo senza unit\xE0 n\xE9 prezzo");
     }
     if (c.find('.') == std::string::npos) {
       // The short text runs up to the first blank of the first double blank.

@@ -67,7 +67,7 @@ TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
       "  ('A.01.01', 'Scavo a mano', 'm3', '12.50'), ('A.01.02', 'Scavo in roccia', 'm3', '1.250'),"
       "  ('A.01.03', 'Rinterro', 'm3', '-2,50'), ('A.01.04', 'Trasporto', 'm3', 'n.d.'),"
       "  ('A.01.04.9', '', NULL, NULL), ('', 'senza codice', 'm', '4'),"
-      "  ('A.01.04.7', 'Tramezzo in laterizio', '  ', '0');";
+      "  ('A.01.04.7', 'Tramezzo in laterizio', '  ', '0'), ('B', 'MURATURE', 'm', '5');";
   std::vector<std::string> avvisi;
   EXPECT_EQ(test::Traccia(
                 LeggiTesto,
@@ -81,12 +81,17 @@ TEST(ReggioEmilia2010, NienteSiPerdeInSilenzio) {
                    "VoceEP 5 Tariffa=\"A.01.04\" DesEstesa=\"Trasporto\" UnMisura=\"m3\" IDSpCap=1 IDCap=1",
                    // No unit, no price and no rows below it: an item, not a parent.
                    "VoceEP 6 Tariffa=\"A.01.04.7\" DesEstesa=\"Tramezzo in laterizio\" IDSpCap=1 IDCap=1"}));
-  ASSERT_EQ(avvisi.size(), 3u);
+  ASSERT_EQ(avvisi.size(), 4u);
   // In code order: the row without a code comes first.
   EXPECT_NE(avvisi[0].find("senza codice"), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[0].find("Riga: 1"), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[1].find("\"n.d.\" della voce \"A.01.04\""), std::string::npos) << avvisi[1];
   EXPECT_NE(avvisi[2].find("\"A.01.04.9\""), std::string::npos) << avvisi[2];
+  // A level with a unit or a price is written as a level: the words say so.
+  EXPECT_NE(avvisi[3].find("\"B\" \xE8 un capitolo con unit\xE0 o prezzo: \xE8 scritta come capitolo senza unit\xE0 "
+                           "n\xE9 prezzo"),
+            std::string::npos)
+      << avvisi[3];
 }
 
 // A row without unit and price followed by a priced row with its own code is
