@@ -77,7 +77,9 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
 
   TRecEP& rec = exp.RecEP;
   // Kept across the tables.
-  std::string padre, testoPadre, ultimoCodice, testoRiservato;
+  // The text a parent's items take (a level row empties it) and the
+  // parent's own text, kept for the parent written as an item of its own.
+  std::string padre, testoPadre, testoDelPadre, ultimoCodice, testoRiservato;
   const std::string kRiservato = "10.4.004.002.";
 
   for (const std::string& nome : opzioni.tabelle) {
@@ -112,7 +114,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
     // A parent left without items is written as an item of its own.
     auto scriviPadre = [&] {
       rec.Tariffa = SenzaPuntoFinale(padre);
-      rec.DesEstesa = testoPadre;
+      rec.DesEstesa = testoDelPadre;
       rec.UnMisura.clear();
       rec.Prezzo1 = rec.Prezzo2 = 0;
       ScriviVoce(exp, ctx);
@@ -177,6 +179,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         if (!padre.empty() && !Contiene(ultimoCodice, padre)) scriviPadre();
         padre = codice;
         testoPadre = descrizione;
+        testoDelPadre = descrizione;
         if (padre == kRiservato) {
           // Its text leads the items of the two parents after it.
           testoRiservato = testoPadre;

@@ -114,7 +114,11 @@ TEST(Forli2002, NienteSiPerdeInSilenzio) {
                    "IDCap=1 IDSbCap=2",
                    "VoceEP 5 Tariffa=\"40.1.004.001\" DesEstesa=\"Padre senza voci\" IDSpCap=1 IDCap=1 IDSbCap=2",
                    "VoceEP 6 Tariffa=\"40.1.004.002.a\" DesEstesa=\"Voce di un altro padre\" UnMisura=\"m\" Prezzo1=1 "
-                   "IDSpCap=1 IDCap=1 IDSbCap=2"}));
+                   "IDSpCap=1 IDCap=1 IDSbCap=2",
+                   "VoceEP 7 Tariffa=\"40.1.005.001\" DesEstesa=\"Padre prima di un livello\" IDSpCap=1 IDCap=1 "
+                   "IDSbCap=3",
+                   "VoceEP 8 Tariffa=\"41.1.001.001.a\" DesEstesa=\"Voce dopo il livello\" UnMisura=\"m\" Prezzo1=2 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=3"}));
   ASSERT_EQ(avvisi.size(), 3u);
   EXPECT_NE(avvisi[0].find("\"40.1.001.001.b\""), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[1].find("senza codice"), std::string::npos) << avvisi[1];

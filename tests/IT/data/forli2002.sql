@@ -59,4 +59,9 @@ INSERT INTO Sezione_E VALUES
   -- a parent without items of its own, then an item of another parent:
   -- the parent is written as an item of its own
   (8, '40.1.004.001.', 'Padre senza voci', '', ''),
-  (9, '40.1.004.002.a', 'Voce di un altro padre', 'm', '1');
+  (9, '40.1.004.002.a', 'Voce di un altro padre', 'm', '1'),
+  -- a parent without items of its own, then a level: the parent keeps its
+  -- text when it is written
+  (10, '40.1.005.001.', 'Padre prima di un livello', '', ''),
+  (11, '41..', 'ALTRO LIVELLO', NULL, NULL),
+  (12, '41.1.001.001.a', 'Voce dopo il livello', 'm', '2');
