@@ -25,6 +25,7 @@
 
 #include "Platform/codepage.h"
 #include "Platform/fileutil.h"
+#include "Platform/libreriadinamica.h"
 #include "Platform/tables/tablesinternal.h"
 #include "Platform/tables/tablesource.h"
 
@@ -50,6 +51,49 @@ class CLocale {
  private:
   locale_t old_;
 };
+
+// libmdb, opened when a database is first read. Loaded before a reading's
+// child is forked: the child of a program with threads must not take the
+// dynamic loader's lock, which another thread may hold.
+struct FunzioniMdb {
+  decltype(&::mdb_open_buffer) open_buffer;
+  decltype(&::mdb_close) close;
+  decltype(&::mdb_read_catalog) read_catalog;
+  decltype(&::mdb_is_system_table) is_system_table;
+  decltype(&::mdb_set_date_fmt) set_date_fmt;
+  decltype(&::mdb_set_boolean_fmt_numbers) set_boolean_fmt_numbers;
+  decltype(&::mdb_set_bind_size) set_bind_size;
+  decltype(&::mdb_read_table) read_table;
+  decltype(&::mdb_read_columns) read_columns;
+  decltype(&::mdb_rewind_table) rewind_table;
+  decltype(&::mdb_fetch_row) fetch_row;
+  decltype(&::mdb_free_tabledef) free_tabledef;
+  decltype(&::mdb_bind_column) bind_column;
+
+  FunzioniMdb() {
+    const LibreriaDinamica l(TARIVOX_LIBMDB);
+#define TARIVOX_MDB(f) l.Carica(f, "mdb_" #f)
+    TARIVOX_MDB(open_buffer);
+    TARIVOX_MDB(close);
+    TARIVOX_MDB(read_catalog);
+    TARIVOX_MDB(is_system_table);
+    TARIVOX_MDB(set_date_fmt);
+    TARIVOX_MDB(set_boolean_fmt_numbers);
+    TARIVOX_MDB(set_bind_size);
+    TARIVOX_MDB(read_table);
+    TARIVOX_MDB(read_columns);
+    TARIVOX_MDB(rewind_table);
+    TARIVOX_MDB(fetch_row);
+    TARIVOX_MDB(free_tabledef);
+    TARIVOX_MDB(bind_column);
+#undef TARIVOX_MDB
+  }
+};
+
+const FunzioniMdb& LibMdb() {
+  static const FunzioniMdb f;
+  return f;
+}
 
 constexpr size_t kJet3Page = 2048;
 constexpr size_t kJet4Page = 4096;
@@ -101,21 +145,21 @@ class MdbSession {
   MdbSession(const std::string& bytes, const std::string& path) : bytes_(bytes), path_(path) {
     CLocale c;
     // Opened without MDB_WRITABLE, libmdb only reads the buffer.
-    mdb_ = mdb_open_buffer(const_cast<char*>(bytes_.data()), bytes_.size(), MDB_NOFLAGS);
+    mdb_ = LibMdb().open_buffer(const_cast<char*>(bytes_.data()), bytes_.size(), MDB_NOFLAGS);
     // The header was an Access one (CheckHeader): what libmdb cannot open
     // past it is a damaged database, not a file of another kind.
     if (!mdb_) Throw("Il database " + Quoted(path) + " \xE8 danneggiato e non pu\xF2 essere letto.", path);
-    mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
-    mdb_set_boolean_fmt_numbers(mdb_);
-    mdb_set_bind_size(mdb_, kBindSize);
-    if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
-      mdb_close(mdb_);
+    LibMdb().set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
+    LibMdb().set_boolean_fmt_numbers(mdb_);
+    LibMdb().set_bind_size(mdb_, kBindSize);
+    if (!LibMdb().read_catalog(mdb_, MDB_TABLE)) {
+      LibMdb().close(mdb_);
       mdb_ = nullptr;
       Throw("Impossibile leggere l'elenco delle tabelle del database " + Quoted(path) + ".", path);
     }
     for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
       auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
-      if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+      if (entry->object_type != MDB_TABLE || LibMdb().is_system_table(entry)) continue;
       // Names are UTF-8 from libmdb; the program works in Windows-1252.
       std::string name = Utf8ToCp1252(entry->object_name);
       names_.push_back(name);
@@ -128,7 +172,7 @@ class MdbSession {
   ~MdbSession() {
     if (mdb_) {
       CLocale c;
-      mdb_close(mdb_);
+      LibMdb().close(mdb_);
     }
   }
 
@@ -165,21 +209,21 @@ class MdbSession {
     }
     bool ok = sys != nullptr;
     if (ok) {
-      MdbTableDef* table = mdb_read_table(sys);
+      MdbTableDef* table = LibMdb().read_table(sys);
       ok = table != nullptr;
       if (ok) {
-        ok = mdb_read_columns(table) != nullptr;
+        ok = LibMdb().read_columns(table) != nullptr;
         if (ok) {
-          mdb_rewind_table(table);
+          LibMdb().rewind_table(table);
           unsigned rows = 0;
-          while (rows <= table->num_rows && mdb_fetch_row(table)) ++rows;
+          while (rows <= table->num_rows && LibMdb().fetch_row(table)) ++rows;
           ok = rows == table->num_rows;
         }
-        mdb_free_tabledef(table);
+        LibMdb().free_tabledef(table);
       }
     }
     if (!ok) {
-      mdb_close(mdb_);
+      LibMdb().close(mdb_);
       mdb_ = nullptr;
       Throw("Il database " + Quoted(Path()) + " \xE8 danneggiato: l'elenco delle tabelle \xE8 incompleto.", Path());
     }
@@ -219,15 +263,15 @@ class MdbSession {
   std::unique_ptr<Table> ReadTable(const std::string& name, MdbCatalogEntry* entry) {
     CLocale c;
     const std::string& path = Path();
-    MdbTableDef* table = mdb_read_table(entry);
+    MdbTableDef* table = LibMdb().read_table(entry);
     if (!table) Throw("Impossibile leggere la tabella " + Quoted(name) + " del database " + Quoted(path) + ".", path, name);
     struct Free {
       MdbTableDef* t;
-      ~Free() { mdb_free_tabledef(t); }
+      ~Free() { LibMdb().free_tabledef(t); }
     } guard{table};
-    if (!mdb_read_columns(table))
+    if (!LibMdb().read_columns(table))
       Throw("Impossibile leggere i campi della tabella " + Quoted(name) + ".", path, name);
-    mdb_rewind_table(table);
+    LibMdb().rewind_table(table);
 
     const unsigned ncols = table->num_cols;
     // Access tables have at most 255 columns; more is a damaged definition.
@@ -245,7 +289,7 @@ class MdbSession {
       columns[i].type = TypeOf(col->col_type);
       columns[i].size = col->col_type == MDB_TEXT ? col->col_size / (mdb_->f->jet_version == MDB_VER_JET3 ? 1 : 2) : 0;
       types[i] = col->col_type;
-      if (columns[i].type != ColumnType::Binary) mdb_bind_column(table, static_cast<int>(i) + 1, buffers[i].data(), &lens[i]);
+      if (columns[i].type != ColumnType::Binary) LibMdb().bind_column(table, static_cast<int>(i) + 1, buffers[i].data(), &lens[i]);
     }
 
     std::vector<std::vector<Value>> rows;
@@ -255,7 +299,7 @@ class MdbSession {
     const size_t limit = static_cast<size_t>(table->num_rows) + 1;
     while (rows.size() <= limit) {
       for (auto& l : lens) l = 0;
-      if (!mdb_fetch_row(table)) break;
+      if (!LibMdb().fetch_row(table)) break;
       std::vector<Value> row(ncols);
       for (unsigned i = 0; i < ncols; ++i) {
         if (columns[i].type == ColumnType::Binary) continue;
@@ -468,6 +512,7 @@ size_t AddressSpaceInUse() {
 std::string RunIsolated(const std::function<void(Writer&)>& work, const std::string& path, const std::string& table,
                         size_t fileSize) {
   CLocale::Handle();
+  LibMdb();
   // Measured before the fork: the child must not parse anything it could
   // find half-written by another thread.
   const size_t inUse = AddressSpaceInUse();

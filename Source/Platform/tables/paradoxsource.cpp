@@ -16,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "Platform/fileutil.h"
+#include "Platform/libreriadinamica.h"
 #include "Platform/tables/tablesinternal.h"
 #include "Platform/tables/tablesource.h"
 
@@ -134,13 +135,56 @@ std::vector<size_t> CheckParadoxFile(const std::string& bytes, const std::string
   return records;
 }
 
+// pxlib, opened when a table is first read.
+struct FunzioniPx {
+  decltype(&::PX_SdnToGregorian) PX_SdnToGregorian;
+  decltype(&::PX_close) PX_close;
+  decltype(&::PX_delete) PX_delete;
+  decltype(&::PX_get_data_alpha) PX_get_data_alpha;
+  decltype(&::PX_get_data_bcd) PX_get_data_bcd;
+  decltype(&::PX_get_data_byte) PX_get_data_byte;
+  decltype(&::PX_get_data_double) PX_get_data_double;
+  decltype(&::PX_get_data_long) PX_get_data_long;
+  decltype(&::PX_get_data_short) PX_get_data_short;
+  decltype(&::PX_get_fields) PX_get_fields;
+  decltype(&::PX_get_num_fields) PX_get_num_fields;
+  decltype(&::PX_get_recordsize) PX_get_recordsize;
+  decltype(&::PX_new3) PX_new3;
+  decltype(&::PX_open_file) PX_open_file;
+
+  FunzioniPx() {
+    const LibreriaDinamica l(TARIVOX_LIBPX);
+#define TARIVOX_PX(f) l.Carica(f, #f)
+    TARIVOX_PX(PX_SdnToGregorian);
+    TARIVOX_PX(PX_close);
+    TARIVOX_PX(PX_delete);
+    TARIVOX_PX(PX_get_data_alpha);
+    TARIVOX_PX(PX_get_data_bcd);
+    TARIVOX_PX(PX_get_data_byte);
+    TARIVOX_PX(PX_get_data_double);
+    TARIVOX_PX(PX_get_data_long);
+    TARIVOX_PX(PX_get_data_short);
+    TARIVOX_PX(PX_get_fields);
+    TARIVOX_PX(PX_get_num_fields);
+    TARIVOX_PX(PX_get_recordsize);
+    TARIVOX_PX(PX_new3);
+    TARIVOX_PX(PX_open_file);
+#undef TARIVOX_PX
+  }
+};
+
+const FunzioniPx& LibPx() {
+  static const FunzioniPx f;
+  return f;
+}
+
 class PxDoc {
  public:
-  PxDoc() : doc_(PX_new3(&OnError, &Alloc, &Realloc, &Free, &errors_)) {}
+  PxDoc() : doc_(LibPx().PX_new3(&OnError, &Alloc, &Realloc, &Free, &errors_)) {}
   ~PxDoc() {
     if (doc_) {
-      if (open_) PX_close(doc_);
-      PX_delete(doc_);
+      if (open_) LibPx().PX_close(doc_);
+      LibPx().PX_delete(doc_);
     }
   }
   pxdoc_t* get() const { return doc_; }
@@ -221,11 +265,11 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
   auto fail = [&](const std::string& what) {
     Throw("Impossibile leggere la tabella Paradox " + Quoted(path) + ": " + what + ".", path, table);
   };
-  if (PX_open_file(px.get(), path.c_str()) < 0) fail(px.errors_.first);
+  if (LibPx().PX_open_file(px.get(), path.c_str()) < 0) fail(px.errors_.first);
   px.open_ = true;
 
-  const int nfields = PX_get_num_fields(px.get());
-  pxfield_t* fields = PX_get_fields(px.get());
+  const int nfields = LibPx().PX_get_num_fields(px.get());
+  pxfield_t* fields = LibPx().PX_get_fields(px.get());
   if (nfields <= 0 || !fields) fail(px.errors_.first);
   std::vector<Column> columns(static_cast<size_t>(nfields));
   std::vector<int> offsets(static_cast<size_t>(nfields));
@@ -240,7 +284,7 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
     offsets[static_cast<size_t>(i)] = off;
     off += fields[i].px_flen;
   }
-  const int recordSize = PX_get_recordsize(px.get());
+  const int recordSize = LibPx().PX_get_recordsize(px.get());
   if (recordSize <= 0 || off > recordSize) fail("struttura dei record non valida");
 
   // Memo texts longer than the part kept in the record live in the .mb file.
@@ -284,7 +328,7 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
       switch (fields[i].px_ftype) {
         case pxfAlpha: {
           char* s = nullptr;
-          int rc = PX_get_data_alpha(px.get(), p, len, &s);
+          int rc = LibPx().PX_get_data_alpha(px.get(), p, len, &s);
           if (rc > 0 && s) v = Value::FromText(s);
           else if (rc == 0) v = Value::FromText("");
           if (s) px.get()->free(px.get(), s);
@@ -292,31 +336,31 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
         }
         case pxfShort: {
           short int x;
-          if (PX_get_data_short(px.get(), p, len, &x) > 0) v = Value::FromInteger(x);
+          if (LibPx().PX_get_data_short(px.get(), p, len, &x) > 0) v = Value::FromInteger(x);
           break;
         }
         case pxfLong:
         case pxfAutoInc: {
           long x;
-          if (PX_get_data_long(px.get(), p, len, &x) > 0) v = Value::FromInteger(x);
+          if (LibPx().PX_get_data_long(px.get(), p, len, &x) > 0) v = Value::FromInteger(x);
           break;
         }
         case pxfNumber:
         case pxfCurrency: {
           double x;
-          if (PX_get_data_double(px.get(), p, len, &x) > 0) v = Value::FromReal(x);
+          if (LibPx().PX_get_data_double(px.get(), p, len, &x) > 0) v = Value::FromReal(x);
           break;
         }
         case pxfLogical: {
           char x;
-          if (PX_get_data_byte(px.get(), p, len, &x) > 0) v = Value::FromBoolean(x != 0);
+          if (LibPx().PX_get_data_byte(px.get(), p, len, &x) > 0) v = Value::FromBoolean(x != 0);
           break;
         }
         case pxfDate: {
           long x;
-          if (PX_get_data_long(px.get(), p, len, &x) > 0) {
+          if (LibPx().PX_get_data_long(px.get(), p, len, &x) > 0) {
             int y = 0, m = 0, d = 0;
-            PX_SdnToGregorian(x + kParadoxDayZero, &y, &m, &d);
+            LibPx().PX_SdnToGregorian(x + kParadoxDayZero, &y, &m, &d);
             DateTime dt;
             dt.year = y;
             dt.month = m;
@@ -327,17 +371,17 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
         }
         case pxfTime: {
           long x;
-          if (PX_get_data_long(px.get(), p, len, &x) > 0) v = Value::FromDate(DateTime::FromSerial(x / 86400000.0));
+          if (LibPx().PX_get_data_long(px.get(), p, len, &x) > 0) v = Value::FromDate(DateTime::FromSerial(x / 86400000.0));
           break;
         }
         case pxfTimestamp: {
           double x;
-          if (PX_get_data_double(px.get(), p, len, &x) > 0) {
+          if (LibPx().PX_get_data_double(px.get(), p, len, &x) > 0) {
             // Milliseconds since 01/01/0001 (day 1).
             const double days = x / 86400000.0;
             const long whole = static_cast<long>(days);
             int y = 0, m = 0, d = 0;
-            PX_SdnToGregorian(whole + kParadoxDayZero, &y, &m, &d);
+            LibPx().PX_SdnToGregorian(whole + kParadoxDayZero, &y, &m, &d);
             DateTime dt;
             dt.year = y;
             dt.month = m;
@@ -352,7 +396,7 @@ std::unique_ptr<Table> OpenParadoxTable(const std::string& path) {
         }
         case pxfBCD: {
           char* s = nullptr;
-          if (PX_get_data_bcd(px.get(), reinterpret_cast<unsigned char*>(p), len, &s) > 0 && s) {
+          if (LibPx().PX_get_data_bcd(px.get(), reinterpret_cast<unsigned char*>(p), len, &s) > 0 && s) {
             double d;
             if (internal::ParseReal(s, d)) v = Value::FromReal(d);
           }

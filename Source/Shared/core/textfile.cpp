@@ -23,6 +23,22 @@ namespace {
 constexpr size_t kBufferSize = 1 << 16;
 constexpr char kCtrlZ = 26;
 
+// The first line end or Ctrl-Z in [c, last), else last.
+inline const char* FineRiga(const char* c, const char* const last) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: most of a line is text.
+  for (; last - c >= 16; c += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i fini = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(kCtrlZ)));
+    if (const int segni = _mm_movemask_epi8(fini)) return c + __builtin_ctz(static_cast<unsigned>(segni));
+  }
+#endif
+  while (c != last && *c != '\n' && *c != '\r' && *c != kCtrlZ) ++c;
+  return c;
+}
+
 }  // namespace
 
 TextFileReader::TextFileReader(const std::string& path) { Open(path); }
@@ -148,8 +164,7 @@ bool TextFileReader::ReadRawLine(std::string& line) {
   while (Fill()) {
     const char* first = buf_.data() + pos_;
     const char* const last = buf_.data() + len_;
-    const char* c = first;
-    while (c != last && *c != '\n' && *c != '\r' && *c != kCtrlZ) ++c;
+    const char* const c = FineRiga(first, last);
     line.append(first, c);
     const size_t used = static_cast<size_t>(c - first) + (c != last ? 1 : 0);
     pos_ += used;

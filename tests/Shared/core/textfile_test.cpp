@@ -60,6 +60,12 @@ TEST(TextFileReader, LineRules) {
       {"ctrl-z-at-line-start", "a\n\x1a\nb\n", {"a"}},
       {"ctrl-z-first", "\x1a" "a\n", {}},
       {"bytes-untranslated", std::string("\xE8\t\x85\0x\n", 6), {std::string("\xE8\t\x85\0x", 5)}},
+      // Line ends and a Ctrl-Z past sixteen bytes of text, and bytes that
+      // differ from a line end only in their high bit.
+      {"wide", "0123456789abcdefghij\r\n0123456789abcdef\n0123456789abcdeXYZ\r", {"0123456789abcdefghij", "0123456789abcdef", "0123456789abcdeXYZ"}},
+      {"wide-ctrl-z", "0123456789abcdefghijk\x1a" "0123456789abcdefghij\n", {"0123456789abcdefghijk"}},
+      {"wide-high-bytes", "\x8a\x8d\x9a\xe8\x85\x8a\x8d\x9a\xe8\x85\x8a\x8d\x9a\xe8\x85\x8a\x8d\n" "b",
+       {"\x8a\x8d\x9a\xe8\x85\x8a\x8d\x9a\xe8\x85\x8a\x8d\x9a\xe8\x85\x8a\x8d", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(WriteTemp(c.name, c.bytes)), c.lines) << c.name;
 }
