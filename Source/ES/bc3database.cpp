@@ -96,6 +96,54 @@ ChiaveOrdine ChiaveDi(std::string_view codice, uint32_t indice, std::string_view
   return k;
 }
 
+// Byte `n` (0 to 23) of the twenty-four a key holds, lower-cased.
+inline unsigned ByteChiave(const ChiaveOrdine& k, size_t n) {
+  const uint64_t parola = n < 8 ? k.primi : n < 16 ? k.secondi : k.terzi;
+  return static_cast<unsigned>(parola >> (56 - 8 * (n % 8))) & 0xFF;
+}
+
+// Keys [a, b) whose first `n` key bytes agree put in order: a large group is
+// placed by its next byte (each key moved once, straight to its place) and
+// each part ordered the same way, a byte further; a small one, or one whose
+// keys agree on all twenty-four bytes, is sorted by comparison. Codes of a
+// large database share long beginnings (a chapter's items), so that sorting
+// a large group whole by comparison would go over the same bytes again at
+// every level.
+template <class Prima>
+void OrdinaGruppo(ChiaveOrdine* a, ChiaveOrdine* b, size_t n, const Prima& prima) {
+  constexpr std::ptrdiff_t kPiccolo = 64;
+  while (true) {
+    if (b - a <= kPiccolo || n >= 24) {
+      std::sort(a, b, prima);
+      return;
+    }
+    std::array<uint32_t, 257> fine{};
+    for (const ChiaveOrdine* k = a; k != b; ++k) ++fine[ByteChiave(*k, n) + 1];
+    // Keys all alike in this byte: the next one, without moving them.
+    if (fine[ByteChiave(*a, n) + 1] == static_cast<uint32_t>(b - a)) {
+      ++n;
+      continue;
+    }
+    for (size_t g = 0; g < 256; ++g) fine[g + 1] += fine[g];
+    std::array<uint32_t, 256> libero;
+    std::copy(fine.begin(), fine.end() - 1, libero.begin());
+    for (size_t g = 0; g < 256; ++g) {
+      while (libero[g] < fine[g + 1]) {
+        ChiaveOrdine& k = a[libero[g]];
+        const unsigned d = ByteChiave(k, n);
+        if (d == g) {
+          ++libero[g];
+        } else {
+          std::swap(k, a[libero[d]++]);
+        }
+      }
+    }
+    for (size_t g = 0; g < 256; ++g)
+      if (fine[g + 1] - fine[g] > 1) OrdinaGruppo(a + fine[g], a + fine[g + 1], n + 1, prima);
+    return;
+  }
+}
+
 // Keys made by ChiaveDi put in code order (letter case ignored, ties in
 // byte order), equal codes in the order of their positions; `codice(k)`
 // gives the code of key k. The first twenty-four bytes, held in the
@@ -116,8 +164,8 @@ void OrdinaChiavi(VettoreBC3<ChiaveOrdine>& chiavi, const Codice& codice) {
   };
   if (std::is_sorted(chiavi.begin(), chiavi.end(), prima)) return;
   // Placed first by their first two bytes (in place, each key moved once
-  // straight to its group), then each group sorted: a sort of the whole
-  // would compare every key twice as many times. The counts are large
+  // straight to its group), then each group put in order by OrdinaGruppo: a
+  // sort of the whole would compare every key twice as many times. The counts are large
   // blocks, taken from the pages the load has given back.
   constexpr size_t kGruppi = size_t{1} << 16;
   auto gruppo = [](const ChiaveOrdine& k) { return static_cast<size_t>(k.primi >> 48); };
@@ -136,11 +184,8 @@ void OrdinaChiavi(VettoreBC3<ChiaveOrdine>& chiavi, const Codice& codice) {
       }
     }
   }
-  for (size_t g = 0; g < kGruppi; ++g) {
-    const auto a = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g]);
-    const auto b = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g + 1]);
-    if (b - a > 1) std::sort(a, b, prima);
-  }
+  for (size_t g = 0; g < kGruppi; ++g)
+    if (fine[g + 1] - fine[g] > 1) OrdinaGruppo(chiavi.data() + fine[g], chiavi.data() + fine[g + 1], 2, prima);
 }
 
 // Fields 1 to k of a record at once, each as CampoBC3 gives it (a field
