@@ -467,53 +467,51 @@ const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, st
   }
 }
 
-// A set of codes held as views: open addressing, no node per code. Each
-// place keeps part of its code's hash beside the view, so that a code looked
-// for is compared only with codes that hash alike: most are items' codes,
-// not in the set, and reading the codes of the set (scattered over the
-// text) would cost a cache miss per place probed.
+// A set of codes held as views: open addressing, no node per code. The
+// places are probed by part of each code's hash alone, held in a table of
+// its own four bytes a place: most codes looked for are items', not in the
+// set, and are told so from that small table, which stays in the cache;
+// the views (and the codes, scattered over the text) are read only for a
+// code that hashes alike.
 class InsiemeCodici {
  public:
   void Prepara(size_t elementi) {
     size_t n = 16;
     while (n < elementi * 2) n <<= 1;
-    posti_.assign(n, Posto{});
+    firme_.assign(n, 0);
+    codici_.assign(n, std::string_view{});
     maschera_ = n - 1;
   }
   void Aggiungi(std::string_view k) {
     lunghezze_ |= Bit(k.size());
     const uint64_t h = HashCodice<false>(k);
-    const auto firma = static_cast<uint32_t>(h >> 32);
+    const uint32_t firma = Firma(h);
     for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
-      Posto& x = posti_[p];
-      if (!x.dati) {
-        x = Posto{k.data() ? k.data() : "", k.size(), firma};
+      if (firme_[p] == 0) {
+        firme_[p] = firma;
+        codici_[p] = k;
         return;
       }
-      if (x.firma == firma && x.Codice() == k) return;
+      if (firme_[p] == firma && codici_[p] == k) return;
     }
   }
   bool Contiene(std::string_view k) const {
     // Most codes looked for are items', of lengths no chapter has.
     if (!(lunghezze_ & Bit(k.size()))) return false;
     const uint64_t h = HashCodice<false>(k);
-    const auto firma = static_cast<uint32_t>(h >> 32);
+    const uint32_t firma = Firma(h);
     for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
-      const Posto& x = posti_[p];
-      if (!x.dati) return false;
-      if (x.firma == firma && x.Codice() == k) return true;
+      if (firme_[p] == 0) return false;
+      if (firme_[p] == firma && codici_[p] == k) return true;
     }
   }
 
  private:
-  struct Posto {
-    const char* dati = nullptr;  // null: an empty place
-    size_t lunghezza = 0;
-    uint32_t firma = 0;  // the upper half of the code's hash
-    std::string_view Codice() const { return {dati, lunghezza}; }
-  };
+  // The upper half of the code's hash, never 0 (an empty place).
+  static uint32_t Firma(uint64_t h) { return static_cast<uint32_t>(h >> 32) | 1u; }
   static uint64_t Bit(size_t lunghezza) { return uint64_t{1} << (lunghezza < 63 ? lunghezza : 63); }
-  std::vector<Posto> posti_;
+  std::vector<uint32_t> firme_;
+  std::vector<std::string_view> codici_;
   size_t maschera_ = 0;
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
