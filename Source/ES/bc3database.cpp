@@ -96,6 +96,54 @@ ChiaveOrdine ChiaveDi(std::string_view codice, uint32_t indice, std::string_view
   return k;
 }
 
+// Byte `n` (0 to 23) of the twenty-four a key holds, lower-cased.
+inline unsigned ByteChiave(const ChiaveOrdine& k, size_t n) {
+  const uint64_t parola = n < 8 ? k.primi : n < 16 ? k.secondi : k.terzi;
+  return static_cast<unsigned>(parola >> (56 - 8 * (n % 8))) & 0xFF;
+}
+
+// Keys [a, b) whose first `n` key bytes agree put in order: a large group is
+// placed by its next byte (each key moved once, straight to its place) and
+// each part ordered the same way, a byte further; a small one, or one whose
+// keys agree on all twenty-four bytes, is sorted by comparison. Codes of a
+// large database share long beginnings (a chapter's items), so that sorting
+// a large group whole by comparison would go over the same bytes again at
+// every level.
+template <class Prima>
+void OrdinaGruppo(ChiaveOrdine* a, ChiaveOrdine* b, size_t n, const Prima& prima) {
+  constexpr std::ptrdiff_t kPiccolo = 64;
+  while (true) {
+    if (b - a <= kPiccolo || n >= 24) {
+      std::sort(a, b, prima);
+      return;
+    }
+    std::array<uint32_t, 257> fine{};
+    for (const ChiaveOrdine* k = a; k != b; ++k) ++fine[ByteChiave(*k, n) + 1];
+    // Keys all alike in this byte: the next one, without moving them.
+    if (fine[ByteChiave(*a, n) + 1] == static_cast<uint32_t>(b - a)) {
+      ++n;
+      continue;
+    }
+    for (size_t g = 0; g < 256; ++g) fine[g + 1] += fine[g];
+    std::array<uint32_t, 256> libero;
+    std::copy(fine.begin(), fine.end() - 1, libero.begin());
+    for (size_t g = 0; g < 256; ++g) {
+      while (libero[g] < fine[g + 1]) {
+        ChiaveOrdine& k = a[libero[g]];
+        const unsigned d = ByteChiave(k, n);
+        if (d == g) {
+          ++libero[g];
+        } else {
+          std::swap(k, a[libero[d]++]);
+        }
+      }
+    }
+    for (size_t g = 0; g < 256; ++g)
+      if (fine[g + 1] - fine[g] > 1) OrdinaGruppo(a + fine[g], a + fine[g + 1], n + 1, prima);
+    return;
+  }
+}
+
 // Keys made by ChiaveDi put in code order (letter case ignored, ties in
 // byte order), equal codes in the order of their positions; `codice(k)`
 // gives the code of key k. The first twenty-four bytes, held in the
@@ -116,8 +164,8 @@ void OrdinaChiavi(VettoreBC3<ChiaveOrdine>& chiavi, const Codice& codice) {
   };
   if (std::is_sorted(chiavi.begin(), chiavi.end(), prima)) return;
   // Placed first by their first two bytes (in place, each key moved once
-  // straight to its group), then each group sorted: a sort of the whole
-  // would compare every key twice as many times. The counts are large
+  // straight to its group), then each group put in order by OrdinaGruppo: a
+  // sort of the whole would compare every key twice as many times. The counts are large
   // blocks, taken from the pages the load has given back.
   constexpr size_t kGruppi = size_t{1} << 16;
   auto gruppo = [](const ChiaveOrdine& k) { return static_cast<size_t>(k.primi >> 48); };
@@ -136,11 +184,8 @@ void OrdinaChiavi(VettoreBC3<ChiaveOrdine>& chiavi, const Codice& codice) {
       }
     }
   }
-  for (size_t g = 0; g < kGruppi; ++g) {
-    const auto a = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g]);
-    const auto b = chiavi.begin() + static_cast<std::ptrdiff_t>(fine[g + 1]);
-    if (b - a > 1) std::sort(a, b, prima);
-  }
+  for (size_t g = 0; g < kGruppi; ++g)
+    if (fine[g + 1] - fine[g] > 1) OrdinaGruppo(chiavi.data() + fine[g], chiavi.data() + fine[g + 1], 2, prima);
 }
 
 // Fields 1 to k of a record at once, each as CampoBC3 gives it (a field
@@ -422,53 +467,51 @@ const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, st
   }
 }
 
-// A set of codes held as views: open addressing, no node per code. Each
-// place keeps part of its code's hash beside the view, so that a code looked
-// for is compared only with codes that hash alike: most are items' codes,
-// not in the set, and reading the codes of the set (scattered over the
-// text) would cost a cache miss per place probed.
+// A set of codes held as views: open addressing, no node per code. The
+// places are probed by part of each code's hash alone, held in a table of
+// its own four bytes a place: most codes looked for are items', not in the
+// set, and are told so from that small table, which stays in the cache;
+// the views (and the codes, scattered over the text) are read only for a
+// code that hashes alike.
 class InsiemeCodici {
  public:
   void Prepara(size_t elementi) {
     size_t n = 16;
     while (n < elementi * 2) n <<= 1;
-    posti_.assign(n, Posto{});
+    firme_.assign(n, 0);
+    codici_.assign(n, std::string_view{});
     maschera_ = n - 1;
   }
   void Aggiungi(std::string_view k) {
     lunghezze_ |= Bit(k.size());
     const uint64_t h = HashCodice<false>(k);
-    const auto firma = static_cast<uint32_t>(h >> 32);
+    const uint32_t firma = Firma(h);
     for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
-      Posto& x = posti_[p];
-      if (!x.dati) {
-        x = Posto{k.data() ? k.data() : "", k.size(), firma};
+      if (firme_[p] == 0) {
+        firme_[p] = firma;
+        codici_[p] = k;
         return;
       }
-      if (x.firma == firma && x.Codice() == k) return;
+      if (firme_[p] == firma && codici_[p] == k) return;
     }
   }
   bool Contiene(std::string_view k) const {
     // Most codes looked for are items', of lengths no chapter has.
     if (!(lunghezze_ & Bit(k.size()))) return false;
     const uint64_t h = HashCodice<false>(k);
-    const auto firma = static_cast<uint32_t>(h >> 32);
+    const uint32_t firma = Firma(h);
     for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
-      const Posto& x = posti_[p];
-      if (!x.dati) return false;
-      if (x.firma == firma && x.Codice() == k) return true;
+      if (firme_[p] == 0) return false;
+      if (firme_[p] == firma && codici_[p] == k) return true;
     }
   }
 
  private:
-  struct Posto {
-    const char* dati = nullptr;  // null: an empty place
-    size_t lunghezza = 0;
-    uint32_t firma = 0;  // the upper half of the code's hash
-    std::string_view Codice() const { return {dati, lunghezza}; }
-  };
+  // The upper half of the code's hash, never 0 (an empty place).
+  static uint32_t Firma(uint64_t h) { return static_cast<uint32_t>(h >> 32) | 1u; }
   static uint64_t Bit(size_t lunghezza) { return uint64_t{1} << (lunghezza < 63 ? lunghezza : 63); }
-  std::vector<Posto> posti_;
+  std::vector<uint32_t> firme_;
+  std::vector<std::string_view> codici_;
   size_t maschera_ = 0;
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ES/bc3loader.h"
 #include "ES/bc3ricerca.h"
@@ -93,6 +97,54 @@ TEST(DatabaseBC3, ConceptsInCodeOrderWhateverTheySharePrefix) {
   const Concetto* padre = db.CercaConcetto("ABCDEFGHIJKLMNOPQ2");
   ASSERT_NE(db.Decomposizione(*padre), nullptr);
   EXPECT_EQ(db.Decomposizione(*padre)->Chiave, "ABCDEFGHIJKLMNOPQ2");
+}
+
+// Many codes that share long beginnings, put in code order the same way:
+// a large group of one beginning is ordered byte by byte, and codes equal
+// in all the bytes the sort keys hold (twenty-four) are told apart by the
+// rest. Letters of either case, "_" (between the capitals and the small
+// letters), accented bytes, codes that are a prefix of others and codes
+// equal but for letter case, in a scrambled file order.
+TEST(DatabaseBC3, ManyCodesSharingLongBeginningsInCodeOrder) {
+  const std::string prefissi[] = {"AB", "ab", "E0", "ABCDEFGHIJKLMNOPQRSTUVW", "ABCDEFGHIJKLMNOPQRSTUVWX",
+                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ012"};
+  const std::string lettere = "AaBbZz09_-.\xE1\xC1";
+  std::vector<std::string> codici;
+  uint32_t x = 12345;
+  auto prossimo = [&] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7FFF; };
+  for (const std::string& p : prefissi) {
+    for (int i = 0; i < 300; ++i) {
+      std::string c = p;
+      const unsigned lunghezza = prossimo() % 5;
+      for (unsigned j = 0; j < lunghezza; ++j) c += lettere[prossimo() % lettere.size()];
+      codici.push_back(c);
+    }
+  }
+  std::sort(codici.begin(), codici.end());
+  codici.erase(std::unique(codici.begin(), codici.end()), codici.end());
+  std::vector<std::string> nelFile = codici;
+  for (size_t i = nelFile.size(); i > 1; --i) std::swap(nelFile[i - 1], nelFile[prossimo() % i]);
+  std::string testo = kV;
+  for (const std::string& c : nelFile) testo += "~C|" + c + "|u|Concepto " + c + "|1|010124|0|\r\n";
+  // Letter case ignored (ASCII letters only), a prefix before the longer
+  // code, codes equal but for case in byte order.
+  auto minuscole = [](std::string s) {
+    for (char& ch : s)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    return s;
+  };
+  std::vector<std::string> attesi = codici;
+  std::sort(attesi.begin(), attesi.end(), [&](const std::string& a, const std::string& b) {
+    const std::string la = minuscole(a), lb = minuscole(b);
+    return la != lb ? la < lb : a < b;
+  });
+  DatabaseBC3 db = Elabora(testo);
+  ASSERT_EQ(db.Concetti.size(), attesi.size());
+  for (size_t i = 0; i < attesi.size(); ++i) {
+    ASSERT_EQ(db.Concetti[i].Codice, attesi[i]) << i;
+    EXPECT_EQ(db.Concetti[i].Riassunto, "Concepto " + attesi[i]);
+    EXPECT_EQ(db.Esatto(attesi[i]), &db.Concetti[i]);
+  }
 }
 
 // Records of several concepts met in any order: each concept keeps the
