@@ -89,11 +89,20 @@ std::string TestoFermo(std::string s) {
 }
 
 // A section's body is an expression of quoted texts ("\"Muro \"+$A") when it
-// begins with a quote or a condition, or a quote stands next to "+" or "*";
-// otherwise it is a text as written, whose quotes are its own (1/2").
+// begins with a condition, or with a quoted text that an operator, a ")"
+// or the body's end follows, or a quote stands next to "+" or "*";
+// otherwise it is a text as written, whose quotes are its own (1/2",
+// "\"Cita\" dos").
 bool EspressioneDiTesti(std::string_view corpo) {
   const size_t primo = corpo.find_first_not_of(' ');
-  if (primo != std::string_view::npos && (corpo[primo] == '"' || corpo[primo] == '(')) return true;
+  if (primo != std::string_view::npos && corpo[primo] == '(') return true;
+  if (primo != std::string_view::npos && corpo[primo] == '"') {
+    const size_t chiusa = corpo.find('"', primo + 1);
+    const size_t dopo = chiusa == std::string_view::npos ? chiusa : corpo.find_first_not_of(' ', chiusa + 1);
+    if (chiusa != std::string_view::npos &&
+        (dopo == std::string_view::npos || std::string_view("+-*/^@&!<>=),").find(corpo[dopo]) != std::string_view::npos))
+      return true;
+  }
   for (size_t q = corpo.find('"'); q != std::string_view::npos; q = corpo.find('"', q + 1)) {
     size_t a = q, b = q + 1;
     while (a > 0 && corpo[a - 1] == ' ') --a;

@@ -580,6 +580,43 @@ std::string_view UltimoEnunciatoP(std::string_view riga) {
   return doppia == std::string_view::npos ? riga : riga.substr(doppia + 1);
 }
 
+// An option list written on one line may hold, after one option at least,
+// a row or an assignment, alone or followed by a section
+// ("\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\"): the places where the line is cut
+// into its statements, the start of that statement and, where a section
+// follows, the "\\" that opens it. The statement ends at the first "\\"
+// outside its quoted texts. Empty where the line is one statement: a piece
+// that reads like a row ("1:2") but is neither the line's last nor
+// followed by a section label is an option.
+std::vector<size_t> TagliElencoP(std::string_view d) {
+  if (d.size() < 3 || d.front() != '\\') return {};
+  const size_t rotulo = d.find('\\', 1);
+  if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(1, rotulo - 1)))) return {};
+  bool opzione = false;
+  for (size_t a = rotulo + 1; a < d.size();) {
+    const size_t b = d.find('\\', a);
+    const std::string_view pezzo = Trim(d.substr(a, b == std::string_view::npos ? b : b - a));
+    // A doubled "\\" ends the list.
+    if (pezzo.empty()) return {};
+    if (opzione && (IsRigoScomposizione(pezzo) || IniziaConParolaChiave(pezzo))) {
+      bool virgolette = false;
+      size_t c = a;
+      for (; c < d.size(); ++c) {
+        if (d[c] == '"') virgolette = !virgolette;
+        else if (d[c] == '\\' && !virgolette) break;
+      }
+      if (c == d.size()) return {a};
+      const size_t e = d.find('\\', c + 1);
+      if (e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)))) return {a, c};
+      return {};
+    }
+    if (b == std::string_view::npos) return {};
+    opzione = true;
+    a = b + 1;
+  }
+  return {};
+}
+
 // The record's own line of a parametric description holds no statement
 // other than a section or option list begun there: a line begun with "\\"
 // belongs to it.
@@ -591,6 +628,33 @@ bool SenzaEnunciato(std::string_view riga) {
   // statement of the line.
   const size_t ultima = d.rfind('\\');
   return ultima == 0 || Trim(d.substr(ultima + 1)).find_first_of(":=") == std::string_view::npos;
+}
+
+// A line of a description whose option list holds a statement (see
+// TagliElencoP) as the lines of its statements: each made compact on its
+// own, a row marked as one, joined by line ends as the record's lines are.
+// Empty where the line is one statement.
+std::string DividiElencoP(std::string_view riga) {
+  size_t inizio = 0;
+  if (ApreRecordBC3(riga)) {
+    const size_t campo = TrovaBC3(riga, '|', TrovaBC3(riga, '|') + 1);
+    if (campo == std::string_view::npos) return {};
+    inizio = campo + 1;
+    while (inizio < riga.size() && static_cast<unsigned char>(riga[inizio]) <= ' ') ++inizio;
+  }
+  const std::vector<size_t> tagli = TagliElencoP(riga.substr(inizio));
+  if (tagli.empty()) return {};
+  std::string r = CompattaRigaP(riga.substr(0, inizio + tagli[0]));
+  const size_t fine = tagli.size() > 1 ? inizio + tagli[1] : riga.size();
+  const std::string_view enunciato = Trim(riga.substr(inizio + tagli[0], fine - inizio - tagli[0]));
+  r += "\r\n";
+  if (IsRigoScomposizione(enunciato)) r += kRigoAnalisi;
+  r += CompattaRigaP(enunciato);
+  if (fine < riga.size()) {
+    r += "\r\n";
+    r += CompattaRigaP(riga.substr(fine));
+  }
+  return r;
 }
 
 std::string TogliSpaziFuoriVirgolette(std::string_view s) {
@@ -997,7 +1061,10 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     const std::string_view v = righe_[s].v;
     const bool ignoto = descrizione && !v.empty() && !ApreRecordBC3(v) && v.front() != '\\' && v.front() != '|' &&
                         !IniziaCon(v, kRigoAnalisi) && !IniziaConParolaChiave(v);
-    if (flagP && !ignoto) Imposta(s, CompattaRigaP(righe_[s].v));
+    if (flagP && !ignoto) {
+      std::string enunciati = descrizione ? DividiElencoP(v) : std::string();
+      Imposta(s, enunciati.empty() ? CompattaRigaP(v) : enunciati);
+    }
   }
   if (n > 0) tieni(n - 1);
   righe_.erase(righe_.begin() + static_cast<std::ptrdiff_t>(tenute), righe_.end());

@@ -669,6 +669,39 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, "26.00") << Righe(v.Analisi);
   }
+  // A row or an assignment written inside the option list, before a
+  // section, is a statement of its own and the section a section: 'R dos',
+  // 2 x 3 + 20 for "dos" (choosing "c" is refused: the list has two
+  // options). Options that read like rows ("1:2") with no section after
+  // them stay options: 2 x 3.
+  const struct {
+    const char* descrizione;  // what follows "~P|FAM$|"
+    const char* riassunto;
+    const char* prezzo;
+  } dopoOpzioni[] = {
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\\r\nMO001:1\r\n|\r\n", "R dos", "26.00"},
+      {"\r\n\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\\r\nMO001:1\r\n|\r\n", "R dos", "26.00"},
+      {"\\TIPO\\uno\\dos\\MAT01 : %A \\ TEXTO \\T $A\\\r\nMO001:1\r\n|\r\n", "T dos", "26.00"},
+      {"\\DOSIS\\1:1\\1:2\\\r\nMAT01:%A\r\n|\r\n", "Fam", "6.00"},
+      // An assignment there whose quoted text holds a backslash: the text
+      // is 'a\b', 2 x 3, and its backslash separates no options.
+      {"\\TIPO\\uno\\dos\\$T=\"a\\b\"\r\n\\RESUMEN\\R $T\\\r\nMAT01:%A\r\n|\r\n", "R a\\b", "6.00"},
+      {"\\TIPO\\uno\\dos\\$T=\"a\\b\"\\RESUMEN\\R $T\\\r\nMAT01:%A\r\n|\r\n", "R a\\b", "6.00"},
+  };
+  for (const auto& c : dopoOpzioni) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n"
+                                         "~P|FAM$|") +
+                             c.descrizione);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    EXPECT_FALSE(in.SelezionaCombinazione("c"));
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Riassunto, c.riassunto);
+    EXPECT_EQ(v.Prezzo, c.prezzo) << Righe(v.Analisi);
+  }
   // An assignment after the options on the record's line, and a section
   // on the next line that uses it: 'Rx', 2 x 3 for "dos".
   {

@@ -1020,7 +1020,8 @@ TEST(TestiBC3, TheFamilysSummaryAndTextRecordsTakeTheOptions) {
 
 // An option's text is put in a text as written, once: its quotes (inch
 // marks), its blanks, and a "$B" or "%B" it holds stay; a quote written in
-// a section that is no expression of quoted texts stays too.
+// a section that is no expression of quoted texts stays too, also where
+// the section begins with it.
 TEST(TestiBC3, OptionAndSectionTextsKeepWhatTheyHold) {
   struct Caso {
     const char* descrizione;
@@ -1038,6 +1039,11 @@ TEST(TestiBC3, OptionAndSectionTextsKeepWhatTheyHold) {
        "Texto con $B dentro fin"},
       {"\\TIPO\\con %B dentro\\otro\\\r\n\\ANCHO\\ancho1\\ancho2\\\r\n\\RESUMEN\\Texto $A fin\\\r\n", "ab",
        "Texto con %B dentro fin"},
+      // A text that begins with a quoted word is a text as written, over
+      // one line or several; a whole text in quotes is one quoted text.
+      {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\\"Cita\" $A\\\r\n", "b", "\"Cita\" dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\\"Cita $A\r\nsigue\" y\r\n\"otra\\\r\n", "b", "\"Cita dos\nsigue\" y\n\"otra"},
+      {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\\"Cita $A\"\\\r\n", "b", "Cita dos"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.descrizione) + c.lettere);
