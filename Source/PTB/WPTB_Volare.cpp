@@ -83,13 +83,15 @@ struct AlberoVolare {
   }
 };
 
-TVoceEP NuovaElementare(ListeVolare& l, const std::string& codice, int superCapitolo, const std::string& des,
-                        const std::string& unita, const std::string& prezzo, long long classe) {
+TVoceEP NuovaElementare(ListeVolare& l, const std::string& record, const std::string& codice, int superCapitolo,
+                        const std::string& des, const std::string& unita, const std::string& prezzo,
+                        long long classe) {
   TVoceEP v;
   v.ID = int(l.VociComposte.size() + l.VociElementari.size()) + 10;
   v.Tipo = 1;
   v.IdxLivelli[0] = superCapitolo;
   v.Codice = codice;
+  v.Record = record;
   v.Descrizione = v.DesEstesa = Trim(des);
   v.UnMisura = Trim(unita);
   // An item without a price (NULL in the database) costs 0: the document
@@ -101,7 +103,7 @@ TVoceEP NuovaElementare(ListeVolare& l, const std::string& codice, int superCapi
 }
 
 void Aggiungi(std::vector<TVoceEP>& lista, std::unordered_map<std::string, size_t>& idx, TVoceEP v) {
-  idx.emplace(Chiave(v.Codice), lista.size());
+  idx.emplace(v.Record, lista.size());
   lista.push_back(std::move(v));
 }
 
@@ -116,9 +118,11 @@ void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx)
     ctx.Avanza();
     TVoceEP v;
     v.Codice = Trim(r.itor1CodItem);
-    // The join repeats an item placed more than once in the tree: it is
-    // one composition of the document.
-    if (l.idxComposte.count(Chiave(v.Codice))) continue;
+    v.Record = std::to_string(r.itor1Cod);
+    // The join repeats a record placed more than once in the tree: it is
+    // one composition of the document. Two records are two compositions,
+    // whatever their codes.
+    if (l.idxComposte.count(v.Record)) continue;
     v.ID = int(l.VociComposte.size()) + 10;
     v.Tipo = 2;
     const std::vector<std::string> percorso = albero.Percorso(r.itor1Cod, ctx);
@@ -131,7 +135,7 @@ void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx)
   std::stable_sort(l.VociComposte.begin(), l.VociComposte.end(),
                    [](const TVoceEP& a, const TVoceEP& b) { return Chiave(a.Codice) < Chiave(b.Codice); });
   l.idxComposte.clear();
-  for (size_t i = 0; i < l.VociComposte.size(); ++i) l.idxComposte.emplace(Chiave(l.VociComposte[i].Codice), i);
+  for (size_t i = 0; i < l.VociComposte.size(); ++i) l.idxComposte.emplace(l.VociComposte[i].Record, i);
 }
 
 void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx) {
@@ -141,37 +145,39 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
   for (const RecordComp& r : righe) {
     ctx.ControllaAnnullamento();
     ctx.Avanza();
-    // Each row goes to the composition that owns it, found by code: the
-    // server's collation may order the rows otherwise than the list.
-    auto proprietaria = l.idxComposte.find(Chiave(Trim(r.codAnalisi)));
+    // Each row goes to the composition that owns it, found by its record:
+    // the server's collation may order the rows otherwise than the list,
+    // and two compositions may share a code.
+    const std::string chiave = Trim(r.compItor1Cod), chiave0 = Trim(r.compItor1Cod0);
+    auto proprietaria = l.idxComposte.find(chiave);
     if (proprietaria == l.idxComposte.end()) {
       // A row whose composition is not in the budget: left out, and named.
       const std::string codice = Trim(r.codAnalisi);
       if (codice.empty())  // the owner is in no table
         ctx.Avviso(TestoMessaggio(msg::ptb::RigaSenzaComposizione,
-                                  {Trim(r.compItor1Cod), Trim(r.compItor1Cod0), Trim(r.itor1CodItem)}));
+                                  {chiave, chiave0, Trim(r.itor1CodItem)}));
       else
-        ctx.Avviso(TestoMessaggio(msg::ptb::RigaOrfana,
-                                  {Trim(r.compItor1Cod), Trim(r.compItor1Cod0), codice, Trim(r.itor1CodItem)}));
+        ctx.Avviso(TestoMessaggio(msg::ptb::RigaOrfana, {chiave, chiave0, codice, Trim(r.itor1CodItem)}));
       continue;
     }
+    TVoceEP& composizione = l.VociComposte[proprietaria->second];
     const std::string codice = Trim(r.itor1CodItem);
     TRigoAnalisi rigo;
     rigo.Codice = codice;
-    if (auto c = l.idxComposte.find(Chiave(codice)); c != l.idxComposte.end()) {
+    if (auto c = l.idxComposte.find(chiave0); c != l.idxComposte.end()) {
       rigo.Tipo = 2;
       rigo.IDVoce = l.VociComposte[c->second].ID;
-    } else if (auto e = l.idxElementari.find(Chiave(codice)); e != l.idxElementari.end()) {
+    } else if (auto e = l.idxElementari.find(chiave0); e != l.idxElementari.end()) {
       rigo.Tipo = l.VociElementari[e->second].Tipo;
       rigo.IDVoce = l.VociElementari[e->second].ID;
     } else {
-      TVoceEP v = NuovaElementare(l, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod);
+      TVoceEP v = NuovaElementare(l, chiave0, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod);
       rigo.Tipo = v.Tipo;
       rigo.IDVoce = v.ID;
       Aggiungi(l.VociElementari, l.idxElementari, std::move(v));
     }
     rigo.Quantita = FormattaQuantita(r.comp1Coe);
-    l.VociComposte[proprietaria->second].Righi.push_back(std::move(rigo));
+    composizione.Righi.push_back(std::move(rigo));
   }
   // Rows whose component is not an item: the rows' statement leaves them
   // out, so they are named here.
@@ -187,11 +193,11 @@ void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, 
     ctx.ControllaAnnullamento();
     ctx.Avanza();
     if (r.nive1Cod != livelloVoci) continue;
+    const std::string record = std::to_string(r.itor1Cod);
+    if (l.idxComposte.count(record) || l.idxElementari.count(record)) continue;
     const std::string codice = Trim(r.itor1CodItem);
-    const std::string k = Chiave(codice);
-    if (l.idxComposte.count(k) || l.idxElementari.count(k)) continue;
     Aggiungi(l.VociElementari, l.idxElementari,
-             NuovaElementare(l, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod));
+             NuovaElementare(l, record, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod));
   }
 }
 

@@ -115,6 +115,7 @@ struct TVoceEP {
   std::array<int, 3> IdxLivelli{-1, -1, -1};
   std::string Codice, Descrizione, DesEstesa, UnMisura, Prezzo;
   int TipoRisorsa = 0;
+  std::string Record;  // its ITOR1_COD in TV1_ITOR, in decimal
   std::vector<TRigoAnalisi> Righi;
 };
 
@@ -123,7 +124,8 @@ struct ListeVolare {
   std::vector<TVoceEP> VociComposte;    // sorted by code (case ignored) after step 2
   std::vector<TVoceEP> VociElementari;  // in the order they were met
   std::array<std::vector<std::string>, 3> Livelli;  // "code|$|description" per level
-  // Look-ups by code with case ignored, and by level element.
+  // Look-ups by record (ITOR1_COD in decimal): two records are two items,
+  // whatever their codes; and by level element.
   std::unordered_map<std::string, size_t> idxComposte, idxElementari;
   std::array<std::unordered_map<std::string, int>, 3> idxLivelli;
 
