@@ -34,6 +34,10 @@ std::string SQLComposizioni(int opera, const DialettoVolare& d = {});
 std::string SQLRighiComposizioni(int operaCorrente, const DialettoVolare& d = {});
 // The composition rows of the budget whose component is not in TV1_ITOR.
 std::string SQLRighiSenzaComponente(int opera, const DialettoVolare& d = {});
+// The rows of the budget's compositions whose component is an item of
+// another budget (the rows' statement takes the component's budget), with
+// the same columns as the rows' statement.
+std::string SQLRighiComponenteAltraOpera(int opera, const DialettoVolare& d = {});
 
 // One budget of the list.
 struct Opera {
@@ -97,7 +101,8 @@ class TDMPrg_V2K {
   const std::vector<RecordPLOR>& Composizioni() const { return plorServ_; }
   int OperaCorrente() const { return operaCorrente_; }
 
-  // The composition rows of the open budget, by owner code.
+  // The composition rows of the open budget, by owner code, then those
+  // whose component is of another budget.
   void ApriRighiComposizioni();
   void ChiudiRighiComposizioni() {
     comp_.clear();

@@ -552,6 +552,13 @@ TEST(VolareCasi, EveryRecordWrittenOrNamed) {
        "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 311), (12, 1, 8, 311);\n",
        "10:E.1=4o ",
        {}},
+      {"a component of another budget: the row with the component's own record",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (900, 'X.ALHEIO', 'de outro', 9, 8, 1, 4, 11, 11), "
+       "(311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 1, 7), (201, 900, 4, 7);\n",
+       "10:K.1[11x1.00,12x4.00,] 11:E.1=4i 12:X.ALHEIO=11i ",
+       {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
