@@ -247,7 +247,7 @@ std::vector<RecordPLOR> TDMPrg_V2K::LeggiPLOR(const std::string& sql) {
     p.itor1Cod = r.Integer("ITOR1_COD");
     p.itor1CodItem = r.Text("ITOR1_COD_ITEM");
     p.itor1Prc = r.Text("ITOR1_PRC");
-    p.nive1Cod = r.Integer("NIVE1_COD");
+    if (!r.IsNull("NIVE1_COD")) p.nive1Cod = r.Integer("NIVE1_COD");
     if (!r.IsNull("PLOR1_COD")) p.plor1Cod = r.Integer("PLOR1_COD");
     if (!r.IsNull("PLOR1_COD0")) p.plor1Cod0 = r.Integer("PLOR1_COD0");
     v.push_back(std::move(p));

@@ -53,7 +53,7 @@ struct RecordPLOR {
   bool inAnalisi = false, eUnRigoDiAnalisi = false;
   long long clas1Cod = 0, itor1Cod = 0;
   std::string itor1CodItem, itor1Prc;
-  long long nive1Cod = 0;
+  std::optional<long long> nive1Cod;  // none when NULL
   std::optional<long long> plor1Cod, plor1Cod0;
 };
 

@@ -189,13 +189,27 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
 void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, ContestoConversione& ctx) {
   const auto& righe = dm.VociOpera();
   ctx.ImpostaMassimo(long(righe.size()));
+  // Records named already: the join repeats a record placed twice.
+  std::unordered_set<std::string> nominate;
   for (const RecordPLOR& r : righe) {
     ctx.ControllaAnnullamento();
     ctx.Avanza();
-    if (r.nive1Cod != livelloVoci) continue;
     const std::string record = std::to_string(r.itor1Cod);
     if (l.idxComposte.count(record) || l.idxElementari.count(record)) continue;
     const std::string codice = Trim(r.itor1CodItem);
+    const std::string prezzo = Trim(r.itor1Prc);
+    const bool conPrezzo = !prezzo.empty() && NumeroDelDriver(prezzo).value_or(1) != 0;
+    if (r.nive1Cod && *r.nive1Cod != livelloVoci) {
+      // A record of another level is a chapter of the tree; one with a
+      // price may be data the document lacks (or a chapter's total), so it
+      // is named rather than guessed into an item.
+      if (conPrezzo && nominate.insert(record).second)
+        ctx.Avviso(TestoMessaggio(msg::ptb::LivelloNonVoce, {codice, record, prezzo, std::to_string(*r.nive1Cod)}));
+      continue;
+    }
+    // A record with no level at all is no chapter: an item when it holds a
+    // code or a price.
+    if (!r.nive1Cod && codice.empty() && !conPrezzo) continue;
     Aggiungi(l.VociElementari, l.idxElementari,
              NuovaElementare(l, record, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod));
   }

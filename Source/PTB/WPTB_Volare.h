@@ -28,6 +28,10 @@ inline constexpr Messaggio RigaSenzaComposizione{
 inline constexpr Messaggio ComponenteMancante{
     "VolareComponenteMancante",
     "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: il suo componente non \xE8 in TV1_ITOR."};
+inline constexpr Messaggio LivelloNonVoce{
+    "VolareLivelloNonVoce",
+    "La voce \"%1\" di TV1_ITOR con ITOR1_COD %2 ha il prezzo %3 ma il livello %4 (NIVE1_COD), che non \xE8 "
+    "quello delle voci: non \xE8 scritta."};
 inline constexpr Messaggio NonCreaFile{"VolareNonCreaFile", "Impossibile creare il file \"%1\": %2"};
 inline constexpr Messaggio NonScriveFile{"VolareNonScriveFile", "Impossibile scrivere il file \"%1\": %2"};
 
@@ -65,7 +69,9 @@ namespace tarivox {
 // The messages of the Volare importer, each a text of the language file.
 inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
-                                               msg::ptb::RigaSenzaComposizione, msg::ptb::NonCreaFile,
+                                               msg::ptb::RigaSenzaComposizione,
+                                               msg::ptb::LivelloNonVoce,
+                                               msg::ptb::NonCreaFile,
                                                msg::ptb::NonScriveFile,
                                                msg::ptb::CadeiaSemIgual,
                                                msg::ptb::CadeiaSemChave,

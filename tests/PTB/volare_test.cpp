@@ -559,6 +559,13 @@ TEST(VolareCasi, EveryRecordWrittenOrNamed) {
        "INSERT INTO TV1_COMP VALUES (201, 311, 1, 7), (201, 900, 4, 7);\n",
        "10:K.1[11x1.00,12x4.00,] 11:E.1=4i 12:X.ALHEIO=11i ",
        {}},
+      {"a priced record without a level is an item; at a chapter level it is named; unpriced chapters pass",
+       "INSERT INTO TV1_ITOR VALUES (315, 'E.SEMNIVEL', 'sem nivel', 7, 8, 1, NULL, 8, 8), "
+       "(316, 'E.NIVEL3', 'nivel 3', 7, 8, 1, 3, 9, 9), (317, '01.02', 'grupo', 7, 0, 0, 3, 0, 0), "
+       "(318, '01.03', 'grupo', 7, 0, 0, 2, NULL, NULL);\n"
+       "INSERT INTO TV1_PLOR VALUES (16, 1, 30, 316), (17, 1, 29, 317), (18, 1, 28, 318);\n",
+       "10:E.SEMNIVEL=8o ",
+       {{"\"E.NIVEL3\"", "ITOR1_COD 316", "9", " 3"}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
