@@ -72,8 +72,8 @@ std::string SelectRighi(const DialettoVolare& d) {
   // even when its owner is not in TV1_ITOR.
   return "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
          "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC, COMP.ITOR1_COD As COMP_ITOR1_COD, "
-         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0  From TV1_COMP COMP " +
-         d.NoLock("With (NOLOCK) ") +
+         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0" +
+         d.TestoCoefficiente() + "  From TV1_COMP COMP " + d.NoLock("With (NOLOCK) ") +
          "Left Join TV1_ITOR ITOR On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = "
          "ITOR1.ITOR1_COD Left Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On "
          "ITOR.UNIM1_COD = UNIM.UNIM1_COD ";
@@ -287,7 +287,10 @@ void TDMPrg_V2K::ApriRighiComposizioni() {
       c.itor1CodItem = r.Text("ITOR1_COD_ITEM");
       c.itor1Des = r.Text("itor1_des");
       c.unim1Abr = r.Text("UNIM1_ABR");
-      c.comp1Coe = r.Real("COMP1_COE");
+      c.comp1CoeTesto = r.Text(r.HasColumn("COMP1_COE_TESTO") ? "COMP1_COE_TESTO" : "COMP1_COE");
+      // The value itself only when the text is a number: the driver gives
+      // 0 for a text, and a stored infinity is no value at all.
+      if (NumeroDelDriver(c.comp1CoeTesto)) c.comp1Coe = r.Real("COMP1_COE");
       c.clas1Cod = r.Integer("CLAS1_COD");
       c.itor1Prc = r.Text("ITOR1_PRC");
       c.compItor1Cod = r.Text("COMP_ITOR1_COD");

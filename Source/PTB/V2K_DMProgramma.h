@@ -24,6 +24,12 @@ struct DialettoVolare {
   std::string Limite1() const { return sqlServer ? "" : "Limit 1 "; }
   // The hint as the statement writes it on SQL Server, nothing elsewhere.
   std::string NoLock(const char* hint) const { return sqlServer ? hint : ""; }
+  // SQLite keeps any value in a FLOAT column and its driver reads a text
+  // there as 0: the rows also bring the coefficient as the database holds
+  // it. SQL Server's FLOAT holds numbers only.
+  std::string TestoCoefficiente() const {
+    return sqlServer ? "" : ", CAST(COMP.COMP1_COE AS TEXT) As COMP1_COE_TESTO";
+  }
 };
 
 // The four statements. The budget number is an int written in decimal, so
@@ -60,6 +66,9 @@ struct RecordPLOR {
 // One composition row: the owner's display code and the component.
 struct RecordComp {
   std::string codAnalisi, itor1CodItem, itor1Des, unim1Abr;
+  // The coefficient as the database holds it ("" for NULL), and its value
+  // when that is a number (0 otherwise).
+  std::string comp1CoeTesto;
   double comp1Coe = 0;
   long long clas1Cod = 0;
   std::string itor1Prc;

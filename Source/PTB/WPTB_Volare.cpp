@@ -17,6 +17,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/exportxqxe.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
@@ -83,9 +84,21 @@ struct AlberoVolare {
   }
 };
 
+// The price of a record as the driver gives the decimal column: NULL is 0;
+// a text that is no number (SQLite keeps any text there, and infinity) is 0
+// and named.
+std::string PrezzoVoce(const std::string& testo, const std::string& codice, const std::string& record,
+                       ContestoConversione& ctx) {
+  const std::string t = Trim(testo);
+  if (t.empty()) return "0";
+  if (NumeroDelDriver(t)) return t;
+  AvvisaPrezzoNonNumero(ctx, t, codice, Luogo{"", "TV1_ITOR, ITOR1_COD " + record, 0, "ITOR1_PRC"});
+  return "0";
+}
+
 TVoceEP NuovaElementare(ListeVolare& l, const std::string& record, const std::string& codice, int superCapitolo,
                         const std::string& des, const std::string& unita, const std::string& prezzo,
-                        long long classe) {
+                        long long classe, ContestoConversione& ctx) {
   TVoceEP v;
   v.ID = int(l.VociComposte.size() + l.VociElementari.size()) + 10;
   v.Tipo = 1;
@@ -94,10 +107,8 @@ TVoceEP NuovaElementare(ListeVolare& l, const std::string& record, const std::st
   v.Record = record;
   v.Descrizione = v.DesEstesa = Trim(des);
   v.UnMisura = Trim(unita);
-  // An item without a price (NULL in the database) costs 0: the document
-  // holds a number in every price.
-  v.Prezzo = Trim(prezzo);
-  if (v.Prezzo.empty()) v.Prezzo = "0";
+  // The document holds a number in every price.
+  v.Prezzo = PrezzoVoce(prezzo, codice, record, ctx);
   v.TipoRisorsa = TipoRisorsaClasse(classe);
   return v;
 }
@@ -171,11 +182,16 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
       rigo.Tipo = l.VociElementari[e->second].Tipo;
       rigo.IDVoce = l.VociElementari[e->second].ID;
     } else {
-      TVoceEP v = NuovaElementare(l, chiave0, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod);
+      TVoceEP v = NuovaElementare(l, chiave0, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod, ctx);
       rigo.Tipo = v.Tipo;
       rigo.IDVoce = v.ID;
       Aggiungi(l.VociElementari, l.idxElementari, std::move(v));
     }
+    // NULL is the database's own "no coefficient": 0 without a word.
+    const std::string coefficiente = Trim(r.comp1CoeTesto);
+    if (!coefficiente.empty() && !NumeroDelDriver(coefficiente))
+      ctx.Avviso(TestoMessaggio(msg::ptb::CoefficienteNonNumero,
+                                {coefficiente, chiave, chiave0, composizione.Codice, codice}));
     rigo.Quantita = FormattaQuantita(r.comp1Coe);
     composizione.Righi.push_back(std::move(rigo));
   }
@@ -211,7 +227,7 @@ void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, 
     // code or a price.
     if (!r.nive1Cod && codice.empty() && !conPrezzo) continue;
     Aggiungi(l.VociElementari, l.idxElementari,
-             NuovaElementare(l, record, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod));
+             NuovaElementare(l, record, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod, ctx));
   }
 }
 

@@ -28,6 +28,10 @@ inline constexpr Messaggio RigaSenzaComposizione{
 inline constexpr Messaggio ComponenteMancante{
     "VolareComponenteMancante",
     "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: il suo componente non \xE8 in TV1_ITOR."};
+inline constexpr Messaggio CoefficienteNonNumero{
+    "VolareCoefficienteNonNumero",
+    "Il coefficiente \"%1\" (COMP1_COE) della riga di TV1_COMP con ITOR1_COD %2 e ITOR1_COD0 %3 non \xE8 un "
+    "numero: la riga della composizione \"%4\" per il componente \"%5\" \xE8 scritta con quantit\xE0 0."};
 inline constexpr Messaggio LivelloNonVoce{
     "VolareLivelloNonVoce",
     "La voce \"%1\" di TV1_ITOR con ITOR1_COD %2 ha il prezzo %3 ma il livello %4 (NIVE1_COD), che non \xE8 "
@@ -70,7 +74,7 @@ namespace tarivox {
 inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
                                                msg::ptb::RigaSenzaComposizione,
-                                               msg::ptb::LivelloNonVoce,
+                                               msg::ptb::CoefficienteNonNumero, msg::ptb::LivelloNonVoce,
                                                msg::ptb::NonCreaFile,
                                                msg::ptb::NonScriveFile,
                                                msg::ptb::CadeiaSemIgual,

@@ -566,6 +566,28 @@ TEST(VolareCasi, EveryRecordWrittenOrNamed) {
        "INSERT INTO TV1_PLOR VALUES (16, 1, 30, 316), (17, 1, 29, 317), (18, 1, 28, 318);\n",
        "10:E.SEMNIVEL=8o ",
        {{"\"E.NIVEL3\"", "ITOR1_COD 316", "9", " 3"}}},
+      {"prices that are no number are 0 and named; numbers stay as the driver gives them",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (304, 'E.TXT', 'texto', 7, 8, 1, 4, 'n.d.', 0), "
+       "(305, 'E.VIRG', 'virgula', 7, 8, 1, 4, '12,50', 0), (306, 'E.INF', 'enorme', 7, 8, 1, 4, 1e400, 0), "
+       "(303, 'E.NEG', 'negativo', 7, 8, 1, 4, -3.5, 0), (301, 'E.NULL', 'nulo', 7, 8, 1, 4, NULL, 0), "
+       "(307, 'E.NAN', 'nan', 7, 8, 1, 4, 'nan', 0);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 304, 1, 7);\n"
+       "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 305), (12, 1, 8, 306), (13, 1, 7, 303), (14, 1, 6, 301), (15, 1, 5, 307);\n",
+       "10:K.1[11x1.00,] 11:E.TXT=0i 12:E.VIRG=0o 13:E.INF=0o 14:E.NEG=-3.5o 15:E.NULL=0o 16:E.NAN=0o ",
+       {{"\"n.d.\"", "\"E.TXT\"", "TV1_ITOR", "ITOR1_COD 304", "ITOR1_PRC"},
+        {"\"12,50\"", "\"E.VIRG\"", "ITOR1_COD 305", "ITOR1_PRC"},
+        {"\"Inf\"", "\"E.INF\"", "ITOR1_COD 306"},
+        {"\"nan\"", "\"E.NAN\"", "ITOR1_COD 307"}}},
+      {"a coefficient that is no number is 0 and named; NULL is 0",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4), (312, 'E.2', 'e', 7, 8, 1, 4, 4, 4), "
+       "(313, 'E.3', 'e', 7, 8, 1, 4, 4, 4), (314, 'E.4', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 'dois', 7), (201, 312, NULL, 7), (201, 313, 1e400, 7), "
+       "(201, 314, 2.5, 7);\n",
+       "10:K.1[11x0.00,12x0.00,13x0.00,14x2.50,] 11:E.1=4i 12:E.2=4i 13:E.3=4i 14:E.4=4i ",
+       {{"\"dois\"", "ITOR1_COD 201", "ITOR1_COD0 311", "\"K.1\"", "\"E.1\"", "COMP1_COE"},
+        {"\"Inf\"", "ITOR1_COD 201", "ITOR1_COD0 313", "\"E.3\""}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
