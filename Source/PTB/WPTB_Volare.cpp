@@ -172,6 +172,12 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
       continue;
     }
     TVoceEP& composizione = l.VociComposte[proprietaria->second];
+    // A composition among its own components would make its analysis a
+    // loop: the row is left out, and named.
+    if (chiave0 == chiave) {
+      ctx.Avviso(TestoMessaggio(msg::ptb::ComposizioneSeStessa, {chiave, chiave0, composizione.Codice}));
+      continue;
+    }
     const std::string codice = Trim(r.itor1CodItem);
     TRigoAnalisi rigo;
     rigo.Codice = codice;

@@ -28,6 +28,10 @@ inline constexpr Messaggio RigaSenzaComposizione{
 inline constexpr Messaggio ComponenteMancante{
     "VolareComponenteMancante",
     "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: il suo componente non \xE8 in TV1_ITOR."};
+inline constexpr Messaggio ComposizioneSeStessa{
+    "VolareComposizioneSeStessa",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: la composizione \"%3\" elenca se "
+    "stessa tra i suoi componenti."};
 inline constexpr Messaggio CoefficienteNonNumero{
     "VolareCoefficienteNonNumero",
     "Il coefficiente \"%1\" (COMP1_COE) della riga di TV1_COMP con ITOR1_COD %2 e ITOR1_COD0 %3 non \xE8 un "
@@ -73,7 +77,7 @@ namespace tarivox {
 // The messages of the Volare importer, each a text of the language file.
 inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
-                                               msg::ptb::RigaSenzaComposizione,
+                                               msg::ptb::RigaSenzaComposizione, msg::ptb::ComposizioneSeStessa,
                                                msg::ptb::CoefficienteNonNumero, msg::ptb::LivelloNonVoce,
                                                msg::ptb::NonCreaFile,
                                                msg::ptb::NonScriveFile,

@@ -588,6 +588,12 @@ TEST(VolareCasi, EveryRecordWrittenOrNamed) {
        "10:K.1[11x0.00,12x0.00,13x0.00,14x2.50,] 11:E.1=4i 12:E.2=4i 13:E.3=4i 14:E.4=4i ",
        {{"\"dois\"", "ITOR1_COD 201", "ITOR1_COD0 311", "\"K.1\"", "\"E.1\"", "COMP1_COE"},
         {"\"Inf\"", "ITOR1_COD 201", "ITOR1_COD0 313", "\"E.3\""}}},
+      {"a composition listing itself: named, no row that loops",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 201, 1, 7), (201, 311, 2, 7);\n",
+       "10:K.1[11x2.00,] 11:E.1=4i ",
+       {{"ITOR1_COD 201", "ITOR1_COD0 201", "\"K.1\""}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
