@@ -64,17 +64,31 @@ std::string SQLComposizioni(int opera, const DialettoVolare& d) {
          "Order by TBL.ITOR1_COD_ITEM";
 }
 
-std::string SQLRighiComposizioni(int operaCorrente, const DialettoVolare& d) {
+namespace {
+
+// The rows' columns and joins, up to their condition.
+std::string SelectRighi(const DialettoVolare& d) {
   // The row's own keys come along, so that a row left out can be named
   // even when its owner is not in TV1_ITOR.
   return "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
          "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC, COMP.ITOR1_COD As COMP_ITOR1_COD, "
-         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0  From TV1_COMP COMP " +
-         d.NoLock("With (NOLOCK) ") +
+         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0" +
+         d.TestoCoefficiente() + "  From TV1_COMP COMP " + d.NoLock("With (NOLOCK) ") +
          "Left Join TV1_ITOR ITOR On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = "
          "ITOR1.ITOR1_COD Left Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On "
-         "ITOR.UNIM1_COD = UNIM.UNIM1_COD Where (ITOR.obra2_cod = " +
-         Num(operaCorrente) + ") " + "Order by COD_ANALISI";
+         "ITOR.UNIM1_COD = UNIM.UNIM1_COD ";
+}
+
+}  // namespace
+
+std::string SQLRighiComposizioni(int operaCorrente, const DialettoVolare& d) {
+  return SelectRighi(d) + "Where (ITOR.obra2_cod = " + Num(operaCorrente) + ") " + "Order by COD_ANALISI";
+}
+
+std::string SQLRighiComponenteAltraOpera(int opera, const DialettoVolare& d) {
+  const std::string o = Num(opera);
+  return SelectRighi(d) + "Where (ITOR1.OBRA2_COD = " + o + ") And (ITOR.ITOR1_COD Is Not Null) And " +
+         "((ITOR.OBRA2_COD Is Null) Or (ITOR.OBRA2_COD <> " + o + ")) Order by COD_ANALISI";
 }
 
 std::string SQLRighiSenzaComponente(int opera, const DialettoVolare& d) {
@@ -233,7 +247,7 @@ std::vector<RecordPLOR> TDMPrg_V2K::LeggiPLOR(const std::string& sql) {
     p.itor1Cod = r.Integer("ITOR1_COD");
     p.itor1CodItem = r.Text("ITOR1_COD_ITEM");
     p.itor1Prc = r.Text("ITOR1_PRC");
-    p.nive1Cod = r.Integer("NIVE1_COD");
+    if (!r.IsNull("NIVE1_COD")) p.nive1Cod = r.Integer("NIVE1_COD");
     if (!r.IsNull("PLOR1_COD")) p.plor1Cod = r.Integer("PLOR1_COD");
     if (!r.IsNull("PLOR1_COD0")) p.plor1Cod0 = r.Integer("PLOR1_COD0");
     v.push_back(std::move(p));
@@ -264,19 +278,25 @@ void TDMPrg_V2K::ChiudiVociOpera() {
 void TDMPrg_V2K::ApriRighiComposizioni() {
   comp_.clear();
   if (!conn_) throw TarivoxError(TestoMessaggio(msg::ptb::SemConexao));
-  odbc::Result r = conn_->Query(SQLRighiComposizioni(operaCorrente_, Dialetto()));
-  while (r.Next()) {
-    RecordComp c;
-    c.codAnalisi = r.Text("COD_ANALISI");
-    c.itor1CodItem = r.Text("ITOR1_COD_ITEM");
-    c.itor1Des = r.Text("itor1_des");
-    c.unim1Abr = r.Text("UNIM1_ABR");
-    c.comp1Coe = r.Real("COMP1_COE");
-    c.clas1Cod = r.Integer("CLAS1_COD");
-    c.itor1Prc = r.Text("ITOR1_PRC");
-    c.compItor1Cod = r.Text("COMP_ITOR1_COD");
-    c.compItor1Cod0 = r.Text("COMP_ITOR1_COD0");
-    comp_.push_back(std::move(c));
+  const DialettoVolare d = Dialetto();
+  for (const std::string& sql : {SQLRighiComposizioni(operaCorrente_, d), SQLRighiComponenteAltraOpera(operaCorrente_, d)}) {
+    odbc::Result r = conn_->Query(sql);
+    while (r.Next()) {
+      RecordComp c;
+      c.codAnalisi = r.Text("COD_ANALISI");
+      c.itor1CodItem = r.Text("ITOR1_COD_ITEM");
+      c.itor1Des = r.Text("itor1_des");
+      c.unim1Abr = r.Text("UNIM1_ABR");
+      c.comp1CoeTesto = r.Text(r.HasColumn("COMP1_COE_TESTO") ? "COMP1_COE_TESTO" : "COMP1_COE");
+      // The value itself only when the text is a number: the driver gives
+      // 0 for a text, and a stored infinity is no value at all.
+      if (NumeroDelDriver(c.comp1CoeTesto)) c.comp1Coe = r.Real("COMP1_COE");
+      c.clas1Cod = r.Integer("CLAS1_COD");
+      c.itor1Prc = r.Text("ITOR1_PRC");
+      c.compItor1Cod = r.Text("COMP_ITOR1_COD");
+      c.compItor1Cod0 = r.Text("COMP_ITOR1_COD0");
+      comp_.push_back(std::move(c));
+    }
   }
   senzaComponente_.clear();
   odbc::Result m = conn_->Query(SQLRighiSenzaComponente(operaCorrente_, Dialetto()));

@@ -24,6 +24,12 @@ struct DialettoVolare {
   std::string Limite1() const { return sqlServer ? "" : "Limit 1 "; }
   // The hint as the statement writes it on SQL Server, nothing elsewhere.
   std::string NoLock(const char* hint) const { return sqlServer ? hint : ""; }
+  // SQLite keeps any value in a FLOAT column and its driver reads a text
+  // there as 0: the rows also bring the coefficient as the database holds
+  // it. SQL Server's FLOAT holds numbers only.
+  std::string TestoCoefficiente() const {
+    return sqlServer ? "" : ", CAST(COMP.COMP1_COE AS TEXT) As COMP1_COE_TESTO";
+  }
 };
 
 // The four statements. The budget number is an int written in decimal, so
@@ -34,6 +40,10 @@ std::string SQLComposizioni(int opera, const DialettoVolare& d = {});
 std::string SQLRighiComposizioni(int operaCorrente, const DialettoVolare& d = {});
 // The composition rows of the budget whose component is not in TV1_ITOR.
 std::string SQLRighiSenzaComponente(int opera, const DialettoVolare& d = {});
+// The rows of the budget's compositions whose component is an item of
+// another budget (the rows' statement takes the component's budget), with
+// the same columns as the rows' statement.
+std::string SQLRighiComponenteAltraOpera(int opera, const DialettoVolare& d = {});
 
 // One budget of the list.
 struct Opera {
@@ -49,13 +59,16 @@ struct RecordPLOR {
   bool inAnalisi = false, eUnRigoDiAnalisi = false;
   long long clas1Cod = 0, itor1Cod = 0;
   std::string itor1CodItem, itor1Prc;
-  long long nive1Cod = 0;
+  std::optional<long long> nive1Cod;  // none when NULL
   std::optional<long long> plor1Cod, plor1Cod0;
 };
 
 // One composition row: the owner's display code and the component.
 struct RecordComp {
   std::string codAnalisi, itor1CodItem, itor1Des, unim1Abr;
+  // The coefficient as the database holds it ("" for NULL), and its value
+  // when that is a number (0 otherwise).
+  std::string comp1CoeTesto;
   double comp1Coe = 0;
   long long clas1Cod = 0;
   std::string itor1Prc;
@@ -97,7 +110,8 @@ class TDMPrg_V2K {
   const std::vector<RecordPLOR>& Composizioni() const { return plorServ_; }
   int OperaCorrente() const { return operaCorrente_; }
 
-  // The composition rows of the open budget, by owner code.
+  // The composition rows of the open budget, by owner code, then those
+  // whose component is of another budget.
   void ApriRighiComposizioni();
   void ChiudiRighiComposizioni() {
     comp_.clear();

@@ -81,6 +81,14 @@ std::string FormattaQuantita(double x) {
   return r;
 }
 
+std::optional<double> NumeroDelDriver(std::string_view testo) {
+  const std::string t = Trim(testo);
+  double v = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 int TipoRisorsaClasse(long long codice) {
   // Volare's item classes (labour, materials, equipment, services, ...) as
   // the estimating product's resource types.

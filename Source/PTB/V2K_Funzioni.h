@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ void DividiCodiceDescrizione(std::string_view s, std::string& codice, std::strin
 // separator. No thousand separator: the estimating product reads the value
 // back as a number.
 std::string FormattaQuantita(double x);
+
+// The value of a number column's text as the ODBC driver gives it, when it
+// is a finite number: "." the decimal point, a leading "-", an exponent
+// allowed, blanks around ignored; read without the locale. "12,50",
+// "n.d.", "Inf" and "nan" have none.
+std::optional<double> NumeroDelDriver(std::string_view testo);
 
 // The resource type of a Volare item class; 0 for a class not in the table.
 int TipoRisorsaClasse(long long codice);

@@ -17,6 +17,7 @@
 #include "Platform/messagesink.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
+#include "Shared/core/conversione.h"
 #include "Shared/core/exportxqxe.h"
 #include "Shared/core/routines.h"
 #include "Shared/core/xmltext.h"
@@ -83,25 +84,37 @@ struct AlberoVolare {
   }
 };
 
-TVoceEP NuovaElementare(ListeVolare& l, const std::string& codice, int superCapitolo, const std::string& des,
-                        const std::string& unita, const std::string& prezzo, long long classe) {
+// The price of a record as the driver gives the decimal column: NULL is 0;
+// a text that is no number (SQLite keeps any text there, and infinity) is 0
+// and named.
+std::string PrezzoVoce(const std::string& testo, const std::string& codice, const std::string& record,
+                       ContestoConversione& ctx) {
+  const std::string t = Trim(testo);
+  if (t.empty()) return "0";
+  if (NumeroDelDriver(t)) return t;
+  AvvisaPrezzoNonNumero(ctx, t, codice, Luogo{"", "TV1_ITOR, ITOR1_COD " + record, 0, "ITOR1_PRC"});
+  return "0";
+}
+
+TVoceEP NuovaElementare(ListeVolare& l, const std::string& record, const std::string& codice, int superCapitolo,
+                        const std::string& des, const std::string& unita, const std::string& prezzo,
+                        long long classe, ContestoConversione& ctx) {
   TVoceEP v;
   v.ID = int(l.VociComposte.size() + l.VociElementari.size()) + 10;
   v.Tipo = 1;
   v.IdxLivelli[0] = superCapitolo;
   v.Codice = codice;
+  v.Record = record;
   v.Descrizione = v.DesEstesa = Trim(des);
   v.UnMisura = Trim(unita);
-  // An item without a price (NULL in the database) costs 0: the document
-  // holds a number in every price.
-  v.Prezzo = Trim(prezzo);
-  if (v.Prezzo.empty()) v.Prezzo = "0";
+  // The document holds a number in every price.
+  v.Prezzo = PrezzoVoce(prezzo, codice, record, ctx);
   v.TipoRisorsa = TipoRisorsaClasse(classe);
   return v;
 }
 
 void Aggiungi(std::vector<TVoceEP>& lista, std::unordered_map<std::string, size_t>& idx, TVoceEP v) {
-  idx.emplace(Chiave(v.Codice), lista.size());
+  idx.emplace(v.Record, lista.size());
   lista.push_back(std::move(v));
 }
 
@@ -116,9 +129,11 @@ void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx)
     ctx.Avanza();
     TVoceEP v;
     v.Codice = Trim(r.itor1CodItem);
-    // The join repeats an item placed more than once in the tree: it is
-    // one composition of the document.
-    if (l.idxComposte.count(Chiave(v.Codice))) continue;
+    v.Record = std::to_string(r.itor1Cod);
+    // The join repeats a record placed more than once in the tree: it is
+    // one composition of the document. Two records are two compositions,
+    // whatever their codes.
+    if (l.idxComposte.count(v.Record)) continue;
     v.ID = int(l.VociComposte.size()) + 10;
     v.Tipo = 2;
     const std::vector<std::string> percorso = albero.Percorso(r.itor1Cod, ctx);
@@ -131,7 +146,7 @@ void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx)
   std::stable_sort(l.VociComposte.begin(), l.VociComposte.end(),
                    [](const TVoceEP& a, const TVoceEP& b) { return Chiave(a.Codice) < Chiave(b.Codice); });
   l.idxComposte.clear();
-  for (size_t i = 0; i < l.VociComposte.size(); ++i) l.idxComposte.emplace(Chiave(l.VociComposte[i].Codice), i);
+  for (size_t i = 0; i < l.VociComposte.size(); ++i) l.idxComposte.emplace(l.VociComposte[i].Record, i);
 }
 
 void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx) {
@@ -141,37 +156,50 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
   for (const RecordComp& r : righe) {
     ctx.ControllaAnnullamento();
     ctx.Avanza();
-    // Each row goes to the composition that owns it, found by code: the
-    // server's collation may order the rows otherwise than the list.
-    auto proprietaria = l.idxComposte.find(Chiave(Trim(r.codAnalisi)));
+    // Each row goes to the composition that owns it, found by its record:
+    // the server's collation may order the rows otherwise than the list,
+    // and two compositions may share a code.
+    const std::string chiave = Trim(r.compItor1Cod), chiave0 = Trim(r.compItor1Cod0);
+    auto proprietaria = l.idxComposte.find(chiave);
     if (proprietaria == l.idxComposte.end()) {
       // A row whose composition is not in the budget: left out, and named.
       const std::string codice = Trim(r.codAnalisi);
       if (codice.empty())  // the owner is in no table
         ctx.Avviso(TestoMessaggio(msg::ptb::RigaSenzaComposizione,
-                                  {Trim(r.compItor1Cod), Trim(r.compItor1Cod0), Trim(r.itor1CodItem)}));
+                                  {chiave, chiave0, Trim(r.itor1CodItem)}));
       else
-        ctx.Avviso(TestoMessaggio(msg::ptb::RigaOrfana,
-                                  {Trim(r.compItor1Cod), Trim(r.compItor1Cod0), codice, Trim(r.itor1CodItem)}));
+        ctx.Avviso(TestoMessaggio(msg::ptb::RigaOrfana, {chiave, chiave0, codice, Trim(r.itor1CodItem)}));
+      continue;
+    }
+    TVoceEP& composizione = l.VociComposte[proprietaria->second];
+    // A composition among its own components would make its analysis a
+    // loop: the row is left out, and named.
+    if (chiave0 == chiave) {
+      ctx.Avviso(TestoMessaggio(msg::ptb::ComposizioneSeStessa, {chiave, chiave0, composizione.Codice}));
       continue;
     }
     const std::string codice = Trim(r.itor1CodItem);
     TRigoAnalisi rigo;
     rigo.Codice = codice;
-    if (auto c = l.idxComposte.find(Chiave(codice)); c != l.idxComposte.end()) {
+    if (auto c = l.idxComposte.find(chiave0); c != l.idxComposte.end()) {
       rigo.Tipo = 2;
       rigo.IDVoce = l.VociComposte[c->second].ID;
-    } else if (auto e = l.idxElementari.find(Chiave(codice)); e != l.idxElementari.end()) {
+    } else if (auto e = l.idxElementari.find(chiave0); e != l.idxElementari.end()) {
       rigo.Tipo = l.VociElementari[e->second].Tipo;
       rigo.IDVoce = l.VociElementari[e->second].ID;
     } else {
-      TVoceEP v = NuovaElementare(l, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod);
+      TVoceEP v = NuovaElementare(l, chiave0, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod, ctx);
       rigo.Tipo = v.Tipo;
       rigo.IDVoce = v.ID;
       Aggiungi(l.VociElementari, l.idxElementari, std::move(v));
     }
+    // NULL is the database's own "no coefficient": 0 without a word.
+    const std::string coefficiente = Trim(r.comp1CoeTesto);
+    if (!coefficiente.empty() && !NumeroDelDriver(coefficiente))
+      ctx.Avviso(TestoMessaggio(msg::ptb::CoefficienteNonNumero,
+                                {coefficiente, chiave, chiave0, composizione.Codice, codice}));
     rigo.Quantita = FormattaQuantita(r.comp1Coe);
-    l.VociComposte[proprietaria->second].Righi.push_back(std::move(rigo));
+    composizione.Righi.push_back(std::move(rigo));
   }
   // Rows whose component is not an item: the rows' statement leaves them
   // out, so they are named here.
@@ -183,15 +211,29 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
 void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, ContestoConversione& ctx) {
   const auto& righe = dm.VociOpera();
   ctx.ImpostaMassimo(long(righe.size()));
+  // Records named already: the join repeats a record placed twice.
+  std::unordered_set<std::string> nominate;
   for (const RecordPLOR& r : righe) {
     ctx.ControllaAnnullamento();
     ctx.Avanza();
-    if (r.nive1Cod != livelloVoci) continue;
+    const std::string record = std::to_string(r.itor1Cod);
+    if (l.idxComposte.count(record) || l.idxElementari.count(record)) continue;
     const std::string codice = Trim(r.itor1CodItem);
-    const std::string k = Chiave(codice);
-    if (l.idxComposte.count(k) || l.idxElementari.count(k)) continue;
+    const std::string prezzo = Trim(r.itor1Prc);
+    const bool conPrezzo = !prezzo.empty() && NumeroDelDriver(prezzo).value_or(1) != 0;
+    if (r.nive1Cod && *r.nive1Cod != livelloVoci) {
+      // A record of another level is a chapter of the tree; one with a
+      // price may be data the document lacks (or a chapter's total), so it
+      // is named rather than guessed into an item.
+      if (conPrezzo && nominate.insert(record).second)
+        ctx.Avviso(TestoMessaggio(msg::ptb::LivelloNonVoce, {codice, record, prezzo, std::to_string(*r.nive1Cod)}));
+      continue;
+    }
+    // A record with no level at all is no chapter: an item when it holds a
+    // code or a price.
+    if (!r.nive1Cod && codice.empty() && !conPrezzo) continue;
     Aggiungi(l.VociElementari, l.idxElementari,
-             NuovaElementare(l, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod));
+             NuovaElementare(l, record, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod, ctx));
   }
 }
 

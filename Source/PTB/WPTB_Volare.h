@@ -28,6 +28,18 @@ inline constexpr Messaggio RigaSenzaComposizione{
 inline constexpr Messaggio ComponenteMancante{
     "VolareComponenteMancante",
     "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: il suo componente non \xE8 in TV1_ITOR."};
+inline constexpr Messaggio ComposizioneSeStessa{
+    "VolareComposizioneSeStessa",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: la composizione \"%3\" elenca se "
+    "stessa tra i suoi componenti."};
+inline constexpr Messaggio CoefficienteNonNumero{
+    "VolareCoefficienteNonNumero",
+    "Il coefficiente \"%1\" (COMP1_COE) della riga di TV1_COMP con ITOR1_COD %2 e ITOR1_COD0 %3 non \xE8 un "
+    "numero: la riga della composizione \"%4\" per il componente \"%5\" \xE8 scritta con quantit\xE0 0."};
+inline constexpr Messaggio LivelloNonVoce{
+    "VolareLivelloNonVoce",
+    "La voce \"%1\" di TV1_ITOR con ITOR1_COD %2 ha il prezzo %3 ma il livello %4 (NIVE1_COD), che non \xE8 "
+    "quello delle voci: non \xE8 scritta."};
 inline constexpr Messaggio NonCreaFile{"VolareNonCreaFile", "Impossibile creare il file \"%1\": %2"};
 inline constexpr Messaggio NonScriveFile{"VolareNonScriveFile", "Impossibile scrivere il file \"%1\": %2"};
 
@@ -65,7 +77,9 @@ namespace tarivox {
 // The messages of the Volare importer, each a text of the language file.
 inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
-                                               msg::ptb::RigaSenzaComposizione, msg::ptb::NonCreaFile,
+                                               msg::ptb::RigaSenzaComposizione, msg::ptb::ComposizioneSeStessa,
+                                               msg::ptb::CoefficienteNonNumero, msg::ptb::LivelloNonVoce,
+                                               msg::ptb::NonCreaFile,
                                                msg::ptb::NonScriveFile,
                                                msg::ptb::CadeiaSemIgual,
                                                msg::ptb::CadeiaSemChave,
@@ -115,6 +129,7 @@ struct TVoceEP {
   std::array<int, 3> IdxLivelli{-1, -1, -1};
   std::string Codice, Descrizione, DesEstesa, UnMisura, Prezzo;
   int TipoRisorsa = 0;
+  std::string Record;  // its ITOR1_COD in TV1_ITOR, in decimal
   std::vector<TRigoAnalisi> Righi;
 };
 
@@ -123,7 +138,8 @@ struct ListeVolare {
   std::vector<TVoceEP> VociComposte;    // sorted by code (case ignored) after step 2
   std::vector<TVoceEP> VociElementari;  // in the order they were met
   std::array<std::vector<std::string>, 3> Livelli;  // "code|$|description" per level
-  // Look-ups by code with case ignored, and by level element.
+  // Look-ups by record (ITOR1_COD in decimal): two records are two items,
+  // whatever their codes; and by level element.
   std::unordered_map<std::string, size_t> idxComposte, idxElementari;
   std::array<std::unordered_map<std::string, int>, 3> idxLivelli;
 

@@ -467,6 +467,162 @@ TEST_F(VolareDb, SettledDestinationAsksNothing) {
   EXPECT_EQ(sink.messaggi[0].testo, TestoMessaggio(msg::ptb::NomeNonValido));
 }
 
+// Budget 7 of a database holding only what a case adds: a structure whose
+// items are at level 4, and the chapter 01 (level 1).
+const char* const kBaseCasi =
+    "CREATE TABLE TB1_CLAS (CLAS1_COD INTEGER, CLAS1_ABR TEXT);\n"
+    "CREATE TABLE TB1_UNIM (UNIM1_COD INTEGER, UNIM1_ABR TEXT);\n"
+    "CREATE TABLE TV1_ESTR (ESTR1_COD INTEGER, ESTR1_NOM TEXT, ESTR1_WBS INTEGER, ESTR1_NIV_ITEM INTEGER);\n"
+    "CREATE TABLE TB2_OBRA (OBRA2_COD INTEGER, OBRA2_TIPO INTEGER, OBRA2_COD_OBRA TEXT, OBRA2_NOM TEXT, "
+    "ESTR1_COD INTEGER, OBRA2_BASE INTEGER, REGI8_COD INTEGER);\n"
+    "CREATE TABLE TV1_ORCA (ORCA1_COD INTEGER, OBRA2_COD INTEGER, ORCA1_NOM TEXT, ORCA1_REGI_REF TEXT, "
+    "ORCA1_MES_PRC TEXT);\n"
+    "CREATE TABLE TV1_ITOR (ITOR1_COD INTEGER, ITOR1_COD_ITEM TEXT, ITOR1_DES TEXT, OBRA2_COD INTEGER, "
+    "CLAS1_COD INTEGER, UNIM1_COD INTEGER, NIVE1_COD INTEGER, ITOR1_PRC DECIMAL(30,9), "
+    "ITOR1_PRC_COMTAXA DECIMAL(30,9));\n"
+    "CREATE TABLE TV1_PLOR (PLOR1_COD INTEGER, PLOR1_COD0 INTEGER, PLOR1_ORD INTEGER, ITOR1_COD INTEGER);\n"
+    "CREATE TABLE TV1_COMP (ITOR1_COD INTEGER, ITOR1_COD0 INTEGER, COMP1_COE FLOAT, OBRA2_COD INTEGER);\n"
+    "INSERT INTO TB1_UNIM VALUES (1, 'm3');\n"
+    "INSERT INTO TV1_ESTR VALUES (1, 'S', 1, 4);\n"
+    "INSERT INTO TB2_OBRA VALUES (7, 1, 'OB7', 'Obra 7', 1, 0, 0), (9, 2, 'OB9', 'Outra', 1, 0, 0);\n"
+    "INSERT INTO TV1_ORCA VALUES (70, 7, 'Teste', '', ''), (90, 9, 'Outra', '', '');\n"
+    "INSERT INTO TV1_ITOR VALUES (100, '01', 'Cap', 7, 0, 0, 1, 0, 0);\n"
+    "INSERT INTO TV1_PLOR VALUES (1, NULL, 100, 100);\n";
+
+// Every item of the lists as "code=price" (elementary, under INSUMO "i" or
+// OUTRO "o") or "code[rows]" (composition), by ID.
+std::string Sommario(const ListeVolare& l) {
+  std::vector<const TVoceEP*> voci;
+  for (const TVoceEP& v : l.VociComposte) voci.push_back(&v);
+  for (const TVoceEP& v : l.VociElementari) voci.push_back(&v);
+  std::sort(voci.begin(), voci.end(), [](const TVoceEP* a, const TVoceEP* b) { return a->ID < b->ID; });
+  std::string s;
+  for (const TVoceEP* v : voci) {
+    s += std::to_string(v->ID) + ":";
+    if (v->Tipo == 2) {
+      s += v->Codice + "[";
+      for (const TRigoAnalisi& r : v->Righi) s += std::to_string(r.IDVoce) + "x" + r.Quantita.substr(0, 4) + ",";
+      s += "] ";
+    } else {
+      s += v->Codice + "=" + v->Prezzo + (v->IdxLivelli[0] == 0 ? "i " : "o ");
+    }
+  }
+  return s;
+}
+
+// Records of the budget the reading must neither lose nor merge, and values
+// it must not take as they stand: each is in the lists, or a run warning
+// names it by its code and its keys.
+TEST(VolareCasi, EveryRecordWrittenOrNamed) {
+  struct Caso {
+    const char* nome;
+    const char* righe;
+    const char* voci;
+    std::vector<std::vector<std::string>> avvisi;  // the parts each warning holds, in order
+  } casi[] = {
+      {"two records, one code: two items, each row to its own",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.DUP', 'primeiro', 7, 8, 1, 4, 4, 4), "
+       "(312, 'E.DUP', 'segundo', 7, 8, 1, 4, 5, 5);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 1, 7), (201, 312, 2, 7);\n",
+       "10:K.1[11x1.00,12x2.00,] 11:E.DUP=4i 12:E.DUP=5i ",
+       {}},
+      {"two compositions, one code: each with its rows",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (202, 'K.1', 'Comp bis', 7, 0, 1, 4, 0, 0), "
+       "(311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 1, 7), (202, 311, 3, 7);\n",
+       "10:K.1[12x1.00,] 11:K.1[12x3.00,] 12:E.1=4i ",
+       {}},
+      {"empty and NULL codes are three items",
+       "INSERT INTO TV1_ITOR VALUES (301, '', 'vazio um', 7, 8, 1, 4, 1, 1), (302, '', 'vazio dois', 7, 8, 1, 4, 2, 2), "
+       "(303, NULL, 'nulo', 7, 8, 1, 4, 3, 3);\n"
+       "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 301), (12, 1, 8, 302), (13, 1, 7, 303);\n",
+       "10:=1o 11:=2o 12:=3o ",
+       {}},
+      {"codes differing in case stay two items",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (313, 'e.caso', 'min', 7, 8, 1, 4, 6, 6), (314, 'E.CASO', 'mai', 7, 8, 1, 4, 7, 7);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 314, 1, 7);\n"
+       "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 313);\n",
+       "10:K.1[11x1.00,] 11:E.CASO=7i 12:e.caso=6o ",
+       {}},
+      {"the same record placed twice is one item",
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 311), (12, 1, 8, 311);\n",
+       "10:E.1=4o ",
+       {}},
+      {"a component of another budget: the row with the component's own record",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (900, 'X.ALHEIO', 'de outro', 9, 8, 1, 4, 11, 11), "
+       "(311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 1, 7), (201, 900, 4, 7);\n",
+       "10:K.1[11x1.00,12x4.00,] 11:E.1=4i 12:X.ALHEIO=11i ",
+       {}},
+      {"a priced record without a level is an item; at a chapter level it is named; unpriced chapters pass",
+       "INSERT INTO TV1_ITOR VALUES (315, 'E.SEMNIVEL', 'sem nivel', 7, 8, 1, NULL, 8, 8), "
+       "(316, 'E.NIVEL3', 'nivel 3', 7, 8, 1, 3, 9, 9), (317, '01.02', 'grupo', 7, 0, 0, 3, 0, 0), "
+       "(318, '01.03', 'grupo', 7, 0, 0, 2, NULL, NULL);\n"
+       "INSERT INTO TV1_PLOR VALUES (16, 1, 30, 316), (17, 1, 29, 317), (18, 1, 28, 318);\n",
+       "10:E.SEMNIVEL=8o ",
+       {{"\"E.NIVEL3\"", "ITOR1_COD 316", "9", " 3"}}},
+      {"prices that are no number are 0 and named; numbers stay as the driver gives them",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (304, 'E.TXT', 'texto', 7, 8, 1, 4, 'n.d.', 0), "
+       "(305, 'E.VIRG', 'virgula', 7, 8, 1, 4, '12,50', 0), (306, 'E.INF', 'enorme', 7, 8, 1, 4, 1e400, 0), "
+       "(303, 'E.NEG', 'negativo', 7, 8, 1, 4, -3.5, 0), (301, 'E.NULL', 'nulo', 7, 8, 1, 4, NULL, 0), "
+       "(307, 'E.NAN', 'nan', 7, 8, 1, 4, 'nan', 0);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 304, 1, 7);\n"
+       "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 305), (12, 1, 8, 306), (13, 1, 7, 303), (14, 1, 6, 301), (15, 1, 5, 307);\n",
+       "10:K.1[11x1.00,] 11:E.TXT=0i 12:E.VIRG=0o 13:E.INF=0o 14:E.NEG=-3.5o 15:E.NULL=0o 16:E.NAN=0o ",
+       {{"\"n.d.\"", "\"E.TXT\"", "TV1_ITOR", "ITOR1_COD 304", "ITOR1_PRC"},
+        {"\"12,50\"", "\"E.VIRG\"", "ITOR1_COD 305", "ITOR1_PRC"},
+        {"\"Inf\"", "\"E.INF\"", "ITOR1_COD 306"},
+        {"\"nan\"", "\"E.NAN\"", "ITOR1_COD 307"}}},
+      {"a coefficient that is no number is 0 and named; NULL is 0",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4), (312, 'E.2', 'e', 7, 8, 1, 4, 4, 4), "
+       "(313, 'E.3', 'e', 7, 8, 1, 4, 4, 4), (314, 'E.4', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 'dois', 7), (201, 312, NULL, 7), (201, 313, 1e400, 7), "
+       "(201, 314, 2.5, 7);\n",
+       "10:K.1[11x0.00,12x0.00,13x0.00,14x2.50,] 11:E.1=4i 12:E.2=4i 13:E.3=4i 14:E.4=4i ",
+       {{"\"dois\"", "ITOR1_COD 201", "ITOR1_COD0 311", "\"K.1\"", "\"E.1\"", "COMP1_COE"},
+        {"\"Inf\"", "ITOR1_COD 201", "ITOR1_COD0 313", "\"E.3\""}}},
+      {"a composition listing itself: named, no row that loops",
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 201, 1, 7), (201, 311, 2, 7);\n",
+       "10:K.1[11x2.00,] 11:E.1=4i ",
+       {{"ITOR1_COD 201", "ITOR1_COD0 201", "\"K.1\""}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string cartella = CartellaLavoro("casi");
+    const std::string script = cartella + "casi.sql";
+    std::ofstream(script, std::ios::binary) << kBaseCasi << c.righe;
+    TDMPrg_V2K dm;
+    dm.ConnettiStringa(StringaSQLite(CreaDatabase(cartella, script)));
+    dm.ApriOpere();
+    const Opera* o7 = nullptr;
+    for (const Opera& o : dm.Opere())
+      if (o.obra2Cod == 7) o7 = &o;
+    if (!o7) { ADD_FAILURE() << "no budget 7"; continue; }
+    ContestoConversione ctx;
+    ListeVolare l;
+    dm.ApriVociOpera(7);
+    LeggiComposizioni(dm, l, ctx);
+    LeggiRighiComposizioni(dm, l, ctx);
+    LeggiVociElementari(dm, o7->estr1NivItem, l, ctx);
+    dm.ChiudiVociOpera();
+    EXPECT_EQ(Sommario(l), c.voci);
+    EXPECT_EQ(ctx.Avvisi().size(), c.avvisi.size()) << ::testing::PrintToString(ctx.Avvisi());
+    for (size_t i = 0; i < c.avvisi.size() && i < ctx.Avvisi().size(); ++i)
+      for (const std::string& parte : c.avvisi[i])
+        EXPECT_NE(ctx.Avvisi()[i].find(parte), std::string::npos) << ctx.Avvisi()[i] << " lacks " << parte;
+    fs::remove_all(cartella);
+  }
+}
+
 // A refused connection: a closed port on this machine, through FreeTDS.
 TEST(VolareConnessione, RefusedLoginGivesTheMessageNoFileAndNoPassword) {
   const std::string cartella = CartellaLavoro("rifiuto");
