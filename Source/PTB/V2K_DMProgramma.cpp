@@ -250,6 +250,7 @@ std::vector<RecordPLOR> TDMPrg_V2K::LeggiPLOR(const std::string& sql) {
     if (!r.IsNull("NIVE1_COD")) p.nive1Cod = r.Integer("NIVE1_COD");
     if (!r.IsNull("PLOR1_COD")) p.plor1Cod = r.Integer("PLOR1_COD");
     if (!r.IsNull("PLOR1_COD0")) p.plor1Cod0 = r.Integer("PLOR1_COD0");
+    p.testoIntero = r.TextIsWhole("ITOR1_DES") && r.TextIsWhole("UNIM1_ABR") && r.TextIsWhole("ITOR1_COD_ITEM");
     v.push_back(std::move(p));
   }
   return v;
@@ -295,6 +296,7 @@ void TDMPrg_V2K::ApriRighiComposizioni() {
       c.itor1Prc = r.Text("ITOR1_PRC");
       c.compItor1Cod = r.Text("COMP_ITOR1_COD");
       c.compItor1Cod0 = r.Text("COMP_ITOR1_COD0");
+      c.testoIntero = r.TextIsWhole("itor1_des") && r.TextIsWhole("UNIM1_ABR") && r.TextIsWhole("ITOR1_COD_ITEM");
       comp_.push_back(std::move(c));
     }
   }

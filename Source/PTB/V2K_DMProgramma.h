@@ -61,6 +61,8 @@ struct RecordPLOR {
   std::string itor1CodItem, itor1Prc;
   std::optional<long long> nive1Cod;  // none when NULL
   std::optional<long long> plor1Cod, plor1Cod0;
+  // False when the code, text or unit held characters Windows-1252 lacks.
+  bool testoIntero = true;
 };
 
 // One composition row: the owner's display code and the component.
@@ -74,6 +76,9 @@ struct RecordComp {
   std::string itor1Prc;
   // The row's own keys in TV1_COMP: its owner and its component.
   std::string compItor1Cod, compItor1Cod0;
+  // False when the component's code, text or unit held characters
+  // Windows-1252 lacks.
+  bool testoIntero = true;
 };
 
 // "name [structure(WBS:n níveis)]", "nível" for one level.

@@ -96,6 +96,12 @@ std::string PrezzoVoce(const std::string& testo, const std::string& codice, cons
   return "0";
 }
 
+// A text the code page could not hold whole is named by its record.
+void AvvisaTestoNonIntero(bool intero, const std::string& codice, const std::string& record,
+                          ContestoConversione& ctx) {
+  if (!intero) ctx.Avviso(TestoMessaggio(msg::ptb::TestoNonIntero, {codice, record}));
+}
+
 TVoceEP NuovaElementare(ListeVolare& l, const std::string& record, const std::string& codice, int superCapitolo,
                         const std::string& des, const std::string& unita, const std::string& prezzo,
                         long long classe, ContestoConversione& ctx) {
@@ -141,6 +147,7 @@ void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx)
     v.Descrizione = v.DesEstesa = Trim(r.itor1Des);
     v.UnMisura = Trim(r.unim1Abr);
     v.Prezzo = "0";
+    AvvisaTestoNonIntero(r.testoIntero, v.Codice, v.Record, ctx);
     Aggiungi(l.VociComposte, l.idxComposte, std::move(v));
   }
   std::stable_sort(l.VociComposte.begin(), l.VociComposte.end(),
@@ -189,6 +196,7 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
       rigo.IDVoce = l.VociElementari[e->second].ID;
     } else {
       TVoceEP v = NuovaElementare(l, chiave0, codice, 0, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod, ctx);
+      AvvisaTestoNonIntero(r.testoIntero, codice, chiave0, ctx);
       rigo.Tipo = v.Tipo;
       rigo.IDVoce = v.ID;
       Aggiungi(l.VociElementari, l.idxElementari, std::move(v));
@@ -232,6 +240,7 @@ void LeggiVociElementari(TDMPrg_V2K& dm, long long livelloVoci, ListeVolare& l, 
     // A record with no level at all is no chapter: an item when it holds a
     // code or a price.
     if (!r.nive1Cod && codice.empty() && !conPrezzo) continue;
+    AvvisaTestoNonIntero(r.testoIntero, codice, record, ctx);
     Aggiungi(l.VociElementari, l.idxElementari,
              NuovaElementare(l, record, codice, 1, r.itor1Des, r.unim1Abr, r.itor1Prc, r.clas1Cod, ctx));
   }

@@ -40,6 +40,10 @@ inline constexpr Messaggio LivelloNonVoce{
     "VolareLivelloNonVoce",
     "La voce \"%1\" di TV1_ITOR con ITOR1_COD %2 ha il prezzo %3 ma il livello %4 (NIVE1_COD), che non \xE8 "
     "quello delle voci: non \xE8 scritta."};
+inline constexpr Messaggio TestoNonIntero{
+    "VolareTestoNonIntero",
+    "Il codice, il testo o l'unit\xE0 della voce \"%1\" di TV1_ITOR con ITOR1_COD %2 contiene caratteri che la "
+    "code page Windows-1252 non ha: sono scritti come \"?\"."};
 inline constexpr Messaggio NonCreaFile{"VolareNonCreaFile", "Impossibile creare il file \"%1\": %2"};
 inline constexpr Messaggio NonScriveFile{"VolareNonScriveFile", "Impossibile scrivere il file \"%1\": %2"};
 
@@ -79,6 +83,7 @@ inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
                                                msg::ptb::RigaSenzaComposizione, msg::ptb::ComposizioneSeStessa,
                                                msg::ptb::CoefficienteNonNumero, msg::ptb::LivelloNonVoce,
+                                               msg::ptb::TestoNonIntero,
                                                msg::ptb::NonCreaFile,
                                                msg::ptb::NonScriveFile,
                                                msg::ptb::CadeiaSemIgual,

@@ -259,6 +259,12 @@ std::u16string Cp1252ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToCp1252(std::u16string_view s) {
+  bool intero = true;
+  return Utf16ToCp1252(s, intero);
+}
+
+std::string Utf16ToCp1252(std::u16string_view s, bool& intero) {
+  intero = true;
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
@@ -267,10 +273,16 @@ std::string Utf16ToCp1252(std::u16string_view s) {
       // A surrogate pair is one character outside the code page.
       if (u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
       out += '?';
+      intero = false;
       continue;
     }
     unsigned char b;
-    out += UnicodeToCp1252(u, b) ? static_cast<char>(b) : '?';
+    if (UnicodeToCp1252(u, b)) {
+      out += static_cast<char>(b);
+    } else {
+      out += '?';
+      intero = false;
+    }
   }
   return out;
 }

@@ -22,6 +22,8 @@ bool IsValidUtf8(std::string_view s);
 std::u16string Cp1252ToUtf16(std::string_view s);
 // Characters outside Windows-1252 (and lone surrogates) become "?".
 std::string Utf16ToCp1252(std::u16string_view s);
+// The same, and whether every character was kept (no "?" put in).
+std::string Utf16ToCp1252(std::u16string_view s, bool& intero);
 
 // DOS code page 850 <-> Windows-1252, byte for byte, same length. A source
 // declared as code page 437 is converted as 850, as a Western system does.

@@ -594,6 +594,15 @@ TEST(VolareCasi, EveryRecordWrittenOrNamed) {
        "INSERT INTO TV1_COMP VALUES (201, 201, 1, 7), (201, 311, 2, 7);\n",
        "10:K.1[11x2.00,] 11:E.1=4i ",
        {{"ITOR1_COD 201", "ITOR1_COD0 201", "\"K.1\""}}},
+      {"texts holding characters Windows-1252 lacks are named; its own accents are whole",
+       // The script is Windows-1252: SQLite's char() puts in what it lacks (U+2265, U+2300).
+       "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp ' || char(8805) || ' 10', 7, 0, 1, 4, 0, 0);\n"
+       "INSERT INTO TV1_ITOR VALUES (311, 'E.1', 'di\xE2metro', 7, 8, 1, 4, 4, 4), "
+       "(312, 'E.SIMB', 'di\xE2metro ' || char(8960) || ' 10 mm', 7, 8, 1, 4, 5, 5);\n"
+       "INSERT INTO TV1_COMP VALUES (201, 311, 1, 7);\n"
+       "INSERT INTO TV1_PLOR VALUES (11, 1, 9, 312);\n",
+       "10:K.1[11x1.00,] 11:E.1=4i 12:E.SIMB=5o ",
+       {{"\"K.1\"", "ITOR1_COD 201", "Windows-1252"}, {"\"E.SIMB\"", "ITOR1_COD 312", "Windows-1252"}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -93,6 +93,20 @@ TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1252("a\xF0\x9F\x98\x80" "b"), "a?b");   // emoji, 4 bytes
   EXPECT_EQ(Utf8ToCp1252("a\xE0" "b"), "a?b");               // lone lead byte
   EXPECT_EQ(Utf16ToCp1252(u"x\xD83D\xDE00y"), "x?y");
+  // Whether a "?" was put in: a question mark of the text itself is no loss.
+  struct {
+    std::u16string testo;
+    const char* atteso;
+    bool intero;
+  } casi[] = {{u"di\u00E2metro \u20AC?", "di\xE2metro \x80?", true},
+              {u"\u2265 10", "? 10", false},
+              {u"x\xD83D\xDE00y", "x?y", false},
+              {u"lone \xDC00", "lone ?", false}};
+  for (const auto& c : casi) {
+    bool intero = !c.intero;
+    EXPECT_EQ(Utf16ToCp1252(c.testo, intero), c.atteso);
+    EXPECT_EQ(intero, c.intero) << c.atteso;
+  }
   EXPECT_TRUE(IsValidUtf8("Citt\xC3\xA0"));
   EXPECT_FALSE(IsValidUtf8("Citt\xE0"));
 }

@@ -155,6 +155,7 @@ struct Column {
 struct Cell {
   bool null = true;
   std::string text;  // texts (Windows-1252) and exact decimals
+  bool whole = true;  // false when a character of the text has no Windows-1252 byte
   long long integer = 0;
   double real = 0;
   DateTime date;
@@ -273,7 +274,7 @@ void Result::Impl::Fetch(size_t i) {
         all.append(reinterpret_cast<const char16_t*>(buf), bytes / sizeof(SQLWCHAR));
         if (rc == SQL_SUCCESS) break;
       }
-      cell.text = Utf16ToCp1252(all);
+      cell.text = Utf16ToCp1252(all, cell.whole);
       if (columns[i].kind == Column::Kind::Decimal) {
         cell.text = TrimDecimal(cell.text);
         double v = 0;
@@ -322,6 +323,7 @@ int Result::ColumnIndex(std::string_view name) const {
 }
 
 bool Result::IsNull(std::string_view name) const { return impl_->At(name).null; }
+bool Result::TextIsWhole(std::string_view name) const { return impl_->At(name).whole; }
 
 std::string Result::Text(std::string_view name) const {
   int i = 0;

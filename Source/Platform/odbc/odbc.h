@@ -70,6 +70,9 @@ class Result {
   int ColumnIndex(std::string_view name) const;
 
   bool IsNull(std::string_view name) const;
+  // False when the column's text held characters Windows-1252 lacks: Text
+  // gives them as "?".
+  bool TextIsWhole(std::string_view name) const;
   // Text of the value: texts as stored; integers in decimal; reals with "."
   // and up to 15 significant digits; exact decimals without trailing zeros;
   // dates as "DD/MM/YYYY" (with " hh:mm:ss" when there is a time); "" for NULL.
