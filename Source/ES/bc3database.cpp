@@ -825,6 +825,12 @@ std::string_view PreparaRigaC(RigheBC3& righe, size_t i, CoppieSinonimi* sinonim
 // always; each kind in file order.
 struct AltriRecordBC3 {
   std::vector<std::string_view> testi, aggiunte;
+  // For each "~Y" line, how many "~D" lines came before it; and each "~D"
+  // line read after the first "~Y": its concept and its place among the
+  // "~D" lines. A "~D" replaces the whole decomposition, the rows of the
+  // "~Y" lines before it too.
+  std::vector<uint32_t> decomposizioniPrima;
+  std::vector<std::pair<uint32_t, uint32_t>> decomposizioniDopo;
 };
 
 // Field 2 of a record, also when its closing "|" is missing.
@@ -837,8 +843,8 @@ std::string_view Campo2(std::string_view r) {
 }
 
 // A later "~T" of a concept replaces its text (one with an empty text gives
-// nothing); the rows of its "~Y" records, in file order, follow the rows of
-// its decomposition, or make one.
+// nothing); the rows of its "~Y" records read after its last "~D", in file
+// order, follow the rows of its decomposition, or make one.
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   auto cerca = [&](std::string_view chiave) -> const Concetto* {
     return ContieneBC3(chiave, '\\') ? nullptr : db.EsattoConMarche(chiave);
@@ -854,11 +860,19 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
       for (const RegistroBC3& t : k->Registri)
         if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
     }
+  // The last "~D" of each concept read after some "~Y".
+  std::unordered_map<uint32_t, uint32_t> ultimaD;
+  for (const auto& [concetto, d] : altri.decomposizioniDopo) ultimaD[concetto] = d;
   std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
-  for (std::string_view r : altri.aggiunte) {
+  for (size_t i = 0; i < altri.aggiunte.size(); ++i) {
+    const std::string_view r = altri.aggiunte[i];
     const Concetto* k = cerca(Trim(Campo1(r)));
     const std::string_view campo = Trim(Campo2(r));
-    if (k && k->Parametrica.empty() && !campo.empty()) aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), campo);
+    if (!k || !k->Parametrica.empty() || campo.empty()) continue;
+    const auto j = static_cast<uint32_t>(k - db.Concetti.data());
+    // Rows that a later "~D" of the concept replaced are no longer its rows.
+    if (const auto d = ultimaD.find(j); d != ultimaD.end() && d->second >= altri.decomposizioniPrima[i]) continue;
+    aggiunte.emplace_back(j, campo);
   }
   std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < aggiunte.size();) {
@@ -1129,6 +1143,9 @@ struct RegistriRaccolti {
   // Every "~Y" line, in file order, and whether some "~T" line did not give
   // its concept's text (a second text of a concept, or one of no concept).
   std::vector<std::string_view> aggiunte;
+  // What AltriRecordBC3 keeps of the order of "~Y" and "~D" lines.
+  std::vector<uint32_t> decomposizioniPrima;
+  std::vector<std::pair<uint32_t, uint32_t>> decomposizioniDopo;
   bool testiDaRileggere = false;
 };
 
@@ -1193,6 +1210,8 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         // The decomposition of a concept is its first "~D" in the file.
         Concetto* k = concettoDi(chiave);
         if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
+        if (k && !rr.aggiunte.empty())
+          rr.decomposizioniDopo.emplace_back(static_cast<uint32_t>(k - db.Concetti.data()), static_cast<uint32_t>(db.RegD.size()));
         // Most keys are items': neither test holds, and the set tells most of them by their length.
         if ((Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)) && !Contiene(chiave, '%') && !Contiene(chiave, '$'))
           decomposizioniCapitoli.push_back(static_cast<uint32_t>(db.RegD.size()));
@@ -1202,7 +1221,10 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
       }
       case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
       case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
-        if (tag == 'Y') rr.aggiunte.push_back(r);
+        if (tag == 'Y') {
+          rr.aggiunte.push_back(r);
+          rr.decomposizioniPrima.push_back(static_cast<uint32_t>(db.RegD.size()));
+        }
         righeT += tag == 'T';
         if (Concetto* k = concettoDi(chiave)) {
           const auto j = static_cast<uint32_t>(k - db.Concetti.data());
@@ -1326,6 +1348,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   // concept's text; the lines go to the database right after.
   AltriRecordBC3 altri;
   altri.aggiunte = std::move(rr.aggiunte);
+  altri.decomposizioniPrima = std::move(rr.decomposizioniPrima);
+  altri.decomposizioniDopo = std::move(rr.decomposizioniDopo);
   if (rr.testiDaRileggere)
     for (size_t i = 0; i < righe.Conta(); ++i)
       if (righe[i].size() >= 2 && righe[i][0] == '~' && righe[i][1] == 'T') altri.testi.push_back(righe[i]);

@@ -438,8 +438,12 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
 
 const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
   if (!padriPronti_) {
-    // Every child code of every decomposition record, in record order.
-    for (const RegistroD& d : db_.RegD) {
+    // Every child code of every decomposition record, in record order. A
+    // record that a later one of its code replaced places nothing: an item
+    // stands where the decomposition that stands lists it.
+    for (size_t j = 0; j < db_.RegD.size(); ++j) {
+      const RegistroD& d = db_.RegD[j];
+      if (j + 1 < db_.RegD.size() && db_.RegD[j + 1].Chiave == d.Chiave) continue;
       std::vector<std::string> campi;
       size_t passo = 3;
       DividiStringa(std::string(FigliScomposizione(d.Testo, passo)), "\\", campi);

@@ -548,19 +548,37 @@ TEST(FrammentiBC3, ASecondRowOfAPercentageTakesTheFirst) {
   EXPECT_NE(fr.find("<Qt>($T1$+$T2$)/100</Qt>"), std::string::npos) << fr;
 }
 
-// Rows added by "~Y" records are priced with those of the decomposition.
+// Rows added by "~Y" records are priced with those of the decomposition
+// that stands when they are read: a later "~D" replaces the whole
+// decomposition, the added rows too.
 TEST(FrammentiBC3, AddedRowsArePricedWithTheDecomposition) {
   const std::string dati =
-      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n"
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n~C|MO001|h|Oficial|20|\r\n"
+      "~C|%A|%|Medios|\r\n"
       "~C|P14|u|Con Y|0|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n"
-      "~C|P15|u|Y sin D|0|\r\n~Y|P15|MAT01\\\\2\\|\r\n";
-  // 1 x 3 + 2 x 5 = 13; 2 x 3 = 6.
-  const std::string p14 = Trascina(dati, "P14");
-  EXPECT_EQ(PrezziDi(p14, "P14", 1), "13.00");
-  EXPECT_EQ(ComponentiRighe(p14), (std::vector<std::string>{"MAT01", "MAT09"}));
-  const std::string p15 = Trascina(dati, "P15");
-  EXPECT_EQ(PrezziDi(p15, "P15", 1), "6.00");
-  EXPECT_EQ(ComponentiRighe(p15), std::vector<std::string>{"MAT01"});
+      "~C|P15|u|Y sin D|0|\r\n~Y|P15|MAT01\\\\2\\|\r\n"
+      "~C|A10|u|Y y luego D|\r\n~Y|A10|MO001\\\\1\\|\r\n~D|A10|MAT01\\\\2\\|\r\n"
+      "~C|A20|u|D Y D|\r\n~D|A20|MAT01\\\\1\\|\r\n~Y|A20|MO001\\\\1\\|\r\n~D|A20|MAT01\\\\2\\|\r\n"
+      "~C|A21|u|Y con porcentaje y D|\r\n~Y|A21|%A\\\\0.1\\|\r\n~D|A21|MAT01\\\\10\\|\r\n"
+      "~C|A22|u|Y D Y|\r\n~Y|A22|MO001\\\\1\\|\r\n~D|A22|MAT01\\\\2\\|\r\n~Y|A22|MAT09\\\\1\\|\r\n";
+  const struct {
+    const char* voce;
+    const char* prezzo;
+    std::vector<std::string> righe;
+  } casi[] = {
+      {"P14", "13.00", {"MAT01", "MAT09"}},  // 1 x 3 + 2 x 5
+      {"P15", "6.00", {"MAT01"}},            // 2 x 3
+      {"A10", "6.00", {"MAT01"}},            // 2 x 3: the "~D" replaced the row of 20
+      {"A20", "6.00", {"MAT01"}},
+      {"A21", "30.00", {"MAT01"}},           // 10 x 3, no 10 %
+      {"A22", "11.00", {"MAT01", "MAT09"}},  // 2 x 3 + 5: only the "~Y" after the "~D" adds
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.voce);
+    const std::string fr = Trascina(dati, c.voce);
+    EXPECT_EQ(PrezziDi(fr, c.voce, 1), c.prezzo);
+    EXPECT_EQ(ComponentiRighe(fr), c.righe);
+  }
 }
 
 // "&" marks a percentage as "%" does (one that adds to the quantities of
@@ -942,6 +960,32 @@ TEST(FrammentiBC3, AnInstanceTakesTheChapterOfItsFamily) {
     ASSERT_EQ(p.Codice, c.istanza);
     const std::string fr = f.FrammentoVoce(p);
     EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 0), "OBRA##");
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
+  }
+}
+
+// An item stands in the chapter whose decomposition as it stands lists it:
+// not in one whose later "~D" no longer does, whether the earlier listing
+// came from a "~D" or a "~Y"; a "~Y" after the "~D" adds its item.
+TEST(FrammentiBC3, AnItemStandsInTheChapterThatStillListsIt) {
+  const std::string testa =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n"
+      "~C|I1|u|Item uno|1|\r\n~C|I2|u|Item dos|2|\r\n~D|R##|C1#\\\\\\C2#\\\\\\|\r\n";
+  const struct {
+    const char* nome;
+    const char* capitoli;
+    const char* voce;
+    const char* capitolo;
+  } casi[] = {
+      {"a later D of the chapter", "~D|C1#|I1\\\\\\|\r\n~D|C1#|I2\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I1", "C2#"},
+      {"the item the later D lists", "~D|C1#|I1\\\\\\|\r\n~D|C1#|I2\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I2", "C1#"},
+      {"a Y replaced by a later D", "~Y|C1#|I1\\\\\\|\r\n~D|C1#|I2\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I1", "C2#"},
+      {"a Y after the D", "~D|C1#|I2\\\\\\|\r\n~Y|C1#|I1\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I1", "C1#"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string fr = Trascina(testa + c.capitoli, c.voce);
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 0), "R##");
     EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
   }
 }
