@@ -138,6 +138,23 @@ void FrammentiBC3::Azzera() {
   for (auto& l : capitoli_) l.clear();
   for (auto& v : capitoliVisti_) v.clear();
   evidenziato_.clear();
+  tassi_.clear();
+}
+
+std::string FrammentiBC3::CodiceDelTasso(const std::string& codice, const std::string& tasso) {
+  const auto [primo, nuovo] = tassi_.emplace(codice, tasso);
+  if (nuovo || primo->second == tasso || NumeroDi(primo->second) == NumeroDi(tasso)) return codice;
+  auto it = voci_.find(codice);
+  if (it == voci_.end() || it->second.scomposta) return codice;
+  // No code of the database holds a blank: this one names no other concept.
+  const std::string proprio = codice + " (" + tasso + ")";
+  if (!voci_.count(proprio)) {
+    Voce x = it->second;
+    x.codice = proprio;
+    x.prezzo = tasso;
+    voci_.emplace(proprio, std::move(x));
+  }
+  return proprio;
 }
 
 std::string FrammentiBC3::FrammentoCapitoli(int livello) {
@@ -257,8 +274,10 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
     const std::string q = Reale(r.Quantita);
     // Every row of the analysis is a row of the item, under the code its
     // component was listed with.
-    const std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN), p.Codice);
-    if (!rr.empty() && PercentualeNominata(rr, k)) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
+    std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN), p.Codice);
+    const bool nominata = !rr.empty() && PercentualeNominata(rr, k);
+    if (nominata || Percentuale(r.Tariffa)) comp = CodiceDelTasso(comp, Reale(r.PrezzoUN));
+    if (nominata) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
     analisi_[p.Codice].push_back({comp, q});
   }
   return Documento();
@@ -380,6 +399,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
         comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q, codice);
+        if (nominata || Percentuale(nome)) comp = CodiceDelTasso(comp, q);
         if (nominata) ImpostaTasso(voci_, comp, q);
         analisi_[codice].push_back({comp, q});
       }

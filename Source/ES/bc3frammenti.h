@@ -86,6 +86,11 @@ class FrammentiBC3 {
   std::string EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
                              const std::string& origine = {}, const std::string& tasso = {},
                              const std::string& padre = {}, const std::string& riga = {});
+  // The code a percentage row at rate `tasso` is listed under: its own
+  // code at the first rate the fragment meets for it; at another rate an
+  // element of its own, "code (rate)", so that every row is priced at the
+  // rate of its own decomposition.
+  std::string CodiceDelTasso(const std::string& codice, const std::string& tasso);
   std::string IDCapitoliVoce(const std::string& codice);
   const RegistroD* CapitoloDellaVoce(const std::string& codice);
   std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,
@@ -106,6 +111,8 @@ class FrammentiBC3 {
   std::unordered_set<std::string> capitoliVisti_[3];  // code, summary and number of each listed chapter
   std::unordered_map<std::string_view, const CapitoloBC3*> capitoliPerID_;
   std::string evidenziato_;
+  // The first rate of each percentage code listed.
+  std::unordered_map<std::string, std::string> tassi_;
   // The parent record of each child code, built once.
   std::map<std::string, std::vector<const RegistroD*>> padri_;
   bool padriPronti_ = false;

@@ -812,15 +812,31 @@ TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
 namespace {
 
 // The dragged item's rows as the fragment writes them: each row's Qt times
-// the first price of the item it names, at `di` decimals, summed.
+// the first price of the item it names, at `di` decimals, summed. A Qt
+// "($T1$+$T2$)/100" is the sum of those rows' amounts over 100.
 double SommaRighe(const std::string& fr, int di) {
   const std::string e = ElementoEvidenziato(fr);
-  double somma = 0;
+  std::vector<double> importi;
   for (size_t p = e.find("<EPARItem "); p != std::string::npos; p = e.find("<EPARItem ", p + 1)) {
     const size_t item = fr.find("<EPItem ID=\"" + TagIn(e, "IDEP", p) + "\">");
     if (item == std::string::npos) return -1;
-    somma += PrezzoStandard::Arrotonda(di, std::stod(TagIn(e, "Qt", p)) * std::stod(TagIn(fr, "Prezzo1", item)));
+    const std::string qt = TagIn(e, "Qt", p);
+    double q = 0;
+    if (qt.rfind("(", 0) == 0) {
+      if (qt.size() < 5 || qt.compare(qt.size() - 5, 5, ")/100") != 0) return -1;
+      for (size_t t = qt.find("$T"); t != std::string::npos; t = qt.find("$T", qt.find('$', t + 2) + 1)) {
+        const size_t n = std::stoul(qt.substr(t + 2));
+        if (n < 1 || n > importi.size()) return -1;
+        q += importi[n - 1];
+      }
+      q /= 100;
+    } else {
+      q = std::stod(qt);
+    }
+    importi.push_back(PrezzoStandard::Arrotonda(di, q * std::stod(TagIn(fr, "Prezzo1", item))));
   }
+  double somma = 0;
+  for (double x : importi) somma += x;
   return somma;
 }
 
@@ -844,6 +860,14 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       "~C|X6|u|Usa X3 y X5|\r\n~D|X6|X3\\\\1\\X5\\\\1\\|\r\n"
       // An update clears a decomposition with an empty record.
       "~C|X7|u|D borrada|9|\r\n~D|X7|MAT01\\\\1\\|\r\n~D|X7||\r\n";
+  // One percentage code at a rate per decomposition: AUXP 30 + 10 % = 33;
+  // P13 33 + 5 % = 34.65; P14 30 + 3 + 20 + 5 % of 53 = 55.65; P16 two
+  // rows of AUXP (66) at 2 %: 67.32.
+  const std::string tassi =
+      "~C|%A|%|Medios|\r\n~C|AUXP|u|Auxiliar con 10 %|\r\n~D|AUXP|MAT01\\\\10\\%A\\\\0.1\\|\r\n"
+      "~C|P13|u|Otra tasa|\r\n~D|P13|AUXP\\\\1\\%A\\\\0.05\\|\r\n"
+      "~C|P14|u|Dos tasas|\r\n~D|P14|MAT01\\\\10\\%A\\\\0.1\\MO001\\\\1\\%A\\\\0.05\\|\r\n"
+      "~C|P16|u|Dos veces el auxiliar|\r\n~D|P16|AUXP\\\\2\\%A\\\\0.02\\|\r\n";
   const std::string decimali =
       "~C|MAT02|u|Precio decimal|1.234|\r\n~C|D9|u|Tres decimales|\r\n~D|D9|MAT02\\\\3\\|\r\n"
       "~C|MA|u|a|1.2345|\r\n~C|MB|h|b|13.3333|\r\n~C|AUXA|u|Auxiliar|\r\n~D|AUXA|MA\\\\0.3333\\MB\\\\0.1234\\|\r\n"
@@ -865,6 +889,12 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       {"components whose decomposition has only blank rows", base + vuote, "X6", 2, "14.00", {{"X3", "7"}, {"X5", "7"}}},
       {"an item with an empty decomposition", base + vuote, "X2", 2, "7", {}},
       {"an item whose decomposition an update cleared", base + vuote, "X7", 2, "9", {}},
+      {"a percentage at another rate in a component", base + tassi, "P13", 2, "34.65", {{"AUXP", "33.00"}, {"%A (5)", "5"}}},
+      {"a percentage twice at two rates", base + tassi, "P14", 2, "55.65",
+       {{"MAT01", "3"}, {"%A", "10"}, {"MO001", "20"}, {"%A (5)", "5"}}},
+      {"a percentage at one rate", base + tassi, "AUXP", 2, "33.00", {{"MAT01", "3"}, {"%A", "10"}}},
+      {"a percentage at another rate below two rows of a component", base + tassi, "P16", 2, "67.32",
+       {{"AUXP", "33.00"}, {"%A (2)", "2"}}},
       // 1.234 is 1.23 at the two decimals of simple prices: 3 x 1.23.
       {"a simple price with three decimals", base + decimali, "D9", 2, "3.69", {{"MAT02", "1.23"}}},
       {"a simple price with three decimals, dragged alone", base + decimali, "MAT02", 2, "1.23", {}},
