@@ -217,13 +217,27 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
 }
 
 std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
-                                            size_t colonna, std::string* errore) {
+                                            size_t colonna, std::string* errore, bool componente) {
   if (colonna >= 5 || db.IndiciPrezzi[colonna] == 0) return std::nullopt;
   in.ImpostaAmbito(db.IndiciPrezzi[colonna]);
-  auto d = in.DatiComponente(codice, "1", errore);
+  std::optional<std::string> prezzo;
+  // An item is priced as the panel prices it in the first column (the cost
+  // of a unit of work, at its decimals); a component at the decimals of a
+  // composite used in a row.
+  const Concetto* c = componente ? nullptr : db.CercaCodice(codice);
+  if (c && c->Parametrica.empty() && Scomposto(db, *c)) {
+    in.AzzeraPrezziCalcolati();
+    AnalisiBC3 a = in.CaricaRighiAnalisi(codice, RigheConcetto(db, *c));
+    if (a.Completa()) {
+      prezzo = a.Prezzo;
+    } else if (errore) {
+      *errore = a.Errore;
+    }
+  } else if (auto d = in.DatiComponente(codice, "1", errore)) {
+    prezzo = d->substr(d->rfind('|') + 1);
+  }
   in.ImpostaAmbito(0);
-  if (!d) return std::nullopt;
-  return d->substr(d->rfind('|') + 1);
+  return prezzo;
 }
 
 PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
@@ -594,7 +608,7 @@ std::string FrammentiBC3::VociConAnalisi() {
     // Each further scope's price is computed from the rows in that scope.
     for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) {
       std::string errore;
-      auto d = PrezzoNellAmbito(db_, in_, codice, k, &errore);
+      auto d = PrezzoNellAmbito(db_, in_, codice, k, &errore, codice != evidenziato_);
       if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
       prezzi[k] = *d;
     }

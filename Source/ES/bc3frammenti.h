@@ -35,9 +35,11 @@ std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db);
 
 // The price of a decomposed item in the scope of price column `colonna`
 // (0 to 4, a column with a scope chosen), computed from its rows in that
-// scope; nullopt, with the reason in `errore`, when it cannot be computed.
+// scope at that scope's decimals for the cost of an item, or for a
+// composite used in a row when it is written as a `componente`; nullopt,
+// with the reason in `errore`, when it cannot be computed.
 std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
-                                            size_t colonna, std::string* errore);
+                                            size_t colonna, std::string* errore, bool componente = false);
 
 // What the item panel shows: the item dragged with its analysis.
 struct PannelloVoce {

@@ -499,6 +499,49 @@ TEST(FrammentiBC3, EachScopeWritesSimplePricesAtItsOwnDecimals) {
   }
 }
 
+// A scope's price is rounded at its own currency group's decimals whatever
+// column it stands in: the dragged item at the group's decimals for the cost
+// of an item (DUO), a decomposed component at those of a composite in a row
+// (DEC). Group EUR: DUO 1, DEC 3, DES 3, DI 3; group USD (scope 2 and, past
+// the last group, scope 3): DUO 0, DEC 0, DES 0. K1 = 3 x 1.234 = 3.702,
+// 3 x 2 = 6, 3 x 3 = 9; K2 = 0.25 x 20 + 1.234 = 6.234, 0.25 x 21 + 2 =
+// 7.25, 0.25 x 30 + 3 = 10.5. In the second source one group serves both
+// scopes with DEC 1 and DUO 3: AUXK is 3.702 dragged, 3.7 as K13's
+// component, and K13 = 0.3 x 3.7 = 1.110.
+TEST(FrammentiBC3, EachScopeIsRoundedAtItsOwnDecimalsInAnyColumn) {
+  const std::string dueGruppi =
+      "~V||FIEBDC-3/2020|prueba|Precios\\B-eur\\B-usd\\T-usd\\|ANSI|\r\n"
+      "~K|\\\\\\\\\\\\\\\\\\|0\\0\\0\\0\\0|3\\2\\\\3\\3\\\\1\\3\\3\\2\\2\\2\\2\\3\\EUR\\3\\2\\\\3\\3\\\\0\\2\\0\\2\\2\\2\\2\\0\\USD\\|\r\n"
+      "~C|MAT02|u|Precio decimal|1.234\\2\\3\\|\r\n~C|MO001|h|Oficial|20\\21\\30\\|\r\n"
+      "~C|K1|u|Tres ambitos|\r\n~D|K1|MAT02\\\\3\\|\r\n~C|K2|u|Dos filas|\r\n~D|K2|MO001\\\\0.25\\MAT02\\\\1\\|\r\n";
+  const std::string unGruppo =
+      "~V||FIEBDC-3/2020|prueba|Precios\\A\\B\\|ANSI|\r\n"
+      "~K|\\\\\\\\\\\\\\\\\\|0\\0\\0\\0\\0|3\\2\\\\3\\3\\\\3\\3\\3\\2\\2\\2\\2\\1\\EUR\\|\r\n"
+      "~C|MAT02|u|Precio decimal|1.234\\1.234\\|\r\n~C|AUXK|u|Compuesto|\r\n~D|AUXK|MAT02\\\\3\\|\r\n"
+      "~C|K13|u|Usa compuesto|\r\n~D|K13|AUXK\\\\0.3\\|\r\n";
+  const struct {
+    const std::string* dati;
+    std::vector<int> ambiti;
+    const char* voce;
+    const char* codice;  // the item whose prices are read
+    const char* prezzi;
+  } casi[] = {
+      {&dueGruppi, {1, 2, 3}, "K1", "K1", "3.7/6/9"},
+      {&dueGruppi, {2, 1}, "K1", "K1", "6/3.7"},
+      {&dueGruppi, {3, 1}, "K1", "K1", "9/3.7"},
+      {&dueGruppi, {2, 1}, "K2", "K2", "7/6.2"},
+      {&dueGruppi, {3, 1}, "K2", "K2", "11/6.2"},
+      {&dueGruppi, {1, 3}, "K2", "K2", "6.2/11"},
+      {&unGruppo, {1, 2}, "AUXK", "AUXK", "3.702/3.702"},
+      {&unGruppo, {2, 1}, "K13", "K13", "1.110/1.110"},
+      {&unGruppo, {2, 1}, "K13", "AUXK", "3.7/3.7"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.voce) + " " + c.codice + " " + std::to_string(c.ambiti[0]));
+    EXPECT_EQ(PrezziDi(Trascina(*c.dati, c.voce, c.ambiti), c.codice, c.ambiti.size()), c.prezzi);
+  }
+}
+
 // A percentage row with no row before it takes a share of nothing: its
 // quantity is 0, not a sum of no terms.
 TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
