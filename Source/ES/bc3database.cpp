@@ -1363,6 +1363,79 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   return db;
 }
 
+namespace {
+
+// A chapter's decomposition that lists a chapter above it in the tree, or
+// itself, would make the tree come back on itself: walked from the roots in
+// tree order (the rows whose parent is no row's code stand at the root too),
+// the link that leads back is dropped and the load says so, naming both
+// chapters. Chapters that only contain each other, under no root, are
+// walked from their first row, which then stands at the root.
+void RompiCicliCapitoli(DatabaseBC3& db) {
+  std::vector<CapitoloBC3>& righe = db.CDS_Capitoli;
+  const size_t n = righe.size();
+  std::unordered_map<std::string_view, uint32_t> codici;
+  codici.reserve(n);
+  std::vector<uint32_t> codice(n);
+  for (size_t i = 0; i < n; ++i) codice[i] = codici.emplace(righe[i].ID, static_cast<uint32_t>(codici.size())).first->second;
+  std::vector<std::vector<uint32_t>> figli(codici.size());
+  std::vector<uint32_t> radici;
+  for (size_t i = 0; i < n; ++i) {
+    const auto p = righe[i].ID_Parent == "-1" ? codici.end() : codici.find(righe[i].ID_Parent);
+    if (p == codici.end()) {
+      radici.push_back(static_cast<uint32_t>(i));
+    } else {
+      figli[p->second].push_back(static_cast<uint32_t>(i));
+    }
+  }
+  enum : uint8_t { kNuovo, kSulPercorso, kFatto };
+  std::vector<uint8_t> stato(codici.size(), kNuovo);
+  std::vector<bool> tolta(n, false);
+  bool cicli = false;
+  std::vector<std::pair<uint32_t, bool>> pila;  // row, leaving it
+  auto cammina = [&](uint32_t inizio) {
+    pila.emplace_back(inizio, false);
+    while (!pila.empty()) {
+      const auto [i, uscita] = pila.back();
+      pila.pop_back();
+      const uint32_t k = codice[i];
+      if (uscita) {
+        stato[k] = kFatto;
+        continue;
+      }
+      if (stato[k] == kSulPercorso) {
+        db.Avvisi.insert(db.Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(db.AvvisiRecord, db.Avvisi.size())),
+                         TestoMessaggio(msg::es::CapitoloCiclico, {righe[i].ID_Parent, righe[i].ID}));
+        ++db.AvvisiRecord;
+        // The row the walk began with keeps its chapter, at the root.
+        if (i == inizio) {
+          righe[i].ID_Parent = "-1";
+        } else {
+          tolta[i] = cicli = true;
+        }
+        continue;
+      }
+      if (stato[k] == kFatto) continue;
+      stato[k] = kSulPercorso;
+      pila.emplace_back(i, true);
+      for (auto j = figli[k].rbegin(); j != figli[k].rend(); ++j) pila.emplace_back(*j, false);
+    }
+  };
+  for (uint32_t r : radici) cammina(r);
+  for (size_t i = 0; i < n; ++i)
+    if (!tolta[i] && stato[codice[i]] == kNuovo) cammina(static_cast<uint32_t>(i));
+  if (!cicli) return;
+  size_t j = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!tolta[i]) {
+      if (j != i) righe[j] = std::move(righe[i]);
+      ++j;
+    }
+  righe.resize(j);
+}
+
+}  // namespace
+
 void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   CDS_Capitoli.clear();
   auto esiste = [&](std::string_view k) -> const Concetto* {
@@ -1486,6 +1559,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       capitoliDi(RegD[i]);
     }
   }
+  RompiCicliCapitoli(*this);
 }
 
 void DatabaseBC3::NumeraCapitoli() {

@@ -150,6 +150,10 @@ inline constexpr Messaggio RendimentoCapitolo{"BC3RendimentoCapitolo",
                                               "La riga %1 della scomposizione del capitolo \"%2\" ha il rendimento "
                                               "\"%3\", che non \xE8 un numero: la riga \xE8 scritta male e un "
                                               "capitolo che nomina pu\xF2 mancare dall'albero."};
+// A chapter's decomposition that lists a chapter above it, or itself.
+inline constexpr Messaggio CapitoloCiclico{"BC3CapitoloCiclico",
+                                           "La scomposizione del capitolo \"%1\" elenca \"%2\", che nell'albero sta "
+                                           "gi\xE0 sopra di esso (o \xE8 lo stesso capitolo): il legame \xE8 ignorato."};
 inline constexpr Messaggio AmbitoInesistente{"BC3AmbitoInesistente",
                                              "L'ambito di prezzo %1 non esiste: la banca dati ne ha %2."};
 inline constexpr Messaggio NonVoce{"BC3NonVoce", "Il codice \"%1\" non \xE8 una voce della banca dati."};
@@ -192,7 +196,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::FormulaPrezzoDi,   msg::es::MancaQuantitaIn,    msg::es::FormulaPrezzo,
       msg::es::MancaQuantita,     msg::es::FrammentoAnnidato,  msg::es::PrezzoConcetto,
       msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,
-      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::NonVoce,
+      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::CapitoloCiclico, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,

@@ -1062,3 +1062,31 @@ TEST(FrammentiBC3, AnItemStandsInTheChapterThatStillListsIt) {
     EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
   }
 }
+
+// Chapters that come back on themselves: an item stands under the chapters
+// of the tree cut at the link that leads back, every level a chapter of
+// the tree (never the none item's ID 0 for a chapter).
+TEST(FrammentiBC3, AnItemUnderChaptersThatComeBackStandsInTheCutTree) {
+  const std::string testa = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n"
+                            "~C|C3#||Tres|\r\n~C|C4#||Cuatro|\r\n~C|C5#||Cinco|\r\n"
+                            "~C|I1|u|I1|1|\r\n~C|I2|u|I2|2|\r\n~C|I3|u|I3|3|\r\n";
+  // C4# and C5# list each other; C2# lists itself.
+  const std::string ciclo = "~D|R##|C1#\\\\\\C2#\\\\\\C4#\\\\\\|\r\n~D|C1#|C3#\\\\\\|\r\n~D|C2#|C2#\\\\\\I3\\\\\\|\r\n"
+                            "~D|C4#|C5#\\\\\\I1\\\\\\|\r\n~D|C5#|C4#\\\\\\I2\\\\\\|\r\n";
+  const struct {
+    const char* voce;
+    std::vector<std::string> capitoli;  // levels 0, 1, 2
+    const char* id;                     // IDSpCap IDCap IDSbCap
+  } casi[] = {
+      {"I1", {"R##", "C4#", ""}, "1 3 0"},
+      {"I2", {"R##", "C4#", "C5#"}, "1 3 2"},  // C5# after C3#
+      {"I3", {"R##", "C2#", ""}, "1 2 0"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.voce);
+    const std::string fr = Trascina(testa + ciclo, c.voce);
+    for (int l = 0; l < 3; ++l) EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, l), c.capitoli[static_cast<size_t>(l)]) << l;
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "IDSpCap") + " " + TagIn(e, "IDCap") + " " + TagIn(e, "IDSbCap"), c.id);
+  }
+}

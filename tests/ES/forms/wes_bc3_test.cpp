@@ -161,8 +161,8 @@ TEST_F(BrowserBC3, RealPublicDatabasesLoadAndShowTheirItems) {
 }
 
 // The chapter tree shows the tree the chapter fragments walk: the same rows,
-// in the same order, at the same depth; a chapter that would contain itself
-// is left out and a chain of chapters keeps its depth.
+// in the same order, at the same depth; the link by which a chapter would
+// contain itself is left out and a chain of chapters keeps its depth.
 TEST_F(BrowserBC3, TheChapterTreeIsTheTreeOfTheChapterFragments) {
   std::string catena = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##|u|Raiz|0|\r\n";
   for (int i = 0; i < 300; ++i) catena += "~C|K" + std::to_string(i) + "#|u|Cap " + std::to_string(i) + "|0|\r\n";
@@ -196,9 +196,9 @@ TEST_F(BrowserBC3, TheChapterTreeIsTheTreeOfTheChapterFragments) {
     }
     EXPECT_EQ(mostrato, albero) << file;
     if (file == bucle) {
-      // Each chapter once, below the first chapter that holds it: the loop
-      // between A# and B# adds nothing.
-      const std::vector<std::pair<QString, int>> atteso = {{"R##", 0}, {"A#", 1}, {"B#", 1}};
+      // The link from B# back to A# is cut: B# stands below A# and, as
+      // R## lists it too, below R##.
+      const std::vector<std::pair<QString, int>> atteso = {{"R##", 0}, {"A#", 1}, {"B#", 2}, {"B#", 1}};
       EXPECT_EQ(mostrato, atteso);
     }
     if (file.find("catena") != std::string::npos) EXPECT_EQ(mostrato.back().second, 300);
