@@ -142,7 +142,7 @@ inline constexpr Messaggio UsoNonFamiglia{"BC3UsoNonFamiglia", "--parametri: \"%
 inline constexpr Messaggio UsoParametriIgnoti{"BC3UsoParametriIgnoti", "--parametri: la famiglia non ha %1"};
 inline constexpr Messaggio MassimoAmbiti{"BC3MassimoAmbiti", "Si possono scegliere al massimo 5 ambiti di prezzo."};
 inline constexpr Messaggio NessunConcetto{"BC3NessunConcetto",
-                                          "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."};
+                                          "Il file \"%1\" non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."};
 inline constexpr Messaggio CapitoloFuoriAlbero{"BC3CapitoloFuoriAlbero",
                                                "Il capitolo \"%1\" non \xE8 nell'albero dei capitoli."};
 // A chapter's decomposition row whose yield is no number.

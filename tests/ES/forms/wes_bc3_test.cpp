@@ -310,7 +310,8 @@ TEST_F(BrowserBC3, ARealDatabaseOfMeasurementsOnlySaysSo) {
   w.show();
   Carica(w, Fixture("pycost_pp.bc3"));
   ASSERT_EQ(messaggi.size(), 1u);
-  EXPECT_EQ(messaggi[0].testo, "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
+  EXPECT_EQ(messaggi[0].testo,
+            "Il file \"" + Fixture("pycost_pp.bc3") + "\" non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
   EXPECT_EQ(w.Pgc->currentWidget(), w.TbSheetInizio);
   EXPECT_TRUE(w.BtnApriBC3->isVisible());
 }
@@ -348,12 +349,12 @@ TEST_F(BrowserBC3, ScopeChoiceFillsTheColumnsInOrder) {
 TEST_F(BrowserBC3, FilesThatCannotBeShownSaySo) {
   struct Caso {
     std::string file;
-    std::string messaggio;
+    bool senzaConcetti;  // the message says so, naming the file
   } casi[] = {
-      {cache_.path().toStdString() + "/manca.bc3", ""},
-      {Scrivi("misure.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~M|A\\B|1|2|\r\n"),
-       "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."},
-      {Scrivi("vuoto.bc3", ""), "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."},
+      {cache_.path().toStdString() + "/manca.bc3", false},
+      {Scrivi("misure.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~M|A\\B|1|2|\r\n"), true},
+      {Scrivi("vuoto.bc3", ""), true},
+      {Scrivi("nobc3.bc3", "a;b;c\r\n1;2;3\r\n"), true},
   };
   for (const auto& c : casi) {
     messaggi.clear();
@@ -362,7 +363,9 @@ TEST_F(BrowserBC3, FilesThatCannotBeShownSaySo) {
     Carica(w, c.file);
     ASSERT_EQ(messaggi.size(), 1u) << c.file;
     EXPECT_EQ(messaggi[0].titolo, "ERRORE");
-    if (!c.messaggio.empty()) EXPECT_EQ(messaggi[0].testo, c.messaggio);
+    if (c.senzaConcetti)
+      EXPECT_EQ(messaggi[0].testo,
+                "Il file \"" + c.file + "\" non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
     EXPECT_FALSE(w.DatiCaricati);
     EXPECT_EQ(w.Pgc->currentWidget(), w.TbSheetInizio);
     EXPECT_TRUE(w.BtnApriBC3->isVisible()) << c.file;  // the user can open another file
