@@ -40,7 +40,8 @@ namespace tarivox {
 // options on that line keeps its quoted blanks and is not joined to the
 // next line; 12: a section of several pieces read whole again; 13: the
 // rows of a "~Y" that a later "~D" replaced are no longer added; the chapter
-// tree cut where chapters contain each other, with a warning).
+// tree cut where chapters contain each other, and records of no type of
+// the format, said by warnings).
 inline constexpr uint32_t kVersioneCacheBC3 = 13;
 
 // A whole file in one buffer of its size (read once, no second copy);

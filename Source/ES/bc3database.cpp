@@ -980,8 +980,19 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
         }
         break;
       }
-      default:
+      default: {
+        // A record whose tag is a letter but no type the format has, and
+        // that names a code, is said, not passed over in silence.
+        constexpr std::string_view kTipi = "ABCDEFGIJKLMNOPQRTVWXY";
+        const char tag = r[1];
+        const bool lettera = (tag >= 'A' && tag <= 'Z') || (tag >= 'a' && tag <= 'z');
+        if (lettera && kTipi.find(tag) == std::string_view::npos && !Trim(Campo1(r)).empty()) {
+          std::string testo(Trim(r));
+          if (testo.size() > 80) testo = testo.substr(0, 80) + "...";
+          rc.avvisi.push_back(TestoMessaggio(msg::es::RecordIgnoto, {testo, std::string(1, tag)}));
+        }
         break;
+      }
     }
   }
   rc.righeDelFile = rc.righe.size();

@@ -104,6 +104,9 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
                                           "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+// A record whose tag is no record type of the format.
+inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
+                                        "Il record \"%1\" \xE8 di un tipo sconosciuto (\"~%2\") ed \xE8 ignorato."};
 inline constexpr Messaggio ConcettoSenzaCodice{"BC3ConcettoSenzaCodice",
                                                "Il record \"%1\" non ha codice: il concetto non si pu\xF2 mostrare."};
 // The end of a load that took something otherwise than the file says: its
@@ -211,7 +214,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoValore,         msg::es::UsoFrammento,       msg::es::UsoParametriSenzaFrammento,
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
-      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice,
+      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -739,6 +739,20 @@ TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
   EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il record \"~C||u|Sin codigo|3|\" non ha codice: il concetto non si pu\xF2 mostrare."});
 }
 
+// A record of a type the format does not have that names a code (a
+// lower-case "~c" with a price, "~Z") is named with its type; the records
+// of the format's types and an unknown record without a code say nothing.
+TEST(DatabaseBC3, ARecordOfAnUnknownTypeThatNamesACodeIsNamed) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R1|u|Uno|6|\r\n~Z|R2|registro desconocido|\r\n~c|R3|u|minuscula|9|\r\n~Z||\r\n"
+                           "~L||Pliego|\r\n~A|R1|clave|\r\n~X|R1|dato\\1\\|\r\n~I|R1|http://a|\r\n");
+  EXPECT_EQ(db.Avvisi, (std::vector<std::string>{
+                           "Il record \"~Z|R2|registro desconocido|\" \xE8 di un tipo sconosciuto (\"~Z\") ed \xE8 ignorato.",
+                           "Il record \"~c|R3|u|minuscula|9|\" \xE8 di un tipo sconosciuto (\"~c\") ed \xE8 ignorato.",
+                       }));
+  EXPECT_EQ(db.Cds_EP.size(), 1u);
+}
+
 // A record is what lies between a "~" that opens it and the next: a "~"
 // inside a text is part of it; blanks and line ends before a separator are
 // no part of the field; the empty lines of a long text are kept.
