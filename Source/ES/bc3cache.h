@@ -38,8 +38,11 @@ namespace tarivox {
 // section kept wherever it stands; 10: a statement after a section closed
 // on the "~P" line is a statement of its own; 11: a statement after the
 // options on that line keeps its quoted blanks and is not joined to the
-// next line; 12: a section of several pieces read whole again).
-inline constexpr uint32_t kVersioneCacheBC3 = 12;
+// next line; 12: a section of several pieces read whole again; 13: the
+// rows of a "~Y" that a later "~D" replaced are no longer added; the chapter
+// tree cut where chapters contain each other, and records of no type of
+// the format, said by warnings).
+inline constexpr uint32_t kVersioneCacheBC3 = 13;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

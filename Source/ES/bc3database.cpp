@@ -868,6 +868,12 @@ std::string_view PreparaRigaC(RigheBC3& righe, size_t i, CoppieSinonimi* sinonim
 // always; each kind in file order.
 struct AltriRecordBC3 {
   std::vector<std::string_view> testi, aggiunte;
+  // For each "~Y" line, how many "~D" lines came before it; and each "~D"
+  // line read after the first "~Y": its concept and its place among the
+  // "~D" lines. A "~D" replaces the whole decomposition, the rows of the
+  // "~Y" lines before it too.
+  std::vector<uint32_t> decomposizioniPrima;
+  std::vector<std::pair<uint32_t, uint32_t>> decomposizioniDopo;
 };
 
 // Field 2 of a record, also when its closing "|" is missing.
@@ -880,8 +886,8 @@ std::string_view Campo2(std::string_view r) {
 }
 
 // A later "~T" of a concept replaces its text (one with an empty text gives
-// nothing); the rows of its "~Y" records, in file order, follow the rows of
-// its decomposition, or make one.
+// nothing); the rows of its "~Y" records read after its last "~D", in file
+// order, follow the rows of its decomposition, or make one.
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   auto cerca = [&](std::string_view chiave) -> const Concetto* {
     return ContieneBC3(chiave, '\\') ? nullptr : db.EsattoConMarche(chiave);
@@ -897,11 +903,19 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
       for (const RegistroBC3& t : k->Registri)
         if (t.Tag == 'T') db.RegistriConcetti[static_cast<size_t>(&t - db.RegistriConcetti.data())].Testo = r;
     }
+  // The last "~D" of each concept read after some "~Y".
+  std::unordered_map<uint32_t, uint32_t> ultimaD;
+  for (const auto& [concetto, d] : altri.decomposizioniDopo) ultimaD[concetto] = d;
   std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
-  for (std::string_view r : altri.aggiunte) {
+  for (size_t i = 0; i < altri.aggiunte.size(); ++i) {
+    const std::string_view r = altri.aggiunte[i];
     const Concetto* k = cerca(Trim(Campo1(r)));
     const std::string_view campo = Trim(Campo2(r));
-    if (k && k->Parametrica.empty() && !campo.empty()) aggiunte.emplace_back(static_cast<size_t>(k - db.Concetti.data()), campo);
+    if (!k || !k->Parametrica.empty() || campo.empty()) continue;
+    const auto j = static_cast<uint32_t>(k - db.Concetti.data());
+    // Rows that a later "~D" of the concept replaced are no longer its rows.
+    if (const auto d = ultimaD.find(j); d != ultimaD.end() && d->second >= altri.decomposizioniPrima[i]) continue;
+    aggiunte.emplace_back(j, campo);
   }
   std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < aggiunte.size();) {
@@ -1009,8 +1023,19 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
         }
         break;
       }
-      default:
+      default: {
+        // A record whose tag is a letter but no type the format has, and
+        // that names a code, is said, not passed over in silence.
+        constexpr std::string_view kTipi = "ABCDEFGIJKLMNOPQRTVWXY";
+        const char tag = r[1];
+        const bool lettera = (tag >= 'A' && tag <= 'Z') || (tag >= 'a' && tag <= 'z');
+        if (lettera && kTipi.find(tag) == std::string_view::npos && !Trim(Campo1(r)).empty()) {
+          std::string testo(Trim(r));
+          if (testo.size() > 80) testo = testo.substr(0, 80) + "...";
+          rc.avvisi.push_back(TestoMessaggio(msg::es::RecordIgnoto, {testo, std::string(1, tag)}));
+        }
         break;
+      }
     }
   }
   rc.righeDelFile = rc.righe.size();
@@ -1172,6 +1197,9 @@ struct RegistriRaccolti {
   // Every "~Y" line, in file order, and whether some "~T" line did not give
   // its concept's text (a second text of a concept, or one of no concept).
   std::vector<std::string_view> aggiunte;
+  // What AltriRecordBC3 keeps of the order of "~Y" and "~D" lines.
+  std::vector<uint32_t> decomposizioniPrima;
+  std::vector<std::pair<uint32_t, uint32_t>> decomposizioniDopo;
   bool testiDaRileggere = false;
 };
 
@@ -1236,6 +1264,8 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         // The decomposition of a concept is its first "~D" in the file.
         Concetto* k = concettoDi(chiave);
         if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
+        if (k && !rr.aggiunte.empty())
+          rr.decomposizioniDopo.emplace_back(static_cast<uint32_t>(k - db.Concetti.data()), static_cast<uint32_t>(db.RegD.size()));
         // Most keys are items': neither test holds, and the set tells most of them by their length.
         if ((Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)) && !Contiene(chiave, '%') && !Contiene(chiave, '$'))
           decomposizioniCapitoli.push_back(static_cast<uint32_t>(db.RegD.size()));
@@ -1245,7 +1275,10 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
       }
       case 'Y': case 'T': case 'Q': case 'J': case 'W': case 'G': case 'E':
       case 'O': case 'X': case 'M': case 'N': case 'A': case 'B': case 'F': {
-        if (tag == 'Y') rr.aggiunte.push_back(r);
+        if (tag == 'Y') {
+          rr.aggiunte.push_back(r);
+          rr.decomposizioniPrima.push_back(static_cast<uint32_t>(db.RegD.size()));
+        }
         righeT += tag == 'T';
         if (Concetto* k = concettoDi(chiave)) {
           const auto j = static_cast<uint32_t>(k - db.Concetti.data());
@@ -1369,6 +1402,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   // concept's text; the lines go to the database right after.
   AltriRecordBC3 altri;
   altri.aggiunte = std::move(rr.aggiunte);
+  altri.decomposizioniPrima = std::move(rr.decomposizioniPrima);
+  altri.decomposizioniDopo = std::move(rr.decomposizioniDopo);
   if (rr.testiDaRileggere)
     for (size_t i = 0; i < righe.Conta(); ++i)
       if (righe[i].size() >= 2 && righe[i][0] == '~' && righe[i][1] == 'T') altri.testi.push_back(righe[i]);
@@ -1381,6 +1416,79 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
   return db;
 }
+
+namespace {
+
+// A chapter's decomposition that lists a chapter above it in the tree, or
+// itself, would make the tree come back on itself: walked from the roots in
+// tree order (the rows whose parent is no row's code stand at the root too),
+// the link that leads back is dropped and the load says so, naming both
+// chapters. Chapters that only contain each other, under no root, are
+// walked from their first row, which then stands at the root.
+void RompiCicliCapitoli(DatabaseBC3& db) {
+  std::vector<CapitoloBC3>& righe = db.CDS_Capitoli;
+  const size_t n = righe.size();
+  std::unordered_map<std::string_view, uint32_t> codici;
+  codici.reserve(n);
+  std::vector<uint32_t> codice(n);
+  for (size_t i = 0; i < n; ++i) codice[i] = codici.emplace(righe[i].ID, static_cast<uint32_t>(codici.size())).first->second;
+  std::vector<std::vector<uint32_t>> figli(codici.size());
+  std::vector<uint32_t> radici;
+  for (size_t i = 0; i < n; ++i) {
+    const auto p = righe[i].ID_Parent == "-1" ? codici.end() : codici.find(righe[i].ID_Parent);
+    if (p == codici.end()) {
+      radici.push_back(static_cast<uint32_t>(i));
+    } else {
+      figli[p->second].push_back(static_cast<uint32_t>(i));
+    }
+  }
+  enum : uint8_t { kNuovo, kSulPercorso, kFatto };
+  std::vector<uint8_t> stato(codici.size(), kNuovo);
+  std::vector<bool> tolta(n, false);
+  bool cicli = false;
+  std::vector<std::pair<uint32_t, bool>> pila;  // row, leaving it
+  auto cammina = [&](uint32_t inizio) {
+    pila.emplace_back(inizio, false);
+    while (!pila.empty()) {
+      const auto [i, uscita] = pila.back();
+      pila.pop_back();
+      const uint32_t k = codice[i];
+      if (uscita) {
+        stato[k] = kFatto;
+        continue;
+      }
+      if (stato[k] == kSulPercorso) {
+        db.Avvisi.insert(db.Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(db.AvvisiRecord, db.Avvisi.size())),
+                         TestoMessaggio(msg::es::CapitoloCiclico, {righe[i].ID_Parent, righe[i].ID}));
+        ++db.AvvisiRecord;
+        // The row the walk began with keeps its chapter, at the root.
+        if (i == inizio) {
+          righe[i].ID_Parent = "-1";
+        } else {
+          tolta[i] = cicli = true;
+        }
+        continue;
+      }
+      if (stato[k] == kFatto) continue;
+      stato[k] = kSulPercorso;
+      pila.emplace_back(i, true);
+      for (auto j = figli[k].rbegin(); j != figli[k].rend(); ++j) pila.emplace_back(*j, false);
+    }
+  };
+  for (uint32_t r : radici) cammina(r);
+  for (size_t i = 0; i < n; ++i)
+    if (!tolta[i] && stato[codice[i]] == kNuovo) cammina(static_cast<uint32_t>(i));
+  if (!cicli) return;
+  size_t j = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!tolta[i]) {
+      if (j != i) righe[j] = std::move(righe[i]);
+      ++j;
+    }
+  righe.resize(j);
+}
+
+}  // namespace
 
 void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   CDS_Capitoli.clear();
@@ -1505,6 +1613,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       capitoliDi(RegD[i]);
     }
   }
+  RompiCicliCapitoli(*this);
 }
 
 void DatabaseBC3::NumeraCapitoli() {

@@ -315,7 +315,8 @@ class DatabaseBC3 {
 // code are read in sequence, as the format reads them: a later "~C" line
 // replaces the fields it gives (an empty field gives nothing, "NUL" empties
 // it), a later "~D" of a concept replaces its decomposition, a later "~T"
-// its text; the rows of "~Y" records are added to the decomposition. A
+// its text; the rows of "~Y" records are added to the decomposition that
+// stands when they are read (a later "~D" replaces them with the rest). A
 // "~C" line without a code makes no concept; one that holds something is
 // named in Avvisi.
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c);

@@ -138,6 +138,23 @@ void FrammentiBC3::Azzera() {
   for (auto& l : capitoli_) l.clear();
   for (auto& v : capitoliVisti_) v.clear();
   evidenziato_.clear();
+  tassi_.clear();
+}
+
+std::string FrammentiBC3::CodiceDelTasso(const std::string& codice, const std::string& tasso) {
+  const auto [primo, nuovo] = tassi_.emplace(codice, tasso);
+  if (nuovo || primo->second == tasso || NumeroDi(primo->second) == NumeroDi(tasso)) return codice;
+  auto it = voci_.find(codice);
+  if (it == voci_.end() || it->second.scomposta) return codice;
+  // No code of the database holds a blank: this one names no other concept.
+  const std::string proprio = codice + " (" + tasso + ")";
+  if (!voci_.count(proprio)) {
+    Voce x = it->second;
+    x.codice = proprio;
+    x.prezzo = tasso;
+    voci_.emplace(proprio, std::move(x));
+  }
+  return proprio;
 }
 
 std::string FrammentiBC3::FrammentoCapitoli(int livello) {
@@ -200,13 +217,27 @@ std::string FrammentiBC3::FrammentoGriglia(const std::vector<const VoceEP*>& rig
 }
 
 std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
-                                            size_t colonna, std::string* errore) {
+                                            size_t colonna, std::string* errore, bool componente) {
   if (colonna >= 5 || db.IndiciPrezzi[colonna] == 0) return std::nullopt;
   in.ImpostaAmbito(db.IndiciPrezzi[colonna]);
-  auto d = in.DatiComponente(codice, "1", errore);
+  std::optional<std::string> prezzo;
+  // An item is priced as the panel prices it in the first column (the cost
+  // of a unit of work, at its decimals); a component at the decimals of a
+  // composite used in a row.
+  const Concetto* c = componente ? nullptr : db.CercaCodice(codice);
+  if (c && c->Parametrica.empty() && Scomposto(db, *c)) {
+    in.AzzeraPrezziCalcolati();
+    AnalisiBC3 a = in.CaricaRighiAnalisi(codice, RigheConcetto(db, *c));
+    if (a.Completa()) {
+      prezzo = a.Prezzo;
+    } else if (errore) {
+      *errore = a.Errore;
+    }
+  } else if (auto d = in.DatiComponente(codice, "1", errore)) {
+    prezzo = d->substr(d->rfind('|') + 1);
+  }
   in.ImpostaAmbito(0);
-  if (!d) return std::nullopt;
-  return d->substr(d->rfind('|') + 1);
+  return prezzo;
 }
 
 PannelloVoce FrammentiBC3::Pannello(const VoceEP& voce) {
@@ -257,8 +288,10 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
     const std::string q = Reale(r.Quantita);
     // Every row of the analysis is a row of the item, under the code its
     // component was listed with.
-    const std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN), p.Codice);
-    if (!rr.empty() && PercentualeNominata(rr, k)) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
+    std::string comp = EsplodiAnalisi(r.Tariffa, q, 0, r.Componente, Reale(r.PrezzoUN), p.Codice);
+    const bool nominata = !rr.empty() && PercentualeNominata(rr, k);
+    if (nominata || Percentuale(r.Tariffa)) comp = CodiceDelTasso(comp, Reale(r.PrezzoUN));
+    if (nominata) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
     analisi_[p.Codice].push_back({comp, q});
   }
   return Documento();
@@ -380,6 +413,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         if (comp == "%")
           comp = "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
         comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q, codice);
+        if (nominata || Percentuale(nome)) comp = CodiceDelTasso(comp, q);
         if (nominata) ImpostaTasso(voci_, comp, q);
         analisi_[codice].push_back({comp, q});
       }
@@ -438,8 +472,12 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
 
 const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
   if (!padriPronti_) {
-    // Every child code of every decomposition record, in record order.
-    for (const RegistroD& d : db_.RegD) {
+    // Every child code of every decomposition record, in record order. A
+    // record that a later one of its code replaced places nothing: an item
+    // stands where the decomposition that stands lists it.
+    for (size_t j = 0; j < db_.RegD.size(); ++j) {
+      const RegistroD& d = db_.RegD[j];
+      if (j + 1 < db_.RegD.size() && db_.RegD[j + 1].Chiave == d.Chiave) continue;
       std::vector<std::string> campi;
       size_t passo = 3;
       DividiStringa(std::string(FigliScomposizione(d.Testo, passo)), "\\", campi);
@@ -570,7 +608,7 @@ std::string FrammentiBC3::VociConAnalisi() {
     // Each further scope's price is computed from the rows in that scope.
     for (size_t k = 1; k < 5 && db_.IndiciPrezzi[k] != 0; ++k) {
       std::string errore;
-      auto d = PrezzoNellAmbito(db_, in_, codice, k, &errore);
+      auto d = PrezzoNellAmbito(db_, in_, codice, k, &errore, codice != evidenziato_);
       if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
       prezzi[k] = *d;
     }

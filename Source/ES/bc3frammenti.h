@@ -35,9 +35,11 @@ std::vector<NodoCapitolo> AlberoCapitoli(const DatabaseBC3& db);
 
 // The price of a decomposed item in the scope of price column `colonna`
 // (0 to 4, a column with a scope chosen), computed from its rows in that
-// scope; nullopt, with the reason in `errore`, when it cannot be computed.
+// scope at that scope's decimals for the cost of an item, or for a
+// composite used in a row when it is written as a `componente`; nullopt,
+// with the reason in `errore`, when it cannot be computed.
 std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3& in, const std::string& codice,
-                                            size_t colonna, std::string* errore);
+                                            size_t colonna, std::string* errore, bool componente = false);
 
 // What the item panel shows: the item dragged with its analysis.
 struct PannelloVoce {
@@ -86,6 +88,11 @@ class FrammentiBC3 {
   std::string EsplodiAnalisi(std::string codice, const std::string& quantita, int profondita,
                              const std::string& origine = {}, const std::string& tasso = {},
                              const std::string& padre = {}, const std::string& riga = {});
+  // The code a percentage row at rate `tasso` is listed under: its own
+  // code at the first rate the fragment meets for it; at another rate an
+  // element of its own, "code (rate)", so that every row is priced at the
+  // rate of its own decomposition.
+  std::string CodiceDelTasso(const std::string& codice, const std::string& tasso);
   std::string IDCapitoliVoce(const std::string& codice);
   const RegistroD* CapitoloDellaVoce(const std::string& codice);
   std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,
@@ -106,6 +113,8 @@ class FrammentiBC3 {
   std::unordered_set<std::string> capitoliVisti_[3];  // code, summary and number of each listed chapter
   std::unordered_map<std::string_view, const CapitoloBC3*> capitoliPerID_;
   std::string evidenziato_;
+  // The first rate of each percentage code listed.
+  std::unordered_map<std::string, std::string> tassi_;
   // The parent record of each child code, built once.
   std::map<std::string, std::vector<const RegistroD*>> padri_;
   bool padriPronti_ = false;

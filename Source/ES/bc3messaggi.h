@@ -104,6 +104,9 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
                                           "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+// A record whose tag is no record type of the format.
+inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
+                                        "Il record \"%1\" \xE8 di un tipo sconosciuto (\"~%2\") ed \xE8 ignorato."};
 inline constexpr Messaggio ConcettoSenzaCodice{"BC3ConcettoSenzaCodice",
                                                "Il record \"%1\" non ha codice: il concetto non si pu\xF2 mostrare."};
 // The end of a load that took something otherwise than the file says: its
@@ -142,7 +145,7 @@ inline constexpr Messaggio UsoNonFamiglia{"BC3UsoNonFamiglia", "--parametri: \"%
 inline constexpr Messaggio UsoParametriIgnoti{"BC3UsoParametriIgnoti", "--parametri: la famiglia non ha %1"};
 inline constexpr Messaggio MassimoAmbiti{"BC3MassimoAmbiti", "Si possono scegliere al massimo 5 ambiti di prezzo."};
 inline constexpr Messaggio NessunConcetto{"BC3NessunConcetto",
-                                          "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."};
+                                          "Il file \"%1\" non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."};
 inline constexpr Messaggio CapitoloFuoriAlbero{"BC3CapitoloFuoriAlbero",
                                                "Il capitolo \"%1\" non \xE8 nell'albero dei capitoli."};
 // A chapter's decomposition row whose yield is no number.
@@ -150,6 +153,10 @@ inline constexpr Messaggio RendimentoCapitolo{"BC3RendimentoCapitolo",
                                               "La riga %1 della scomposizione del capitolo \"%2\" ha il rendimento "
                                               "\"%3\", che non \xE8 un numero: la riga \xE8 scritta male e un "
                                               "capitolo che nomina pu\xF2 mancare dall'albero."};
+// A chapter's decomposition that lists a chapter above it, or itself.
+inline constexpr Messaggio CapitoloCiclico{"BC3CapitoloCiclico",
+                                           "La scomposizione del capitolo \"%1\" elenca \"%2\", che nell'albero sta "
+                                           "gi\xE0 sopra di esso (o \xE8 lo stesso capitolo): il legame \xE8 ignorato."};
 inline constexpr Messaggio AmbitoInesistente{"BC3AmbitoInesistente",
                                              "L'ambito di prezzo %1 non esiste: la banca dati ne ha %2."};
 inline constexpr Messaggio NonVoce{"BC3NonVoce", "Il codice \"%1\" non \xE8 una voce della banca dati."};
@@ -192,7 +199,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::FormulaPrezzoDi,   msg::es::MancaQuantitaIn,    msg::es::FormulaPrezzo,
       msg::es::MancaQuantita,     msg::es::FrammentoAnnidato,  msg::es::PrezzoConcetto,
       msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,
-      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::NonVoce,
+      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::CapitoloCiclico, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
@@ -207,7 +214,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoValore,         msg::es::UsoFrammento,       msg::es::UsoParametriSenzaFrammento,
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
-      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice,
+      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -334,13 +334,41 @@ TEST(DatabaseBC3, ChapterTreeWithRootsAndRunningNumbers) {
   EXPECT_EQ(db.Cds_EP.size(), 2u);
 }
 
-TEST(DatabaseBC3, ChaptersThatContainEachOtherDoNotHang) {
-  DatabaseBC3 db = Elabora(std::string(kV) +
-                           "~C|R##||Obra|\r\n~C|A#||A|\r\n~C|B#||B|\r\n"
-                           "~D|R##|A#\\1\\1\\|\r\n~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n");
-  ASSERT_EQ(db.CDS_Capitoli.size(), 4u);
-  EXPECT_EQ(Capitolo(db, "A#", "R##")->IdxCap, 1);
-  EXPECT_EQ(Capitolo(db, "B#", "A#")->IdxCap, 1);
+// Chapters that contain each other, or a chapter that lists itself: the
+// tree stops at the link that leads back, which the load names; every
+// chapter stays in the tree, numbered in tree order.
+TEST(DatabaseBC3, ChaptersThatContainEachOtherAreCutWhereTheyComeBack) {
+  const struct {
+    const char* nome;
+    const char* registri;
+    const char* righe;  // ID<parent:IdxCap of every row, in order
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"two chapters under the root", "~D|R##|A#\\1\\1\\|\r\n~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n",
+       "B#<A#:1 R##<-1:1 A#<R##:1 ",
+       {"La scomposizione del capitolo \"B#\" elenca \"A#\", che nell'albero sta gi\xE0 sopra di esso (o \xE8 lo "
+        "stesso capitolo): il legame \xE8 ignorato."}},
+      {"a chapter that lists itself", "~D|R##|A#\\\\\\B#\\\\\\|\r\n~D|B#|B#\\\\\\I\\\\\\|\r\n",
+       "R##<-1:1 A#<R##:1 B#<R##:2 ",
+       {"La scomposizione del capitolo \"B#\" elenca \"B#\", che nell'albero sta gi\xE0 sopra di esso (o \xE8 lo "
+        "stesso capitolo): il legame \xE8 ignorato."}},
+      // Under no root, the first row's chapter stands at the root.
+      {"two chapters under no root", "~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n", "B#<-1:1 A#<B#:1 ",
+       {"La scomposizione del capitolo \"A#\" elenca \"B#\", che nell'albero sta gi\xE0 sopra di esso (o \xE8 lo "
+        "stesso capitolo): il legame \xE8 ignorato."}},
+      // A chapter in two chapters is no cycle.
+      {"a chapter in two chapters", "~D|R##|A#\\\\\\B#\\\\\\|\r\n~D|A#|C#\\\\\\|\r\n~D|B#|C#\\\\\\|\r\n",
+       "C#<A#:1 C#<B#:2 R##<-1:1 A#<R##:1 B#<R##:2 ", {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|R##||Obra|\r\n~C|A#||A|\r\n~C|B#||B|\r\n~C|C#||C|\r\n~C|I|u|I|1|\r\n" +
+                             c.registri);
+    std::string righe;
+    for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + ":" + std::to_string(r.IdxCap) + " ";
+    EXPECT_EQ(righe, c.righe);
+    EXPECT_EQ(db.Avvisi, c.avvisi);
+  }
 }
 
 // The rows follow the decompositions in code order, each one's children in
@@ -761,6 +789,20 @@ TEST(DatabaseBC3, ARecordWithoutCodeThatHoldsSomethingIsNamed) {
   DatabaseBC3 db = Elabora(std::string(kV) + "~C||u|Sin codigo|3|\r\n~C|\r\n~C|||\r\n~C|A|u|x|2|\r\n");
   EXPECT_EQ(db.Cds_EP.size(), 1u);
   EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il record \"~C||u|Sin codigo|3|\" non ha codice: il concetto non si pu\xF2 mostrare."});
+}
+
+// A record of a type the format does not have that names a code (a
+// lower-case "~c" with a price, "~Z") is named with its type; the records
+// of the format's types and an unknown record without a code say nothing.
+TEST(DatabaseBC3, ARecordOfAnUnknownTypeThatNamesACodeIsNamed) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R1|u|Uno|6|\r\n~Z|R2|registro desconocido|\r\n~c|R3|u|minuscula|9|\r\n~Z||\r\n"
+                           "~L||Pliego|\r\n~A|R1|clave|\r\n~X|R1|dato\\1\\|\r\n~I|R1|http://a|\r\n");
+  EXPECT_EQ(db.Avvisi, (std::vector<std::string>{
+                           "Il record \"~Z|R2|registro desconocido|\" \xE8 di un tipo sconosciuto (\"~Z\") ed \xE8 ignorato.",
+                           "Il record \"~c|R3|u|minuscula|9|\" \xE8 di un tipo sconosciuto (\"~c\") ed \xE8 ignorato.",
+                       }));
+  EXPECT_EQ(db.Cds_EP.size(), 1u);
 }
 
 // A record is what lies between a "~" that opens it and the next: a "~"

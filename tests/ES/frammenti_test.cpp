@@ -499,6 +499,49 @@ TEST(FrammentiBC3, EachScopeWritesSimplePricesAtItsOwnDecimals) {
   }
 }
 
+// A scope's price is rounded at its own currency group's decimals whatever
+// column it stands in: the dragged item at the group's decimals for the cost
+// of an item (DUO), a decomposed component at those of a composite in a row
+// (DEC). Group EUR: DUO 1, DEC 3, DES 3, DI 3; group USD (scope 2 and, past
+// the last group, scope 3): DUO 0, DEC 0, DES 0. K1 = 3 x 1.234 = 3.702,
+// 3 x 2 = 6, 3 x 3 = 9; K2 = 0.25 x 20 + 1.234 = 6.234, 0.25 x 21 + 2 =
+// 7.25, 0.25 x 30 + 3 = 10.5. In the second source one group serves both
+// scopes with DEC 1 and DUO 3: AUXK is 3.702 dragged, 3.7 as K13's
+// component, and K13 = 0.3 x 3.7 = 1.110.
+TEST(FrammentiBC3, EachScopeIsRoundedAtItsOwnDecimalsInAnyColumn) {
+  const std::string dueGruppi =
+      "~V||FIEBDC-3/2020|prueba|Precios\\B-eur\\B-usd\\T-usd\\|ANSI|\r\n"
+      "~K|\\\\\\\\\\\\\\\\\\|0\\0\\0\\0\\0|3\\2\\\\3\\3\\\\1\\3\\3\\2\\2\\2\\2\\3\\EUR\\3\\2\\\\3\\3\\\\0\\2\\0\\2\\2\\2\\2\\0\\USD\\|\r\n"
+      "~C|MAT02|u|Precio decimal|1.234\\2\\3\\|\r\n~C|MO001|h|Oficial|20\\21\\30\\|\r\n"
+      "~C|K1|u|Tres ambitos|\r\n~D|K1|MAT02\\\\3\\|\r\n~C|K2|u|Dos filas|\r\n~D|K2|MO001\\\\0.25\\MAT02\\\\1\\|\r\n";
+  const std::string unGruppo =
+      "~V||FIEBDC-3/2020|prueba|Precios\\A\\B\\|ANSI|\r\n"
+      "~K|\\\\\\\\\\\\\\\\\\|0\\0\\0\\0\\0|3\\2\\\\3\\3\\\\3\\3\\3\\2\\2\\2\\2\\1\\EUR\\|\r\n"
+      "~C|MAT02|u|Precio decimal|1.234\\1.234\\|\r\n~C|AUXK|u|Compuesto|\r\n~D|AUXK|MAT02\\\\3\\|\r\n"
+      "~C|K13|u|Usa compuesto|\r\n~D|K13|AUXK\\\\0.3\\|\r\n";
+  const struct {
+    const std::string* dati;
+    std::vector<int> ambiti;
+    const char* voce;
+    const char* codice;  // the item whose prices are read
+    const char* prezzi;
+  } casi[] = {
+      {&dueGruppi, {1, 2, 3}, "K1", "K1", "3.7/6/9"},
+      {&dueGruppi, {2, 1}, "K1", "K1", "6/3.7"},
+      {&dueGruppi, {3, 1}, "K1", "K1", "9/3.7"},
+      {&dueGruppi, {2, 1}, "K2", "K2", "7/6.2"},
+      {&dueGruppi, {3, 1}, "K2", "K2", "11/6.2"},
+      {&dueGruppi, {1, 3}, "K2", "K2", "6.2/11"},
+      {&unGruppo, {1, 2}, "AUXK", "AUXK", "3.702/3.702"},
+      {&unGruppo, {2, 1}, "K13", "K13", "1.110/1.110"},
+      {&unGruppo, {2, 1}, "K13", "AUXK", "3.7/3.7"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.voce) + " " + c.codice + " " + std::to_string(c.ambiti[0]));
+    EXPECT_EQ(PrezziDi(Trascina(*c.dati, c.voce, c.ambiti), c.codice, c.ambiti.size()), c.prezzi);
+  }
+}
+
 // A percentage row with no row before it takes a share of nothing: its
 // quantity is 0, not a sum of no terms.
 TEST(FrammentiBC3, APercentageOfNoRowsHasQuantityZero) {
@@ -548,19 +591,37 @@ TEST(FrammentiBC3, ASecondRowOfAPercentageTakesTheFirst) {
   EXPECT_NE(fr.find("<Qt>($T1$+$T2$)/100</Qt>"), std::string::npos) << fr;
 }
 
-// Rows added by "~Y" records are priced with those of the decomposition.
+// Rows added by "~Y" records are priced with those of the decomposition
+// that stands when they are read: a later "~D" replaces the whole
+// decomposition, the added rows too.
 TEST(FrammentiBC3, AddedRowsArePricedWithTheDecomposition) {
   const std::string dati =
-      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n"
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT01|u|Uno|3|\r\n~C|MAT09|u|Nueve|5|\r\n~C|MO001|h|Oficial|20|\r\n"
+      "~C|%A|%|Medios|\r\n"
       "~C|P14|u|Con Y|0|\r\n~D|P14|MAT01\\\\1\\|\r\n~Y|P14|MAT09\\\\2\\|\r\n"
-      "~C|P15|u|Y sin D|0|\r\n~Y|P15|MAT01\\\\2\\|\r\n";
-  // 1 x 3 + 2 x 5 = 13; 2 x 3 = 6.
-  const std::string p14 = Trascina(dati, "P14");
-  EXPECT_EQ(PrezziDi(p14, "P14", 1), "13.00");
-  EXPECT_EQ(ComponentiRighe(p14), (std::vector<std::string>{"MAT01", "MAT09"}));
-  const std::string p15 = Trascina(dati, "P15");
-  EXPECT_EQ(PrezziDi(p15, "P15", 1), "6.00");
-  EXPECT_EQ(ComponentiRighe(p15), std::vector<std::string>{"MAT01"});
+      "~C|P15|u|Y sin D|0|\r\n~Y|P15|MAT01\\\\2\\|\r\n"
+      "~C|A10|u|Y y luego D|\r\n~Y|A10|MO001\\\\1\\|\r\n~D|A10|MAT01\\\\2\\|\r\n"
+      "~C|A20|u|D Y D|\r\n~D|A20|MAT01\\\\1\\|\r\n~Y|A20|MO001\\\\1\\|\r\n~D|A20|MAT01\\\\2\\|\r\n"
+      "~C|A21|u|Y con porcentaje y D|\r\n~Y|A21|%A\\\\0.1\\|\r\n~D|A21|MAT01\\\\10\\|\r\n"
+      "~C|A22|u|Y D Y|\r\n~Y|A22|MO001\\\\1\\|\r\n~D|A22|MAT01\\\\2\\|\r\n~Y|A22|MAT09\\\\1\\|\r\n";
+  const struct {
+    const char* voce;
+    const char* prezzo;
+    std::vector<std::string> righe;
+  } casi[] = {
+      {"P14", "13.00", {"MAT01", "MAT09"}},  // 1 x 3 + 2 x 5
+      {"P15", "6.00", {"MAT01"}},            // 2 x 3
+      {"A10", "6.00", {"MAT01"}},            // 2 x 3: the "~D" replaced the row of 20
+      {"A20", "6.00", {"MAT01"}},
+      {"A21", "30.00", {"MAT01"}},           // 10 x 3, no 10 %
+      {"A22", "11.00", {"MAT01", "MAT09"}},  // 2 x 3 + 5: only the "~Y" after the "~D" adds
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.voce);
+    const std::string fr = Trascina(dati, c.voce);
+    EXPECT_EQ(PrezziDi(fr, c.voce, 1), c.prezzo);
+    EXPECT_EQ(ComponentiRighe(fr), c.righe);
+  }
 }
 
 // "&" marks a percentage as "%" does (one that adds to the quantities of
@@ -794,15 +855,31 @@ TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
 namespace {
 
 // The dragged item's rows as the fragment writes them: each row's Qt times
-// the first price of the item it names, at `di` decimals, summed.
+// the first price of the item it names, at `di` decimals, summed. A Qt
+// "($T1$+$T2$)/100" is the sum of those rows' amounts over 100.
 double SommaRighe(const std::string& fr, int di) {
   const std::string e = ElementoEvidenziato(fr);
-  double somma = 0;
+  std::vector<double> importi;
   for (size_t p = e.find("<EPARItem "); p != std::string::npos; p = e.find("<EPARItem ", p + 1)) {
     const size_t item = fr.find("<EPItem ID=\"" + TagIn(e, "IDEP", p) + "\">");
     if (item == std::string::npos) return -1;
-    somma += PrezzoStandard::Arrotonda(di, std::stod(TagIn(e, "Qt", p)) * std::stod(TagIn(fr, "Prezzo1", item)));
+    const std::string qt = TagIn(e, "Qt", p);
+    double q = 0;
+    if (qt.rfind("(", 0) == 0) {
+      if (qt.size() < 5 || qt.compare(qt.size() - 5, 5, ")/100") != 0) return -1;
+      for (size_t t = qt.find("$T"); t != std::string::npos; t = qt.find("$T", qt.find('$', t + 2) + 1)) {
+        const size_t n = std::stoul(qt.substr(t + 2));
+        if (n < 1 || n > importi.size()) return -1;
+        q += importi[n - 1];
+      }
+      q /= 100;
+    } else {
+      q = std::stod(qt);
+    }
+    importi.push_back(PrezzoStandard::Arrotonda(di, q * std::stod(TagIn(fr, "Prezzo1", item))));
   }
+  double somma = 0;
+  for (double x : importi) somma += x;
   return somma;
 }
 
@@ -826,6 +903,14 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       "~C|X6|u|Usa X3 y X5|\r\n~D|X6|X3\\\\1\\X5\\\\1\\|\r\n"
       // An update clears a decomposition with an empty record.
       "~C|X7|u|D borrada|9|\r\n~D|X7|MAT01\\\\1\\|\r\n~D|X7||\r\n";
+  // One percentage code at a rate per decomposition: AUXP 30 + 10 % = 33;
+  // P13 33 + 5 % = 34.65; P14 30 + 3 + 20 + 5 % of 53 = 55.65; P16 two
+  // rows of AUXP (66) at 2 %: 67.32.
+  const std::string tassi =
+      "~C|%A|%|Medios|\r\n~C|AUXP|u|Auxiliar con 10 %|\r\n~D|AUXP|MAT01\\\\10\\%A\\\\0.1\\|\r\n"
+      "~C|P13|u|Otra tasa|\r\n~D|P13|AUXP\\\\1\\%A\\\\0.05\\|\r\n"
+      "~C|P14|u|Dos tasas|\r\n~D|P14|MAT01\\\\10\\%A\\\\0.1\\MO001\\\\1\\%A\\\\0.05\\|\r\n"
+      "~C|P16|u|Dos veces el auxiliar|\r\n~D|P16|AUXP\\\\2\\%A\\\\0.02\\|\r\n";
   const std::string decimali =
       "~C|MAT02|u|Precio decimal|1.234|\r\n~C|D9|u|Tres decimales|\r\n~D|D9|MAT02\\\\3\\|\r\n"
       "~C|MA|u|a|1.2345|\r\n~C|MB|h|b|13.3333|\r\n~C|AUXA|u|Auxiliar|\r\n~D|AUXA|MA\\\\0.3333\\MB\\\\0.1234\\|\r\n"
@@ -847,6 +932,12 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       {"components whose decomposition has only blank rows", base + vuote, "X6", 2, "14.00", {{"X3", "7"}, {"X5", "7"}}},
       {"an item with an empty decomposition", base + vuote, "X2", 2, "7", {}},
       {"an item whose decomposition an update cleared", base + vuote, "X7", 2, "9", {}},
+      {"a percentage at another rate in a component", base + tassi, "P13", 2, "34.65", {{"AUXP", "33.00"}, {"%A (5)", "5"}}},
+      {"a percentage twice at two rates", base + tassi, "P14", 2, "55.65",
+       {{"MAT01", "3"}, {"%A", "10"}, {"MO001", "20"}, {"%A (5)", "5"}}},
+      {"a percentage at one rate", base + tassi, "AUXP", 2, "33.00", {{"MAT01", "3"}, {"%A", "10"}}},
+      {"a percentage at another rate below two rows of a component", base + tassi, "P16", 2, "67.32",
+       {{"AUXP", "33.00"}, {"%A (2)", "2"}}},
       // 1.234 is 1.23 at the two decimals of simple prices: 3 x 1.23.
       {"a simple price with three decimals", base + decimali, "D9", 2, "3.69", {{"MAT02", "1.23"}}},
       {"a simple price with three decimals, dragged alone", base + decimali, "MAT02", 2, "1.23", {}},
@@ -943,5 +1034,59 @@ TEST(FrammentiBC3, AnInstanceTakesTheChapterOfItsFamily) {
     const std::string fr = f.FrammentoVoce(p);
     EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 0), "OBRA##");
     EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
+  }
+}
+
+// An item stands in the chapter whose decomposition as it stands lists it:
+// not in one whose later "~D" no longer does, whether the earlier listing
+// came from a "~D" or a "~Y"; a "~Y" after the "~D" adds its item.
+TEST(FrammentiBC3, AnItemStandsInTheChapterThatStillListsIt) {
+  const std::string testa =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n"
+      "~C|I1|u|Item uno|1|\r\n~C|I2|u|Item dos|2|\r\n~D|R##|C1#\\\\\\C2#\\\\\\|\r\n";
+  const struct {
+    const char* nome;
+    const char* capitoli;
+    const char* voce;
+    const char* capitolo;
+  } casi[] = {
+      {"a later D of the chapter", "~D|C1#|I1\\\\\\|\r\n~D|C1#|I2\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I1", "C2#"},
+      {"the item the later D lists", "~D|C1#|I1\\\\\\|\r\n~D|C1#|I2\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I2", "C1#"},
+      {"a Y replaced by a later D", "~Y|C1#|I1\\\\\\|\r\n~D|C1#|I2\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I1", "C2#"},
+      {"a Y after the D", "~D|C1#|I2\\\\\\|\r\n~Y|C1#|I1\\\\\\|\r\n~D|C2#|I1\\\\\\|\r\n", "I1", "C1#"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string fr = Trascina(testa + c.capitoli, c.voce);
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 0), "R##");
+    EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, 1), c.capitolo);
+  }
+}
+
+// Chapters that come back on themselves: an item stands under the chapters
+// of the tree cut at the link that leads back, every level a chapter of
+// the tree (never the none item's ID 0 for a chapter).
+TEST(FrammentiBC3, AnItemUnderChaptersThatComeBackStandsInTheCutTree) {
+  const std::string testa = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n"
+                            "~C|C3#||Tres|\r\n~C|C4#||Cuatro|\r\n~C|C5#||Cinco|\r\n"
+                            "~C|I1|u|I1|1|\r\n~C|I2|u|I2|2|\r\n~C|I3|u|I3|3|\r\n";
+  // C4# and C5# list each other; C2# lists itself.
+  const std::string ciclo = "~D|R##|C1#\\\\\\C2#\\\\\\C4#\\\\\\|\r\n~D|C1#|C3#\\\\\\|\r\n~D|C2#|C2#\\\\\\I3\\\\\\|\r\n"
+                            "~D|C4#|C5#\\\\\\I1\\\\\\|\r\n~D|C5#|C4#\\\\\\I2\\\\\\|\r\n";
+  const struct {
+    const char* voce;
+    std::vector<std::string> capitoli;  // levels 0, 1, 2
+    const char* id;                     // IDSpCap IDCap IDSbCap
+  } casi[] = {
+      {"I1", {"R##", "C4#", ""}, "1 3 0"},
+      {"I2", {"R##", "C4#", "C5#"}, "1 3 2"},  // C5# after C3#
+      {"I3", {"R##", "C2#", ""}, "1 2 0"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.voce);
+    const std::string fr = Trascina(testa + ciclo, c.voce);
+    for (int l = 0; l < 3; ++l) EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, l), c.capitoli[static_cast<size_t>(l)]) << l;
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "IDSpCap") + " " + TagIn(e, "IDCap") + " " + TagIn(e, "IDSbCap"), c.id);
   }
 }

@@ -163,17 +163,16 @@ TEST(OstiliBC3, ChapterTreeLeavesOutWhatWouldStandBelowItself) {
     const char* bc3;
     const char* albero;  // ID:level of each node, in tree order
   } casi[] = {
-      // The rows come in code order: A# below B# is met before B# below
-      // A# (the first row of B#), which would then stand below itself; the
-      // A# of R## is not the first row of A#, so it shows no children.
+      // The link from B# back to A# is cut when the load walks the tree
+      // from R##: B# and its other child C# stay below A#.
       {"a chapter used again below its own child",
        "~C|R##||R|\r\n~D|R##|A#\\1\\1\\X#\\1\\1\\|\r\n~D|A#|B#\\1\\1\\|\r\n"
        "~D|B#|A#\\1\\1\\C#\\1\\1\\|\r\n~C|A#||A|\r\n~C|B#||B|\r\n~C|C#||C|\r\n~C|X#||X|\r\n",
-       "R##:0 A#:1 X#:1 "},
+       "R##:0 A#:1 B#:2 C#:3 X#:1 "},
       {"two chapters holding each other",
        "~C|R##||R|\r\n~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n~D|R##|A#\\1\\1\\|\r\n~C|A#||A|\r\n"
        "~C|B#||B|\r\n",
-       "R##:0 A#:1 "},
+       "R##:0 A#:1 B#:2 "},
   };
   for (const auto& c : casi) {
     DatabaseBC3 db = Elabora(c.bc3);

@@ -113,7 +113,7 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
     } catch (const OperazioneAnnullata&) {
       return Errore(err, fuoriScala.empty() ? TestoMessaggio(msg::es::CaricamentoInterrotto) : fuoriScala);
     }
-    if (db.Concetti.empty()) return Errore(err, TestoMessaggio(msg::es::NessunConcetto));
+    if (db.Concetti.empty()) return Errore(err, TestoMessaggio(msg::es::NessunConcetto, {file}));
     // What the load took otherwise than the file says, as the browser shows it.
     for (const std::string& a : db.Avvisi) err << Cp1252ToUtf8(a) << "\r\n" << std::flush;
     InterpreteBC3 in(db);

@@ -613,7 +613,7 @@ void TWinES_BC3::FineCaricamento() {
     return;
   }
   if (!annullato && !errore && db && db->Concetti.empty())
-    errore = TarivoxError(TestoMessaggio(msg::es::NessunConcetto)).Proprio(mb::ICONERROR);
+    errore = TarivoxError(TestoMessaggio(msg::es::NessunConcetto, {NomeFileBC3})).Proprio(mb::ICONERROR);
   if (annullato || errore || !db) {
     chiudiBarra();
     BtnApriBC3->show();

@@ -161,8 +161,8 @@ TEST_F(BrowserBC3, RealPublicDatabasesLoadAndShowTheirItems) {
 }
 
 // The chapter tree shows the tree the chapter fragments walk: the same rows,
-// in the same order, at the same depth; a chapter that would contain itself
-// is left out and a chain of chapters keeps its depth.
+// in the same order, at the same depth; the link by which a chapter would
+// contain itself is left out and a chain of chapters keeps its depth.
 TEST_F(BrowserBC3, TheChapterTreeIsTheTreeOfTheChapterFragments) {
   std::string catena = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##|u|Raiz|0|\r\n";
   for (int i = 0; i < 300; ++i) catena += "~C|K" + std::to_string(i) + "#|u|Cap " + std::to_string(i) + "|0|\r\n";
@@ -196,9 +196,9 @@ TEST_F(BrowserBC3, TheChapterTreeIsTheTreeOfTheChapterFragments) {
     }
     EXPECT_EQ(mostrato, albero) << file;
     if (file == bucle) {
-      // Each chapter once, below the first chapter that holds it: the loop
-      // between A# and B# adds nothing.
-      const std::vector<std::pair<QString, int>> atteso = {{"R##", 0}, {"A#", 1}, {"B#", 1}};
+      // The link from B# back to A# is cut: B# stands below A# and, as
+      // R## lists it too, below R##.
+      const std::vector<std::pair<QString, int>> atteso = {{"R##", 0}, {"A#", 1}, {"B#", 2}, {"B#", 1}};
       EXPECT_EQ(mostrato, atteso);
     }
     if (file.find("catena") != std::string::npos) EXPECT_EQ(mostrato.back().second, 300);
@@ -310,7 +310,8 @@ TEST_F(BrowserBC3, ARealDatabaseOfMeasurementsOnlySaysSo) {
   w.show();
   Carica(w, Fixture("pycost_pp.bc3"));
   ASSERT_EQ(messaggi.size(), 1u);
-  EXPECT_EQ(messaggi[0].testo, "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
+  EXPECT_EQ(messaggi[0].testo,
+            "Il file \"" + Fixture("pycost_pp.bc3") + "\" non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
   EXPECT_EQ(w.Pgc->currentWidget(), w.TbSheetInizio);
   EXPECT_TRUE(w.BtnApriBC3->isVisible());
 }
@@ -348,12 +349,12 @@ TEST_F(BrowserBC3, ScopeChoiceFillsTheColumnsInOrder) {
 TEST_F(BrowserBC3, FilesThatCannotBeShownSaySo) {
   struct Caso {
     std::string file;
-    std::string messaggio;
+    bool senzaConcetti;  // the message says so, naming the file
   } casi[] = {
-      {cache_.path().toStdString() + "/manca.bc3", ""},
-      {Scrivi("misure.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~M|A\\B|1|2|\r\n"),
-       "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."},
-      {Scrivi("vuoto.bc3", ""), "Il file non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare."},
+      {cache_.path().toStdString() + "/manca.bc3", false},
+      {Scrivi("misure.bc3", "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~M|A\\B|1|2|\r\n"), true},
+      {Scrivi("vuoto.bc3", ""), true},
+      {Scrivi("nobc3.bc3", "a;b;c\r\n1;2;3\r\n"), true},
   };
   for (const auto& c : casi) {
     messaggi.clear();
@@ -362,7 +363,9 @@ TEST_F(BrowserBC3, FilesThatCannotBeShownSaySo) {
     Carica(w, c.file);
     ASSERT_EQ(messaggi.size(), 1u) << c.file;
     EXPECT_EQ(messaggi[0].titolo, "ERRORE");
-    if (!c.messaggio.empty()) EXPECT_EQ(messaggi[0].testo, c.messaggio);
+    if (c.senzaConcetti)
+      EXPECT_EQ(messaggi[0].testo,
+                "Il file \"" + c.file + "\" non contiene alcun concetto FIEBDC-3: non c'\xE8 nulla da mostrare.");
     EXPECT_FALSE(w.DatiCaricati);
     EXPECT_EQ(w.Pgc->currentWidget(), w.TbSheetInizio);
     EXPECT_TRUE(w.BtnApriBC3->isVisible()) << c.file;  // the user can open another file
