@@ -77,9 +77,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
 
   TRecEP& rec = exp.RecEP;
   // Kept across the tables.
-  // The text a parent's items take (a level row empties it) and the
-  // parent's own text, kept for the parent written as an item of its own.
-  std::string padre, testoPadre, testoDelPadre, ultimoCodice, testoRiservato;
+  std::string padre, testoPadre, ultimoCodice, testoRiservato;
   const std::string kRiservato = "10.4.004.002.";
 
   for (const std::string& nome : opzioni.tabelle) {
@@ -114,7 +112,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
     // A parent left without items is written as an item of its own.
     auto scriviPadre = [&] {
       rec.Tariffa = SenzaPuntoFinale(padre);
-      rec.DesEstesa = testoDelPadre;
+      rec.DesEstesa = testoPadre;
       rec.UnMisura.clear();
       rec.Prezzo1 = rec.Prezzo2 = 0;
       ScriviVoce(exp, ctx);
@@ -155,6 +153,11 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
       if (c.find("..") != std::string::npos) {
         if (conDati)
           avvisa("\xE8 un capitolo con unit\xE0 o prezzo", "\xE8 scritta come capitolo senza unit\xE0 n\xE9 prezzo");
+        // A level ends the current parent: one whose items have not come yet
+        // is written as an item of its own, under the level it belongs to,
+        // so its text is not lost.
+        if (!padre.empty() && !Contiene(ultimoCodice, padre)) scriviPadre();
+        padre.clear();
         testoPadre.clear();
         rec.Tariffa = c;
         rec.DesEstesa = r.descrizione;
@@ -179,7 +182,6 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         if (!padre.empty() && !Contiene(ultimoCodice, padre)) scriviPadre();
         padre = codice;
         testoPadre = descrizione;
-        testoDelPadre = descrizione;
         if (padre == kRiservato) {
           // Its text leads the items of the two parents after it.
           testoRiservato = testoPadre;

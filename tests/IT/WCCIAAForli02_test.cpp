@@ -116,10 +116,13 @@ TEST(Forli2002, NienteSiPerdeInSilenzio) {
                    "VoceEP 6 Tariffa=\"40.1.004.002.a\" DesEstesa=\"Voce di un altro padre\" UnMisura=\"m\" Prezzo1=1 "
                    "IDSpCap=1 IDCap=1 IDSbCap=2",
                    "VoceEP 7 Tariffa=\"40.1.005.001\" DesEstesa=\"Padre prima di un livello\" IDSpCap=1 IDCap=1 "
-                   "IDSbCap=3",
+                   "IDSbCap=2",
                    "VoceEP 8 Tariffa=\"41.1.001.001.a\" DesEstesa=\"Voce dopo il livello\" UnMisura=\"m\" Prezzo1=2 "
-                   "IDSpCap=1 IDCap=1 IDSbCap=3"}));
-  ASSERT_EQ(avvisi.size(), 3u);
+                   "IDSpCap=1 IDCap=1 IDSbCap=3",
+                   "VoceEP 9 Tariffa=\"41.1.002.001\" DesEstesa=\"Intonaco civile\" IDSpCap=1 IDCap=1 IDSbCap=3",
+                   "VoceEP 10 Tariffa=\"41.1.002.001.b\" DesEstesa=\"su pareti esterne\" UnMisura=\"m2\" "
+                   "Prezzo1=16.8 IDSpCap=1 IDCap=1 IDSbCap=4"}));
+  ASSERT_EQ(avvisi.size(), 4u);
   EXPECT_NE(avvisi[0].find("\"40.1.001.001.b\""), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[1].find("senza codice"), std::string::npos) << avvisi[1];
   EXPECT_NE(avvisi[2].find("\"40..\""), std::string::npos) << avvisi[2];

@@ -60,8 +60,13 @@ INSERT INTO Sezione_E VALUES
   -- the parent is written as an item of its own
   (8, '40.1.004.001.', 'Padre senza voci', '', ''),
   (9, '40.1.004.002.a', 'Voce di un altro padre', 'm', '1'),
-  -- a parent without items of its own, then a level: the parent keeps its
-  -- text when it is written
+  -- a parent without items of its own, then a level: the level ends the
+  -- parent, written as an item of its own with its text
   (10, '40.1.005.001.', 'Padre prima di un livello', '', ''),
   (11, '41..', 'ALTRO LIVELLO', NULL, NULL),
-  (12, '41.1.001.001.a', 'Voce dopo il livello', 'm', '2');
+  (12, '41.1.001.001.a', 'Voce dopo il livello', 'm', '2'),
+  -- likewise when its own item follows the level (here a priced row of a
+  -- level's shape)
+  (13, '41.1.002.001.', 'Intonaco civile', '', ''),
+  (14, '41.1..02.001.a', 'su pareti interne', 'm2', '14,50'),
+  (15, '41.1.002.001.b', 'su pareti esterne', 'm2', '16,80');
