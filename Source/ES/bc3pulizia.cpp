@@ -580,38 +580,61 @@ std::string_view UltimoEnunciatoP(std::string_view riga) {
   return doppia == std::string_view::npos ? riga : riga.substr(doppia + 1);
 }
 
+// An assignment begins the text: "$X=..." or "%X=...", never an option.
+bool IsAssegnazioneP(std::string_view pezzo) {
+  const std::string_view t = Trim(pezzo);
+  if (t.empty() || (t.front() != '$' && t.front() != '%')) return false;
+  const size_t uguale = t.find('=');
+  return uguale != std::string_view::npos && ParolaChiaveSenzaSpazi(t.substr(0, uguale));
+}
+
+// The first "\\" of d outside its quoted texts from a on (d.size() if none).
+size_t FineEnunciatoP(std::string_view d, size_t a) {
+  bool virgolette = false;
+  size_t c = a;
+  for (; c < d.size(); ++c) {
+    if (d[c] == '"') virgolette = !virgolette;
+    else if (d[c] == '\\' && !virgolette) break;
+  }
+  return c;
+}
+
 // An option list written on one line may hold, after one option at least,
-// a row or an assignment, alone or followed by a section
-// ("\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\"): the places where the line is cut
-// into its statements, the start of that statement and, where a section
-// follows, the "\\" that opens it. The statement ends at the first "\\"
-// outside its quoted texts. Empty where the line is one statement: a piece
-// that reads like a row ("1:2") but is neither the line's last nor
-// followed by a section label is an option.
+// statements (rows, assignments) that end the line or are followed by a
+// section ("\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\\RESUMEN\\R $T\\"): the places where
+// the line is cut, the start of the statements and, where a section follows,
+// the "\\" that opens it. Each statement ends at the first "\\" outside its
+// quoted texts. Of the statements standing together there, the first
+// assignment and all after it are statements, since no option is an
+// assignment; without one, only the last is: a piece that reads like a row
+// ("1:2") before it is an option. Empty where the line is one statement.
 std::vector<size_t> TagliElencoP(std::string_view d) {
   if (d.size() < 3 || d.front() != '\\') return {};
   const size_t rotulo = d.find('\\', 1);
   if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(1, rotulo - 1)))) return {};
   bool opzione = false;
+  // The start of the last statement, and of the first assignment, among
+  // those standing together up to here.
+  size_t ultimo = std::string_view::npos, assegnazione = std::string_view::npos;
   for (size_t a = rotulo + 1; a < d.size();) {
     const size_t b = d.find('\\', a);
     const std::string_view pezzo = Trim(d.substr(a, b == std::string_view::npos ? b : b - a));
     // A doubled "\\" ends the list.
     if (pezzo.empty()) return {};
     if (opzione && (IsRigoScomposizione(pezzo) || IniziaConParolaChiave(pezzo))) {
-      bool virgolette = false;
-      size_t c = a;
-      for (; c < d.size(); ++c) {
-        if (d[c] == '"') virgolette = !virgolette;
-        else if (d[c] == '\\' && !virgolette) break;
-      }
-      if (c == d.size()) return {a};
+      ultimo = a;
+      if (assegnazione == std::string_view::npos && IsAssegnazioneP(pezzo)) assegnazione = a;
+      const size_t inizio = assegnazione == std::string_view::npos ? ultimo : assegnazione;
+      const size_t c = FineEnunciatoP(d, a);
+      if (c == d.size()) return {inizio};
       const size_t e = d.find('\\', c + 1);
-      if (e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)))) return {a, c};
-      return {};
+      if (e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)))) return {inizio, c};
+      a = c + 1;
+      continue;
     }
     if (b == std::string_view::npos) return {};
     opzione = true;
+    ultimo = assegnazione = std::string_view::npos;
     a = b + 1;
   }
   return {};
@@ -646,10 +669,15 @@ std::string DividiElencoP(std::string_view riga) {
   if (tagli.empty()) return {};
   std::string r = CompattaRigaP(riga.substr(0, inizio + tagli[0]));
   const size_t fine = tagli.size() > 1 ? inizio + tagli[1] : riga.size();
-  const std::string_view enunciato = Trim(riga.substr(inizio + tagli[0], fine - inizio - tagli[0]));
-  r += "\r\n";
-  if (IsRigoScomposizione(enunciato)) r += kRigoAnalisi;
-  r += CompattaRigaP(enunciato);
+  const std::string_view enunciati = riga.substr(inizio + tagli[0], fine - inizio - tagli[0]);
+  for (size_t a = 0; a < enunciati.size();) {
+    const size_t c = FineEnunciatoP(enunciati, a);
+    const std::string_view enunciato = Trim(enunciati.substr(a, c - a));
+    r += "\r\n";
+    if (IsRigoScomposizione(enunciato)) r += kRigoAnalisi;
+    r += CompattaRigaP(enunciato);
+    a = c + 1;
+  }
   if (fine < riga.size()) {
     r += "\r\n";
     r += CompattaRigaP(riga.substr(fine));

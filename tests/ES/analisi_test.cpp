@@ -687,6 +687,16 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // is 'a\b', 2 x 3, and its backslash separates no options.
       {"\\TIPO\\uno\\dos\\$T=\"a\\b\"\r\n\\RESUMEN\\R $T\\\r\nMAT01:%A\r\n|\r\n", "R a\\b", "6.00"},
       {"\\TIPO\\uno\\dos\\$T=\"a\\b\"\\RESUMEN\\R $T\\\r\nMAT01:%A\r\n|\r\n", "R a\\b", "6.00"},
+      // Statements one after another there, an assignment first: none of
+      // them is an option, whatever its quoted text holds, and they end
+      // before a section or with the line.
+      {"\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\\RESUMEN\\R $T\\\r\n|\r\n", "R ab", "6.00"},
+      {"\\TIPO\\uno\\dos\\$T=\"a\\b\"\\MAT01:%A\\RESUMEN\\R $T\\\r\n|\r\n", "R a\\b", "6.00"},
+      {"\\TIPO\\uno\\dos\\$T=\"x\\y\\z\"\\MAT01:%A\\RESUMEN\\R $T $A\\\r\n|\r\n", "R x\\y\\z dos", "6.00"},
+      {"\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\r\n\\RESUMEN\\R $T\\\r\n|\r\n", "R ab", "6.00"},
+      // Options that read like rows, then a row before the section: the
+      // row alone is the statement.
+      {"\\TIPO\\1:3\\2:4\\MAT01:2\\RESUMEN\\R $A\\\r\n|\r\n", "R 2:4", "6.00"},
   };
   for (const auto& c : dopoOpzioni) {
     SCOPED_TRACE(c.descrizione);
