@@ -69,10 +69,14 @@ namespace {
 // The rows' columns and joins, up to their condition.
 std::string SelectRighi(const DialettoVolare& d) {
   // The row's own keys come along, so that a row left out can be named
-  // even when its owner is not in TV1_ITOR.
+  // even when its owner is not in TV1_ITOR; and the component's budget and
+  // whether it has rows of its own, so that a composition of another
+  // budget used here can be named.
   return "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
          "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC, COMP.ITOR1_COD As COMP_ITOR1_COD, "
-         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0" +
+         "COMP.ITOR1_COD0 As COMP_ITOR1_COD0, ITOR.OBRA2_COD As OBRA_COMPONENTE, (Select " + d.Top1() +
+         "COMP3.ITOR1_COD From TV1_COMP COMP3 " + d.NoLock("WITH (NOLOCK) ") +
+         "Where COMP3.ITOR1_COD = COMP.ITOR1_COD0 " + d.Limite1() + ") As COMPONENTE_COMPOSTO" +
          d.TestoCoefficiente() + "  From TV1_COMP COMP " + d.NoLock("With (NOLOCK) ") +
          "Left Join TV1_ITOR ITOR On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = "
          "ITOR1.ITOR1_COD Left Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On "
@@ -296,6 +300,8 @@ void TDMPrg_V2K::ApriRighiComposizioni() {
       c.itor1Prc = r.Text("ITOR1_PRC");
       c.compItor1Cod = r.Text("COMP_ITOR1_COD");
       c.compItor1Cod0 = r.Text("COMP_ITOR1_COD0");
+      c.operaComponente = r.Text("OBRA_COMPONENTE");
+      c.componenteComposto = !r.IsNull("COMPONENTE_COMPOSTO");
       c.testoIntero = r.TextIsWhole("itor1_des") && r.TextIsWhole("UNIM1_ABR") && r.TextIsWhole("ITOR1_COD_ITEM");
       comp_.push_back(std::move(c));
     }

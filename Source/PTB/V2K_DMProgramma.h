@@ -76,6 +76,10 @@ struct RecordComp {
   std::string itor1Prc;
   // The row's own keys in TV1_COMP: its owner and its component.
   std::string compItor1Cod, compItor1Cod0;
+  // The component's budget (OBRA2_COD), and whether it is itself the owner
+  // of rows in TV1_COMP, of any budget.
+  std::string operaComponente;
+  bool componenteComposto = false;
   // False when the component's code, text or unit held characters
   // Windows-1252 lacks.
   bool testoIntero = true;

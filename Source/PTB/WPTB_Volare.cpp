@@ -156,9 +156,46 @@ void LeggiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx)
   for (size_t i = 0; i < l.VociComposte.size(); ++i) l.idxComposte.emplace(l.VociComposte[i].Record, i);
 }
 
+namespace {
+
+// The rows written so far between compositions of the document, by owner
+// record: a row whose component already holds its owner, directly or
+// further down, would close a loop.
+class ComposteContenute {
+ public:
+  void Aggiungi(const std::string& composizione, const std::string& componente) {
+    contenute_[composizione].push_back(componente);
+  }
+  // The records from `da` down to `a` along the rows written, both ends
+  // included; empty when `a` is not reached.
+  std::vector<std::string> Cammino(const std::string& da, const std::string& a) const {
+    std::unordered_map<std::string, std::string> precedente{{da, ""}};
+    std::vector<std::string> coda{da};
+    for (size_t i = 0; i < coda.size(); ++i) {
+      if (coda[i] == a) {
+        std::vector<std::string> cammino;
+        for (std::string k = a; !k.empty(); k = precedente[k]) cammino.push_back(k);
+        std::reverse(cammino.begin(), cammino.end());
+        return cammino;
+      }
+      auto it = contenute_.find(coda[i]);
+      if (it == contenute_.end()) continue;
+      for (const std::string& c : it->second)
+        if (precedente.try_emplace(c, coda[i]).second) coda.push_back(c);
+    }
+    return {};
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string>> contenute_;
+};
+
+}  // namespace
+
 void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione& ctx) {
   dm.ApriRighiComposizioni();
   const auto& righe = dm.RighiComposizioni();
+  ComposteContenute contenute;
   ctx.ImpostaMassimo(long(righe.size()));
   for (const RecordComp& r : righe) {
     ctx.ControllaAnnullamento();
@@ -188,7 +225,25 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
     const std::string codice = Trim(r.itor1CodItem);
     TRigoAnalisi rigo;
     rigo.Codice = codice;
+    // Only the budget's own compositions carry their rows into the
+    // document: one of another budget is an element at its stored price,
+    // and each row using it says so.
+    if (r.componenteComposto && !l.idxComposte.count(chiave0))
+      ctx.Avviso(TestoMessaggio(msg::ptb::ComponenteCompostoAltraOpera,
+                                {chiave, chiave0, codice, Trim(r.operaComponente), composizione.Codice}));
     if (auto c = l.idxComposte.find(chiave0); c != l.idxComposte.end()) {
+      // A component that already holds this composition, however far
+      // down, would make the analysis a loop: the row that closes it is
+      // left out, and named with the loop.
+      if (const auto cammino = contenute.Cammino(chiave0, chiave); !cammino.empty()) {
+        std::string ciclo;
+        for (const std::string& k : cammino) ciclo += l.VociComposte[l.idxComposte.at(k)].Codice + " > ";
+        ciclo += l.VociComposte[c->second].Codice;
+        ctx.Avviso(TestoMessaggio(msg::ptb::ComposizioneInCiclo,
+                                  {chiave, chiave0, composizione.Codice, l.VociComposte[c->second].Codice, ciclo}));
+        continue;
+      }
+      contenute.Aggiungi(chiave, chiave0);
       rigo.Tipo = 2;
       rigo.IDVoce = l.VociComposte[c->second].ID;
     } else if (auto e = l.idxElementari.find(chiave0); e != l.idxElementari.end()) {

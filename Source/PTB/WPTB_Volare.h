@@ -32,6 +32,14 @@ inline constexpr Messaggio ComposizioneSeStessa{
     "VolareComposizioneSeStessa",
     "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: la composizione \"%3\" elenca se "
     "stessa tra i suoi componenti."};
+inline constexpr Messaggio ComposizioneInCiclo{
+    "VolareComposizioneInCiclo",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 non \xE8 scritta: la composizione \"%3\" avrebbe tra "
+    "i suoi componenti \"%4\", che gi\xE0 la contiene (%5), e la sua analisi sarebbe un ciclo."};
+inline constexpr Messaggio ComponenteCompostoAltraOpera{
+    "VolareComponenteCompostoAltraOpera",
+    "La riga di TV1_COMP con ITOR1_COD %1 e ITOR1_COD0 %2 ha per componente \"%3\", una composizione del "
+    "preventivo con OBRA2_COD %4: nella composizione \"%5\" \xE8 scritto come elemento, senza la sua analisi."};
 inline constexpr Messaggio CoefficienteNonNumero{
     "VolareCoefficienteNonNumero",
     "Il coefficiente \"%1\" (COMP1_COE) della riga di TV1_COMP con ITOR1_COD %2 e ITOR1_COD0 %3 non \xE8 un "
@@ -82,6 +90,8 @@ namespace tarivox {
 inline const std::vector<Messaggio>& MessaggiPTB_Volare() {
   static const std::vector<Messaggio> tutti = {msg::ptb::RigaOrfana, msg::ptb::ComponenteMancante,
                                                msg::ptb::RigaSenzaComposizione, msg::ptb::ComposizioneSeStessa,
+                                               msg::ptb::ComposizioneInCiclo,
+                                               msg::ptb::ComponenteCompostoAltraOpera,
                                                msg::ptb::CoefficienteNonNumero, msg::ptb::LivelloNonVoce,
                                                msg::ptb::TestoNonIntero,
                                                msg::ptb::NonCreaFile,

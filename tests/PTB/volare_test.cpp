@@ -72,7 +72,8 @@ TEST(VolareSql, SqlServerTextsOfTheFourStatements) {
   EXPECT_EQ(SQLRighiComposizioni(7),
             "Select ITOR1.ITOR1_COD_ITEM As COD_ANALISI, ITOR.ITOR1_COD_ITEM, ITOR.itor1_des, UNIM.UNIM1_ABR, "
             "COMP.COMP1_COE, ITOR.CLAS1_COD, ITOR.ITOR1_PRC, COMP.ITOR1_COD As COMP_ITOR1_COD, COMP.ITOR1_COD0 As "
-            "COMP_ITOR1_COD0  From TV1_COMP COMP With (NOLOCK) Left Join TV1_ITOR ITOR "
+            "COMP_ITOR1_COD0, ITOR.OBRA2_COD As OBRA_COMPONENTE, (Select Top 1 COMP3.ITOR1_COD From TV1_COMP COMP3 "
+            "WITH (NOLOCK) Where COMP3.ITOR1_COD = COMP.ITOR1_COD0 ) As COMPONENTE_COMPOSTO  From TV1_COMP COMP With (NOLOCK) Left Join TV1_ITOR ITOR "
             "On COMP.ITOR1_COD0 = ITOR.ITOR1_COD Left Join TV1_ITOR ITOR1 On COMP.ITOR1_COD = ITOR1.ITOR1_COD Left "
             "Join TB1_CLAS CLAS On ITOR.CLAS1_COD = CLAS.CLAS1_COD Left Join TB1_UNIM UNIM On ITOR.UNIM1_COD = "
             "UNIM.UNIM1_COD Where (ITOR.obra2_cod = 7) Order by COD_ANALISI");
@@ -594,6 +595,31 @@ TEST(VolareCasi, EveryRecordWrittenOrNamed) {
        "INSERT INTO TV1_COMP VALUES (201, 201, 1, 7), (201, 311, 2, 7);\n",
        "10:K.1[11x2.00,] 11:E.1=4i ",
        {{"ITOR1_COD 201", "ITOR1_COD0 201", "\"K.1\""}}},
+      {"a cycle of two compositions: the row closing it is named and left out, the others written",
+       "INSERT INTO TV1_ITOR VALUES (703, 'K.C1', 'ciclo um', 7, 0, 1, 4, 0, 0), "
+       "(704, 'K.C2', 'ciclo dois', 7, 0, 1, 4, 0, 0), (730, 'E.A', 'elemento A', 7, 8, 1, 4, 10, 10);\n"
+       "INSERT INTO TV1_COMP VALUES (703, 704, 2, 7), (704, 703, 3, 7), (704, 730, 1, 7);\n",
+       "10:K.C1[11x2.00,] 11:K.C2[12x1.00,] 12:E.A=10i ",
+       {{"ITOR1_COD 704", "ITOR1_COD0 703", "\"K.C2\"", "\"K.C1\"", "K.C1 > K.C2 > K.C1"}}},
+      {"a cycle of three compositions: only the row closing it is left out",
+       "INSERT INTO TV1_ITOR VALUES (401, 'K.T1', 't1', 7, 0, 1, 4, 0, 0), (402, 'K.T2', 't2', 7, 0, 1, 4, 0, 0), "
+       "(403, 'K.T3', 't3', 7, 0, 1, 4, 0, 0), (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (401, 402, 1, 7), (402, 403, 2, 7), (403, 401, 3, 7), (403, 311, 4, 7);\n",
+       "10:K.T1[11x1.00,] 11:K.T2[12x2.00,] 12:K.T3[13x4.00,] 13:E.1=4i ",
+       {{"ITOR1_COD 403", "ITOR1_COD0 401", "\"K.T3\"", "\"K.T1\"", "K.T1 > K.T2 > K.T3 > K.T1"}}},
+      {"a composition reached along two paths is no cycle",
+       "INSERT INTO TV1_ITOR VALUES (401, 'K.A', 'a', 7, 0, 1, 4, 0, 0), (402, 'K.B', 'b', 7, 0, 1, 4, 0, 0), "
+       "(403, 'K.C', 'c', 7, 0, 1, 4, 0, 0), (311, 'E.1', 'e', 7, 8, 1, 4, 4, 4);\n"
+       "INSERT INTO TV1_COMP VALUES (401, 402, 1, 7), (401, 403, 2, 7), (402, 403, 3, 7), (403, 311, 4, 7);\n",
+       "10:K.A[11x1.00,12x2.00,] 11:K.B[12x3.00,] 12:K.C[13x4.00,] 13:E.1=4i ",
+       {}},
+      {"a composition of another budget as a component: an element without its rows, named",
+       "INSERT INTO TV1_ITOR VALUES (701, 'K.7', 'usa composicao alheia', 7, 0, 1, 4, 0, 0), "
+       "(730, 'E.A', 'elemento A', 7, 8, 1, 4, 10, 10), (950, 'K.9', 'composicao do 9', 9, 0, 1, 4, 6, 6), "
+       "(951, 'E.NOVE', 'elemento do 9', 9, 8, 1, 4, 3, 3);\n"
+       "INSERT INTO TV1_COMP VALUES (701, 950, 3, 7), (701, 730, 1, 7), (950, 951, 2, 9);\n",
+       "10:K.7[11x1.00,12x3.00,] 11:E.A=10i 12:K.9=6i ",
+       {{"ITOR1_COD 701", "ITOR1_COD0 950", "\"K.9\"", "\"K.7\"", "OBRA2_COD 9"}}},
       {"texts holding characters Windows-1252 lacks are named; its own accents are whole",
        // The script is Windows-1252: SQLite's char() puts in what it lacks (U+2265, U+2300).
        "INSERT INTO TV1_ITOR VALUES (201, 'K.1', 'Comp ' || char(8805) || ' 10', 7, 0, 1, 4, 0, 0);\n"
