@@ -448,6 +448,9 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
     if (Ha(comp, '%')) q = Reale(NumeroDi(q) * 100);
     comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q, codice, linea.substr(m + kRigoAnalisi.size()));
     if (Ha(comp, '%')) {
+      // Its row is priced at this statement's rate, whatever rate the
+      // fragment met the code at first.
+      comp = CodiceDelTasso(comp, q);
       q = Reale(totale / 100);
     } else {
       std::string e;

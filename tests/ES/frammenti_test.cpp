@@ -854,11 +854,10 @@ TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
 
 namespace {
 
-// The dragged item's rows as the fragment writes them: each row's Qt times
-// the first price of the item it names, at `di` decimals, summed. A Qt
-// "($T1$+$T2$)/100" is the sum of those rows' amounts over 100.
-double SommaRighe(const std::string& fr, int di) {
-  const std::string e = ElementoEvidenziato(fr);
+// The rows of the item element `e` of the fragment as written: each row's
+// Qt times the first price of the item it names, at `di` decimals, summed.
+// A Qt "($T1$+$T2$)/100" is the sum of those rows' amounts over 100.
+double SommaRigheDi(const std::string& fr, const std::string& e, int di) {
   std::vector<double> importi;
   for (size_t p = e.find("<EPARItem "); p != std::string::npos; p = e.find("<EPARItem ", p + 1)) {
     const size_t item = fr.find("<EPItem ID=\"" + TagIn(e, "IDEP", p) + "\">");
@@ -882,6 +881,9 @@ double SommaRighe(const std::string& fr, int di) {
   for (double x : importi) somma += x;
   return somma;
 }
+
+// The dragged item's rows as written, summed.
+double SommaRighe(const std::string& fr, int di) { return SommaRigheDi(fr, ElementoEvidenziato(fr), di); }
 
 }  // namespace
 
@@ -972,6 +974,68 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       const size_t punto = prezzo.find('.');
       const int dp = punto == std::string::npos ? 0 : static_cast<int>(prezzo.size() - punto - 1);
       EXPECT_DOUBLE_EQ(PrezzoStandard::Arrotonda(dp, SommaRighe(fr, c.di)), std::stod(prezzo));
+    }
+  }
+}
+
+namespace {
+
+// The element of the fragment's item `codice`, its rows with it.
+std::string ElementoDi(const std::string& fr, const std::string& codice) {
+  const size_t t = fr.find("<Tariffa>" + codice + "</Tariffa>");
+  if (t == std::string::npos) return {};
+  const size_t inizio = fr.rfind("<EPItem ", t);
+  return fr.substr(inizio, fr.find("</EPItem>", t) - inizio);
+}
+
+}  // namespace
+
+// A family instance in a decomposition brings its percentage rows at the
+// rates of its own statements: every item of the fragment with rows, the
+// instance's and the dragged item's, has rows that add up to its price.
+// FRa 30 + 5 % = 31.50; FRb 30 + 10 % = 33.00; FSa 30 + 10 % of 30 + 20 +
+// 5 % of 53 = 55.65.
+TEST(FrammentiBC3, AFamilyInstancesPercentageRowsAddUpAtTheirOwnRate) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n"
+      "~C|%AUX|%|Medios auxiliares|\r\n"
+      "~C|FR$|u|Familia con porcentaje|\r\n~P|FR$|\\T1\\uno\\dos\\\r\nMAT01:10\r\n%%AUX:0.05*%A\r\n|\r\n"
+      "~C|FS$|u|Familia dos porcentajes|\r\n"
+      "~P|FS$|\\T1\\uno\\dos\\\r\nMAT01:10\r\n%%AUX:0.1\r\nMO001:1\r\n%%AUX:0.05*%A\r\n|\r\n"
+      "~C|FX1|u|Instancia y otra tasa|\r\n~D|FX1|FRa\\\\1\\%AUX\\\\0.1\\|\r\n"
+      "~C|FX2|u|Dos instancias|\r\n~D|FX2|FRa\\\\1\\FRb\\\\1\\|\r\n"
+      "~C|FX3|u|Instancia con dos tasas|\r\n~D|FX3|FSa\\\\2\\|\r\n"
+      // The instance's rate is the code's first in the fragment.
+      "~C|FX4|u|Otra tasa y luego la instancia|\r\n~D|FX4|MAT01\\\\1\\%AUX\\\\0.2\\FRa\\\\1\\|\r\n";
+  struct Voce {
+    const char* codice;
+    const char* prezzo;
+    std::vector<std::string> righe;  // the components the rows name
+  };
+  const struct {
+    const char* voce;
+    std::vector<Voce> voci;
+  } casi[] = {
+      {"FX1", {{"FRa", "31.50", {"MAT01", "%AUX"}}, {"FX1", "34.65", {"FRa", "%AUX (10)"}}}},
+      {"FX2",
+       {{"FRa", "31.50", {"MAT01", "%AUX"}}, {"FRb", "33.00", {"MAT01", "%AUX (10)"}}, {"FX2", "64.50", {"FRa", "FRb"}}}},
+      {"FX3", {{"FSa", "55.65", {"MAT01", "%AUX", "MO001", "%AUX (5)"}}, {"FX3", "111.30", {"FSa"}}}},
+      // 3 + 20 % = 3.60; + 31.50.
+      {"FX4", {{"FRa", "31.50", {"MAT01", "%AUX (5)"}}, {"FX4", "35.10", {"MAT01", "%AUX", "FRa"}}}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.voce);
+    const std::string fr = Trascina(dati, c.voce);
+    for (const Voce& v : c.voci) {
+      SCOPED_TRACE(v.codice);
+      const std::string e = ElementoDi(fr, v.codice);
+      ASSERT_FALSE(e.empty());
+      EXPECT_EQ(TagIn(e, "Prezzo1"), v.prezzo);
+      std::vector<std::string> componenti;
+      for (size_t p = e.find("<IDEP>"); p != std::string::npos; p = e.find("<IDEP>", p + 1))
+        componenti.push_back(CodiceDi(fr, TagIn(e, "IDEP", p)));
+      EXPECT_EQ(componenti, v.righe);
+      EXPECT_DOUBLE_EQ(PrezzoStandard::Arrotonda(2, SommaRigheDi(fr, e, 2)), std::stod(v.prezzo));
     }
   }
 }
