@@ -77,7 +77,10 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
 
   TRecEP& rec = exp.RecEP;
   // Kept across the tables.
-  std::string padre, testoPadre, ultimoCodice, testoRiservato;
+  std::string padre, testoPadre, testoRiservato;
+  // Whether an item of the current parent has been written: a parent
+  // whose items never come is written as an item of its own.
+  bool servito = false;
   const std::string kRiservato = "10.4.004.002.";
 
   for (const std::string& nome : opzioni.tabelle) {
@@ -156,7 +159,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         // A level ends the current parent: one whose items have not come yet
         // is written as an item of its own, under the level it belongs to,
         // so its text is not lost.
-        if (!padre.empty() && !Contiene(ultimoCodice, padre)) scriviPadre();
+        if (!padre.empty() && !servito) scriviPadre();
         padre.clear();
         testoPadre.clear();
         rec.Tariffa = c;
@@ -179,9 +182,10 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
       }
 
       if (Punti(c) == 4 && c.back() == '.' && r.misura.empty() && r.prezzoVuoto) {
-        if (!padre.empty() && !Contiene(ultimoCodice, padre)) scriviPadre();
+        if (!padre.empty() && !servito) scriviPadre();
         padre = codice;
         testoPadre = descrizione;
+        servito = false;
         if (padre == kRiservato) {
           // Its text leads the items of the two parents after it.
           testoRiservato = testoPadre;
@@ -203,7 +207,7 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         const bool delPadre = !padre.empty() && codice.rfind(padre, 0) == 0;
         // A parent whose items never came is written before the item of
         // another parent that ends it.
-        if (!padre.empty() && !delPadre && !Contiene(ultimoCodice, padre)) scriviPadre();
+        if (!padre.empty() && !delPadre && !servito) scriviPadre();
         rec.Tariffa = c;
         if (delPadre && !Contiene(descrizione, testoPadre)) {
           rec.DesEstesa = TrimTesto(testoPadre + " " + descrizione);
@@ -230,14 +234,14 @@ void LeggiPrezzarioCCIAAForli02(const OpzioniCCIAAForli02& opzioni, TableSource&
         if (padre == "10.4.004.003." || padre == "10.4.004.004.") rec.DesEstesa = testoRiservato + " " + rec.DesEstesa;
         rec.Tariffa = SenzaPuntoFinale(rec.Tariffa);
         ScriviVoce(exp, ctx);
-        ultimoCodice = rec.Tariffa;
+        servito = !padre.empty();
         rec.Tariffa.clear();
         rec.DesEstesa.clear();
         rec.Prezzo1 = rec.Prezzo2 = 0;
       }
     }
     // The last parent of a table, left without items, is not lost.
-    if (!padre.empty() && !Contiene(ultimoCodice, padre)) {
+    if (!padre.empty() && !servito) {
       scriviPadre();
       padre.clear();
       testoPadre.clear();

@@ -121,7 +121,12 @@ TEST(Forli2002, NienteSiPerdeInSilenzio) {
                    "IDSpCap=1 IDCap=1 IDSbCap=3",
                    "VoceEP 9 Tariffa=\"41.1.002.001\" DesEstesa=\"Intonaco civile\" IDSpCap=1 IDCap=1 IDSbCap=3",
                    "VoceEP 10 Tariffa=\"41.1.002.001.b\" DesEstesa=\"su pareti esterne\" UnMisura=\"m2\" "
-                   "Prezzo1=16.8 IDSpCap=1 IDCap=1 IDSbCap=4"}));
+                   "Prezzo1=16.8 IDSpCap=1 IDCap=1 IDSbCap=4",
+                   "VoceEP 11 Tariffa=\"41.1.003.001.a\" DesEstesa=\"Primo testo voce\" UnMisura=\"m\" Prezzo1=1 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=4",
+                   "VoceEP 12 Tariffa=\"41.1.003.001\" DesEstesa=\"Secondo testo\" IDSpCap=1 IDCap=1 IDSbCap=4",
+                   "VoceEP 13 Tariffa=\"41.1.004.001.a\" DesEstesa=\"altra\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 "
+                   "IDCap=1 IDSbCap=4"}));
   ASSERT_EQ(avvisi.size(), 4u);
   EXPECT_NE(avvisi[0].find("\"40.1.001.001.b\""), std::string::npos) << avvisi[0];
   EXPECT_NE(avvisi[1].find("senza codice"), std::string::npos) << avvisi[1];

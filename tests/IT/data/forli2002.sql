@@ -69,4 +69,9 @@ INSERT INTO Sezione_E VALUES
   -- level's shape)
   (13, '41.1.002.001.', 'Intonaco civile', '', ''),
   (14, '41.1..02.001.a', 'su pareti interne', 'm2', '14,50'),
-  (15, '41.1.002.001.b', 'su pareti esterne', 'm2', '16,80');
+  (15, '41.1.002.001.b', 'su pareti esterne', 'm2', '16,80'),
+  -- a parent's code given again with another text and no items of its own
+  (16, '41.1.003.001.', 'Primo testo', '', ''),
+  (17, '41.1.003.001.a', 'voce', 'm', '1'),
+  (18, '41.1.003.001.', 'Secondo testo', '', ''),
+  (19, '41.1.004.001.a', 'altra', 'm', '2');
