@@ -617,8 +617,9 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
 // the "\\" that opens it. Each statement ends at the first "\\" outside its
 // quoted texts. The statements are all those standing together right before
 // the section or the line's end, in any order: a piece followed by an
-// option is an option, and so are rows alone before the list's closing "\\". A doubled "\\" followed by a label starts the next
-// parameter. Empty where the line is one statement.
+// option is an option, and so are rows alone before the list's closing
+// "\\". A doubled "\\" followed by a label starts the next parameter. Empty
+// where the line is one statement.
 std::vector<size_t> TagliElencoP(std::string_view d) {
   if (d.size() < 3 || d.front() != '\\') return {};
   size_t rotulo = d.find('\\', 1);
@@ -646,7 +647,7 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
         inizio = a;
         assegnazione = false;
       }
-      assegnazione = assegnazione || IniziaConParolaChiave(pezzo);
+      assegnazione = assegnazione || IsAssegnazioneP(pezzo);
       const size_t c = FineEnunciatoP(d, a);
       if (c == d.size()) return {inizio};
       // A closing "\\" after rows alone closes the list ("\\TIPO\\MAT01:1\\MAT01:2\\"):
