@@ -599,34 +599,60 @@ size_t FineEnunciatoP(std::string_view d, size_t a) {
   return c;
 }
 
-// An option list written on one line may hold, after one option at least,
-// statements (rows, assignments) that end the line or are followed by a
-// section ("\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\\RESUMEN\\R $T\\"): the places where
+// A piece of an option list that reads as a statement: an assignment or a
+// keyword, or a row whose code holds a letter. "1:3" stays an option.
+bool EnunciatoInElencoP(std::string_view pezzo) {
+  if (IniziaCon(pezzo, "::")) return false;
+  if (IniziaConParolaChiave(pezzo)) return true;
+  if (!IsRigoScomposizione(pezzo)) return false;
+  const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
+  return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
+}
+
+// An option list written on one line may hold, after one option at least
+// of its last parameter, statements (rows, assignments) that end the line
+// or are followed by a section
+// ("\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\\RESUMEN\\R $T\\"): the places where
 // the line is cut, the start of the statements and, where a section follows,
 // the "\\" that opens it. Each statement ends at the first "\\" outside its
-// quoted texts. Of the statements standing together there, the first
-// assignment and all after it are statements, since no option is an
-// assignment; without one, only the last is: a piece that reads like a row
-// ("1:2") before it is an option. Empty where the line is one statement.
+// quoted texts. The statements are all those standing together right before
+// the section or the line's end, in any order: a piece followed by an
+// option is an option, and so are rows alone before the list's closing
+// "\\". A doubled "\\" followed by a label starts the next parameter. Empty
+// where the line is one statement.
 std::vector<size_t> TagliElencoP(std::string_view d) {
   if (d.size() < 3 || d.front() != '\\') return {};
-  const size_t rotulo = d.find('\\', 1);
+  size_t rotulo = d.find('\\', 1);
   if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(1, rotulo - 1)))) return {};
   bool opzione = false;
-  // The start of the last statement, and of the first assignment, among
-  // those standing together up to here.
-  size_t ultimo = std::string_view::npos, assegnazione = std::string_view::npos;
+  // The start of the statements standing together up to here.
+  size_t inizio = std::string_view::npos;
+  // Whether they hold an assignment.
+  bool assegnazione = false;
   for (size_t a = rotulo + 1; a < d.size();) {
     const size_t b = d.find('\\', a);
     const std::string_view pezzo = Trim(d.substr(a, b == std::string_view::npos ? b : b - a));
-    // A doubled "\\" ends the list.
-    if (pezzo.empty()) return {};
-    if (opzione && (IsRigoScomposizione(pezzo) || IniziaConParolaChiave(pezzo))) {
-      ultimo = a;
-      if (assegnazione == std::string_view::npos && IsAssegnazioneP(pezzo)) assegnazione = a;
-      const size_t inizio = assegnazione == std::string_view::npos ? ultimo : assegnazione;
+    if (pezzo.empty()) {
+      // A doubled "\\": the next parameter's label follows, unless the list
+      // ends there or a section does.
+      if (b == std::string_view::npos || !opzione || inizio != std::string_view::npos) return {};
+      rotulo = d.find('\\', b + 1);
+      if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(b + 1, rotulo - b - 1)))) return {};
+      opzione = false;
+      a = rotulo + 1;
+      continue;
+    }
+    if (opzione && EnunciatoInElencoP(pezzo)) {
+      if (inizio == std::string_view::npos) {
+        inizio = a;
+        assegnazione = false;
+      }
+      assegnazione = assegnazione || IsAssegnazioneP(pezzo);
       const size_t c = FineEnunciatoP(d, a);
       if (c == d.size()) return {inizio};
+      // A closing "\\" after rows alone closes the list ("\\TIPO\\MAT01:1\\MAT01:2\\"):
+      // they are its options. No option is an assignment.
+      if (Trim(d.substr(c + 1)).empty()) return assegnazione ? std::vector<size_t>{inizio} : std::vector<size_t>{};
       const size_t e = d.find('\\', c + 1);
       if (e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)))) return {inizio, c};
       a = c + 1;
@@ -634,7 +660,7 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
     }
     if (b == std::string_view::npos) return {};
     opzione = true;
-    ultimo = assegnazione = std::string_view::npos;
+    inizio = std::string_view::npos;
     a = b + 1;
   }
   return {};

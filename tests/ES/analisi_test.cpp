@@ -678,6 +678,8 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     const char* descrizione;  // what follows "~P|FAM$|"
     const char* riassunto;
     const char* prezzo;
+    const char* scelta = "b";
+    const char* rifiutata = "c";  // an option past the list's last one
   } dopoOpzioni[] = {
       {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\\r\nMO001:1\r\n|\r\n", "R dos", "26.00"},
       {"\r\n\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\\r\nMO001:1\r\n|\r\n", "R dos", "26.00"},
@@ -697,6 +699,20 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // Options that read like rows, then a row before the section: the
       // row alone is the statement.
       {"\\TIPO\\1:3\\2:4\\MAT01:2\\RESUMEN\\R $A\\\r\n|\r\n", "R 2:4", "6.00"},
+      // Rows and assignments in any order there, the line ending with a
+      // "\\" or a section: all of them are statements, none an option
+      // (2 x 3 + 20; 2 x 3).
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\MO001:1\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "26.00"},
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\$T=\"ab\"\\RESUMEN\\R $T\\\r\n|\r\n", "R ab", "6.00"},
+      {"\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\\\r\n\\RESUMEN\\R $T\\\r\n|\r\n", "R ab", "6.00"},
+      // Options named like rows, the list closed by its "\\": options all the
+      // same, and the summary the concept's own (20).
+      {"\\TIPO\\MAT01:1\\MAT01:2\\\r\nMO001:1\r\n|\r\n", "Fam", "20.00"},
+      // Two parameters on the line, then the statements: (2 + 1) x 3 for
+      // "dos" and "x".
+      {"\\TIPO\\uno\\dos\\\\CLASE\\x\\y\\MAT01:%A+%B\\RESUMEN\\R $A $B\\\r\n|\r\n", "R dos x", "9.00", "ba", "bc"},
+      {"\\TIPO\\uno\\dos\\\\CLASE\\x\\y\\$T=\"ab\"\\MAT01:%A+%B\\RESUMEN\\R $T $A $B\\\r\n|\r\n", "R ab dos x", "9.00",
+       "ba", "bc"},
   };
   for (const auto& c : dopoOpzioni) {
     SCOPED_TRACE(c.descrizione);
@@ -705,8 +721,8 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
                              c.descrizione);
     InterpreteBC3 in(db);
     in.CaricaFamiglia("FAM$");
-    EXPECT_FALSE(in.SelezionaCombinazione("c"));
-    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    EXPECT_FALSE(in.SelezionaCombinazione(c.rifiutata));
+    ASSERT_TRUE(in.SelezionaCombinazione(c.scelta));
     const VoceParametrica v = in.MostraVoceParametrica();
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Riassunto, c.riassunto);
