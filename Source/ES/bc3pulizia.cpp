@@ -599,14 +599,23 @@ size_t FineEnunciatoP(std::string_view d, size_t a) {
   return c;
 }
 
+// A row of an option list whose quantity names a variable or a parameter
+// ("030101:%A"): no option text does.
+bool RigoConVariabileP(std::string_view pezzo) {
+  if (IniziaCon(pezzo, "::") || !IsRigoScomposizione(pezzo)) return false;
+  return pezzo.find_first_of("%$", pezzo.find(':')) != std::string_view::npos;
+}
+
 // A piece of an option list that reads as a statement: an assignment or a
-// keyword, or a row whose code holds a letter. "1:3" stays an option.
+// keyword, a row whose code holds a letter, or one whose quantity names a
+// variable. "1:3" stays an option.
 bool EnunciatoInElencoP(std::string_view pezzo) {
   if (IniziaCon(pezzo, "::")) return false;
   if (IniziaConParolaChiave(pezzo)) return true;
   if (!IsRigoScomposizione(pezzo)) return false;
   const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
-  return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
+  return RigoConVariabileP(pezzo) ||
+         std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
 }
 
 // An option list written on one line may hold, after one option at least
@@ -618,7 +627,7 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
 // quoted texts. The statements are all those standing together right before
 // the section or the line's end, in any order: a piece followed by an
 // option is an option, and so are rows alone before the list's closing
-// "\\". A doubled "\\" followed by a label starts the next parameter. Empty
+// "\\" when none of them names a variable. A doubled "\\" followed by a label starts the next parameter. Empty
 // where the line is one statement.
 std::vector<size_t> TagliElencoP(std::string_view d) {
   if (d.size() < 3 || d.front() != '\\') return {};
@@ -627,8 +636,9 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
   bool opzione = false;
   // The start of the statements standing together up to here.
   size_t inizio = std::string_view::npos;
-  // Whether they hold an assignment.
-  bool assegnazione = false;
+  // Whether they hold an assignment or a row naming a variable, which no
+  // option is.
+  bool certo = false;
   for (size_t a = rotulo + 1; a < d.size();) {
     const size_t b = d.find('\\', a);
     const std::string_view pezzo = Trim(d.substr(a, b == std::string_view::npos ? b : b - a));
@@ -642,21 +652,30 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
       a = rotulo + 1;
       continue;
     }
-    if (opzione && EnunciatoInElencoP(pezzo)) {
-      if (inizio == std::string_view::npos) {
-        inizio = a;
-        assegnazione = false;
-      }
-      assegnazione = assegnazione || IsAssegnazioneP(pezzo);
+    // A row whose code is digits alone and whose quantity is a number
+    // ("030101:2") reads like an option ("1:3"): it is a statement only
+    // among statements, or where it alone stands before a section or the
+    // line's end.
+    const bool dubbio = opzione && !EnunciatoInElencoP(pezzo) && !IniziaCon(pezzo, "::") && IsRigoScomposizione(pezzo);
+    if (opzione && (EnunciatoInElencoP(pezzo) || dubbio)) {
       const size_t c = FineEnunciatoP(d, a);
-      if (c == d.size()) return {inizio};
-      // A closing "\\" after rows alone closes the list ("\\TIPO\\MAT01:1\\MAT01:2\\"):
-      // they are its options. No option is an assignment.
-      if (Trim(d.substr(c + 1)).empty()) return assegnazione ? std::vector<size_t>{inizio} : std::vector<size_t>{};
-      const size_t e = d.find('\\', c + 1);
-      if (e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)))) return {inizio, c};
-      a = c + 1;
-      continue;
+      const size_t e = c < d.size() ? d.find('\\', c + 1) : std::string_view::npos;
+      const bool sezione = e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)));
+      if (!dubbio || inizio != std::string_view::npos || c == d.size() || sezione) {
+        if (inizio == std::string_view::npos) {
+          inizio = a;
+          certo = false;
+        }
+        // No option is an assignment, nor names a variable.
+        certo = certo || IsAssegnazioneP(pezzo) || RigoConVariabileP(pezzo);
+        if (c == d.size()) return {inizio};
+        // A closing "\\" after rows alone closes the list
+        // ("\\TIPO\\MAT01:1\\MAT01:2\\"): they are its options.
+        if (Trim(d.substr(c + 1)).empty()) return certo ? std::vector<size_t>{inizio} : std::vector<size_t>{};
+        if (sezione) return {inizio, c};
+        a = c + 1;
+        continue;
+      }
     }
     if (b == std::string_view::npos) return {};
     opzione = true;

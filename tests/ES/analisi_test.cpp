@@ -713,11 +713,22 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TIPO\\uno\\dos\\\\CLASE\\x\\y\\MAT01:%A+%B\\RESUMEN\\R $A $B\\\r\n|\r\n", "R dos x", "9.00", "ba", "bc"},
       {"\\TIPO\\uno\\dos\\\\CLASE\\x\\y\\$T=\"ab\"\\MAT01:%A+%B\\RESUMEN\\R $T $A $B\\\r\n|\r\n", "R ab dos x", "9.00",
        "ba", "bc"},
+      // A code of digits alone (030101, 5.00) is a row where its quantity
+      // names a parameter, wherever it stands among the statements, and
+      // where it alone stands before the section: 2 x 5; 2 x 5 + 20;
+      // 2 x 5 + 2 x 3.
+      {"\\TIPO\\uno\\dos\\030101:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "10.00"},
+      {"\\TIPO\\uno\\dos\\$T=\"ab\"\\030101:%A\\RESUMEN\\R $T\\\r\n|\r\n", "R ab", "10.00"},
+      {"\\TIPO\\uno\\dos\\030101:%A\\MO001:1\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "30.00"},
+      {"\\TIPO\\uno\\dos\\030101:2\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n|\r\n", "R dos", "16.00"},
+      // A row naming a parameter closes the line: no option names one, so
+      // it is a statement, the section on the next line a section (2 x 3).
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
   };
   for (const auto& c : dopoOpzioni) {
     SCOPED_TRACE(c.descrizione);
-    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n"
-                                         "~P|FAM$|") +
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|030101|u|Arena|5|\r\n"
+                                         "~C|FAM$|u|Fam|\r\n~P|FAM$|") +
                              c.descrizione);
     InterpreteBC3 in(db);
     in.CaricaFamiglia("FAM$");
