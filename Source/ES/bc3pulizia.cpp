@@ -600,10 +600,14 @@ size_t FineEnunciatoP(std::string_view d, size_t a) {
 }
 
 // A row of an option list whose quantity names a variable or a parameter
-// ("030101:%A"): no option text does.
+// ("030101:%A", "MAT01:$T"): no option text does. A text variable makes no
+// quantity: such a row is cut out all the same, for the error that names it.
 bool RigoConVariabileP(std::string_view pezzo) {
-  if (IniziaCon(pezzo, "::") || !IsRigoScomposizione(pezzo)) return false;
-  return pezzo.find_first_of("%$", pezzo.find(':')) != std::string_view::npos;
+  const size_t due = pezzo.find(':');
+  if (IniziaCon(pezzo, "::") || due == std::string_view::npos || due == 0) return false;
+  const std::string_view codice = Trim(pezzo.substr(0, due));
+  if (codice.empty() || codice.find_first_of(" \t\"=") != std::string_view::npos) return false;
+  return pezzo.find_first_of("%$", due) != std::string_view::npos;
 }
 
 // A piece of an option list that reads as a statement: an assignment or a
@@ -611,11 +615,10 @@ bool RigoConVariabileP(std::string_view pezzo) {
 // variable. "1:3" stays an option.
 bool EnunciatoInElencoP(std::string_view pezzo) {
   if (IniziaCon(pezzo, "::")) return false;
-  if (IniziaConParolaChiave(pezzo)) return true;
+  if (IniziaConParolaChiave(pezzo) || RigoConVariabileP(pezzo)) return true;
   if (!IsRigoScomposizione(pezzo)) return false;
   const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
-  return RigoConVariabileP(pezzo) ||
-         std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
+  return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
 }
 
 // An option list written on one line may hold, after one option at least

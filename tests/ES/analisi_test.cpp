@@ -739,6 +739,23 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Riassunto, c.riassunto);
     EXPECT_EQ(v.Prezzo, c.prezzo) << Righe(v.Analisi);
   }
+  // A row whose quantity holds a text variable, written among the options
+  // before a section: a statement all the same, refused by the error that
+  // names it, never options made of it and of the section.
+  for (const char* descrizione : {"\\TIPO\\uno\\dos\\030101:$T\\RESUMEN\\R $A\\\r\n|\r\n",
+                                  "\\TIPO\\uno\\dos\\$T=\"2\"\\MAT01:$T\\RESUMEN\\R $A\\\r\n|\r\n",
+                                  "\\TIPO\\uno\\dos\\MAT01:%A\\030101:$T1$\\RESUMEN\\R $A\\\r\n|\r\n"}) {
+    SCOPED_TRACE(descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|030101|u|Arena|5|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
+                             descrizione);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    EXPECT_FALSE(in.SelezionaCombinazione("c"));
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
+    EXPECT_NE(v.Analisi.Errore.find(":$T"), std::string::npos) << v.Analisi.Errore;
+  }
   // An assignment after the options on the record's line, and a section
   // on the next line that uses it: 'Rx', 2 x 3 for "dos".
   {
