@@ -607,7 +607,10 @@ bool RigoConVariabileP(std::string_view pezzo) {
   if (IniziaCon(pezzo, "::") || due == std::string_view::npos || due == 0) return false;
   const std::string_view codice = Trim(pezzo.substr(0, due));
   if (codice.empty() || codice.find_first_of(" \t\"=") != std::string_view::npos) return false;
-  return pezzo.find_first_of("%$", due) != std::string_view::npos;
+  // A "$" or "%" with a name after it: "a:$" or "10:%" is an option's text.
+  for (size_t i = pezzo.find_first_of("%$", due); i != std::string_view::npos; i = pezzo.find_first_of("%$", i + 1))
+    if (i + 1 < pezzo.size() && std::isalpha(static_cast<unsigned char>(pezzo[i + 1]))) return true;
+  return false;
 }
 
 // A piece of an option list that reads as a statement: an assignment or a

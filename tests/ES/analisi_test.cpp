@@ -724,6 +724,9 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
+      // An option's text with a "$" and no name after it names no variable:
+      // an option (2 x 3 for "a:$").
+      {"\\TIPO\\x\\a:$\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R a:$", "6.00"},
   };
   for (const auto& c : dopoOpzioni) {
     SCOPED_TRACE(c.descrizione);
