@@ -617,7 +617,8 @@ bool RigoConVariabileP(std::string_view pezzo) {
 // keyword, a row whose code holds a letter, or one whose quantity names a
 // variable. "1:3" stays an option.
 bool EnunciatoInElencoP(std::string_view pezzo) {
-  if (IniziaCon(pezzo, "::")) return false;
+  // A price statement ("::7") is no option's text.
+  if (IniziaCon(pezzo, "::")) return !Trim(pezzo.substr(2)).empty();
   if (IniziaConParolaChiave(pezzo) || RigoConVariabileP(pezzo)) return true;
   if (!IsRigoScomposizione(pezzo)) return false;
   const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
@@ -673,7 +674,7 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
           certo = false;
         }
         // No option is an assignment, nor names a variable.
-        certo = certo || IsAssegnazioneP(pezzo) || RigoConVariabileP(pezzo);
+        certo = certo || IsAssegnazioneP(pezzo) || RigoConVariabileP(pezzo) || IniziaCon(pezzo, "::");
         if (c == d.size()) return {inizio};
         // A closing "\\" after rows alone closes the list
         // ("\\TIPO\\MAT01:1\\MAT01:2\\"): they are its options.

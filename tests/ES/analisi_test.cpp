@@ -727,6 +727,9 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // An option's text with a "$" and no name after it names no variable:
       // an option (2 x 3 for "a:$").
       {"\\TIPO\\x\\a:$\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R a:$", "6.00"},
+      // A price statement there is no option: the item's price, 7.
+      {"\\TIPO\\uno\\dos\\::7\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "7.00"},
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\::7\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "7.00"},
   };
   for (const auto& c : dopoOpzioni) {
     SCOPED_TRACE(c.descrizione);
