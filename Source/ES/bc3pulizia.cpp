@@ -634,8 +634,8 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
 // quoted texts. The statements are all those standing together right before
 // the section or the line's end, in any order: a piece followed by an
 // option is an option, and so are rows alone before the list's closing
-// "\\" when none of them names a variable. A doubled "\\" followed by a label starts the next parameter. Empty
-// where the line is one statement.
+// "\\" when none of them names a variable. A doubled "\\" followed by a
+// label starts the next parameter. Empty where the line is one statement.
 std::vector<size_t> TagliElencoP(std::string_view d) {
   if (d.size() < 3 || d.front() != '\\') return {};
   size_t rotulo = d.find('\\', 1);
@@ -663,8 +663,9 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
     // ("030101:2") reads like an option ("1:3"): it is a statement only
     // among statements, or where it alone stands before a section or the
     // line's end.
-    const bool dubbio = opzione && !EnunciatoInElencoP(pezzo) && !IniziaCon(pezzo, "::") && IsRigoScomposizione(pezzo);
-    if (opzione && (EnunciatoInElencoP(pezzo) || dubbio)) {
+    const bool enunciato = opzione && EnunciatoInElencoP(pezzo);
+    const bool dubbio = opzione && !enunciato && !IniziaCon(pezzo, "::") && IsRigoScomposizione(pezzo);
+    if (enunciato || dubbio) {
       const size_t c = FineEnunciatoP(d, a);
       const size_t e = c < d.size() ? d.find('\\', c + 1) : std::string_view::npos;
       const bool sezione = e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)));

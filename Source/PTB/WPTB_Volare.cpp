@@ -216,12 +216,6 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
       continue;
     }
     TVoceEP& composizione = l.VociComposte[proprietaria->second];
-    // A composition among its own components would make its analysis a
-    // loop: the row is left out, and named.
-    if (chiave0 == chiave) {
-      ctx.Avviso(TestoMessaggio(msg::ptb::ComposizioneSeStessa, {chiave, chiave0, composizione.Codice}));
-      continue;
-    }
     const std::string codice = Trim(r.itor1CodItem);
     TRigoAnalisi rigo;
     rigo.Codice = codice;
@@ -232,10 +226,14 @@ void LeggiRighiComposizioni(TDMPrg_V2K& dm, ListeVolare& l, ContestoConversione&
       ctx.Avviso(TestoMessaggio(msg::ptb::ComponenteCompostoAltraOpera,
                                 {chiave, chiave0, codice, Trim(r.operaComponente), composizione.Codice}));
     if (auto c = l.idxComposte.find(chiave0); c != l.idxComposte.end()) {
-      // A component that already holds this composition, however far
-      // down, would make the analysis a loop: the row that closes it is
-      // left out, and named with the loop.
+      // A component that is this composition, or already holds it however
+      // far down, would make the analysis a loop: the row that closes it is
+      // left out, and named (with the loop when it is longer).
       if (const auto cammino = contenute.Cammino(chiave0, chiave); !cammino.empty()) {
+        if (cammino.size() == 1) {
+          ctx.Avviso(TestoMessaggio(msg::ptb::ComposizioneSeStessa, {chiave, chiave0, composizione.Codice}));
+          continue;
+        }
         std::string ciclo;
         for (const std::string& k : cammino) ciclo += l.VociComposte[l.idxComposte.at(k)].Codice + " > ";
         ciclo += l.VociComposte[c->second].Codice;
