@@ -42,7 +42,7 @@ namespace tarivox {
 // rows of a "~Y" that a later "~D" replaced are no longer added; the chapter
 // tree cut where chapters contain each other, and records of no type of
 // the format, said by warnings).
-inline constexpr uint32_t kVersioneCacheBC3 = 13;
+inline constexpr uint32_t kVersioneCacheBC3 = 14;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -421,6 +421,36 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A parameter's option after its first named like a section of several
+// words ("\\TIPO\\uno\\dos\\RESUMEN\\R $A\\") with more after it: the
+// section may have been meant, with its "\\" missing, or an option may be
+// so named. The options are read as written, and a load warning names it.
+void AvvisaOpzioniComeSezioni(DatabaseBC3& db, const Concetto& k) {
+  static constexpr std::string_view kEtichette[] = {"COMENTARIO", "RESUMEN", "TEXTO", "PLIEGO", "CLAVES", "COMERCIAL"};
+  for (std::string_view resto = k.Parametrica; !resto.empty();) {
+    const size_t f = resto.find(kCrLf);
+    const std::string_view riga = resto.substr(0, f);
+    resto.remove_prefix(f == std::string_view::npos ? resto.size() : f + 2);
+    if (riga.size() < 3 || riga.front() != '\\') continue;
+    std::vector<std::string_view> pezzi;
+    for (size_t a = 1; a < riga.size();) {
+      const size_t b = std::min(riga.find('\\', a), riga.size());
+      pezzi.push_back(Trim(riga.substr(a, b - a)));
+      a = b + 1;
+    }
+    if (pezzi.empty() || SezioneDescrizione(pezzi.front())) continue;
+    for (size_t j = 2; j + 1 < pezzi.size(); ++j) {
+      const bool etichetta = std::any_of(std::begin(kEtichette), std::end(kEtichette),
+                                         [&](std::string_view e) { return UgualeIgnorandoMaiuscole(pezzi[j], e); });
+      if (etichetta && !pezzi[j + 1].empty()) {
+        db.Avvisi.push_back(TestoMessaggio(msg::es::OpzioneComeSezione, {std::string(pezzi.front()), std::string(k.Codice),
+                                                                           std::string(pezzi[j])}));
+        break;
+      }
+    }
+  }
+}
+
 template <bool maiuscole>
 bool Uguali(std::string_view a, std::string_view b) {
   return maiuscole ? UgualeIgnorandoMaiuscole(a, b) : a == b;
@@ -1257,7 +1287,10 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
           }
           righe.Svuota(i);
         }
-        if (k && k->Parametrica.empty()) k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
+        if (k && k->Parametrica.empty()) {
+          k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
+          AvvisaOpzioniComeSezioni(db, *k);
+        }
         break;
       }
       case 'D': {

@@ -153,6 +153,11 @@ inline constexpr Messaggio RendimentoCapitolo{"BC3RendimentoCapitolo",
                                               "La riga %1 della scomposizione del capitolo \"%2\" ha il rendimento "
                                               "\"%3\", che non \xE8 un numero: la riga \xE8 scritta male e un "
                                               "capitolo che nomina pu\xF2 mancare dall'albero."};
+// An option of a family named like a section, with more written after it.
+inline constexpr Messaggio OpzioneComeSezione{"BC3OpzioneComeSezione",
+                                              "Il parametro %1 della famiglia \"%2\" ha un'opzione \"%3\", che porta "
+                                              "il nome di una sezione: se la sezione comincia l\xEC, davanti le manca una "
+                                              "\"\\\"; le opzioni sono lette come sono scritte."};
 // A chapter's decomposition that lists a chapter above it, or itself.
 inline constexpr Messaggio CapitoloCiclico{"BC3CapitoloCiclico",
                                            "La scomposizione del capitolo \"%1\" elenca \"%2\", che nell'albero sta "
@@ -199,7 +204,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::FormulaPrezzoDi,   msg::es::MancaQuantitaIn,    msg::es::FormulaPrezzo,
       msg::es::MancaQuantita,     msg::es::FrammentoAnnidato,  msg::es::PrezzoConcetto,
       msg::es::FileNonApribile,   msg::es::FileIlleggibile,    msg::es::MassimoAmbiti,
-      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::CapitoloCiclico, msg::es::NonVoce,
+      msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::CapitoloCiclico, msg::es::OpzioneComeSezione, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <unordered_set>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -580,6 +583,9 @@ std::string_view UltimoEnunciatoP(std::string_view riga) {
   return doppia == std::string_view::npos ? riga : riga.substr(doppia + 1);
 }
 
+// Whether a code is one of the file's concepts.
+using ConcettoDelFile = std::function<bool(std::string_view)>;
+
 // An assignment begins the text: "$X=..." or "%X=...", never an option.
 bool IsAssegnazioneP(std::string_view pezzo) {
   const std::string_view t = Trim(pezzo);
@@ -636,7 +642,7 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
 // option is an option, and so are rows alone before the list's closing
 // "\\" when none of them names a variable. A doubled "\\" followed by a
 // label starts the next parameter. Empty where the line is one statement.
-std::vector<size_t> TagliElencoP(std::string_view d) {
+std::vector<size_t> TagliElencoP(std::string_view d, const ConcettoDelFile& concetto) {
   if (d.size() < 3 || d.front() != '\\') return {};
   size_t rotulo = d.find('\\', 1);
   if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(1, rotulo - 1)))) return {};
@@ -660,16 +666,19 @@ std::vector<size_t> TagliElencoP(std::string_view d) {
       continue;
     }
     // A row whose code is digits alone and whose quantity is a number
-    // ("030101:2") reads like an option ("1:3"): it is a statement only
-    // among statements, or where it alone stands before a section or the
-    // line's end.
+    // ("030101:2") reads like an option ("1:3"): it is a statement among
+    // statements, where it alone stands before a section or the line's end,
+    // or where its code is a concept of the file (read as an option, a
+    // concept's row would be lost; read as a row, any other code would be
+    // an unknown component). An option after it makes it an option again.
     const bool enunciato = opzione && EnunciatoInElencoP(pezzo);
     const bool dubbio = opzione && !enunciato && !IniziaCon(pezzo, "::") && IsRigoScomposizione(pezzo);
     if (enunciato || dubbio) {
       const size_t c = FineEnunciatoP(d, a);
       const size_t e = c < d.size() ? d.find('\\', c + 1) : std::string_view::npos;
       const bool sezione = e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)));
-      if (!dubbio || inizio != std::string_view::npos || c == d.size() || sezione) {
+      if (!dubbio || inizio != std::string_view::npos || c == d.size() || sezione ||
+          (concetto && concetto(Trim(pezzo.substr(0, pezzo.find(':')))))) {
         if (inizio == std::string_view::npos) {
           inizio = a;
           certo = false;
@@ -710,7 +719,7 @@ bool SenzaEnunciato(std::string_view riga) {
 // TagliElencoP) as the lines of its statements: each made compact on its
 // own, a row marked as one, joined by line ends as the record's lines are.
 // Empty where the line is one statement.
-std::string DividiElencoP(std::string_view riga) {
+std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto) {
   size_t inizio = 0;
   if (ApreRecordBC3(riga)) {
     const size_t campo = TrovaBC3(riga, '|', TrovaBC3(riga, '|') + 1);
@@ -718,7 +727,7 @@ std::string DividiElencoP(std::string_view riga) {
     inizio = campo + 1;
     while (inizio < riga.size() && static_cast<unsigned char>(riga[inizio]) <= ' ') ++inizio;
   }
-  const std::vector<size_t> tagli = TagliElencoP(riga.substr(inizio));
+  const std::vector<size_t> tagli = TagliElencoP(riga.substr(inizio), concetto);
   if (tagli.empty()) return {};
   std::string r = CompattaRigaP(riga.substr(0, inizio + tagli[0]));
   const size_t fine = tagli.size() > 1 ? inizio + tagli[1] : riga.size();
@@ -1031,8 +1040,36 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   auto tieni = [&](size_t k) {
     if (!righe_[k].v.empty()) righe_[tenute++] = righe_[k];
   };
+  // The codes of the file's concepts that hold no letter (chapters aside),
+  // gathered the first time an option list asks: the lines kept so far lie
+  // below `tenute`, those still to come from the current one on.
+  std::optional<std::unordered_set<std::string>> senzaLettere;
+  size_t corrente = 0;
+  const ConcettoDelFile concettoSenzaLettere = [&](std::string_view codice) {
+    if (!senzaLettere) {
+      senzaLettere.emplace();
+      auto raccogli = [&](size_t i) {
+        const std::string_view v = righe_[i].v;
+        if (!IniziaCon(v, "~C|")) return;
+        const size_t fine = v.find('|', 3);
+        const std::string_view campo = v.substr(3, fine == std::string_view::npos ? fine : fine - 3);
+        for (size_t a = 0; a <= campo.size();) {
+          const size_t b = std::min(campo.find('\\', a), campo.size());
+          const std::string_view k = Trim(campo.substr(a, b - a));
+          if (!k.empty() && k.back() != '#' &&
+              std::none_of(k.begin(), k.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); }))
+            senzaLettere->emplace(k);
+          a = b + 1;
+        }
+      };
+      for (size_t i = 0; i < tenute; ++i) raccogli(i);
+      for (size_t i = corrente; i < n; ++i) raccogli(i);
+    }
+    return senzaLettere->count(std::string(codice)) > 0;
+  };
   for (size_t s = 0; s < n; ++s) {
     if (s > 0) tieni(s - 1);
+    corrente = s;
     av.Passo();
     if (s + kAnticipoRighe < n) __builtin_prefetch(righe_[s + kAnticipoRighe].v.data());
     if (vuota(s)) continue;
@@ -1143,7 +1180,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     const bool ignoto = descrizione && !v.empty() && !ApreRecordBC3(v) && v.front() != '\\' && v.front() != '|' &&
                         !IniziaCon(v, kRigoAnalisi) && !IniziaConParolaChiave(v);
     if (flagP && !ignoto) {
-      std::string enunciati = descrizione ? DividiElencoP(v) : std::string();
+      std::string enunciati = descrizione ? DividiElencoP(v, concettoSenzaLettere) : std::string();
       Imposta(s, enunciati.empty() ? CompattaRigaP(v) : enunciati);
     }
   }

@@ -721,6 +721,13 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TIPO\\uno\\dos\\$T=\"ab\"\\030101:%A\\RESUMEN\\R $T\\\r\n|\r\n", "R ab", "10.00"},
       {"\\TIPO\\uno\\dos\\030101:%A\\MO001:1\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "30.00"},
       {"\\TIPO\\uno\\dos\\030101:2\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n|\r\n", "R dos", "16.00"},
+      // A code of digits alone that is a concept of the file is a row before
+      // other statements too (2 x 5 + 2 x 3); one that is no concept there
+      // is an option ("2:4"), and so is a concept's row with an option after
+      // it (2 x 3 for "030101:2"; four options refused).
+      {"\\TIPO\\uno\\dos\\030101:2\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "16.00"},
+      {"\\TIPO\\1:3\\2:4\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R 2:4", "6.00"},
+      {"\\TIPO\\uno\\030101:2\\dos\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R 030101:2", "6.00", "b", "d"},
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
@@ -744,6 +751,36 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Riassunto, c.riassunto);
     EXPECT_EQ(v.Prezzo, c.prezzo) << Righe(v.Analisi);
+  }
+  // An option after the first named like a section of several words, with
+  // more written after it: the options are read as written (the summary
+  // stays the concept's, 2 x 3 for "dos") and a load warning names the
+  // parameter, the family and the option. A section, a last option or a
+  // one-letter option so named gives no warning.
+  const struct {
+    const char* descrizione;
+    const char* avviso;  // "" for none
+  } nomiDiSezioni[] = {
+      {"\\TIPO\\uno\\dos\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n|\r\n",
+       "Il parametro TIPO della famiglia \"FAM$\" ha un'opzione \"RESUMEN\", che porta il nome di una sezione: se la "
+       "sezione comincia l\xEC, davanti le manca una \"\\\"; le opzioni sono lette come sono scritte."},
+      {"\\TIPO\\uno\\dos\\texto\\x\\\r\nMAT01:%A\r\n|\r\n",
+       "Il parametro TIPO della famiglia \"FAM$\" ha un'opzione \"texto\", che porta il nome di una sezione: se la "
+       "sezione comincia l\xEC, davanti le manca una \"\\\"; le opzioni sono lette come sono scritte."},
+      {"\\TIPO\\uno\\dos\\RESUMEN\\\r\nMAT01:%A\r\n|\r\n", ""},
+      {"\\TIPO\\uno\\dos\\R\\x\\\r\nMAT01:%A\r\n|\r\n", ""},
+      {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n|\r\n", ""},
+  };
+  for (const auto& c : nomiDiSezioni) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") + c.descrizione);
+    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{});
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
   }
   // A row whose quantity holds a text variable, written among the options
   // before a section: a statement all the same, refused by the error that
