@@ -1646,6 +1646,30 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       capitoliDi(RegD[i]);
     }
   }
+  // A chapter whose decomposition lists chapters while no chapter lists it
+  // (a chain the root never reaches) stands at the root, after the rows of
+  // the file's roots, so that its chapters and their items stay in the tree
+  // under it. Where the file has no concept of it, its chapters stand at the
+  // root themselves.
+  {
+    std::unordered_set<std::string_view> codici;
+    codici.reserve(CDS_Capitoli.size());
+    for (const CapitoloBC3& r : CDS_Capitoli) codici.insert(r.ID);
+    std::vector<std::string> sopra;
+    for (CapitoloBC3& r : CDS_Capitoli) {
+      if (r.ID_Parent == "-1" || codici.count(r.ID_Parent)) continue;
+      if (Esatto(r.ID_Parent)) {
+        sopra.push_back(r.ID_Parent);
+        codici.insert(r.ID_Parent);
+      } else {
+        r.ID_Parent = "-1";
+      }
+    }
+    for (std::string& id : sopra) {
+      const Concetto& k = *Esatto(id);
+      aggiungi(std::move(id), "-1", k);
+    }
+  }
   RompiCicliCapitoli(*this);
 }
 

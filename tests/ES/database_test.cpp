@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ES/bc3frammenti.h"
 #include "ES/bc3loader.h"
 #include "ES/bc3ricerca.h"
 #include "Platform/tarivoxerror.h"
@@ -368,6 +369,35 @@ TEST(DatabaseBC3, ChaptersThatContainEachOtherAreCutWhereTheyComeBack) {
     for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + ":" + std::to_string(r.IdxCap) + " ";
     EXPECT_EQ(righe, c.righe);
     EXPECT_EQ(db.Avvisi, c.avvisi);
+  }
+}
+
+// A chapter that lists chapters while no chapter lists it stands at the
+// root after the file's own root, its chapters under it (where the file has
+// no concept of it, they stand at the root): every row is in the tree the
+// browser shows, and the items under them keep their chapters.
+TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
+  const struct {
+    const char* nome;
+    const char* registri;
+    const char* righe;  // ID<parent:IdxCap of every row, in order
+  } casi[] = {
+      {"a chain of two", "~D|R##|A#\\1\\1\\|\r\n~D|B#|C#\\1\\1\\|\r\n~D|C#|I\\1\\1\\|\r\n",
+       "C#<B#:2 R##<-1:1 A#<R##:1 B#<-1:2 "},
+      {"a chain of three", "~D|R##|A#\\1\\1\\|\r\n~D|B#|C#\\1\\1\\|\r\n~D|C#|D#\\1\\1\\|\r\n",
+       "C#<B#:2 D#<C#:1 R##<-1:1 A#<R##:1 B#<-1:2 "},
+      {"a parent of no concept", "~D|R##|A#\\1\\1\\|\r\n~D|X#|C#\\1\\1\\|\r\n", "R##<-1:1 A#<R##:1 C#<-1:2 "},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string(kV) +
+                             "~C|R##||Obra|\r\n~C|A#||A|\r\n~C|B#||B|\r\n~C|C#||C|\r\n~C|D#||D|\r\n~C|I|u|I|1|\r\n" +
+                             c.registri);
+    std::string righe;
+    for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + ":" + std::to_string(r.IdxCap) + " ";
+    EXPECT_EQ(righe, c.righe);
+    EXPECT_EQ(AlberoCapitoli(db).size(), db.CDS_Capitoli.size());
+    EXPECT_TRUE(db.Avvisi.empty());
   }
 }
 
