@@ -1398,6 +1398,33 @@ void OrdinaDecomposizioni(DatabaseBC3& db, VettoreBC3<ChiaveOrdine> chiavi, std:
 
 }  // namespace
 
+namespace {
+
+// Every record ends with "|": a file whose last line does not (blanks, an
+// end-of-file mark and NULs aside) ends inside its last record, which may
+// have been cut. It is read as it stands, and the load names it: the text
+// of the warning, empty where the file ends with its last "|".
+std::string RecordNonChiuso(const RigheBC3& righe) {
+  auto senzaCoda = [](std::string_view v) {
+    while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') v.remove_suffix(1);
+    return v;
+  };
+  size_t n = righe.Conta();
+  while (n > 0 && senzaCoda(righe[n - 1]).empty()) --n;
+  if (n == 0 || senzaCoda(righe[n - 1]).back() == '|') return {};
+  size_t r = n - 1;
+  while (r > 0 && !ApreRecordBC3(righe[r])) --r;
+  std::string_view record = righe[r];
+  if (!ApreRecordBC3(record)) return {};
+  // The tag and the code, as the file writes them.
+  const size_t primo = TrovaBC3(record, '|');
+  const size_t secondo = primo == std::string_view::npos ? primo : TrovaBC3(record, '|', primo + 1);
+  record = record.substr(0, secondo == std::string_view::npos ? std::min<size_t>(record.size(), 40) : secondo);
+  return TestoMessaggio(msg::es::RecordNonChiuso, {std::string(Trim(record))});
+}
+
+}  // namespace
+
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
   DatabaseBC3 db;
   // The step walks the lines twice, once for the concepts and once for their
@@ -1405,6 +1432,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   // counted as a walk of their own.
   const size_t nc = righe.RecordDiTipo('C');
   Avanzamento av(c, "Riorganizza Dati", 2 * righe.Conta() + 3 * nc, 0.02);
+  // Read before the records are made ready (the last one may be closed then).
+  std::string nonChiuso = RecordNonChiuso(righe);
   CoppieSinonimi sinonimi;
   RigheConcetti rc = RaccogliRighe(righe, db, &sinonimi, av);
   if (!sinonimi.empty()) {
@@ -1418,6 +1447,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
     rc = RaccogliRighe(righe, db, nullptr, ancora);
   }
   std::vector<std::string> avvisi = std::move(rc.avvisi);
+  if (!nonChiuso.empty()) avvisi.push_back(std::move(nonChiuso));
   const size_t recordD = rc.recordD;
   AggiungiFamiglieSenzaConcetto(rc, db);
   const size_t concettiDaRighe = rc.chiavi.size();

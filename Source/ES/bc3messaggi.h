@@ -107,6 +107,10 @@ inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
 // A record whose tag is no record type of the format.
 inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
                                         "Il record \"%1\" \xE8 di un tipo sconosciuto (\"~%2\") ed \xE8 ignorato."};
+// A file whose last record lacks its closing "|": it may have been cut.
+inline constexpr Messaggio RecordNonChiuso{"BC3RecordNonChiuso",
+                                           "Il file finisce dentro il record \"%1\", senza la \"|\" che lo chiude: "
+                                           "il record \xE8 letto come sta, ma il file pu\xF2 essere tagliato."};
 inline constexpr Messaggio ConcettoSenzaCodice{"BC3ConcettoSenzaCodice",
                                                "Il record \"%1\" non ha codice: il concetto non si pu\xF2 mostrare."};
 // The end of a load that took something otherwise than the file says: its
@@ -219,7 +223,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoValore,         msg::es::UsoFrammento,       msg::es::UsoParametriSenzaFrammento,
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
-      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto,
+      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -372,6 +372,30 @@ TEST(DatabaseBC3, ChaptersThatContainEachOtherAreCutWhereTheyComeBack) {
   }
 }
 
+// Every record ends with "|": a file whose last record does not may have
+// been cut there. It is read as it stands and the load names the record; an
+// end-of-file mark or blank lines after the last "|" are no cut.
+TEST(DatabaseBC3, AFileEndingInsideItsLastRecordIsSaid) {
+  const std::string cut = "Il file finisce dentro il record \"";
+  const std::string resto = "\", senza la \"|\" che lo chiude: il record \xE8 letto come sta, ma il file pu\xF2 essere tagliato.";
+  const struct {
+    const char* coda;
+    const char* record;  // "" for no warning
+  } casi[] = {
+      {"~D|X|I\\1\\", "~D|X"},
+      {"~D|X|I\\1\\2\\|\r\n\x1A", ""},
+      {"~D|X|I\\1\\2\\|\r\n\r\n  \r\n", ""},
+      {"~C|J|m|Otra|5", "~C|J"},
+      {"~C|MAT01|u|L|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\\r\nMAT01:%A\r\n", "~P|FAM$"},
+      {"~C|MAT01|u|L|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\\r\nMAT01:%A\r\n|\r\n", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.coda);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|X||Obra|\r\n~C|I|m|Partida|1|\r\n" + c.coda);
+    EXPECT_EQ(db.Avvisi, *c.record ? std::vector<std::string>{cut + c.record + resto} : std::vector<std::string>{});
+  }
+}
+
 // A chapter that lists chapters while no chapter lists it stands at the
 // root after the file's own root, its chapters under it (where the file has
 // no concept of it, they stand at the root): every row is in the tree the
