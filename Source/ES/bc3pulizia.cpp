@@ -619,34 +619,55 @@ bool RigoConVariabileP(std::string_view pezzo) {
   return false;
 }
 
+// A price statement ("::7") or a percentage one ("%:10", "%%:0.1") with
+// its value.
+bool PrezzoOPercentualeP(std::string_view pezzo) {
+  pezzo = Trim(pezzo);
+  for (std::string_view inizio : {"::", "%:", "%%:"})
+    if (IniziaCon(pezzo, inizio)) return !Trim(pezzo.substr(inizio.size())).empty();
+  return false;
+}
+
 // A piece of an option list that reads as a statement: an assignment or a
 // keyword, a row whose code holds a letter, or one whose quantity names a
 // variable. "1:3" stays an option.
 bool EnunciatoInElencoP(std::string_view pezzo) {
-  // A price statement ("::7") is no option's text.
-  if (IniziaCon(pezzo, "::")) return !Trim(pezzo.substr(2)).empty();
+  // A price or percentage statement ("::7", "%:10", "%%:0.1") is no
+  // option's text.
+  if (PrezzoOPercentualeP(pezzo)) return true;
   if (IniziaConParolaChiave(pezzo) || RigoConVariabileP(pezzo)) return true;
   if (!IsRigoScomposizione(pezzo)) return false;
   const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
   return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
 }
 
+// Whether the row's code is a concept of the file of three characters at
+// least: a ratio such as "1:3" or "10:1" stays an option's text even where
+// the file has a concept "1".
+bool ConcettoDiRigo(const ConcettoDelFile& concetto, std::string_view pezzo) {
+  const std::string_view codice = Trim(pezzo.substr(0, pezzo.find(':')));
+  return concetto && codice.size() >= 3 && concetto(codice);
+}
+
 // An option list written on one line may hold, after one option at least
-// of its last parameter, statements (rows, assignments) that end the line
-// or are followed by a section
+// of a parameter, statements (rows, assignments, prices, percentages) that
+// end the line or are followed by a section or by the next parameter
 // ("\\TIPO\\uno\\dos\\$T=\"ab\"\\MAT01:%A\\RESUMEN\\R $T\\"): the places where
-// the line is cut, the start of the statements and, where a section follows,
-// the "\\" that opens it. Each statement ends at the first "\\" outside its
-// quoted texts. The statements are all those standing together right before
-// the section or the line's end, in any order: a piece followed by an
-// option is an option, and so are rows alone before the list's closing
-// "\\" when none of them names a variable. A doubled "\\" followed by a
-// label starts the next parameter. Empty where the line is one statement.
+// the line is cut, the start of the statements and, where a section or a
+// parameter follows, the "\\" that opens it. Each statement ends at the
+// first "\\" outside its quoted texts. The statements are all those standing
+// together right before what follows them, in any order: a piece followed
+// by an option is an option, and so are rows alone before the list's
+// closing "\\" when none of them names a variable and the list's first
+// option reads like a row itself. A doubled "\\" followed by a label starts
+// the next parameter. Empty where the line is one statement.
 std::vector<size_t> TagliElencoP(std::string_view d, const ConcettoDelFile& concetto) {
   if (d.size() < 3 || d.front() != '\\') return {};
   size_t rotulo = d.find('\\', 1);
   if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(1, rotulo - 1)))) return {};
   bool opzione = false;
+  // Whether the parameter's first option reads like a row ("1:3").
+  bool primaComeRigo = false;
   // The start of the statements standing together up to here.
   size_t inizio = std::string_view::npos;
   // Whether they hold an assignment or a row naming a variable, which no
@@ -657,8 +678,14 @@ std::vector<size_t> TagliElencoP(std::string_view d, const ConcettoDelFile& conc
     const std::string_view pezzo = Trim(d.substr(a, b == std::string_view::npos ? b : b - a));
     if (pezzo.empty()) {
       // A doubled "\\": the next parameter's label follows, unless the list
-      // ends there or a section does.
-      if (b == std::string_view::npos || !opzione || inizio != std::string_view::npos) return {};
+      // ends there or a section does. Statements standing before it end
+      // there: the rest of the line is cut again from its "\\".
+      if (b == std::string_view::npos || !opzione) return {};
+      if (inizio != std::string_view::npos) {
+        const size_t e = d.find('\\', b + 1);
+        if (e == std::string_view::npos) return {};
+        return {inizio, b};
+      }
       rotulo = d.find('\\', b + 1);
       if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(d.substr(b + 1, rotulo - b - 1)))) return {};
       opzione = false;
@@ -673,28 +700,33 @@ std::vector<size_t> TagliElencoP(std::string_view d, const ConcettoDelFile& conc
     // an unknown component). An option after it makes it an option again.
     const bool enunciato = opzione && EnunciatoInElencoP(pezzo);
     const bool dubbio = opzione && !enunciato && !IniziaCon(pezzo, "::") && IsRigoScomposizione(pezzo);
+    // Where the list's first option reads like a row itself ("1:3"), so do
+    // its other options: a concept's code in one does not make it a row.
     if (enunciato || dubbio) {
       const size_t c = FineEnunciatoP(d, a);
       const size_t e = c < d.size() ? d.find('\\', c + 1) : std::string_view::npos;
       const bool sezione = e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)));
       if (!dubbio || inizio != std::string_view::npos || c == d.size() || sezione ||
-          (concetto && concetto(Trim(pezzo.substr(0, pezzo.find(':')))))) {
+          (!primaComeRigo && ConcettoDiRigo(concetto, pezzo))) {
         if (inizio == std::string_view::npos) {
           inizio = a;
           certo = false;
         }
         // No option is an assignment, nor names a variable.
-        certo = certo || IsAssegnazioneP(pezzo) || RigoConVariabileP(pezzo) || IniziaCon(pezzo, "::");
+        certo = certo || IsAssegnazioneP(pezzo) || RigoConVariabileP(pezzo) || PrezzoOPercentualeP(pezzo);
         if (c == d.size()) return {inizio};
-        // A closing "\\" after rows alone closes the list
-        // ("\\TIPO\\MAT01:1\\MAT01:2\\"): they are its options.
-        if (Trim(d.substr(c + 1)).empty()) return certo ? std::vector<size_t>{inizio} : std::vector<size_t>{};
+        // A closing "\\" after rows alone closes the list: they are its
+        // options where its first option reads like a row too
+        // ("\\TIPO\\MAT01:1\\MAT01:2\\"), statements after options in words.
+        if (Trim(d.substr(c + 1)).empty())
+          return certo || !primaComeRigo ? std::vector<size_t>{inizio} : std::vector<size_t>{};
         if (sezione) return {inizio, c};
         a = c + 1;
         continue;
       }
     }
     if (b == std::string_view::npos) return {};
+    if (!opzione) primaComeRigo = IsRigoScomposizione(pezzo);
     opzione = true;
     inizio = std::string_view::npos;
     a = b + 1;
@@ -715,10 +747,21 @@ bool SenzaEnunciato(std::string_view riga) {
   return ultima == 0 || Trim(d.substr(ultima + 1)).find_first_of(":=") == std::string_view::npos;
 }
 
+// A line that begins with "\\" and a statement ("\\MAT01:%A\\RESUMEN\\..."):
+// no label of a parameter or section is one, so the line goes on with the
+// option list left open on the line before it.
+bool ApreConEnunciatoP(std::string_view riga) {
+  if (riga.empty() || riga.front() != '\\') return false;
+  const std::string_view pezzo = Trim(riga.substr(1, FineEnunciatoP(riga, 1) - 1));
+  return !pezzo.empty() && (IsRigoScomposizione(pezzo) || IsAssegnazioneP(pezzo) || PrezzoOPercentualeP(pezzo));
+}
+
 // A line of a description whose option list holds a statement (see
 // TagliElencoP) as the lines of its statements: each made compact on its
-// own, a row marked as one, joined by line ends as the record's lines are.
-// Empty where the line is one statement.
+// own, a row marked as one, joined by line ends as the record's lines are;
+// what follows them (a section, or the next parameter's list, itself cut
+// the same way) on lines of its own, and so is the record's closing "|"
+// written right after a closing "\\". Empty where the line is one statement.
 std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto) {
   size_t inizio = 0;
   if (ApreRecordBC3(riga)) {
@@ -727,23 +770,58 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
     inizio = campo + 1;
     while (inizio < riga.size() && static_cast<unsigned char>(riga[inizio]) <= ' ') ++inizio;
   }
-  const std::vector<size_t> tagli = TagliElencoP(riga.substr(inizio), concetto);
+  bool chiusa = false;
+  {
+    std::string_view t = riga;
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+    if (t.size() > inizio + 1 && t.back() == '|') {
+      std::string_view prima = t.substr(0, t.size() - 1);
+      while (!prima.empty() && static_cast<unsigned char>(prima.back()) <= ' ') prima.remove_suffix(1);
+      if (prima.size() > inizio && prima.back() == '\\') {
+        riga = prima;
+        chiusa = true;
+      }
+    }
+  }
+  std::vector<size_t> tagli = TagliElencoP(riga.substr(inizio), concetto);
   if (tagli.empty()) return {};
+  // The parameters stand together before the statements, as a family's
+  // parameters do: a statement written between two of them comes after both.
   std::string r = CompattaRigaP(riga.substr(0, inizio + tagli[0]));
-  const size_t fine = tagli.size() > 1 ? inizio + tagli[1] : riga.size();
-  const std::string_view enunciati = riga.substr(inizio + tagli[0], fine - inizio - tagli[0]);
-  for (size_t a = 0; a < enunciati.size();) {
-    const size_t c = FineEnunciatoP(enunciati, a);
-    const std::string_view enunciato = Trim(enunciati.substr(a, c - a));
-    r += "\r\n";
-    if (IsRigoScomposizione(enunciato)) r += kRigoAnalisi;
-    r += CompattaRigaP(enunciato);
-    a = c + 1;
+  std::string enunciati;
+  while (true) {
+    const size_t fine = tagli.size() > 1 ? inizio + tagli[1] : riga.size();
+    const std::string_view qui = riga.substr(inizio + tagli[0], fine - inizio - tagli[0]);
+    for (size_t a = 0; a < qui.size();) {
+      const size_t c = FineEnunciatoP(qui, a);
+      const std::string_view enunciato = Trim(qui.substr(a, c - a));
+      enunciati += "\r\n";
+      if (IsRigoScomposizione(enunciato)) enunciati += kRigoAnalisi;
+      enunciati += CompattaRigaP(enunciato);
+      a = c + 1;
+    }
+    if (fine >= riga.size()) break;
+    inizio = fine;
+    const std::string_view resto = riga.substr(inizio);
+    tagli = TagliElencoP(resto, concetto);
+    if (!tagli.empty()) {
+      r += "\r\n";
+      r += CompattaRigaP(resto.substr(0, tagli[0]));
+      continue;
+    }
+    // A section after them, or the last parameter's list.
+    const size_t rotulo = resto.find('\\', 1);
+    if (rotulo != std::string_view::npos && SezioneDescrizione(Trim(resto.substr(1, rotulo - 1)))) {
+      enunciati += "\r\n";
+      enunciati += CompattaRigaP(resto);
+    } else {
+      r += "\r\n";
+      r += CompattaRigaP(resto);
+    }
+    break;
   }
-  if (fine < riga.size()) {
-    r += "\r\n";
-    r += CompattaRigaP(riga.substr(fine));
-  }
+  r += enunciati;
+  if (chiusa) r += "\r\n|";
   return r;
 }
 
@@ -1139,7 +1217,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       // Keywords and analysis rows mean something only inside a parametric
       // record: every line up to the next record continues any other.
       if ((sTilde && !tagP) ||
-          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' && SenzaEnunciato(righe_[s].v))) {
+          (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' &&
+           (SenzaEnunciato(righe_[s].v) || ApreConEnunciatoP(ri)))) {
         Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;

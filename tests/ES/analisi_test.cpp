@@ -728,6 +728,24 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TIPO\\uno\\dos\\030101:2\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "16.00"},
       {"\\TIPO\\1:3\\2:4\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R 2:4", "6.00"},
       {"\\TIPO\\uno\\030101:2\\dos\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R 030101:2", "6.00", "b", "d"},
+      // Where the list's first option reads like a row, a ratio option stays
+      // an option even where the file has a concept of its digits (3 x 3).
+      {"\\DOSIS\\1:3\\1:4\\1:6\\MAT01:%A\\RESUMEN\\R $A\\|\r\n~C|1|u|Uno|7|\r\n", "R 1:6", "9.00", "c", "d"},
+      // Rows closing a list of options in words are its statements, also
+      // where the record's "|" follows at once or on the next line (2 x 3;
+      // 2 x 5).
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\\dos\\030101:2\\|\r\n", "Fam", "10.00"},
+      // A percentage statement among them: 10 % over 2 x 3.
+      {"\\TIPO\\uno\\dos\\%:10\\MAT01:%A\\RESUMEN\\R $A\\|\r\n", "R dos", "6.60"},
+      // Statements before the next parameter on the line: 20 + 4 x 3 for
+      // "dos" and "y".
+      {"\\TIPO\\uno\\dos\\MO001:1\\\\ANCHO\\x\\y\\MAT01:%A+%B\\RESUMEN\\R $A $B\\|\r\n", "R dos y", "32.00",
+       "bb", "bc"},
+      // A row left open at the end of the record's line, the list going on
+      // on the next line with a statement: 20 + 2 x 3.
+      {"\\TIPO\\uno\\dos\\MO001:1\r\n\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "26.00"},
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
