@@ -937,6 +937,7 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   std::unordered_map<uint32_t, uint32_t> ultimaD;
   for (const auto& [concetto, d] : altri.decomposizioniDopo) ultimaD[concetto] = d;
   std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
+  std::unordered_set<uint32_t> sostituite;
   for (size_t i = 0; i < altri.aggiunte.size(); ++i) {
     const std::string_view r = altri.aggiunte[i];
     const Concetto* k = cerca(Trim(Campo1(r)));
@@ -944,7 +945,11 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
     if (!k || !k->Parametrica.empty() || campo.empty()) continue;
     const auto j = static_cast<uint32_t>(k - db.Concetti.data());
     // Rows that a later "~D" of the concept replaced are no longer its rows.
-    if (const auto d = ultimaD.find(j); d != ultimaD.end() && d->second >= altri.decomposizioniPrima[i]) continue;
+    if (const auto d = ultimaD.find(j); d != ultimaD.end() && d->second >= altri.decomposizioniPrima[i]) {
+      if (sostituite.insert(j).second)
+        db.Avvisi.push_back(TestoMessaggio(msg::es::AggiunteSostituite, {std::string(k->Codice)}));
+      continue;
+    }
     aggiunte.emplace_back(j, campo);
   }
   std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -977,6 +982,9 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
     for (Concetto& x : db.Concetti)
       if (x.IndiceD >= p) ++x.IndiceD;
     k.IndiceD = p;
+    // The places the load noted for the chapter walk have moved, and the
+    // new record may be a chapter's: the walk reads every record.
+    db.PerCapitoli.reset();
   }
 }
 
@@ -1252,6 +1260,14 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
   db.RegD.reserve(recordD);
   ConcettoDelRecord concettoDi(db);
   size_t righeCViste = 0, righeT = 0, testiPosti = 0;
+  // The concepts whose decomposition or text is given again, said once each.
+  std::unordered_set<const Concetto*> ripetuti, testiRipetuti;
+  // A record of a code that no "~C" line gives has no concept to stand in.
+  // The key of a measurement (parent and child, "\\"-joined) names none.
+  auto nessuno = [&](char tag, std::string_view chiave) {
+    if (chiave.empty() || ContieneBC3(chiave, '\\')) return;
+    db.Avvisi.push_back(TestoMessaggio(msg::es::RecordSenzaConcetto, {std::string(1, tag), std::string(chiave)}));
+  };
   const size_t n = righe.Conta();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
@@ -1294,8 +1310,12 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         break;
       }
       case 'D': {
-        // The decomposition of a concept is its first "~D" in the file.
+        // The decomposition of a concept is its last "~D" in the file (the
+        // order puts it there): one given again says so, once.
         Concetto* k = concettoDi(chiave);
+        if (!k) nessuno(tag, chiave);
+        if (k && k->IndiceD >= 0 && ripetuti.insert(k).second)
+          db.Avvisi.push_back(TestoMessaggio(msg::es::DecomposizioneRipetuta, {std::string(k->Codice)}));
         if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
         if (k && !rr.aggiunte.empty())
           rr.decomposizioniDopo.emplace_back(static_cast<uint32_t>(k - db.Concetti.data()), static_cast<uint32_t>(db.RegD.size()));
@@ -1320,7 +1340,12 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
             rr.tagDi[j] |= bit;
             rr.registri.push_back(RegistroDi{j, static_cast<uint32_t>(i), tag});
             testiPosti += tag == 'T';
+          } else if (tag == 'T' && testiRipetuti.insert(k).second) {
+            // The later text stands in place of the earlier one.
+            db.Avvisi.push_back(TestoMessaggio(msg::es::TestoRipetuto, {std::string(k->Codice)}));
           }
+        } else {
+          nessuno(tag, chiave);
         }
         break;
       }
@@ -1475,8 +1500,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   db.PerCapitoli = std::move(perCapitoli);
   db.ImpostaSinonimi(std::move(sinonimi));
   for (std::string& a : avvisi) db.Avvisi.push_back(std::move(a));
-  db.AvvisiRecord = db.Avvisi.size();
   if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
+  db.AvvisiRecord = db.Avvisi.size();
   return db;
 }
 
@@ -1559,6 +1584,14 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     const Concetto* x = Esatto(k);
     return x;
   };
+  // A code written in another letter case than its concept's ("c1#" for
+  // "C1#") stands for it, as a row's code does: the tree holds the
+  // concept's code.
+  auto comeConcetto = [&](std::string_view k) -> std::string_view {
+    if (Esatto(k)) return k;
+    const Concetto* x = CercaCodice(k);
+    return x && x->Codice.size() == k.size() && UgualeIgnorandoMaiuscole(x->Codice, k) ? x->Codice : k;
+  };
   auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
     std::string d = "[" + id + "] ";
     d += k.Riassunto;
@@ -1567,6 +1600,8 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   // Codes of chapters without their marks: a code written without "#" is a
   // chapter's only when it is among them (most "~D" records are items').
   InsiemeCodici basiCapitoli;
+  // The codes of the chapter concepts.
+  std::vector<std::string_view> capitoli;
   if (PerCapitoli) {
     BasiCapitoli(PerCapitoli->codici, basiCapitoli);
     // A chapter is mostly the child of one other, or a root: a row each.
@@ -1574,7 +1609,6 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   } else {
     // One walk over the concepts, whose codes lie scattered over the text:
     // each asked for ahead.
-    std::vector<std::string_view> capitoli;
     for (size_t i = 0; i < Concetti.size(); ++i) {
       if (i + kAnticipo < Concetti.size()) {
         const std::string_view prossimo = Concetti[i + kAnticipo].Codice;  // one byte of it
@@ -1590,7 +1624,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     if (Contiene(chiave, '%') || Contiene(chiave, '$')) return;
     const bool senzaCancelletto = !Contiene(chiave, '#');
     if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) return;
-    std::string p(chiave);
+    std::string p(comeConcetto(chiave));
     // Each code looked up once: most lookups read a concept's code far away in the text.
     const Concetto* conUno = nullptr;
     const Concetto* conDue = nullptr;
@@ -1637,7 +1671,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
         const std::string_view vista = Trim(sc);
         if (!vista.empty() && !Contiene(vista, '%') && !Contiene(vista, '$') &&
             (Contiene(vista, '#') || basiCapitoli.Contiene(vista))) {
-          std::string figlio(vista);
+          std::string figlio(comeConcetto(vista));
           const bool conCancelletto = Contiene(figlio, '#');
           const Concetto* conUno = conCancelletto ? nullptr : esiste(figlio + "#");
           if (conCancelletto || conUno) {
@@ -1676,29 +1710,24 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       capitoliDi(RegD[i]);
     }
   }
-  // A chapter whose decomposition lists chapters while no chapter lists it
-  // (a chain the root never reaches) stands at the root, after the rows of
-  // the file's roots, so that its chapters and their items stay in the tree
-  // under it. Where the file has no concept of it, its chapters stand at the
-  // root themselves.
+  // Every chapter concept stands in the tree: one that no chapter lists (a
+  // chain the root never reaches, a chapter of items alone, a file without
+  // a root) stands at the root, after the rows of the file's roots and in
+  // code order, with its chapters and their items under it. A row whose
+  // parent is no concept of the file stands at the root itself.
   {
     std::unordered_set<std::string_view> codici;
     codici.reserve(CDS_Capitoli.size());
     for (const CapitoloBC3& r : CDS_Capitoli) codici.insert(r.ID);
-    std::vector<std::string> sopra;
-    for (CapitoloBC3& r : CDS_Capitoli) {
-      if (r.ID_Parent == "-1" || codici.count(r.ID_Parent)) continue;
-      if (Esatto(r.ID_Parent)) {
-        sopra.push_back(r.ID_Parent);
-        codici.insert(r.ID_Parent);
-      } else {
-        r.ID_Parent = "-1";
-      }
-    }
-    for (std::string& id : sopra) {
-      const Concetto& k = *Esatto(id);
-      aggiungi(std::move(id), "-1", k);
-    }
+    for (CapitoloBC3& r : CDS_Capitoli)
+      if (r.ID_Parent != "-1" && !codici.count(r.ID_Parent) && !Esatto(r.ID_Parent)) r.ID_Parent = "-1";
+    const std::vector<std::string_view>& tutti = PerCapitoli ? PerCapitoli->codici : capitoli;
+    std::vector<std::string_view> fuori;
+    for (std::string_view k : tutti)
+      if (codici.insert(k).second) fuori.push_back(k);
+    std::sort(fuori.begin(), fuori.end(), PrimaDi);
+    for (std::string_view id : fuori)
+      if (const Concetto* k = Esatto(id)) aggiungi(std::string(id), "-1", *k);
   }
   RompiCicliCapitoli(*this);
 }

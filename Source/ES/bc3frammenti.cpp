@@ -486,7 +486,11 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
       DividiStringa(std::string(FigliScomposizione(d.Testo, passo)), "\\", campi);
       for (size_t i = 0; i < campi.size(); i += passo) {
         std::string f = Taglia(campi[i]);
-        if (!f.empty()) padri_[f].push_back(&d);
+        if (f.empty()) continue;
+        // A row may name its concept by a synonym or in another letter
+        // case: the item stands there by its own code.
+        if (const Concetto* k = db_.CercaCodice(f)) f = std::string(k->Codice);
+        padri_[f].push_back(&d);
       }
     }
     padriPronti_ = true;
@@ -523,6 +527,10 @@ std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
     return it == capitoliPerID_.end() ? nullptr : it->second;
   };
   const CapitoloBC3* r = trova(cap);
+  // A chapter's decomposition keyed in another letter case than its
+  // concept's code: the tree holds the concept's code.
+  if (!r)
+    if (const Concetto* k = db_.CercaCodice(cap)) r = trova(std::string(k->Codice));
   if (!r) return "0|0|0";
   std::vector<const CapitoloBC3*> percorso{r};
   for (size_t giri = 0; percorso.back()->ID_Parent != "-1" && giri < righe.size(); ++giri) {

@@ -104,6 +104,20 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
                                           "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+// A record of a code that no "~C" record gives.
+inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
+                                               "Il record \"~%1\" del codice \"%2\" non ha un concetto: nessun record "
+                                               "\"~C\" d\xE0 quel codice, e il record non \xE8 mostrato."};
+// A concept whose decomposition or text the file gives more than once: the
+// last one stands.
+inline constexpr Messaggio DecomposizioneRipetuta{"BC3DecomposizioneRipetuta",
+                                                  "La scomposizione del concetto \"%1\" \xE8 data pi\xF9 volte: vale "
+                                                  "l'ultima, e le righe delle altre non sono lette."};
+inline constexpr Messaggio TestoRipetuto{"BC3TestoRipetuto",
+                                         "Il testo del concetto \"%1\" \xE8 dato pi\xF9 volte: vale l'ultimo."};
+inline constexpr Messaggio AggiunteSostituite{"BC3AggiunteSostituite",
+                                              "Le righe che un record \"~Y\" aggiungeva al concetto \"%1\" sono "
+                                              "sostituite da un \"~D\" che viene dopo."};
 // A record whose tag is no record type of the format.
 inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
                                         "Il record \"%1\" \xE8 di un tipo sconosciuto (\"~%2\") ed \xE8 ignorato."};
@@ -156,7 +170,7 @@ inline constexpr Messaggio CapitoloFuoriAlbero{"BC3CapitoloFuoriAlbero",
 inline constexpr Messaggio RendimentoCapitolo{"BC3RendimentoCapitolo",
                                               "La riga %1 della scomposizione del capitolo \"%2\" ha il rendimento "
                                               "\"%3\", che non \xE8 un numero: la riga \xE8 scritta male e un "
-                                              "capitolo che nomina pu\xF2 mancare dall'albero."};
+                                              "capitolo che nomina pu\xF2 stare nell'albero fuori dal suo posto."};
 // An option of a family named like a section, with more written after it.
 inline constexpr Messaggio OpzioneComeSezione{"BC3OpzioneComeSezione",
                                               "Il parametro %1 della famiglia \"%2\" ha un'opzione \"%3\", che porta "
@@ -223,7 +237,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoValore,         msg::es::UsoFrammento,       msg::es::UsoParametriSenzaFrammento,
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
-      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
+      msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso, msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::AggiunteSostituite,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -29,11 +29,15 @@ void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_s
   for (size_t i = 0; i < campi.size(); i += passo) {
     const std::string figlio = Taglia(campi[i]);
     if (figlio.empty()) continue;
+    // A row may name its concept by a synonym or in another letter case:
+    // the item is listed by its own code.
     const Concetto* c = db.Esatto(figlio);
+    if (!c) c = db.CercaCodice(figlio);
     const Concetto* cc = db.Esatto(figlio + "#");
     if (!c && !cc) continue;
     if (!Ha(figlio, '#') && !cc) {
-      if (messi.insert(figlio).second) out.push_back(figlio);
+      std::string voce(c->Codice);
+      if (messi.insert(voce).second) out.push_back(std::move(voce));
     } else {
       Raccogli(db, figlio, visti, messi, out);
     }

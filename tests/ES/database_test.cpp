@@ -346,15 +346,17 @@ TEST(DatabaseBC3, ChaptersThatContainEachOtherAreCutWhereTheyComeBack) {
     std::vector<std::string> avvisi;
   } casi[] = {
       {"two chapters under the root", "~D|R##|A#\\1\\1\\|\r\n~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n",
-       "B#<A#:1 R##<-1:1 A#<R##:1 ",
+       "B#<A#:1 R##<-1:1 A#<R##:1 C#<-1:2 ",
        {"La scomposizione del capitolo \"B#\" elenca \"A#\", che nell'albero sta gi\xE0 sopra di esso (o \xE8 lo "
         "stesso capitolo): il legame \xE8 ignorato."}},
       {"a chapter that lists itself", "~D|R##|A#\\\\\\B#\\\\\\|\r\n~D|B#|B#\\\\\\I\\\\\\|\r\n",
-       "R##<-1:1 A#<R##:1 B#<R##:2 ",
+       "R##<-1:1 A#<R##:1 B#<R##:2 C#<-1:2 ",
        {"La scomposizione del capitolo \"B#\" elenca \"B#\", che nell'albero sta gi\xE0 sopra di esso (o \xE8 lo "
         "stesso capitolo): il legame \xE8 ignorato."}},
-      // Under no root, the first row's chapter stands at the root.
-      {"two chapters under no root", "~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n", "B#<-1:1 A#<B#:1 ",
+      // Under no root, the first row's chapter stands at the root. (C#,
+      // which no chapter lists, and the root, which lists none, stand at the
+      // root after the rows, in every case.)
+      {"two chapters under no root", "~D|A#|B#\\1\\1\\|\r\n~D|B#|A#\\1\\1\\|\r\n", "B#<-1:1 A#<B#:1 C#<-1:2 R##<-1:3 ",
        {"La scomposizione del capitolo \"A#\" elenca \"B#\", che nell'albero sta gi\xE0 sopra di esso (o \xE8 lo "
         "stesso capitolo): il legame \xE8 ignorato."}},
       // A chapter in two chapters is no cycle.
@@ -396,6 +398,58 @@ TEST(DatabaseBC3, AFileEndingInsideItsLastRecordIsSaid) {
   }
 }
 
+// A chapter whose rows come from "~Y" records alone, among chapters
+// decomposed by "~D", and a root listed so: the tree is whole.
+TEST(DatabaseBC3, ChaptersDecomposedByAdditionsAloneStandInTheTree) {
+  const std::string conceptos = "~C|R##||Root|0|\r\n~C|C1#||Uno|0|\r\n~C|C2#||Dos|0|\r\n~C|P1|m2|P uno|1|\r\n"
+                                "~C|P2|m2|P dos|2|\r\n";
+  for (const char* registri : {"~D|R##|C1#\\1\\1\\C2#\\1\\1\\|\r\n~Y|C1#|P1\\1\\1\\|\r\n~D|C2#|P2\\1\\1\\|\r\n",
+                               "~Y|R##|C1#\\1\\1\\C2#\\1\\1\\|\r\n~Y|C1#|P1\\1\\1\\|\r\n~D|C2#|P2\\1\\1\\|\r\n"}) {
+    SCOPED_TRACE(registri);
+    DatabaseBC3 db = Elabora(std::string(kV) + conceptos + registri);
+    std::string righe;
+    for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + ":" + std::to_string(r.IdxCap) + " ";
+    EXPECT_EQ(righe, "R##<-1:1 C1#<R##:1 C2#<R##:2 ");
+    EXPECT_EQ(VociDelCapitolo(db, "C1#"), std::vector<std::string>{"P1"});
+    EXPECT_EQ(VociDelCapitolo(db, "C2#"), std::vector<std::string>{"P2"});
+  }
+}
+
+// A record of a code no "~C" record gives, and a decomposition or text
+// given again or replacing rows added before: the load says so (the last
+// record stands, as the format has it).
+TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
+  auto senza = [](const char* tag, const char* codice) {
+    return std::string("Il record \"~") + tag + "\" del codice \"" + codice +
+           "\" non ha un concetto: nessun record \"~C\" d\xE0 quel codice, e il record non \xE8 mostrato.";
+  };
+  const std::string ripetuta =
+      "La scomposizione del concetto \"A\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono lette.";
+  const struct {
+    const char* registri;
+    std::vector<std::string> avvisi;
+    const char* righe;  // A's rows as the load keeps them
+  } casi[] = {
+      {"~D|PX|B\\1\\1\\|\r\n~T|PT|Texto|\r\n~Y|PY|B\\1\\1\\|\r\n", {senza("D", "PX"), senza("T", "PT"), senza("Y", "PY")}, ""},
+      {"~M|A\\B|1\\|5|\r\n", {}, ""},
+      {"~D|A|B\\1\\2\\|\r\n~D|A|B\\1\\3\\|\r\n~D|A|B\\1\\4\\|\r\n", {ripetuta}, "~D|A|B\\1\\4\\|"},
+      {"~T|A|Uno|\r\n~T|A|Dos|\r\n", {"Il testo del concetto \"A\" \xE8 dato pi\xF9 volte: vale l'ultimo."}, ""},
+      {"~Y|A|B\\1\\1\\|\r\n~D|A|B\\1\\2\\|\r\n",
+       {"Le righe che un record \"~Y\" aggiungeva al concetto \"A\" sono sostituite da un \"~D\" che viene dopo."},
+       "~D|A|B\\1\\2\\|"},
+      {"~D|A|B\\1\\2\\|\r\n~Y|A|B\\1\\1\\|\r\n", {}, "~D|A|B\\1\\2\\B\\1\\1\\|"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.registri);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|A|u|A|0|\r\n~C|B|u|B|2|\r\n" + c.registri);
+    EXPECT_EQ(db.Avvisi, c.avvisi);
+    const Concetto* a = db.Esatto("A");
+    ASSERT_NE(a, nullptr);
+    const RegistroD* d = db.Decomposizione(*a);
+    EXPECT_EQ(d ? std::string(d->Testo) : std::string(), c.righe);
+  }
+}
+
 // A chapter that lists chapters while no chapter lists it stands at the
 // root after the file's own root, its chapters under it (where the file has
 // no concept of it, they stand at the root): every row is in the tree the
@@ -405,12 +459,20 @@ TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
     const char* nome;
     const char* registri;
     const char* righe;  // ID<parent:IdxCap of every row, in order
+    const char* avviso = "";
   } casi[] = {
       {"a chain of two", "~D|R##|A#\\1\\1\\|\r\n~D|B#|C#\\1\\1\\|\r\n~D|C#|I\\1\\1\\|\r\n",
-       "C#<B#:2 R##<-1:1 A#<R##:1 B#<-1:2 "},
+       "C#<B#:2 R##<-1:1 A#<R##:1 B#<-1:2 D#<-1:3 "},
       {"a chain of three", "~D|R##|A#\\1\\1\\|\r\n~D|B#|C#\\1\\1\\|\r\n~D|C#|D#\\1\\1\\|\r\n",
        "C#<B#:2 D#<C#:1 R##<-1:1 A#<R##:1 B#<-1:2 "},
-      {"a parent of no concept", "~D|R##|A#\\1\\1\\|\r\n~D|X#|C#\\1\\1\\|\r\n", "R##<-1:1 A#<R##:1 C#<-1:2 "},
+      {"a parent of no concept", "~D|R##|A#\\1\\1\\|\r\n~D|X#|C#\\1\\1\\|\r\n",
+       "R##<-1:1 A#<R##:1 C#<-1:2 B#<-1:3 D#<-1:4 ",
+       "Il record \"~D\" del codice \"X#\" non ha un concetto: nessun record \"~C\" d\xE0 quel codice, e il record non "
+       "\xE8 mostrato."},
+      // A chapter of items alone that no chapter lists, and a file without
+      // a root.
+      {"a chapter of items", "~D|R##|A#\\1\\1\\|\r\n~D|B#|I\\1\\1\\|\r\n~D|C#|D#\\1\\1\\|\r\n",
+       "D#<C#:2 R##<-1:1 A#<R##:1 B#<-1:2 C#<-1:3 "},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -421,7 +483,7 @@ TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
     for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + ":" + std::to_string(r.IdxCap) + " ";
     EXPECT_EQ(righe, c.righe);
     EXPECT_EQ(AlberoCapitoli(db).size(), db.CDS_Capitoli.size());
-    EXPECT_TRUE(db.Avvisi.empty());
+    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{});
   }
 }
 
@@ -478,8 +540,8 @@ TEST(DatabaseBC3, AChaptersLaterDecompositionBuildsTheTree) {
 
 // A chapter's decomposition row whose yield is no number (a row missing its
 // factor field reads the next chapter's code as the yield) is said, naming
-// the chapter, the row and the value: the chapter it hides is missing from
-// the tree. Well-formed rows say nothing.
+// the chapter, the row and the value: the chapter it hides stands at the
+// root, not under it. Well-formed rows say nothing.
 TEST(DatabaseBC3, AChaptersRowWhoseYieldIsNoNumberIsSaid) {
   const std::string resto = "~C|OBRA##||Obra|\r\n~C|CAP1#||Cap 1|\r\n~C|CAP2#||Cap 2|\r\n~C|Q9|u|En CAP2|3|\r\n"
                             "~D|CAP2#|Q9\\\\1\\|\r\n";
@@ -488,9 +550,9 @@ TEST(DatabaseBC3, AChaptersRowWhoseYieldIsNoNumberIsSaid) {
     const char* righe;
     std::vector<std::string> avvisi;
   } casi[] = {
-      {"~D|OBRA##|CAP1#\\1\\CAP2#\\1\\|\r\n", "OBRA##<-1 CAP1#<OBRA## ",
+      {"~D|OBRA##|CAP1#\\1\\CAP2#\\1\\|\r\n", "OBRA##<-1 CAP1#<OBRA## CAP2#<-1 ",
        {"La riga 1 della scomposizione del capitolo \"OBRA##\" ha il rendimento \"CAP2#\", che non \xE8 un numero: la "
-        "riga \xE8 scritta male e un capitolo che nomina pu\xF2 mancare dall'albero."}},
+        "riga \xE8 scritta male e un capitolo che nomina pu\xF2 stare nell'albero fuori dal suo posto."}},
       {"~D|OBRA##|CAP1#\\\\1\\CAP2#\\\\1\\|\r\n", "OBRA##<-1 CAP1#<OBRA## CAP2#<OBRA## ", {}},
       {"~D|OBRA##|CAP1#\\\\\\CAP2#\\1\\\\|\r\n", "OBRA##<-1 CAP1#<OBRA## CAP2#<OBRA## ", {}},
   };
@@ -1052,13 +1114,13 @@ TEST(DatabaseBC3, LoadedDatabasesMatchTheirDigests) {
     return [&o, nome] { return CaricatoreBC3(o).Carica(tarivox::test::FixtureCondivisa(std::string("bc3/") + nome)); };
   };
   const Caso casi[] = {
-      {"inline", [&] { return Elabora(inline_); }, "7fd8314cec52e98d"},
+      {"inline", [&] { return Elabora(inline_); }, "569f724e42fb4b04"},
       {"disid_testfull.bc3", fixture("disid_testfull.bc3"), "ba99d6112db6fcb7"},
       {"pycost_pp.bc3", fixture("pycost_pp.bc3"), "d228cfd04bd39276"},
       {"pycost_puebla-oc.bc3", fixture("pycost_puebla-oc.bc3"), "c206cdd76b539a15"},
       {"pycost_test_file_05.bc3", fixture("pycost_test_file_05.bc3"), "dd38bfc6c22ba5c8"},
       {"pycost_test_file_06.bc3", fixture("pycost_test_file_06.bc3"), "49f8c5904dc26856"},
-      {"pycost_test_file_11.bc3", fixture("pycost_test_file_11.bc3"), "bb93dfde2af46527"},
+      {"pycost_test_file_11.bc3", fixture("pycost_test_file_11.bc3"), "a58995a8b5bab266"},
       {"frammenti.bc3", [&] { return CaricatoreBC3(o).Carica(std::string(TARIVOX_TEST_DATA) + "/data/frammenti.bc3"); }, "9dd7f0ece73599d4"},
   };
   for (const Caso& c : casi) {

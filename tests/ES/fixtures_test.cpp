@@ -62,7 +62,7 @@ TEST(FixtureBC3, EveryDatabaseLoadsWithItsConceptsItemsChaptersAndTexts) {
       {"pycost_puebla-oc.bc3", 340, 299, 41},     // codes with synonyms, LF only
       {"pycost_test_file_05.bc3", 341, 323, 18},  // UTF-8 declared ANSI, CR LF
       {"pycost_test_file_06.bc3", 15, 11, 4},     // UTF-8, LF only
-      {"pycost_test_file_11.bc3", 34, 33, 0},     // DOS code page 850
+      {"pycost_test_file_11.bc3", 34, 33, 1},     // DOS code page 850; its root has no decomposition
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.file);

@@ -1130,6 +1130,44 @@ TEST(FrammentiBC3, AnItemStandsInTheChapterThatStillListsIt) {
 // Chapters that come back on themselves: an item stands under the chapters
 // of the tree cut at the link that leads back, every level a chapter of
 // the tree (never the none item's ID 0 for a chapter).
+// An item stands under the chapter that lists it, whatever stands above:
+// a chain the root never reaches, a file without a root, a chapter whose
+// rows come from "~Y" alone, a row naming the item by a synonym or in
+// another letter case.
+TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
+  const std::string v = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n";
+  const std::string conceptos = "~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n~C|C3#||Tres|\r\n~C|P1|u|P1|1|\r\n"
+                                "~C|P2|u|P2|2|\r\n";
+  const struct {
+    const char* nome;
+    std::string sorgente;
+    const char* voce;
+    std::vector<std::string> capitoli;  // levels 0, 1, 2
+    const char* id;                     // IDSpCap IDCap IDSbCap
+  } casi[] = {
+      {"a chain the root never reaches",
+       conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n~D|C2#|C3#\\1\\1\\|\r\n~D|C3#|P2\\1\\1\\|\r\n", "P2",
+       {"C2#", "C3#", ""}, "2 2 0"},
+      {"the root's item beside it",
+       conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n~D|C2#|C3#\\1\\1\\|\r\n~D|C3#|P2\\1\\1\\|\r\n", "P1",
+       {"R##", "C1#", ""}, "1 1 0"},
+      {"no root", conceptos + "~D|C1#|P1\\1\\1\\|\r\n~D|C2#|C3#\\1\\1\\|\r\n~D|C3#|P2\\1\\1\\|\r\n", "P2",
+       {"C2#", "C3#", ""}, "2 1 0"},
+      {"rows from ~Y alone", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~Y|C1#|P1\\1\\1\\|\r\n", "P1", {"R##", "C1#", ""}, "1 1 0"},
+      {"a synonym", "~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|P1\\PX1|u|P1|1|\r\n~D|R##|C1#\\1\\1\\|\r\n~D|C1#|PX1\\1\\1\\|\r\n",
+       "P1", {"R##", "C1#", ""}, "1 1 0"},
+      {"another letter case", "~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|P1|u|P1|1|\r\n~D|r##|c1#\\1\\1\\|\r\n~D|c1#|p1\\1\\1\\|\r\n",
+       "P1", {"R##", "C1#", ""}, "1 1 0"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string fr = Trascina(v + c.sorgente, c.voce);
+    for (int l = 0; l < 3; ++l) EXPECT_EQ(CapitoloDellaVoceTrascinata(fr, l), c.capitoli[static_cast<size_t>(l)]) << l;
+    const std::string e = ElementoEvidenziato(fr);
+    EXPECT_EQ(TagIn(e, "IDSpCap") + " " + TagIn(e, "IDCap") + " " + TagIn(e, "IDSbCap"), c.id);
+  }
+}
+
 TEST(FrammentiBC3, AnItemUnderChaptersThatComeBackStandsInTheCutTree) {
   const std::string testa = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n"
                             "~C|C3#||Tres|\r\n~C|C4#||Cuatro|\r\n~C|C5#||Cinco|\r\n"
