@@ -303,9 +303,14 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (profondita > kProfonditaMassima)
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
-  // A synonym, or a chapter's code without its marks, is written as the
-  // code of its concept.
-  if (const Concetto* k = db_.EsattoConMarche(codice)) codice = std::string(k->Codice);
+  // A synonym, a chapter's code without its marks, or a code written in
+  // another letter case than its concept's is written as the concept's code.
+  if (const Concetto* k = db_.EsattoConMarche(codice)) {
+    codice = std::string(k->Codice);
+  } else if (const Concetto* x = db_.CercaCodice(codice);
+             x && Maiuscolo(std::string(x->Codice)) == Maiuscolo(codice)) {
+    codice = std::string(x->Codice);
+  }
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.

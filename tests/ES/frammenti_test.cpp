@@ -789,9 +789,9 @@ TEST(FrammentiBC3, AnInstanceWrittenAsAComponentKeepsItsOwnSummaryAndText) {
   }
 }
 
-// A row naming a synonym of a concept is a row of that concept: priced by
-// it and written under the concept's code; a decomposition keyed by a
-// synonym is its concept's.
+// A row naming a synonym of a concept, or its code in another letter case,
+// is a row of that concept: priced by it and written under the concept's
+// code; a decomposition keyed by a synonym is its concept's.
 TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
   DatabaseBC3 db = Elabora(
       "~C|CODA\\CODB|u|Sinonimos|7|\r\n"
@@ -808,6 +808,18 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
   EXPECT_EQ(ComponentiRighe(fr), (std::vector<std::string>{"CODA", "CODA", "AUX"}));
   EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
   EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>"), 0u);
+  // So is a row naming its concept in another letter case: 2 x 7, written
+  // once, under "CODA".
+  DatabaseBC3 db2 = Elabora("~C|CODA|u|Caso|7|\r\n~C|P3|u|Partida|0|\r\n~D|P3|coda\\\\1\\Coda\\\\1\\|\r\n");
+  InterpreteBC3 in2(db2);
+  FrammentiBC3 f2(db2, in2);
+  const VoceEP* v2 = VoceDi(db2, "P3");
+  ASSERT_NE(v2, nullptr);
+  const PannelloVoce p2 = f2.Pannello(*v2);
+  EXPECT_EQ(p2.Prezzo, "14.00");
+  const std::string fr2 = f2.FrammentoVoce(p2);
+  EXPECT_EQ(ComponentiRighe(fr2), (std::vector<std::string>{"CODA", "CODA"}));
+  EXPECT_EQ(Conta(fr2, "<Tariffa>CODA</Tariffa>"), 1u);
 }
 
 // An item listed in a chapter's decomposition written in the third field is
