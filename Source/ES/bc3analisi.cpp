@@ -384,8 +384,8 @@ std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const 
         if (testo.empty()) return EspandiTesto(lettere, righe, righe[2]);
         return testo;
       }
-      if (Ha(*it, "\\TEXTO\\") || Ha(*it, "\\T\\")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
-      if (Ha(*it, "\\RESUMEN\\") || Ha(*it, "\\R\\"))
+      if (RigaDiSezione(*it, "TEXTO", "T")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
+      if (RigaDiSezione(*it, "RESUMEN", "R"))
         riassunto = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
     }
     if (!testo.empty()) return testo;

@@ -193,6 +193,14 @@ std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c)
   return righe;
 }
 
+bool RigaDiSezione(std::string_view riga, std::string_view rotulo, std::string_view lettera) {
+  riga = Trim(riga);
+  const size_t fine = riga.find('\\', 1);
+  if (riga.empty() || riga.front() != '\\' || fine == std::string_view::npos) return false;
+  const std::string_view primo = Trim(riga.substr(1, fine - 1));
+  return primo == rotulo || primo == lettera;
+}
+
 const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codice) {
   // The longest code first, so that "EHM0101b" is of "EHM0101$", not of
   // "EHM010$".
@@ -1702,8 +1710,8 @@ std::pair<std::string, std::string> InterpreteBC3::TestiCombinazione(std::string
       conT = true;
       continue;
     }
-    if (!conT && (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\"))) testo = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
-    if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\")) riassunto = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
+    if (!conT && RigaDiSezione(r, "TEXTO", "T")) testo = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
+    if (RigaDiSezione(r, "RESUMEN", "R")) riassunto = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
   }
   if (conT) {
     testo = testoT;

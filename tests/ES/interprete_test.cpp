@@ -944,7 +944,10 @@ TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
 // Every parameter statement of a description is a parameter, in the order
 // written, wherever a comment, summary or text section stands among them;
 // and a statement written on the description's own line after the
-// parameter is read as any other.
+// parameter is read as any other. A section is a statement whose first
+// label is the section's: an option named like one ("\\SECCION\\C\\R\\")
+// is an option, and the item's summary and text (also as the description
+// of a row naming the instance) stay the family's own or its section's.
 TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
   struct Caso {
     const char* descrizione;
@@ -952,6 +955,7 @@ TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
     int parametri;
     const char* prezzo;
     const char* riassunto;
+    const char* testo = nullptr;  // the summary where not given
   } casi[] = {
       // 2 x 3 + 20 each, but the last: 4 x 3 + 20; 2 x 3.
       {"\\COMENTARIO\\Elija el tipo\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Fam"},
@@ -960,19 +964,36 @@ TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
       {"\\TIPO\\uno\\dos\\\r\n\\C\\Comentario\\\r\n\\ANCHO\\uno\\dos\\\r\nMAT01:%A+%B\r\nMO001:1\r\n", "bb", 2, "32.00",
        "Fam"},
       {"\\T1\\uno\\dos\\MAT01:%A", "b", 1, "6.00", "Fam"},
+      {"\\SECCION\\C\\R\\\r\nMAT01:%A\r\n\\RESUMEN\\Seccion $A\\\r\n", "a", 1, "3.00", "Seccion C"},
+      {"\\PERFIL\\L\\T\\U\\\r\nMAT01:%A\r\n\\RESUMEN\\Perfil $A\\\r\n", "b", 1, "6.00", "Perfil T"},
+      {"\\TIPO\\uno\\dos\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\R\\x\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\TEXTO\\x\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\T\\x\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\RESUMEN\\uno\\dos\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\RESUMEN\\\\ANCHO\\x\\y\\\r\nMAT01:%A+%B\r\n", "bb", 2, "12.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\\r\n\\TEXTO\\Largo $A\\\r\n\\ANCHO\\x\\R\\\r\nMAT01:%A+%B\r\n", "bb", 2,
+       "12.00", "Largo dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Corto $A\\\r\n\\TEXTO\\Largo $A\\\r\n\\ANCHO\\T\\R\\\r\nMAT01:%A+%B\r\n",
+       "bb", 2, "12.00", "Corto dos", "Largo dos"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.descrizione);
     DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
-                             c.descrizione + "|\r\n");
+                             c.descrizione + "|\r\n~C|Z|u|Usa|\r\n~D|Z|FAM" + c.lettere + "\\1\\1\\|\r\n");
     InterpreteBC3 in(db);
     in.CaricaFamiglia("FAM$");
     EXPECT_EQ(in.Parametri().Numero(), c.parametri);
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
     const VoceParametrica v = in.MostraVoceParametrica();
+    const char* testo = c.testo ? c.testo : c.riassunto;
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, c.prezzo);
     EXPECT_EQ(v.Riassunto, c.riassunto);
+    EXPECT_EQ(v.Testo, testo);
+    const AnalisiBC3 a = in.CaricaRighiAnalisi("Z", RigheConcetto(db, *db.CercaCodice("Z")));
+    ASSERT_EQ(a.Righe.size(), 1u);
+    EXPECT_EQ(a.Righe[0].Descrizione, testo);
   }
 }
 
