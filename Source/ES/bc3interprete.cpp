@@ -197,7 +197,8 @@ bool RigaDiSezione(std::string_view riga, std::string_view rotulo, std::string_v
   riga = Trim(riga);
   const size_t fine = riga.find('\\', 1);
   if (riga.empty() || riga.front() != '\\' || fine == std::string_view::npos) return false;
-  const std::string_view primo = Trim(riga.substr(1, fine - 1));
+  // The label in any case, as the load reads section labels.
+  const std::string primo = Maiuscolo(std::string(Trim(riga.substr(1, fine - 1))));
   return primo == rotulo || primo == lettera;
 }
 

@@ -945,7 +945,7 @@ TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
 // written, wherever a comment, summary or text section stands among them;
 // and a statement written on the description's own line after the
 // parameter is read as any other. A section is a statement whose first
-// label is the section's: an option named like one ("\\SECCION\\C\\R\\")
+// label is the section's, in any case: an option named like one ("\\SECCION\\C\\R\\")
 // is an option, and the item's summary and text (also as the description
 // of a row naming the instance) stay the family's own or its section's.
 TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
@@ -976,6 +976,11 @@ TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
        "12.00", "Largo dos"},
       {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Corto $A\\\r\n\\TEXTO\\Largo $A\\\r\n\\ANCHO\\T\\R\\\r\nMAT01:%A+%B\r\n",
        "bb", 2, "12.00", "Corto dos", "Largo dos"},
+      // A section's label in any case.
+      {"\\TIPO\\uno\\dos\\\r\n\\resumen\\R $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "R dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\Texto\\T $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "T dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\r\\Corto $A\\\r\n\\t\\Largo $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Corto dos",
+       "Largo dos"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.descrizione);
