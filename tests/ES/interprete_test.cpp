@@ -240,8 +240,35 @@ TEST(VariabiliBC3, Functions) {
       {"SIN(30)", "0.5"},         {"ATAN2(1,1)", "45"},
       {"ASIN(2)", "ASIN(2)"},     // out of its domain: the call stays, the work ends
       {"ABS(", "ABS("},
+      // The value of an expression, whatever stands around the call or in it.
+      {"ABS(1-3)", "2"},          {"ABS(1-3)+1", "3"},      {"1+ABS(1-3)", "3"},
+      {"ABS(INT(1.5-3))", "1"},   {"INT(ABS(1.5-3))", "1"}, {"INT(1.5-3)", "-1"},
+      {"SQRT(20-4)", "4"},        {"ROUND(ABS(1-3)/3,2)", "0.67"},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
+  // The same in a family's quantities and price, with option c of A.
+  const struct {
+    const char* enunciato;
+    const char* prezzo;
+  } famiglia[] = {
+      {"MAT01:ABS(1-%A)", "20.00"},        {"MAT01:ABS(1-%A)+1", "30.00"},     {"MAT01:1+ABS(1-%A)", "30.00"},
+      {"MAT01:ABS(1-%A)*2", "40.00"},      {"MAT01:ABS(%V(%A))", "30.00"},     {"MAT01:ABS(%X)+1", "30.00"},
+      {"MAT01:ABS(-%X)", "20.00"},         {"MAT01:INT(ABS(1.5-%A))", "10.00"}, {"MAT01:INT(1.5-%A)", "-10.00"},
+      {"MAT01:SQRT(%A*%A+7)", "40.00"},    {"MAT01:ROUND(ABS(1-%A)/3,2)", "6.70"},
+      {"::ABS(1-%A)*10", "20.00"},
+  };
+  for (const auto& c : famiglia) {
+    SCOPED_TRACE(c.enunciato);
+    DatabaseBC3 d = Elabora(std::string("~C|MAT01|kg|Cemento|10|\r\n~C|F$|u|F|\r\n~P|F$|\\TIPO\\uno\\dos\\tres\\\r\n"
+                                        "%X=1-%A\r\n%V(3)=1,-2,-3\r\n") +
+                            c.enunciato + "\r\n|\r\n");
+    InterpreteBC3 f(d);
+    f.CaricaFamiglia("F$");
+    ASSERT_TRUE(f.SelezionaCombinazione("c"));
+    const VoceParametrica v = f.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo);
+  }
   // ATOF reads the number a text begins with, written as the file writes
   // numbers ("." before the decimals, no thousands separator); what follows
   // it after a blank or a letter is a unit. Anything else is no number.
