@@ -968,6 +968,35 @@ TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
   EXPECT_EQ(v.Prezzo, "");
 }
 
+// A family has one price statement at most, and one auxiliary means
+// statement ("%:" or "%%:"): a second is an error naming it and the first,
+// for the item and for a row naming the instance, never one of them taken.
+TEST(ParametriBC3, ASecondPriceOrAuxiliaryMeansStatementIsAnError) {
+  struct Caso {
+    const char* descrizione;
+    const char* seconda;
+    const char* prima;
+  } casi[] = {
+      {"::10\r\n::20\r\n", "::20", "::10"},
+      {"MAT01:1\r\n::10\r\nMAT01:2\r\n::%A*5\r\n", "::%A*5", "::10"},
+      {"MAT01:1\r\n%:10\r\n%:20\r\n", "%:20", "%:10"},
+      {"%%:0.1\r\nMAT01:1\r\n%:10\r\n", "%:10", "%%:0.1"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|10|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\dos\\\r\n") +
+                             c.descrizione + "|\r\n~C|Z|u|Usa|\r\n~D|Z|FAMa\\1\\1\\|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    const AnalisiBC3 a = in.CaricaRighiAnalisi("Z", RigheConcetto(db, *db.CercaCodice("Z")));
+    for (const std::string& errore : {v.Analisi.Errore, a.Errore})
+      for (const std::string parola : {std::string("\"") + c.seconda + "\"", std::string("\"") + c.prima + "\""})
+        EXPECT_NE(errore.find(parola), std::string::npos) << parola << ": " << errore;
+  }
+}
+
 // Every parameter statement of a description is a parameter, in the order
 // written, wherever a comment, summary or text section stands among them;
 // and a statement written on the description's own line after the
