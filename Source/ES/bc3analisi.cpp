@@ -286,9 +286,20 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
     Errore(TestoMessaggio(msg::es::RigaDellErrore, {EnunciatoScritto(riga), messaggio}));
   };
   auto virgoletteDispari = [](std::string_view t) { return std::count(t.begin(), t.end(), '"') % 2 != 0; };
+  // A family has one price statement and one auxiliary means statement
+  // ("%:" or "%%:") at most: a second names the first.
+  std::string prezzo, ausiliari;
+  auto unico = [&](std::string& primo, const std::string& r) {
+    if (!primo.empty()) errore(r, TestoMessaggio(msg::es::EnunciatoDoppio, {EnunciatoScritto(primo)}));
+    primo = r;
+  };
   for (size_t i = 3; i < righe.size(); ++i) {
     const std::string r = Taglia(righe[i]);
-    if (r.empty() || r == "|" || r[0] == '~' || IniziaCon(r, "::")) continue;
+    if (r.empty() || r == "|" || r[0] == '~') continue;
+    if (IniziaCon(r, "::")) {
+      unico(prezzo, r);
+      continue;
+    }
     if (r[0] == '\\') {
       // A parameter or section line: a text that goes on over more lines
       // ends with the "\\" that closes it.
@@ -309,6 +320,7 @@ void InterpreteBC3::VerificaEnunciati(const std::vector<std::string>& righe) {
       if (!ParentesiChiuse(testo)) errore(r, TestoMessaggio(msg::es::ParentesiAperte));
       if (codice.empty() || resa.empty()) errore(r, TestoMessaggio(msg::es::MancaQuantita, {codice}));
       if (DuePuntiFuori(resa) > 1) errore(r, TestoMessaggio(msg::es::TroppeRese, {std::to_string(DuePuntiFuori(resa) + 1)}));
+      if (codice == "%" || codice == "%%") unico(ausiliari, r);
       continue;
     }
     if (const std::optional<size_t> v = ValoreAssegnazione(r)) {
@@ -384,8 +396,8 @@ std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const 
         if (testo.empty()) return EspandiTesto(lettere, righe, righe[2]);
         return testo;
       }
-      if (Ha(*it, "\\TEXTO\\") || Ha(*it, "\\T\\")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
-      if (Ha(*it, "\\RESUMEN\\") || Ha(*it, "\\R\\"))
+      if (RigaDiSezione(*it, "TEXTO", "T")) testo = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
+      if (RigaDiSezione(*it, "RESUMEN", "R"))
         riassunto = EspandiTesto(lettere, righe, EstraiCampo(*it + "\\", 2, "\\"));
     }
     if (!testo.empty()) return testo;

@@ -193,6 +193,15 @@ std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c)
   return righe;
 }
 
+bool RigaDiSezione(std::string_view riga, std::string_view rotulo, std::string_view lettera) {
+  riga = Trim(riga);
+  const size_t fine = riga.find('\\', 1);
+  if (riga.empty() || riga.front() != '\\' || fine == std::string_view::npos) return false;
+  // The label in any case, as the load reads section labels.
+  const std::string primo = Maiuscolo(std::string(Trim(riga.substr(1, fine - 1))));
+  return primo == rotulo || primo == lettera;
+}
+
 const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codice) {
   // The longest code first, so that "EHM0101b" is of "EHM0101$", not of
   // "EHM010$".
@@ -1308,19 +1317,29 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   std::string arg = (a == std::string::npos) ? std::string()
                                               : chiamata.substr(a + 1, c == std::string::npos || c < a ? std::string::npos : c - a - 1);
   double v = 0;
-  if (a != std::string::npos) {
-    const std::string nome = Taglia(chiamata.substr(0, a));
-    if (nome == "SIN" || nome == "COS" || nome == "TAN" || nome == "ASIN" || nome == "ACOS" || nome == "ATAN" ||
-        nome == "ATAN2") {
-      // A value out of the function's domain leaves the call, which then
-      // cannot be evaluated.
-      const std::optional<double> r = Trigonometrica(nome, arg);
-      return r ? Reale(*r) : chiamata;
-    }
+  // The function is the name before the call's "(", not one that its
+  // argument holds ("INT(ABS(x))" is INT).
+  const std::string nome = a == std::string::npos ? Taglia(chiamata) : Taglia(chiamata.substr(0, a));
+  if (nome == "SIN" || nome == "COS" || nome == "TAN" || nome == "ASIN" || nome == "ACOS" || nome == "ATAN" ||
+      nome == "ATAN2") {
+    // A value out of the function's domain leaves the call, which then
+    // cannot be evaluated.
+    const std::optional<double> r = Trigonometrica(nome, arg);
+    return r ? Reale(*r) : chiamata;
   }
-  if (Ha(chiamata, "ABS")) return (!arg.empty() && arg[0] == '-') ? arg.substr(1) : arg;
-  if (Ha(chiamata, "INT")) return Valuta(arg, v) ? Reale(std::trunc(v)) : chiamata;
-  if (Ha(chiamata, "ROUND")) {
+  // The value of a one-argument function's argument: all that stands in the
+  // call's own parentheses ("ABS((1-3)*2)"), the calls it holds computed
+  // first. An argument that is no number yet (a reference not resolved)
+  // keeps the call.
+  auto valore = [&](double& x) {
+    std::string dentro = EstraiChiamata(1, chiamata);
+    if (dentro.size() < 2 || dentro.back() != ')') return false;
+    dentro = dentro.substr(1, dentro.size() - 2);
+    return Valuta(dentro, x) || Valuta(RisolviFunzioni({}, dentro, true, ""), x);
+  };
+  if (nome == "ABS") return valore(v) ? Reale(std::fabs(v)) : chiamata;
+  if (nome == "INT") return valore(v) ? Reale(std::trunc(v)) : chiamata;
+  if (nome == "ROUND") {
     std::string lista = EstraiChiamata(1, chiamata);
     std::string primo = Campo(lista + ",", 0, ",");
     for (int i = 0; i < 64 && std::count(primo.begin(), primo.end(), '(') > std::count(primo.begin(), primo.end(), ')'); ++i)
@@ -1342,15 +1361,15 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
     }
     return Reale(ArrotondaDecimali(static_cast<int>(std::lround(std::min(n, 1e6))), x));
   }
-  if (Ha(chiamata, "SQRT")) return (Valuta(arg, v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
-  if (Ha(chiamata, "ATOF")) {
+  if (nome == "SQRT") return (valore(v) && v >= 0) ? Reale(std::sqrt(v)) : chiamata;
+  if (nome == "ATOF") {
     // A reference not resolved yet keeps the call for a later round.
     if (Ha(arg, '%') || Ha(arg, '$')) return chiamata;
     const std::optional<double> x = ValoreATOF(arg);
     if (!x) ErroreLimite(TestoMessaggio(msg::es::ATOFNonNumero, {Taglia(Sostituisci(arg, "\"", ""))}));
     return Reale(*x);
   }
-  if (Ha(chiamata, "FTOA")) return arg;
+  if (nome == "FTOA") return arg;
   return chiamata;
 }
 
@@ -1702,8 +1721,8 @@ std::pair<std::string, std::string> InterpreteBC3::TestiCombinazione(std::string
       conT = true;
       continue;
     }
-    if (!conT && (Ha(r, "\\TEXTO\\") || Ha(r, "\\T\\"))) testo = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
-    if (Ha(r, "\\RESUMEN\\") || Ha(r, "\\R\\")) riassunto = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
+    if (!conT && RigaDiSezione(r, "TEXTO", "T")) testo = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
+    if (RigaDiSezione(r, "RESUMEN", "R")) riassunto = EspandiTesto(lettere, righe, Campo(r + "\\", 2, "\\"));
   }
   if (conT) {
     testo = testoT;

@@ -29,6 +29,12 @@ namespace tarivox {
 // records; for a parametric family the pieces of its description.
 std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c);
 
+// Whether a line of a parametric description is the section of this label
+// or its letter ("RESUMEN" or "R", given in capitals): its first label is,
+// in any case ("\\resumen\\..."). A label standing further on
+// ("\\SECCION\\C\\R\\") is an option of a parameter, never a section.
+bool RigaDiSezione(std::string_view riga, std::string_view rotulo, std::string_view lettera);
+
 // The family an instance code is of: the longest family code before "$" that
 // begins it and whose parameters its other characters name, one option
 // character each; null when no family names it so.

@@ -41,6 +41,9 @@ inline constexpr Messaggio AssegnazioneVuota{"BC3AssegnazioneVuota",
                                              "l'assegnazione non ha valore: la voce parametrica non si pu\xF2 calcolare."};
 inline constexpr Messaggio TroppeRese{"BC3TroppeRese",
                                       "l'istruzione ha %1 rendimenti: un componente ne ha uno o, facoltativamente, due."};
+inline constexpr Messaggio EnunciatoDoppio{"BC3EnunciatoDoppio",
+                                           "la famiglia ha gi\xE0 l'istruzione \"%1\" e ne pu\xF2 avere una sola di "
+                                           "questo tipo: la voce parametrica non si pu\xF2 calcolare."};
 inline constexpr Messaggio NumeroSenzaLettera{"BC3NumeroSenzaLettera",
                                               "La variabile \"%1\" vale %2: solo un numero intero da 1 a 26 ha una "
                                               "lettera, da \"a\" a \"z\"."};
@@ -228,7 +231,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
       msg::es::ParentesiAperte,
-      msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::NumeroSenzaLettera,
+      msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::EnunciatoDoppio,    msg::es::NumeroSenzaLettera,
       msg::es::CaratteriDoppi,    msg::es::TroppiParametri,    msg::es::VariabileIgnota,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,

@@ -240,8 +240,35 @@ TEST(VariabiliBC3, Functions) {
       {"SIN(30)", "0.5"},         {"ATAN2(1,1)", "45"},
       {"ASIN(2)", "ASIN(2)"},     // out of its domain: the call stays, the work ends
       {"ABS(", "ABS("},
+      // The value of an expression, whatever stands around the call or in it.
+      {"ABS(1-3)", "2"},          {"ABS(1-3)+1", "3"},      {"1+ABS(1-3)", "3"},
+      {"ABS(INT(1.5-3))", "1"},   {"INT(ABS(1.5-3))", "1"}, {"INT(1.5-3)", "-1"},
+      {"SQRT(20-4)", "4"},        {"ROUND(ABS(1-3)/3,2)", "0.67"},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
+  // The same in a family's quantities and price, with option c of A.
+  const struct {
+    const char* enunciato;
+    const char* prezzo;
+  } famiglia[] = {
+      {"MAT01:ABS(1-%A)", "20.00"},        {"MAT01:ABS(1-%A)+1", "30.00"},     {"MAT01:1+ABS(1-%A)", "30.00"},
+      {"MAT01:ABS(1-%A)*2", "40.00"},      {"MAT01:ABS(%V(%A))", "30.00"},     {"MAT01:ABS(%X)+1", "30.00"},
+      {"MAT01:ABS(-%X)", "20.00"},         {"MAT01:INT(ABS(1.5-%A))", "10.00"}, {"MAT01:INT(1.5-%A)", "-10.00"},
+      {"MAT01:SQRT(%A*%A+7)", "40.00"},    {"MAT01:ROUND(ABS(1-%A)/3,2)", "6.70"},
+      {"::ABS(1-%A)*10", "20.00"},
+  };
+  for (const auto& c : famiglia) {
+    SCOPED_TRACE(c.enunciato);
+    DatabaseBC3 d = Elabora(std::string("~C|MAT01|kg|Cemento|10|\r\n~C|F$|u|F|\r\n~P|F$|\\TIPO\\uno\\dos\\tres\\\r\n"
+                                        "%X=1-%A\r\n%V(3)=1,-2,-3\r\n") +
+                            c.enunciato + "\r\n|\r\n");
+    InterpreteBC3 f(d);
+    f.CaricaFamiglia("F$");
+    ASSERT_TRUE(f.SelezionaCombinazione("c"));
+    const VoceParametrica v = f.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, c.prezzo);
+  }
   // ATOF reads the number a text begins with, written as the file writes
   // numbers ("." before the decimals, no thousands separator); what follows
   // it after a blank or a letter is a unit. Anything else is no number.
@@ -941,10 +968,42 @@ TEST(TestiBC3, AnIndexPastATextVectorsEndNamesTheStatement) {
   EXPECT_EQ(v.Prezzo, "");
 }
 
+// A family has one price statement at most, and one auxiliary means
+// statement ("%:" or "%%:"): a second is an error naming it and the first,
+// for the item and for a row naming the instance, never one of them taken.
+TEST(ParametriBC3, ASecondPriceOrAuxiliaryMeansStatementIsAnError) {
+  struct Caso {
+    const char* descrizione;
+    const char* seconda;
+    const char* prima;
+  } casi[] = {
+      {"::10\r\n::20\r\n", "::20", "::10"},
+      {"MAT01:1\r\n::10\r\nMAT01:2\r\n::%A*5\r\n", "::%A*5", "::10"},
+      {"MAT01:1\r\n%:10\r\n%:20\r\n", "%:20", "%:10"},
+      {"%%:0.1\r\nMAT01:1\r\n%:10\r\n", "%:10", "%%:0.1"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|10|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\dos\\\r\n") +
+                             c.descrizione + "|\r\n~C|Z|u|Usa|\r\n~D|Z|FAMa\\1\\1\\|\r\n");
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione("a"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    const AnalisiBC3 a = in.CaricaRighiAnalisi("Z", RigheConcetto(db, *db.CercaCodice("Z")));
+    for (const std::string& errore : {v.Analisi.Errore, a.Errore})
+      for (const std::string parola : {std::string("\"") + c.seconda + "\"", std::string("\"") + c.prima + "\""})
+        EXPECT_NE(errore.find(parola), std::string::npos) << parola << ": " << errore;
+  }
+}
+
 // Every parameter statement of a description is a parameter, in the order
 // written, wherever a comment, summary or text section stands among them;
 // and a statement written on the description's own line after the
-// parameter is read as any other.
+// parameter is read as any other. A section is a statement whose first
+// label is the section's, in any case: an option named like one ("\\SECCION\\C\\R\\")
+// is an option, and the item's summary and text (also as the description
+// of a row naming the instance) stay the family's own or its section's.
 TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
   struct Caso {
     const char* descrizione;
@@ -952,6 +1011,7 @@ TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
     int parametri;
     const char* prezzo;
     const char* riassunto;
+    const char* testo = nullptr;  // the summary where not given
   } casi[] = {
       // 2 x 3 + 20 each, but the last: 4 x 3 + 20; 2 x 3.
       {"\\COMENTARIO\\Elija el tipo\\\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\nMO001:1\r\n", "b", 1, "26.00", "Fam"},
@@ -960,19 +1020,41 @@ TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
       {"\\TIPO\\uno\\dos\\\r\n\\C\\Comentario\\\r\n\\ANCHO\\uno\\dos\\\r\nMAT01:%A+%B\r\nMO001:1\r\n", "bb", 2, "32.00",
        "Fam"},
       {"\\T1\\uno\\dos\\MAT01:%A", "b", 1, "6.00", "Fam"},
+      {"\\SECCION\\C\\R\\\r\nMAT01:%A\r\n\\RESUMEN\\Seccion $A\\\r\n", "a", 1, "3.00", "Seccion C"},
+      {"\\PERFIL\\L\\T\\U\\\r\nMAT01:%A\r\n\\RESUMEN\\Perfil $A\\\r\n", "b", 1, "6.00", "Perfil T"},
+      {"\\TIPO\\uno\\dos\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\R\\x\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\TEXTO\\x\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\T\\x\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\RESUMEN\\uno\\dos\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Fam"},
+      {"\\TIPO\\uno\\RESUMEN\\\\ANCHO\\x\\y\\\r\nMAT01:%A+%B\r\n", "bb", 2, "12.00", "Fam"},
+      {"\\TIPO\\uno\\dos\\\r\n\\TEXTO\\Largo $A\\\r\n\\ANCHO\\x\\R\\\r\nMAT01:%A+%B\r\n", "bb", 2,
+       "12.00", "Largo dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Corto $A\\\r\n\\TEXTO\\Largo $A\\\r\n\\ANCHO\\T\\R\\\r\nMAT01:%A+%B\r\n",
+       "bb", 2, "12.00", "Corto dos", "Largo dos"},
+      // A section's label in any case.
+      {"\\TIPO\\uno\\dos\\\r\n\\resumen\\R $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "R dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\Texto\\T $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "T dos"},
+      {"\\TIPO\\uno\\dos\\\r\n\\r\\Corto $A\\\r\n\\t\\Largo $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "Corto dos",
+       "Largo dos"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.descrizione);
     DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
-                             c.descrizione + "|\r\n");
+                             c.descrizione + "|\r\n~C|Z|u|Usa|\r\n~D|Z|FAM" + c.lettere + "\\1\\1\\|\r\n");
     InterpreteBC3 in(db);
     in.CaricaFamiglia("FAM$");
     EXPECT_EQ(in.Parametri().Numero(), c.parametri);
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
     const VoceParametrica v = in.MostraVoceParametrica();
+    const char* testo = c.testo ? c.testo : c.riassunto;
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, c.prezzo);
     EXPECT_EQ(v.Riassunto, c.riassunto);
+    EXPECT_EQ(v.Testo, testo);
+    const AnalisiBC3 a = in.CaricaRighiAnalisi("Z", RigheConcetto(db, *db.CercaCodice("Z")));
+    ASSERT_EQ(a.Righe.size(), 1u);
+    EXPECT_EQ(a.Righe[0].Descrizione, testo);
   }
 }
 
