@@ -587,6 +587,7 @@ class ImmaginiVoci {
     diretta_ = false;
     // Room for the item written without a text in common: at least what it takes.
     char* inizio = Spazio(Massimo(voce));
+    Tappa(inizio);
     Aggiunto(inizio, static_cast<std::size_t>(Codifica(inizio, voce, true) - inizio));
   }
 
@@ -715,6 +716,7 @@ class ImmaginiVoci {
     w += id ? id - 1 : 0;
     if (nCorpo_) std::memcpy(w, corpo_.get(), nCorpo_);
     w[nCorpo_] = static_cast<char>(kFine);
+    Tappa(inizio);
     for (const Aggiorna& a : aggiorna_) precedenti_[a.decl] = Testo{w + a.off, a.len, a.ascii};
     Aggiunto(inizio, testa + nCorpo_ + 1);
     diretta_ = false;
@@ -722,6 +724,25 @@ class ImmaginiVoci {
 
   // The items kept so far, in order, in pieces that each hold whole items.
   const std::vector<std::string_view>& Pezzi() const { return pezzi_; }
+
+  // Where the markup of the items can be begun apart from the items before:
+  // at the first item of each piece and then every kPassoTappe bytes or so,
+  // each with the texts that the items before it left in their places (see
+  // kPrecedente), so that stretches of the list can be made into markup
+  // each on its own.
+  struct Posto {
+    std::size_t decl;
+    const char* byte;
+    std::size_t len;
+  };
+  struct Inizio {
+    const char* voce;
+    std::size_t pezzo;          // in Pezzi()
+    std::size_t primo, quanti;  // its texts in Posti()
+  };
+  const std::vector<Inizio>& Tappe() const { return tappe_; }
+  const std::vector<Posto>& Posti() const { return posti_; }
+  static constexpr std::size_t kPassoTappe = std::size_t{128} << 10;
 
   // One node read back.
   struct Nodo {
@@ -884,6 +905,19 @@ class ImmaginiVoci {
     return w;
   }
 
+  // The item about to stand at inizio, before its texts change precedenti_.
+  void Tappa(const char* inizio) {
+    const bool nuovoPezzo = pezzi_.empty() || pezzi_.back().data() + pezzi_.back().size() != inizio;
+    if (!nuovoPezzo && static_cast<std::size_t>(inizio - tappe_.back().voce) < kPassoTappe) return;
+    // Nothing fails once the stop is noted: the item then stands where it says.
+    tappe_.reserve(tappe_.size() + 1);
+    if (nuovoPezzo) pezzi_.reserve(pezzi_.size() + 1);
+    const std::size_t primo = posti_.size();
+    for (std::size_t d = 0; d < kPrecedente; ++d)
+      if (precedenti_[d].byte) posti_.push_back({d, precedenti_[d].byte, precedenti_[d].len});
+    tappe_.push_back({inizio, pezzi_.size() - (nuovoPezzo ? 0 : 1), primo, posti_.size() - primo});
+  }
+
   // Room for n bytes in the blocks; Aggiunto tells that an item of n bytes
   // now stands at inizio.
   char* Spazio(std::size_t n) {
@@ -985,6 +1019,8 @@ class ImmaginiVoci {
   bool conIdSospeso_ = false;
   std::vector<std::pair<char*, std::size_t>> blocchi_;
   std::vector<std::string_view> pezzi_;
+  std::vector<Inizio> tappe_;
+  std::vector<Posto> posti_;
   char* cur_ = nullptr;
   char* fine_ = nullptr;
 };
@@ -1130,16 +1166,16 @@ struct Pezzo {
 // element.
 class Serializzatore {
  public:
-  // In parallel, the long lists of the tree are turned into markup on other
-  // threads, a stretch of items each, while this one writes the stretches
-  // out in their order.
+  // In parallel, the long lists of the tree and the items of a list written
+  // as it comes are turned into markup on other threads, a stretch of items
+  // each, while this one writes the stretches out in their order.
   explicit Serializzatore(Uscita& o, bool parallelo = false) : o_(o), parallelo_(parallelo) {}
 
-  // The list whose items written so far are `pezzi` (ImmaginiVoci), ahead
-  // of the item it holds (see ScriviVociSubito).
-  void ConFlusso(const Elemento* lista, const std::vector<std::string_view>* pezzi) {
+  // The list whose items written so far are kept by `voci`, ahead of the
+  // item it holds (see ScriviVociSubito).
+  void ConFlusso(const Elemento* lista, const ImmaginiVoci* voci) {
     listaFlusso_ = lista;
-    pezziFlusso_ = pezzi;
+    vociFlusso_ = voci;
   }
 
   void Scrivi(const Elemento* e) {
@@ -1150,15 +1186,13 @@ class Serializzatore {
       ScriviEscape(o_, e->id, e->idLen, kSpeciali.attributo, false);
       o_.Put('"');
     }
-    const bool scritte = e == listaFlusso_ && !pezziFlusso_->empty();
+    const bool scritte = e == listaFlusso_ && !vociFlusso_->Pezzi().empty();
     if (!e->first && !scritte) {
       o_.Put("/>");
       return;
     }
     o_.Put('>');
-    if (scritte)
-      for (std::string_view p : *pezziFlusso_)
-        for (const char* r = p.data(); r != p.data() + p.size();) r = ScriviImmagine(r);
+    if (scritte) ScriviVociTenute();
     if (parallelo_ && Lungo(e))
       ScriviInParallelo(e);
     else
@@ -1211,7 +1245,7 @@ class Serializzatore {
   // The markup is what Scrivi gives for the element it was made from.
   // voce: the element is an item of the list, not one under an item.
   const char* ScriviImmagine(const char* r, bool voce = true) {
-    ImmaginiVoci::Nodo n;
+    ImmaginiVoci::Nodo n{};
     r = ImmaginiVoci::Leggi(r, n);
     const Marcature& m = Di(n.cls);
     o_.Put(m.apri);
@@ -1256,12 +1290,16 @@ class Serializzatore {
   // more than they save of its time.
   static constexpr std::size_t kMinimoParallelo = 32 * kPerTratto;
 
+  // Likewise for the items kept compact, in stops (ImmaginiVoci::Tappe).
+  static constexpr std::size_t kMinimeTappe = 8;
+
   static bool Lungo(const Elemento* e) {
     std::size_t n = 0;
     for (const Testa* c = e->first; c && n < kMinimoParallelo; c = c->next) ++n;
     return n >= kMinimoParallelo;
   }
 
+  // The children of e, in stretches of kPerTratto.
   void ScriviInParallelo(const Elemento* e) {
     // The stretches, as the first child of each and the one after its last.
     std::vector<std::pair<const Testa*, const Testa*>> tratti;
@@ -1270,8 +1308,46 @@ class Serializzatore {
       for (std::size_t n = 0; c && n < kPerTratto; ++n) c = c->next;
       tratti.emplace_back(inizio, c);
     }
+    const SchemaClass* cls = e->cls;
+    ScriviTratti(tratti.size(), [&](Serializzatore& s, std::size_t j) {
+      s.ScriviFigli(s.Di(cls), tratti[j].first, tratti[j].second);
+    });
+  }
+
+  // The items kept by ImmaginiVoci, in their order: in parallel, a stretch
+  // from each stop to the next each.
+  void ScriviVociTenute() {
+    const auto& pezzi = vociFlusso_->Pezzi();
+    const auto& tappe = vociFlusso_->Tappe();
+    auto Tratto = [&](Serializzatore& s, std::size_t j) {
+      const ImmaginiVoci::Inizio& t = tappe[j];
+      const std::string_view pezzo = pezzi[t.pezzo];
+      const char* const fine = j + 1 < tappe.size() && tappe[j + 1].pezzo == t.pezzo ? tappe[j + 1].voce
+                                                                                       : pezzo.data() + pezzo.size();
+      s.DaTappa(t);
+      for (const char* r = t.voce; r != fine;) r = s.ScriviImmagine(r);
+    };
+    if (parallelo_ && tappe.size() >= kMinimeTappe) {
+      ScriviTratti(tappe.size(), Tratto);
+    } else {
+      for (std::size_t j = 0; j < tappe.size(); ++j) Tratto(*this, j);
+    }
+  }
+
+  // What the items before the stop t left in each place.
+  void DaTappa(const ImmaginiVoci::Inizio& t) {
+    for (TestoPrecedente& p : precedenti_) p = {};
+    const ImmaginiVoci::Posto* posti = vociFlusso_->Posti().data() + t.primo;
+    for (std::size_t i = 0; i < t.quanti; ++i) precedenti_[posti[i].decl] = {posti[i].byte, posti[i].len};
+  }
+
+  // n stretches of markup, fai(s, j) writing the j-th through the
+  // serializer s: made on other threads, each by a serializer of its own,
+  // while this one writes them out in their order.
+  template <class Fai>
+  void ScriviTratti(std::size_t n, const Fai& fai) {
     const unsigned core = std::max(2u, std::min(std::thread::hardware_concurrency(), 5u));
-    const std::size_t lavoranti = std::min<std::size_t>(core - 1, tratti.size());
+    const std::size_t lavoranti = std::min<std::size_t>(core - 1, n);
     // At most this many stretches made and not yet written: the markup
     // held in memory stays small whatever the size of the list.
     const std::size_t finestra = 4 * lavoranti;
@@ -1286,22 +1362,20 @@ class Serializzatore {
       bool ferma = false;
       std::exception_ptr errore;
     } st;
-    st.testi.resize(tratti.size());
-    st.fatti.assign(tratti.size(), 0);
+    st.testi.resize(n);
+    st.fatti.assign(n, 0);
 
-    const SchemaClass* cls = e->cls;
     auto lavora = [&] {
       UscitaPezzo uscita;
       Serializzatore s(uscita);
-      s.ConFlusso(listaFlusso_, pezziFlusso_);
-      const Marcature& m = s.Di(cls);
+      s.ConFlusso(listaFlusso_, vociFlusso_);
       for (;;) {
         std::size_t j;
         std::string testo;
         {
           std::unique_lock<std::mutex> l(st.m);
-          st.spazio.wait(l, [&] { return st.ferma || st.prossimo >= tratti.size() || st.prossimo < st.scritti + finestra; });
-          if (st.ferma || st.prossimo >= tratti.size()) return;
+          st.spazio.wait(l, [&] { return st.ferma || st.prossimo >= n || st.prossimo < st.scritti + finestra; });
+          if (st.ferma || st.prossimo >= n) return;
           j = st.prossimo++;
           if (!st.liberi.empty()) {
             testo = std::move(st.liberi.back());
@@ -1311,7 +1385,7 @@ class Serializzatore {
         try {
           testo.clear();
           uscita.testo = &testo;
-          s.ScriviFigli(m, tratti[j].first, tratti[j].second);
+          fai(s, j);
           uscita.Svuota();
         } catch (...) {
           std::lock_guard<std::mutex> l(st.m);
@@ -1349,12 +1423,12 @@ class Serializzatore {
       // No thread to be had: the threads that started do the work.
     }
     if (fili.empty()) {
-      ScriviFigli(Di(cls), e->first, nullptr);
+      for (std::size_t j = 0; j < n; ++j) fai(*this, j);
       return;
     }
 
     o_.Svuota();
-    for (std::size_t i = 0; i < tratti.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       std::string testo;
       {
         std::unique_lock<std::mutex> l(st.m);
@@ -1406,7 +1480,7 @@ class Serializzatore {
   };
   TestoPrecedente precedenti_[256];
   const Elemento* listaFlusso_ = nullptr;
-  const std::vector<std::string_view>* pezziFlusso_ = nullptr;
+  const ImmaginiVoci* vociFlusso_ = nullptr;
   std::unordered_map<const SchemaClass*, Marcature> cache_;
   const SchemaClass* ultimaClasse_ = nullptr;
   const Marcature* ultime_ = nullptr;
@@ -1438,7 +1512,7 @@ struct Flusso {
   }
 
   // A serializer of the document writes the items before as markup.
-  void Prepara(Serializzatore& s) { s.ConFlusso(lista, &voci.Pezzi()); }
+  void Prepara(Serializzatore& s) { s.ConFlusso(lista, &voci); }
 };
 
 DocumentState::~DocumentState() {

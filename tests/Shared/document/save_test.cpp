@@ -230,6 +230,63 @@ TEST(SalvataggioXQXE, LongListsKeepTheirOrderAndTheirBytes) {
   EXPECT_EQ(LeggiFile(nuovo), atteso);
 }
 
+// One item of a price list as an exporter fills it, through the tree
+// (TXMLVoceAlbero) or straight in compact form (TXMLVoceCompatta): long texts
+// the item before held too, or held twice by the item, a unit that now and
+// then changes, a place now and then left out.
+template <class Voce>
+void RiempiVoce(const Voce& v, int i) {
+  using E = TXMLEPItemType;
+  const std::string estesa = "Descrizione della voce " + std::to_string(i / 3) + " con segni & <da> \"scrivere\"" +
+                             std::string(static_cast<std::size_t>(40 + i % 50), 'x');
+  v.Testo(E::k_Tariffa, "01.A." + std::to_string(i));
+  v.Testo(E::k_DesRidotta, estesa);
+  v.Testo(E::k_DesEstesa, estesa);
+  v.Testo(E::k_UnMisura, i % 7 ? "m\xB3" : "kg");
+  v.Testo(E::k_Prezzo1, std::to_string(i % 13));
+  v.Testo(E::k_Data, "30/12/1899");
+  if (i % 5) v.Testo(E::k_Flags, "512");
+  v.Testo(E::k_ID, std::to_string(i + 2));
+}
+
+// A long list written as it comes is saved in stretches made on other
+// threads, each begun from what the items before it left in their places:
+// the file holds the bytes of the same list built in the tree, across the
+// stretches and the blocks the list was kept in; a write that fails in the
+// middle ends the save with the error and leaves the old file as it was.
+TEST(SalvataggioXQXE, ListWrittenAsItComesIsSavedWithTheBytesOfTheTree) {
+  CartellaTemporanea dir;
+  auto albero = NewQxeDocumento();
+  auto flusso = NewQxeDocumento();
+  for (auto& doc : {albero, flusso}) doc.SetTipoFormato(TipoFormatoXQXE);
+  auto ep = flusso.QxeMisurazioni().QxeElencoPrezzi();
+  ep.ScriviVociSubito();
+  TXMLVoceCompatta compatta(ep);
+  for (int i = 0; i < 60000; ++i) {
+    RiempiVoce(TXMLVoceAlbero(albero.QxeMisurazioni().QxeElencoPrezzi().Add()), i);
+    compatta.Inizia();
+    RiempiVoce(compatta, i);
+    compatta.Fine();
+  }
+  // The last item stays in the tree until the next: one more, made there.
+  for (auto& doc : {albero, flusso}) RiempiVoce(TXMLVoceAlbero(doc.QxeMisurazioni().QxeElencoPrezzi().Add()), 60000);
+  for (auto& doc : {albero, flusso}) doc.QxeMisurazioni().QxeVociComputo().Add();
+  const std::string atteso = albero.Xml();
+  EXPECT_GT(atteso.size(), std::size_t{20} << 20);
+
+  const std::string nuovo = dir.Path() + "Flusso.XQXE";
+  flusso.SaveToFile(nuovo);
+  EXPECT_TRUE(LeggiFile(nuovo) == atteso) << "the saved list differs from the tree";
+  EXPECT_TRUE(flusso.Xml() == atteso) << "the markup of the list differs from the tree";
+
+  ScriviFileAtomico(nuovo, "contenuto precedente");
+  ImpostaGuastoScrittura(20);
+  EXPECT_THROW(flusso.SaveToFile(nuovo), TarivoxError);
+  ImpostaGuastoScrittura(0);
+  EXPECT_EQ(LeggiFile(nuovo), "contenuto precedente");
+  EXPECT_EQ(dir.Voci(), std::vector<std::string>{"Flusso.XQXE"});
+}
+
 TEST(SalvataggioXQXE, LargePriceListFitsInAFewTimesItsFileSize) {
   CartellaTemporanea dir;
   const std::string target = dir.Path() + "Grande.XQXE";
