@@ -115,7 +115,9 @@ std::string_view FigliScomposizione(std::string_view record, size_t& passo) {
       campi[n - 1] = record.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
     }
   }
-  const bool conTerzo = !Trim(campi[1]).empty();
+  // A field 3 of blanks and separators alone gives no row: field 2 stands.
+  const bool conTerzo =
+      std::any_of(campi[1].begin(), campi[1].end(), [](char c) { return c != '\\' && static_cast<unsigned char>(c) > ' '; });
   passo = conTerzo ? 4 : 3;
   return conTerzo ? campi[1] : campi[0];
 }

@@ -109,8 +109,9 @@ inline bool ApreRecordBC3(std::string_view riga) {
 std::string_view CampoBC3(std::string_view riga, size_t k);
 // The children of a "~D" (or "~Y") record: its third field where the file
 // gives one (code, factor, yield and percentage codes: four sub-fields a
-// child), otherwise its second (three a child); `passo` is set to that
-// count. The record's last field need not be closed.
+// child), otherwise its second (three a child); a third field of blanks and
+// "\" alone gives none. `passo` is set to that count. The record's last
+// field need not be closed.
 std::string_view FigliScomposizione(std::string_view record, size_t& passo);
 // Sub-field k of a field ("\"-separated); the closing separator is optional.
 std::string_view SottoCampoBC3(std::string_view campo, size_t k);
