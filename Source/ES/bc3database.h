@@ -267,8 +267,9 @@ class DatabaseBC3 {
   // per currency in each field; a later record replaces an earlier one;
   // missing or non-numeric: the defaults; a negative count, a most number
   // of decimals, is taken as that number. The counts of the first price
-  // column's scope are then those in force.
-  void LeggiDecimali();
+  // column's scope are then those in force. `avvisi`, when given, receives
+  // a warning for each count that is no integer.
+  void LeggiDecimali(std::vector<std::string>* avvisi = nullptr);
   // Puts the counts of the first price column's scope in force.
   void ApplicaDecimali();
   // The decimals of a concept's own price: a simple element's (an empty

@@ -545,6 +545,37 @@ TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   EXPECT_EQ(FormatoDecimali(3), ",0.000;-,0.000");
 }
 
+// A count that is no integer keeps its default, whatever place it takes (a
+// count the program does not use too), the others are read, and the load
+// names it: its value, its name and its record.
+TEST(DatabaseBC3, AKCountThatIsNoIntegerKeepsItsDefaultAndIsNamed) {
+  struct Caso {
+    const char* k;
+    int rendimento, importo, prezzo;
+    const char* valore;
+    const char* nome;
+  };
+  const Caso casi[] = {
+      {"~K|X\\2\\2\\2\\1\\1\\1\\2\\EUR\\|", 2, 1, 1, "X", "DN"},
+      {"~K|2\\2\\2\\2.5\\1\\1\\1\\2\\EUR\\|", 3, 1, 1, "2.5", "DR"},
+      {"~K|2\\2\\2\\X\\1\\1\\1\\2\\EUR\\|", 3, 1, 1, "X", "DR"},
+      {"~K|2\\2\\2\\2\\1\\1\\1\\Y\\EUR\\|", 2, 1, 1, "Y", "DM"},
+      {"~K|2\\2\\2\\1\\1\\1\\1\\2\\EUR\\||3\\2\\\\3\\4\\\\0\\2,5\\2\\|", 4, 1, 0, "2,5", "DI"},
+      {"~K|2\\2\\2\\1\\1\\1\\1\\2\\EUR\\||3\\2\\3\\4\\0\\X\\2\\2\\2\\2\\2\\2\\EUR\\|", 4, 1, 0, "X",
+       "DI"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.k);
+    DatabaseBC3 db = Elabora(std::string(kV) + c.k + "\r\n~C|A|u|x|1|\r\n");
+    EXPECT_EQ(db.DecimaliRendimento, c.rendimento);
+    EXPECT_EQ(db.DecimaliImporto, c.importo);
+    EXPECT_EQ(db.DecimaliPrezzo, c.prezzo);
+    EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il valore \"" + std::string(c.valore) + "\" (" + c.nome +
+                                                  ") del record \"" + c.k +
+                                                  "\" non \xE8 un numero intero di decimali: vale il numero predefinito."});
+  }
+}
+
 // Field 3 of "~K" is read before field 1, in either of its layouts; a
 // count it lacks is field 1's.
 TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
