@@ -745,9 +745,12 @@ constexpr std::string_view kNomiCampo3Compatto[] = {"DRC", "DC", "DFS", "DRS", "
 
 void DatabaseBC3::LeggiDecimali(std::vector<std::string>* avvisi) {
   GruppiDecimali.clear();
-  // A group of field 3 written with its two empty places.
+  // A group of field 3 written with its two empty places: one longer than
+  // the layout without them, or one whose third place is empty (and its
+  // sixth, where the group goes that far). A group that stops after DRS
+  // (DRC\DC\\DFS\DRS) shows its layout by the third place alone.
   auto conVuoti = [](const std::vector<std::string_view>& gruppo) {
-    return gruppo.size() > 12 || (gruppo.size() > 5 && gruppo[2].empty() && gruppo[5].empty());
+    return gruppo.size() > 12 || (gruppo.size() > 2 && gruppo[2].empty() && (gruppo.size() <= 5 || gruppo[5].empty()));
   };
   for (const auto& k : RegK) {
     // A negative count is the most decimals a number may have: taken as that number.

@@ -596,6 +596,9 @@ TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
        "~K|||3\\2\\\\1\\1\\\\1\\1\\1\\2\\2\\2\\2\\1\\EUR\\3\\2\\\\4\\4\\\\4\\4\\4\\2\\2\\2\\2\\4\\USD\\|\r\n",
        1, 1, 1, 1, 1, 1},
       {"an empty field 3: field 1", "~K|2\\2\\2\\5\\1\\2\\4\\2\\EUR\\||\\\\\\|\r\n", 5, 5, 4, 1, 4, 4},
+      // The empty third place shows the layout of a group that stops early.
+      {"with its empty places, stopping after DRS", "~K|||3\\2\\\\4\\1\\|\r\n", 4, 1, 2, 2, 2, 2},
+      {"without them, stopping after DUO", "~K|||3\\2\\4\\1\\0\\|\r\n", 4, 1, 0, 2, 2, 2},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -607,6 +610,11 @@ TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
     EXPECT_EQ(db.DecimaliSemplici, c.semplici);
     EXPECT_EQ(db.DecimaliComposti, c.composti);
   }
+  // So does each currency's group: the second one here.
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~K|||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\3\\2\\\\4\\1\\|\r\n~C|A|u|x|1|\r\n");
+  EXPECT_EQ(db.DecimaliAmbito(2).Fattore, 4);
+  EXPECT_EQ(db.DecimaliAmbito(2).Rendimento, 1);
 }
 
 // A group of counts per currency, in both fields; the k-th price scope
