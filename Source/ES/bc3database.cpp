@@ -839,21 +839,25 @@ void DatabaseBC3::LeggiAmbiti() {
   EtichetteAmbiti.clear();
   AmbitiPrezzo.clear();
   std::string_view f = CampoBC3(RegV, 4);
-  size_t barre = static_cast<size_t>(std::count(f.begin(), f.end(), '\\'));
-  if (barre <= 1) return;  // a header and at most one label: nothing to choose
-  // One walk along the field: label k follows the k-th "\".
-  size_t inizio = f.find('\\') + 1;
-  for (size_t k = 1; k <= barre; ++k) {
-    size_t fine = f.find('\\', inizio);
-    std::string_view etichetta = f.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
-    inizio = fine + 1;
-    if (Trim(etichetta).empty()) break;
+  auto aggiungi = [&](std::string_view etichetta) {
     std::string nome(etichetta);
     for (auto& ch : nome)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-    AmbitiPrezzo.push_back(AmbitoPrezzo{std::move(nome), static_cast<int>(k)});
+    AmbitiPrezzo.push_back(AmbitoPrezzo{std::move(nome), static_cast<int>(AmbitiPrezzo.size() + 1)});
     EtichetteAmbiti.emplace_back(etichetta);
+  };
+  // One walk along the field: label k follows the k-th "\".
+  for (size_t inizio = f.find('\\'); inizio != std::string_view::npos;) {
+    ++inizio;
+    const size_t fine = f.find('\\', inizio);
+    const std::string_view etichetta =
+        f.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+    if (Trim(etichetta).empty()) break;
+    aggiungi(etichetta);
+    inizio = fine;
   }
+  if (AmbitiPrezzo.empty() && PrezziPerConcetto > 1)
+    for (int k = 1; k <= PrezziPerConcetto; ++k) aggiungi(std::to_string(k));
 }
 
 void DatabaseBC3::ImpostaIndiciPrezzi(const std::vector<int>& scelti) {
@@ -1133,6 +1137,16 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   }
 }
 
+// How many prices a price field gives, one per scope: "\"-separated, the
+// last one's closing "\" optional. Most fields hold one, told at a glance.
+int PrezziDelCampo(std::string_view campo) {
+  if (!ContieneBC3(campo, '\\')) return 1;
+  campo = Trim(campo);
+  int n = 1 + static_cast<int>(std::count(campo.begin(), campo.end(), '\\'));
+  if (!campo.empty() && campo.back() == '\\') --n;
+  return n;
+}
+
 // The concepts, made once, in place, in code order (letter case ignored);
 // the first line of a code in the file makes its concept, and each later
 // one, in file order, gives what it holds (an empty field gives nothing,
@@ -1152,6 +1166,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
   for (size_t j = 0; j < nc && j < kAnticipo; ++j) __builtin_prefetch(rc.righe[ordine[j].indice].data());
   std::string_view precedente;
   std::vector<uint32_t> ripetute;  // the later lines of a code
+  int prezzi = 1;                  // the most prices a line gives
   for (size_t j = 0; j < nc; ++j) {
     av.Passo();
     if (j + 2 * kAnticipo < nc) __builtin_prefetch(&rc.righe[ordine[j + 2 * kAnticipo].indice]);
@@ -1178,6 +1193,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
       k.Prezzo = campi[4];
       k.Data = campi[5];
       k.Tipo = campi[6];
+      prezzi = std::max(prezzi, PrezziDelCampo(k.Prezzo));
     }
   }
   std::sort(ripetute.begin(), ripetute.end());
@@ -1197,8 +1213,10 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
       sostituisci(k.Prezzo, campi[4]);
       sostituisci(k.Data, campi[5]);
       sostituisci(k.Tipo, campi[6]);
+      prezzi = std::max(prezzi, PrezziDelCampo(campi[4]));
     }
   }
+  db.PrezziPerConcetto = prezzi;
   rc = RigheConcetti{};
   return concettoDiC;
 }
@@ -1208,7 +1226,8 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
 void ScegliAmbiti(DatabaseBC3& db, const SceltaAmbiti& scelta) {
   db.LeggiDecimali(&db.Avvisi);
   db.LeggiAmbiti();
-  if (db.AmbitiPrezzo.empty()) return;
+  // One scope leaves nothing to choose.
+  if (db.NumeroAmbiti() < 2) return;
   if (scelta) {
     std::optional<std::vector<int>> r = scelta(db.EtichetteAmbiti, {});
     if (!r) throw OperazioneAnnullata();

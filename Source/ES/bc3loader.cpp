@@ -139,7 +139,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
       db = CaricaCache(fileCache, *letta, [&](double q) { riporta(kHashCache + (kCacheLetta - kHashCache) * q); });
     if (db) {
       daCache_ = true;
-      if (!db->AmbitiPrezzo.empty() && opzioni_.scelta) {
+      if (db->NumeroAmbiti() > 1 && opzioni_.scelta) {
         // The user may change the price columns; only the item table depends on them.
         std::vector<int> prima = db->SceltaCorrente();
         std::optional<std::vector<int>> scelti = opzioni_.scelta(db->EtichetteAmbiti, prima);

@@ -234,9 +234,12 @@ TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
   Elabora("~V|x|FIEBDC-3/2020|p|Cab\\A\\B\\\\\\|ANSI|\r\n~C|X|u|x|1|\r\n", scelta);
   EXPECT_TRUE(chiesto);
   chiesto = false;
+  // A header and one label, its closing "\" left out: one scope, named.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\Unico|ANSI|\r\n~C|X|u|x|4\\|\r\n", scelta);
   EXPECT_FALSE(chiesto);
   EXPECT_EQ(Voce(db, "X")->Prezzo[0], 4);
+  EXPECT_EQ(db.EtichetteAmbiti, std::vector<std::string>{"Unico"});
+  EXPECT_EQ(db.NumeroAmbiti(), 1);
 
   // A long list of labels is read in one walk along the field (reading each
   // label from the start of the field took minutes here).
@@ -249,6 +252,26 @@ TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
   EXPECT_EQ(db.EtichetteAmbiti[1], "L2");
   // Scopes 3 to 5 lie past the concept's last price: they take it.
   EXPECT_EQ(Voce(db, "X")->Prezzo, (std::array<double, 5>{1, 2, 2, 2, 2}));
+}
+
+// Without labels, the scopes are as many as the prices a concept gives at
+// most, numbered; one price is one scope, and nothing to choose.
+TEST(DatabaseBC3, WithoutLabelsTheScopesAreThePricesTheConceptsGive) {
+  std::vector<std::string> offerte;
+  SceltaAmbiti scelta = [&](const std::vector<std::string>& etichette, const std::vector<int>&) {
+    offerte = etichette;
+    return std::optional<std::vector<int>>(std::vector<int>{2});
+  };
+  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|X|u|x|4\\5\\6\\|\r\n~C|Y|u|y|7|\r\n", scelta);
+  EXPECT_EQ(offerte, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(db.NumeroAmbiti(), 3);
+  EXPECT_EQ(Voce(db, "X")->Prezzo[0], 5);
+  EXPECT_EQ(Voce(db, "Y")->Prezzo[0], 7);
+  offerte.clear();
+  db = Elabora("~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|X|u|x|4\\|\r\n~C|Y|u|y|7|\r\n", scelta);
+  EXPECT_TRUE(offerte.empty());
+  EXPECT_EQ(db.NumeroAmbiti(), 1);
+  EXPECT_EQ(Voce(db, "X")->Prezzo[0], 4);
 }
 
 TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
