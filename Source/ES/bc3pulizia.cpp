@@ -397,6 +397,7 @@ std::vector<std::pair<std::string, std::vector<char32_t>>> RecordConCaratteriAss
     std::string_view testo, const std::vector<CarattereAssente>& assenti) {
   std::vector<std::pair<std::string, std::vector<char32_t>>> r;
   size_t inizio = std::string_view::npos, dopo = 0;  // the last record found, and where the walk back stopped
+  size_t corrente = 0;                               // its code's place in r: the records of a code are named once
   for (const CarattereAssente& a : assenti) {
     if (a.posizione >= testo.size()) continue;
     const size_t qui = InizioRecord(testo, a.posizione, dopo);
@@ -415,10 +416,12 @@ std::vector<std::pair<std::string, std::vector<char32_t>>> RecordConCaratteriAss
           codice = std::string(Trim(testo.substr(a1 + 1, b - a1 - 1)));
         }
       }
-      r.emplace_back(std::move(codice), std::vector<char32_t>{});
+      const auto stesso = std::find_if(r.begin(), r.end(), [&](const auto& x) { return x.first == codice; });
+      corrente = static_cast<size_t>(stesso - r.begin());
+      if (stesso == r.end()) r.emplace_back(std::move(codice), std::vector<char32_t>{});
     }
     if (inizio == std::string_view::npos) continue;  // before the first record: no record holds it
-    auto& caratteri = r.back().second;
+    auto& caratteri = r[corrente].second;
     if (std::find(caratteri.begin(), caratteri.end(), a.carattere) == caratteri.end()) caratteri.push_back(a.carattere);
   }
   return r;

@@ -88,9 +88,9 @@ struct CarattereAssente {
 std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr,
                                  std::vector<CarattereAssente>* assenti = nullptr);
 // The records holding the characters `assenti` (in the order of their
-// positions in `testo`), each once and in file order: the code each names
-// (its field 1, up to a "\"; "~V" or "~K" for those records) and its
-// characters, each once.
+// positions in `testo`), by the code each names (its field 1, up to a "\";
+// "~V" or "~K" for those records), each code once and in file order, with
+// its characters, each once.
 std::vector<std::pair<std::string, std::vector<char32_t>>> RecordConCaratteriAssenti(
     std::string_view testo, const std::vector<CarattereAssente>& assenti);
 

@@ -283,16 +283,17 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
 }
 
 // The characters of a 437 text that Windows-1252 lacks, gathered by the
-// record that holds them: its code (the first of a "~C" line's codes), or
-// the "~V" record; records that share a line are records of their own.
+// code of the record that holds them (the first of a "~C" line's codes), or
+// the "~V" record; records that share a line are records of their own, and
+// the records of one code are named together.
 TEST(PuliziaBC3, CharactersWindowsLacksAreGatheredByRecord) {
   std::string t = "\xE3 before\r\n~V|x|FIEBDC-3/2020|\xE3|x|437|\r\n~C|A\\SIN|u|\xED y \xED|1|~C|B||a|~T|B|\xE0\r\n"
-                  "  ~T|C|uno\r\n\xF3 \xF2|\r\n";
+                  "  ~T|C|uno\r\n\xF3 \xF2|\r\n~T|A|\xE0 \xED|\r\n";
   std::vector<CarattereAssente> assenti;
   const std::string_view r = ConvertiInPosto(t.data(), t.size(), nullptr, &assenti);
-  EXPECT_EQ(assenti.size(), 7u);
+  EXPECT_EQ(assenti.size(), 9u);
   const std::vector<std::pair<std::string, std::vector<char32_t>>> attesi = {
-      {"~V", {0x03C0}}, {"A", {0x03C6}}, {"B", {0x03B1}}, {"C", {0x2264, 0x2265}}};
+      {"~V", {0x03C0}}, {"A", {0x03C6, 0x03B1}}, {"B", {0x03B1}}, {"C", {0x2264, 0x2265}}};
   EXPECT_EQ(RecordConCaratteriAssenti(r, assenti), attesi);
 }
 
