@@ -699,9 +699,10 @@ namespace {
 // up to its currency, its counts trimmed; empty places at the end of each
 // group dropped. A group holds at most `conteggi` counts before its
 // currency. A text that is no integer is a count written wrong where it
-// stands, not the currency: when it is a number ("2.5"), or when a text
-// that is no number follows it before the group's counts run out (the
-// currency still to come: "X\2\2\2\1\1\1\2\EUR").
+// stands, not the currency: when it is a number ("2.5"), when it comes
+// first in its group, or when a text that is no number follows it before
+// the group's counts run out (the currency still to come:
+// "2\X\2\2\1\1\1\2\EUR").
 std::vector<std::vector<std::string_view>> GruppiValuta(std::string_view campo, size_t conteggi) {
   std::vector<std::string_view> testi;
   for (size_t inizio = 0; inizio <= campo.size();) {
@@ -714,7 +715,8 @@ std::vector<std::vector<std::string_view>> GruppiValuta(std::string_view campo, 
   std::vector<std::vector<std::string_view>> gruppi(1);
   for (size_t i = 0; i < testi.size(); ++i) {
     const std::string_view t = testi[i];
-    bool valuta = parola(t);
+    // No group is a currency alone: a word first in its group is a count.
+    bool valuta = parola(t) && !gruppi.back().empty();
     if (valuta)
       for (size_t j = i + 1, posto = gruppi.back().size() + 1; j < testi.size() && posto <= conteggi; ++j, ++posto)
         if (parola(testi[j])) {
