@@ -136,10 +136,13 @@ std::vector<RigaScomposizione> RigheScomposizione(std::string_view record) {
   std::vector<RigaScomposizione> righe;
   righe.reserve(campi.size() / passo);
   const std::string padre = Taglia(std::string(CampoBC3(record, 1)));
-  for (size_t i = 0; i + 2 < campi.size(); i += passo) {
+  // Factor and yield are optional, and so is a field's final "\": a last
+  // row may stop after its code or its factor.
+  auto campo = [&](size_t k) { return k < campi.size() ? Taglia(campi[k]) : std::string(); };
+  for (size_t i = 0; i < campi.size(); i += passo) {
     RigaScomposizione r;
-    r.Codice = Taglia(campi[i]);
-    const std::string f = Taglia(campi[i + 1]), q = Taglia(campi[i + 2]);
+    r.Codice = campo(i);
+    const std::string f = campo(i + 1), q = campo(i + 2);
     if (r.Codice.empty()) {
       // A row left blank is no row; one that gives a factor, a yield or
       // percentages without its component cannot be priced.

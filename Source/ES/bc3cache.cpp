@@ -412,6 +412,7 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   w.U32(static_cast<uint32_t>(db.RegK.size()));
   for (const auto& k : db.RegK) w.Testo(k);
   for (int i : db.IndiciPrezzi) w.I32(i);
+  w.I32(db.PrezziPerConcetto);
   w.U32(static_cast<uint32_t>(db.Concetti.size()));
   for (const auto& c : db.Concetti) {
     for (std::string_view t : {c.Codice, c.Unita, c.Riassunto, c.Prezzo, c.Data, c.Tipo, c.Parametrica})
@@ -507,6 +508,7 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   db.RegK.resize(r.Conteggio(4));
   for (auto& k : db.RegK) k = std::string(r.Testo());
   for (int& i : db.IndiciPrezzi) i = r.I32();
+  db.PrezziPerConcetto = std::max(1, r.I32());
   db.Concetti.resize(r.Conteggio(36));
   // How many records each concept has: their places are known once all are read.
   VettoreBC3<uint32_t> quantiRegistri(db.Concetti.size());

@@ -41,8 +41,12 @@ namespace tarivox {
 // next line; 12: a section of several pieces read whole again; 13: the
 // rows of a "~Y" that a later "~D" replaced are no longer added; the chapter
 // tree cut where chapters contain each other, and records of no type of
-// the format, said by warnings).
-inline constexpr uint32_t kVersioneCacheBC3 = 14;
+// the format, said by warnings; 15: a last row that stops after its code
+// read, a third "~D" field of separators alone giving no rows, "~K" counts
+// that are no integers named and the layout of a short group of its third
+// field told by its empty place, code page 437, and the number of prices
+// the concepts give kept for a "~V" record without scope labels).
+inline constexpr uint32_t kVersioneCacheBC3 = 15;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -696,21 +696,38 @@ std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
 namespace {
 
 // A field of the "~K" record cut into its currency groups: each group runs
-// up to its currency (the first text that is no count), its counts trimmed;
-// empty places at the end of the last group dropped.
-std::vector<std::vector<std::string_view>> GruppiValuta(std::string_view campo) {
-  std::vector<std::vector<std::string_view>> gruppi(1);
+// up to its currency, its counts trimmed; empty places at the end of each
+// group dropped. A group holds at most `conteggi` counts before its
+// currency. A text that is no integer is a count written wrong where it
+// stands, not the currency: when it is a number ("2.5"), when it comes
+// first in its group, or when a text that is no number follows it before
+// the group's counts run out (the currency still to come:
+// "2\X\2\2\1\1\1\2\EUR").
+std::vector<std::vector<std::string_view>> GruppiValuta(std::string_view campo, size_t conteggi) {
+  std::vector<std::string_view> testi;
   for (size_t inizio = 0; inizio <= campo.size();) {
     const size_t fine = TrovaBC3(campo, '\\', inizio);
-    const std::string_view t =
-        Trim(campo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
-    if (!t.empty() && !Intero(t)) {
+    testi.push_back(Trim(campo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio)));
+    if (fine == std::string_view::npos) break;
+    inizio = fine + 1;
+  }
+  auto parola = [](std::string_view t) { return !t.empty() && !Intero(t) && !bc3::IsNumeroBC3(t); };
+  std::vector<std::vector<std::string_view>> gruppi(1);
+  for (size_t i = 0; i < testi.size(); ++i) {
+    const std::string_view t = testi[i];
+    // No group is a currency alone: a word first in its group is a count.
+    bool valuta = parola(t) && !gruppi.back().empty();
+    if (valuta)
+      for (size_t j = i + 1, posto = gruppi.back().size() + 1; j < testi.size() && posto <= conteggi; ++j, ++posto)
+        if (parola(testi[j])) {
+          valuta = false;
+          break;
+        }
+    if (valuta) {
       gruppi.emplace_back();  // the currency closes its group
     } else {
       gruppi.back().push_back(t);
     }
-    if (fine == std::string_view::npos) break;
-    inizio = fine + 1;
   }
   for (auto& g : gruppi)
     while (!g.empty() && g.back().empty()) g.pop_back();
@@ -718,10 +735,25 @@ std::vector<std::vector<std::string_view>> GruppiValuta(std::string_view campo) 
   return gruppi;
 }
 
+// The names of the counts of each field of the "~K" record, in their
+// places; field 3 in its layout with the two empty places and without them.
+constexpr std::string_view kNomiCampo1[] = {"DN", "DD", "DS", "DR", "DI", "DP", "DC", "DM"};
+constexpr std::string_view kNomiCampo3[] = {"DRC", "DC", "", "DFS", "DRS", "", "DUO",
+                                            "DI",  "DES", "DN", "DD", "DS", "DSP", "DEC"};
+constexpr std::string_view kNomiCampo3Compatto[] = {"DRC", "DC", "DFS", "DRS", "DUO", "DI",
+                                                    "DES", "DN", "DD",  "DS",  "DSP", "DEC"};
+
 }  // namespace
 
-void DatabaseBC3::LeggiDecimali() {
+void DatabaseBC3::LeggiDecimali(std::vector<std::string>* avvisi) {
   GruppiDecimali.clear();
+  // A group of field 3 written with its two empty places: one longer than
+  // the layout without them, or one whose third place is empty (and its
+  // sixth, where the group goes that far). A group that stops after DRS
+  // (DRC\DC\\DFS\DRS) shows its layout by the third place alone.
+  auto conVuoti = [](const std::vector<std::string_view>& gruppo) {
+    return gruppo.size() > 12 || (gruppo.size() > 2 && gruppo[2].empty() && (gruppo.size() <= 5 || gruppo[5].empty()));
+  };
   for (const auto& k : RegK) {
     // A negative count is the most decimals a number may have: taken as that number.
     auto conta = [](std::string_view t) -> std::optional<int> {
@@ -730,12 +762,26 @@ void DatabaseBC3::LeggiDecimali() {
       return *d < 0 ? -*d : *d;
     };
     // Field 1: DN DD DS DR DI DP DC DM and the currency, a group per currency.
-    const auto gruppi1 = GruppiValuta(CampoBC3(k, 1));
+    const auto gruppi1 = GruppiValuta(CampoBC3(k, 1), std::size(kNomiCampo1));
     // Field 3, the fuller one, where it is given; each count it lacks is
     // field 1's. It is written in two layouts: DRC DC - DFS DRS - DUO DI DES
     // DN DD DS DSP DEC (two places left empty; older files end after DS) and
     // the same without the empty places.
-    const auto gruppi3 = GruppiValuta(CampoBC3(k, 3));
+    const auto gruppi3 = GruppiValuta(CampoBC3(k, 3), std::size(kNomiCampo3));
+    // A count that is no integer keeps its default, and the load names it.
+    if (avvisi) {
+      std::string record(Trim(k));
+      if (record.size() > 80) record = record.substr(0, 80) + "...";
+      auto nomina = [&](const std::vector<std::string_view>& gruppo, std::span<const std::string_view> nomi) {
+        for (size_t i = 0; i < gruppo.size(); ++i)
+          if (!gruppo[i].empty() && !Intero(gruppo[i]))
+            avvisi->push_back(TestoMessaggio(msg::es::DecimaliK, {std::string(gruppo[i]),
+                                                                  std::string(i < nomi.size() ? nomi[i] : ""), record}));
+      };
+      for (const auto& g : gruppi1) nomina(g, kNomiCampo1);
+      for (const auto& g : gruppi3)
+        nomina(g, conVuoti(g) ? std::span<const std::string_view>(kNomiCampo3) : std::span<const std::string_view>(kNomiCampo3Compatto));
+    }
     // A currency that one field lists and the other does not takes the
     // other's last group.
     const size_t n = std::max(gruppi1.size(), gruppi3.size());
@@ -750,9 +796,9 @@ void DatabaseBC3::LeggiDecimali() {
       const int di = leggi1(4, kDecimaliPredefiniti);
       const int dp = leggi1(5, kDecimaliPredefiniti);
       const int dc = leggi1(6, kDecimaliPredefiniti);
-      const bool conVuoti = gruppo.size() > 12 || (gruppo.size() > 5 && gruppo[2].empty() && gruppo[5].empty());
+      const bool vuoti = conVuoti(gruppo);
       auto leggi3 = [&](size_t conVuoto, size_t senza, int altrimenti) {
-        const size_t i = conVuoti ? conVuoto : senza;
+        const size_t i = vuoti ? conVuoto : senza;
         return i < gruppo.size() ? conta(gruppo[i]).value_or(altrimenti) : altrimenti;
       };
       DecimaliBC3& d = nuovi[g];
@@ -795,21 +841,25 @@ void DatabaseBC3::LeggiAmbiti() {
   EtichetteAmbiti.clear();
   AmbitiPrezzo.clear();
   std::string_view f = CampoBC3(RegV, 4);
-  size_t barre = static_cast<size_t>(std::count(f.begin(), f.end(), '\\'));
-  if (barre <= 1) return;  // a header and at most one label: nothing to choose
-  // One walk along the field: label k follows the k-th "\".
-  size_t inizio = f.find('\\') + 1;
-  for (size_t k = 1; k <= barre; ++k) {
-    size_t fine = f.find('\\', inizio);
-    std::string_view etichetta = f.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
-    inizio = fine + 1;
-    if (Trim(etichetta).empty()) break;
+  auto aggiungi = [&](std::string_view etichetta) {
     std::string nome(etichetta);
     for (auto& ch : nome)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-    AmbitiPrezzo.push_back(AmbitoPrezzo{std::move(nome), static_cast<int>(k)});
+    AmbitiPrezzo.push_back(AmbitoPrezzo{std::move(nome), static_cast<int>(AmbitiPrezzo.size() + 1)});
     EtichetteAmbiti.emplace_back(etichetta);
+  };
+  // One walk along the field: label k follows the k-th "\".
+  for (size_t inizio = f.find('\\'); inizio != std::string_view::npos;) {
+    ++inizio;
+    const size_t fine = f.find('\\', inizio);
+    const std::string_view etichetta =
+        f.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+    if (Trim(etichetta).empty()) break;
+    aggiungi(etichetta);
+    inizio = fine;
   }
+  if (AmbitiPrezzo.empty() && PrezziPerConcetto > 1)
+    for (int k = 1; k <= PrezziPerConcetto; ++k) aggiungi(std::to_string(k));
 }
 
 void DatabaseBC3::ImpostaIndiciPrezzi(const std::vector<int>& scelti) {
@@ -1097,6 +1147,16 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   }
 }
 
+// How many prices a price field gives, one per scope: "\"-separated, the
+// last one's closing "\" optional. Most fields hold one, told at a glance.
+int PrezziDelCampo(std::string_view campo) {
+  if (!ContieneBC3(campo, '\\')) return 1;
+  campo = Trim(campo);
+  int n = 1 + static_cast<int>(std::count(campo.begin(), campo.end(), '\\'));
+  if (!campo.empty() && campo.back() == '\\') --n;
+  return n;
+}
+
 // The concepts, made once, in place, in code order (letter case ignored);
 // the first line of a code in the file makes its concept, and each later
 // one, in file order, gives what it holds (an empty field gives nothing,
@@ -1116,6 +1176,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
   for (size_t j = 0; j < nc && j < kAnticipo; ++j) __builtin_prefetch(rc.righe[ordine[j].indice].data());
   std::string_view precedente;
   std::vector<uint32_t> ripetute;  // the later lines of a code
+  int prezzi = 1;                  // the most prices a line gives
   for (size_t j = 0; j < nc; ++j) {
     av.Passo();
     if (j + 2 * kAnticipo < nc) __builtin_prefetch(&rc.righe[ordine[j + 2 * kAnticipo].indice]);
@@ -1142,6 +1203,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
       k.Prezzo = campi[4];
       k.Data = campi[5];
       k.Tipo = campi[6];
+      prezzi = std::max(prezzi, PrezziDelCampo(k.Prezzo));
     }
   }
   std::sort(ripetute.begin(), ripetute.end());
@@ -1161,8 +1223,10 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
       sostituisci(k.Prezzo, campi[4]);
       sostituisci(k.Data, campi[5]);
       sostituisci(k.Tipo, campi[6]);
+      prezzi = std::max(prezzi, PrezziDelCampo(campi[4]));
     }
   }
+  db.PrezziPerConcetto = prezzi;
   rc = RigheConcetti{};
   return concettoDiC;
 }
@@ -1170,9 +1234,10 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
 // The decimal counts and the price scopes: asks for the scopes when the
 // "~V" record names several (none asked: the first five in their order).
 void ScegliAmbiti(DatabaseBC3& db, const SceltaAmbiti& scelta) {
-  db.LeggiDecimali();
+  db.LeggiDecimali(&db.Avvisi);
   db.LeggiAmbiti();
-  if (db.AmbitiPrezzo.empty()) return;
+  // One scope leaves nothing to choose.
+  if (db.NumeroAmbiti() < 2) return;
   if (scelta) {
     std::optional<std::vector<int>> r = scelta(db.EtichetteAmbiti, {});
     if (!r) throw OperazioneAnnullata();

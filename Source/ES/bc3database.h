@@ -175,6 +175,12 @@ class DatabaseBC3 {
   std::vector<std::string> RegK;   // the "~K" record lines
   std::vector<std::string> EtichetteAmbiti;  // the scope labels as written
   std::vector<AmbitoPrezzo> AmbitiPrezzo;
+  // The most prices one "~C" line gives ("\"-separated), at least 1: the
+  // number of scopes of a database whose "~V" record names none.
+  int PrezziPerConcetto = 1;
+  // How many price scopes the database has: its labels, or the prices its
+  // concepts give where it has none.
+  int NumeroAmbiti() const { return std::max(1, static_cast<int>(AmbitiPrezzo.size())); }
   // The scope number shown in each price column, 0 for none.
   std::array<int, 5> IndiciPrezzi{1, 0, 0, 0, 0};
   // Decimal counts: the cost of an item that is a unit of work (its
@@ -267,14 +273,18 @@ class DatabaseBC3 {
   // per currency in each field; a later record replaces an earlier one;
   // missing or non-numeric: the defaults; a negative count, a most number
   // of decimals, is taken as that number. The counts of the first price
-  // column's scope are then those in force.
-  void LeggiDecimali();
+  // column's scope are then those in force. `avvisi`, when given, receives
+  // a warning for each count that is no integer.
+  void LeggiDecimali(std::vector<std::string>* avvisi = nullptr);
   // Puts the counts of the first price column's scope in force.
   void ApplicaDecimali();
   // The decimals of a concept's own price: a simple element's (an empty
   // "~D" included), or the cost of a decomposed item.
   int DecimaliPrezzoDi(const Concetto& c) const;
-  // The scopes of the "~V" record (field 4: a header and the labels, "\"-separated).
+  // The scopes of the "~V" record (field 4: a header and the labels,
+  // "\"-separated, the last one's closing "\" optional; the first empty label
+  // ends them). Without labels, a database whose concepts give several
+  // prices has as many scopes, numbered "1", "2", ...
   void LeggiAmbiti();
   // Sets the price columns from a choice of scope numbers (at most five).
   void ImpostaIndiciPrezzi(const std::vector<int>& scelti);

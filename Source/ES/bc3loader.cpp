@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <span>
 
 #include "ES/bc3cache.h"
+#include "ES/bc3messaggi.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
 
@@ -22,7 +24,22 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
     byte = TestoBC3{copia, std::string_view(copia->data(), copia->size()), copia->data()};
   }
   // The text is converted where it was read: one buffer, one pass.
-  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size());
+  std::vector<CarattereAssente> assenti;
+  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size(), nullptr, &assenti);
+  // Characters the program's code page lacks are named with the concepts
+  // that held them, before the lines may rewrite the text.
+  std::vector<std::string> avvisiCaratteri;
+  if (!assenti.empty())
+    for (const auto& [codice, caratteri] : RecordConCaratteriAssenti(testo, assenti)) {
+      std::string elenco;
+      for (char32_t ch : caratteri) {
+        char u[16];
+        std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(ch));
+        if (!elenco.empty()) elenco += ", ";
+        elenco += u;
+      }
+      avvisiCaratteri.push_back(TestoMessaggio(msg::es::CaratteriAssenti, {codice, elenco}));
+    }
   // The lines may rewrite the text too: records of several lines are joined
   // where they stand.
   char* const scrivibile = byte.scrivibile + (testo.data() - byte.scrivibile);
@@ -31,6 +48,10 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   righe.Inizializza(c);
   righe.PulisciFile(c);
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
+  if (!avvisiCaratteri.empty()) {
+    db.Avvisi.insert(db.Avvisi.begin(), avvisiCaratteri.begin(), avvisiCaratteri.end());
+    db.AvvisiRecord += avvisiCaratteri.size();
+  }
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);
@@ -118,7 +139,7 @@ DatabaseBC3 CaricatoreBC3::Carica(const std::string& percorso) {
       db = CaricaCache(fileCache, *letta, [&](double q) { riporta(kHashCache + (kCacheLetta - kHashCache) * q); });
     if (db) {
       daCache_ = true;
-      if (!db->AmbitiPrezzo.empty() && opzioni_.scelta) {
+      if (db->NumeroAmbiti() > 1 && opzioni_.scelta) {
         // The user may change the price columns; only the item table depends on them.
         std::vector<int> prima = db->SceltaCorrente();
         std::optional<std::vector<int>> scelti = opzioni_.scelta(db->EtichetteAmbiti, prima);

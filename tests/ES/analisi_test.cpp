@@ -68,6 +68,20 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\20\\%CI\\.13524\\.1\\|\r\n~C|B|kg|Cemento|10|\r\n"
        "~C|%CI|%|Costes indirectos|0|\r\n",
        "B|Cemento|kg|20.000|10.00|200.00\n%CI|Costes indirectos||2.000|1.35|2.70\n", "202.70"},
+      // Factor and yield default to 1 and the field's last "\" may be left
+      // out: a last row that stops after its code or its factor is a row.
+      {"a last row of its code alone",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\2\\C|\r\n~C|B|kg|Cemento|10|\r\n~C|C|h|Oficial|4|\r\n",
+       "B|Cemento|kg|2.000|10.00|20.00\nC|Oficial|h|1.000|4.00|4.00\n", "24.00"},
+      {"a last row of its code and factor", "~C|A|m2|Partida|0|\r\n~D|A|C\\2|\r\n~C|C|h|Oficial|4|\r\n",
+       "C|Oficial|h|2.000|4.00|8.00\n", "8.00"},
+      {"one row of its code alone, in field 3",
+       "~C|A|m2|Partida|0|\r\n~D|A||C|\r\n~C|C|h|Oficial|4|\r\n", "C|Oficial|h|1.000|4.00|4.00\n", "4.00"},
+      // A field 3 of separators alone gives no rows: field 2's stand.
+      {"field 3 of one separator", "~C|A|m2|Partida|7|\r\n~D|A|C\\1\\2\\|\\|\r\n~C|C|h|Oficial|4|\r\n",
+       "C|Oficial|h|2.000|4.00|8.00\n", "8.00"},
+      {"field 3 of separators and blanks", "~C|A|m2|Partida|7|\r\n~D|A|C\\1\\2\\|\\ \\\\\\|\r\n~C|C|h|Oficial|4|\r\n",
+       "C|Oficial|h|2.000|4.00|8.00\n", "8.00"},
       {"a component two levels down",
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|Aux|0|\r\n~D|B|C\\1\\2\\|\r\n~C|C|u|Aux2|0|\r\n"
        "~D|C|E\\1\\3\\|\r\n~C|E|kg|Arena|1.5|\r\n",

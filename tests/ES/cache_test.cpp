@@ -91,6 +91,8 @@ void StessoContenuto(const DatabaseBC3& a, const DatabaseBC3& b) {
   EXPECT_EQ(a.RegV, b.RegV);
   EXPECT_EQ(a.RegK, b.RegK);
   EXPECT_EQ(a.IndiciPrezzi, b.IndiciPrezzi);
+  EXPECT_EQ(a.EtichetteAmbiti, b.EtichetteAmbiti);
+  EXPECT_EQ(a.NumeroAmbiti(), b.NumeroAmbiti());
   EXPECT_EQ(a.DecimaliPrezzo, b.DecimaliPrezzo);
   EXPECT_EQ(a.DecimaliRendimento, b.DecimaliRendimento);
   EXPECT_EQ(a.DecimaliImporto, b.DecimaliImporto);
@@ -289,6 +291,23 @@ TEST_F(CacheBC3, ASingleScopeIsNeverOfferedNeitherFirstNorOnAHit) {
   EXPECT_TRUE(offerte.empty());
   EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{1, 0, 0, 0, 0}));
   EXPECT_EQ(db.Cds_EP[0].Prezzo[0], 10);  // the first sub-field of a price line
+}
+
+// A "~V" record without labels: the scopes are the prices the concepts
+// give, offered first and on a hit alike.
+TEST_F(CacheBC3, ScopesWithoutLabelsAreOfferedOnAHitToo) {
+  std::string t = kDatabase;
+  t.replace(t.find("Ambitos\\Madrid\\Sevilla\\"), 23, "");
+  Scrivi(t);
+  std::vector<std::vector<int>> offerte;
+  CaricatoreBC3 c(Opzioni({2}, &offerte));
+  DatabaseBC3 primo = c.Carica(bc3_);
+  DatabaseBC3 db = c.Carica(bc3_);
+  EXPECT_TRUE(c.DaCache());
+  EXPECT_EQ(offerte.size(), 2u);
+  EXPECT_EQ(db.NumeroAmbiti(), 2);
+  EXPECT_EQ(db.IndiciPrezzi, (std::array<int, 5>{2, 0, 0, 0, 0}));
+  StessoContenuto(primo, db);
 }
 
 // Writing the cache of a large database moves the load's bar: the writer

@@ -234,9 +234,12 @@ TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
   Elabora("~V|x|FIEBDC-3/2020|p|Cab\\A\\B\\\\\\|ANSI|\r\n~C|X|u|x|1|\r\n", scelta);
   EXPECT_TRUE(chiesto);
   chiesto = false;
+  // A header and one label, its closing "\" left out: one scope, named.
   DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p|Cab\\Unico|ANSI|\r\n~C|X|u|x|4\\|\r\n", scelta);
   EXPECT_FALSE(chiesto);
   EXPECT_EQ(Voce(db, "X")->Prezzo[0], 4);
+  EXPECT_EQ(db.EtichetteAmbiti, std::vector<std::string>{"Unico"});
+  EXPECT_EQ(db.NumeroAmbiti(), 1);
 
   // A long list of labels is read in one walk along the field (reading each
   // label from the start of the field took minutes here).
@@ -249,6 +252,26 @@ TEST(DatabaseBC3, ScopeListEndsAtAnEmptyLabelAndOneLabelAsksNothing) {
   EXPECT_EQ(db.EtichetteAmbiti[1], "L2");
   // Scopes 3 to 5 lie past the concept's last price: they take it.
   EXPECT_EQ(Voce(db, "X")->Prezzo, (std::array<double, 5>{1, 2, 2, 2, 2}));
+}
+
+// Without labels, the scopes are as many as the prices a concept gives at
+// most, numbered; one price is one scope, and nothing to choose.
+TEST(DatabaseBC3, WithoutLabelsTheScopesAreThePricesTheConceptsGive) {
+  std::vector<std::string> offerte;
+  SceltaAmbiti scelta = [&](const std::vector<std::string>& etichette, const std::vector<int>&) {
+    offerte = etichette;
+    return std::optional<std::vector<int>>(std::vector<int>{2});
+  };
+  DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|X|u|x|4\\5\\6\\|\r\n~C|Y|u|y|7|\r\n", scelta);
+  EXPECT_EQ(offerte, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(db.NumeroAmbiti(), 3);
+  EXPECT_EQ(Voce(db, "X")->Prezzo[0], 5);
+  EXPECT_EQ(Voce(db, "Y")->Prezzo[0], 7);
+  offerte.clear();
+  db = Elabora("~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|X|u|x|4\\|\r\n~C|Y|u|y|7|\r\n", scelta);
+  EXPECT_TRUE(offerte.empty());
+  EXPECT_EQ(db.NumeroAmbiti(), 1);
+  EXPECT_EQ(Voce(db, "X")->Prezzo[0], 4);
 }
 
 TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
@@ -607,6 +630,38 @@ TEST(DatabaseBC3, DecimalCountsFromTheKRecord) {
   EXPECT_EQ(FormatoDecimali(3), ",0.000;-,0.000");
 }
 
+// A count that is no integer keeps its default, whatever place it takes (a
+// count the program does not use too), the others are read, and the load
+// names it: its value, its name and its record.
+TEST(DatabaseBC3, AKCountThatIsNoIntegerKeepsItsDefaultAndIsNamed) {
+  struct Caso {
+    const char* k;
+    int rendimento, importo, prezzo;
+    const char* valore;
+    const char* nome;
+  };
+  const Caso casi[] = {
+      {"~K|X\\2\\2\\2\\1\\1\\1\\2\\EUR\\|", 2, 1, 1, "X", "DN"},
+      {"~K|X\\2\\2\\2\\1\\1\\1\\2\\|", 2, 1, 1, "X", "DN"},
+      {"~K|2\\2\\2\\2.5\\1\\1\\1\\2\\EUR\\|", 3, 1, 1, "2.5", "DR"},
+      {"~K|2\\2\\2\\X\\1\\1\\1\\2\\EUR\\|", 3, 1, 1, "X", "DR"},
+      {"~K|2\\2\\2\\2\\1\\1\\1\\Y\\EUR\\|", 2, 1, 1, "Y", "DM"},
+      {"~K|2\\2\\2\\1\\1\\1\\1\\2\\EUR\\||3\\2\\\\3\\4\\\\0\\2,5\\2\\|", 4, 1, 0, "2,5", "DI"},
+      {"~K|2\\2\\2\\1\\1\\1\\1\\2\\EUR\\||3\\2\\3\\4\\0\\X\\2\\2\\2\\2\\2\\2\\EUR\\|", 4, 1, 0, "X",
+       "DI"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.k);
+    DatabaseBC3 db = Elabora(std::string(kV) + c.k + "\r\n~C|A|u|x|1|\r\n");
+    EXPECT_EQ(db.DecimaliRendimento, c.rendimento);
+    EXPECT_EQ(db.DecimaliImporto, c.importo);
+    EXPECT_EQ(db.DecimaliPrezzo, c.prezzo);
+    EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il valore \"" + std::string(c.valore) + "\" (" + c.nome +
+                                                  ") del record \"" + c.k +
+                                                  "\" non \xE8 un numero intero di decimali: vale il numero predefinito."});
+  }
+}
+
 // Field 3 of "~K" is read before field 1, in either of its layouts; a
 // count it lacks is field 1's.
 TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
@@ -627,6 +682,9 @@ TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
        "~K|||3\\2\\\\1\\1\\\\1\\1\\1\\2\\2\\2\\2\\1\\EUR\\3\\2\\\\4\\4\\\\4\\4\\4\\2\\2\\2\\2\\4\\USD\\|\r\n",
        1, 1, 1, 1, 1, 1},
       {"an empty field 3: field 1", "~K|2\\2\\2\\5\\1\\2\\4\\2\\EUR\\||\\\\\\|\r\n", 5, 5, 4, 1, 4, 4},
+      // The empty third place shows the layout of a group that stops early.
+      {"with its empty places, stopping after DRS", "~K|||3\\2\\\\4\\1\\|\r\n", 4, 1, 2, 2, 2, 2},
+      {"without them, stopping after DUO", "~K|||3\\2\\4\\1\\0\\|\r\n", 4, 1, 0, 2, 2, 2},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -638,6 +696,11 @@ TEST(DatabaseBC3, DecimalCountsFromTheThirdFieldOfTheKRecord) {
     EXPECT_EQ(db.DecimaliSemplici, c.semplici);
     EXPECT_EQ(db.DecimaliComposti, c.composti);
   }
+  // So does each currency's group: the second one here.
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~K|||3\\2\\\\3\\3\\\\2\\2\\2\\2\\2\\2\\2\\2\\EUR\\3\\2\\\\4\\1\\|\r\n~C|A|u|x|1|\r\n");
+  EXPECT_EQ(db.DecimaliAmbito(2).Fattore, 4);
+  EXPECT_EQ(db.DecimaliAmbito(2).Rendimento, 1);
 }
 
 // A group of counts per currency, in both fields; the k-th price scope
@@ -688,6 +751,21 @@ TEST(DatabaseBC3, DosCodePageDatabase) {
   EXPECT_EQ(Voce(db, "A")->Prezzo[0], 7);
   EXPECT_EQ(Voce(db, "A")->Data, "01/01/24");
   EXPECT_EQ(Voce(db, "A")->DesEstesa(), "+--+\r\n\xA6 1 \xA6 2 \xA6\r\n+--+ fin");
+  EXPECT_TRUE(db.Avvisi.empty());
+  // Declared 437: its own letters ("\x9B" the cent sign); what Windows-1252
+  // lacks is "?", and the load names each concept that held such
+  // characters, once, with them.
+  db = Elabora("~V|x|FIEBDC-3/2020|p||437|\r\n~C|A|u|Barra \xED" "16 a 5\x9B, luz \xF3 3 m \xED|1|\r\n"
+               "~C|B|u|Tabla \xB3 \xC4|2|\r\n~T|B|Texto\r\nde \xF2 2|\r\n~C|C|u|Cami\xA2n|3|\r\n");
+  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Barra ?16 a 5\xA2, luz ? 3 m ?");
+  EXPECT_EQ(Voce(db, "B")->DesRidotta(), "Tabla \xA6 -");
+  EXPECT_EQ(Voce(db, "B")->DesEstesa(), "Texto\r\nde ? 2");
+  EXPECT_EQ(Voce(db, "C")->DesRidotta(), "Cami\xF3n");
+  EXPECT_EQ(db.Avvisi, (std::vector<std::string>{
+                           "Il testo di \"A\" ha caratteri che la codifica Windows-1252 non ha (U+03C6, U+2264): al "
+                           "loro posto \xE8 scritto \"?\".",
+                           "Il testo di \"B\" ha caratteri che la codifica Windows-1252 non ha (U+2265): al loro posto "
+                           "\xE8 scritto \"?\"."}));
   // UTF-8 bytes win over any declaration.
   db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");

@@ -114,6 +114,11 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
       return Errore(err, fuoriScala.empty() ? TestoMessaggio(msg::es::CaricamentoInterrotto) : fuoriScala);
     }
     if (db.Concetti.empty()) return Errore(err, TestoMessaggio(msg::es::NessunConcetto, {file}));
+    // A database of one scope asks for none: a scope past it is refused all the same.
+    for (int n : scelti)
+      if (n > db.NumeroAmbiti())
+        return Errore(err, TestoMessaggio(msg::es::AmbitoInesistente,
+                                          {std::to_string(n), std::to_string(db.NumeroAmbiti())}));
     // What the load took otherwise than the file says, as the browser shows it.
     for (const std::string& a : db.Avvisi) err << Cp1252ToUtf8(a) << "\r\n" << std::flush;
     InterpreteBC3 in(db);

@@ -170,6 +170,42 @@ TEST(ModoBC3, APriceThatIsNoNumberIsAWarningOfTheLoad) {
   std::remove(file.c_str());
 }
 
+// A database counts its scopes by its labels ("Madrid\Sevilla" a header and
+// one label, its closing "\" left out), or where it has none by the prices
+// its concepts give; a scope it does not have is refused, a scope it has is
+// priced.
+TEST(ModoBC3, AScopeTheDatabaseDoesNotHaveIsRefused) {
+  struct Caso {
+    const char* ambiti;
+    const char* prezzi;
+    const char* prezzo;  // the price line "--prezzi" asks for
+    int codice;
+    const char* prezzo1;  // P1's first price, or the refusal
+  } casi[] = {
+      {"", "10\\20\\30", "2", 0, "<Prezzo1>40.00</Prezzo1>"},
+      {"", "10\\20\\30\\", "3,1", 0, "<Prezzo1>60.00</Prezzo1><Prezzo2>20.00</Prezzo2>"},
+      {"", "10\\20\\30", "4", 1, "El \xC3\xA1mbito de precio 4 no existe: la base de datos tiene 3.\n"},
+      {"", "10", "2", 1, "El \xC3\xA1mbito de precio 2 no existe: la base de datos tiene 1.\n"},
+      {"Madrid\\Sevilla", "10\\20", "1,2", 1, "El \xC3\xA1mbito de precio 2 no existe: la base de datos tiene 1.\n"},
+      {"Madrid\\Sevilla", "10\\20", "1", 0, "<Prezzo1>20.00</Prezzo1>"},
+      {"A\\S1\\", "10\\20\\30", "2", 1, "El \xC3\xA1mbito de precio 2 no existe: la base de datos tiene 1.\n"},
+  };
+  const std::string file = std::string(TARIVOX_BUILD_DIR) + "/modobc3-ambiti-" + std::to_string(getpid()) + ".bc3";
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.ambiti) + " " + c.prezzi + " --prezzi " + c.prezzo);
+    std::ofstream(file, std::ios::binary) << "~V|Prueba|FIEBDC-3/2020|test|" << c.ambiti
+                                          << "|ANSI|\r\n~C|P1|m2|Partida|0|\r\n~D|P1|MO1\\1\\2\\|\r\n~C|MO1|h|Oficial|"
+                                          << c.prezzi << "|\r\n";
+    Uscita u = Esegui({"--bc3", file, "--prezzi", c.prezzo, "--frammento", "P1"});
+    EXPECT_EQ(u.codice, c.codice) << u.err;
+    if (c.codice == 0)
+      EXPECT_NE(u.out.find(c.prezzo1), std::string::npos) << u.out;
+    else
+      EXPECT_EQ(u.err, c.prezzo1);
+  }
+  std::remove(file.c_str());
+}
+
 // A synonym code drags its concept, written under the concept's first code.
 TEST(ModoBC3, ASynonymDragsItsConcept) {
   const std::string file = std::string(TARIVOX_BUILD_DIR) + "/modobc3-sinonimo-" + std::to_string(getpid()) + ".bc3";
