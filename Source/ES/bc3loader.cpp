@@ -3,12 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <span>
 
 #include "ES/bc3cache.h"
-#include "ES/bc3messaggi.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
 
@@ -24,22 +22,7 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
     byte = TestoBC3{copia, std::string_view(copia->data(), copia->size()), copia->data()};
   }
   // The text is converted where it was read: one buffer, one pass.
-  std::vector<CarattereAssente> assenti;
-  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size(), nullptr, &assenti);
-  // Characters the program's code page lacks are named with the concepts
-  // that held them, before the lines may rewrite the text.
-  std::vector<std::string> avvisiCaratteri;
-  if (!assenti.empty())
-    for (const auto& [codice, caratteri] : RecordConCaratteriAssenti(testo, assenti)) {
-      std::string elenco;
-      for (char32_t ch : caratteri) {
-        char u[16];
-        std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(ch));
-        if (!elenco.empty()) elenco += ", ";
-        elenco += u;
-      }
-      avvisiCaratteri.push_back(TestoMessaggio(msg::es::CaratteriAssenti, {codice, elenco}));
-    }
+  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size());
   // The lines may rewrite the text too: records of several lines are joined
   // where they stand.
   char* const scrivibile = byte.scrivibile + (testo.data() - byte.scrivibile);
@@ -48,10 +31,6 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   righe.Inizializza(c);
   righe.PulisciFile(c);
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
-  if (!avvisiCaratteri.empty()) {
-    db.Avvisi.insert(db.Avvisi.begin(), avvisiCaratteri.begin(), avvisiCaratteri.end());
-    db.AvvisiRecord += avvisiCaratteri.size();
-  }
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);

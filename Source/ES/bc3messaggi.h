@@ -128,11 +128,6 @@ inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
 inline constexpr Messaggio RecordNonChiuso{"BC3RecordNonChiuso",
                                            "Il file finisce dentro il record \"%1\", senza la \"|\" che lo chiude: "
                                            "il record \xE8 letto come sta, ma il file pu\xF2 essere tagliato."};
-// Characters of a DOS text that Windows-1252 lacks, named by their
-// Unicode numbers, with the concept (or record) that holds them.
-inline constexpr Messaggio CaratteriAssenti{"BC3CaratteriAssenti",
-                                            "Il testo di \"%1\" ha caratteri che la codifica Windows-1252 non ha "
-                                            "(%2): al loro posto \xE8 scritto \"?\"."};
 // A decimal count of the "~K" record that is no integer.
 inline constexpr Messaggio DecimaliK{"BC3DecimaliK",
                                      "Il valore \"%1\" (%2) del record \"%3\" non \xE8 un numero intero di decimali: "
@@ -251,7 +246,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso, msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::AggiunteSostituite,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
-      msg::es::DecimaliK,         msg::es::CaratteriAssenti,
+      msg::es::DecimaliK,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -146,9 +146,7 @@ CodificaBC3 CodificaDichiarata(std::string_view testo) {
   r.reserve(registro.size());
   for (char ch : registro)
     if (ch != '\r' && ch != '\n') r.push_back(ch);
-  const std::string_view pagina = Trim(CampoBC3(r, 5));
-  if (UgualeIgnorandoMaiuscole(pagina, "ANSI")) return CodificaBC3::Ansi;
-  return pagina == "437" ? CodificaBC3::Oem437 : CodificaBC3::Oem;
+  return UgualeIgnorandoMaiuscole(Trim(CampoBC3(r, 5)), "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
 }
 
 CodificaBC3 RilevaCodifica(std::string_view testo) {
@@ -176,8 +174,6 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
       // record whole (the code-page layer maps vertical lines to the broken bar).
       return Cp850ToCp1252(testo);
     }
-    case CodificaBC3::Oem437:
-      return Cp437ToCp1252(testo);
     case CodificaBC3::Utf8: {
       std::string_view t = testo;
       if (IniziaCon(t, "\xEF\xBB\xBF")) t.remove_prefix(3);
@@ -336,7 +332,7 @@ bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine) {
 
 }  // namespace
 
-std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica, std::vector<CarattereAssente>* assenti) {
+std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica) {
   auto* p = reinterpret_cast<unsigned char*>(testo);
   // A byte-order mark says UTF-8 and is no part of the text.
   const size_t bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
@@ -357,74 +353,8 @@ std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica, s
   if (k == CodificaBC3::Oem) {
     const size_t da = PrimoNonAscii(testo, 0, n);
     Cp850ToCp1252InPlace(testo + da, n - da);
-  } else if (k == CodificaBC3::Oem437) {
-    const size_t da = PrimoNonAscii(testo, 0, n);
-    if (assenti) {
-      // The bytes that become "?" (the page's own "?" is ASCII).
-      static const std::array<bool, 256> persi = [] {
-        std::array<bool, 256> t{};
-        for (int b = 0x80; b < 256; ++b) t[b] = Cp437ToCp1252(std::string(1, static_cast<char>(b))) == "?";
-        return t;
-      }();
-      for (size_t i = da; i < n; ++i)
-        if (persi[p[i]]) assenti->push_back(CarattereAssente{i, Cp437ToUnicode(p[i])});
-    }
-    Cp437ToCp1252InPlace(testo + da, n - da);
   }
   return std::string_view(testo, n);
-}
-
-namespace {
-
-// Where the record holding byte `i` begins: a "~" and a letter at the start
-// of a line (after blanks) or after the "|" closing the record before it,
-// as the lines are split; npos before the first record. Looked for back
-// from `i` to `da`.
-size_t InizioRecord(std::string_view t, size_t i, size_t da) {
-  for (size_t q = i + 1; q-- > da;) {
-    if (t[q] != '~' || q + 1 >= t.size()) continue;
-    if (!ApreRecordBC3(t.substr(q, 2))) continue;
-    size_t r = q;
-    while (r > 0 && (t[r - 1] == ' ' || t[r - 1] == '\t')) --r;
-    if (r == 0 || t[r - 1] == '\n' || t[r - 1] == '\r' || t[q - 1] == '|') return q;
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
-
-std::vector<std::pair<std::string, std::vector<char32_t>>> RecordConCaratteriAssenti(
-    std::string_view testo, const std::vector<CarattereAssente>& assenti) {
-  std::vector<std::pair<std::string, std::vector<char32_t>>> r;
-  size_t inizio = std::string_view::npos, dopo = 0;  // the last record found, and where the walk back stopped
-  size_t corrente = 0;                               // its code's place in r: the records of a code are named once
-  for (const CarattereAssente& a : assenti) {
-    if (a.posizione >= testo.size()) continue;
-    const size_t qui = InizioRecord(testo, a.posizione, dopo);
-    dopo = a.posizione + 1;
-    if (qui != std::string_view::npos && qui != inizio) {
-      inizio = qui;
-      const char tag = testo[qui + 1];
-      std::string codice;
-      if (tag == 'V' || tag == 'K' || tag == 'v' || tag == 'k') {
-        codice = std::string("~") + tag;
-      } else {
-        const size_t a1 = TrovaBC3(testo, '|', qui);
-        if (a1 != std::string_view::npos) {
-          size_t b = a1 + 1;
-          while (b < testo.size() && testo[b] != '|' && testo[b] != '\\' && testo[b] != '\n' && testo[b] != '\r') ++b;
-          codice = std::string(Trim(testo.substr(a1 + 1, b - a1 - 1)));
-        }
-      }
-      const auto stesso = std::find_if(r.begin(), r.end(), [&](const auto& x) { return x.first == codice; });
-      corrente = static_cast<size_t>(stesso - r.begin());
-      if (stesso == r.end()) r.emplace_back(std::move(codice), std::vector<char32_t>{});
-    }
-    if (inizio == std::string_view::npos) continue;  // before the first record: no record holds it
-    auto& caratteri = r[corrente].second;
-    if (std::find(caratteri.begin(), caratteri.end(), a.carattere) == caratteri.end()) caratteri.push_back(a.carattere);
-  }
-  return r;
 }
 
 std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente) {

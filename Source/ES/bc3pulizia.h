@@ -56,43 +56,27 @@ class Avanzamento {
   size_t totale_, passo_, fatto_ = 0, prossimo_ = 0;
 };
 
-// The code page a database is written in: Windows-1252, the DOS pages 850
-// and 437, UTF-8.
-enum class CodificaBC3 { Ansi, Oem, Oem437, Utf8 };
+// The code page a database is written in.
+enum class CodificaBC3 { Ansi, Oem, Utf8 };
 
 // Real files from current programs declare "ANSI" but are UTF-8, and old ones
 // declare nothing and are in the DOS page: a text whose non-ASCII bytes form
 // valid UTF-8 is UTF-8, whatever it declares; otherwise the declaration holds.
 CodificaBC3 RilevaCodifica(std::string_view testo);
 // The declaration alone: field 5 of the first "~V" record, wherever it
-// stands, "ANSI" (any case) for Windows-1252, "437" for that DOS page;
-// anything else, or no "~V" record at all, the DOS page 850.
+// stands, "ANSI" (any case) for Windows-1252; anything else, or no "~V"
+// record at all, the DOS page.
 CodificaBC3 CodificaDichiarata(std::string_view testo);
 // The text in Windows-1252.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
-// A character of the text that Windows-1252 lacks, written "?" in its place
-// when the text was converted: where, and which.
-struct CarattereAssente {
-  size_t posizione;
-  char32_t carattere;
-};
 // The whole text of a database converted to Windows-1252 where it lies, in
 // one pass, with the result of RilevaCodifica and ConvertiInAnsi: ASCII runs
 // are crossed a word at a time and UTF-8 sequences decoded as they are met;
 // when a byte proves the text is not UTF-8, what was converted is restored
 // and the text read in its declared code page. The result is a view into
 // the same bytes (never longer: no Windows-1252 character is longer than its
-// UTF-8 form); `codifica`, when given, receives the code page found, and
-// `assenti` the characters written "?" (positions in the result) of a text
-// in the DOS page 437.
-std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr,
-                                 std::vector<CarattereAssente>* assenti = nullptr);
-// The records holding the characters `assenti` (in the order of their
-// positions in `testo`), by the code each names (its field 1, up to a "\";
-// "~V" or "~K" for those records), each code once and in file order, with
-// its characters, each once.
-std::vector<std::pair<std::string, std::vector<char32_t>>> RecordConCaratteriAssenti(
-    std::string_view testo, const std::vector<CarattereAssente>& assenti);
+// UTF-8 form); `codifica`, when given, receives the code page found.
+std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr);
 
 // Blanks, TABs and control bytes off both ends.
 inline std::string_view Trim(std::string_view s) {

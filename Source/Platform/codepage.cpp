@@ -34,28 +34,6 @@ constexpr char16_t kCp850High[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
-// 0x80..0xFF of code page 437.
-constexpr char16_t kCp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
-// Box drawing and blocks (U+2500 to U+259F, and the square U+25A0).
-bool IsGrafico(char16_t c) { return (c >= 0x2500 && c <= 0x259F) || c == 0x25A0 || c == 0x2017; }
-
 // Graphic characters of code page 850 have no Windows-1252 twin: they become
 // the sign closest in shape that no source format uses as syntax. Vertical
 // lines become the broken bar, not "|" (a field separator of many sources),
@@ -63,7 +41,6 @@ bool IsGrafico(char16_t c) { return (c >= 0x2500 && c <= 0x259F) || c == 0x25A0 
 unsigned char BestFit(char16_t c) {
   switch (c) {
     case 0x2502: case 0x2524: case 0x2563: case 0x2551: case 0x251C: case 0x2560:
-    case 0x2561: case 0x2562: case 0x255E: case 0x255F:
       return 0xA6;
     case 0x2500: case 0x2550:
       return '-';
@@ -72,42 +49,32 @@ unsigned char BestFit(char16_t c) {
     case 0x0131:
       return 'i';
     case 0x2591: case 0x2592: case 0x2593: case 0x2588: case 0x2584: case 0x2580: case 0x25A0:
-    case 0x258C: case 0x2590:
       return '_';
     default:
       return '+';  // corners, tees and crossings
   }
 }
 
-// A DOS code page and Windows-1252, both ways. Graphic characters the
-// Windows page lacks become their sign (BestFit), the dotless i an "i"; any
-// other character it lacks (a Greek letter, a mathematical sign) becomes
-// "?", as a character outside the page does from UTF-8.
-struct TabellaDos {
-  std::array<unsigned char, 256> da{};  // DOS byte -> Windows byte
-  std::array<unsigned char, 256> a{};   // Windows byte -> DOS byte
-  explicit TabellaDos(const char16_t (&alti)[128]) {
-    for (int i = 0; i < 256; ++i) a[i] = '?';
+struct Tables {
+  std::array<unsigned char, 256> from850{};
+  std::array<unsigned char, 256> to850{};
+  Tables() {
+    for (int i = 0; i < 256; ++i) to850[i] = '?';
     for (int i = 0; i < 128; ++i) {
-      da[i] = static_cast<unsigned char>(i);
-      a[i] = static_cast<unsigned char>(i);
+      from850[i] = static_cast<unsigned char>(i);
+      to850[i] = static_cast<unsigned char>(i);
     }
     for (int i = 0; i < 128; ++i) {
       unsigned char b;
-      char16_t u = alti[i];
+      char16_t u = kCp850High[i];
       if (UnicodeToCp1252(u, b)) {
-        da[0x80 + i] = b;
-        a[b] = static_cast<unsigned char>(0x80 + i);
+        from850[0x80 + i] = b;
+        to850[b] = static_cast<unsigned char>(0x80 + i);
       } else {
-        da[0x80 + i] = IsGrafico(u) || u == 0x0131 ? BestFit(u) : '?';
+        from850[0x80 + i] = BestFit(u);
       }
     }
   }
-};
-
-struct Tables {
-  TabellaDos cp850{kCp850High};
-  TabellaDos cp437{kCp437High};
 };
 
 const Tables& tables() {
@@ -320,31 +287,23 @@ std::string Utf16ToCp1252(std::u16string_view s, bool& intero) {
   return out;
 }
 
-namespace {
+void Cp850ToCp1252InPlace(char* p, size_t n) {
+  const auto& t = tables();
+  for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(t.from850[static_cast<unsigned char>(p[i])]);
+}
 
-void DaDos(const TabellaDos& t, char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(t.da[static_cast<unsigned char>(p[i])]);
-}
-std::string DaDos(const TabellaDos& t, std::string_view s) {
-  std::string out(s);
-  DaDos(t, out.data(), out.size());
-  return out;
-}
-std::string ADos(const TabellaDos& t, std::string_view s) {
+std::string Cp850ToCp1252(std::string_view s) {
+  const auto& t = tables();
   std::string out(s.size(), '\0');
-  for (size_t i = 0; i < s.size(); ++i) out[i] = static_cast<char>(t.a[static_cast<unsigned char>(s[i])]);
+  for (size_t i = 0; i < s.size(); ++i) out[i] = static_cast<char>(t.from850[static_cast<unsigned char>(s[i])]);
   return out;
 }
 
-}  // namespace
-
-void Cp850ToCp1252InPlace(char* p, size_t n) { DaDos(tables().cp850, p, n); }
-std::string Cp850ToCp1252(std::string_view s) { return DaDos(tables().cp850, s); }
-std::string Cp1252ToCp850(std::string_view s) { return ADos(tables().cp850, s); }
-
-void Cp437ToCp1252InPlace(char* p, size_t n) { DaDos(tables().cp437, p, n); }
-std::string Cp437ToCp1252(std::string_view s) { return DaDos(tables().cp437, s); }
-std::string Cp1252ToCp437(std::string_view s) { return ADos(tables().cp437, s); }
-char32_t Cp437ToUnicode(unsigned char b) { return b < 0x80 ? b : kCp437High[b - 0x80]; }
+std::string Cp1252ToCp850(std::string_view s) {
+  const auto& t = tables();
+  std::string out(s.size(), '\0');
+  for (size_t i = 0; i < s.size(); ++i) out[i] = static_cast<char>(t.to850[static_cast<unsigned char>(s[i])]);
+  return out;
+}
 
 }  // namespace tarivox

@@ -25,20 +25,11 @@ std::string Utf16ToCp1252(std::u16string_view s);
 // The same, and whether every character was kept (no "?" put in).
 std::string Utf16ToCp1252(std::u16string_view s, bool& intero);
 
-// DOS code pages 850 and 437 <-> Windows-1252, byte for byte, same length.
-// Box drawing and blocks, which Windows-1252 lacks, become the plain sign
-// closest in shape ("-", "+", "_", the broken bar), the dotless i of 850 an
-// "i"; any other character it lacks (the Greek letters and mathematical
-// signs of 437) becomes "?".
-// Windows characters a DOS page lacks become "?".
+// DOS code page 850 <-> Windows-1252, byte for byte, same length. A source
+// declared as code page 437 is converted as 850, as a Western system does.
 std::string Cp850ToCp1252(std::string_view s);
 // The same where the bytes lie.
 void Cp850ToCp1252InPlace(char* p, size_t n);
 std::string Cp1252ToCp850(std::string_view s);
-std::string Cp437ToCp1252(std::string_view s);
-void Cp437ToCp1252InPlace(char* p, size_t n);
-std::string Cp1252ToCp437(std::string_view s);
-// The Unicode character of a byte of code page 437.
-char32_t Cp437ToUnicode(unsigned char b);
 
 }  // namespace tarivox

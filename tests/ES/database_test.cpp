@@ -751,21 +751,6 @@ TEST(DatabaseBC3, DosCodePageDatabase) {
   EXPECT_EQ(Voce(db, "A")->Prezzo[0], 7);
   EXPECT_EQ(Voce(db, "A")->Data, "01/01/24");
   EXPECT_EQ(Voce(db, "A")->DesEstesa(), "+--+\r\n\xA6 1 \xA6 2 \xA6\r\n+--+ fin");
-  EXPECT_TRUE(db.Avvisi.empty());
-  // Declared 437: its own letters ("\x9B" the cent sign); what Windows-1252
-  // lacks is "?", and the load names each concept that held such
-  // characters, once, with them.
-  db = Elabora("~V|x|FIEBDC-3/2020|p||437|\r\n~C|A|u|Barra \xED" "16 a 5\x9B, luz \xF3 3 m \xED|1|\r\n"
-               "~C|B|u|Tabla \xB3 \xC4|2|\r\n~T|B|Texto\r\nde \xF2 2|\r\n~C|C|u|Cami\xA2n|3|\r\n");
-  EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Barra ?16 a 5\xA2, luz ? 3 m ?");
-  EXPECT_EQ(Voce(db, "B")->DesRidotta(), "Tabla \xA6 -");
-  EXPECT_EQ(Voce(db, "B")->DesEstesa(), "Texto\r\nde ? 2");
-  EXPECT_EQ(Voce(db, "C")->DesRidotta(), "Cami\xF3n");
-  EXPECT_EQ(db.Avvisi, (std::vector<std::string>{
-                           "Il testo di \"A\" ha caratteri che la codifica Windows-1252 non ha (U+03C6, U+2264): al "
-                           "loro posto \xE8 scritto \"?\".",
-                           "Il testo di \"B\" ha caratteri che la codifica Windows-1252 non ha (U+2265): al loro posto "
-                           "\xE8 scritto \"?\"."}));
   // UTF-8 bytes win over any declaration.
   db = Elabora("~V|x|FIEBDC-3/2020|p||850|\r\n~C|A|u|Cami\xC3\xB3n|1|\r\n");
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");

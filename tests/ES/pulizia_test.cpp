@@ -225,7 +225,7 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
       {"declared ANSI", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
       {"declared ansi", "~V|x|FIEBDC-3/2020|p||ansi|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
       {"declared 850", "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
-      {"declared 437", "~V|x|FIEBDC-3/2020|p||437|\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem437},
+      {"declared 437", "~V|x|FIEBDC-3/2020|p||437|\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
       {"nothing declared", "~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
       {"charset field not closed", "~V|x|FIEBDC-3/2020|p||ANSI\r\n~C|A||Cami\xA2n|\r\n", CodificaBC3::Oem},
       {"UTF-8 declared ANSI", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n|\r\n", CodificaBC3::Utf8},
@@ -269,7 +269,6 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
       "~C|A||\xF4\x90\x80\x80 past U+10FFFF|\r\n",
       // U+0093 and U+0094 (quotes read as Latin-1), then a byte that is not UTF-8.
       "~C|A||\xC2\x93" "cita\xC2\x94 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
-      "~V|x|FIEBDC-3/2020|p||437|\r\n~C|A||Cami\xA2n \xED \xB3|\r\n",
   };
   for (const std::string& t : casi) {
     SCOPED_TRACE(t);
@@ -280,21 +279,6 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
     EXPECT_EQ(r, ConvertiInAnsi(t, RilevaCodifica(t)));
     EXPECT_EQ(r.data(), buffer.data() + (t.rfind("\xEF\xBB\xBF", 0) == 0 && k == CodificaBC3::Utf8 ? 3 : 0));
   }
-}
-
-// The characters of a 437 text that Windows-1252 lacks, gathered by the
-// code of the record that holds them (the first of a "~C" line's codes), or
-// the "~V" record; records that share a line are records of their own, and
-// the records of one code are named together.
-TEST(PuliziaBC3, CharactersWindowsLacksAreGatheredByRecord) {
-  std::string t = "\xE3 before\r\n~V|x|FIEBDC-3/2020|\xE3|x|437|\r\n~C|A\\SIN|u|\xED y \xED|1|~C|B||a|~T|B|\xE0\r\n"
-                  "  ~T|C|uno\r\n\xF3 \xF2|\r\n~T|A|\xE0 \xED|\r\n";
-  std::vector<CarattereAssente> assenti;
-  const std::string_view r = ConvertiInPosto(t.data(), t.size(), nullptr, &assenti);
-  EXPECT_EQ(assenti.size(), 9u);
-  const std::vector<std::pair<std::string, std::vector<char32_t>>> attesi = {
-      {"~V", {0x03C0}}, {"A", {0x03C6, 0x03B1}}, {"B", {0x03B1}}, {"C", {0x2264, 0x2265}}};
-  EXPECT_EQ(RecordConCaratteriAssenti(r, assenti), attesi);
 }
 
 // A UTF-8 text's U+0093 and U+0094 are the code page's quotes.

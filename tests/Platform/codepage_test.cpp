@@ -137,38 +137,3 @@ TEST(CodePage, Cp850LettersRoundTrip) {
     }
   }
 }
-
-TEST(CodePage, Cp437ConvertsLettersBothWays) {
-  // 437: 0xA2 o acute, 0xA4 n tilde, 0x9B cent, 0x9D yen, 0xE1 sharp s, 0xE6 micro, 0xF8 degree
-  std::string dos = "\xA2\xA4\x9B\x9D\xE1\xE6\xF8";
-  std::string win = "\xF3\xF1\xA2\xA5\xDF\xB5\xB0";
-  EXPECT_EQ(Cp437ToCp1252(dos), win);
-  EXPECT_EQ(Cp1252ToCp437(win), dos);
-  // Where 850 differs: 0x9B is the cent sign, not o slash; 0xED phi, not y acute.
-  EXPECT_NE(Cp437ToCp1252("\x9B"), Cp850ToCp1252("\x9B"));
-  EXPECT_EQ(Cp437ToUnicode(0xED), U'\x03C6');
-  // Box drawing becomes the same plain signs as from 850, its own double and
-  // single mixes too.
-  EXPECT_EQ(Cp437ToCp1252("\xC4\xB3\xDA\xDB\xB5\xC6\xD1\xDD"), "-\xA6+_\xA6\xA6+_");
-  // Greek letters and mathematical signs Windows-1252 lacks become "?",
-  // never another letter.
-  EXPECT_EQ(Cp437ToCp1252("\xE0\xE3\xED\xF2\xF3\xF7\x9E"), "???????");
-  EXPECT_EQ(Cp437ToCp1252("plain ASCII"), "plain ASCII");
-}
-
-TEST(CodePage, Cp437LettersRoundTrip) {
-  for (int b = 0x80; b < 256; ++b) {
-    std::string s(1, static_cast<char>(b));
-    std::string w = Cp437ToCp1252(s);
-    unsigned char wb = static_cast<unsigned char>(w[0]);
-    // Letters and signs with a Windows twin come back as themselves.
-    if (wb >= 0x80 && wb != 0xA6) {
-      EXPECT_EQ(Cp1252ToCp437(w), s) << "byte " << b;
-    }
-    // What comes out is the character's own Windows byte, or a sign for it.
-    unsigned char atteso;
-    if (UnicodeToCp1252(Cp437ToUnicode(static_cast<unsigned char>(b)), atteso)) {
-      EXPECT_EQ(wb, atteso) << "byte " << b;
-    }
-  }
-}
