@@ -1014,8 +1014,15 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
       if (dopo.empty()) dopo = "|";
     }
     std::string t = prima.empty() ? "~D|" + std::string(k.Codice) + "|" : std::string(prima);
+    const size_t righe = prima.empty() ? t.size() : static_cast<size_t>(Campo2(prima).data() - prima.data());
     for (; i < aggiunte.size() && &db.Concetti[aggiunte[i].first] == &k; ++i) {
-      if (t.back() != '|' && t.back() != '\\') t += '\\';
+      // A last row written short (its factor or yield left out, "MAT1" or
+      // "MAT1\\2") is closed with its empty places first, so that the rows
+      // added after it keep theirs.
+      if (t.size() > righe) {
+        const auto separatori = static_cast<size_t>(std::count(t.begin() + static_cast<std::ptrdiff_t>(righe), t.end(), '\\'));
+        t.append(t.back() == '\\' ? (3 - separatori % 3) % 3 : 3 - separatori % 3, '\\');
+      }
       t += aggiunte[i].second;
     }
     t += dopo;

@@ -461,6 +461,9 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
        {"Le righe che un record \"~Y\" aggiungeva al concetto \"A\" sono sostituite da un \"~D\" che viene dopo."},
        "~D|A|B\\1\\2\\|"},
       {"~D|A|B\\1\\2\\|\r\n~Y|A|B\\1\\1\\|\r\n", {}, "~D|A|B\\1\\2\\B\\1\\1\\|"},
+      // A short last row before the rows added: closed with its empty places.
+      {"~D|A|B|\r\n~Y|A|B\\1\\2\\|\r\n", {}, "~D|A|B\\\\\\B\\1\\2\\|"},
+      {"~Y|A|B\\1|\r\n~Y|A|B\\1\\3\\|\r\n", {}, "~D|A|B\\1\\\\B\\1\\3\\|"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.registri);
