@@ -643,12 +643,12 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
   return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
 }
 
-// Whether the row's code is a concept of the file of three characters at
-// least: a ratio such as "1:3" or "10:1" stays an option's text even where
-// the file has a concept "1".
+// Whether the row's code is a concept of the file of four characters at
+// least: a ratio such as "1:3", "100:1" or "1.1:3" stays an option's text
+// even where the file has a concept of its digits.
 bool ConcettoDiRigo(const ConcettoDelFile& concetto, std::string_view pezzo) {
   const std::string_view codice = Trim(pezzo.substr(0, pezzo.find(':')));
-  return concetto && codice.size() >= 3 && concetto(codice);
+  return concetto && codice.size() >= 4 && concetto(codice);
 }
 
 // An option list written on one line may hold, after one option at least
@@ -719,7 +719,8 @@ std::vector<size_t> TagliElencoP(std::string_view d, const ConcettoDelFile& conc
         if (c == d.size()) return {inizio};
         // A closing "\\" after rows alone closes the list: they are its
         // options where its first option reads like a row too
-        // ("\\TIPO\\MAT01:1\\MAT01:2\\"), statements after options in words.
+        // ("\\TIPO\\MAT01:1\\MAT01:2\\"), statements after options in words
+        // (a row of digits alone is one only as ConcettoDiRigo says).
         if (Trim(d.substr(c + 1)).empty())
           return certo || !primaComeRigo ? std::vector<size_t>{inizio} : std::vector<size_t>{};
         if (sezione) return {inizio, c};
@@ -751,9 +752,13 @@ bool SenzaEnunciato(std::string_view riga) {
 
 // A line that begins with "\\" and a statement ("\\MAT01:%A\\RESUMEN\\..."):
 // no label of a parameter or section is one, so the line goes on with the
-// option list left open on the line before it.
+// option list left open on the line before it; and so does one that opens
+// the next parameter with a doubled "\\".
 bool ApreConEnunciatoP(std::string_view riga) {
   if (riga.empty() || riga.front() != '\\') return false;
+  // The next parameter, opened by a doubled "\\" ("\\\\ANCHO\\x\\y\\"), goes on
+  // with the list too.
+  if (riga.size() > 2 && riga[1] == '\\' && riga[2] != '\\') return true;
   const std::string_view pezzo = Trim(riga.substr(1, FineEnunciatoP(riga, 1) - 1));
   return !pezzo.empty() && (IsRigoScomposizione(pezzo) || IsAssegnazioneP(pezzo) || PrezzoOPercentualeP(pezzo));
 }
@@ -791,36 +796,75 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
   // parameters do: a statement written between two of them comes after both.
   std::string r = CompattaRigaP(riga.substr(0, inizio + tagli[0]));
   std::string enunciati;
+  auto enunciato = [&](std::string_view e) {
+    e = Trim(e);
+    if (e.empty()) return;
+    enunciati += "\r\n";
+    if (IsRigoScomposizione(e)) enunciati += kRigoAnalisi;
+    enunciati += CompattaRigaP(e);
+  };
   while (true) {
     const size_t fine = tagli.size() > 1 ? inizio + tagli[1] : riga.size();
     const std::string_view qui = riga.substr(inizio + tagli[0], fine - inizio - tagli[0]);
     for (size_t a = 0; a < qui.size();) {
       const size_t c = FineEnunciatoP(qui, a);
-      const std::string_view enunciato = Trim(qui.substr(a, c - a));
-      enunciati += "\r\n";
-      if (IsRigoScomposizione(enunciato)) enunciati += kRigoAnalisi;
-      enunciati += CompattaRigaP(enunciato);
+      enunciato(qui.substr(a, c - a));
       a = c + 1;
     }
-    if (fine >= riga.size()) break;
-    inizio = fine;
+    // What follows them, from the "\\" that opens it: sections of one text
+    // (each up to the "\\" closing its text), statements, a section of
+    // several pieces (to the line's end), or the next parameter's list, cut
+    // again.
+    size_t p = fine;
+    bool parametro = false;
+    while (p < riga.size()) {
+      const std::string_view resto = riga.substr(p);
+      const size_t e = resto.find('\\', 1);
+      if (e == std::string_view::npos) {
+        enunciato(resto.substr(1));
+        break;
+      }
+      const std::string_view rotulo = Trim(resto.substr(1, e - 1));
+      if (rotulo.empty()) {
+        // A doubled "\\": what follows opens a parameter or a section.
+        p += e;
+        continue;
+      }
+      if (SezioneDiUnTesto(rotulo)) {
+        const size_t f = resto.find('\\', e + 1);
+        enunciati += "\r\n";
+        if (f == std::string_view::npos) {
+          enunciati += CompattaRigaP(resto);
+          break;
+        }
+        enunciati += CompattaRigaP(resto.substr(0, f + 1));
+        p += f;  // the "\\" closing its text opens what follows
+        continue;
+      }
+      if (SezioneDescrizione(rotulo)) {
+        enunciati += "\r\n";
+        enunciati += CompattaRigaP(resto);
+        break;
+      }
+      if (ApreConEnunciatoP(resto)) {
+        const size_t f = FineEnunciatoP(resto, 1);
+        enunciato(resto.substr(1, f - 1));
+        p += f;
+        continue;
+      }
+      parametro = true;
+      break;
+    }
+    if (!parametro) break;
+    inizio = p;
     const std::string_view resto = riga.substr(inizio);
     tagli = TagliElencoP(resto, concetto);
-    if (!tagli.empty()) {
-      r += "\r\n";
-      r += CompattaRigaP(resto.substr(0, tagli[0]));
-      continue;
-    }
-    // A section after them, or the last parameter's list.
-    const size_t rotulo = resto.find('\\', 1);
-    if (rotulo != std::string_view::npos && SezioneDescrizione(Trim(resto.substr(1, rotulo - 1)))) {
-      enunciati += "\r\n";
-      enunciati += CompattaRigaP(resto);
-    } else {
-      r += "\r\n";
+    r += "\r\n";
+    if (tagli.empty()) {
       r += CompattaRigaP(resto);
+      break;
     }
-    break;
+    r += CompattaRigaP(resto.substr(0, tagli[0]));
   }
   r += enunciati;
   if (chiusa) r += "\r\n|";
@@ -1263,6 +1307,11 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     if (flagP && !ignoto) {
       std::string enunciati = descrizione ? DividiElencoP(v, concettoSenzaLettere) : std::string();
       Imposta(s, enunciati.empty() ? CompattaRigaP(v) : enunciati);
+    } else if (tagP && descrizione && ApreRecordBC3(v)) {
+      // A record's own line that took its following lines in and ends the
+      // record: its option list may hold statements all the same.
+      std::string enunciati = DividiElencoP(v, concettoSenzaLettere);
+      if (!enunciati.empty()) Imposta(s, enunciati);
     }
   }
   if (n > 0) tieni(n - 1);

@@ -760,6 +760,20 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // A row left open at the end of the record's line, the list going on
       // on the next line with a statement: 20 + 2 x 3.
       {"\\TIPO\\uno\\dos\\MO001:1\r\n\\MAT01:%A\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "26.00"},
+      // ... also where the record's "|" closes that line (20 + 2 x 3; 2 x 3),
+      // or where it opens the next parameter (20 + 2 x 3 for "dos" and "y").
+      {"\\TIPO\\uno\\dos\\MO001:1\r\n\\MAT01:%A\\|\r\n", "Fam", "26.00"},
+      {"\\TIPO\\uno\\dos\r\n\\MAT01:%A\\|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\\dos\\MO001:1\r\n\\\\ANCHO\\x\\y\\MAT01:%B\\RESUMEN\\R $A $B\\\r\n|\r\n", "R dos y", "26.00", "bb",
+       "bc"},
+      // A ratio whose left side is a short code of the file stays an option
+      // where rows close a list of words (2 x 3).
+      {"\\DOSIS\\M-5\\100:1\\\r\nMAT01:%A\r\n|\r\n~C|100|u|Cien|7|\r\n", "Fam", "6.00"},
+      // After the statements, sections of one text each up to its closing
+      // "\\", then a statement or the next parameter: 2 x 3 (+ 20).
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\\\ANCHO\\x\\y\\MO001:1\\|\r\n", "R dos", "26.00", "bb", "bc"},
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\TEXTO\\T $A\\RESUMEN\\R $A\\|\r\n", "R dos", "6.00"},
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\MO001:1\\|\r\n", "R dos", "26.00"},
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
