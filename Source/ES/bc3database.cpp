@@ -968,6 +968,44 @@ std::string_view Campo2(std::string_view r) {
 // A later "~T" of a concept replaces its text (one with an empty text gives
 // nothing); the rows of its "~Y" records read after its last "~D", in file
 // order, follow the rows of its decomposition, or make one.
+// The rows of a "~D" or "~Y" record (its field 3, else its field 2) added
+// to `righe` in the four places of field 3, each closed with its "\\".
+void AggiungiRigheInQuattro(std::string_view record, std::string& righe) {
+  size_t passo = 3;
+  const std::string_view figli = FigliScomposizione(record, passo);
+  std::vector<std::string_view> pezzi;
+  for (size_t a = 0;;) {
+    const size_t b = TrovaBC3(figli, '\\', a);
+    pezzi.push_back(figli.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
+    if (b == std::string_view::npos) break;
+    a = b + 1;
+  }
+  // The closing "\\" of the last row opens no place of its own.
+  if (pezzi.size() > 1 && Trim(pezzi.back()).empty()) pezzi.pop_back();
+  for (size_t i = 0; i < pezzi.size(); i += passo) {
+    if (Trim(pezzi[i]).empty() && (i + 1 >= pezzi.size() || Trim(pezzi[i + 1]).empty())) continue;
+    for (size_t k = 0; k < 4; ++k) {
+      if (k < passo && i + k < pezzi.size()) righe += pezzi[i + k];
+      righe += '\\';
+    }
+  }
+}
+
+// A decomposition of its own for a concept that had none, in its place
+// among those sorted by code.
+void InserisciDecomposizione(DatabaseBC3& db, Concetto& k, std::string_view testo) {
+  const auto posto = std::upper_bound(db.RegD.begin(), db.RegD.end(), k.Codice,
+                                      [](std::string_view c, const RegistroD& d) { return PrimaDi(c, d.Chiave); });
+  const auto p = static_cast<int32_t>(posto - db.RegD.begin());
+  db.RegD.insert(posto, RegistroD{k.Codice, testo});
+  for (Concetto& x : db.Concetti)
+    if (x.IndiceD >= p) ++x.IndiceD;
+  k.IndiceD = p;
+  // The places the load noted for the chapter walk have moved, and the
+  // new record may be a chapter's: the walk reads every record.
+  db.PerCapitoli.reset();
+}
+
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   auto cerca = [&](std::string_view chiave) -> const Concetto* {
     return ContieneBC3(chiave, '\\') ? nullptr : db.EsattoConMarche(chiave);
@@ -986,13 +1024,13 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   // The last "~D" of each concept read after some "~Y".
   std::unordered_map<uint32_t, uint32_t> ultimaD;
   for (const auto& [concetto, d] : altri.decomposizioniDopo) ultimaD[concetto] = d;
-  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, rows
+  std::vector<std::pair<size_t, std::string_view>> aggiunte;  // concept, "~Y" record
   std::unordered_set<uint32_t> sostituite;
   for (size_t i = 0; i < altri.aggiunte.size(); ++i) {
     const std::string_view r = altri.aggiunte[i];
     const Concetto* k = cerca(Trim(Campo1(r)));
-    const std::string_view campo = Trim(Campo2(r));
-    if (!k || !k->Parametrica.empty() || campo.empty()) continue;
+    size_t passo = 3;
+    if (!k || !k->Parametrica.empty() || Trim(FigliScomposizione(r, passo)).empty()) continue;
     const auto j = static_cast<uint32_t>(k - db.Concetti.data());
     // Rows that a later "~D" of the concept replaced are no longer its rows.
     if (const auto d = ultimaD.find(j); d != ultimaD.end() && d->second >= altri.decomposizioniPrima[i]) {
@@ -1000,7 +1038,7 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
         db.Avvisi.push_back(TestoMessaggio(msg::es::AggiunteSostituite, {std::string(k->Codice)}));
       continue;
     }
-    aggiunte.emplace_back(j, campo);
+    aggiunte.emplace_back(j, r);
   }
   std::stable_sort(aggiunte.begin(), aggiunte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < aggiunte.size();) {
@@ -1013,9 +1051,41 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
       dopo = d.substr(prima.size());
       if (dopo.empty()) dopo = "|";
     }
+    // Each record's rows are those of its field 3 where it has them, else
+    // of its field 2, in both "~D" and "~Y". Where any of them uses field 3
+    // all the rows go there, four places each (code, factor, yield and
+    // percentage codes, the last empty for rows of field 2).
+    size_t fine = i;
+    bool terzo = false;
+    for (; fine < aggiunte.size() && &db.Concetti[aggiunte[fine].first] == &k; ++fine) {
+      size_t passo = 3;
+      FigliScomposizione(aggiunte[fine].second, passo);
+      terzo = terzo || passo == 4;
+    }
+    if (k.IndiceD >= 0) {
+      size_t passo = 3;
+      FigliScomposizione(db.RegD[static_cast<size_t>(k.IndiceD)].Testo, passo);
+      terzo = terzo || passo == 4;
+    }
+    if (terzo) {
+      std::string righe4;
+      if (k.IndiceD >= 0) AggiungiRigheInQuattro(db.RegD[static_cast<size_t>(k.IndiceD)].Testo, righe4);
+      for (; i < fine; ++i) AggiungiRigheInQuattro(aggiunte[i].second, righe4);
+      std::string t = "~D|" + std::string(k.Codice) + "|";
+      if (k.IndiceD >= 0) t += Campo2(db.RegD[static_cast<size_t>(k.IndiceD)].Testo);
+      t += "|" + righe4 + "|";
+      const std::string_view testo = db.Conserva(std::move(t));
+      if (k.IndiceD >= 0) {
+        db.RegD[static_cast<size_t>(k.IndiceD)].Testo = testo;
+      } else {
+        InserisciDecomposizione(db, k, testo);
+      }
+      continue;
+    }
     std::string t = prima.empty() ? "~D|" + std::string(k.Codice) + "|" : std::string(prima);
     const size_t righe = prima.empty() ? t.size() : static_cast<size_t>(Campo2(prima).data() - prima.data());
     for (; i < aggiunte.size() && &db.Concetti[aggiunte[i].first] == &k; ++i) {
+      const std::string_view campo = Trim(Campo2(aggiunte[i].second));
       // A last row written short (its factor or yield left out, "MAT1" or
       // "MAT1\\2") is closed with its empty places first, so that the rows
       // added after it keep theirs.
@@ -1023,7 +1093,7 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
         const auto separatori = static_cast<size_t>(std::count(t.begin() + static_cast<std::ptrdiff_t>(righe), t.end(), '\\'));
         t.append(t.back() == '\\' ? (3 - separatori % 3) % 3 : 3 - separatori % 3, '\\');
       }
-      t += aggiunte[i].second;
+      t += campo;
     }
     t += dopo;
     const std::string_view testo = db.Conserva(std::move(t));
@@ -1031,17 +1101,7 @@ void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
       db.RegD[static_cast<size_t>(k.IndiceD)].Testo = testo;
       continue;
     }
-    // A decomposition of its own, in its place among those sorted by code.
-    const auto posto = std::upper_bound(db.RegD.begin(), db.RegD.end(), k.Codice,
-                                        [](std::string_view c, const RegistroD& d) { return PrimaDi(c, d.Chiave); });
-    const auto p = static_cast<int32_t>(posto - db.RegD.begin());
-    db.RegD.insert(posto, RegistroD{k.Codice, testo});
-    for (Concetto& x : db.Concetti)
-      if (x.IndiceD >= p) ++x.IndiceD;
-    k.IndiceD = p;
-    // The places the load noted for the chapter walk have moved, and the
-    // new record may be a chapter's: the walk reads every record.
-    db.PerCapitoli.reset();
+    InserisciDecomposizione(db, k, testo);
   }
 }
 

@@ -464,6 +464,10 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
       // A short last row before the rows added: closed with its empty places.
       {"~D|A|B|\r\n~Y|A|B\\1\\2\\|\r\n", {}, "~D|A|B\\\\\\B\\1\\2\\|"},
       {"~Y|A|B\\1|\r\n~Y|A|B\\1\\3\\|\r\n", {}, "~D|A|B\\1\\\\B\\1\\3\\|"},
+      // Rows of field 3 in either record: all go to field 3, four places each.
+      {"~D|A||B\\1\\2\\\\|\r\n~Y|A|B\\1\\3\\|\r\n", {}, "~D|A||B\\1\\2\\\\B\\1\\3\\\\|"},
+      {"~D|A|B\\1\\2\\|\r\n~Y|A||B\\1\\3\\C;\\|\r\n", {}, "~D|A|B\\1\\2\\|B\\1\\2\\\\B\\1\\3\\C;\\|"},
+      {"~Y|A||B\\1\\3\\\\|\r\n", {}, "~D|A||B\\1\\3\\\\|"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.registri);
