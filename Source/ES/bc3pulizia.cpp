@@ -817,6 +817,8 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
     // again.
     size_t p = fine;
     bool parametro = false;
+    // Only a doubled "\\" opens the next parameter.
+    bool doppia = p > 0 && p < riga.size() && riga[p - 1] == '\\';
     while (p < riga.size()) {
       const std::string_view resto = riga.substr(p);
       const size_t e = resto.find('\\', 1);
@@ -828,6 +830,7 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
       if (rotulo.empty()) {
         // A doubled "\\": what follows opens a parameter or a section.
         p += e;
+        doppia = true;
         continue;
       }
       if (SezioneDiUnTesto(rotulo)) {
@@ -839,6 +842,7 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
         }
         enunciati += CompattaRigaP(resto.substr(0, f + 1));
         p += f;  // the "\\" closing its text opens what follows
+        doppia = false;
         continue;
       }
       if (SezioneDescrizione(rotulo)) {
@@ -850,9 +854,18 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
         const size_t f = FineEnunciatoP(resto, 1);
         enunciato(resto.substr(1, f - 1));
         p += f;
+        doppia = false;
         continue;
       }
-      parametro = true;
+      if (doppia) {
+        parametro = true;
+        break;
+      }
+      // Neither a statement nor a section, and no parameter opened: the
+      // rest is a statement no rule reads, kept as written for the error
+      // that names it.
+      enunciati += "\r\n";
+      enunciati += CompattaRigaP(resto.substr(1));
       break;
     }
     if (!parametro) break;

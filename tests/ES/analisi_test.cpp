@@ -845,6 +845,23 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
     EXPECT_NE(v.Analisi.Errore.find(":$T"), std::string::npos) << v.Analisi.Errore;
   }
+  // After a section of one text, a piece that is neither a statement nor a
+  // section, with no doubled "\\" to open a parameter, is refused by the
+  // error that names it: never a parameter that takes the row after it.
+  const std::pair<const char*, const char*> nonLetti[] = {
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\nota\\MO001:1\\|\r\n", "\"nota\\MO001:1\\\""},
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\5*%A\\|\r\n", "\"5*%A\\\""}};
+  for (const auto& [descrizione, citato] : nonLetti) {
+    SCOPED_TRACE(descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MO001|h|Oficial|20|\r\n~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") +
+                             descrizione);
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione("b"));
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
+    EXPECT_NE(v.Analisi.Errore.find(citato), std::string::npos) << v.Analisi.Errore;
+  }
   // An assignment after the options on the record's line, and a section
   // on the next line that uses it: 'Rx', 2 x 3 for "dos".
   {
