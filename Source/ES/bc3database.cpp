@@ -1605,6 +1605,7 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   }
   std::vector<std::string> avvisi = std::move(rc.avvisi);
   if (!nonChiuso.empty()) avvisi.push_back(std::move(nonChiuso));
+  for (const std::string& a : righe.Avvisi()) avvisi.push_back(a);
   const size_t recordD = rc.recordD;
   AggiungiFamiglieSenzaConcetto(rc, db);
   const size_t concettiDaRighe = rc.chiavi.size();

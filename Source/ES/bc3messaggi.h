@@ -107,6 +107,14 @@ inline constexpr Messaggio FrammentoAnnidato{"BC3FrammentoAnnidato",
                                              "pu\xF2 scrivere."};
 inline constexpr Messaggio PrezzoConcetto{"BC3PrezzoConcetto",
                                           "Il prezzo \"%1\" del concetto \"%2\" non \xE8 un numero: il concetto vale 0."};
+// A piece of a family's option list that reads like a row of a concept of
+// the file whose code is digits alone: read as a row, or as an option.
+inline constexpr Messaggio RigaDaCifre{"BC3RigaDaCifre",
+                                       "Nella famiglia \"%1\" il pezzo \"%2\" della lista delle opzioni \xE8 letto come "
+                                       "una riga del concetto \"%3\": se era un'opzione, la famiglia ne ha una in meno."};
+inline constexpr Messaggio OpzioneDaCifre{"BC3OpzioneDaCifre",
+                                          "Nella famiglia \"%1\" l'opzione \"%2\" \xE8 scritta come una riga del concetto "
+                                          "\"%3\": \xE8 letta come un'opzione, e quella riga non \xE8 nell'analisi."};
 // A record of a code that no "~C" record gives.
 inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
                                                "Il record \"~%1\" del codice \"%2\" non ha un concetto: nessun record "
@@ -246,7 +254,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "ES/bc3messaggi.h"
 #include "Platform/codepage.h"
 #include "Platform/tarivoxerror.h"
 
@@ -1204,6 +1205,50 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     }
     return senzaLettere->count(std::string(codice)) > 0;
   };
+  // An option list's piece that reads like a row of a concept of the file
+  // whose code is digits alone ("100:1", "030101:2") may be either: the
+  // reading taken is said, with the family, the piece and the concept.
+  std::string famiglia;
+  // `diviso`: the line as DividiElencoP cut it, its rows taken from the
+  // option list; else the line as it stands, whose rows are its own.
+  auto AvvisaCifre = [&](std::string_view testo, bool diviso) {
+    if (testo.find(':') == std::string_view::npos) return;
+    for (std::string_view resto = testo; !resto.empty();) {
+      const size_t f = resto.find("\r\n");
+      std::string_view riga = resto.substr(0, f);
+      resto.remove_prefix(f == std::string_view::npos ? resto.size() : f + 2);
+      if (ApreRecordBC3(riga)) {
+        const size_t campo = TrovaBC3(riga, '|', TrovaBC3(riga, '|') + 1);
+        riga = campo == std::string_view::npos ? std::string_view() : Trim(riga.substr(campo + 1));
+      }
+      auto concettoDi = [&](std::string_view pezzo) -> std::string_view {
+        if (!IsRigoScomposizione(pezzo)) return {};
+        const std::string_view codice = Trim(pezzo.substr(0, pezzo.find(':')));
+        if (codice.empty() || std::any_of(codice.begin(), codice.end(), [](char x) {
+              return std::isalpha(static_cast<unsigned char>(x)) || x == '%' || x == '$';
+            }))
+          return {};
+        return concettoSenzaLettere(codice) ? codice : std::string_view();
+      };
+      if (IniziaCon(riga, kRigoAnalisi)) {
+        const std::string_view pezzo = riga.substr(kRigoAnalisi.size());
+        if (const std::string_view k = diviso ? concettoDi(pezzo) : std::string_view(); !k.empty())
+          avvisi_.push_back(TestoMessaggio(msg::es::RigaDaCifre, {famiglia, std::string(pezzo), std::string(k)}));
+        continue;
+      }
+      if (riga.size() < 3 || riga.front() != '\\') continue;
+      const size_t rotulo = riga.find('\\', 1);
+      if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(riga.substr(1, rotulo - 1)))) continue;
+      for (size_t a = rotulo + 1; a < riga.size();) {
+        const size_t b = std::min(riga.find('\\', a), riga.size());
+        const std::string_view pezzo = Trim(riga.substr(a, b - a));
+        if (pezzo.empty()) break;  // the next parameter: a line of its own
+        if (const std::string_view k = concettoDi(pezzo); !k.empty())
+          avvisi_.push_back(TestoMessaggio(msg::es::OpzioneDaCifre, {famiglia, std::string(pezzo), std::string(k)}));
+        a = b + 1;
+      }
+    }
+  };
   for (size_t s = 0; s < n; ++s) {
     if (s > 0) tieni(s - 1);
     corrente = s;
@@ -1317,13 +1362,20 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     const std::string_view v = righe_[s].v;
     const bool ignoto = descrizione && !v.empty() && !ApreRecordBC3(v) && v.front() != '\\' && v.front() != '|' &&
                         !IniziaCon(v, kRigoAnalisi) && !IniziaConParolaChiave(v);
+    if (tagP && ApreRecordBC3(v)) {
+      const size_t a = TrovaBC3(v, '|');
+      const size_t b = a == std::string_view::npos ? a : TrovaBC3(v, '|', a + 1);
+      famiglia = b == std::string_view::npos ? std::string() : std::string(Trim(v.substr(a + 1, b - a - 1)));
+    }
     if (flagP && !ignoto) {
       std::string enunciati = descrizione ? DividiElencoP(v, concettoSenzaLettere) : std::string();
+      if (descrizione) AvvisaCifre(enunciati.empty() ? std::string_view(v) : std::string_view(enunciati), !enunciati.empty());
       Imposta(s, enunciati.empty() ? CompattaRigaP(v) : enunciati);
     } else if (tagP && descrizione && ApreRecordBC3(v)) {
       // A record's own line that took its following lines in and ends the
       // record: its option list may hold statements all the same.
       std::string enunciati = DividiElencoP(v, concettoSenzaLettere);
+      AvvisaCifre(enunciati.empty() ? std::string_view(v) : std::string_view(enunciati), !enunciati.empty());
       if (!enunciati.empty()) Imposta(s, enunciati);
     }
   }

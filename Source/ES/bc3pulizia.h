@@ -188,6 +188,9 @@ class RigheBC3 {
   // parametric descriptions marked, parametric lines compacted; the lines
   // left empty are dropped at the end.
   void PulisciFile(const ControlloCaricamento& c);
+  // What the cleaning took one way where the file may mean another, one
+  // text each, in the edition's language.
+  const std::vector<std::string>& Avvisi() const { return avvisi_; }
 
  private:
   // A line is a view of the text or, once it has changed, of a text of its
@@ -214,6 +217,7 @@ class RigheBC3 {
   // the lines go (lines change seldom, most only once).
   std::vector<std::unique_ptr<std::string>> proprie_;
   std::array<size_t, 256> perTipo_{};
+  std::vector<std::string> avvisi_;
   bool cambiate_ = false;  // a line changed since the text was split
 };
 

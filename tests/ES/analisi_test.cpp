@@ -828,6 +828,27 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
   }
+  // A piece of the option list that reads like a row of a concept of the
+  // file whose code is digits alone may be either: the reading taken is
+  // said, with the family, the piece and the concept.
+  const struct {
+    const char* descrizione;
+    const char* avviso;  // "" for none
+  } cifre[] = {
+      {"\\ESCALA\\normal\\1000:1\\\r\nMAT01:%A\r\n|\r\n~C|1000|u|Mil|5|\r\n",
+       "Nella famiglia \"FAM$\" il pezzo \"1000:1\" della lista delle opzioni \xE8 letto come una riga del concetto "
+       "\"1000\": se era un'opzione, la famiglia ne ha una in meno."},
+      {"\\ESCALA\\normal\\100:1\\\r\nMAT01:%A\r\n|\r\n~C|100|u|Cien|5|\r\n",
+       "Nella famiglia \"FAM$\" l'opzione \"100:1\" \xE8 scritta come una riga del concetto \"100\": \xE8 letta come "
+       "un'opzione, e quella riga non \xE8 nell'analisi."},
+      {"\\ESCALA\\normal\\100:1\\\r\nMAT01:%A\r\n|\r\n", ""},
+      {"\\ESCALA\\normal\\fino\\\r\n1000:1\r\n|\r\n~C|1000|u|Mil|5|\r\n", ""},
+  };
+  for (const auto& c : cifre) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") + c.descrizione);
+    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{});
+  }
   // A row whose quantity holds a text variable, written among the options
   // before a section: a statement all the same, refused by the error that
   // names it, never options made of it and of the section.
