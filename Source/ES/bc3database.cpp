@@ -1008,7 +1008,10 @@ void InserisciDecomposizione(DatabaseBC3& db, Concetto& k, std::string_view test
 
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
   auto cerca = [&](std::string_view chiave) -> const Concetto* {
-    return ContieneBC3(chiave, '\\') ? nullptr : db.EsattoConMarche(chiave);
+    if (ContieneBC3(chiave, '\\')) return nullptr;
+    if (const Concetto* k = db.EsattoConMarche(chiave)) return k;
+    const Concetto* k = db.CercaCodice(chiave);
+    return k && UgualeIgnorandoMaiuscole(k->Codice, Trim(chiave)) ? k : nullptr;
   };
   // With as many texts in the concepts as "~T" lines, no concept has two.
   size_t conT = 0;
@@ -1274,13 +1277,18 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     }
   }
   std::sort(ripetute.begin(), ripetute.end());
+  std::unordered_set<const Concetto*> cambiati;
   for (uint32_t i : ripetute) {
     Concetto& k = db.Concetti[concettoDiC[i]];
     const auto campi = CampiBC3<6>(rc.righe[i]);
-    auto sostituisci = [](std::string_view& campo, std::string_view nuovo) {
+    // A later line gives the fields it holds; one that changes what an
+    // earlier line gave is said, once for the concept.
+    auto sostituisci = [&](std::string_view& campo, std::string_view nuovo) {
       if (Trim(nuovo) == "NUL") {
         campo = {};
       } else if (!Trim(nuovo).empty()) {
+        if (!Trim(campo).empty() && Trim(campo) != Trim(nuovo) && cambiati.insert(&k).second)
+          db.Avvisi.push_back(TestoMessaggio(msg::es::ConcettoRipetuto, {std::string(k.Codice)}));
         campo = nuovo;
       }
     };
@@ -1303,6 +1311,16 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
 void ScegliAmbiti(DatabaseBC3& db, const SceltaAmbiti& scelta) {
   db.LeggiDecimali(&db.Avvisi);
   db.LeggiAmbiti();
+  // Prices past the last scope the labels name are taken by none: the
+  // first concept that gives them is named.
+  const int ambiti = db.NumeroAmbiti();
+  if (db.PrezziPerConcetto > ambiti)
+    for (const Concetto& k : db.Concetti)
+      if (const int n = PrezziDelCampo(k.Prezzo); n > ambiti) {
+        db.Avvisi.push_back(TestoMessaggio(msg::es::PrezziOltreAmbiti,
+                                           {std::string(k.Codice), std::to_string(n), std::to_string(ambiti)}));
+        break;
+      }
   // One scope leaves nothing to choose.
   if (db.NumeroAmbiti() < 2) return;
   if (scelta) {
@@ -1340,7 +1358,11 @@ class ConcettoDelRecord {
     // No code holds a "\" (it separates the synonyms of a "~C" line): the
     // key of a "~M" record (parent and child) names no concept.
     if (Contiene(chiave, '\\')) return nullptr;
-    return const_cast<Concetto*>(db_.EsattoConMarche(chiave));
+    if (const Concetto* k = db_.EsattoConMarche(chiave)) return const_cast<Concetto*>(k);
+    // A key written in another letter case than its concept's code is that
+    // concept's, as a row's code is.
+    const Concetto* k = db_.CercaCodice(chiave);
+    return k && UgualeIgnorandoMaiuscole(k->Codice, Trim(chiave)) ? const_cast<Concetto*>(k) : nullptr;
   }
   DatabaseBC3& db_;
   std::string_view ultimaChiave_;
@@ -1397,7 +1419,9 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
   // A record of a code that no "~C" line gives has no concept to stand in.
   // The key of a measurement (parent and child, "\\"-joined) names none.
   auto nessuno = [&](char tag, std::string_view chiave) {
-    if (chiave.empty() || ContieneBC3(chiave, '\\')) return;
+    // Entities, paragraphs of the specifications and places have codes of
+    // their own, no concept's.
+    if (chiave.empty() || ContieneBC3(chiave, '\\') || tag == 'E' || tag == 'J' || tag == 'W') return;
     db.Avvisi.push_back(TestoMessaggio(msg::es::RecordSenzaConcetto, {std::string(1, tag), std::string(chiave)}));
   };
   const size_t n = righe.Conta();
@@ -1861,6 +1885,18 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     std::sort(fuori.begin(), fuori.end(), PrimaDi);
     for (std::string_view id : fuori)
       if (const Concetto* k = Esatto(id)) aggiungi(std::string(id), "-1", *k);
+    // A chapter with a price and no rows: the tree shows no price, so the
+    // load names it.
+    for (std::string_view id : tutti) {
+      const Concetto* k = Esatto(id);
+      if (!k || k->IndiceD >= 0 || !k->Parametrica.empty()) continue;
+      const std::string_view prezzo = PrezzoDellAmbito(k->Prezzo, 1);
+      const std::optional<double> v = NumeroPrezzoBC3(prezzo);
+      if (!v || *v == 0) continue;
+      Avvisi.insert(Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(AvvisiRecord, Avvisi.size())),
+                    TestoMessaggio(msg::es::CapitoloConPrezzo, {std::string(k->Codice), std::string(Trim(prezzo))}));
+      ++AvvisiRecord;
+    }
   }
   RompiCicliCapitoli(*this);
 }

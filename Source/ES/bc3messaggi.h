@@ -124,6 +124,16 @@ inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
 inline constexpr Messaggio DecomposizioneRipetuta{"BC3DecomposizioneRipetuta",
                                                   "La scomposizione del concetto \"%1\" \xE8 data pi\xF9 volte: vale "
                                                   "l'ultima, e le righe delle altre non sono lette."};
+inline constexpr Messaggio ConcettoRipetuto{"BC3ConcettoRipetuto",
+                                            "Il concetto \"%1\" \xE8 dato pi\xF9 volte con campi diversi: valgono "
+                                            "quelli dell'ultimo record \"~C\" che li d\xE0."};
+inline constexpr Messaggio PrezziOltreAmbiti{"BC3PrezziOltreAmbiti",
+                                             "Il concetto \"%1\" d\xE0 %2 prezzi e la banca dati ha %3 ambiti di prezzo: "
+                                             "i prezzi che nessun ambito prende non sono letti, in esso e in ogni "
+                                             "concetto che ne d\xE0 di pi\xF9."};
+inline constexpr Messaggio CapitoloConPrezzo{"BC3CapitoloConPrezzo",
+                                             "Il capitolo \"%1\" ha il prezzo %2 e nessuna riga: il prezzo non \xE8 "
+                                             "mostrato."};
 inline constexpr Messaggio TestoRipetuto{"BC3TestoRipetuto",
                                          "Il testo del concetto \"%1\" \xE8 dato pi\xF9 volte: vale l'ultimo."};
 inline constexpr Messaggio AggiunteSostituite{"BC3AggiunteSostituite",
@@ -255,6 +265,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto,
       msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre,
+      msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
   };

@@ -464,6 +464,14 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
       // A short last row before the rows added: closed with its empty places.
       {"~D|A|B|\r\n~Y|A|B\\1\\2\\|\r\n", {}, "~D|A|B\\\\\\B\\1\\2\\|"},
       {"~Y|A|B\\1|\r\n~Y|A|B\\1\\3\\|\r\n", {}, "~D|A|B\\1\\\\B\\1\\3\\|"},
+      // A record keyed in another letter case than its concept's code is
+      // that concept's; entities, paragraphs and places name no concept.
+      {"~D|a|B\\1\\2\\|\r\n", {}, "~D|a|B\\1\\2\\|"},
+      {"~E|ENT|Empresa|\r\n~J|P1|Parrafo|\r\n~W|GEO|Madrid|\r\n", {}, ""},
+      // A concept given again: said where a field changes.
+      {"~C|A|u|Otro|0|\r\n", {"Il concetto \"A\" \xE8 dato pi\xF9 volte con campi diversi: valgono quelli dell'ultimo record "
+                               "\"~C\" che li d\xE0."}, ""},
+      {"~C|A|u|A|0|\r\n~C|A|||\r\n", {}, ""},
       // Rows of field 3 in either record: all go to field 3, four places each.
       {"~D|A||B\\1\\2\\\\|\r\n~Y|A|B\\1\\3\\|\r\n", {}, "~D|A||B\\1\\2\\\\B\\1\\3\\\\|"},
       {"~D|A|B\\1\\2\\|\r\n~Y|A||B\\1\\3\\C;\\|\r\n", {}, "~D|A|B\\1\\2\\|B\\1\\2\\\\B\\1\\3\\C;\\|"},
@@ -477,6 +485,28 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
     ASSERT_NE(a, nullptr);
     const RegistroD* d = db.Decomposizione(*a);
     EXPECT_EQ(d ? std::string(d->Testo) : std::string(), c.righe);
+  }
+}
+
+// Prices that no scope of the database takes, and a chapter's price where
+// the chapter has no rows, are named by the load.
+TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
+  const struct {
+    std::string testo;
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"~V|P|FIEBDC-3/2020|t|H\\A\\B\\|ANSI|\r\n~C|M|h|Mo|10\\20|\r\n~C|N|h|No|10\\20\\30|\r\n",
+       {"Il concetto \"N\" d\xE0 3 prezzi e la banca dati ha 2 ambiti di prezzo: i prezzi che nessun ambito prende non sono "
+        "letti, in esso e in ogni concetto che ne d\xE0 di pi\xF9."}},
+      {"~V|P|FIEBDC-3/2020|t|H\\A\\B\\|ANSI|\r\n~C|M|h|Mo|10\\20|\r\n", {}},
+      {std::string(kV) + "~C|R##||Obra|1500|\r\n",
+       {"Il capitolo \"R##\" ha il prezzo 1500 e nessuna riga: il prezzo non \xE8 mostrato."}},
+      {std::string(kV) + "~C|R##||Obra|7|\r\n~C|C#||C|7|\r\n~C|I|u|I|7|\r\n~D|R##|C#\\1\\1\\|\r\n~D|C#|I\\1\\1\\|\r\n",
+       {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    EXPECT_EQ(Elabora(c.testo).Avvisi, c.avvisi);
   }
 }
 
@@ -1184,13 +1214,13 @@ TEST(DatabaseBC3, LoadedDatabasesMatchTheirDigests) {
     return [&o, nome] { return CaricatoreBC3(o).Carica(tarivox::test::FixtureCondivisa(std::string("bc3/") + nome)); };
   };
   const Caso casi[] = {
-      {"inline", [&] { return Elabora(inline_); }, "569f724e42fb4b04"},
+      {"inline", [&] { return Elabora(inline_); }, "993400510be1ba10"},
       {"disid_testfull.bc3", fixture("disid_testfull.bc3"), "ba99d6112db6fcb7"},
       {"pycost_pp.bc3", fixture("pycost_pp.bc3"), "d228cfd04bd39276"},
       {"pycost_puebla-oc.bc3", fixture("pycost_puebla-oc.bc3"), "c206cdd76b539a15"},
       {"pycost_test_file_05.bc3", fixture("pycost_test_file_05.bc3"), "dd38bfc6c22ba5c8"},
       {"pycost_test_file_06.bc3", fixture("pycost_test_file_06.bc3"), "49f8c5904dc26856"},
-      {"pycost_test_file_11.bc3", fixture("pycost_test_file_11.bc3"), "a58995a8b5bab266"},
+      {"pycost_test_file_11.bc3", fixture("pycost_test_file_11.bc3"), "1ce1b8b292f1dd9c"},
       {"frammenti.bc3", [&] { return CaricatoreBC3(o).Carica(std::string(TARIVOX_TEST_DATA) + "/data/frammenti.bc3"); }, "9dd7f0ece73599d4"},
   };
   for (const Caso& c : casi) {

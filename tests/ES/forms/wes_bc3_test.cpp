@@ -135,7 +135,14 @@ TEST_F(BrowserBC3, RealPublicDatabasesLoadAndShowTheirItems) {
     TWinES_BC3 w(nullptr);
     w.show();
     Carica(w, Fixture(nome));
-    EXPECT_TRUE(messaggi.empty()) << nome << ": " << (messaggi.empty() ? "" : messaggi[0].testo);
+    // The last one's root has a price and no decomposition: the load says
+    // so, and nothing else is said of any of them.
+    if (std::string(nome) == "pycost_test_file_11.bc3") {
+      ASSERT_EQ(messaggi.size(), 1u) << nome;
+      EXPECT_NE(messaggi[0].testo.find("PRESUPUESTO_PASARELA_ALCORCON##"), std::string::npos) << messaggi[0].testo;
+    } else {
+      EXPECT_TRUE(messaggi.empty()) << nome << ": " << (messaggi.empty() ? "" : messaggi[0].testo);
+    }
     messaggi.clear();
     ASSERT_TRUE(w.DatiCaricati) << nome;
     EXPECT_EQ(w.Pgc->currentWidget(), w.TbSheetDati) << nome;
