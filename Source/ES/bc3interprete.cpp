@@ -265,8 +265,11 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     // One walk over the line: field 1 is the title, fields 2 to n-1 (n the
     // number of "\\") the options.
     std::vector<std::string_view> campi;
-    for (size_t da = 0, q; (q = riga.find('\\', da)) != std::string::npos; da = q + 1)
+    size_t da = 0;
+    for (size_t q; (q = riga.find('\\', da)) != std::string::npos; da = q + 1)
       campi.push_back(std::string_view(riga).substr(da, q - da));
+    // A last option written without its closing "\\" is an option all the same.
+    if (campi.size() > 1 && !Taglia(riga.substr(da)).empty()) campi.push_back(std::string_view(riga).substr(da));
     if (campi.size() > 1) p.Titoli[i] = Taglia(std::string(campi[1]));
     for (size_t k = 2; k < campi.size(); ++k) {
       auto [carattere, testo] = DividiOpzione(Taglia(std::string(campi[k])));

@@ -764,6 +764,33 @@ bool ApreConEnunciatoP(std::string_view riga) {
   return !pezzo.empty() && (IsRigoScomposizione(pezzo) || IsAssegnazioneP(pezzo) || PrezzoOPercentualeP(pezzo));
 }
 
+// A line that begins with a section of one text and goes on after the "\\"
+// closing it ("\\RESUMEN\\R $A\\\\ANCHO\\x\\y\\..."): what follows is read with
+// the open list of the line before it, as on one line.
+bool SezioneSeguitaP(std::string_view riga) {
+  if (riga.size() < 3 || riga.front() != '\\') return false;
+  const size_t e = riga.find('\\', 1);
+  if (e == std::string_view::npos || !SezioneDiUnTesto(Trim(riga.substr(1, e - 1)))) return false;
+  const size_t f = riga.find('\\', e + 1);
+  if (f == std::string_view::npos) return false;
+  std::string_view dopo = Trim(riga.substr(f + 1));
+  if (!dopo.empty() && dopo.back() == '|') dopo = Trim(dopo.substr(0, dopo.size() - 1));
+  return !dopo.empty();
+}
+
+// A section of one text on a line of its own whose text runs up to the
+// record's closing "|" ("\\RESUMEN\\R $A|"): the section closed before the
+// "|", which goes on a line of its own. Empty for any other line.
+std::string ChiudiSezioneP(std::string_view riga) {
+  std::string_view t = Trim(riga);
+  if (t.size() < 4 || t.front() != '\\' || t.back() != '|') return {};
+  const size_t e = t.find('\\', 1);
+  if (e == std::string_view::npos || !SezioneDiUnTesto(Trim(t.substr(1, e - 1)))) return {};
+  const std::string_view testo = t.substr(e + 1, t.size() - e - 2);
+  if (testo.find('\\') != std::string_view::npos || ContaCar(testo, '"') % 2 != 0) return {};
+  return CompattaRigaP(std::string(t.substr(0, t.size() - 1)) + "\\") + "\r\n|";
+}
+
 // A line of a description whose option list holds a statement (see
 // TagliElencoP) as the lines of its statements: each made compact on its
 // own, a row marked as one, joined by line ends as the record's lines are;
@@ -785,7 +812,15 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
     if (t.size() > inizio + 1 && t.back() == '|') {
       std::string_view prima = t.substr(0, t.size() - 1);
       while (!prima.empty() && static_cast<unsigned char>(prima.back()) <= ' ') prima.remove_suffix(1);
-      if (prima.size() > inizio && prima.back() == '\\') {
+      // After a closing "\\", or after a section's text left open: the "|"
+      // closes the record, not the text.
+      const size_t ultima = prima.rfind('\\');
+      const size_t rotulo = ultima == std::string_view::npos || ultima == 0 ? std::string_view::npos
+                                                                              : prima.rfind('\\', ultima - 1);
+      const bool sezioneAperta = rotulo != std::string_view::npos && rotulo >= inizio &&
+                                 SezioneDiUnTesto(Trim(prima.substr(rotulo + 1, ultima - rotulo - 1))) &&
+                                 ContaCar(prima.substr(ultima), '"') % 2 == 0;
+      if (prima.size() > inizio && (prima.back() == '\\' || sezioneAperta)) {
         riga = prima;
         chiusa = true;
       }
@@ -838,7 +873,8 @@ std::string DividiElencoP(std::string_view riga, const ConcettoDelFile& concetto
         const size_t f = resto.find('\\', e + 1);
         enunciati += "\r\n";
         if (f == std::string_view::npos) {
-          enunciati += CompattaRigaP(resto);
+          // Its text runs to the line's end: the section is closed there.
+          enunciati += CompattaRigaP(std::string(resto) + "\\");
           break;
         }
         enunciati += CompattaRigaP(resto.substr(0, f + 1));
@@ -1322,7 +1358,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       // record: every line up to the next record continues any other.
       if ((sTilde && !tagP) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' &&
-           (SenzaEnunciato(righe_[s].v) || ApreConEnunciatoP(ri)))) {
+           (SenzaEnunciato(righe_[s].v) || ApreConEnunciatoP(ri) || SezioneSeguitaP(ri)))) {
         Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;
@@ -1370,6 +1406,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     if (flagP && !ignoto) {
       std::string enunciati = descrizione ? DividiElencoP(v, concettoSenzaLettere) : std::string();
       if (descrizione) AvvisaCifre(enunciati.empty() ? std::string_view(v) : std::string_view(enunciati), !enunciati.empty());
+      if (enunciati.empty() && descrizione) enunciati = ChiudiSezioneP(v);
       Imposta(s, enunciati.empty() ? CompattaRigaP(v) : enunciati);
     } else if (tagP && descrizione && ApreRecordBC3(v)) {
       // A record's own line that took its following lines in and ends the

@@ -774,6 +774,14 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\\\ANCHO\\x\\y\\MO001:1\\|\r\n", "R dos", "26.00", "bb", "bc"},
       {"\\TIPO\\uno\\dos\\MAT01:%A\\TEXTO\\T $A\\RESUMEN\\R $A\\|\r\n", "R dos", "6.00"},
       {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\\MO001:1\\|\r\n", "R dos", "26.00"},
+      // ... also on a line going on with the open row of the line before.
+      {"\\TIPO\\uno\\dos\\MO001:1\r\n\\RESUMEN\\R $A\\\\ANCHO\\x\\y\\MAT01:%B\\|\r\n", "R dos", "26.00", "bb",
+       "bc"},
+      // A section's text left open up to the record's "|" ends there.
+      {"\\TIPO\\uno\\dos\\MO001:1\\MAT01:%A\\RESUMEN\\R $A|\r\n", "R dos", "26.00"},
+      {"\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n\\RESUMEN\\R $A|\r\n", "R dos", "6.00"},
+      // A last option written without its closing "\\" is an option (2 x 3).
+      {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "6.00"},
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
