@@ -1258,7 +1258,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         riga = campo == std::string_view::npos ? std::string_view() : Trim(riga.substr(campo + 1));
       }
       auto concettoDi = [&](std::string_view pezzo) -> std::string_view {
-        if (!IsRigoScomposizione(pezzo)) return {};
+        // A quantity naming a variable is no option's: such a row is sure.
+        if (!IsRigoScomposizione(pezzo) || RigoConVariabileP(pezzo)) return {};
         const std::string_view codice = Trim(pezzo.substr(0, pezzo.find(':')));
         if (codice.empty() || std::any_of(codice.begin(), codice.end(), [](char x) {
               return std::isalpha(static_cast<unsigned char>(x)) || x == '%' || x == '$';
