@@ -268,8 +268,14 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     size_t da = 0;
     for (size_t q; (q = riga.find('\\', da)) != std::string::npos; da = q + 1)
       campi.push_back(std::string_view(riga).substr(da, q - da));
-    // A last option written without its closing "\\" is an option all the same.
-    if (campi.size() > 1 && !Taglia(riga.substr(da)).empty()) campi.push_back(std::string_view(riga).substr(da));
+    // A last option written without its closing "\\" is an option all the
+    // same; the record's closing "|" after the list is none.
+    if (campi.size() > 1) {
+      std::string_view ultima = std::string_view(riga).substr(da);
+      while (!ultima.empty() && (ultima.back() == '|' || static_cast<unsigned char>(ultima.back()) <= ' '))
+        ultima.remove_suffix(1);
+      if (!Taglia(std::string(ultima)).empty()) campi.push_back(ultima);
+    }
     if (campi.size() > 1) p.Titoli[i] = Taglia(std::string(campi[1]));
     for (size_t k = 2; k < campi.size(); ++k) {
       auto [carattere, testo] = DividiOpzione(Taglia(std::string(campi[k])));

@@ -780,8 +780,10 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // A section's text left open up to the record's "|" ends there.
       {"\\TIPO\\uno\\dos\\MO001:1\\MAT01:%A\\RESUMEN\\R $A|\r\n", "R dos", "26.00"},
       {"\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n\\RESUMEN\\R $A|\r\n", "R dos", "6.00"},
-      // A last option written without its closing "\\" is an option (2 x 3).
+      // A last option written without its closing "\\" is an option (2 x 3);
+      // the record's "|" after a list closed on the next line is none.
       {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\r\n\\dos\\|\r\n", "Fam", "0.00"},
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
