@@ -764,6 +764,32 @@ bool ApreConEnunciatoP(std::string_view riga) {
   return !pezzo.empty() && (IsRigoScomposizione(pezzo) || IsAssegnazioneP(pezzo) || PrezzoOPercentualeP(pezzo));
 }
 
+// A line whose statements, after an option list, end with a section of one
+// text left open ("\\TIPO\\uno\\dos\\MAT01:%A\\TEXTO\\T $A"): its text goes on
+// on the next line, as on a line of its own.
+bool TestoFinaleAperto(std::string_view riga) {
+  if (ApreRecordBC3(riga)) {
+    const size_t campo = TrovaBC3(riga, '|', TrovaBC3(riga, '|') + 1);
+    if (campo == std::string_view::npos) return false;
+    riga = Trim(riga.substr(campo + 1));
+  }
+  if (riga.size() < 3 || riga.front() != '\\' || riga.back() == '\\' || riga.back() == '|') return false;
+  const size_t ultima = riga.rfind('\\');
+  const size_t prima = ultima == 0 ? std::string_view::npos : riga.rfind('\\', ultima - 1);
+  if (prima == std::string_view::npos || prima == 0 || !SezioneDiUnTesto(Trim(riga.substr(prima + 1, ultima - prima - 1))) ||
+      ContaCar(riga.substr(ultima), '"') % 2 != 0)
+    return false;
+  // Statements stand before it: an option named "T" or "R" among options
+  // ("\\PERFIL\\L\\T\\U") opens no text.
+  for (size_t a = 1; a < prima;) {
+    const size_t b = FineEnunciatoP(riga, a);
+    const std::string_view pezzo = Trim(riga.substr(a, b - a));
+    if (IsRigoScomposizione(pezzo) || IsAssegnazioneP(pezzo) || PrezzoOPercentualeP(pezzo)) return true;
+    a = b + 1;
+  }
+  return false;
+}
+
 // A line that begins with a section of one text and goes on after the "\\"
 // closing it ("\\RESUMEN\\R $A\\\\ANCHO\\x\\y\\..."): what follows is read with
 // the open list of the line before it, as on one line.
@@ -1364,7 +1390,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         flagP = false;
         continue;
       }
-      if (descrizione && (virgoletteAperte() || (ri.front() != '|' && SezioneTestoAperta(UltimoEnunciatoP(righe_[s].v))))) {
+      if (descrizione && (virgoletteAperte() || (ri.front() != '|' && (SezioneTestoAperta(UltimoEnunciatoP(righe_[s].v)) ||
+                                                                         TestoFinaleAperto(righe_[s].v))))) {
         Unisci(s, i, "\n");
         continue;
       }

@@ -784,6 +784,10 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // the record's "|" after a list closed on the next line is none.
       {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "6.00"},
       {"\\TIPO\\uno\r\n\\dos\\|\r\n", "Fam", "0.00"},
+      {"\\TIPO\\uno\\T\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "9.00", "c", "d"},
+      // A text section left open after the statements goes on on the next
+      // line, and a row after it is a row (2 x 3 + 20).
+      {"\\TIPO\\uno\\dos\\MAT01:%A\\RESUMEN\\R $A\r\ny mas\\MO001:1\\|\r\n", "R dos\ny mas", "26.00"},
       // A row naming a parameter closes the line: no option names one, so
       // it is a statement, the section on the next line a section (2 x 3).
       {"\\TIPO\\uno\\dos\\MAT01:%A\\\r\n\\RESUMEN\\R $A\\\r\n|\r\n", "R dos", "6.00"},
