@@ -1315,12 +1315,19 @@ void ScegliAmbiti(DatabaseBC3& db, const SceltaAmbiti& scelta) {
   // first concept that gives them is named.
   const int ambiti = db.NumeroAmbiti();
   if (db.PrezziPerConcetto > ambiti)
-    for (const Concetto& k : db.Concetti)
-      if (const int n = PrezziDelCampo(k.Prezzo); n > ambiti) {
-        db.Avvisi.push_back(TestoMessaggio(msg::es::PrezziOltreAmbiti,
-                                           {std::string(k.Codice), std::to_string(n), std::to_string(ambiti)}));
-        break;
+    for (const Concetto& k : db.Concetti) {
+      if (PrezziDelCampo(k.Prezzo) <= ambiti) continue;
+      // The prices after the last scope's, as written.
+      std::string_view oltre = Trim(k.Prezzo);
+      for (int a = 0; a < ambiti && !oltre.empty(); ++a) {
+        const size_t d = TrovaBC3(oltre, '\\');
+        oltre = d == std::string_view::npos ? std::string_view() : oltre.substr(d + 1);
       }
+      while (!oltre.empty() && (oltre.back() == '\\' || static_cast<unsigned char>(oltre.back()) <= ' ')) oltre.remove_suffix(1);
+      if (Trim(oltre).empty()) continue;
+      db.Avvisi.push_back(TestoMessaggio(msg::es::PrezziOltreAmbiti,
+                                         {std::string(k.Codice), std::string(Trim(oltre)), std::to_string(ambiti)}));
+    }
   // One scope leaves nothing to choose.
   if (db.NumeroAmbiti() < 2) return;
   if (scelta) {
@@ -1466,13 +1473,14 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         break;
       }
       case 'D': {
-        // The decomposition of a concept is its last "~D" in the file (the
-        // order puts it there): one given again says so, once.
+        // The decomposition of a concept is its last "~D" in the file: one
+        // given again says so, once.
         Concetto* k = concettoDi(chiave);
         if (!k) nessuno(tag, chiave);
         if (k && k->IndiceD >= 0 && ripetuti.insert(k).second)
           db.Avvisi.push_back(TestoMessaggio(msg::es::DecomposizioneRipetuta, {std::string(k->Codice)}));
-        if (k && k->IndiceD < 0) k->IndiceD = static_cast<int32_t>(db.RegD.size());
+        // The last one in the file, whatever the letter case of its key.
+        if (k) k->IndiceD = static_cast<int32_t>(db.RegD.size());
         if (k && !rr.aggiunte.empty())
           rr.decomposizioniDopo.emplace_back(static_cast<uint32_t>(k - db.Concetti.data()), static_cast<uint32_t>(db.RegD.size()));
         // Most keys are items': neither test holds, and the set tells most of them by their length.
@@ -1795,6 +1803,9 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     // lie together, in file order.
     const size_t qui = static_cast<size_t>(&d - RegD.data());
     if (qui + 1 < RegD.size() && RegD[qui + 1].Chiave == d.Chiave) return;
+    // Nor does one keyed in another letter case than the one that stands.
+    if (!senzaCancelletto)
+      if (const Concetto* k = esiste(p); k && k->IndiceD >= 0 && static_cast<size_t>(k->IndiceD) != qui) return;
     const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
     if (cancelletti == 2) {
       if (const Concetto* k = esiste(p)) aggiungi(p, "-1", *k);
@@ -1885,11 +1896,15 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     std::sort(fuori.begin(), fuori.end(), PrimaDi);
     for (std::string_view id : fuori)
       if (const Concetto* k = Esatto(id)) aggiungi(std::string(id), "-1", *k);
-    // A chapter with a price and no rows: the tree shows no price, so the
-    // load names it.
+    // A chapter with a price and no rows (no decomposition, or one that
+    // lists nothing): the tree shows no price, so the load names it.
     for (std::string_view id : tutti) {
       const Concetto* k = Esatto(id);
-      if (!k || k->IndiceD >= 0 || !k->Parametrica.empty()) continue;
+      if (!k || !k->Parametrica.empty()) continue;
+      if (k->IndiceD >= 0) {
+        size_t passo = 3;
+        if (!Trim(FigliScomposizione(RegD[static_cast<size_t>(k->IndiceD)].Testo, passo)).empty()) continue;
+      }
       const std::string_view prezzo = PrezzoDellAmbito(k->Prezzo, 1);
       const std::optional<double> v = NumeroPrezzoBC3(prezzo);
       if (!v || *v == 0) continue;

@@ -128,9 +128,8 @@ inline constexpr Messaggio ConcettoRipetuto{"BC3ConcettoRipetuto",
                                             "Il concetto \"%1\" \xE8 dato pi\xF9 volte con campi diversi: valgono "
                                             "quelli dell'ultimo record \"~C\" che li d\xE0."};
 inline constexpr Messaggio PrezziOltreAmbiti{"BC3PrezziOltreAmbiti",
-                                             "Il concetto \"%1\" d\xE0 %2 prezzi e la banca dati ha %3 ambiti di prezzo: "
-                                             "i prezzi che nessun ambito prende non sono letti, in esso e in ogni "
-                                             "concetto che ne d\xE0 di pi\xF9."};
+                                             "Il concetto \"%1\" d\xE0 i prezzi \"%2\" oltre i %3 ambiti di prezzo della "
+                                             "banca dati: nessun ambito li prende e non sono letti."};
 inline constexpr Messaggio CapitoloConPrezzo{"BC3CapitoloConPrezzo",
                                              "Il capitolo \"%1\" ha il prezzo %2 e nessuna riga: il prezzo non \xE8 "
                                              "mostrato."};

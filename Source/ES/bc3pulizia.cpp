@@ -1275,6 +1275,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   // option list; else the line as it stands, whose rows are its own.
   auto AvvisaCifre = [&](std::string_view testo, bool diviso) {
     if (testo.find(':') == std::string_view::npos) return;
+    bool dopoSezione = false;
     for (std::string_view resto = testo; !resto.empty();) {
       const size_t f = resto.find("\r\n");
       std::string_view riga = resto.substr(0, f);
@@ -1293,9 +1294,15 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
           return {};
         return concettoSenzaLettere(codice) ? codice : std::string_view();
       };
+      if (riga.size() > 2 && riga.front() == '\\') {
+        const size_t e = riga.find('\\', 1);
+        // The rows after a section stand in no option list.
+        if (e != std::string_view::npos && SezioneDescrizione(Trim(riga.substr(1, e - 1)))) dopoSezione = true;
+      }
       if (IniziaCon(riga, kRigoAnalisi)) {
-        const std::string_view pezzo = riga.substr(kRigoAnalisi.size());
-        if (const std::string_view k = diviso ? concettoDi(pezzo) : std::string_view(); !k.empty())
+        std::string_view pezzo = riga.substr(kRigoAnalisi.size());
+        if (!pezzo.empty() && pezzo.back() == '|') pezzo.remove_suffix(1);
+        if (const std::string_view k = diviso && !dopoSezione ? concettoDi(pezzo) : std::string_view(); !k.empty())
           avvisi_.push_back(TestoMessaggio(msg::es::RigaDaCifre, {famiglia, std::string(pezzo), std::string(k)}));
         continue;
       }
@@ -1304,7 +1311,8 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (rotulo == std::string_view::npos || SezioneDescrizione(Trim(riga.substr(1, rotulo - 1)))) continue;
       for (size_t a = rotulo + 1; a < riga.size();) {
         const size_t b = std::min(riga.find('\\', a), riga.size());
-        const std::string_view pezzo = Trim(riga.substr(a, b - a));
+        std::string_view pezzo = Trim(riga.substr(a, b - a));
+        if (!pezzo.empty() && pezzo.back() == '|') pezzo = Trim(pezzo.substr(0, pezzo.size() - 1));
         if (pezzo.empty()) break;  // the next parameter: a line of its own
         if (const std::string_view k = concettoDi(pezzo); !k.empty())
           avvisi_.push_back(TestoMessaggio(msg::es::OpzioneDaCifre, {famiglia, std::string(pezzo), std::string(k)}));

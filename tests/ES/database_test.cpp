@@ -456,6 +456,9 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
       {"~D|PX|B\\1\\1\\|\r\n~T|PT|Texto|\r\n~Y|PY|B\\1\\1\\|\r\n", {senza("D", "PX"), senza("T", "PT"), senza("Y", "PY")}, ""},
       {"~M|A\\B|1\\|5|\r\n", {}, ""},
       {"~D|A|B\\1\\2\\|\r\n~D|A|B\\1\\3\\|\r\n~D|A|B\\1\\4\\|\r\n", {ripetuta}, "~D|A|B\\1\\4\\|"},
+      // The last one stands whatever the letter case of its key.
+      {"~D|a|B\\1\\2\\|\r\n~D|A|B\\1\\3\\|\r\n", {ripetuta}, "~D|A|B\\1\\3\\|"},
+      {"~D|A|B\\1\\2\\|\r\n~D|a|B\\1\\3\\|\r\n", {ripetuta}, "~D|a|B\\1\\3\\|"},
       {"~T|A|Uno|\r\n~T|A|Dos|\r\n", {"Il testo del concetto \"A\" \xE8 dato pi\xF9 volte: vale l'ultimo."}, ""},
       {"~Y|A|B\\1\\1\\|\r\n~D|A|B\\1\\2\\|\r\n",
        {"Le righe che un record \"~Y\" aggiungeva al concetto \"A\" sono sostituite da un \"~D\" che viene dopo."},
@@ -495,11 +498,16 @@ TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
     std::string testo;
     std::vector<std::string> avvisi;
   } casi[] = {
-      {"~V|P|FIEBDC-3/2020|t|H\\A\\B\\|ANSI|\r\n~C|M|h|Mo|10\\20|\r\n~C|N|h|No|10\\20\\30|\r\n",
-       {"Il concetto \"N\" d\xE0 3 prezzi e la banca dati ha 2 ambiti di prezzo: i prezzi che nessun ambito prende non sono "
-        "letti, in esso e in ogni concetto che ne d\xE0 di pi\xF9."}},
+      {"~V|P|FIEBDC-3/2020|t|H\\A\\B\\|ANSI|\r\n~C|M|h|Mo|10\\20|\r\n~C|N|h|No|10\\20\\30|\r\n~C|O|h|Otro|1\\2\\3\\4\\|\r\n"
+       "~C|Q|h|Q|1\\2\\\\|\r\n",
+       {"Il concetto \"N\" d\xE0 i prezzi \"30\" oltre i 2 ambiti di prezzo della banca dati: nessun ambito li prende e non "
+        "sono letti.",
+        "Il concetto \"O\" d\xE0 i prezzi \"3\\4\" oltre i 2 ambiti di prezzo della banca dati: nessun ambito li prende e non "
+        "sono letti."}},
       {"~V|P|FIEBDC-3/2020|t|H\\A\\B\\|ANSI|\r\n~C|M|h|Mo|10\\20|\r\n", {}},
       {std::string(kV) + "~C|R##||Obra|1500|\r\n",
+       {"Il capitolo \"R##\" ha il prezzo 1500 e nessuna riga: il prezzo non \xE8 mostrato."}},
+      {std::string(kV) + "~C|R##||Obra|1500|\r\n~D|R##||\r\n",
        {"Il capitolo \"R##\" ha il prezzo 1500 e nessuna riga: il prezzo non \xE8 mostrato."}},
       {std::string(kV) + "~C|R##||Obra|7|\r\n~C|C#||C|7|\r\n~C|I|u|I|7|\r\n~D|R##|C#\\1\\1\\|\r\n~D|C#|I\\1\\1\\|\r\n",
        {}},
@@ -531,6 +539,10 @@ TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
        "\xE8 mostrato."},
       // A chapter of items alone that no chapter lists, and a file without
       // a root.
+      // The root's decomposition given again in another letter case: the
+      // last stands, once.
+      {"a root given again", "~D|R##|A#\\1\\1\\|\r\n~D|r##|B#\\1\\1\\|\r\n", "R##<-1:1 B#<R##:1 A#<-1:2 C#<-1:3 D#<-1:4 ",
+       "La scomposizione del concetto \"R##\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono lette."},
       {"a chapter of items", "~D|R##|A#\\1\\1\\|\r\n~D|B#|I\\1\\1\\|\r\n~D|C#|D#\\1\\1\\|\r\n",
        "D#<C#:2 R##<-1:1 A#<R##:1 B#<-1:2 C#<-1:3 "},
   };
