@@ -486,6 +486,10 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
     for (size_t j = 0; j < db_.RegD.size(); ++j) {
       const RegistroD& d = db_.RegD[j];
       if (j + 1 < db_.RegD.size() && db_.RegD[j + 1].Chiave == d.Chiave) continue;
+      // Nor does one keyed in another letter case than the one that stands.
+      if (const Concetto* k = db_.CercaCodice(Taglia(d.Chiave));
+          k && k->IndiceD >= 0 && static_cast<size_t>(k->IndiceD) != j && Maiuscolo(std::string(k->Codice)) == Maiuscolo(Taglia(d.Chiave)))
+        continue;
       std::vector<std::string> campi;
       size_t passo = 3;
       DividiStringa(std::string(FigliScomposizione(d.Testo, passo)), "\\", campi);

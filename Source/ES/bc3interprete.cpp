@@ -926,7 +926,12 @@ std::string InterpreteBC3::SostituisciParametriTesto(std::string t, std::string_
     t = Sostituisci(std::move(t), std::string("%") + X, std::to_string(n));
     t = Sostituisci(std::move(t), std::string("%") + x, std::to_string(n));
     // The option's text is put in once, as written.
-    std::string opzione = TestoFermo(DividiOpzione(Campo(p.Righe[i], n + 1, "\\")).second);
+    std::string campo = Campo(p.Righe[i], n + 1, "\\");
+    // The last option written without its closing "\\" is no field of the
+    // line: its text is the one the parameter read.
+    if (Taglia(campo).empty() && n >= 1 && static_cast<size_t>(n) <= p.Opzioni[i].size())
+      campo = p.Opzioni[i][static_cast<size_t>(n - 1)];
+    std::string opzione = TestoFermo(DividiOpzione(campo).second);
     t = Sostituisci(std::move(t), std::string("\"+$") + X + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("\"+$") + x + "+\"", opzione);
     t = Sostituisci(std::move(t), std::string("$") + X, opzione);

@@ -783,6 +783,7 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // A last option written without its closing "\\" is an option (2 x 3);
       // the record's "|" after a list closed on the next line is none.
       {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n\\RESUMEN\\R [$A]\\\r\n|\r\n", "R [dos]", "6.00"},
       {"\\TIPO\\uno\r\n\\dos\\|\r\n", "Fam", "0.00"},
       {"\\TIPO\\uno\\T\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "9.00", "c", "d"},
       // A text section left open after the statements goes on on the next

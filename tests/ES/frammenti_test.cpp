@@ -1166,6 +1166,8 @@ TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
       {"no root", conceptos + "~D|C1#|P1\\1\\1\\|\r\n~D|C2#|C3#\\1\\1\\|\r\n~D|C3#|P2\\1\\1\\|\r\n", "P2",
        {"C2#", "C3#", ""}, "2 1 0"},
       {"rows from ~Y alone", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~Y|C1#|P1\\1\\1\\|\r\n", "P1", {"R##", "C1#", ""}, "1 1 0"},
+      {"a decomposition given again in another letter case", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|c1#|P2\\1\\1\\|\r\n"
+       "~D|C1#|P1\\1\\1\\|\r\n", "P2", {"", "", ""}, "0 0 0"},
       {"rows from ~Y in field 3", conceptos + "~D|R##||C1#\\1\\1\\\\|\r\n~Y|R##||C2#\\1\\1\\\\|\r\n~Y|C2#||P2\\1\\1\\\\|\r\n",
        "P2", {"R##", "C2#", ""}, "1 2 0"},
       {"a synonym", "~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|P1\\PX1|u|P1|1|\r\n~D|R##|C1#\\1\\1\\|\r\n~D|C1#|PX1\\1\\1\\|\r\n",
