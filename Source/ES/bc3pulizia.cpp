@@ -1427,6 +1427,30 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // record, or there is none) is a row all the same.
     if (!marcata && flagP && !servonoTest && !ApreRecordBC3(righe_[s].v) && IsRigoScomposizione(righe_[s].v))
       Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
+    // A row on a line of its own closed by a "\\" as an option is
+    // ("MAT01:%A\\", and the record's "|" may follow) is that row.
+    if (descrizione && flagP && !ApreRecordBC3(righe_[s].v) && !IniziaCon(righe_[s].v, kRigoAnalisi)) {
+      std::string_view r = Trim(righe_[s].v);
+      const bool chiude = !r.empty() && r.back() == '|';
+      if (chiude) r = Trim(r.substr(0, r.size() - 1));
+      if (r.size() > 1 && r.back() == '\\' && r.front() != '\\') {
+        while (!r.empty() && r.back() == '\\') r.remove_suffix(1);
+        // Rows one after another, each closed so ("MAT01:%A\\MAT02:1\\"),
+        // are rows each.
+        std::string righe;
+        bool tutte = !r.empty();
+        for (size_t a = 0; a <= r.size() && tutte;) {
+          const size_t b = std::min(r.find('\\', a), r.size());
+          const std::string_view pezzo = Trim(r.substr(a, b - a));
+          tutte = IsRigoScomposizione(pezzo) && !Contiene(pezzo, '"');
+          if (!righe.empty()) righe += "\r\n";
+          righe += kRigoAnalisi;
+          righe += pezzo;
+          a = b + 1;
+        }
+        if (tutte) Imposta(s, righe + (chiude ? "|" : ""));
+      }
+    }
     // A line of a description that is neither a record's, nor a section or
     // option list, nor begins with a keyword, nor is a row, is a statement
     // no rule reads: it stays as written, so that the error naming it

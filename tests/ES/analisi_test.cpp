@@ -784,6 +784,11 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // the record's "|" after a list closed on the next line is none.
       {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "6.00"},
       {"\\TIPO\\uno\\dos\r\nMAT01:%A\r\n\\RESUMEN\\R [$A]\\\r\n|\r\n", "R [dos]", "6.00"},
+      // Rows on a line of their own, each closed by a "\\" as an option is,
+      // after a list closed or not: rows (2 x 3; 2 x 3 + 20).
+      {"\\TIPO\\uno\\dos\r\nMAT01:%A\\\r\n|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\\dos\r\nMAT01:%A\\|\r\n", "Fam", "6.00"},
+      {"\\TIPO\\uno\\dos\\\r\nMAT01:%A\\MO001:1\\\r\n|\r\n", "Fam", "26.00"},
       {"\\TIPO\\uno\r\n\\dos\\|\r\n", "Fam", "0.00"},
       {"\\TIPO\\uno\\T\\dos\r\nMAT01:%A\r\n|\r\n", "Fam", "9.00", "c", "d"},
       // A text section left open after the statements goes on on the next
