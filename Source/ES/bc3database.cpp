@@ -426,7 +426,6 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
 // section may have been meant, with its "\\" missing, or an option may be
 // so named. The options are read as written, and a load warning names it.
 void AvvisaOpzioniComeSezioni(DatabaseBC3& db, const Concetto& k) {
-  static constexpr std::string_view kEtichette[] = {"COMENTARIO", "RESUMEN", "TEXTO", "PLIEGO", "CLAVES", "COMERCIAL"};
   for (std::string_view resto = k.Parametrica; !resto.empty();) {
     const size_t f = resto.find(kCrLf);
     const std::string_view riga = resto.substr(0, f);
@@ -440,9 +439,7 @@ void AvvisaOpzioniComeSezioni(DatabaseBC3& db, const Concetto& k) {
     }
     if (pezzi.empty() || SezioneDescrizione(pezzi.front())) continue;
     for (size_t j = 2; j + 1 < pezzi.size(); ++j) {
-      const bool etichetta = std::any_of(std::begin(kEtichette), std::end(kEtichette),
-                                         [&](std::string_view e) { return UgualeIgnorandoMaiuscole(pezzi[j], e); });
-      if (etichetta && !pezzi[j + 1].empty()) {
+      if (SezioneConNomeIntero(pezzi[j]) && !pezzi[j + 1].empty()) {
         db.Avvisi.push_back(TestoMessaggio(msg::es::OpzioneComeSezione, {std::string(pezzi.front()), std::string(k.Codice),
                                                                            std::string(pezzi[j])}));
         break;
@@ -587,13 +584,18 @@ const Concetto* DatabaseBC3::EsattoConMarche(std::string_view codice) const {
   return Esatto(k += '#');
 }
 
-const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
+const Concetto* DatabaseBC3::CodiceIgnorandoMaiuscole(std::string_view codice) const {
   if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
   std::call_once(*maiuscolePronto_, [this] {
     Prepara(indiceMaiuscole_, Concetti.size());
     for (size_t i = 0; i < Concetti.size(); ++i) Inserisci<true>(indiceMaiuscole_, Concetti, i);
   });
-  if (const Concetto* c = Trova<true>(indiceMaiuscole_, Concetti, codice)) return c;
+  return Trova<true>(indiceMaiuscole_, Concetti, codice);
+}
+
+const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
+  if (const Concetto* c = CodiceIgnorandoMaiuscole(codice)) return c;
+  if (!maiuscolePronto_) return nullptr;
   for (const auto& [sinonimo, k] : Sinonimi)
     if (UgualeIgnorandoMaiuscole(sinonimo, codice)) return Trova<true>(indiceMaiuscole_, Concetti, k);
   return nullptr;
@@ -629,6 +631,12 @@ const Concetto* DatabaseBC3::CercaCodice(std::string_view codice) const {
   codice = Trim(codice);
   if (const Concetto* c = Esatto(codice)) return c;
   return IgnorandoMaiuscole(codice);
+}
+
+const Concetto* DatabaseBC3::StessoCodice(std::string_view codice) const {
+  codice = Trim(codice);
+  if (const Concetto* c = Esatto(codice); c && c->Codice == codice) return c;
+  return CodiceIgnorandoMaiuscole(codice);
 }
 
 const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
@@ -1006,13 +1014,18 @@ void InserisciDecomposizione(DatabaseBC3& db, Concetto& k, std::string_view test
   db.PerCapitoli.reset();
 }
 
+// The concept a record's key names: by the key as written (a chapter's
+// code also without its marks), else by its code in another letter case, as
+// a row's code is. No code holds a "\" (it separates the synonyms of a "~C"
+// line): the key of a "~M" record (parent and child) names no concept.
+const Concetto* ConcettoDellaChiave(const DatabaseBC3& db, std::string_view chiave) {
+  if (ContieneBC3(chiave, '\\')) return nullptr;
+  if (const Concetto* k = db.EsattoConMarche(chiave)) return k;
+  return db.StessoCodice(chiave);
+}
+
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
-  auto cerca = [&](std::string_view chiave) -> const Concetto* {
-    if (ContieneBC3(chiave, '\\')) return nullptr;
-    if (const Concetto* k = db.EsattoConMarche(chiave)) return k;
-    const Concetto* k = db.CercaCodice(chiave);
-    return k && UgualeIgnorandoMaiuscole(k->Codice, Trim(chiave)) ? k : nullptr;
-  };
+  auto cerca = [&](std::string_view chiave) { return ConcettoDellaChiave(db, chiave); };
   // With as many texts in the concepts as "~T" lines, no concept has two.
   size_t conT = 0;
   if (!altri.testi.empty())
@@ -1361,16 +1374,7 @@ class ConcettoDelRecord {
   }
 
  private:
-  Concetto* Cerca(std::string_view chiave) const {
-    // No code holds a "\" (it separates the synonyms of a "~C" line): the
-    // key of a "~M" record (parent and child) names no concept.
-    if (Contiene(chiave, '\\')) return nullptr;
-    if (const Concetto* k = db_.EsattoConMarche(chiave)) return const_cast<Concetto*>(k);
-    // A key written in another letter case than its concept's code is that
-    // concept's, as a row's code is.
-    const Concetto* k = db_.CercaCodice(chiave);
-    return k && UgualeIgnorandoMaiuscole(k->Codice, Trim(chiave)) ? const_cast<Concetto*>(k) : nullptr;
-  }
+  Concetto* Cerca(std::string_view chiave) const { return const_cast<Concetto*>(ConcettoDellaChiave(db_, chiave)); }
   DatabaseBC3& db_;
   std::string_view ultimaChiave_;
   Concetto* ultimo_ = nullptr;
@@ -1754,8 +1758,8 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   // concept's code.
   auto comeConcetto = [&](std::string_view k) -> std::string_view {
     if (Esatto(k)) return k;
-    const Concetto* x = CercaCodice(k);
-    return x && x->Codice.size() == k.size() && UgualeIgnorandoMaiuscole(x->Codice, k) ? x->Codice : k;
+    const Concetto* x = StessoCodice(k);
+    return x ? x->Codice : k;
   };
   auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
     std::string d = "[" + id + "] ";

@@ -244,6 +244,9 @@ class DatabaseBC3 {
   // The concept of exactly this code (trimmed), else the one whose code
   // equals it ignoring letter case; null when there is none.
   const Concetto* CercaCodice(std::string_view codice) const;
+  // The concept whose own code is this one (trimmed), letter case aside:
+  // the one of exactly this code first; no synonym. Null when none.
+  const Concetto* StessoCodice(std::string_view codice) const;
   // The concept of exactly this code, letter case included (not trimmed).
   const Concetto* Esatto(std::string_view codice) const;
   // The same, and for a code written without the chapter marks the concept
@@ -297,6 +300,9 @@ class DatabaseBC3 {
 
  private:
   const Concetto* IgnorandoMaiuscole(std::string_view codice) const;
+  // The concept whose code equals this one ignoring letter case, by code
+  // alone (the index made on first use).
+  const Concetto* CodiceIgnorandoMaiuscole(std::string_view codice) const;
   // Open addressing over the positions of Concetti, one table matching codes
   // exactly and one ignoring letter case; the first concept in order wins.
   struct Indice {

@@ -307,8 +307,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   // another letter case than its concept's is written as the concept's code.
   if (const Concetto* k = db_.EsattoConMarche(codice)) {
     codice = std::string(k->Codice);
-  } else if (const Concetto* x = db_.CercaCodice(codice);
-             x && Maiuscolo(std::string(x->Codice)) == Maiuscolo(codice)) {
+  } else if (const Concetto* x = db_.StessoCodice(codice)) {
     codice = std::string(x->Codice);
   }
   std::string propria = origine.empty() ? codice : origine;
@@ -487,8 +486,7 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
       const RegistroD& d = db_.RegD[j];
       if (j + 1 < db_.RegD.size() && db_.RegD[j + 1].Chiave == d.Chiave) continue;
       // Nor does one keyed in another letter case than the one that stands.
-      if (const Concetto* k = db_.CercaCodice(Taglia(d.Chiave));
-          k && k->IndiceD >= 0 && static_cast<size_t>(k->IndiceD) != j && Maiuscolo(std::string(k->Codice)) == Maiuscolo(Taglia(d.Chiave)))
+      if (const Concetto* k = db_.StessoCodice(d.Chiave); k && k->IndiceD >= 0 && static_cast<size_t>(k->IndiceD) != j)
         continue;
       std::vector<std::string> campi;
       size_t passo = 3;
@@ -498,7 +496,9 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
         if (f.empty()) continue;
         // A row may name its concept by a synonym or in another letter
         // case: the item stands there by its own code.
-        if (const Concetto* k = db_.CercaCodice(f)) f = std::string(k->Codice);
+        const Concetto* k = db_.Esatto(f);
+        if (!k) k = db_.StessoCodice(f);
+        if (k) f = std::string(k->Codice);
         padri_[f].push_back(&d);
       }
     }

@@ -394,6 +394,13 @@ bool SezioneDescrizione(std::string_view rotulo) {
   return TraLeSezioni(rotulo, std::size(kSezioniDescrizione));
 }
 
+bool SezioneConNomeIntero(std::string_view rotulo) {
+  rotulo = Trim(rotulo);
+  for (size_t i = 0; i < std::size(kSezioniDescrizione); i += 2)
+    if (UgualeIgnorandoMaiuscole(rotulo, kSezioniDescrizione[i])) return true;
+  return false;
+}
+
 bool IsParolaChiave(std::string_view s) {
   if (s.size() == 2) {
     char a = s[0], b = Maiuscola(s[1]);

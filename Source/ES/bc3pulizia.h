@@ -127,6 +127,8 @@ bool SezioneDiUnTesto(std::string_view rotulo);
 // Any section label of a parametric description, "COMENTARIO" to "COMERCIAL"
 // and their letters, whatever the case.
 bool SezioneDescrizione(std::string_view rotulo);
+// The same, by a label's whole name ("RESUMEN", not "R").
+bool SezioneConNomeIntero(std::string_view rotulo);
 bool IniziaConParolaChiave(std::string_view riga);
 bool IsRigoScomposizione(std::string_view riga);
 // A line of a parametric record made compact: blanks dropped outside quotes

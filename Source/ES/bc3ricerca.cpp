@@ -32,7 +32,7 @@ void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_s
     // A row may name its concept by a synonym or in another letter case:
     // the item is listed by its own code.
     const Concetto* c = db.Esatto(figlio);
-    if (!c) c = db.CercaCodice(figlio);
+    if (!c) c = db.StessoCodice(figlio);
     const Concetto* cc = db.Esatto(figlio + "#");
     if (!c && !cc) continue;
     if (!Ha(figlio, '#') && !cc) {
