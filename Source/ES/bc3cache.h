@@ -45,8 +45,10 @@ namespace tarivox {
 // read, a third "~D" field of separators alone giving no rows, "~K" counts
 // that are no integers named and the layout of a short group of its third
 // field told by its empty place, code page 437, and the number of prices
-// the concepts give kept for a "~V" record without scope labels).
-inline constexpr uint32_t kVersioneCacheBC3 = 15;
+// the concepts give kept for a "~V" record without scope labels; 16: an
+// option list left open at a line's end and followed by a line shaped like
+// a parameter of its own said by a warning).
+inline constexpr uint32_t kVersioneCacheBC3 = 16;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

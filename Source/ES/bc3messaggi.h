@@ -115,6 +115,13 @@ inline constexpr Messaggio RigaDaCifre{"BC3RigaDaCifre",
 inline constexpr Messaggio OpzioneDaCifre{"BC3OpzioneDaCifre",
                                           "Nella famiglia \"%1\" l'opzione \"%2\" \xE8 scritta come una riga del concetto "
                                           "\"%3\": \xE8 letta come un'opzione, e quella riga non \xE8 nell'analisi."};
+// A family's option list left open at the end of the record's line, and a
+// line after it that begins like a parameter of its own.
+inline constexpr Messaggio ElencoProseguito{"BC3ElencoProseguito",
+                                            "La riga delle opzioni del parametro %1 della famiglia \"%2\" non finisce "
+                                            "con \"\\\" e la riga dopo comincia con \"\\%3\\\": le sue voci sono "
+                                            "lette come altre opzioni di %1; se \"%3\" comincia un altro parametro o "
+                                            "una sezione, alla riga prima manca la \"\\\" finale."};
 // A record of a code that no "~C" record gives.
 inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
                                                "Il record \"~%1\" del codice \"%2\" non ha un concetto: nessun record "
@@ -263,7 +270,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

@@ -1327,6 +1327,48 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       }
     }
   };
+  // A family's option list left open at the end of the record's line goes on
+  // with the next line that begins with "\": the pieces of a line shaped like
+  // a parameter of its own ("\ANCHO\x\y\") are read as more options, as
+  // written, and said, since another parameter (or a section) may have been
+  // meant with the list's closing "\" missing.
+  auto avvisaProseguito = [&](std::string_view riga, std::string_view seguito) {
+    const size_t a = TrovaBC3(riga, '|');
+    const size_t b = a == std::string_view::npos ? a : TrovaBC3(riga, '|', a + 1);
+    if (b == std::string_view::npos) return;
+    const std::string_view campo = Trim(riga.substr(b + 1));
+    auto pezziDi = [](std::string_view t) {
+      std::vector<std::string_view> pezzi;
+      for (size_t i = 1; i <= t.size();) {
+        const size_t f = std::min(t.find('\\', i), t.size());
+        pezzi.push_back(Trim(t.substr(i, f - i)));
+        i = f + 1;
+      }
+      return pezzi;
+    };
+    auto enunciato = [](std::string_view p) {
+      return p.find_first_of(":=\"") != std::string_view::npos || (!p.empty() && (p.front() == '$' || p.front() == '%'));
+    };
+    if (campo.size() < 2 || campo.front() != '\\') return;
+    const std::vector<std::string_view> pezzi = pezziDi(campo);
+    // The list open at the line's end: from the label after the last "\\".
+    size_t j = 0;
+    for (size_t i = 1; i < pezzi.size(); ++i)
+      if (pezzi[i - 1].empty()) j = i;
+    if (j + 1 >= pezzi.size() || pezzi[j].empty() || SezioneDescrizione(pezzi[j]) ||
+        std::any_of(pezzi.begin() + static_cast<std::ptrdiff_t>(j), pezzi.end(), enunciato))
+      return;
+    std::string_view dopo = Trim(seguito);
+    if (!dopo.empty() && dopo.back() == '|') dopo = Trim(dopo.substr(0, dopo.size() - 1));
+    if (dopo.size() < 2 || dopo.front() != '\\') return;
+    const std::vector<std::string_view> nuovi = pezziDi(dopo);
+    if (nuovi.empty() || nuovi.front().empty() || enunciato(nuovi.front()) ||
+        std::count_if(nuovi.begin(), nuovi.end(), [](std::string_view p) { return !p.empty(); }) < 2)
+      return;
+    avvisi_.push_back(TestoMessaggio(msg::es::ElencoProseguito, {std::string(pezzi[j]),
+                                                                  std::string(Trim(riga.substr(a + 1, b - a - 1))),
+                                                                  std::string(nuovi.front())}));
+  };
   for (size_t s = 0; s < n; ++s) {
     if (s > 0) tieni(s - 1);
     corrente = s;
@@ -1401,6 +1443,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if ((sTilde && !tagP) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' &&
            (SenzaEnunciato(righe_[s].v) || ApreConEnunciatoP(ri) || SezioneSeguitaP(ri)))) {
+        if (tagP && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri);
         Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;

@@ -848,6 +848,36 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Analisi.Errore, "");
     EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
   }
+  // An option list left open at the end of the record's line goes on with a
+  // next line that begins with "\": the options are read as written (here
+  // uno, dos, ANCHO, x and y: "b" is 2 x 3) and a line shaped like another
+  // parameter is said. A list closed on its line, a continuation holding one
+  // option, a statement or a section of one text say nothing.
+  const struct {
+    const char* descrizione;
+    const char* avviso;  // "" for none
+    const char* scelta = "b";
+  } proseguiti[] = {
+      {"\\TIPO\\uno\\dos\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
+       "La riga delle opzioni del parametro TIPO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo "
+       "comincia con \"\\ANCHO\\\": le sue voci sono lette come altre opzioni di TIPO; se \"ANCHO\" comincia un altro "
+       "parametro o una sezione, alla riga prima manca la \"\\\" finale."},
+      {"\\TIPO\\uno\\dos\r\n\\ANCHO\\x\\y\r\nMAT01:%A\r\n|\r\n",
+       "La riga delle opzioni del parametro TIPO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo "
+       "comincia con \"\\ANCHO\\\": le sue voci sono lette come altre opzioni di TIPO; se \"ANCHO\" comincia un altro "
+       "parametro o una sezione, alla riga prima manca la \"\\\" finale."},
+      {"\\TIPO\\uno\\dos\\\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n", "", "ba"},
+      {"\\TIPO\\uno\r\n\\dos\\\r\nMAT01:%A\r\n|\r\n", ""},
+  };
+  for (const auto& c : proseguiti) {
+    SCOPED_TRACE(c.descrizione);
+    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") + c.descrizione);
+    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{});
+    InterpreteBC3 in(db);
+    in.CaricaFamiglia("FAM$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.scelta));
+    EXPECT_EQ(in.MostraVoceParametrica().Prezzo, "6.00");
+  }
   // A piece of the option list that reads like a row of a concept of the
   // file whose code is digits alone may be either: the reading taken is
   // said, with the family, the piece and the concept.
