@@ -580,10 +580,6 @@ class ImmaginiVoci {
   ImmaginiVoci(const ImmaginiVoci&) = delete;
   ImmaginiVoci& operator=(const ImmaginiVoci&) = delete;
   ~ImmaginiVoci() {
-    if (prossimo_.first) {
-      preparazione_.wait();
-      RestituisciBlocco(prossimo_.first, prossimo_.second);
-    }
     for (const auto& b : blocchi_) RestituisciBlocco(b.first, b.second);
   }
 
@@ -996,37 +992,12 @@ class ImmaginiVoci {
 
   void NuovoBlocco(std::size_t n) {
     // The first block is small, for a short list; the next ones large.
-    std::size_t size = ArrotondaPaginaGrande(std::max(n, blocchi_.empty() ? kPaginaGrande : kBloccoGrande));
+    const std::size_t size = ArrotondaPaginaGrande(std::max(n, blocchi_.empty() ? kPaginaGrande : 4 * kPaginaGrande));
     blocchi_.reserve(blocchi_.size() + 1);
-    if (prossimo_.first && prossimo_.second >= size) {
-      preparazione_.wait();
-      cur_ = prossimo_.first;
-      size = prossimo_.second;
-      prossimo_ = {};
-    } else {
-      cur_ = static_cast<char*>(MappaBlocco(size));
-    }
+    cur_ = static_cast<char*>(MappaBlocco(size));
     fine_ = cur_ + size;
     blocchi_.emplace_back(cur_, size);
-    // A list past its first block will most likely fill the next: its pages
-    // are made on another thread (the system clears each fresh page) while
-    // the items go on into this one.
-    if (blocchi_.size() > 1) Prepara();
   }
-
-  void Prepara() {
-    if (prossimo_.first) return;
-    char* b = nullptr;
-    try {
-      b = static_cast<char*>(MappaBlocco(kBloccoGrande));
-      preparazione_ = std::async(std::launch::async, [b] { PreparaPagine(b, kBloccoGrande); });
-      prossimo_ = {b, kBloccoGrande};
-    } catch (const std::exception&) {
-      // Without the block made ready the next one is asked for when needed.
-      if (b) RestituisciBlocco(b, kBloccoGrande);
-    }
-  }
-  static constexpr std::size_t kBloccoGrande = 4 * kPaginaGrande;
 
   // The text the last item held in each place, as it stands in the blocks.
   struct Testo {
@@ -1047,8 +1018,6 @@ class ImmaginiVoci {
   bool conIdVoce_ = false;
   bool conIdSospeso_ = false;
   std::vector<std::pair<char*, std::size_t>> blocchi_;
-  std::pair<char*, std::size_t> prossimo_{};  // made ready for the next block, or none
-  std::future<void> preparazione_;
   std::vector<std::string_view> pezzi_;
   std::vector<Inizio> tappe_;
   std::vector<Posto> posti_;
