@@ -383,31 +383,36 @@ constexpr size_t kAnticipo = 16;
 // for the processor to see the pattern.
 constexpr size_t kAnticipoRighe = 8;
 
+// "A" to "Z" lower-cased in eight bytes at once, as Minuscola does one.
+inline uint64_t OttoMinuscoli(uint64_t x) {
+  constexpr uint64_t uno = 0x0101010101010101ull, alto = uno * 0x80;
+  const uint64_t sette = x & ~alto;
+  const uint64_t daA = sette + uno * (0x80 - 'A'), oltreZ = sette + uno * (0x80 - 'Z' - 1);
+  return x | (((daA ^ oltreZ) & ~x & alto) >> 2);
+}
+
 template <bool maiuscole>
 uint64_t HashCodice(std::string_view s) {
-  uint64_t h;
-  if constexpr (maiuscole) {
-    h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ Minuscola(static_cast<unsigned char>(c))) * 1099511628211ull;
-  } else {
-    // Eight bytes at a time: every load looks codes up, most of them more
-    // than once (a record, a chapter's child), and a byte at a time the
-    // multiplications wait on each other.
-    h = 0x9E3779B97F4A7C15ull ^ s.size();
-    const char* p = s.data();
-    size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
-      h ^= h >> 31;
-    }
-    if (n > 0) {
-      uint64_t w = 0;
-      std::memcpy(&w, p, n);
-      h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
-      h ^= h >> 31;
-    }
+  // Eight bytes at a time: every load looks codes up, most of them more
+  // than once (a record, a chapter's child), and a byte at a time the
+  // multiplications wait on each other. Letter case aside, each eight bytes
+  // are lower-cased first.
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  const char* p = s.data();
+  size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (maiuscole) w = OttoMinuscoli(w);
+    h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 31;
+  }
+  if (n > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    if constexpr (maiuscole) w = OttoMinuscoli(w);
+    h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 31;
   }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
@@ -494,7 +499,7 @@ const Concetto* Trova(const Indice& ix, const VettoreBC3<Concetto>& concetti, st
   }
 }
 
-// A set of codes held as views: open addressing, no node per code. The
+// A set of codes held as views, letter case aside: open addressing, no node per code. The
 // places are probed by part of each code's hash alone, held in a table of
 // its own four bytes a place: most codes looked for are items', not in the
 // set, and are told so from that small table, which stays in the cache;
@@ -511,7 +516,7 @@ class InsiemeCodici {
   }
   void Aggiungi(std::string_view k) {
     lunghezze_ |= Bit(k.size());
-    const uint64_t h = HashCodice<false>(k);
+    const uint64_t h = HashCodice<true>(k);
     const uint32_t firma = Firma(h);
     for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
       if (firme_[p] == 0) {
@@ -519,17 +524,17 @@ class InsiemeCodici {
         codici_[p] = k;
         return;
       }
-      if (firme_[p] == firma && codici_[p] == k) return;
+      if (firme_[p] == firma && UgualeIgnorandoMaiuscole(codici_[p], k)) return;
     }
   }
   bool Contiene(std::string_view k) const {
     // Most codes looked for are items', of lengths no chapter has.
     if (!(lunghezze_ & Bit(k.size()))) return false;
-    const uint64_t h = HashCodice<false>(k);
+    const uint64_t h = HashCodice<true>(k);
     const uint32_t firma = Firma(h);
     for (size_t p = h & maschera_;; p = (p + 1) & maschera_) {
       if (firme_[p] == 0) return false;
-      if (firme_[p] == firma && codici_[p] == k) return true;
+      if (firme_[p] == firma && UgualeIgnorandoMaiuscole(codici_[p], k)) return true;
     }
   }
 
@@ -543,10 +548,13 @@ class InsiemeCodici {
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
 
-// The set of chapter codes without their "#" marks.
-void BasiCapitoli(const std::vector<std::string_view>& capitoli, InsiemeCodici& basi) {
-  basi.Prepara(capitoli.size());
-  for (std::string_view b : capitoli) {
+// The set of chapter codes and of their synonyms without their "#" marks.
+void BasiCapitoli(const std::vector<std::string_view>& capitoli, const DatabaseBC3& db, InsiemeCodici& basi) {
+  std::vector<std::string_view> tutti = capitoli;
+  for (const auto& [sinonimo, codice] : db.Sinonimi)
+    if (!codice.empty() && codice.back() == '#') tutti.push_back(sinonimo);
+  basi.Prepara(tutti.size());
+  for (std::string_view b : tutti) {
     while (!b.empty() && b.back() == '#') b.remove_suffix(1);
     basi.Aggiungi(b);
   }
@@ -595,9 +603,37 @@ const Concetto* DatabaseBC3::CodiceIgnorandoMaiuscole(std::string_view codice) c
 
 const Concetto* DatabaseBC3::IgnorandoMaiuscole(std::string_view codice) const {
   if (const Concetto* c = CodiceIgnorandoMaiuscole(codice)) return c;
-  if (!maiuscolePronto_) return nullptr;
-  for (const auto& [sinonimo, k] : Sinonimi)
-    if (UgualeIgnorandoMaiuscole(sinonimo, codice)) return Trova<true>(indiceMaiuscole_, Concetti, k);
+  return SinonimoIgnorandoMaiuscole(codice);
+}
+
+const Concetto* DatabaseBC3::SinonimoIgnorandoMaiuscole(std::string_view sinonimo) const {
+  auto it = std::lower_bound(sinonimiMaiuscole_.begin(), sinonimiMaiuscole_.end(), sinonimo, [&](uint32_t a, std::string_view k) {
+    return ConfrontaCodici(Sinonimi[a].first, k) < 0 && !UgualeIgnorandoMaiuscole(Sinonimi[a].first, k);
+  });
+  if (it == sinonimiMaiuscole_.end() || !UgualeIgnorandoMaiuscole(Sinonimi[*it].first, sinonimo)) return nullptr;
+  return StessoCodice(Sinonimi[*it].second);
+}
+
+const Concetto* DatabaseBC3::Riferimento(std::string_view codice) const {
+  codice = Trim(codice);
+  if (codice.empty()) return nullptr;
+  if (const Concetto* c = Esatto(codice)) return c;
+  // The code without its marks, and with one and two.
+  std::string_view base = codice;
+  while (!base.empty() && base.back() == '#') base.remove_suffix(1);
+  if (base.empty()) return nullptr;
+  const std::string uno = std::string(base) + '#', due = uno + '#';
+  // The code as written first, each other spelling once.
+  std::string_view prove[4] = {codice};
+  size_t n = 1;
+  for (std::string_view k : {base, std::string_view(uno), std::string_view(due)})
+    if (k != codice) prove[n++] = k;
+  for (size_t i = 1; i < n; ++i)
+    if (const Concetto* c = Esatto(prove[i])) return c;
+  for (size_t i = 0; i < n; ++i)
+    if (const Concetto* c = CodiceIgnorandoMaiuscole(prove[i])) return c;
+  for (size_t i = 0; i < n; ++i)
+    if (const Concetto* c = SinonimoIgnorandoMaiuscole(prove[i])) return c;
   return nullptr;
 }
 
@@ -611,6 +647,10 @@ void DatabaseBC3::ImpostaSinonimi(std::vector<std::pair<std::string, std::string
   for (size_t i = 0; i < Sinonimi.size(); ++i) sinonimiPerCodice_[i] = static_cast<uint32_t>(i);
   std::stable_sort(sinonimiPerCodice_.begin(), sinonimiPerCodice_.end(),
                    [&](uint32_t a, uint32_t b) { return Sinonimi[a].second < Sinonimi[b].second; });
+  // Letter case aside, spellings of one synonym stand together, in byte order.
+  sinonimiMaiuscole_ = sinonimiPerCodice_;
+  std::sort(sinonimiMaiuscole_.begin(), sinonimiMaiuscole_.end(),
+            [&](uint32_t a, uint32_t b) { return PrimaDi(Sinonimi[a].first, Sinonimi[b].first); });
 }
 
 const std::string* DatabaseBC3::CodiceDelSinonimo(std::string_view sinonimo) const {
@@ -1014,14 +1054,12 @@ void InserisciDecomposizione(DatabaseBC3& db, Concetto& k, std::string_view test
   db.PerCapitoli.reset();
 }
 
-// The concept a record's key names: by the key as written (a chapter's
-// code also without its marks), else by its code in another letter case, as
-// a row's code is. No code holds a "\" (it separates the synonyms of a "~C"
-// line): the key of a "~M" record (parent and child) names no concept.
+// The concept a record's key names, as a row's code names it. No code holds
+// a "\" (it separates the synonyms of a "~C" line): the key of a "~M" record
+// (parent and child) names no concept.
 const Concetto* ConcettoDellaChiave(const DatabaseBC3& db, std::string_view chiave) {
   if (ContieneBC3(chiave, '\\')) return nullptr;
-  if (const Concetto* k = db.EsattoConMarche(chiave)) return k;
-  return db.StessoCodice(chiave);
+  return db.Riferimento(chiave);
 }
 
 void TestiEAggiunte(DatabaseBC3& db, const AltriRecordBC3& altri) {
@@ -1650,9 +1688,11 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   av.Salta(nc > concettiDaRighe ? nc - concettiDaRighe : 0);
   db.Indicizza();
   av.Salta(nc);
+  // The records below may name a concept by a synonym in another letter case.
+  db.ImpostaSinonimi(std::move(sinonimi));
   ScegliAmbiti(db, scelta);
   InsiemeCodici basiCapitoli;
-  BasiCapitoli(perCapitoli.codici, basiCapitoli);
+  BasiCapitoli(perCapitoli.codici, db, basiCapitoli);
   RegistriRaccolti rr = AssegnaRegistri(righe, db, concettoDiC, recordD, basiCapitoli, perCapitoli.decomposizioni, av);
   DisponiRegistri(db, righe, rr, std::move(concettoDiC));
   // The texts are read again only when some "~T" line did not give its
@@ -1667,7 +1707,6 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   righe.CediMemoria(db.Memoria);
   OrdinaDecomposizioni(db, std::move(rr.chiaviD), perCapitoli.decomposizioni);
   db.PerCapitoli = std::move(perCapitoli);
-  db.ImpostaSinonimi(std::move(sinonimi));
   for (std::string& a : avvisi) db.Avvisi.push_back(std::move(a));
   if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
   db.AvvisiRecord = db.Avvisi.size();
@@ -1749,30 +1788,19 @@ void RompiCicliCapitoli(DatabaseBC3& db) {
 
 void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   CDS_Capitoli.clear();
-  auto esiste = [&](std::string_view k) -> const Concetto* {
-    const Concetto* x = Esatto(k);
-    return x;
-  };
-  // A code written in another letter case than its concept's ("c1#" for
-  // "C1#") stands for it, as a row's code does: the tree holds the
-  // concept's code.
-  auto comeConcetto = [&](std::string_view k) -> std::string_view {
-    if (Esatto(k)) return k;
-    const Concetto* x = StessoCodice(k);
-    return x ? x->Codice : k;
-  };
   auto aggiungi = [&](std::string id, std::string padre, const Concetto& k) {
     std::string d = "[" + id + "] ";
     d += k.Riassunto;
     CDS_Capitoli.push_back(CapitoloBC3{std::move(id), std::move(padre), std::move(d), 0});
   };
-  // Codes of chapters without their marks: a code written without "#" is a
-  // chapter's only when it is among them (most "~D" records are items').
+  // Codes of chapters without their marks, letter case aside: a code written
+  // without "#" may name a chapter only when it is among them (most "~D"
+  // records and rows are items').
   InsiemeCodici basiCapitoli;
   // The codes of the chapter concepts.
   std::vector<std::string_view> capitoli;
   if (PerCapitoli) {
-    BasiCapitoli(PerCapitoli->codici, basiCapitoli);
+    BasiCapitoli(PerCapitoli->codici, *this, basiCapitoli);
     // A chapter is mostly the child of one other, or a root: a row each.
     CDS_Capitoli.reserve(PerCapitoli->codici.size());
   } else {
@@ -1786,44 +1814,30 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       std::string_view b = Concetti[i].Codice;
       if (!b.empty() && b.back() == '#') capitoli.push_back(b);
     }
-    BasiCapitoli(capitoli, basiCapitoli);
+    BasiCapitoli(capitoli, *this, basiCapitoli);
   }
+  // The chapter a code names, however written (with or without its marks,
+  // by a synonym, in another letter case), or null. Where the code names an
+  // item and a chapter of the same code with marks exists too, the chapter.
+  auto capitoloDi = [&](std::string_view codice) -> const Concetto* {
+    if (codice.empty() || Contiene(codice, '%') || Contiene(codice, '$')) return nullptr;
+    if (!Contiene(codice, '#') && !basiCapitoli.Contiene(codice)) return nullptr;
+    const Concetto* k = Riferimento(codice);
+    if (k && !k->IsCapitolo() && !Contiene(codice, '#')) k = Riferimento(std::string(codice) + '#');
+    return k && k->IsCapitolo() ? k : nullptr;
+  };
   auto capitoliDi = [&](const RegistroD& d) {
-    std::string_view chiave = Trim(d.Chiave);
-    if (Contiene(chiave, '%') || Contiene(chiave, '$')) return;
-    const bool senzaCancelletto = !Contiene(chiave, '#');
-    if (senzaCancelletto && !basiCapitoli.Contiene(chiave)) return;
-    std::string p(comeConcetto(chiave));
-    // Each code looked up once: most lookups read a concept's code far away in the text.
-    const Concetto* conUno = nullptr;
-    const Concetto* conDue = nullptr;
-    if (senzaCancelletto) {
-      conUno = esiste(p + "#");
-      if (!conUno) conDue = esiste(p + "##");
-      if (!conUno && !conDue) return;
-    }
-    // A decomposition that a later record of its code replaced builds
-    // nothing: the tree is the one the rows price. The records of one code
-    // lie together, in file order.
-    const size_t qui = static_cast<size_t>(&d - RegD.data());
-    if (qui + 1 < RegD.size() && RegD[qui + 1].Chiave == d.Chiave) return;
-    // Nor does one keyed in another letter case than the one that stands.
-    if (!senzaCancelletto)
-      if (const Concetto* k = esiste(p); k && k->IndiceD >= 0 && static_cast<size_t>(k->IndiceD) != qui) return;
-    const size_t cancelletti = static_cast<size_t>(std::count(p.begin(), p.end(), '#'));
-    if (cancelletti == 2) {
-      if (const Concetto* k = esiste(p)) aggiungi(p, "-1", *k);
-    } else if (senzaCancelletto) {
-      if (!conDue) conDue = esiste(p + "##");
-      if (conDue) {
-        p += "##";
-        aggiungi(p, "-1", *conDue);
-      }
-    }
+    const Concetto* k = capitoloDi(Trim(d.Chiave));
+    if (!k) return;
+    // Only the decomposition that stands builds the tree: one that a later
+    // record of the concept replaced, whatever the spelling of its key,
+    // builds nothing (the tree is the one the rows price).
+    if (k->IndiceD < 0 || static_cast<size_t>(k->IndiceD) != static_cast<size_t>(&d - RegD.data())) return;
+    const std::string padre(k->Codice);
+    if (padre.size() >= 2 && padre[padre.size() - 2] == '#') aggiungi(padre, "-1", *k);
     size_t passo = 3;
     std::string_view figli = FigliScomposizione(d.Testo, passo);
     if (Contiene(figli, '%')) return;
-    std::string padre = Contiene(p, '#') ? p : p + "#";
     // Walk the children once, taking the first sub-field of each.
     size_t pos = 0, indice = 0;
     while (pos <= figli.size()) {
@@ -1837,27 +1851,9 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
                                      {std::to_string(indice / passo + 1), std::string(Trim(d.Chiave)), std::string(Trim(sc))}));
         ++AvvisiRecord;
       }
-      if (indice % passo == 0) {
-        // Most children are items, whose codes are no chapter's: those are
-        // told from the view, without a copy.
-        const std::string_view vista = Trim(sc);
-        if (!vista.empty() && !Contiene(vista, '%') && !Contiene(vista, '$') &&
-            (Contiene(vista, '#') || basiCapitoli.Contiene(vista))) {
-          std::string figlio(comeConcetto(vista));
-          const bool conCancelletto = Contiene(figlio, '#');
-          const Concetto* conUno = conCancelletto ? nullptr : esiste(figlio + "#");
-          if (conCancelletto || conUno) {
-            const Concetto* k = esiste(figlio);
-            if (!k) k = conCancelletto ? esiste(figlio + "#") : conUno;
-            if (k) {
-              std::string id = conCancelletto ? figlio : figlio + "#";
-              // A chapter named by a synonym stands in the tree by its code.
-              if (const std::string* codice = CodiceDelSinonimo(id)) id = *codice;
-              aggiungi(std::move(id), padre, *k);
-            }
-          }
-        }
-      }
+      // A chapter stands in the tree by its concept's code.
+      if (indice % passo == 0)
+        if (const Concetto* f = capitoloDi(Trim(sc))) aggiungi(std::string(f->Codice), padre, *f);
       ++indice;
       if (q == std::string_view::npos) break;
       pos = q + 1;

@@ -253,6 +253,12 @@ class DatabaseBC3 {
   // of the code with "#" or "##": a code with and without them is one
   // concept.
   const Concetto* EsattoConMarche(std::string_view codice) const;
+  // The concept a reference names (a record's key, a row's code): the code
+  // as written, also as a synonym; else the code with or without its
+  // chapter marks ("C1", "C1#" and "C1##" name one concept); else any of
+  // these with letter case aside, own codes before synonyms. Trimmed; null
+  // when none.
+  const Concetto* Riferimento(std::string_view codice) const;
   // The concept lookup of the browser: a code beginning with "%" finds its
   // concept or the first percentage concept; any other code finds its own
   // concept first (a chapter also without its marks), then its parametric family (first six characters and
@@ -311,8 +317,11 @@ class DatabaseBC3 {
     size_t maschera = 0;
   };
   Indice indice_;
-  // Positions of Sinonimi sorted by code.
+  // Positions of Sinonimi sorted by code, and by synonym with letter case aside.
   std::vector<uint32_t> sinonimiPerCodice_;
+  std::vector<uint32_t> sinonimiMaiuscole_;
+  // The concept of a synonym written in another letter case, or null.
+  const Concetto* SinonimoIgnorandoMaiuscole(std::string_view sinonimo) const;
   // The letter-case-free table serves only lookups that miss the exact one:
   // it is built at the first of them (from any thread, once), not by the load.
   mutable Indice indiceMaiuscole_;

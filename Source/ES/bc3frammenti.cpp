@@ -303,13 +303,9 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (profondita > kProfonditaMassima)
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
-  // A synonym, a chapter's code without its marks, or a code written in
+  // A synonym, a code with or without chapter marks, or a code written in
   // another letter case than its concept's is written as the concept's code.
-  if (const Concetto* k = db_.EsattoConMarche(codice)) {
-    codice = std::string(k->Codice);
-  } else if (const Concetto* x = db_.StessoCodice(codice)) {
-    codice = std::string(x->Codice);
-  }
+  if (const Concetto* k = db_.Riferimento(codice)) codice = std::string(k->Codice);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.
@@ -477,16 +473,16 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   return codice;
 }
 
-const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
+const Concetto* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
   if (!padriPronti_) {
-    // Every child code of every decomposition record, in record order. A
-    // record that a later one of its code replaced places nothing: an item
-    // stands where the decomposition that stands lists it.
+    // Every child code of every chapter's decomposition, in record order.
+    // Only the decomposition that stands places items: one that a later
+    // record of the concept replaced, whatever the spelling of its key,
+    // places nothing; an item stands under the first chapter that lists it.
     for (size_t j = 0; j < db_.RegD.size(); ++j) {
       const RegistroD& d = db_.RegD[j];
-      if (j + 1 < db_.RegD.size() && db_.RegD[j + 1].Chiave == d.Chiave) continue;
-      // Nor does one keyed in another letter case than the one that stands.
-      if (const Concetto* k = db_.StessoCodice(d.Chiave); k && k->IndiceD >= 0 && static_cast<size_t>(k->IndiceD) != j)
+      const Concetto* capitolo = db_.Riferimento(d.Chiave);
+      if (!capitolo || !capitolo->IsCapitolo() || capitolo->IndiceD < 0 || static_cast<size_t>(capitolo->IndiceD) != j)
         continue;
       std::vector<std::string> campi;
       size_t passo = 3;
@@ -494,27 +490,20 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
       for (size_t i = 0; i < campi.size(); i += passo) {
         std::string f = Taglia(campi[i]);
         if (f.empty()) continue;
-        // A row may name its concept by a synonym or in another letter
-        // case: the item stands there by its own code.
-        const Concetto* k = db_.Esatto(f);
-        if (!k) k = db_.StessoCodice(f);
-        if (k) f = std::string(k->Codice);
-        padri_[f].push_back(&d);
+        // A row may name its concept by a synonym, with marks or in another
+        // letter case: the item stands there by its own code.
+        if (const Concetto* k = db_.Riferimento(f)) f = std::string(k->Codice);
+        padri_.try_emplace(std::move(f), capitolo);
       }
     }
     padriPronti_ = true;
   }
-  auto capitolo = [&](const std::string& chiave) -> const RegistroD* {
+  auto capitolo = [&](const std::string& chiave) -> const Concetto* {
     auto it = padri_.find(chiave);
-    if (it == padri_.end()) return nullptr;
-    for (const RegistroD* d : it->second) {
-      std::string padre = Taglia(d->Chiave);
-      if (Ha(padre, '#') || db_.CercaCodice(padre + "#")) return d;
-    }
-    return nullptr;
+    return it == padri_.end() ? nullptr : it->second;
   };
   // An item a chapter names by its own code.
-  if (const RegistroD* d = capitolo(codice)) return d;
+  if (const Concetto* k = capitolo(codice)) return k;
   // An instance stands where its family does.
   if (const Concetto* c = FamigliaDellIstanza(db_, codice)) return capitolo(std::string(c->Codice));
   // No family names it so: the family of its first six characters and "$".
@@ -522,10 +511,9 @@ const RegistroD* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
 }
 
 std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
-  const RegistroD* d = CapitoloDellaVoce(codice);
-  if (!d) return "0|0|0";
-  std::string cap = Taglia(d->Chiave);
-  if (cap.empty() || cap.back() != '#') cap += "#";
+  const Concetto* k = CapitoloDellaVoce(codice);
+  if (!k) return "0|0|0";
+  const std::string cap(k->Codice);
   const auto& righe = db_.CDS_Capitoli;
   // The first row of each chapter code, found once per fragment rather than
   // walked for each item.
@@ -536,10 +524,6 @@ std::string FrammentiBC3::IDCapitoliVoce(const std::string& codice) {
     return it == capitoliPerID_.end() ? nullptr : it->second;
   };
   const CapitoloBC3* r = trova(cap);
-  // A chapter's decomposition keyed in another letter case than its
-  // concept's code: the tree holds the concept's code.
-  if (!r)
-    if (const Concetto* k = db_.CercaCodice(cap)) r = trova(std::string(k->Codice));
   if (!r) return "0|0|0";
   std::vector<const CapitoloBC3*> percorso{r};
   for (size_t giri = 0; percorso.back()->ID_Parent != "-1" && giri < righe.size(); ++giri) {

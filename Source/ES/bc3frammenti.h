@@ -94,7 +94,8 @@ class FrammentiBC3 {
   // rate of its own decomposition.
   std::string CodiceDelTasso(const std::string& codice, const std::string& tasso);
   std::string IDCapitoliVoce(const std::string& codice);
-  const RegistroD* CapitoloDellaVoce(const std::string& codice);
+  // The chapter whose standing decomposition lists the item, or null.
+  const Concetto* CapitoloDellaVoce(const std::string& codice);
   std::string ScriviEPItem(const std::string& codice, const std::string& desRidotta, const std::string& desEstesa,
                            const std::string& um, const std::string prezzi[5], bool conAnalisi);
   std::string VociSenzaAnalisi();
@@ -115,8 +116,8 @@ class FrammentiBC3 {
   std::string evidenziato_;
   // The first rate of each percentage code listed.
   std::unordered_map<std::string, std::string> tassi_;
-  // The parent record of each child code, built once.
-  std::map<std::string, std::vector<const RegistroD*>> padri_;
+  // The chapters listing each child code, by the child's concept code, built once.
+  std::unordered_map<std::string, const Concetto*> padri_;
   bool padriPronti_ = false;
 };
 

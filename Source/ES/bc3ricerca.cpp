@@ -13,15 +13,11 @@ namespace {
 
 void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_set<std::string>& visti,
               std::unordered_set<std::string>& messi, std::vector<std::string>& out) {
-  const std::string t = Taglia(codice);
-  const Concetto* cap = nullptr;
-  const RegistroD* d = nullptr;
-  for (const std::string& prova : {t, t + "#", Copia(t, 1, static_cast<long>(t.size()) - 1),
-                                   Copia(t, 1, static_cast<long>(t.size()) - 2)}) {
-    if (prova.empty()) continue;
-    cap = db.Esatto(prova);
-    if (cap && (d = db.Decomposizione(*cap))) break;
-  }
+  const Concetto* cap = db.Riferimento(codice);
+  // A code naming an item where a chapter of that code with marks exists too: the chapter.
+  if (cap && !cap->IsCapitolo() && !Ha(Taglia(codice), '#'))
+    if (const Concetto* k = db.Riferimento(Taglia(codice) + "#"); k && k->IsCapitolo()) cap = k;
+  const RegistroD* d = cap ? db.Decomposizione(*cap) : nullptr;
   if (!d || !visti.insert(std::string(cap->Codice)).second) return;
   std::vector<std::string> campi;
   size_t passo = 3;
@@ -29,17 +25,18 @@ void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_s
   for (size_t i = 0; i < campi.size(); i += passo) {
     const std::string figlio = Taglia(campi[i]);
     if (figlio.empty()) continue;
-    // A row may name its concept by a synonym or in another letter case:
-    // the item is listed by its own code.
-    const Concetto* c = db.Esatto(figlio);
-    if (!c) c = db.StessoCodice(figlio);
-    const Concetto* cc = db.Esatto(figlio + "#");
-    if (!c && !cc) continue;
-    if (!Ha(figlio, '#') && !cc) {
+    // A row may name its concept by a synonym, with marks or in another
+    // letter case: the item is listed by its own code; a chapter's items
+    // are gathered.
+    const Concetto* c = db.Riferimento(figlio);
+    if (!Ha(figlio, '#'))
+      if (const Concetto* k = db.Riferimento(figlio + "#"); k && k->IsCapitolo() && (!c || !c->IsCapitolo())) c = k;
+    if (!c) continue;
+    if (!c->IsCapitolo()) {
       std::string voce(c->Codice);
       if (messi.insert(voce).second) out.push_back(std::move(voce));
     } else {
-      Raccogli(db, figlio, visti, messi, out);
+      Raccogli(db, std::string(c->Codice), visti, messi, out);
     }
   }
 }

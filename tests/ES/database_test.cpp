@@ -519,8 +519,9 @@ TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
 }
 
 // A chapter that lists chapters while no chapter lists it stands at the
-// root after the file's own root, its chapters under it (where the file has
-// no concept of it, they stand at the root): every row is in the tree the
+// root after the file's own root, its chapters under it (a decomposition
+// whose parent is no concept of the file lists nothing: its chapters stand
+// at the root with those no chapter lists): every row is in the tree the
 // browser shows, and the items under them keep their chapters.
 TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
   const struct {
@@ -534,7 +535,7 @@ TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
       {"a chain of three", "~D|R##|A#\\1\\1\\|\r\n~D|B#|C#\\1\\1\\|\r\n~D|C#|D#\\1\\1\\|\r\n",
        "C#<B#:2 D#<C#:1 R##<-1:1 A#<R##:1 B#<-1:2 "},
       {"a parent of no concept", "~D|R##|A#\\1\\1\\|\r\n~D|X#|C#\\1\\1\\|\r\n",
-       "R##<-1:1 A#<R##:1 C#<-1:2 B#<-1:3 D#<-1:4 ",
+       "R##<-1:1 A#<R##:1 B#<-1:2 C#<-1:3 D#<-1:4 ",
        "Il record \"~D\" del codice \"X#\" non ha un concetto: nessun record \"~C\" d\xE0 quel codice, e il record non "
        "\xE8 mostrato."},
       // A chapter of items alone that no chapter lists, and a file without
@@ -545,6 +546,11 @@ TEST(DatabaseBC3, AChapterTheRootNeverReachesStandsAtTheRoot) {
        "La scomposizione del concetto \"R##\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono lette."},
       {"a chapter of items", "~D|R##|A#\\1\\1\\|\r\n~D|B#|I\\1\\1\\|\r\n~D|C#|D#\\1\\1\\|\r\n",
        "D#<C#:2 R##<-1:1 A#<R##:1 B#<-1:2 C#<-1:3 "},
+      // Keyed without its marks, then with them: one concept, whose last
+      // decomposition stands, once.
+      {"a root given without its marks, then with them", "~D|R|A#\\1\\1\\|\r\n~D|R##|B#\\1\\1\\|\r\n",
+       "R##<-1:1 B#<R##:1 A#<-1:2 C#<-1:3 D#<-1:4 ",
+       "La scomposizione del concetto \"R##\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono lette."},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -1274,7 +1280,10 @@ TEST(DatabaseBC3, ChapterRowsTheSameWithoutWhatTheLoadNoted) {
     db.NumeraCapitoli();
     EXPECT_EQ(righe(db), noteDelCaricamento);
   }
+  // "R" is R##, "C2" is C2## (whose last decomposition, keyed "C2##", lists
+  // R: the tree comes back on itself there and is cut), "c3" and "C3" are
+  // both c3#.
   EXPECT_EQ(righe(basi[0].second),
-            "c3#<C1#:1 [c3#] Tres\nC2##<-1:1 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\nC1#<C2##:1 [C1#] Uno\n"
-            "C2##<-1:2 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\nR##<-1:3 [R##] Obra\nC1#<R##:2 [C1#] Uno\n");
+            "c3#<C1#:0 [c3#] Tres\nc3#<C1#:0 [c3#] Tres\nC2##<-1:1 [C2##] Dos, una ra\xEDz escrita como cap\xEDtulo\n"
+            "R##<C2##:1 [R##] Obra\nR##<-1:2 [R##] Obra\nC1#<R##:1 [C1#] Uno\n");
 }

@@ -820,6 +820,21 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
   const std::string fr2 = f2.FrammentoVoce(p2);
   EXPECT_EQ(ComponentiRighe(fr2), (std::vector<std::string>{"CODA", "CODA"}));
   EXPECT_EQ(Conta(fr2, "<Tariffa>CODA</Tariffa>"), 1u);
+  // A synonym written in another letter case, and a decomposition keyed by
+  // the item's code with a chapter's mark (a code with and without its marks
+  // is one concept): 2 x 7 + 1 x 7 + 3 x 7, "CODA" written once.
+  DatabaseBC3 db3 = Elabora("~C|CODA\\CODB|u|Sinonimos|7|\r\n~C|P4|u|Partida|0|\r\n"
+                            "~D|P4|codb\\\\2\\CODA\\\\1\\AUX\\\\1\\|\r\n~C|AUX|u|Auxiliar|0|\r\n~D|AUX#|CODA\\\\3\\|\r\n");
+  EXPECT_TRUE(db3.Avvisi.empty()) << db3.Avvisi.front();
+  InterpreteBC3 in3(db3);
+  FrammentiBC3 f3(db3, in3);
+  const VoceEP* v3 = VoceDi(db3, "P4");
+  ASSERT_NE(v3, nullptr);
+  const PannelloVoce p3 = f3.Pannello(*v3);
+  EXPECT_EQ(p3.Prezzo, "42.00");
+  const std::string fr3 = f3.FrammentoVoce(p3);
+  EXPECT_EQ(ComponentiRighe(fr3), (std::vector<std::string>{"CODA", "CODA", "AUX"}));
+  EXPECT_EQ(Conta(fr3, "<Tariffa>CODA</Tariffa>"), 1u);
 }
 
 // An item listed in a chapter's decomposition written in the third field is
@@ -1174,6 +1189,33 @@ TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
        "P1", {"R##", "C1#", ""}, "1 1 0"},
       {"another letter case", "~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|P1|u|P1|1|\r\n~D|r##|c1#\\1\\1\\|\r\n~D|c1#|p1\\1\\1\\|\r\n",
        "P1", {"R##", "C1#", ""}, "1 1 0"},
+      // A code with or without its marks names one concept, in any letter
+      // case, and so does a synonym in another letter case.
+      {"a synonym in another letter case",
+       "~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|P1\\Q1|u|P1|1|\r\n~D|R##|C1#\\1\\1\\|\r\n~D|C1#|q1\\1\\1\\|\r\n", "P1",
+       {"R##", "C1#", ""}, "1 1 0"},
+      {"a chapter's synonym in another letter case",
+       "~C|R##||Raiz|\r\n~C|C1#\\K1#||Uno|\r\n~C|P1|u|P1|1|\r\n~D|R##|k1#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n", "P1",
+       {"R##", "C1#", ""}, "1 1 0"},
+      {"a key without its mark, in another letter case", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|c1|P1\\1\\1\\|\r\n", "P1",
+       {"R##", "C1#", ""}, "1 1 0"},
+      {"a key with two marks", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1##|P1\\1\\1\\|\r\n", "P1", {"R##", "C1#", ""},
+       "1 1 0"},
+      {"the root's key without its marks", conceptos + "~D|r|C1#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n", "P1",
+       {"R##", "C1#", ""}, "1 1 0"},
+      {"a key without its mark given again with it",
+       conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1|P2\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n", "P2", {"", "", ""}, "0 0 0"},
+      {"a subchapter's key without its mark given again with it",
+       conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|C3#\\1\\1\\|\r\n~D|C3|P1\\1\\1\\|\r\n~D|C3#|P2\\1\\1\\|\r\n", "P1",
+       {"", "", ""}, "0 0 0"},
+      {"the root given without its marks, then with them",
+       conceptos + "~D|R|C1#\\1\\1\\|\r\n~D|R##|C2#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n~D|C2#|P2\\1\\1\\|\r\n", "P1",
+       {"C1#", "", ""}, "2 0 0"},
+      {"a subchapter named without its mark, in another letter case",
+       conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|c3\\1\\1\\|\r\n~D|C3#|P1\\1\\1\\|\r\n", "P1", {"R##", "C1#", "C3#"},
+       "1 1 1"},
+      {"an item named with a mark", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|P1#\\1\\1\\P2\\1\\1\\|\r\n", "P1",
+       {"R##", "C1#", ""}, "1 1 0"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
