@@ -47,7 +47,9 @@ namespace tarivox {
 // field told by its empty place, code page 437, and the number of prices
 // the concepts give kept for a "~V" record without scope labels; 16: an
 // option list left open at a line's end and followed by a line shaped like
-// a parameter of its own said by a warning).
+// a parameter of its own said by a warning, a record keyed by its concept's
+// code with other chapter marks, or by a synonym in another letter case,
+// joining that concept).
 inline constexpr uint32_t kVersioneCacheBC3 = 16;
 
 // A whole file in one buffer of its size (read once, no second copy);
