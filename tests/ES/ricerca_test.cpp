@@ -92,4 +92,12 @@ TEST(RicercaBC3, ChapterFilterByExactCodeThroughSubChapters) {
   EXPECT_TRUE(f.Accetta("E0"));
   EXPECT_FALSE(f.Accetta("E01AB010"));  // a code merely beginning with a listed one
   EXPECT_EQ(f.Capitolo(), "C1#");
+  // A chapter named without its mark in another letter case, an item named
+  // with a mark and an item's synonym in another letter case: each is its
+  // concept, gathered by its own code.
+  DatabaseBC3 db2 = Elabora(std::string(kVoci) +
+                            "~C|R##||Obra|\r\n~C|C1#||Uno|\r\n~C|E0\\SINE0|u|E|1|\r\n"
+                            "~D|R##|c1\\1\\1\\E03#\\1\\1\\|\r\n~D|C1#|sine0\\1\\1\\|\r\n");
+  EXPECT_EQ(VociDelCapitolo(db2, "R##"), (std::vector<std::string>{"E0", "E03"}));
+  EXPECT_EQ(VociDelCapitolo(db2, "c1"), (std::vector<std::string>{"E0"}));
 }
