@@ -826,6 +826,7 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
   const struct {
     const char* descrizione;
     const char* avviso;  // "" for none
+    const char* scelta = "b";
   } nomiDiSezioni[] = {
       {"\\TIPO\\uno\\dos\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n|\r\n",
        "Il parametro TIPO della famiglia \"FAM$\" ha un'opzione \"RESUMEN\", che porta il nome di una sezione: se la "
@@ -836,28 +837,11 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TIPO\\uno\\dos\\RESUMEN\\\r\nMAT01:%A\r\n|\r\n", ""},
       {"\\TIPO\\uno\\dos\\R\\x\\\r\nMAT01:%A\r\n|\r\n", ""},
       {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\R $A\\\r\nMAT01:%A\r\n|\r\n", ""},
-  };
-  for (const auto& c : nomiDiSezioni) {
-    SCOPED_TRACE(c.descrizione);
-    DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") + c.descrizione);
-    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{});
-    InterpreteBC3 in(db);
-    in.CaricaFamiglia("FAM$");
-    ASSERT_TRUE(in.SelezionaCombinazione("b"));
-    const VoceParametrica v = in.MostraVoceParametrica();
-    EXPECT_EQ(v.Analisi.Errore, "");
-    EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
-  }
-  // An option list left open at the end of the record's line goes on with a
-  // next line that begins with "\": the options are read as written (here
-  // uno, dos, ANCHO, x and y: "b" is 2 x 3) and a line shaped like another
-  // parameter is said. A list closed on its line, a continuation holding one
-  // option, a statement or a section of one text say nothing.
-  const struct {
-    const char* descrizione;
-    const char* avviso;  // "" for none
-    const char* scelta = "b";
-  } proseguiti[] = {
+      // An option list left open at the end of the record's line goes on with a
+      // next line that begins with "\": the options are read as written (here
+      // uno, dos, ANCHO, x and y: "b" is 2 x 3) and a line shaped like another
+      // parameter is said. A list closed on its line, a continuation holding one
+      // option, a statement or a section of one text say nothing.
       {"\\TIPO\\uno\\dos\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
        "La riga delle opzioni del parametro TIPO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo "
        "comincia con \"\\ANCHO\\\": le sue voci sono lette come altre opzioni di TIPO; se \"ANCHO\" comincia un altro "
@@ -869,14 +853,16 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\TIPO\\uno\\dos\\\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n", "", "ba"},
       {"\\TIPO\\uno\r\n\\dos\\\r\nMAT01:%A\r\n|\r\n", ""},
   };
-  for (const auto& c : proseguiti) {
+  for (const auto& c : nomiDiSezioni) {
     SCOPED_TRACE(c.descrizione);
     DatabaseBC3 db = Elabora(std::string("~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|") + c.descrizione);
     EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{c.avviso} : std::vector<std::string>{});
     InterpreteBC3 in(db);
     in.CaricaFamiglia("FAM$");
     ASSERT_TRUE(in.SelezionaCombinazione(c.scelta));
-    EXPECT_EQ(in.MostraVoceParametrica().Prezzo, "6.00");
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_EQ(v.Analisi.Errore, "");
+    EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
   }
   // A piece of the option list that reads like a row of a concept of the
   // file whose code is digits alone may be either: the reading taken is

@@ -789,52 +789,45 @@ TEST(FrammentiBC3, AnInstanceWrittenAsAComponentKeepsItsOwnSummaryAndText) {
   }
 }
 
-// A row naming a synonym of a concept, or its code in another letter case,
-// is a row of that concept: priced by it and written under the concept's
-// code; a decomposition keyed by a synonym is its concept's.
+// A row naming a synonym of a concept, its code in another letter case, or
+// a synonym in another letter case is a row of that concept: priced by it and
+// written once under the concept's code; a decomposition keyed by a synonym,
+// or by the concept's code with a chapter's mark (a code with and without
+// its marks is one concept), is its concept's, without a warning.
 TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
-  DatabaseBC3 db = Elabora(
-      "~C|CODA\\CODB|u|Sinonimos|7|\r\n"
-      "~C|P2|u|Partida|0|\r\n~D|P2|CODB\\\\1\\CODA\\\\2\\AUXS\\\\1\\|\r\n"
-      "~C|AUX\\AUXS|u|Auxiliar|0|\r\n~D|AUXS|CODB\\\\3\\|\r\n");
-  InterpreteBC3 in(db);
-  FrammentiBC3 f(db, in);
-  const VoceEP* v = VoceDi(db, "P2");
-  ASSERT_NE(v, nullptr);
-  const PannelloVoce p = f.Pannello(*v);
-  // 1 x 7 + 2 x 7 + 1 x (3 x 7) = 42.
-  EXPECT_EQ(p.Prezzo, "42.00");
-  const std::string fr = f.FrammentoVoce(p);
-  EXPECT_EQ(ComponentiRighe(fr), (std::vector<std::string>{"CODA", "CODA", "AUX"}));
-  EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
-  EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>"), 0u);
-  // So is a row naming its concept in another letter case: 2 x 7, written
-  // once, under "CODA".
-  DatabaseBC3 db2 = Elabora("~C|CODA|u|Caso|7|\r\n~C|P3|u|Partida|0|\r\n~D|P3|coda\\\\1\\Coda\\\\1\\|\r\n");
-  InterpreteBC3 in2(db2);
-  FrammentiBC3 f2(db2, in2);
-  const VoceEP* v2 = VoceDi(db2, "P3");
-  ASSERT_NE(v2, nullptr);
-  const PannelloVoce p2 = f2.Pannello(*v2);
-  EXPECT_EQ(p2.Prezzo, "14.00");
-  const std::string fr2 = f2.FrammentoVoce(p2);
-  EXPECT_EQ(ComponentiRighe(fr2), (std::vector<std::string>{"CODA", "CODA"}));
-  EXPECT_EQ(Conta(fr2, "<Tariffa>CODA</Tariffa>"), 1u);
-  // A synonym written in another letter case, and a decomposition keyed by
-  // the item's code with a chapter's mark (a code with and without its marks
-  // is one concept): 2 x 7 + 1 x 7 + 3 x 7, "CODA" written once.
-  DatabaseBC3 db3 = Elabora("~C|CODA\\CODB|u|Sinonimos|7|\r\n~C|P4|u|Partida|0|\r\n"
-                            "~D|P4|codb\\\\2\\CODA\\\\1\\AUX\\\\1\\|\r\n~C|AUX|u|Auxiliar|0|\r\n~D|AUX#|CODA\\\\3\\|\r\n");
-  EXPECT_TRUE(db3.Avvisi.empty()) << db3.Avvisi.front();
-  InterpreteBC3 in3(db3);
-  FrammentiBC3 f3(db3, in3);
-  const VoceEP* v3 = VoceDi(db3, "P4");
-  ASSERT_NE(v3, nullptr);
-  const PannelloVoce p3 = f3.Pannello(*v3);
-  EXPECT_EQ(p3.Prezzo, "42.00");
-  const std::string fr3 = f3.FrammentoVoce(p3);
-  EXPECT_EQ(ComponentiRighe(fr3), (std::vector<std::string>{"CODA", "CODA", "AUX"}));
-  EXPECT_EQ(Conta(fr3, "<Tariffa>CODA</Tariffa>"), 1u);
+  const struct {
+    const char* sorgente;
+    const char* prezzo;
+    std::vector<std::string> componenti;
+  } casi[] = {
+      // 1 x 7 + 2 x 7 + 1 x (3 x 7) = 42.
+      {"~C|CODA\\CODB|u|Sinonimos|7|\r\n~D|P|CODB\\\\1\\CODA\\\\2\\AUXS\\\\1\\|\r\n"
+       "~C|AUX\\AUXS|u|Auxiliar|0|\r\n~D|AUXS|CODB\\\\3\\|\r\n",
+       "42.00", {"CODA", "CODA", "AUX"}},
+      // 2 x 7.
+      {"~C|CODA|u|Caso|7|\r\n~D|P|coda\\\\1\\Coda\\\\1\\|\r\n", "14.00", {"CODA", "CODA"}},
+      // 2 x 7 + 1 x 7 + 3 x 7.
+      {"~C|CODA\\CODB|u|Sinonimos|7|\r\n~D|P|codb\\\\2\\CODA\\\\1\\AUX\\\\1\\|\r\n~C|AUX|u|Auxiliar|0|\r\n"
+       "~D|AUX#|CODA\\\\3\\|\r\n",
+       "42.00", {"CODA", "CODA", "AUX"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.sorgente);
+    DatabaseBC3 db = Elabora(std::string("~C|P|u|Partida|0|\r\n") + c.sorgente);
+    EXPECT_EQ(db.Avvisi, std::vector<std::string>{});
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    const VoceEP* v = VoceDi(db, "P");
+    ASSERT_NE(v, nullptr);
+    const PannelloVoce p = f.Pannello(*v);
+    EXPECT_EQ(p.Prezzo, c.prezzo);
+    const std::string fr = f.FrammentoVoce(p);
+    EXPECT_EQ(ComponentiRighe(fr), c.componenti);
+    EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
+    EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>") + Conta(fr, "<Tariffa>codb</Tariffa>") +
+                  Conta(fr, "<Tariffa>coda</Tariffa>") + Conta(fr, "<Tariffa>Coda</Tariffa>"),
+              0u);
+  }
 }
 
 // An item listed in a chapter's decomposition written in the third field is
