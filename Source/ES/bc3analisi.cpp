@@ -387,10 +387,13 @@ std::string InterpreteBC3::PrezzoDiRiga(const Concetto& c) const {
 }
 
 std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const {
-  std::vector<std::string> righe = RigheDi(codice);
-  if (righe.empty()) return {};
+  const Concetto* c = db_.CercaConcetto(codice);
+  if (!c) return {};
+  std::vector<std::string> righe = RigheConcetto(db_, *c);
   std::string lettere = LettereIstanza(codice, righe);
-  if (righe.size() > 3 && !righe[3].empty() && righe[3][0] == '\\') {
+  // A family with its parametric description, whatever statement opens it
+  // (a parameter, a section, a row or an assignment).
+  if (c->IsFamiglia() && !c->Parametrica.empty() && righe.size() > 3) {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
       // The family's own text record, as the item panel shows it.

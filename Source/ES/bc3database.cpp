@@ -711,6 +711,13 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   return IgnorandoMaiuscole(famiglia);
 }
 
+const Concetto* DatabaseBC3::RiferimentoCapitolo(std::string_view codice) const {
+  codice = Trim(codice);
+  const Concetto* k = Riferimento(codice);
+  if ((!k || !k->IsCapitolo()) && !codice.empty() && !ContieneBC3(codice, '#')) k = Riferimento(std::string(codice) + '#');
+  return k && k->IsCapitolo() ? k : nullptr;
+}
+
 std::string_view DatabaseBC3::Conserva(std::string testo) {
   auto t = std::make_shared<std::string>(std::move(testo));
   std::string_view v = *t;
@@ -1257,11 +1264,26 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   if (rc.codiciP.empty()) return;
   std::unordered_set<std::string_view> conC;
   for (const ChiaveOrdine& k : rc.chiavi) conC.insert(rc.Codice(k));
+  // A "~P" keyed in another letter case than its family's "~C" is that
+  // family's, as any record is: the codes letter case aside, gathered at the
+  // first "~P" whose code no "~C" gives as written.
+  std::optional<std::unordered_set<std::string>> minuscoli;
+  auto minuscolo = [](std::string_view k) {
+    std::string m(k);
+    for (char& c : m) c = static_cast<char>(Minuscola(static_cast<unsigned char>(c)));
+    return m;
+  };
   for (std::string_view codice : rc.codiciP) {
     if (conC.count(codice)) continue;
+    if (!minuscoli) {
+      minuscoli.emplace();
+      for (const ChiaveOrdine& k : rc.chiavi) minuscoli->insert(minuscolo(rc.Codice(k)));
+    }
+    if (minuscoli->count(minuscolo(codice))) continue;
     const std::string_view riga = db.Conserva("~C|" + std::string(codice) + "||");
     const std::string_view suo = Trim(Campo1(riga));
     conC.insert(codice);
+    minuscoli->insert(minuscolo(codice));
     rc.chiavi.push_back(ChiaveDi(suo, static_cast<uint32_t>(rc.righe.size()), riga));
     rc.righe.push_back(riga);
     rc.codiciAggiunti.push_back(suo);
@@ -1817,14 +1839,12 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     BasiCapitoli(capitoli, *this, basiCapitoli);
   }
   // The chapter a code names, however written (with or without its marks,
-  // by a synonym, in another letter case), or null. Where the code names an
-  // item and a chapter of the same code with marks exists too, the chapter.
+  // by a synonym, in another letter case), or null; most codes are told
+  // apart as items' by the set alone.
   auto capitoloDi = [&](std::string_view codice) -> const Concetto* {
     if (codice.empty() || Contiene(codice, '%') || Contiene(codice, '$')) return nullptr;
     if (!Contiene(codice, '#') && !basiCapitoli.Contiene(codice)) return nullptr;
-    const Concetto* k = Riferimento(codice);
-    if (k && !k->IsCapitolo() && !Contiene(codice, '#')) k = Riferimento(std::string(codice) + '#');
-    return k && k->IsCapitolo() ? k : nullptr;
+    return RiferimentoCapitolo(codice);
   };
   auto capitoliDi = [&](const RegistroD& d) {
     const Concetto* k = capitoloDi(Trim(d.Chiave));

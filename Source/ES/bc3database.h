@@ -259,6 +259,11 @@ class DatabaseBC3 {
   // these with letter case aside, own codes before synonyms. Trimmed; null
   // when none.
   const Concetto* Riferimento(std::string_view codice) const;
+  // The chapter a code names where a chapter is looked for (a row of a
+  // chapter's decomposition, a chapter asked for): Riferimento's, or where
+  // that is no chapter and the code has no "#", the chapter of the code with
+  // one "#" ("C1" beside an item "C1" and a chapter "C1#"); null when none.
+  const Concetto* RiferimentoCapitolo(std::string_view codice) const;
   // The concept lookup of the browser: a code beginning with "%" finds its
   // concept or the first percentage concept; any other code finds its own
   // concept first (a chapter also without its marks), then its parametric family (first six characters and

@@ -490,6 +490,8 @@ const Concetto* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
       for (size_t i = 0; i < campi.size(); i += passo) {
         std::string f = Taglia(campi[i]);
         if (f.empty()) continue;
+        // A row that the tree takes for a chapter places no item.
+        if (db_.RiferimentoCapitolo(f)) continue;
         // A row may name its concept by a synonym, with marks or in another
         // letter case: the item stands there by its own code.
         if (const Concetto* k = db_.Riferimento(f)) f = std::string(k->Codice);

@@ -252,11 +252,17 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
   ParametriBC3 p;
   // The statements from line 3 on that begin with "\\": every one that is
   // not a section (a comment, a summary, a text... before or between them)
-  // is the next parameter.
+  // is the next parameter, also after a row, an assignment or any other
+  // statement; the records after the description (a line beginning with
+  // "~") end it.
   size_t r = 3;
   auto prossimo = [&] {
-    while (r < righe.size() && !righe[r].empty() && righe[r][0] == '\\' && IsSezione(righe[r])) ++r;
-    return r < righe.size() && !righe[r].empty() && righe[r][0] == '\\';
+    for (; r < righe.size(); ++r) {
+      const std::string& x = righe[r];
+      if (!x.empty() && x[0] == '~') return false;
+      if (!x.empty() && x[0] == '\\' && !IsSezione(x)) return true;
+    }
+    return false;
   };
   for (size_t i = 0; i < kMassimoParametri; ++i, ++r) {
     if (!prossimo()) break;

@@ -1332,11 +1332,10 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   // a parameter of its own ("\ANCHO\x\y\") are read as more options, as
   // written, and said, since another parameter (or a section) may have been
   // meant with the list's closing "\" missing.
-  auto avvisaProseguito = [&](std::string_view riga, std::string_view seguito) {
-    const size_t a = TrovaBC3(riga, '|');
-    const size_t b = a == std::string_view::npos ? a : TrovaBC3(riga, '|', a + 1);
-    if (b == std::string_view::npos) return;
-    const std::string_view campo = Trim(riga.substr(b + 1));
+  // `campo`: the line's statements (of a record's own line, its description
+  // field); `fam`: the family's code.
+  auto avvisaProseguito = [&](std::string_view campo, std::string_view seguito, std::string_view fam) {
+    campo = Trim(campo);
     auto pezziDi = [](std::string_view t) {
       std::vector<std::string_view> pezzi;
       for (size_t i = 1; i <= t.size();) {
@@ -1365,9 +1364,14 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     if (nuovi.empty() || nuovi.front().empty() || enunciato(nuovi.front()) ||
         std::count_if(nuovi.begin(), nuovi.end(), [](std::string_view p) { return !p.empty(); }) < 2)
       return;
-    avvisi_.push_back(TestoMessaggio(msg::es::ElencoProseguito, {std::string(pezzi[j]),
-                                                                  std::string(Trim(riga.substr(a + 1, b - a - 1))),
-                                                                  std::string(nuovi.front())}));
+    avvisi_.push_back(
+        TestoMessaggio(msg::es::ElencoProseguito, {std::string(pezzi[j]), std::string(fam), std::string(nuovi.front())}));
+  };
+  // The same for a record's own line: its description field, the family of its code.
+  auto avvisaProseguitoRecord = [&](std::string_view riga, std::string_view seguito) {
+    const size_t a = TrovaBC3(riga, '|');
+    const size_t b = a == std::string_view::npos ? a : TrovaBC3(riga, '|', a + 1);
+    if (b != std::string_view::npos) avvisaProseguito(riga.substr(b + 1), seguito, Trim(riga.substr(a + 1, b - a - 1)));
   };
   for (size_t s = 0; s < n; ++s) {
     if (s > 0) tieni(s - 1);
@@ -1443,7 +1447,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if ((sTilde && !tagP) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' &&
            (SenzaEnunciato(righe_[s].v) || ApreConEnunciatoP(ri) || SezioneSeguitaP(ri)))) {
-        if (tagP && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri);
+        if (tagP && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguitoRecord(righe_[s].v, ri);
         Unisci(s, i, separatoreDi(i));
         flagP = false;
         continue;
@@ -1471,6 +1475,10 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
       if (marcata) break;
+      // An option list left open on a line of its own goes on likewise.
+      if (descrizione && !sTilde && righe_[s].v.front() == '\\' && ri.front() == '\\' && !ApreConEnunciatoP(ri) &&
+          !SezioneSeguitaP(ri))
+        avvisaProseguito(righe_[s].v, ri, famiglia);
       Unisci(s, i, separatoreDi(i));
     }
     // The last statement of a parametric record (the next line opens a

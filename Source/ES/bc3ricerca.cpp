@@ -13,10 +13,7 @@ namespace {
 
 void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_set<std::string>& visti,
               std::unordered_set<std::string>& messi, std::vector<std::string>& out) {
-  const Concetto* cap = db.Riferimento(codice);
-  // A code naming an item where a chapter of that code with marks exists too: the chapter.
-  if (cap && !cap->IsCapitolo() && !Ha(Taglia(codice), '#'))
-    if (const Concetto* k = db.Riferimento(Taglia(codice) + "#"); k && k->IsCapitolo()) cap = k;
+  const Concetto* cap = db.RiferimentoCapitolo(codice);
   const RegistroD* d = cap ? db.Decomposizione(*cap) : nullptr;
   if (!d || !visti.insert(std::string(cap->Codice)).second) return;
   std::vector<std::string> campi;
@@ -28,9 +25,8 @@ void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_s
     // A row may name its concept by a synonym, with marks or in another
     // letter case: the item is listed by its own code; a chapter's items
     // are gathered.
-    const Concetto* c = db.Riferimento(figlio);
-    if (!Ha(figlio, '#'))
-      if (const Concetto* k = db.Riferimento(figlio + "#"); k && k->IsCapitolo() && (!c || !c->IsCapitolo())) c = k;
+    const Concetto* c = db.RiferimentoCapitolo(figlio);
+    if (!c) c = db.Riferimento(figlio);
     if (!c) continue;
     if (!c->IsCapitolo()) {
       std::string voce(c->Codice);

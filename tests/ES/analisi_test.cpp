@@ -852,6 +852,16 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
        "parametro o una sezione, alla riga prima manca la \"\\\" finale."},
       {"\\TIPO\\uno\\dos\\\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n", "", "ba"},
       {"\\TIPO\\uno\r\n\\dos\\\r\nMAT01:%A\r\n|\r\n", ""},
+      // So on a line of its own, after a section or as a second parameter.
+      {"\\RESUMEN\\R [$A]\\\r\n\\TIPO\\uno\\dos\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
+       "La riga delle opzioni del parametro TIPO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo "
+       "comincia con \"\\ANCHO\\\": le sue voci sono lette come altre opzioni di TIPO; se \"ANCHO\" comincia un altro "
+       "parametro o una sezione, alla riga prima manca la \"\\\" finale."},
+      {"\\TIPO\\uno\\dos\\\r\n\\ANCHO\\x\\y\r\n\\ALTO\\p\\q\\\r\nMAT01:%A\r\n|\r\n",
+       "La riga delle opzioni del parametro ANCHO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo "
+       "comincia con \"\\ALTO\\\": le sue voci sono lette come altre opzioni di ANCHO; se \"ALTO\" comincia un altro "
+       "parametro o una sezione, alla riga prima manca la \"\\\" finale.",
+       "ba"},
   };
   for (const auto& c : nomiDiSezioni) {
     SCOPED_TRACE(c.descrizione);
@@ -932,17 +942,16 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
     EXPECT_EQ(v.Riassunto, "R  x");
     EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
   }
-  // Parameters stand from the description's first statement on: a row
-  // before them names a parameter the family does not have, an error
-  // naming the row and the family, never the row dropped.
+  // Statements are read in order: a parameter after a row is the family's
+  // parameter all the same (2 x 3 for "dos"), never the row dropped.
   DatabaseBC3 db = Elabora(
       "~C|MAT01|u|Ladrillo|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|MAT01:%A\r\n\\TIPO\\uno\\dos\\\r\n|\r\n");
   InterpreteBC3 in(db);
-  in.CostruisciAlberoParametri("FAM$");
+  in.CaricaFamiglia("FAM$");
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
   const VoceParametrica v = in.MostraVoceParametrica();
-  EXPECT_FALSE(v.Analisi.Completa()) << v.Prezzo;
-  for (const char* parola : {"\"MAT01:%A\"", "\"FAM$\""})
-    EXPECT_NE(v.Analisi.Errore.find(parola), std::string::npos) << parola << ": " << v.Analisi.Errore;
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Prezzo, "6.00") << Righe(v.Analisi);
 }
 
 // A parametric record whose family has no "~C" line is offered as a family
@@ -960,6 +969,23 @@ TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
   VoceParametrica v = in.MostraVoceParametrica();
   EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
   EXPECT_EQ(v.Prezzo, "40.00");
+  // A "~P" keyed in another letter case than its family's "~C" is that
+  // family's description: one family, with the unit and the summary of its
+  // "~C", either way round.
+  for (const char* sorgente : {"~C|FAM003$|m2|Familia|\r\n~P|fam003$|\\Tipo\\uno\\dos\\\r\nMAT01:%A*2\r\n",
+                               "~C|fam003$|m2|Familia|\r\n~P|FAM003$|\\Tipo\\uno\\dos\\\r\nMAT01:%A*2\r\n"}) {
+    SCOPED_TRACE(sorgente);
+    DatabaseBC3 d = Elabora(std::string(sorgente) + "~C|MAT01|kg|Cemento|10|\r\n");
+    ASSERT_EQ(d.Cds_EP.size(), 2u);
+    const VoceEP* f = d.Cds_EP[0].IsPar ? &d.Cds_EP[0] : &d.Cds_EP[1];
+    EXPECT_TRUE(f->IsPar);
+    EXPECT_EQ(f->UnMisura(), "m2");
+    EXPECT_EQ(f->DesRidotta(), "Familia");
+    InterpreteBC3 i(d);
+    i.CostruisciAlberoParametri(std::string(f->Tariffa()));
+    ASSERT_TRUE(i.SelezionaLettere("b"));
+    EXPECT_EQ(i.MostraVoceParametrica().Prezzo, "40.00");
+  }
 }
 
 // A statement "code : expression" is a row whatever its expression begins

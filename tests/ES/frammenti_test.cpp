@@ -1209,6 +1209,14 @@ TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
        "1 1 1"},
       {"an item named with a mark", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|P1#\\1\\1\\P2\\1\\1\\|\r\n", "P1",
        {"R##", "C1#", ""}, "1 1 0"},
+      // Beside an item "C1" and a chapter "C1#", a chapter's row "C1" is the
+      // chapter, as the tree takes it: it places no item.
+      {"a chapter's row naming an item and a chapter: the chapter",
+       conceptos + "~C|C1|u|C1|6|\r\n~D|R##|C1#\\1\\1\\C2#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n~D|C2#|C1\\1\\1\\P2\\1\\1\\|\r\n",
+       "P1", {"R##", "C2#", "C1#"}, "1 2 1"},
+      {"a chapter's row naming an item and a chapter: no item",
+       conceptos + "~C|C1|u|C1|6|\r\n~D|R##|C1#\\1\\1\\C2#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n~D|C2#|C1\\1\\1\\P2\\1\\1\\|\r\n",
+       "C1", {"", "", ""}, "0 0 0"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);

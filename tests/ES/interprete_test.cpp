@@ -77,8 +77,10 @@ TEST(ParametriBC3, ParameterLinesTitlesAndOptions) {
   EXPECT_TRUE(p.Opzioni[1].empty());  // a title without options
   EXPECT_EQ(p.Opzioni[2], (std::vector<std::string>{"x"}));
   EXPECT_EQ(p.Numero(), 1);
-  // Line 3 not beginning with "\": no parameters at all.
-  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "%A=1", "\\X\\a\\"}).Numero(), 0);
+  // A parameter after another statement is a parameter all the same; the
+  // records after the description end it.
+  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "%A=1", "\\X\\a\\"}).Numero(), 1);
+  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "%A=1", "~T|F$|Texto", "\\X\\a\\|"}).Numero(), 0);
   EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"%E=1", "x", "%E=(%A=2)"}), "%E=(%A=2)");
   EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"x"}), "0");
 }
@@ -1032,6 +1034,10 @@ TEST(ParametriBC3, ParametersAreReadWhereverTheyStand) {
        "12.00", "Largo dos"},
       {"\\TIPO\\uno\\dos\\\r\n\\RESUMEN\\Corto $A\\\r\n\\TEXTO\\Largo $A\\\r\n\\ANCHO\\T\\R\\\r\nMAT01:%A+%B\r\n",
        "bb", 2, "12.00", "Corto dos", "Largo dos"},
+      // A parameter after a row or an assignment: 2 x 3 + 2 x 20; 2 x 3.
+      {"\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n\\ANCHO\\x\\y\\\r\nMO001:%B\r\n", "bb", 2, "46.00", "Fam"},
+      {"MAT01:%A\r\n\\TIPO\\uno\\dos\\\r\n", "b", 1, "6.00", "Fam"},
+      {"$N=\"n\"\r\n\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n\\RESUMEN\\R $N $A\\\r\n", "b", 1, "6.00", "R n dos"},
       // A section's label in any case.
       {"\\TIPO\\uno\\dos\\\r\n\\resumen\\R $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "R dos"},
       {"\\TIPO\\uno\\dos\\\r\n\\Texto\\T $A\\\r\nMAT01:%A\r\n", "b", 1, "6.00", "T dos"},

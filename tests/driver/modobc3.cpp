@@ -127,7 +127,7 @@ int tarivox::ModoBC3(const std::vector<std::string>& argv, std::ostream& out, st
     if (haCapitolo) {
       // The tree holds each chapter by its concept's code.
       std::string id = capitolo;
-      if (const Concetto* k = db.Riferimento(capitolo); k && k->IsCapitolo()) id = std::string(k->Codice);
+      if (const Concetto* k = db.RiferimentoCapitolo(capitolo)) id = std::string(k->Codice);
       int livello = -1;
       for (const NodoCapitolo& n : AlberoCapitoli(db))
         if (db.CDS_Capitoli[n.riga].ID == id) {
