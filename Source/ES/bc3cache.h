@@ -49,7 +49,8 @@ namespace tarivox {
 // option list left open at a line's end and followed by a line shaped like
 // a parameter of its own said by a warning, a record keyed by its concept's
 // code with other chapter marks, or by a synonym in another letter case,
-// joining that concept).
+// joining that concept, a "~P" so keyed joining its family, and an option
+// list left open on a line of its own said too).
 inline constexpr uint32_t kVersioneCacheBC3 = 16;
 
 // A whole file in one buffer of its size (read once, no second copy);
