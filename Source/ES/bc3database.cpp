@@ -623,15 +623,19 @@ const Concetto* DatabaseBC3::Riferimento(std::string_view codice) const {
   while (!base.empty() && base.back() == '#') base.remove_suffix(1);
   if (base.empty()) return nullptr;
   const std::string uno = std::string(base) + '#', due = uno + '#';
-  // The code as written first, each other spelling once.
-  std::string_view prove[4] = {codice};
-  size_t n = 1;
+  // The code as written first, each other spelling once; the marks as
+  // written count before the letter case ("C1#" is a chapter "c1#" before
+  // an item "C1").
+  if (const Concetto* c = CodiceIgnorandoMaiuscole(codice)) return c;
+  std::string_view prove[3];
+  size_t n = 0;
   for (std::string_view k : {base, std::string_view(uno), std::string_view(due)})
     if (k != codice) prove[n++] = k;
-  for (size_t i = 1; i < n; ++i)
+  for (size_t i = 0; i < n; ++i)
     if (const Concetto* c = Esatto(prove[i])) return c;
   for (size_t i = 0; i < n; ++i)
     if (const Concetto* c = CodiceIgnorandoMaiuscole(prove[i])) return c;
+  if (const Concetto* c = SinonimoIgnorandoMaiuscole(codice)) return c;
   for (size_t i = 0; i < n; ++i)
     if (const Concetto* c = SinonimoIgnorandoMaiuscole(prove[i])) return c;
   return nullptr;
@@ -1485,8 +1489,8 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
   db.RegD.reserve(recordD);
   ConcettoDelRecord concettoDi(db);
   size_t righeCViste = 0, righeT = 0, testiPosti = 0;
-  // The concepts whose decomposition or text is given again, said once each.
-  std::unordered_set<const Concetto*> ripetuti, testiRipetuti;
+  // The concepts whose decomposition, text or parametric description is given again, said once each.
+  std::unordered_set<const Concetto*> ripetuti, testiRipetuti, ripetute;
   // A record of a code that no "~C" line gives has no concept to stand in.
   // The key of a measurement (parent and child, "\\"-joined) names none.
   auto nessuno = [&](char tag, std::string_view chiave) {
@@ -1530,7 +1534,11 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
           }
           righe.Svuota(i);
         }
-        if (k && k->Parametrica.empty()) {
+        // The description of a family is its last "~P" in the file: one
+        // given again says so, once.
+        if (k && !k->Parametrica.empty() && ripetute.insert(k).second)
+          db.Avvisi.push_back(TestoMessaggio(msg::es::ParametricaRipetuta, {std::string(k->Codice)}));
+        if (k) {
           k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
           AvvisaOpzioniComeSezioni(db, *k);
         }

@@ -254,10 +254,10 @@ class DatabaseBC3 {
   // concept.
   const Concetto* EsattoConMarche(std::string_view codice) const;
   // The concept a reference names (a record's key, a row's code): the code
-  // as written, also as a synonym; else the code with or without its
-  // chapter marks ("C1", "C1#" and "C1##" name one concept); else any of
-  // these with letter case aside, own codes before synonyms. Trimmed; null
-  // when none.
+  // as written, also as a synonym, then with letter case aside; else the
+  // code with or without its chapter marks ("C1", "C1#" and "C1##" name one
+  // concept), as written, then with letter case aside; else a synonym with
+  // letter case aside. Trimmed; null when none.
   const Concetto* Riferimento(std::string_view codice) const;
   // The chapter a code names where a chapter is looked for (a row of a
   // chapter's decomposition, a chapter asked for): Riferimento's, or where

@@ -253,13 +253,25 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
   // The statements from line 3 on that begin with "\\": every one that is
   // not a section (a comment, a summary, a text... before or between them)
   // is the next parameter, also after a row, an assignment or any other
-  // statement; the records after the description (a line beginning with
-  // "~") end it.
+  // statement. The description ends with the line that holds the record's
+  // closing "|" (what follows it is the record's next field) or before the
+  // records after it (a line beginning with "~").
   size_t r = 3;
+  size_t fine = righe.size();
+  for (size_t i = 3; i < righe.size(); ++i) {
+    if (!righe[i].empty() && righe[i][0] == '~') {
+      fine = i;
+      break;
+    }
+    const std::string_view t = Trim(righe[i]);
+    if (!t.empty() && t.back() == '|') {
+      fine = i + 1;
+      break;
+    }
+  }
   auto prossimo = [&] {
-    for (; r < righe.size(); ++r) {
+    for (; r < fine; ++r) {
       const std::string& x = righe[r];
-      if (!x.empty() && x[0] == '~') return false;
       if (!x.empty() && x[0] == '\\' && !IsSezione(x)) return true;
     }
     return false;

@@ -122,6 +122,12 @@ inline constexpr Messaggio ElencoProseguito{"BC3ElencoProseguito",
                                             "con \"\\\" e la riga dopo comincia con \"\\%3\\\": le sue voci sono "
                                             "lette come altre opzioni di %1; se \"%3\" comincia un altro parametro o "
                                             "una sezione, alla riga prima manca la \"\\\" finale."};
+// A family's section of one text left open at a line's end, and a line
+// after it that begins with "\" and a label.
+inline constexpr Messaggio SezioneNonChiusa{"BC3SezioneNonChiusa",
+                                            "La sezione %1 della famiglia \"%2\" non finisce con \"\\\" e la riga "
+                                            "dopo comincia con \"\\%3\\\": la sezione finisce a fine riga, e la riga "
+                                            "dopo \xE8 letta da s\xE9."};
 // A record of a code that no "~C" record gives.
 inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
                                                "Il record \"~%1\" del codice \"%2\" non ha un concetto: nessun record "
@@ -131,6 +137,9 @@ inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
 inline constexpr Messaggio DecomposizioneRipetuta{"BC3DecomposizioneRipetuta",
                                                   "La scomposizione del concetto \"%1\" \xE8 data pi\xF9 volte: vale "
                                                   "l'ultima, e le righe delle altre non sono lette."};
+inline constexpr Messaggio ParametricaRipetuta{"BC3ParametricaRipetuta",
+                                               "La descrizione parametrica della famiglia \"%1\" \xE8 data pi\xF9 "
+                                               "volte: vale l'ultima, e le altre non sono lette."};
 inline constexpr Messaggio ConcettoRipetuto{"BC3ConcettoRipetuto",
                                             "Il concetto \"%1\" \xE8 dato pi\xF9 volte con campi diversi: valgono "
                                             "quelli dell'ultimo record \"~C\" che li d\xE0."};
@@ -269,8 +278,8 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoAmbito,         msg::es::UsoAmbitoDoppio,    msg::es::UsoNonFamiglia,
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
-      msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito,
+      msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::ParametricaRipetuta,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

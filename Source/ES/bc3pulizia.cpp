@@ -1345,9 +1345,9 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       }
       return pezzi;
     };
-    auto enunciato = [](std::string_view p) {
-      return p.find_first_of(":=\"") != std::string_view::npos || (!p.empty() && (p.front() == '$' || p.front() == '%'));
-    };
+    // Options may read "1:4", "1/2\"" or "$": only a statement tells a line of
+    // statements from an option list.
+    auto enunciato = [](std::string_view p) { return EnunciatoInElencoP(p); };
     if (campo.size() < 2 || campo.front() != '\\') return;
     const std::vector<std::string_view> pezzi = pezziDi(campo);
     // The list open at the line's end: from the label after the last "\\".
@@ -1372,6 +1372,29 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     const size_t a = TrovaBC3(riga, '|');
     const size_t b = a == std::string_view::npos ? a : TrovaBC3(riga, '|', a + 1);
     if (b != std::string_view::npos) avvisaProseguito(riga.substr(b + 1), seguito, Trim(riga.substr(a + 1, b - a - 1)));
+  };
+  // A family's section of one text left open at the end of line s whose
+  // next line `ri` begins with "\\", a label and more ("\\ANCHO\\x\\y\\",
+  // "\\RESUMEN\\..."): no text goes on so, its closing "\\" is missing. The
+  // section is closed at the line's end, and the load says so: true then.
+  auto sezioneNonChiusa = [&](size_t s, std::string_view ri) {
+    const std::string_view aperta = UltimoEnunciatoP(righe_[s].v);
+    if (!SezioneTestoAperta(aperta) || ContaCar(righe_[s].v, '"') % 2 == 1) return false;
+    const std::string_view sezione = Trim(aperta.substr(1, aperta.find('\\', 1) - 1));
+    const size_t e = ri.size() > 2 && ri[0] == '\\' && ri[1] != '\\' ? ri.find('\\', 1) : std::string_view::npos;
+    const std::string_view dopo = e == std::string_view::npos ? std::string_view() : Trim(ri.substr(1, e - 1));
+    // A line of one piece ("\\ dos \\") goes on with the text as written.
+    if (!SezioneDiUnTesto(sezione) || dopo.empty() || ri.find_first_not_of(" \t\\|", e + 1) == std::string_view::npos)
+      return false;
+    std::string_view fam = famiglia;
+    if (ApreRecordBC3(righe_[s].v)) {
+      const size_t a = TrovaBC3(righe_[s].v, '|');
+      const size_t b = a == std::string_view::npos ? a : TrovaBC3(righe_[s].v, '|', a + 1);
+      fam = b == std::string_view::npos ? std::string_view() : Trim(righe_[s].v.substr(a + 1, b - a - 1));
+    }
+    avvisi_.push_back(TestoMessaggio(msg::es::SezioneNonChiusa, {std::string(sezione), std::string(fam), std::string(dopo)}));
+    Imposta(s, std::string(righe_[s].v) + "\\");
+    return true;
   };
   for (size_t s = 0; s < n; ++s) {
     if (s > 0) tieni(s - 1);
@@ -1447,6 +1470,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if ((sTilde && !tagP) ||
           (sTilde && tagP && ri.front() == '\\' && righe_[s].v.back() != '\\' &&
            (SenzaEnunciato(righe_[s].v) || ApreConEnunciatoP(ri) || SezioneSeguitaP(ri)))) {
+        if (tagP && sezioneNonChiusa(s, ri)) break;
         if (tagP && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguitoRecord(righe_[s].v, ri);
         Unisci(s, i, separatoreDi(i));
         flagP = false;
@@ -1454,6 +1478,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       }
       if (descrizione && (virgoletteAperte() || (ri.front() != '|' && (SezioneTestoAperta(UltimoEnunciatoP(righe_[s].v)) ||
                                                                          TestoFinaleAperto(righe_[s].v))))) {
+        if (sezioneNonChiusa(s, ri)) break;
         Unisci(s, i, "\n");
         continue;
       }
@@ -1475,10 +1500,18 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
       if (marcata) break;
-      // An option list left open on a line of its own goes on likewise.
-      if (descrizione && !sTilde && righe_[s].v.front() == '\\' && ri.front() == '\\' && !ApreConEnunciatoP(ri) &&
-          !SezioneSeguitaP(ri))
-        avvisaProseguito(righe_[s].v, ri, famiglia);
+      if (descrizione && !sTilde && righe_[s].v.front() == '\\') {
+        // An option list left open on a line of its own ends at the line's
+        // end where a statement follows (a row, an assignment, a price), as
+        // on the record's own line: its last option is written without its
+        // closing "\\".
+        if (EnunciatoInElencoP(Trim(ri))) break;
+        // It goes on with a line beginning with "\\", said where that line
+        // reads like a parameter of its own.
+        if (ri.front() == '\\' && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri, famiglia);
+      } else if (descrizione && sTilde && tagP && ri.front() == '\\' && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) {
+        avvisaProseguitoRecord(righe_[s].v, ri);
+      }
       Unisci(s, i, separatoreDi(i));
     }
     // The last statement of a parametric record (the next line opens a

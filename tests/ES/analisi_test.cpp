@@ -862,6 +862,20 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
        "comincia con \"\\ALTO\\\": le sue voci sono lette come altre opzioni di ANCHO; se \"ALTO\" comincia un altro "
        "parametro o una sezione, alla riga prima manca la \"\\\" finale.",
        "ba"},
+      // Options written like ratios are options all the same.
+      {"\\RESUMEN\\R\\\r\n\\MORTERO\\1:4\\1:6\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
+       "La riga delle opzioni del parametro MORTERO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo "
+       "comincia con \"\\ANCHO\\\": le sue voci sono lette come altre opzioni di MORTERO; se \"ANCHO\" comincia un "
+       "altro parametro o una sezione, alla riga prima manca la \"\\\" finale."},
+      // A list left open on a line of its own and followed by a row ends at
+      // the line's end, as on the record's own line: B is read after the row.
+      {"\\RESUMEN\\R [$A]\\\r\n\\TIPO\\uno\\dos\r\nMAT01:%A\r\n\\ANCHO\\x\\y\\\r\n|\r\n", "", "ba"},
+      // A section of one text left open before a line shaped like a
+      // parameter ends at its line's end, and the load says so.
+      {"\\TIPO\\uno\\dos\\\r\n\\TEXTO\\Texto $A\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
+       "La sezione TEXTO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo comincia con \"\\ANCHO\\\": la "
+       "sezione finisce a fine riga, e la riga dopo \xE8 letta da s\xE9.",
+       "ba"},
   };
   for (const auto& c : nomiDiSezioni) {
     SCOPED_TRACE(c.descrizione);
@@ -985,6 +999,22 @@ TEST(AnalisiBC3, AFamilyWithoutItsConceptRecord) {
     i.CostruisciAlberoParametri(std::string(f->Tariffa()));
     ASSERT_TRUE(i.SelezionaLettere("b"));
     EXPECT_EQ(i.MostraVoceParametrica().Prezzo, "40.00");
+  }
+  // A family's description given twice, in one letter case or two: the
+  // last stands (2 x 10 for "b", where the first gives 2 x 4), and the load
+  // says so.
+  for (const char* primo : {"FAM004$", "fam004$"}) {
+    SCOPED_TRACE(primo);
+    DatabaseBC3 d = Elabora(std::string("~C|FAM004$|m2|Familia|\r\n~P|") + primo +
+                            "|\\Tipo\\uno\\dos\\tres\\\r\nMAT02:%A\r\n|\r\n~P|FAM004$|\\Tipo\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n"
+                            "~C|MAT01|kg|Cemento|10|\r\n~C|MAT02|kg|Arena|4|\r\n");
+    EXPECT_EQ(d.Avvisi, std::vector<std::string>{"La descrizione parametrica della famiglia \"FAM004$\" \xE8 data pi\xF9 "
+                                                 "volte: vale l'ultima, e le altre non sono lette."});
+    InterpreteBC3 i(d);
+    i.CaricaFamiglia("FAM004$");
+    EXPECT_FALSE(i.SelezionaCombinazione("c"));
+    ASSERT_TRUE(i.SelezionaCombinazione("b"));
+    EXPECT_EQ(i.MostraVoceParametrica().Prezzo, "20.00");
   }
 }
 

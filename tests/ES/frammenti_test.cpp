@@ -1209,6 +1209,11 @@ TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
        "1 1 1"},
       {"an item named with a mark", conceptos + "~D|R##|C1#\\1\\1\\|\r\n~D|C1#|P1#\\1\\1\\P2\\1\\1\\|\r\n", "P1",
        {"R##", "C1#", ""}, "1 1 0"},
+      // A code with its mark names the chapter in another letter case before
+      // an item of the code without it.
+      {"a chapter in another letter case beside an item of its code",
+       "~C|R##||Raiz|\r\n~C|c1#||Uno|\r\n~C|C1|u|C1|6|\r\n~C|P1|u|P1|1|\r\n~D|R##|C1#\\1\\1\\|\r\n~D|c1#|P1\\1\\1\\|\r\n",
+       "P1", {"R##", "c1#", ""}, "1 1 0"},
       // Beside an item "C1" and a chapter "C1#", a chapter's row "C1" is the
       // chapter, as the tree takes it: it places no item.
       {"a chapter's row naming an item and a chapter: the chapter",

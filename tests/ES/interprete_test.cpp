@@ -81,6 +81,9 @@ TEST(ParametriBC3, ParameterLinesTitlesAndOptions) {
   // records after the description end it.
   EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "%A=1", "\\X\\a\\"}).Numero(), 1);
   EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "%A=1", "~T|F$|Texto", "\\X\\a\\|"}).Numero(), 0);
+  // The record's closing "|" ends the description: what follows is its next field.
+  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "\\X\\a\\", "MAT01:%A|", "\\Y\\b\\|"}).Numero(), 1);
+  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "\\X\\a\\", "\\Y\\b\\|"}).Numero(), 2);
   EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"%E=1", "x", "%E=(%A=2)"}), "%E=(%A=2)");
   EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"x"}), "0");
 }
