@@ -50,7 +50,9 @@ namespace tarivox {
 // a parameter of its own said by a warning, a record keyed by its concept's
 // code with other chapter marks, or by a synonym in another letter case,
 // joining that concept, a "~P" so keyed joining its family, and an option
-// list left open on a line of its own said too).
+// list left open on a line of its own said too; a family's last "~P"
+// standing, a section of one text left open before a line shaped like a
+// parameter closed at its line's end).
 inline constexpr uint32_t kVersioneCacheBC3 = 16;
 
 // A whole file in one buffer of its size (read once, no second copy);

@@ -627,6 +627,7 @@ const Concetto* DatabaseBC3::Riferimento(std::string_view codice) const {
   // written count before the letter case ("C1#" is a chapter "c1#" before
   // an item "C1").
   if (const Concetto* c = CodiceIgnorandoMaiuscole(codice)) return c;
+  if (const Concetto* c = SinonimoIgnorandoMaiuscole(codice)) return c;
   std::string_view prove[3];
   size_t n = 0;
   for (std::string_view k : {base, std::string_view(uno), std::string_view(due)})
@@ -635,7 +636,6 @@ const Concetto* DatabaseBC3::Riferimento(std::string_view codice) const {
     if (const Concetto* c = Esatto(prove[i])) return c;
   for (size_t i = 0; i < n; ++i)
     if (const Concetto* c = CodiceIgnorandoMaiuscole(prove[i])) return c;
-  if (const Concetto* c = SinonimoIgnorandoMaiuscole(codice)) return c;
   for (size_t i = 0; i < n; ++i)
     if (const Concetto* c = SinonimoIgnorandoMaiuscole(prove[i])) return c;
   return nullptr;

@@ -256,8 +256,7 @@ class DatabaseBC3 {
   // The concept a reference names (a record's key, a row's code): the code
   // as written, also as a synonym, then with letter case aside; else the
   // code with or without its chapter marks ("C1", "C1#" and "C1##" name one
-  // concept), as written, then with letter case aside; else a synonym with
-  // letter case aside. Trimmed; null when none.
+  // concept) likewise. Trimmed; null when none.
   const Concetto* Riferimento(std::string_view codice) const;
   // The chapter a code names where a chapter is looked for (a row of a
   // chapter's decomposition, a chapter asked for): Riferimento's, or where

@@ -1214,6 +1214,12 @@ TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
       {"a chapter in another letter case beside an item of its code",
        "~C|R##||Raiz|\r\n~C|c1#||Uno|\r\n~C|C1|u|C1|6|\r\n~C|P1|u|P1|1|\r\n~D|R##|C1#\\1\\1\\|\r\n~D|c1#|P1\\1\\1\\|\r\n",
        "P1", {"R##", "c1#", ""}, "1 1 0"},
+      // A chapter's synonym, in either letter case, beside an item of its
+      // code without the mark: the chapter.
+      {"a chapter's synonym beside an item of its code",
+       "~C|R##||Raiz|\r\n~C|C1#\\K1#||Uno|\r\n~C|C2#||Dos|\r\n~C|K1|u|K1|6|\r\n~C|P1|u|P1|1|\r\n~C|P2|u|P2|2|\r\n"
+       "~D|R##|C1#\\1\\1\\C2#\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n~D|C2#|k1\\1\\1\\P2\\1\\1\\|\r\n",
+       "P1", {"R##", "C2#", "C1#"}, "1 2 1"},
       // Beside an item "C1" and a chapter "C1#", a chapter's row "C1" is the
       // chapter, as the tree takes it: it places no item.
       {"a chapter's row naming an item and a chapter: the chapter",
