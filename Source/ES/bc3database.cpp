@@ -269,8 +269,10 @@ void PezziRigaP(std::string_view t, std::string& out) {
   const size_t ultima = t.rfind('\\');
   const std::string_view dopo = seconda == std::string_view::npos ? std::string_view() : Trim(t.substr(ultima + 1));
   // After an option list or a section of several pieces, a row or an
-  // assignment following the last "\\" is a statement of its own.
-  if (seconda != ultima && dopo.find_first_of(":=") != std::string_view::npos)
+  // assignment following the last "\\" is a statement of its own; a piece
+  // that reads like a ratio ("1:6") is the list's last option (a row of
+  // digits was cut from the list as the file was cleaned, where it is one).
+  if (seconda != ultima && EnunciatoInElencoP(dopo))
     dividi(ultima, dopo);
   else
     aggiungi(t);

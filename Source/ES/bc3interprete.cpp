@@ -290,8 +290,9 @@ ParametriBC3 InterpreteBC3::CaricaParametri(const std::vector<std::string>& righ
     // same; the record's closing "|" after the list is none.
     if (campi.size() > 1) {
       std::string_view ultima = std::string_view(riga).substr(da);
-      while (!ultima.empty() && (ultima.back() == '|' || static_cast<unsigned char>(ultima.back()) <= ' '))
-        ultima.remove_suffix(1);
+      // What follows the record's "|" is its next field.
+      ultima = ultima.substr(0, ultima.find('|'));
+      while (!ultima.empty() && static_cast<unsigned char>(ultima.back()) <= ' ') ultima.remove_suffix(1);
       if (!Taglia(std::string(ultima)).empty()) campi.push_back(ultima);
     }
     if (campi.size() > 1) p.Titoli[i] = Taglia(std::string(campi[1]));

@@ -638,9 +638,8 @@ bool PrezzoOPercentualeP(std::string_view pezzo) {
   return false;
 }
 
-// A piece of an option list that reads as a statement: an assignment or a
-// keyword, a row whose code holds a letter, or one whose quantity names a
-// variable. "1:3" stays an option.
+}  // namespace
+
 bool EnunciatoInElencoP(std::string_view pezzo) {
   // A price or percentage statement ("::7", "%:10", "%%:0.1") is no
   // option's text.
@@ -650,6 +649,8 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
   const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
   return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
 }
+
+namespace {
 
 // Whether the row's code is a concept of the file of four characters at
 // least: a ratio such as "1:3", "100:1" or "1.1:3" stays an option's text
@@ -716,7 +717,7 @@ std::vector<size_t> TagliElencoP(std::string_view d, const ConcettoDelFile& conc
       const size_t c = FineEnunciatoP(d, a);
       const size_t e = c < d.size() ? d.find('\\', c + 1) : std::string_view::npos;
       const bool sezione = e != std::string_view::npos && SezioneDescrizione(Trim(d.substr(c + 1, e - c - 1)));
-      if (!dubbio || inizio != std::string_view::npos || c == d.size() || sezione ||
+      if (!dubbio || inizio != std::string_view::npos || (c == d.size() && !primaComeRigo) || sezione ||
           (!primaComeRigo && ConcettoDiRigo(concetto, pezzo))) {
         if (inizio == std::string_view::npos) {
           inizio = a;
@@ -1379,7 +1380,9 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   // section is closed at the line's end, and the load says so: true then.
   auto sezioneNonChiusa = [&](size_t s, std::string_view ri) {
     const std::string_view aperta = UltimoEnunciatoP(righe_[s].v);
-    if (!SezioneTestoAperta(aperta) || ContaCar(righe_[s].v, '"') % 2 == 1) return false;
+    // A quote left open there may well be an inch mark ("1/2\""): the line
+    // after it tells.
+    if (!SezioneTestoAperta(aperta)) return false;
     const std::string_view sezione = Trim(aperta.substr(1, aperta.find('\\', 1) - 1));
     const size_t e = ri.size() > 2 && ri[0] == '\\' && ri[1] != '\\' ? ri.find('\\', 1) : std::string_view::npos;
     const std::string_view dopo = e == std::string_view::npos ? std::string_view() : Trim(ri.substr(1, e - 1));
@@ -1502,10 +1505,11 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (marcata) break;
       if (descrizione && !sTilde && righe_[s].v.front() == '\\') {
         // An option list left open on a line of its own ends at the line's
-        // end where a statement follows (a row, an assignment, a price), as
-        // on the record's own line: its last option is written without its
-        // closing "\\".
-        if (EnunciatoInElencoP(Trim(ri))) break;
+        // end where a statement follows (a row, also of a concept whose code
+        // is digits, an assignment, a price), as on the record's own line:
+        // its last option is written without its closing "\\".
+        const std::string_view dopo = Trim(ri);
+        if (EnunciatoInElencoP(dopo) || (IsRigoScomposizione(dopo) && ConcettoDiRigo(concettoSenzaLettere, dopo))) break;
         // It goes on with a line beginning with "\\", said where that line
         // reads like a parameter of its own.
         if (ri.front() == '\\' && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri, famiglia);

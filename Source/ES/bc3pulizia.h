@@ -131,6 +131,10 @@ bool SezioneDescrizione(std::string_view rotulo);
 bool SezioneConNomeIntero(std::string_view rotulo);
 bool IniziaConParolaChiave(std::string_view riga);
 bool IsRigoScomposizione(std::string_view riga);
+// A piece of an option list that reads as a statement: an assignment or a
+// keyword, a price or percentage statement, a row whose code holds a letter,
+// or one whose quantity names a variable. "1:3" stays an option.
+bool EnunciatoInElencoP(std::string_view pezzo);
 // A line of a parametric record made compact: blanks dropped outside quotes
 // and around the "\"-separated pieces.
 std::string CompattaRigaP(std::string_view riga);

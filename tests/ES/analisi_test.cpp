@@ -870,12 +870,22 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       // A list left open on a line of its own and followed by a row ends at
       // the line's end, as on the record's own line: B is read after the row.
       {"\\RESUMEN\\R [$A]\\\r\n\\TIPO\\uno\\dos\r\nMAT01:%A\r\n\\ANCHO\\x\\y\\\r\n|\r\n", "", "ba"},
+      // So before a row of a concept whose code is digits (2 x 3), and a
+      // list of ratios before a row keeps its last ratio as an option.
+      {"\\RESUMEN\\R\\\r\n\\TIPO\\uno\\dos\r\n030101:2\r\n\\ANCHO\\x\\y\\\r\n|\r\n~C|030101|u|Arena|3|\r\n", "", "ba"},
+      {"\\RESUMEN\\R\\\r\n\\MORTERO\\1:4\\1:6\r\nMAT01:%A\r\n|\r\n", ""},
       // A section of one text left open before a line shaped like a
       // parameter ends at its line's end, and the load says so.
       {"\\TIPO\\uno\\dos\\\r\n\\TEXTO\\Texto $A\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
        "La sezione TEXTO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo comincia con \"\\ANCHO\\\": la "
        "sezione finisce a fine riga, e la riga dopo \xE8 letta da s\xE9.",
        "ba"},
+      // An inch mark in it is no quote left open.
+      {"\\TIPO\\uno\\dos\\\r\n\\TEXTO\\Tubo de 1/2\"\r\n\\ANCHO\\x\\y\\\r\nMAT01:%A\r\n|\r\n",
+       "La sezione TEXTO della famiglia \"FAM$\" non finisce con \"\\\" e la riga dopo comincia con \"\\ANCHO\\\": la "
+       "sezione finisce a fine riga, e la riga dopo \xE8 letta da s\xE9.",
+       "ba"},
+
   };
   for (const auto& c : nomiDiSezioni) {
     SCOPED_TRACE(c.descrizione);

@@ -84,6 +84,8 @@ TEST(ParametriBC3, ParameterLinesTitlesAndOptions) {
   // The record's closing "|" ends the description: what follows is its next field.
   EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "\\X\\a\\", "MAT01:%A|", "\\Y\\b\\|"}).Numero(), 1);
   EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "\\X\\a\\", "\\Y\\b\\|"}).Numero(), 2);
+  EXPECT_EQ(InterpreteBC3::CaricaParametri({"F$", "u", "r", "\\X\\a\\b\\|LIB.DLL|"}).Opzioni[0],
+            (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"%E=1", "x", "%E=(%A=2)"}), "%E=(%A=2)");
   EXPECT_EQ(InterpreteBC3::LeggiEsclusione({"x"}), "0");
 }
