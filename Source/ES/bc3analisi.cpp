@@ -356,7 +356,7 @@ double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   // A chapter in a row is taken once: neither the factor nor the yield
   // applies to it.
   if (!r.Codice.empty() && r.Codice.back() == '#') return 1;
-  if (const Concetto* c = db_.EsattoConMarche(r.Codice); c && c->IsCapitolo()) return 1;
+  if (const Concetto* c = db_.CercaConcetto(r.Codice); c && c->IsCapitolo()) return 1;
   const DecimaliBC3 d = Decimali();
   return Round(d.Rendimento, Round(d.Fattore, r.Fattore) * Round(d.Rendimento, r.Rendimento));
 }

@@ -698,10 +698,13 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   }
   // The exact code first, so that an ordinary concept whose code begins
   // with a family's six characters is still found.
-  if (const Concetto* c = EsattoConMarche(codice)) return c;
-  // An instance: the family its characters name; where none does, the
-  // family of its first six characters and "$".
+  if (const Concetto* c = Esatto(codice)) return c;
+  // An instance: the family its characters name (its option letters are
+  // told by their case: no other spelling of its code is looked for).
   if (const Concetto* c = FamigliaDellIstanza(*this, codice)) return c;
+  // Another spelling of a concept's code, as a row's code names it.
+  if (const Concetto* c = Riferimento(codice)) return c;
+  // Where no family names it so: the family of its first six characters and "$".
   std::string famiglia(codice.substr(0, 6));
   famiglia += '$';
   if (const Concetto* c = Esatto(famiglia)) return c;
@@ -1430,21 +1433,42 @@ class ConcettoDelRecord {
   explicit ConcettoDelRecord(DatabaseBC3& db) : db_(db) {}
   Concetto* corrente = nullptr;  // the concept of the last "~C" line
 
-  Concetto* operator()(std::string_view chiave) {
+  // The concept of a record of this tag and key.
+  Concetto* operator()(std::string_view chiave, char tag) {
     if (corrente && chiave == corrente->Codice) return corrente;
     if (conUltimo_ && chiave == ultimaChiave_) return ultimo_;
     ultimo_ = Cerca(chiave);
     ultimaChiave_ = chiave;
     conUltimo_ = true;
+    if (ultimo_ && ultimo_->Codice != Trim(chiave)) AvvisaSeAmbigua(chiave, tag);
     return ultimo_;
   }
 
  private:
   Concetto* Cerca(std::string_view chiave) const { return const_cast<Concetto*>(ConcettoDellaChiave(db_, chiave)); }
+  // A key that names its concept by another spelling than its code, where
+  // another spelling of it names another concept too ("C1" beside an item
+  // "c1" and a chapter "C1#"): the reading taken is said, once a key.
+  void AvvisaSeAmbigua(std::string_view chiave, char tag) {
+    chiave = Trim(chiave);
+    if (db_.Esatto(chiave)) return;
+    std::string_view base = chiave;
+    while (!base.empty() && base.back() == '#') base.remove_suffix(1);
+    const std::string uno = std::string(base) + '#', due = uno + '#';
+    for (std::string_view altra : {base, std::string_view(uno), std::string_view(due)}) {
+      if (altra == chiave || altra.empty()) continue;
+      const Concetto* k = db_.Riferimento(altra);
+      if (!k || k == ultimo_ || !avvisate_.insert(std::string(chiave)).second) continue;
+      db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
+                                                                    std::string(ultimo_->Codice), std::string(k->Codice)}));
+      return;
+    }
+  }
   DatabaseBC3& db_;
   std::string_view ultimaChiave_;
   Concetto* ultimo_ = nullptr;
   bool conUltimo_ = false;
+  std::unordered_set<std::string> avvisate_;
 };
 
 // A record of a concept other than "~C", "~D" and "~P", found by the
@@ -1525,7 +1549,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
     }
     switch (tag) {
       case 'P': {
-        Concetto* k = concettoDi(chiave);
+        Concetto* k = concettoDi(chiave, tag);
         std::string testo(r);
         // Its description runs up to the next line that holds a "~".
         while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {
@@ -1549,7 +1573,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
       case 'D': {
         // The decomposition of a concept is its last "~D" in the file: one
         // given again says so, once.
-        Concetto* k = concettoDi(chiave);
+        Concetto* k = concettoDi(chiave, tag);
         if (!k) nessuno(tag, chiave);
         if (k && k->IndiceD >= 0 && ripetuti.insert(k).second)
           db.Avvisi.push_back(TestoMessaggio(msg::es::DecomposizioneRipetuta, {std::string(k->Codice)}));
@@ -1571,7 +1595,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
           rr.decomposizioniPrima.push_back(static_cast<uint32_t>(db.RegD.size()));
         }
         righeT += tag == 'T';
-        if (Concetto* k = concettoDi(chiave)) {
+        if (Concetto* k = concettoDi(chiave, tag)) {
           const auto j = static_cast<uint32_t>(k - db.Concetti.data());
           const auto bit = static_cast<uint16_t>(1u << kOrdineRegistri.find(tag));
           if (!(rr.tagDi[j] & bit)) {

@@ -304,8 +304,11 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
     throw TarivoxError(TestoMessaggio(msg::es::FrammentoAnnidato, {codice}))
         .Proprio(mb::ICONERROR);
   // A synonym, a code with or without chapter marks, or a code written in
-  // another letter case than its concept's is written as the concept's code.
-  if (const Concetto* k = db_.Riferimento(codice)) codice = std::string(k->Codice);
+  // another letter case than its concept's is written as the concept's code,
+  // as the analysis finds it; a family's instance keeps its own.
+  if (const Concetto* scritto = Percentuale(codice) ? db_.Riferimento(codice) : db_.CercaConcetto(codice);
+      scritto && !scritto->IsFamiglia())
+    codice = std::string(scritto->Codice);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
   // A component walked before (also one that leads back to itself) is not walked again.

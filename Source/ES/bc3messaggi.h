@@ -128,6 +128,11 @@ inline constexpr Messaggio SezioneNonChiusa{"BC3SezioneNonChiusa",
                                             "La sezione %1 della famiglia \"%2\" non finisce con \"\\\" e la riga "
                                             "dopo comincia con \"\\%3\\\": la sezione finisce a fine riga, e la riga "
                                             "dopo \xE8 letta da s\xE9."};
+// A record's key that names its concept by another spelling of its code,
+// where another spelling names another concept.
+inline constexpr Messaggio CodiceAmbiguo{"BC3CodiceAmbiguo",
+                                         "Il codice \"%1\" del record \"~%2\" pu\xF2 nominare il concetto \"%3\" o "
+                                         "\"%4\": il record \xE8 letto come di \"%3\"."};
 // A record of a code that no "~C" record gives.
 inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
                                                "Il record \"~%1\" del codice \"%2\" non ha un concetto: nessun record "
@@ -279,7 +284,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::ParametricaRipetuta,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

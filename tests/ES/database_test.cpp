@@ -471,6 +471,12 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
       // that concept's; entities, paragraphs and places name no concept.
       {"~D|a|B\\1\\2\\|\r\n", {}, "~D|a|B\\1\\2\\|"},
       {"~E|ENT|Empresa|\r\n~J|P1|Parrafo|\r\n~W|GEO|Madrid|\r\n", {}, ""},
+      // Beside a chapter "a#", the key "a" names A in another letter case
+      // before the chapter by its marks: the reading taken is said.
+      {"~C|a#||Cap|\r\n~D|a|B\\1\\2\\|\r\n",
+       {"Il codice \"a\" del record \"~D\" pu\xF2 nominare il concetto \"A\" o \"a#\": il record \xE8 letto come di "
+        "\"A\"."},
+       "~D|a|B\\1\\2\\|"},
       // A concept given again: said where a field changes.
       {"~C|A|u|Otro|0|\r\n", {"Il concetto \"A\" \xE8 dato pi\xF9 volte con campi diversi: valgono quelli dell'ultimo record "
                                "\"~C\" che li d\xE0."}, ""},

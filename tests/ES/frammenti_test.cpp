@@ -799,6 +799,7 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
     const char* sorgente;
     const char* prezzo;
     std::vector<std::string> componenti;
+    const char* scritto = "CODA";  // the code written once
   } casi[] = {
       // 1 x 7 + 2 x 7 + 1 x (3 x 7) = 42.
       {"~C|CODA\\CODB|u|Sinonimos|7|\r\n~D|P|CODB\\\\1\\CODA\\\\2\\AUXS\\\\1\\|\r\n"
@@ -810,6 +811,9 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
       {"~C|CODA\\CODB|u|Sinonimos|7|\r\n~D|P|codb\\\\2\\CODA\\\\1\\AUX\\\\1\\|\r\n~C|AUX|u|Auxiliar|0|\r\n"
        "~D|AUX#|CODA\\\\3\\|\r\n",
        "42.00", {"CODA", "CODA", "AUX"}},
+      // Beside an item "c1" and a chapter "C1#", "C1" names the item in
+      // another letter case, priced and written as the item: 2 x 6.
+      {"~C|C1#||Cap|0|\r\n~C|c1|u|Item|6|\r\n~D|P|C1\\2\\1\\|\r\n", "12.00", {"c1"}, "c1"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.sorgente);
@@ -823,9 +827,10 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
     EXPECT_EQ(p.Prezzo, c.prezzo);
     const std::string fr = f.FrammentoVoce(p);
     EXPECT_EQ(ComponentiRighe(fr), c.componenti);
-    EXPECT_EQ(Conta(fr, "<Tariffa>CODA</Tariffa>"), 1u);
+    EXPECT_EQ(Conta(fr, std::string("<Tariffa>") + c.scritto + "</Tariffa>"), 1u);
     EXPECT_EQ(Conta(fr, "<Tariffa>CODB</Tariffa>") + Conta(fr, "<Tariffa>codb</Tariffa>") +
-                  Conta(fr, "<Tariffa>coda</Tariffa>") + Conta(fr, "<Tariffa>Coda</Tariffa>"),
+                  Conta(fr, "<Tariffa>coda</Tariffa>") + Conta(fr, "<Tariffa>Coda</Tariffa>") +
+                  Conta(fr, "<Tariffa>C1</Tariffa>") + Conta(fr, "<Tariffa>C1#</Tariffa>"),
               0u);
   }
 }
