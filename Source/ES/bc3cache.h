@@ -52,7 +52,8 @@ namespace tarivox {
 // joining that concept, a "~P" so keyed joining its family, and an option
 // list left open on a line of its own said too; a family's last "~P"
 // standing, a section of one text left open before a line shaped like a
-// parameter closed at its line's end).
+// parameter closed at its line's end, a key read by one spelling where
+// another names another concept said).
 inline constexpr uint32_t kVersioneCacheBC3 = 16;
 
 // A whole file in one buffer of its size (read once, no second copy);
