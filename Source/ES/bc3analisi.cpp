@@ -354,9 +354,13 @@ bool Scomposto(const DatabaseBC3& db, const Concetto& c) {
 double InterpreteBC3::QuantitaRiga(const RigaScomposizione& r) const {
   if (IsPercentuale(r.Codice) || IsPercentualePrefisso(r.Codice)) return r.Fattore * r.Rendimento;
   // A chapter in a row is taken once: neither the factor nor the yield
-  // applies to it.
-  if (!r.Codice.empty() && r.Codice.back() == '#') return 1;
-  if (const Concetto* c = db_.CercaConcetto(r.Codice); c && c->IsCapitolo()) return 1;
+  // applies to it. A code written with a chapter's mark that names an item
+  // is that item's row.
+  if (const Concetto* c = db_.CercaConcetto(r.Codice)) {
+    if (c->IsCapitolo()) return 1;
+  } else if (!r.Codice.empty() && r.Codice.back() == '#') {
+    return 1;
+  }
   const DecimaliBC3 d = Decimali();
   return Round(d.Rendimento, Round(d.Fattore, r.Fattore) * Round(d.Rendimento, r.Rendimento));
 }

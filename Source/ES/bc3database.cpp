@@ -1447,21 +1447,31 @@ class ConcettoDelRecord {
  private:
   Concetto* Cerca(std::string_view chiave) const { return const_cast<Concetto*>(ConcettoDellaChiave(db_, chiave)); }
   // A key that names its concept by another spelling than its code, where
-  // another spelling of it names another concept too ("C1" beside an item
-  // "c1" and a chapter "C1#"): the reading taken is said, once a key.
+  // another concept answers to it too (a code differing in letter case alone,
+  // "Ab" beside "AB" and "ab"; another spelling of its marks, "C1" beside an
+  // item "c1" and a chapter "C1#"): the reading taken is said, once a key.
   void AvvisaSeAmbigua(std::string_view chiave, char tag) {
     chiave = Trim(chiave);
     if (db_.Esatto(chiave)) return;
+    auto avvisa = [&](const Concetto& altro) {
+      if (!avvisate_.insert(std::string(chiave)).second) return;
+      db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
+                                                                    std::string(ultimo_->Codice), std::string(altro.Codice)}));
+    };
+    // Codes that differ in letter case alone stand side by side in code order.
+    if (UgualeIgnorandoMaiuscole(ultimo_->Codice, chiave)) {
+      const size_t i = static_cast<size_t>(ultimo_ - db_.Concetti.data());
+      for (size_t j : {i - 1, i + 1})
+        if (j < db_.Concetti.size() && UgualeIgnorandoMaiuscole(db_.Concetti[j].Codice, chiave)) return avvisa(db_.Concetti[j]);
+    }
     std::string_view base = chiave;
     while (!base.empty() && base.back() == '#') base.remove_suffix(1);
     const std::string uno = std::string(base) + '#', due = uno + '#';
     for (std::string_view altra : {base, std::string_view(uno), std::string_view(due)}) {
       if (altra == chiave || altra.empty()) continue;
       const Concetto* k = db_.Riferimento(altra);
-      if (!k || k == ultimo_ || !avvisate_.insert(std::string(chiave)).second) continue;
-      db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
-                                                                    std::string(ultimo_->Codice), std::string(k->Codice)}));
-      return;
+      if (!k || k == ultimo_) continue;
+      return avvisa(*k);
     }
   }
   DatabaseBC3& db_;

@@ -646,7 +646,9 @@ bool EnunciatoInElencoP(std::string_view pezzo) {
   if (PrezzoOPercentualeP(pezzo)) return true;
   if (IniziaConParolaChiave(pezzo) || RigoConVariabileP(pezzo)) return true;
   if (!IsRigoScomposizione(pezzo)) return false;
-  const std::string_view codice = pezzo.substr(0, pezzo.find(':'));
+  // No code holds a blank: "M-7.5 1:6" is an option's text.
+  const std::string_view codice = Trim(pezzo.substr(0, pezzo.find(':')));
+  if (codice.find_first_of(" \t") != std::string_view::npos) return false;
   return std::any_of(codice.begin(), codice.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)); });
 }
 
@@ -979,9 +981,15 @@ std::string CompattaPezziBarra(std::string_view s) {
   }
   // The last piece keeps its "\" in front in every case, so that a line ending
   // in neither "\" nor "|" does not glue its last two pieces together; a
-  // statement written there keeps the blanks of its quoted texts.
+  // statement written there keeps the blanks of its quoted texts, a last
+  // option written without its closing "\" ("M-7.5 1:6") its own blanks.
   r += '\\';
-  r += TogliSpaziFuoriVirgolette(pezzi.back());
+  const std::string_view ultimo = Trim(pezzi.back());
+  if (!ultimo.empty() && ultimo.find_first_of("|\"") == std::string_view::npos && !EnunciatoInElencoP(ultimo) &&
+      ultimo.find('=') == std::string_view::npos)
+    r += ultimo;
+  else
+    r += TogliSpaziFuoriVirgolette(pezzi.back());
   return r;
 }
 
@@ -1226,6 +1234,25 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   }
   righe_.erase(righe_.begin(), righe_.begin() + static_cast<std::ptrdiff_t>(scritte));
 }
+
+namespace {
+
+// Whether the first option of the option list a line ends with reads like a
+// row ("\\MORTERO\\1:4\\1:6"): its other options may too.
+bool OpzioniComeRighe(std::string_view riga) {
+  std::vector<std::string_view> pezzi;
+  for (size_t a = 1; a <= riga.size();) {
+    const size_t b = std::min(riga.find('\\', a), riga.size());
+    pezzi.push_back(Trim(riga.substr(a, b - a)));
+    a = b + 1;
+  }
+  size_t j = 0;  // the list's label: after the last doubled "\\"
+  for (size_t i = 1; i < pezzi.size(); ++i)
+    if (pezzi[i - 1].empty()) j = i;
+  return j + 1 < pezzi.size() && IsRigoScomposizione(pezzi[j + 1]);
+}
+
+}  // namespace
 
 void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   const size_t n = righe_.size();
@@ -1505,11 +1532,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       if (marcata) break;
       if (descrizione && !sTilde && righe_[s].v.front() == '\\') {
         // An option list left open on a line of its own ends at the line's
-        // end where a statement follows (a row, also of a concept whose code
-        // is digits, an assignment, a price), as on the record's own line:
-        // its last option is written without its closing "\\".
+        // end where a statement follows (a row, an assignment, a price), as
+        // on the record's own line: its last option is written without its
+        // closing "\\". A row of digits ("030101:2", "12:2") is one unless the
+        // list's options read like rows themselves ("\\MORTERO\\1:4\\1:6").
         const std::string_view dopo = Trim(ri);
-        if (EnunciatoInElencoP(dopo) || (IsRigoScomposizione(dopo) && ConcettoDiRigo(concettoSenzaLettere, dopo))) break;
+        if (EnunciatoInElencoP(dopo) || (IsRigoScomposizione(dopo) && !OpzioniComeRighe(righe_[s].v))) break;
         // It goes on with a line beginning with "\\", said where that line
         // reads like a parameter of its own.
         if (ri.front() == '\\' && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri, famiglia);

@@ -814,6 +814,9 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
       // Beside an item "c1" and a chapter "C1#", "C1" names the item in
       // another letter case, priced and written as the item: 2 x 6.
       {"~C|C1#||Cap|0|\r\n~C|c1|u|Item|6|\r\n~D|P|C1\\2\\1\\|\r\n", "12.00", {"c1"}, "c1"},
+      // An item named with a chapter's mark is that item, with its factor
+      // and its yield: 2 x 3 x 10.
+      {"~C|MAT01|u|Item|10|\r\n~D|P|MAT01#\\2\\3\\|\r\n", "60.00", {"MAT01"}, "MAT01"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.sorgente);
