@@ -984,12 +984,17 @@ std::string CompattaPezziBarra(std::string_view s) {
   // statement written there keeps the blanks of its quoted texts, a last
   // option written without its closing "\" ("M-7.5 1:6") its own blanks.
   r += '\\';
-  const std::string_view ultimo = Trim(pezzi.back());
+  // The record's "|" may close the line right after it.
+  std::string_view ultimo = Trim(pezzi.back());
+  const bool chiude = !ultimo.empty() && ultimo.back() == '|';
+  if (chiude) ultimo = Trim(ultimo.substr(0, ultimo.size() - 1));
   if (!ultimo.empty() && ultimo.find_first_of("|\"") == std::string_view::npos && !EnunciatoInElencoP(ultimo) &&
-      ultimo.find('=') == std::string_view::npos)
+      ultimo.find('=') == std::string_view::npos) {
     r += ultimo;
-  else
+    if (chiude) r += '|';
+  } else {
     r += TogliSpaziFuoriVirgolette(pezzi.back());
+  }
   return r;
 }
 
@@ -1535,9 +1540,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         // end where a statement follows (a row, an assignment, a price), as
         // on the record's own line: its last option is written without its
         // closing "\\". A row of digits ("030101:2", "12:2") is one unless the
-        // list's options read like rows themselves ("\\MORTERO\\1:4\\1:6").
+        // list's options read like rows themselves ("\\MORTERO\\1:4\\1:6"),
+        // and then still where its code is a concept of the file.
         const std::string_view dopo = Trim(ri);
-        if (EnunciatoInElencoP(dopo) || (IsRigoScomposizione(dopo) && !OpzioniComeRighe(righe_[s].v))) break;
+        if (EnunciatoInElencoP(dopo) ||
+            (IsRigoScomposizione(dopo) && (!OpzioniComeRighe(righe_[s].v) || ConcettoDiRigo(concettoSenzaLettere, dopo))))
+          break;
         // It goes on with a line beginning with "\\", said where that line
         // reads like a parameter of its own.
         if (ri.front() == '\\' && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri, famiglia);
