@@ -1458,15 +1458,21 @@ class ConcettoDelRecord {
       db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
                                                                     std::string(ultimo_->Codice), std::string(altro.Codice)}));
     };
-    // Codes that differ in letter case alone stand side by side in code order.
-    if (UgualeIgnorandoMaiuscole(ultimo_->Codice, chiave)) {
-      const size_t i = static_cast<size_t>(ultimo_ - db_.Concetti.data());
-      for (size_t j : {i - 1, i + 1})
-        if (j < db_.Concetti.size() && UgualeIgnorandoMaiuscole(db_.Concetti[j].Codice, chiave)) return avvisa(db_.Concetti[j]);
-    }
     std::string_view base = chiave;
     while (!base.empty() && base.back() == '#') base.remove_suffix(1);
     const std::string uno = std::string(base) + '#', due = uno + '#';
+    // Reached with letter case aside (no spelling of the key is its code as
+    // written): a code differing from it in letter case alone answers as
+    // well. Such codes stand side by side in code order.
+    bool scritta = false;
+    for (std::string_view altra : {base, std::string_view(uno), std::string_view(due)})
+      scritta = scritta || (!altra.empty() && db_.Esatto(altra) == ultimo_);
+    if (!scritta) {
+      const size_t i = static_cast<size_t>(ultimo_ - db_.Concetti.data());
+      for (size_t j : {i - 1, i + 1})
+        if (j < db_.Concetti.size() && UgualeIgnorandoMaiuscole(db_.Concetti[j].Codice, ultimo_->Codice))
+          return avvisa(db_.Concetti[j]);
+    }
     for (std::string_view altra : {base, std::string_view(uno), std::string_view(due)}) {
       if (altra == chiave || altra.empty()) continue;
       const Concetto* k = db_.Riferimento(altra);

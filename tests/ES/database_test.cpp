@@ -482,6 +482,10 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
        {"Il codice \"ab\" del record \"~D\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
         "\"Ab\"."},
        ""},
+      {"~C|Ab|u|x|0|\r\n~C|aB|u|y|0|\r\n~D|ab#|B\\1\\2\\|\r\n",
+       {"Il codice \"ab#\" del record \"~D\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
+        "\"Ab\"."},
+       ""},
       // A concept given again: said where a field changes.
       {"~C|A|u|Otro|0|\r\n", {"Il concetto \"A\" \xE8 dato pi\xF9 volte con campi diversi: valgono quelli dell'ultimo record "
                                "\"~C\" che li d\xE0."}, ""},
