@@ -984,14 +984,16 @@ std::string CompattaPezziBarra(std::string_view s) {
   // statement written there keeps the blanks of its quoted texts, a last
   // option written without its closing "\" ("M-7.5 1:6") its own blanks.
   r += '\\';
-  // The record's "|" may close the line right after it.
+  // The record's "|" may close the line right after it, with the record's
+  // next field.
   std::string_view ultimo = Trim(pezzi.back());
-  const bool chiude = !ultimo.empty() && ultimo.back() == '|';
-  if (chiude) ultimo = Trim(ultimo.substr(0, ultimo.size() - 1));
-  if (!ultimo.empty() && ultimo.find_first_of("|\"") == std::string_view::npos && !EnunciatoInElencoP(ultimo) &&
+  const size_t barra = ultimo.find('|');
+  const std::string_view chiude = barra == std::string_view::npos ? std::string_view() : ultimo.substr(barra);
+  ultimo = Trim(ultimo.substr(0, barra));
+  if (!ultimo.empty() && ultimo.find('"') == std::string_view::npos && !EnunciatoInElencoP(ultimo) &&
       ultimo.find('=') == std::string_view::npos) {
     r += ultimo;
-    if (chiude) r += '|';
+    r += chiude;
   } else {
     r += TogliSpaziFuoriVirgolette(pezzi.back());
   }
@@ -1239,25 +1241,6 @@ void RigheBC3::Inizializza(const ControlloCaricamento& c) {
   }
   righe_.erase(righe_.begin(), righe_.begin() + static_cast<std::ptrdiff_t>(scritte));
 }
-
-namespace {
-
-// Whether the first option of the option list a line ends with reads like a
-// row ("\\MORTERO\\1:4\\1:6"): its other options may too.
-bool OpzioniComeRighe(std::string_view riga) {
-  std::vector<std::string_view> pezzi;
-  for (size_t a = 1; a <= riga.size();) {
-    const size_t b = std::min(riga.find('\\', a), riga.size());
-    pezzi.push_back(Trim(riga.substr(a, b - a)));
-    a = b + 1;
-  }
-  size_t j = 0;  // the list's label: after the last doubled "\\"
-  for (size_t i = 1; i < pezzi.size(); ++i)
-    if (pezzi[i - 1].empty()) j = i;
-  return j + 1 < pezzi.size() && IsRigoScomposizione(pezzi[j + 1]);
-}
-
-}  // namespace
 
 void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   const size_t n = righe_.size();
@@ -1539,13 +1522,12 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
         // An option list left open on a line of its own ends at the line's
         // end where a statement follows (a row, an assignment, a price), as
         // on the record's own line: its last option is written without its
-        // closing "\\". A row of digits ("030101:2", "12:2") is one unless the
-        // list's options read like rows themselves ("\\MORTERO\\1:4\\1:6"),
-        // and then still where its code is a concept of the file.
+        // closing "\\". So is a row of digits ("030101:2", "12:2"), also after
+        // options that read like rows ("\\MORTERO\\1:4\\1:6"): glued to the last
+        // option it would be lost; as a row it is priced, or named by the error
+        // of a component the file lacks.
         const std::string_view dopo = Trim(ri);
-        if (EnunciatoInElencoP(dopo) ||
-            (IsRigoScomposizione(dopo) && (!OpzioniComeRighe(righe_[s].v) || ConcettoDiRigo(concettoSenzaLettere, dopo))))
-          break;
+        if (EnunciatoInElencoP(dopo) || IsRigoScomposizione(dopo)) break;
         // It goes on with a line beginning with "\\", said where that line
         // reads like a parameter of its own.
         if (ri.front() == '\\' && !ApreConEnunciatoP(ri) && !SezioneSeguitaP(ri)) avvisaProseguito(righe_[s].v, ri, famiglia);

@@ -876,9 +876,11 @@ TEST(AnalisiBC3, AStatementOnTheRecordsOwnLineIsRead) {
       {"\\RESUMEN\\R\\\r\n\\MORTERO\\1:4\\1:6\r\nMAT01:%A\r\n|\r\n", ""},
       {"\\RESUMEN\\R\\\r\n\\MORTERO\\M-5 1:4\\M-7.5 1:6\r\nMAT01:%A\r\n|\r\n", ""},
       {"MAT01:%A\r\n\\MORTERO\\M-5 1:4\\M-7.5 1:6|\r\n", ""},
+      {"MAT01:%A\r\n\\MORTERO\\M-5 1:4\\M-7.5 1:6||\r\n", ""},
       // After a list of ratios, a row of a concept whose code is digits ends
       // it all the same (2 x 3).
       {"\\RESUMEN\\R\\\r\n\\MORTERO\\1:4\\1:6\r\n030101:2\r\n|\r\n~C|030101|u|Arena|3|\r\n", ""},
+      {"\\RESUMEN\\R\\\r\n\\MORTERO\\1:4\\1:6\r\n123:2\r\n|\r\n~C|123|u|Ciento|3|\r\n", ""},
       // A row of digits that is no concept of four characters or more ends
       // the list all the same (2 x 3).
       {"\\RESUMEN\\R\\\r\n\\TIPO\\uno\\dos\r\n12:2\r\n\\ANCHO\\x\\y\\\r\n|\r\n~C|12|u|Doce|3|\r\n", "", "ba"},
