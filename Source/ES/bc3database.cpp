@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -438,12 +439,7 @@ void AvvisaOpzioniComeSezioni(DatabaseBC3& db, const Concetto& k) {
     const std::string_view riga = resto.substr(0, f);
     resto.remove_prefix(f == std::string_view::npos ? resto.size() : f + 2);
     if (riga.size() < 3 || riga.front() != '\\') continue;
-    std::vector<std::string_view> pezzi;
-    for (size_t a = 1; a < riga.size();) {
-      const size_t b = std::min(riga.find('\\', a), riga.size());
-      pezzi.push_back(Trim(riga.substr(a, b - a)));
-      a = b + 1;
-    }
+    const std::vector<std::string_view> pezzi = PezziDopoBarra(riga);
     if (pezzi.empty() || SezioneDescrizione(pezzi.front())) continue;
     for (size_t j = 2; j + 1 < pezzi.size(); ++j) {
       if (SezioneConNomeIntero(pezzi[j]) && !pezzi[j + 1].empty()) {
@@ -550,6 +546,23 @@ class InsiemeCodici {
   uint64_t lunghezze_ = 0;  // bit n: a code of n bytes (63: of 63 or more)
 };
 
+// The other spellings of a code's chapter marks: the code without them, with
+// one "#" and with two, the code as written left out (none for a code of
+// marks alone).
+struct AltreMarche {
+  explicit AltreMarche(std::string_view codice) {
+    std::string_view base = codice;
+    while (!base.empty() && base.back() == '#') base.remove_suffix(1);
+    if (base.empty()) return;
+    const std::string uno = std::string(base) + '#';
+    for (std::string k : {std::string(base), uno, uno + '#'})
+      if (k != codice) grafie[n++] = std::move(k);
+  }
+  std::span<const std::string> Grafie() const { return {grafie, n}; }
+  std::string grafie[3];
+  size_t n = 0;
+};
+
 // The set of chapter codes and of their synonyms without their "#" marks.
 void BasiCapitoli(const std::vector<std::string_view>& capitoli, const DatabaseBC3& db, InsiemeCodici& basi) {
   std::vector<std::string_view> tutti = capitoli;
@@ -586,14 +599,6 @@ const Concetto* DatabaseBC3::Esatto(std::string_view codice) const {
   return k ? Trova<false>(indice_, Concetti, *k) : nullptr;
 }
 
-const Concetto* DatabaseBC3::EsattoConMarche(std::string_view codice) const {
-  if (const Concetto* c = Esatto(codice)) return c;
-  if (ContieneBC3(codice, '#')) return nullptr;
-  std::string k(codice);
-  if (const Concetto* c = Esatto(k += '#')) return c;
-  return Esatto(k += '#');
-}
-
 const Concetto* DatabaseBC3::CodiceIgnorandoMaiuscole(std::string_view codice) const {
   if (!maiuscolePronto_) return nullptr;  // a database moved away holds nothing
   std::call_once(*maiuscolePronto_, [this] {
@@ -620,26 +625,19 @@ const Concetto* DatabaseBC3::Riferimento(std::string_view codice) const {
   codice = Trim(codice);
   if (codice.empty()) return nullptr;
   if (const Concetto* c = Esatto(codice)) return c;
-  // The code without its marks, and with one and two.
-  std::string_view base = codice;
-  while (!base.empty() && base.back() == '#') base.remove_suffix(1);
-  if (base.empty()) return nullptr;
-  const std::string uno = std::string(base) + '#', due = uno + '#';
-  // The code as written first, each other spelling once; the marks as
+  const AltreMarche altre(codice);
+  if (altre.n == 0) return nullptr;  // marks alone
+  // The code as written first, each other spelling after; the marks as
   // written count before the letter case ("C1#" is a chapter "c1#" before
   // an item "C1").
   if (const Concetto* c = CodiceIgnorandoMaiuscole(codice)) return c;
   if (const Concetto* c = SinonimoIgnorandoMaiuscole(codice)) return c;
-  std::string_view prove[3];
-  size_t n = 0;
-  for (std::string_view k : {base, std::string_view(uno), std::string_view(due)})
-    if (k != codice) prove[n++] = k;
-  for (size_t i = 0; i < n; ++i)
-    if (const Concetto* c = Esatto(prove[i])) return c;
-  for (size_t i = 0; i < n; ++i)
-    if (const Concetto* c = CodiceIgnorandoMaiuscole(prove[i])) return c;
-  for (size_t i = 0; i < n; ++i)
-    if (const Concetto* c = SinonimoIgnorandoMaiuscole(prove[i])) return c;
+  for (std::string_view k : altre.Grafie())
+    if (const Concetto* c = Esatto(k)) return c;
+  for (std::string_view k : altre.Grafie())
+    if (const Concetto* c = CodiceIgnorandoMaiuscole(k)) return c;
+  for (std::string_view k : altre.Grafie())
+    if (const Concetto* c = SinonimoIgnorandoMaiuscole(k)) return c;
   return nullptr;
 }
 
@@ -1458,27 +1456,19 @@ class ConcettoDelRecord {
       db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
                                                                     std::string(ultimo_->Codice), std::string(altro.Codice)}));
     };
-    std::string_view base = chiave;
-    while (!base.empty() && base.back() == '#') base.remove_suffix(1);
-    const std::string uno = std::string(base) + '#', due = uno + '#';
+    const AltreMarche altre(chiave);
+    const std::span<const std::string> grafie = altre.Grafie();
     // Reached with letter case aside (no spelling of the key is its code as
     // written): a code differing from it in letter case alone answers as
     // well. Such codes stand side by side in code order.
-    bool scritta = false;
-    for (std::string_view altra : {base, std::string_view(uno), std::string_view(due)})
-      scritta = scritta || (!altra.empty() && db_.Esatto(altra) == ultimo_);
-    if (!scritta) {
+    if (std::none_of(grafie.begin(), grafie.end(), [&](const std::string& k) { return db_.Esatto(k) == ultimo_; })) {
       const size_t i = static_cast<size_t>(ultimo_ - db_.Concetti.data());
       for (size_t j : {i - 1, i + 1})
         if (j < db_.Concetti.size() && UgualeIgnorandoMaiuscole(db_.Concetti[j].Codice, ultimo_->Codice))
           return avvisa(db_.Concetti[j]);
     }
-    for (std::string_view altra : {base, std::string_view(uno), std::string_view(due)}) {
-      if (altra == chiave || altra.empty()) continue;
-      const Concetto* k = db_.Riferimento(altra);
-      if (!k || k == ultimo_) continue;
-      return avvisa(*k);
-    }
+    for (const std::string& altra : grafie)
+      if (const Concetto* k = db_.Riferimento(altra); k && k != ultimo_) return avvisa(*k);
   }
   DatabaseBC3& db_;
   std::string_view ultimaChiave_;

@@ -249,10 +249,6 @@ class DatabaseBC3 {
   const Concetto* StessoCodice(std::string_view codice) const;
   // The concept of exactly this code, letter case included (not trimmed).
   const Concetto* Esatto(std::string_view codice) const;
-  // The same, and for a code written without the chapter marks the concept
-  // of the code with "#" or "##": a code with and without them is one
-  // concept.
-  const Concetto* EsattoConMarche(std::string_view codice) const;
   // The concept a reference names (a record's key, a row's code): the code
   // as written, also as a synonym, then with letter case aside; else the
   // code with or without its chapter marks ("C1", "C1#" and "C1##" name one

@@ -100,6 +100,16 @@ std::string_view CampoBC3(std::string_view riga, size_t k) {
   return riga.substr(inizio, fine - inizio);
 }
 
+std::vector<std::string_view> PezziDopoBarra(std::string_view riga) {
+  std::vector<std::string_view> pezzi;
+  for (size_t a = 1; a <= riga.size();) {
+    const size_t b = std::min(riga.find('\\', a), riga.size());
+    pezzi.push_back(Trim(riga.substr(a, b - a)));
+    a = b + 1;
+  }
+  return pezzi;
+}
+
 std::string_view FigliScomposizione(std::string_view record, size_t& passo) {
   // Fields 2 and 3, each up to the next "|" or the record's end.
   std::string_view campi[2];
@@ -1352,20 +1362,11 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
   // field); `fam`: the family's code.
   auto avvisaProseguito = [&](std::string_view campo, std::string_view seguito, std::string_view fam) {
     campo = Trim(campo);
-    auto pezziDi = [](std::string_view t) {
-      std::vector<std::string_view> pezzi;
-      for (size_t i = 1; i <= t.size();) {
-        const size_t f = std::min(t.find('\\', i), t.size());
-        pezzi.push_back(Trim(t.substr(i, f - i)));
-        i = f + 1;
-      }
-      return pezzi;
-    };
     // Options may read "1:4", "1/2\"" or "$": only a statement tells a line of
     // statements from an option list.
     auto enunciato = [](std::string_view p) { return EnunciatoInElencoP(p); };
     if (campo.size() < 2 || campo.front() != '\\') return;
-    const std::vector<std::string_view> pezzi = pezziDi(campo);
+    const std::vector<std::string_view> pezzi = PezziDopoBarra(campo);
     // The list open at the line's end: from the label after the last "\\".
     size_t j = 0;
     for (size_t i = 1; i < pezzi.size(); ++i)
@@ -1376,7 +1377,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     std::string_view dopo = Trim(seguito);
     if (!dopo.empty() && dopo.back() == '|') dopo = Trim(dopo.substr(0, dopo.size() - 1));
     if (dopo.size() < 2 || dopo.front() != '\\') return;
-    const std::vector<std::string_view> nuovi = pezziDi(dopo);
+    const std::vector<std::string_view> nuovi = PezziDopoBarra(dopo);
     if (nuovi.empty() || nuovi.front().empty() || enunciato(nuovi.front()) ||
         std::count_if(nuovi.begin(), nuovi.end(), [](std::string_view p) { return !p.empty(); }) < 2)
       return;
@@ -1404,12 +1405,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     // A line of one piece ("\\ dos \\") goes on with the text as written.
     if (!SezioneDiUnTesto(sezione) || dopo.empty() || ri.find_first_not_of(" \t\\|", e + 1) == std::string_view::npos)
       return false;
-    std::string_view fam = famiglia;
-    if (ApreRecordBC3(righe_[s].v)) {
-      const size_t a = TrovaBC3(righe_[s].v, '|');
-      const size_t b = a == std::string_view::npos ? a : TrovaBC3(righe_[s].v, '|', a + 1);
-      fam = b == std::string_view::npos ? std::string_view() : Trim(righe_[s].v.substr(a + 1, b - a - 1));
-    }
+    const std::string_view fam = ApreRecordBC3(righe_[s].v) ? Trim(CampoBC3(righe_[s].v, 1)) : std::string_view(famiglia);
     avvisi_.push_back(TestoMessaggio(msg::es::SezioneNonChiusa, {std::string(sezione), std::string(fam), std::string(dopo)}));
     Imposta(s, std::string(righe_[s].v) + "\\");
     return true;
@@ -1571,11 +1567,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
     const std::string_view v = righe_[s].v;
     const bool ignoto = descrizione && !v.empty() && !ApreRecordBC3(v) && v.front() != '\\' && v.front() != '|' &&
                         !IniziaCon(v, kRigoAnalisi) && !IniziaConParolaChiave(v);
-    if (tagP && ApreRecordBC3(v)) {
-      const size_t a = TrovaBC3(v, '|');
-      const size_t b = a == std::string_view::npos ? a : TrovaBC3(v, '|', a + 1);
-      famiglia = b == std::string_view::npos ? std::string() : std::string(Trim(v.substr(a + 1, b - a - 1)));
-    }
+    if (tagP && ApreRecordBC3(v)) famiglia = std::string(Trim(CampoBC3(v, 1)));
     if (flagP && !ignoto) {
       std::string enunciati = descrizione ? DividiElencoP(v, concettoSenzaLettere) : std::string();
       if (descrizione) AvvisaCifre(enunciati.empty() ? std::string_view(v) : std::string_view(enunciati), !enunciati.empty());

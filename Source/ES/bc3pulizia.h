@@ -115,6 +115,10 @@ std::string_view CampoBC3(std::string_view riga, size_t k);
 std::string_view FigliScomposizione(std::string_view record, size_t& passo);
 // Sub-field k of a field ("\"-separated); the closing separator is optional.
 std::string_view SottoCampoBC3(std::string_view campo, size_t k);
+// The pieces of a line that begins with "\\" (a parameter or a section), each
+// trimmed, from one "\\" to the next: a line ending with "\\" gives an empty
+// last piece, a doubled "\\" an empty one between.
+std::vector<std::string_view> PezziDopoBarra(std::string_view riga);
 
 // The comment rule of parametric descriptions: the line cut before its "#"
 // unless the "#" belongs to a code or stands inside quotes or fields.

@@ -999,7 +999,7 @@ TEST(ParametriBC3, ASecondPriceOrAuxiliaryMeansStatementIsAnError) {
     const VoceParametrica v = in.MostraVoceParametrica();
     const AnalisiBC3 a = in.CaricaRighiAnalisi("Z", RigheConcetto(db, *db.CercaCodice("Z")));
     for (const std::string& errore : {v.Analisi.Errore, a.Errore})
-      for (const std::string parola : {std::string("\"") + c.seconda + "\"", std::string("\"") + c.prima + "\""})
+      for (const std::string& parola : {std::string("\"") + c.seconda + "\"", std::string("\"") + c.prima + "\""})
         EXPECT_NE(errore.find(parola), std::string::npos) << parola << ": " << errore;
   }
 }
