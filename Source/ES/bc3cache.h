@@ -53,8 +53,9 @@ namespace tarivox {
 // list left open on a line of its own said too; a family's last "~P"
 // standing, a section of one text left open before a line shaped like a
 // parameter closed at its line's end, a key read by one spelling where
+// another names another concept said; 17: a row read by one spelling where
 // another names another concept said).
-inline constexpr uint32_t kVersioneCacheBC3 = 16;
+inline constexpr uint32_t kVersioneCacheBC3 = 17;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -718,6 +718,24 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   return IgnorandoMaiuscole(famiglia);
 }
 
+const Concetto* DatabaseBC3::AltraLettura(std::string_view codice, const Concetto* preso) const {
+  codice = Trim(codice);
+  if (!preso || Esatto(codice)) return nullptr;
+  const AltreMarche altre(codice);
+  const std::span<const std::string> grafie = altre.Grafie();
+  // Reached with letter case aside (no spelling of the code is its code as
+  // written): a code differing from it in letter case alone answers as well.
+  // Such codes stand side by side in code order.
+  if (std::none_of(grafie.begin(), grafie.end(), [&](const std::string& k) { return Esatto(k) == preso; })) {
+    const size_t i = static_cast<size_t>(preso - Concetti.data());
+    for (size_t j : {i - 1, i + 1})
+      if (j < Concetti.size() && UgualeIgnorandoMaiuscole(Concetti[j].Codice, preso->Codice)) return &Concetti[j];
+  }
+  for (const std::string& altra : grafie)
+    if (const Concetto* k = Riferimento(altra); k && k != preso) return k;
+  return nullptr;
+}
+
 const Concetto* DatabaseBC3::RiferimentoCapitolo(std::string_view codice) const {
   codice = Trim(codice);
   const Concetto* k = Riferimento(codice);
@@ -1311,10 +1329,10 @@ int PrezziDelCampo(std::string_view campo) {
 // the first line of a code in the file makes its concept, and each later
 // one, in file order, gives what it holds (an empty field gives nothing,
 // "NUL" empties it). Gives the concept of each "~C" line, in file order, and
-// puts the codes of chapters in `capitoli`. The lines and their keys are
-// given back.
+// puts the codes of chapters in `capitoli`; `gemelli` tells whether two
+// codes differ in letter case alone. The lines and their keys are given back.
 VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vector<std::string_view>& capitoli,
-                                  Avanzamento& av) {
+                                  bool& gemelli, Avanzamento& av) {
   const size_t nc = rc.chiavi.size();
   OrdinaChiavi(rc.chiavi, [&](const ChiaveOrdine& k) { return rc.Codice(k); });
   const VettoreBC3<ChiaveOrdine>& ordine = rc.chiavi;
@@ -1337,10 +1355,13 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     }
     const auto campi = CampiBC3<6>(rc.righe[ordine[j].indice]);
     const std::string_view codice = rc.Codice(ordine[j]);
-    if (j > 0 && ordine[j].StessaChiave(ordine[j - 1]) && codice == precedente) {
-      concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
-      ripetute.push_back(ordine[j].indice);
-      continue;
+    if (j > 0 && ordine[j].StessaChiave(ordine[j - 1])) {
+      if (codice == precedente) {
+        concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size() - 1);
+        ripetute.push_back(ordine[j].indice);
+        continue;
+      }
+      gemelli = gemelli || UgualeIgnorandoMaiuscole(codice, precedente);
     }
     precedente = codice;
     if (codice.back() == '#') capitoli.push_back(codice);
@@ -1445,30 +1466,13 @@ class ConcettoDelRecord {
  private:
   Concetto* Cerca(std::string_view chiave) const { return const_cast<Concetto*>(ConcettoDellaChiave(db_, chiave)); }
   // A key that names its concept by another spelling than its code, where
-  // another concept answers to it too (a code differing in letter case alone,
-  // "Ab" beside "AB" and "ab"; another spelling of its marks, "C1" beside an
-  // item "c1" and a chapter "C1#"): the reading taken is said, once a key.
+  // another concept answers to it too: the reading taken is said, once a key.
   void AvvisaSeAmbigua(std::string_view chiave, char tag) {
     chiave = Trim(chiave);
-    if (db_.Esatto(chiave)) return;
-    auto avvisa = [&](const Concetto& altro) {
-      if (!avvisate_.insert(std::string(chiave)).second) return;
-      db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
-                                                                    std::string(ultimo_->Codice), std::string(altro.Codice)}));
-    };
-    const AltreMarche altre(chiave);
-    const std::span<const std::string> grafie = altre.Grafie();
-    // Reached with letter case aside (no spelling of the key is its code as
-    // written): a code differing from it in letter case alone answers as
-    // well. Such codes stand side by side in code order.
-    if (std::none_of(grafie.begin(), grafie.end(), [&](const std::string& k) { return db_.Esatto(k) == ultimo_; })) {
-      const size_t i = static_cast<size_t>(ultimo_ - db_.Concetti.data());
-      for (size_t j : {i - 1, i + 1})
-        if (j < db_.Concetti.size() && UgualeIgnorandoMaiuscole(db_.Concetti[j].Codice, ultimo_->Codice))
-          return avvisa(db_.Concetti[j]);
-    }
-    for (const std::string& altra : grafie)
-      if (const Concetto* k = db_.Riferimento(altra); k && k != ultimo_) return avvisa(*k);
+    const Concetto* altro = db_.AltraLettura(chiave, ultimo_);
+    if (!altro || !avvisate_.insert(std::string(chiave)).second) return;
+    db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
+                                                                  std::string(ultimo_->Codice), std::string(altro->Codice)}));
   }
   DatabaseBC3& db_;
   std::string_view ultimaChiave_;
@@ -1716,6 +1720,44 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
   return TestoMessaggio(msg::es::RecordNonChiuso, {std::string(Trim(record))});
 }
 
+// Rows are read when an item is shown, after the load: a row of a standing
+// decomposition whose code reaches its concept by another spelling, where
+// another concept answers to it too, is named here with the concept taken.
+// Only a database holding such codes is walked: two differing in letter case
+// alone (`gemelli`), or a chapter's code whose other spelling of its marks
+// another concept answers.
+void AvvisaRigheAmbigue(DatabaseBC3& db, bool gemelli, const std::vector<std::string_view>& capitoli) {
+  bool marche = false;
+  for (size_t i = 0; i < capitoli.size() && !gemelli && !marche; ++i) {
+    const AltreMarche altre(capitoli[i]);
+    for (const std::string& k : altre.Grafie())
+      if (const Concetto* c = db.StessoCodice(k); c && c->Codice != capitoli[i]) marche = true;
+  }
+  if (!gemelli && !marche) return;
+  std::unordered_set<std::string> detti;
+  for (const Concetto& padre : db.Concetti) {
+    const RegistroD* d = db.Decomposizione(padre);
+    if (!d || !padre.Parametrica.empty()) continue;
+    size_t passo = 3;
+    const std::string_view figli = FigliScomposizione(d->Testo, passo);
+    size_t pos = 0;
+    for (size_t indice = 0; pos <= figli.size(); ++indice) {
+      const size_t q = TrovaBC3(figli, '\\', pos);
+      const std::string_view codice =
+          Trim(figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos));
+      pos = q == std::string_view::npos ? figli.size() + 1 : q + 1;
+      if (indice % passo != 0 || codice.empty() || codice.front() == '%' || codice.front() == '&' || db.Esatto(codice))
+        continue;
+      const Concetto* preso = padre.IsCapitolo() ? db.RiferimentoCapitolo(codice) : nullptr;
+      if (!preso) preso = db.CercaConcetto(codice);
+      const Concetto* altro = db.AltraLettura(codice, preso);
+      if (!altro || !detti.insert(std::string(padre.Codice) + '|' + std::string(codice)).second) continue;
+      db.Avvisi.push_back(TestoMessaggio(msg::es::RigaAmbigua, {std::string(codice), std::string(padre.Codice),
+                                                                 std::string(preso->Codice), std::string(altro->Codice)}));
+    }
+  }
+}
+
 }  // namespace
 
 DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
@@ -1746,7 +1788,8 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   AggiungiFamiglieSenzaConcetto(rc, db);
   const size_t concettiDaRighe = rc.chiavi.size();
   DatabaseBC3::TracciaCapitoli perCapitoli;
-  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, perCapitoli.codici, av);
+  bool gemelli = false;
+  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, perCapitoli.codici, gemelli, av);
   av.Salta(nc > concettiDaRighe ? nc - concettiDaRighe : 0);
   db.Indicizza();
   av.Salta(nc);
@@ -1768,9 +1811,13 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
       if (righe[i].size() >= 2 && righe[i][0] == '~' && righe[i][1] == 'T') altri.testi.push_back(righe[i]);
   righe.CediMemoria(db.Memoria);
   OrdinaDecomposizioni(db, std::move(rr.chiaviD), perCapitoli.decomposizioni);
+  // Rows added by "~Y" records may make the chapter walk read every record
+  // (and forget what the load found): the codes of the chapters are kept.
+  const std::vector<std::string_view> codiciCapitoli = perCapitoli.codici;
   db.PerCapitoli = std::move(perCapitoli);
   for (std::string& a : avvisi) db.Avvisi.push_back(std::move(a));
   if (!altri.testi.empty() || !altri.aggiunte.empty()) TestiEAggiunte(db, altri);
+  AvvisaRigheAmbigue(db, gemelli, codiciCapitoli);
   db.AvvisiRecord = db.Avvisi.size();
   return db;
 }

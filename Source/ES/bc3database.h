@@ -254,6 +254,11 @@ class DatabaseBC3 {
   // code with or without its chapter marks ("C1", "C1#" and "C1##" name one
   // concept) likewise. Trimmed; null when none.
   const Concetto* Riferimento(std::string_view codice) const;
+  // Where a reference reaches the concept `preso` by another spelling than
+  // its code, another concept that answers to it as well (a code differing
+  // in letter case alone, "Ab" beside "AB" and "ab"; another spelling of its
+  // marks, "C1" beside an item "c1" and a chapter "C1#"), or null.
+  const Concetto* AltraLettura(std::string_view codice, const Concetto* preso) const;
   // The chapter a code names where a chapter is looked for (a row of a
   // chapter's decomposition, a chapter asked for): Riferimento's, or where
   // that is no chapter and the code has no "#", the chapter of the code with

@@ -133,6 +133,11 @@ inline constexpr Messaggio SezioneNonChiusa{"BC3SezioneNonChiusa",
 inline constexpr Messaggio CodiceAmbiguo{"BC3CodiceAmbiguo",
                                          "Il codice \"%1\" del record \"~%2\" pu\xF2 nominare il concetto \"%3\" o "
                                          "\"%4\": il record \xE8 letto come di \"%3\"."};
+// A row whose code names its concept by another spelling of its code, where
+// another spelling names another concept.
+inline constexpr Messaggio RigaAmbigua{"BC3RigaAmbigua",
+                                       "Il codice \"%1\" di una riga della scomposizione di \"%2\" pu\xF2 nominare il "
+                                       "concetto \"%3\" o \"%4\": la riga \xE8 letta come di \"%3\"."};
 // A record of a code that no "~C" record gives.
 inline constexpr Messaggio RecordSenzaConcetto{"BC3RecordSenzaConcetto",
                                                "Il record \"~%1\" del codice \"%2\" non ha un concetto: nessun record "
@@ -284,7 +289,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::ParametricaRipetuta,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

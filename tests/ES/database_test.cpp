@@ -506,6 +506,39 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
   }
 }
 
+// Rows are read when an item is shown, after the load: a row whose code
+// reaches its concept by another spelling, where another concept answers to
+// it too, is named by the load, with the concept its item is priced by.
+TEST(DatabaseBC3, RowsNamingTwoConceptsAreSaid) {
+  auto detto = [](const char* codice, const char* padre, const char* preso, const char* altro) {
+    return std::string("Il codice \"") + codice + "\" di una riga della scomposizione di \"" + padre +
+           "\" pu\xF2 nominare il concetto \"" + preso + "\" o \"" + altro + "\": la riga \xE8 letta come di \"" +
+           preso + "\".";
+  };
+  const std::string gemelli = "~C|Ab|u|x|1|\r\n~C|aB|u|y|2|\r\n";
+  const std::string marche = "~C|c1|u|Item|1|\r\n~C|C1#||Cap|\r\n";
+  const struct {
+    std::string registri;
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {gemelli + "~D|A|ab\\1\\2\\B\\1\\1\\|\r\n", {detto("ab", "A", "Ab", "aB")}},
+      {gemelli + "~D|A||AB\\1\\2\\\\|\r\n", {detto("AB", "A", "Ab", "aB")}},
+      {gemelli + "~D|A|Ab\\1\\2\\aB\\1\\1\\b\\1\\1\\|\r\n", {}},
+      {gemelli + "~C|R##||Obra|\r\n~D|R##|ab\\1\\1\\|\r\n", {detto("ab", "R##", "Ab", "aB")}},
+      // Only the decomposition that stands is read.
+      {gemelli + "~D|A|ab\\1\\1\\|\r\n~D|A|B\\1\\1\\|\r\n",
+       {"La scomposizione del concetto \"A\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono "
+        "lette."}},
+      {marche + "~D|A|C1\\1\\2\\|\r\n", {detto("C1", "A", "c1", "C1#")}},
+      {marche + "~D|A|c1\\1\\2\\|\r\n", {}},
+      {"~D|A|b\\1\\2\\|\r\n", {}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.registri);
+    EXPECT_EQ(Elabora(std::string(kV) + "~C|A|u|A|0|\r\n~C|B|u|B|2|\r\n" + c.registri).Avvisi, c.avvisi);
+  }
+}
+
 // Prices that no scope of the database takes, and a chapter's price where
 // the chapter has no rows, are named by the load.
 TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {

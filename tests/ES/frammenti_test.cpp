@@ -793,13 +793,15 @@ TEST(FrammentiBC3, AnInstanceWrittenAsAComponentKeepsItsOwnSummaryAndText) {
 // a synonym in another letter case is a row of that concept: priced by it and
 // written once under the concept's code; a decomposition keyed by a synonym,
 // or by the concept's code with a chapter's mark (a code with and without
-// its marks is one concept), is its concept's, without a warning.
+// its marks is one concept), is its concept's, without a warning where no
+// other concept answers to it.
 TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
   const struct {
     const char* sorgente;
     const char* prezzo;
     std::vector<std::string> componenti;
     const char* scritto = "CODA";  // the code written once
+    std::vector<std::string> avvisi = {};
   } casi[] = {
       // 1 x 7 + 2 x 7 + 1 x (3 x 7) = 42.
       {"~C|CODA\\CODB|u|Sinonimos|7|\r\n~D|P|CODB\\\\1\\CODA\\\\2\\AUXS\\\\1\\|\r\n"
@@ -812,8 +814,11 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
        "~D|AUX#|CODA\\\\3\\|\r\n",
        "42.00", {"CODA", "CODA", "AUX"}},
       // Beside an item "c1" and a chapter "C1#", "C1" names the item in
-      // another letter case, priced and written as the item: 2 x 6.
-      {"~C|C1#||Cap|0|\r\n~C|c1|u|Item|6|\r\n~D|P|C1\\2\\1\\|\r\n", "12.00", {"c1"}, "c1"},
+      // another letter case, priced and written as the item: 2 x 6; the load
+      // says which of the two the row was read as.
+      {"~C|C1#||Cap|0|\r\n~C|c1|u|Item|6|\r\n~D|P|C1\\2\\1\\|\r\n", "12.00", {"c1"}, "c1",
+       {"Il codice \"C1\" di una riga della scomposizione di \"P\" pu\xF2 nominare il concetto \"c1\" o \"C1#\": la "
+        "riga \xE8 letta come di \"c1\"."}},
       // An item named with a chapter's mark is that item, with its factor
       // and its yield: 2 x 3 x 10.
       {"~C|MAT01|u|Item|10|\r\n~D|P|MAT01#\\2\\3\\|\r\n", "60.00", {"MAT01"}, "MAT01"},
@@ -821,7 +826,7 @@ TEST(FrammentiBC3, RowsNamingASynonymAreRowsOfItsConcept) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.sorgente);
     DatabaseBC3 db = Elabora(std::string("~C|P|u|Partida|0|\r\n") + c.sorgente);
-    EXPECT_EQ(db.Avvisi, std::vector<std::string>{});
+    EXPECT_EQ(db.Avvisi, c.avvisi);
     InterpreteBC3 in(db);
     FrammentiBC3 f(db, in);
     const VoceEP* v = VoceDi(db, "P");
