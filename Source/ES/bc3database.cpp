@@ -3,6 +3,7 @@
 #include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
 #include "ES/bc3testo.h"
+#include <array>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -368,6 +369,13 @@ std::string_view Concetto::TestoEsteso() const {
   size_t b = s.find('|', a + 1);
   if (b == std::string_view::npos) return {};
   size_t c = s.find('|', b + 1);
+  // The standard has no escape for "|": one inside the text (a field after
+  // the text that holds anything) is the text's own, which runs to the
+  // record's last separator.
+  if (c != std::string_view::npos) {
+    const size_t ultimo = s.rfind('|');
+    if (ultimo > c && !Trim(s.substr(c + 1, ultimo - c - 1)).empty()) c = ultimo;
+  }
   std::string_view campo = s.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1);
   // Blanks, TABs and line ends before a separator are no part of the field.
   while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
@@ -1933,6 +1941,41 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     if (!Contiene(codice, '#') && !basiCapitoli.Contiene(codice)) return nullptr;
     return RiferimentoCapitolo(codice);
   };
+  // A chapter's row that names no concept of the file is said, once a
+  // chapter. Most rows name items the index holds: each row's place in the
+  // index is asked for some rows ahead and only its hash's upper half is
+  // compared, so that the walk does not wait on the index nor read the
+  // concepts; a row whose half no place holds is looked up whole.
+  struct RigaInAttesa {
+    uint64_t hash;
+    std::string_view codice;
+    const Concetto* capitolo;
+  };
+  std::array<RigaInAttesa, kAnticipo> inAttesa;
+  size_t attese = 0;
+  std::unordered_set<std::string> senzaConcetto;
+  auto controlla = [&](const RigaInAttesa& r) {
+    const uint64_t firma = r.hash & 0xFFFFFFFF00000000ull;
+    for (size_t p = r.hash & indice_.maschera;; p = (p + 1) & indice_.maschera) {
+      const uint64_t posto = indice_.posti[p];
+      if (posto == Indice::Vuoto) break;
+      if ((posto & 0xFFFFFFFF00000000ull) == firma) return;
+    }
+    if (Esatto(r.codice) || CercaConcetto(r.codice)) return;
+    const std::string padre(r.capitolo->Codice);
+    if (!senzaConcetto.insert(padre + '|' + std::string(r.codice)).second) return;
+    Avvisi.insert(Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(AvvisiRecord, Avvisi.size())),
+                  TestoMessaggio(msg::es::RigaCapitoloSenzaConcetto, {std::string(r.codice), padre}));
+    ++AvvisiRecord;
+  };
+  auto inCoda = [&](std::string_view codice, const Concetto* capitolo) {
+    if (indice_.posti.empty()) return;
+    const RigaInAttesa r{HashCodice<false>(codice), codice, capitolo};
+    __builtin_prefetch(&indice_.posti[r.hash & indice_.maschera]);
+    RigaInAttesa& posto = inAttesa[attese++ % kAnticipo];
+    if (attese > kAnticipo) controlla(posto);
+    posto = r;
+  };
   auto capitoliDi = [&](const RegistroD& d) {
     const Concetto* k = capitoloDi(Trim(d.Chiave));
     if (!k) return;
@@ -1947,6 +1990,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     if (Contiene(figli, '%')) return;
     // Walk the children once, taking the first sub-field of each.
     size_t pos = 0, indice = 0;
+    bool scrittaMale = false;  // a yield that is no number: the codes after it may be shifted
     while (pos <= figli.size()) {
       size_t q = TrovaBC3(figli, '\\', pos);
       std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
@@ -1957,10 +2001,18 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
                       TestoMessaggio(msg::es::RendimentoCapitolo,
                                      {std::to_string(indice / passo + 1), std::string(Trim(d.Chiave)), std::string(Trim(sc))}));
         ++AvvisiRecord;
+        scrittaMale = true;
       }
-      // A chapter stands in the tree by its concept's code.
-      if (indice % passo == 0)
-        if (const Concetto* f = capitoloDi(Trim(sc))) aggiungi(std::string(f->Codice), padre, *f);
+      // A chapter stands in the tree by its concept's code; a row that names
+      // no concept of the file is said, once a chapter.
+      if (indice % passo == 0) {
+        const std::string_view figlio = Trim(sc);
+        if (const Concetto* f = capitoloDi(figlio)) {
+          aggiungi(std::string(f->Codice), padre, *f);
+        } else if (!scrittaMale && !figlio.empty()) {
+          inCoda(figlio, k);
+        }
+      }
       ++indice;
       if (q == std::string_view::npos) break;
       pos = q + 1;
@@ -1985,6 +2037,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       capitoliDi(RegD[i]);
     }
   }
+  for (size_t i = attese > kAnticipo ? attese - kAnticipo : 0; i < attese; ++i) controlla(inAttesa[i % kAnticipo]);
   // Every chapter concept stands in the tree: one that no chapter lists (a
   // chain the root never reaches, a chapter of items alone, a file without
   // a root) stands at the root, after the rows of the file's roots and in

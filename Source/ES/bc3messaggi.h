@@ -221,6 +221,11 @@ inline constexpr Messaggio RendimentoCapitolo{"BC3RendimentoCapitolo",
                                               "La riga %1 della scomposizione del capitolo \"%2\" ha il rendimento "
                                               "\"%3\", che non \xE8 un numero: la riga \xE8 scritta male e un "
                                               "capitolo che nomina pu\xF2 stare nell'albero fuori dal suo posto."};
+// A chapter's row whose code names no concept of the file.
+inline constexpr Messaggio RigaCapitoloSenzaConcetto{"BC3RigaCapitoloSenzaConcetto",
+                                                     "La riga \"%1\" del capitolo \"%2\" non nomina un concetto della "
+                                                     "banca dati: nessun record \"~C\" d\xE0 quel codice, e la riga non "
+                                                     "\xE8 mostrata."};
 // An option of a family named like a section, with more written after it.
 inline constexpr Messaggio OpzioneComeSezione{"BC3OpzioneComeSezione",
                                               "Il parametro %1 della famiglia \"%2\" ha un'opzione \"%3\", che porta "
@@ -289,7 +294,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::ParametricaRipetuta,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua, msg::es::RigaCapitoloSenzaConcetto,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

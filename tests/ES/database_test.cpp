@@ -566,6 +566,38 @@ TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
   }
 }
 
+// A chapter's row whose code names no concept of the file (no "~C" gives
+// it, in any spelling) is named by the load: in an item's decomposition the
+// same row is an error when the item is priced.
+TEST(DatabaseBC3, AChaptersRowNamingNoConceptIsSaid) {
+  auto detta = [](const char* riga, const char* capitolo) {
+    return std::string("La riga \"") + riga + "\" del capitolo \"" + capitolo +
+           "\" non nomina un concetto della banca dati: nessun record \"~C\" d\xE0 quel codice, e la riga non \xE8 "
+           "mostrata.";
+  };
+  const struct {
+    const char* registri;
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"~D|C1#|P1\\1\\1\\PX\\1\\1\\P2\\1\\1\\|\r\n", {detta("PX", "C1#")}},
+      {"~D|C1#|P1\\1\\1\\PX\\1\\1\\PX\\2\\1\\|\r\n", {detta("PX", "C1#")}},
+      {"~D|C1#||PX\\1\\1\\\\P2\\1\\1\\\\|\r\n", {detta("PX", "C1#")}},
+      // Other spellings, synonyms and chapters are concepts of the file.
+      {"~D|C1#|p1\\1\\1\\SIN\\1\\1\\C2\\1\\1\\|\r\n~C|P3\\SIN|m|Tres|3|\r\n~C|C2#||Dos|\r\n", {}},
+      // A superseded decomposition lists nothing.
+      {"~D|C1#|PX\\1\\1\\|\r\n~D|C1#|P1\\1\\1\\|\r\n",
+       {"La scomposizione del concetto \"C1#\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono "
+        "lette."}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.registri);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|R##||Obra|\r\n~C|C1#||Uno|\r\n~C|P1|m|Uno|1|\r\n~C|P2|m|Dos|2|\r\n"
+                             "~D|R##|C1#\\1\\1\\|\r\n" + c.registri);
+    EXPECT_EQ(db.Avvisi, c.avvisi);
+    EXPECT_EQ(VociDelCapitolo(db, "C1#").empty(), false);
+  }
+}
+
 // A chapter that lists chapters while no chapter lists it stands at the
 // root after the file's own root, its chapters under it (a decomposition
 // whose parent is no concept of the file lists nothing: its chapters stand
@@ -890,6 +922,30 @@ TEST(DatabaseBC3, RecordsStartAtEveryTildeAndLinesEndAtAnyLineEnd) {
   }
 }
 
+// The standard has no escape for "|" in a text: a "|" inside a "~T" text
+// would cut it, so the text runs to the record's last separator; what
+// follows that one is no part of the record.
+TEST(DatabaseBC3, ATextHoldingABarIsReadWhole) {
+  const struct {
+    const char* registro;
+    const char* testo;
+  } casi[] = {
+      {"~T|A|Longitud a|b y sigue\r\ncon otra linea|\r\n", "Longitud a|b y sigue\r\ncon otra linea"},
+      {"~T|A|Medida a|b entre caras\\ejes|\r\n", "Medida a|b entre caras\\ejes"},
+      {"~T|A|uno|dos|tres|\r\n", "uno|dos|tres"},
+      {"~T|A|Texto||\r\n", "Texto"},
+      {"~T|A|Texto|  |\r\n", "Texto"},
+      {"~T|A|Texto|\r\n", "Texto"},
+      {"~T|A|Texto|basura\r\n", "Texto"},
+      {"~T|A|NUL|\r\n", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.registro);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|A|m|Uno|1|\r\n" + c.registro + "~C|B|m|Dos|2|\r\n");
+    EXPECT_EQ(Voce(db, "A")->DesEstesa(), c.testo);
+  }
+}
+
 TEST(DatabaseBC3, CodePageDeclaredByTheFirstVRecordWhereverItStands) {
   const char* const prima[] = {"", "# generado por un programa\r\n", "\r\n\r\n", "# nota\r\n\r\n"};
   for (const char* p : prima) {
@@ -1107,7 +1163,7 @@ TEST(DatabaseBC3, TextsKeepWhatTheRecordHolds) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->UnMisura(), "");
   EXPECT_EQ(b->DesRidotta(), "Uno");
-  EXPECT_EQ(b->DesEstesa(), "Texto");
+  EXPECT_EQ(b->DesEstesa(), "Texto | con barra");
   EXPECT_EQ(db.Cds_EP.size(), 2u);
   ASSERT_NE(Capitolo(db, "R##", "-1"), nullptr);
   EXPECT_EQ(Capitolo(db, "R##", "-1")->Descrizione, "[R##] Obra");
