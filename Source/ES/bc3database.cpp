@@ -1721,6 +1721,15 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
   while (r > 0 && !ApreRecordBC3(righe[r])) --r;
   std::string_view record = righe[r];
   if (!ApreRecordBC3(record)) return {};
+  // A record whose every field is closed is whole: what follows its last
+  // separator is no part of it, as the format says ("~T|A|Texto|basura").
+  constexpr std::pair<char, size_t> kCampi[] = {{'C', 6}, {'D', 3}, {'Y', 3}, {'T', 2}};
+  for (const auto& [tag, campi] : kCampi)
+    if (record.size() > 1 && record[1] == tag) {
+      size_t separatori = 0;
+      for (size_t i = r; i < n; ++i) separatori += static_cast<size_t>(std::count(righe[i].begin(), righe[i].end(), '|'));
+      if (separatori > campi) return {};
+    }
   // The tag and the code, as the file writes them.
   const size_t primo = TrovaBC3(record, '|');
   const size_t secondo = primo == std::string_view::npos ? primo : TrovaBC3(record, '|', primo + 1);

@@ -399,7 +399,8 @@ TEST(DatabaseBC3, ChaptersThatContainEachOtherAreCutWhereTheyComeBack) {
 
 // Every record ends with "|": a file whose last record does not may have
 // been cut there. It is read as it stands and the load names the record; an
-// end-of-file mark or blank lines after the last "|" are no cut.
+// end-of-file mark or blank lines after the last "|", and what follows the
+// last separator of a record whose every field is closed, are no cut.
 TEST(DatabaseBC3, AFileEndingInsideItsLastRecordIsSaid) {
   const std::string cut = "Il file finisce dentro il record \"";
   const std::string resto = "\", senza la \"|\" che lo chiude: il record \xE8 letto come sta, ma il file pu\xF2 essere tagliato.";
@@ -411,6 +412,12 @@ TEST(DatabaseBC3, AFileEndingInsideItsLastRecordIsSaid) {
       {"~D|X|I\\1\\2\\|\r\n\x1A", ""},
       {"~D|X|I\\1\\2\\|\r\n\r\n  \r\n", ""},
       {"~C|J|m|Otra|5", "~C|J"},
+      {"~C|J|m|Otra|5|010124|0|resto", ""},
+      {"~C|J|m|Otra|5|010124|0", "~C|J"},
+      {"~T|I|Texto|basura", ""},
+      {"~T|I|Texto|basura\r\n", ""},
+      {"~T|I|Texto", "~T|I"},
+      {"~D|X|I\\1\\2\\||resto", ""},
       {"~C|MAT01|u|L|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\\r\nMAT01:%A\r\n", "~P|FAM$"},
       {"~C|MAT01|u|L|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\\r\nMAT01:%A\r\n|\r\n", ""},
   };
