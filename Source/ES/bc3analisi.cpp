@@ -120,9 +120,18 @@ std::string CostantiLettere(const std::string& e) {
 // "%" after the first character: a percentage of the rows of that prefix.
 // "&" marks a percentage as "%" does: the two differ only in the
 // quantities of simple concepts a budget needs, not in prices.
-bool IsPercentualePrefisso(std::string_view c) { return c.find_first_of("%&", 1) != std::string_view::npos; }
+// A code that begins with either is a percentage of every row before it,
+// whatever it holds further on.
 bool IsPercentuale(std::string_view c) { return !c.empty() && (c[0] == '%' || c[0] == '&'); }
-std::string Prefisso(std::string_view c) { return std::string(c.substr(0, c.find_first_of("%&", 1))); }
+bool IsPercentualePrefisso(std::string_view c) {
+  return !IsPercentuale(c) && c.find_first_of("%&", 1) != std::string_view::npos;
+}
+// The mask of a percentage row: the prefix of its concept's code, which the
+// row may write in another letter case ("mo%" for "MO%" covers "MO1").
+std::string Prefisso(const DatabaseBC3& db, std::string_view c) {
+  if (const Concetto* k = db.CercaCodice(c); k && k->Codice != c && IsPercentualePrefisso(k->Codice)) c = k->Codice;
+  return std::string(c.substr(0, c.find_first_of("%&", 1)));
+}
 
 }  // namespace
 
@@ -577,7 +586,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
       // A percentage concept's yield is its rate per unit, as in a "~D" row.
       if (IsPercentualePrefisso(C)) {
         chiudiDiretti();
-        B += somma(Prefisso(C));
+        B += somma(Prefisso(db_, C));
         p = q * 100;
         q = B / 100;
       } else if (IsPercentuale(C)) {
@@ -612,7 +621,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           q = B / 100;
         } else if (IsPercentualePrefisso(C)) {
           chiudiDiretti();
-          B = somma(Prefisso(C));
+          B = somma(Prefisso(db_, C));
           p = q * 100;
           q = B / 100;
         } else if (IsPercentuale(C)) {
@@ -842,7 +851,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             chiudiDiretti();
             descr = DescrizioneConcetto(C);
             B = 0;
-            std::string pre = Prefisso(C);
+            std::string pre = Prefisso(db_, C);
             for (const auto& r : a.Righe)
               if (IniziaCon(r.Tariffa, pre)) B += r.Prezzo;
             U = q * 100;
@@ -891,7 +900,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           if (IsPercentualePrefisso(C)) {
             chiudiDiretti();
             descr = DescrizioneConcetto(C);
-            std::string pre = Prefisso(C);
+            std::string pre = Prefisso(db_, C);
             for (size_t i = 0; i < a.Righe.size(); ++i)
               if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
                 B += a.Righe[i].Prezzo;

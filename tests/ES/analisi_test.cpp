@@ -49,6 +49,18 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|MT1|kg|Cemento|7|\r\n~C|MO%|%|Medios auxiliares|0|\r\n",
        "MO1|Oficial|h|2.000|50.00|100.00\nMT1|Cemento|kg|1.000|7.00|7.00\nMO%|Medios auxiliares||1.000|10.00|10.00\n",
        "117.00"},
+      // The row names its concept in another letter case: the mask is the
+      // concept's ("MO"), as the row written "MO%" would have it.
+      {"prefix percentage written in another letter case",
+       "~C|A|m2|Partida|0|\r\n~D|A|MO1\\1\\2\\MT1\\1\\1\\mo%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|50|\r\n"
+       "~C|MT1|kg|Cemento|7|\r\n~C|MO%|%|Medios auxiliares|0|\r\n",
+       "MO1|Oficial|h|2.000|50.00|100.00\nMT1|Cemento|kg|1.000|7.00|7.00\nmo%|Medios auxiliares||1.000|10.00|10.00\n",
+       "117.00"},
+      // A code that begins with "%" is a percentage of every row before it,
+      // whatever "%" or "&" it holds further on.
+      {"percentage whose code holds a later &",
+       "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\20\\%CI&\\1\\0.05\\|\r\n~C|B|kg|Cemento|10|\r\n~C|%CI&|%|Costes|0|\r\n",
+       "B|Cemento|kg|20.000|10.00|200.00\n%CI&|Costes||2.000|5.00|10.00\n", "210.00"},
       {"a component priced from its own decomposition",
        "~C|A|m2|Partida|0|\r\n~D|A|B\\1\\2\\|\r\n~C|B|u|Auxiliar|999|\r\n~D|B|C\\1\\3\\|\r\n~C|C|kg|Arena|1.111|\r\n",
        "B|Auxiliar|u|2.000|3.33|6.66\n", "6.66"},
