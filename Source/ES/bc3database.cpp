@@ -2,6 +2,7 @@
 
 #include "ES/bc3interprete.h"
 #include "ES/bc3messaggi.h"
+#include "ES/bc3pulizia.h"
 #include "ES/bc3testo.h"
 #include <array>
 #include <algorithm>
@@ -428,13 +429,6 @@ uint64_t HashCodice(std::string_view s) {
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
   return h ^ (h >> 32);
-}
-
-bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Minuscola(static_cast<unsigned char>(a[i])) != Minuscola(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 // A parameter's option after its first named like a section of several

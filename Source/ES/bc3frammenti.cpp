@@ -497,7 +497,16 @@ const Concetto* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
         if (db_.RiferimentoCapitolo(f)) continue;
         // A row may name its concept by a synonym, with marks or in another
         // letter case: the item stands there by its own code.
-        if (const Concetto* k = db_.Riferimento(f)) f = std::string(k->Codice);
+        if (const Concetto* k = db_.Riferimento(f)) {
+          f = std::string(k->Codice);
+        } else if (const Concetto* famiglia = db_.CercaConcetto(f); famiglia && famiglia->IsFamiglia()) {
+          // An instance whose family's code is written in another letter
+          // case: it stands there by the family's code and its letters as
+          // written (their case tells options apart).
+          const size_t d = TrovaBC3(famiglia->Codice, '$');
+          if (d <= f.size() && UgualeIgnorandoMaiuscole(std::string_view(f).substr(0, d), famiglia->Codice.substr(0, d)))
+            f = std::string(famiglia->Codice.substr(0, d)) + f.substr(d);
+        }
         padri_.try_emplace(std::move(f), capitolo);
       }
     }

@@ -41,13 +41,6 @@ namespace {
 
 char Maiuscola(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Maiuscola(a[i]) != Maiuscola(b[i])) return false;
-  return true;
-}
-
 // Prefixes here are one or two bytes: compared in place.
 bool IniziaCon(std::string_view s, std::string_view p) {
   if (s.size() < p.size()) return false;
@@ -87,6 +80,14 @@ bool IsFunzione(std::string_view s) {
 }
 
 }  // namespace
+
+bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Maiuscola(a[i]) != Maiuscola(b[i])) return false;
+  return true;
+}
+
 
 std::string_view CampoBC3(std::string_view riga, size_t k) {
   size_t inizio = 0;

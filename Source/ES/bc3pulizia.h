@@ -56,6 +56,9 @@ class Avanzamento {
   size_t totale_, passo_, fatto_ = 0, prossimo_ = 0;
 };
 
+// Whether two codes are the same with letter case aside (ASCII letters).
+bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b);
+
 // The code page a database is written in.
 enum class CodificaBC3 { Ansi, Oem, Utf8 };
 

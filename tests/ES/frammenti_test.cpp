@@ -1251,6 +1251,36 @@ TEST(FrammentiBC3, AnItemStandsUnderTheChapterThatListsIt) {
   }
 }
 
+// A family's instance a chapter lists stands under it, its family's code
+// in any letter case (the option letters are as written: they tell options
+// apart by their case).
+TEST(FrammentiBC3, AnInstanceStandsUnderTheChapterThatListsIt) {
+  const std::string fonte = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n"
+                            "~C|MAT01|kg|Material|10|\r\n~C|FAM001$|m2|Familia|\r\n"
+                            "~P|FAM001$|\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n~D|R##|C1#\\1\\1\\|\r\n";
+  const struct {
+    const char* righe;  // C1#'s rows
+    const char* scelta;
+    const char* id;  // IDSpCap IDCap IDSbCap
+  } casi[] = {
+      {"FAM001b\\1\\1\\", "b", "1 1 0"},
+      {"fam001a\\1\\1\\", "a", "1 1 0"},
+      {"Fam001b\\1\\1\\", "b", "1 1 0"},
+      // Option A is no option a.
+      {"FAM001A\\1\\1\\", "a", "0 0 0"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.righe);
+    DatabaseBC3 db = Elabora(fonte + "~D|C1#|" + c.righe + "|\r\n");
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    in.CaricaFamiglia("FAM001$");
+    ASSERT_TRUE(in.SelezionaCombinazione(c.scelta));
+    const std::string e = ElementoEvidenziato(f.FrammentoVoce(f.PannelloParametrico()));
+    EXPECT_EQ(TagIn(e, "IDSpCap") + " " + TagIn(e, "IDCap") + " " + TagIn(e, "IDSbCap"), c.id);
+  }
+}
+
 TEST(FrammentiBC3, AnItemUnderChaptersThatComeBackStandsInTheCutTree) {
   const std::string testa = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Raiz|\r\n~C|C1#||Uno|\r\n~C|C2#||Dos|\r\n"
                             "~C|C3#||Tres|\r\n~C|C4#||Cuatro|\r\n~C|C5#||Cinco|\r\n"
