@@ -735,6 +735,9 @@ const Concetto* DatabaseBC3::AltraLettura(std::string_view codice, const Concett
   }
   for (const std::string& altra : grafie)
     if (const Concetto* k = Riferimento(altra); k && k != preso) return k;
+  // A synonym in another letter case, or a code, where the other answered.
+  if (const Concetto* k = SinonimoIgnorandoMaiuscole(codice); k && k != preso) return k;
+  if (const Concetto* k = CodiceIgnorandoMaiuscole(codice); k && k != preso) return k;
   return nullptr;
 }
 
@@ -1735,15 +1738,33 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
 // decomposition whose code reaches its concept by another spelling, where
 // another concept answers to it too, is named here with the concept taken.
 // Only a database holding such codes is walked: two differing in letter case
-// alone (`gemelli`), or a chapter's code whose other spelling of its marks
-// another concept answers.
+// alone (`gemelli`), a synonym that another concept's code answers in another
+// letter case, or a chapter's code whose other spelling of its marks another
+// concept answers.
 void AvvisaRigheAmbigue(DatabaseBC3& db, bool gemelli, const std::vector<std::string_view>& capitoli) {
+  // Whether a concept other than `proprio` has the code `base`, with or
+  // without chapter marks, letter case aside. The concepts are in code order
+  // letter case aside, so such codes stand together from where `base` would
+  // (the index of codes letter case aside is not made for this).
+  auto altroConcetto = [&](std::string_view base, std::string_view proprio) {
+    while (!base.empty() && base.back() == '#') base.remove_suffix(1);
+    if (base.empty()) return false;
+    auto it = std::lower_bound(db.Concetti.begin(), db.Concetti.end(), base,
+                               [](const Concetto& c, std::string_view k) { return PrimaDi(c.Codice, k); });
+    for (; it != db.Concetti.end(); ++it) {
+      const std::string_view c = it->Codice;
+      if (c.size() < base.size() || !UgualeIgnorandoMaiuscole(c.substr(0, base.size()), base)) break;
+      const std::string_view segni = c.substr(base.size());
+      if (!segni.empty() && segni.front() > '#') break;
+      if (segni.find_first_not_of('#') == std::string_view::npos && segni.size() <= 2 && c != proprio) return true;
+    }
+    return false;
+  };
   bool marche = false;
-  for (size_t i = 0; i < capitoli.size() && !gemelli && !marche; ++i) {
-    const AltreMarche altre(capitoli[i]);
-    for (const std::string& k : altre.Grafie())
-      if (const Concetto* c = db.StessoCodice(k); c && c->Codice != capitoli[i]) marche = true;
-  }
+  // A synonym that a concept's code answers to in another letter case.
+  for (size_t i = 0; i < db.Sinonimi.size() && !gemelli && !marche; ++i)
+    marche = altroConcetto(db.Sinonimi[i].first, db.Sinonimi[i].second);
+  for (size_t i = 0; i < capitoli.size() && !gemelli && !marche; ++i) marche = altroConcetto(capitoli[i], capitoli[i]);
   if (!gemelli && !marche) return;
   std::unordered_set<std::string> detti;
   for (const Concetto& padre : db.Concetti) {

@@ -493,6 +493,10 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
        {"Il codice \"ab#\" del record \"~D\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
         "\"Ab\"."},
        ""},
+      {"~C|MAT07\\XY1|u|Mat|3|\r\n~C|xy1|u|Item|7|\r\n~D|Xy1|B\\1\\2\\|\r\n",
+       {"Il codice \"Xy1\" del record \"~D\" pu\xF2 nominare il concetto \"xy1\" o \"MAT07\": il record \xE8 letto come "
+        "di \"xy1\"."},
+       ""},
       // A concept given again: said where a field changes.
       {"~C|A|u|Otro|0|\r\n", {"Il concetto \"A\" \xE8 dato pi\xF9 volte con campi diversi: valgono quelli dell'ultimo record "
                                "\"~C\" che li d\xE0."}, ""},
@@ -537,6 +541,9 @@ TEST(DatabaseBC3, RowsNamingTwoConceptsAreSaid) {
        {"La scomposizione del concetto \"A\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono "
         "lette."}},
       {marche + "~D|A|C1\\1\\2\\|\r\n", {detto("C1", "A", "c1", "C1#")}},
+      // A synonym in another letter case answers too.
+      {"~C|MAT07\\XY1|u|Mat|3|\r\n~C|xy1|u|Item|7|\r\n~D|A|Xy1\\1\\2\\|\r\n", {detto("Xy1", "A", "xy1", "MAT07")}},
+      {"~C|MAT07\\XY1|u|Mat|3|\r\n~C|xy1|u|Item|7|\r\n~D|A|xy1\\1\\2\\XY1\\1\\1\\|\r\n", {}},
       {marche + "~D|A|c1\\1\\2\\|\r\n", {}},
       {"~D|A|b\\1\\2\\|\r\n", {}},
   };
