@@ -1,5 +1,8 @@
 #include "ES/bc3ricerca.h"
 
+#include <set>
+#include <utility>
+
 #include "ES/bc3pulizia.h"
 
 #include "ES/bc3testo.h"
@@ -11,8 +14,13 @@ using namespace bc3;
 
 namespace {
 
-void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_set<std::string>& visti,
-              std::unordered_set<std::string>& messi, std::vector<std::string>& out) {
+// The links of the chapter tree, parent and child. A link the load cut to
+// break a loop is not among them.
+using Legami = std::set<std::pair<std::string_view, std::string_view>>;
+
+void Raccogli(const DatabaseBC3& db, const Legami& legami, const std::string& codice,
+              std::unordered_set<std::string>& visti, std::unordered_set<std::string>& messi,
+              std::vector<std::string>& out) {
   const Concetto* cap = db.RiferimentoCapitolo(codice);
   const RegistroD* d = cap ? db.Decomposizione(*cap) : nullptr;
   if (!d || !visti.insert(std::string(cap->Codice)).second) return;
@@ -31,8 +39,9 @@ void Raccogli(const DatabaseBC3& db, const std::string& codice, std::unordered_s
     if (!c->IsCapitolo()) {
       std::string voce(c->Codice);
       if (messi.insert(voce).second) out.push_back(std::move(voce));
-    } else {
-      Raccogli(db, std::string(c->Codice), visti, messi, out);
+    } else if (legami.count({cap->Codice, c->Codice})) {
+      // A sub-chapter is walked where the tree holds it under this chapter.
+      Raccogli(db, legami, std::string(c->Codice), visti, messi, out);
     }
   }
 }
@@ -42,9 +51,12 @@ bool Contiene(const std::string& s, const std::string& x) { return !x.empty() &&
 }  // namespace
 
 std::vector<std::string> VociDelCapitolo(const DatabaseBC3& db, const std::string& codice) {
+  Legami legami;
+  for (const CapitoloBC3& r : db.CDS_Capitoli)
+    if (r.ID_Parent != "-1") legami.emplace(r.ID_Parent, r.ID);
   std::unordered_set<std::string> visti, messi;
   std::vector<std::string> out;
-  Raccogli(db, codice, visti, messi, out);
+  Raccogli(db, legami, codice, visti, messi, out);
   return out;
 }
 

@@ -10,7 +10,9 @@
 namespace tarivox {
 
 // The codes of every item below a chapter, depth first through its
-// sub-chapters, each once; a chapter met again (a loop) is not walked twice.
+// sub-chapters where the chapter tree holds them (a link the load cut to
+// break a loop is not followed), each once; a chapter met again is not
+// walked twice.
 // The chapter's decomposition may be stored under its code, its code + "#",
 // or its code without its last one or two characters.
 std::vector<std::string> VociDelCapitolo(const DatabaseBC3& db, const std::string& codice);

@@ -101,3 +101,33 @@ TEST(RicercaBC3, ChapterFilterByExactCodeThroughSubChapters) {
   EXPECT_EQ(VociDelCapitolo(db2, "R##"), (std::vector<std::string>{"E0", "E03"}));
   EXPECT_EQ(VociDelCapitolo(db2, "c1"), (std::vector<std::string>{"E0"}));
 }
+
+// A chapter that lists one above it in the tree: the load cuts that link
+// and says so, and the filter follows the tree, not the cut link. A chapter
+// shows no item of the chapters above it.
+TEST(RicercaBC3, ChapterFilterStopsWhereTheTreeCutsALoop) {
+  const std::string treCapitoli =
+      "~C|R##||Raiz|0|\r\n~D|R##|A#\\1\\1\\|\r\n~C|A#||A|0|\r\n~D|A#|B#\\1\\1\\P1\\1\\1\\|\r\n"
+      "~C|B#||B|0|\r\n~D|B#|C#\\1\\1\\P2\\1\\1\\|\r\n~C|C#||C|0|\r\n~D|C#|A#\\1\\1\\P3\\1\\1\\|\r\n"
+      "~Y|C#|P4\\1\\1\\|\r\n~C|P1|m2|Uno|1|\r\n~C|P2|m2|Dos|1|\r\n~C|P3|m2|Tres|1|\r\n~C|P4|m2|Cuatro|1|\r\n";
+  // Under no root the walk begins at B# (the first row of the tree, made
+  // from A#'s decomposition): A# stands under B#, and B# at the root.
+  const std::string senzaRadice =
+      "~C|A#||A|0|\r\n~D|A#|B#\\1\\1\\P1\\1\\1\\|\r\n~C|B#||B|0|\r\n~D|B#|A#\\1\\1\\P2\\1\\1\\|\r\n"
+      "~C|P1|m2|Uno|1|\r\n~C|P2|m2|Dos|1|\r\n";
+  const struct {
+    const std::string* database;
+    const char* capitolo;
+    std::vector<std::string> voci;
+  } casi[] = {
+      {&treCapitoli, "B#", {"P3", "P4", "P2"}},
+      {&treCapitoli, "C#", {"P3", "P4"}},
+      {&senzaRadice, "A#", {"P1"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.capitolo);
+    DatabaseBC3 db = Elabora(*c.database);
+    ASSERT_EQ(db.Avvisi.size(), 1u);  // the cut link, named
+    EXPECT_EQ(VociDelCapitolo(db, c.capitolo), c.voci);
+  }
+}
