@@ -64,6 +64,20 @@ std::optional<double> TassoMediAusiliari(const std::string& codice, const std::s
   return std::nullopt;
 }
 
+// Every number read is a finite one; one that the analysis computes may go
+// past the largest double (1e308 x 1e10, and INF - INF after it is no number
+// at all). The running total after a row is checked: a row's amount that is
+// not finite leaves it not finite too. No price can be given then: the
+// error names the row of the decomposition where the total stops being
+// finite, or the concept whose price does.
+void ImportoFinito(double x, size_t riga, const std::string& codice, const std::string& padre) {
+  if (!std::isfinite(x))
+    Errore(TestoMessaggio(msg::es::ImportoNonFinito, {std::to_string(riga + 1), codice, padre}));
+}
+void PrezzoFinito(double x, const std::string& codice) {
+  if (!std::isfinite(x)) Errore(TestoMessaggio(msg::es::PrezzoNonFinito, {codice}));
+}
+
 // A row's quantity that is no number names the statement it comes from.
 void VerificaQuantita(const std::string& Q, const std::string& riga, const std::string& codice) {
   if (!IsNumeroBC3(Q))
@@ -542,7 +556,11 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   std::optional<double> ausiliari;
   auto chiudi = [&] {
     chiudiDiretti();
-    if (ausiliari) T = Reale(Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T));
+    if (ausiliari) {
+      const double t = Round(DI, NumeroDi(T) / 100 * *ausiliari) + NumeroDi(T);
+      PrezzoFinito(t, codice);
+      T = Reale(t);
+    }
     return Fmt(DP, NumeroDi(T));
   };
   for (const auto& riga : righe) {
@@ -598,7 +616,9 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         DividiStringa(DatiComponenteIn(C, Q, codice, resto), "|", k);
         p = Numero(k.back(), "prezzo", C);
       }
-      T = Reale(Round(DI, q * p) + NumeroDi(T));
+      const double t = Round(DI, q * p) + NumeroDi(T);
+      if (!std::isfinite(t)) Errore(MessaggioRiga(resto, TestoMessaggio(msg::es::PrezzoNonFinito, {codice})));
+      T = Reale(t);
       proprie.push_back({C, q, p});
       continue;
     }
@@ -633,7 +653,9 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           DividiStringa(DatiComponenteIn(C, Reale(q), codice), "|", k);
           p = Numero(k.back(), "prezzo", C);
         }
-        T = Reale(NumeroDi(T) + Round(DI, q * p));
+        const double t = NumeroDi(T) + Round(DI, q * p);
+        ImportoFinito(t, i, C, codice);
+        T = Reale(t);
         proprie.push_back({C, q, p});
       }
       chiudiDiretti();
@@ -769,6 +791,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
     chiudiDiretti();
     const double U = *ausiliari, q = T / 100;
     T += Round(DI, q * U);
+    PrezzoFinito(T, chiave);
     const Concetto* c = db_.CercaCodice("%");
     if (q != 0) aggiungi((U > 9 ? "%" : "%0") + Reale(U * 100), "%", c ? std::string(c->Riassunto) : std::string(), U, q, {});
     ausiliari.reset();
@@ -870,6 +893,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = Numero(k.prezzo, "prezzo", C);
           }
           T += Round(DI, q * U);
+          ImportoFinito(T, i, C, chiave);
           aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         }
         a.Prezzo = Fmt(DP, totale());
@@ -920,6 +944,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             U = Numero(k.prezzo, "prezzo", C);
           }
           T += Round(DI, q * U);
+          PrezzoFinito(T, lettere == righe[0] ? righe[0] : K);
           if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         } catch (const TarivoxError& e) {
           Errore(MessaggioRiga(resto, e.Messaggio()));

@@ -86,6 +86,12 @@ inline constexpr Messaggio FattoreComponenteIn{
 inline constexpr Messaggio RigaSenzaCodice{"BC3RigaSenzaCodice",
                                            "La riga %1 della scomposizione di \"%2\" non ha il codice del componente "
                                            "(fattore \"%3\", rendimento \"%4\"): il prezzo non si pu\xF2 calcolare."};
+inline constexpr Messaggio ImportoNonFinito{"BC3ImportoNonFinito",
+                                            "Dalla riga %1 (\"%2\") della scomposizione di \"%3\" il calcolo non d\xE0 "
+                                            "pi\xF9 un numero finito: il prezzo non si pu\xF2 calcolare."};
+inline constexpr Messaggio PrezzoNonFinito{"BC3PrezzoNonFinito",
+                                           "Il calcolo del prezzo di \"%1\" non d\xE0 un numero finito: il prezzo non si "
+                                           "pu\xF2 calcolare."};
 inline constexpr Messaggio RigaDellErrore{"BC3RigaDellErrore", "Riga \"%1\": %2"};
 inline constexpr Messaggio QuantitaRiga{"BC3QuantitaRiga",
                                         "La quantit\xE0 della riga \"%1\" di \"%2\" non si pu\xF2 calcolare: \"%3\"."};
@@ -298,6 +304,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
+      msg::es::ImportoNonFinito, msg::es::PrezzoNonFinito,
   };
   return tutti;
 }

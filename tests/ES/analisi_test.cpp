@@ -139,6 +139,39 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
        "La riga 2 della scomposizione di \"C\" non ha il codice del componente (fattore \"0.5\", rendimento \"\"): il "
        "prezzo non si pu\xF2 calcolare.",
        0},
+      // Every number read is a finite one, but a computed one may pass the
+      // largest number (1e308 x 1e10, and then INF - INF is no number at
+      // all): the row where it does is named, however the price goes on.
+      {"an amount beyond the largest number", "~C|A|u|A|0|\r\n~D|A|BIG\\1\\1e10\\|\r\n~C|BIG|u|Enorme|1e308|\r\n",
+       "Dalla riga 1 (\"BIG\") della scomposizione di \"A\" il calcolo non d\xE0 pi\xF9 un numero finito: il prezzo non si "
+       "pu\xF2 calcolare.",
+       0},
+      {"two such amounts that would cancel",
+       "~C|A|u|A|0|\r\n~D|A|BIG\\-1\\1e10\\BIG\\1\\1e10\\|\r\n~C|BIG|u|Enorme|1e308|\r\n",
+       "Dalla riga 1 (\"BIG\") della scomposizione di \"A\" il calcolo non d\xE0 pi\xF9 un numero finito: il prezzo non si "
+       "pu\xF2 calcolare.",
+       0},
+      {"a sum beyond it", "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\BIG\\1\\1\\BIG\\1\\1\\|\r\n~C|BIG|u|Enorme|1e308|\r\n~C|B|u|B|2|\r\n",
+       "Dalla riga 3 (\"BIG\") della scomposizione di \"A\" il calcolo non d\xE0 pi\xF9 un numero finito: il prezzo non si "
+       "pu\xF2 calcolare.",
+       2},
+      {"a quantity beyond it", "~C|A|u|A|0|\r\n~D|A|B\\1e200\\1e200\\|\r\n~C|B|u|B|2|\r\n",
+       "Dalla riga 1 (\"B\") della scomposizione di \"A\" il calcolo non d\xE0 pi\xF9 un numero finito: il prezzo non si "
+       "pu\xF2 calcolare.",
+       0},
+      {"a percentage's rate beyond it",
+       "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\%Y\\1\\1e308\\|\r\n~C|B|u|B|2|\r\n~C|%Y|%|Costes|0|\r\n",
+       "Dalla riga 2 (\"%Y\") della scomposizione di \"A\" il calcolo non d\xE0 pi\xF9 un numero finito: il prezzo non si "
+       "pu\xF2 calcolare.",
+       1},
+      // A component's total passes it and a later row would bring it back
+      // to a number.
+      {"a component's total beyond it",
+       "~C|A|u|A|0|\r\n~D|A|W\\1\\1\\|\r\n~C|W|u|W|0|\r\n~D|W|BIG\\1\\1e10\\B\\1\\1\\|\r\n"
+       "~C|BIG|u|Enorme|1e308|\r\n~C|B|u|B|2|\r\n",
+       "Dalla riga 1 (\"BIG\") della scomposizione di \"W\" il calcolo non d\xE0 pi\xF9 un numero finito: il prezzo non si "
+       "pu\xF2 calcolare.",
+       0},
   };
   for (const auto& c : casi) {
     DatabaseBC3 db = Elabora(c.database);
@@ -337,6 +370,32 @@ TEST(AnalisiBC3, ARowOfQuantityZeroNeedsNoComponent) {
   AnalisiBC3 a = Analisi(i2, db, "A");
   EXPECT_TRUE(a.Completa()) << a.Errore;
   EXPECT_EQ(a.Prezzo, "40.00");
+}
+
+// A family's amounts past the largest number: the family shown and the
+// family as a component of an item give the same error, naming the
+// statement where a row's amount or the sum passes it.
+TEST(AnalisiBC3, AFamilysPriceBeyondTheLargestNumberIsAnError) {
+  const std::string fine = ": Il calcolo del prezzo di \"ABCDEFa\" non d\xE0 un numero finito: il prezzo non si pu\xF2 calcolare.";
+  struct Caso {
+    const char* nome;
+    const char* righe;
+    std::string errore;
+  } casi[] = {
+      {"a row's amount", "MAT01:1e308\r\n", "Riga \"MAT01:1e308\"" + fine},
+      {"the sum of two rows", "MAT02:1e307\r\nMAT03:1e307\r\n", "Riga \"MAT03:1e307\"" + fine},
+      {"the auxiliary means", "MAT01:1\r\n%:1e308\r\n", fine.substr(2)},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(std::string("~C|A|u|Partida|0|\r\n~D|A|ABCDEFa\\1\\1\\|\r\n~C|ABCDEF$|m2|Muro|\r\n"
+                                         "~P|ABCDEF$|\\Espesor\\fino\\grueso\\\r\n") +
+                             c.righe + "|\r\n~C|MAT01|kg|Cemento|1000|\r\n~C|MAT02|h|Oficial|10|\r\n~C|MAT03|h|Peon|10|\r\n");
+    InterpreteBC3 in(db);
+    EXPECT_EQ(Analisi(in, db, "A").Errore, c.errore);
+    in.CostruisciAlberoParametri("ABCDEF$");
+    EXPECT_EQ(in.MostraVoceParametrica().Analisi.Errore, c.errore);
+  }
 }
 
 // The auxiliary means statements of the standard: "%:" in per cent, "%%:" per

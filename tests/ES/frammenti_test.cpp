@@ -885,6 +885,37 @@ TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
   }
 }
 
+// A price its rows compute past the largest number, in the first scope or
+// in another one, is no price to write: the drag is refused, naming the
+// row where it passed it.
+TEST(FrammentiBC3, APriceBeyondTheLargestNumberIsRefused) {
+  const std::string errore = "Dalla riga 1 (\"BIG\") della scomposizione di \"A\" il calcolo non d\xE0 pi\xF9 un numero "
+                             "finito: il prezzo non si pu\xF2 calcolare.";
+  const char* const casi[] = {
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|A|m2|Uno|0|\r\n~D|A|BIG\\1\\1e10\\|\r\n~C|BIG|u|Enorme|1e308|\r\n",
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|A|m2|Dos|0|\r\n~D|A|BIG\\-1\\1e10\\BIG\\1\\1e10\\|\r\n"
+      "~C|BIG|u|Enorme|1e308|\r\n",
+      "~V|Prueba|FIEBDC-3/2020|test|Ambitos\\Uno\\Dos\\|ANSI|\r\n~C|A|m2|Uno|0\\0|\r\n~D|A|BIG\\1\\1e10\\|\r\n"
+      "~C|BIG|u|Enorme|1\\1e308|\r\n",
+  };
+  for (const char* dati : casi) {
+    SCOPED_TRACE(dati);
+    DatabaseBC3 db = ElaboraBC3(
+        dati, [](const auto&, const auto&) { return std::optional<std::vector<int>>(std::vector<int>{1, 2}); },
+        ControlloCaricamento{});
+    InterpreteBC3 in(db);
+    FrammentiBC3 f(db, in);
+    const VoceEP* voce = VoceDi(db, "A");
+    ASSERT_NE(voce, nullptr);
+    try {
+      f.FrammentoVoce(f.Pannello(*voce));
+      ADD_FAILURE() << "no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_EQ(e.Messaggio(), errore);
+    }
+  }
+}
+
 namespace {
 
 // The rows of the item element `e` of the fragment as written: each row's
