@@ -7,10 +7,22 @@
 #include <span>
 
 #include "ES/bc3cache.h"
+#include "ES/bc3messaggi.h"
 #include "Platform/settingsstore.h"
 #include "Platform/tarivoxerror.h"
 
 namespace tarivox {
+
+namespace {
+
+// What the bytes alone did not say of the code page the text was read in.
+std::vector<std::string> AvvisiCodifica(const LetturaCodifica& l) {
+  std::vector<std::string> avvisi;
+  if (!l.ignota.empty()) avvisi.push_back(TestoMessaggio(msg::es::CodificaIgnota, {l.ignota}));
+  return avvisi;
+}
+
+}  // namespace
 
 DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const ControlloCaricamento& c) {
   // The tables made late in the load take the pages of those dropped earlier.
@@ -22,7 +34,9 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
     byte = TestoBC3{copia, std::string_view(copia->data(), copia->size()), copia->data()};
   }
   // The text is converted where it was read: one buffer, one pass.
-  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size());
+  LetturaCodifica lettura;
+  const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size(), &lettura);
+  std::vector<std::string> avvisiCodifica = AvvisiCodifica(lettura);
   // The lines may rewrite the text too: records of several lines are joined
   // where they stand.
   char* const scrivibile = byte.scrivibile + (testo.data() - byte.scrivibile);
@@ -31,6 +45,10 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   righe.Inizializza(c);
   righe.PulisciFile(c);
   DatabaseBC3 db = RiorganizzaDati(righe, scelta, c);
+  // What the whole text was read as comes before what its records gave.
+  db.Avvisi.insert(db.Avvisi.begin(), std::make_move_iterator(avvisiCodifica.begin()),
+                   std::make_move_iterator(avvisiCodifica.end()));
+  db.AvvisiRecord += avvisiCodifica.size();
   db.CaricaCapitoli(c);
   db.NumeraCapitoli();
   db.CaricaVociEP(c);

@@ -177,6 +177,10 @@ inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
 inline constexpr Messaggio RecordNonChiuso{"BC3RecordNonChiuso",
                                            "Il file finisce dentro il record \"%1\", senza la \"|\" che lo chiude: "
                                            "il record \xE8 letto come sta, ma il file pu\xF2 essere tagliato."};
+// A "~V" code page the format does not name.
+inline constexpr Messaggio CodificaIgnota{"BC3CodificaIgnota",
+                                          "La codifica \"%1\" dichiarata nel record \"~V\" non \xE8 tra quelle del "
+                                          "formato (850, 437, ANSI): il file \xE8 letto in 850."};
 // A decimal count of the "~K" record that is no integer.
 inline constexpr Messaggio DecimaliK{"BC3DecimaliK",
                                      "Il valore \"%1\" (%2) del record \"%3\" non \xE8 un numero intero di decimali: "
@@ -305,6 +309,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
       msg::es::ImportoNonFinito, msg::es::PrezzoNonFinito,
+      msg::es::CodificaIgnota,
   };
   return tutti;
 }

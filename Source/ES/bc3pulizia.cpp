@@ -146,7 +146,19 @@ std::string_view SottoCampoBC3(std::string_view campo, size_t k) {
 }
 
 
-CodificaBC3 CodificaDichiarata(std::string_view testo) {
+namespace {
+
+// "ANSI", the format's name of Windows-1252, and the code page's own names.
+bool NomeDi1252(std::string_view valore) {
+  for (std::string_view nome : {"ANSI", "1252", "CP1252", "WINDOWS-1252"})
+    if (UgualeIgnorandoMaiuscole(valore, nome)) return true;
+  return false;
+}
+
+}  // namespace
+
+CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota) {
+  if (ignota) ignota->clear();
   // The first "~V" record wherever it stands: comment or blank lines, or
   // other text, may come before it.
   const size_t v = testo.find("~V");
@@ -158,7 +170,12 @@ CodificaBC3 CodificaDichiarata(std::string_view testo) {
   r.reserve(registro.size());
   for (char ch : registro)
     if (ch != '\r' && ch != '\n') r.push_back(ch);
-  return UgualeIgnorandoMaiuscole(Trim(CampoBC3(r, 5)), "ANSI") ? CodificaBC3::Ansi : CodificaBC3::Oem;
+  const std::string_view valore = Trim(CampoBC3(r, 5));
+  if (NomeDi1252(valore)) return CodificaBC3::Ansi;
+  // "850" and "437" are the DOS page, and so is an empty field, as the
+  // format says; any other value is read so too, and named.
+  if (ignota && !valore.empty() && valore != "850" && valore != "437") *ignota = std::string(valore.substr(0, 40));
+  return CodificaBC3::Oem;
 }
 
 CodificaBC3 RilevaCodifica(std::string_view testo) {
@@ -344,29 +361,34 @@ bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine) {
 
 }  // namespace
 
-std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica) {
+std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura) {
   auto* p = reinterpret_cast<unsigned char*>(testo);
+  LetturaCodifica l;
   // A byte-order mark says UTF-8 and is no part of the text.
   const size_t bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
   const size_t primo = PrimoNonAscii(testo, bom, n);
   size_t fine = n;
+  std::string_view risultato(testo, n);
   if (primo < n && Utf8InPosto(p, primo, n, fine)) {
-    if (codifica) *codifica = CodificaBC3::Utf8;
-    return std::string_view(testo + bom, fine - bom);
-  }
-  if (primo == n && bom) {
+    l.codifica = CodificaBC3::Utf8;
+    risultato = std::string_view(testo + bom, fine - bom);
+  } else if (primo == n && bom) {
     // ASCII after the mark: UTF-8 as much as anything, and the same bytes.
-    if (codifica) *codifica = CodificaBC3::Utf8;
-    return std::string_view(testo + bom, n - bom);
-  }
-  const CodificaBC3 k = CodificaDichiarata(std::string_view(testo, n));
-  if (codifica) *codifica = k;
-  // ASCII bytes are the same in both pages: only the rest is converted.
-  if (k == CodificaBC3::Oem) {
+    l.codifica = CodificaBC3::Utf8;
+    risultato = std::string_view(testo + bom, n - bom);
+  } else {
+    std::string ignota;
+    l.codifica = CodificaDichiarata(std::string_view(testo, n), &ignota);
+    // ASCII bytes are the same in both pages: only the rest is converted,
+    // and a text of ASCII alone reads alike in any page.
     const size_t da = PrimoNonAscii(testo, 0, n);
-    Cp850ToCp1252InPlace(testo + da, n - da);
+    if (l.codifica == CodificaBC3::Oem && da < n) {
+      Cp850ToCp1252InPlace(testo + da, n - da);
+      l.ignota = Cp850ToCp1252(ignota);
+    }
   }
-  return std::string_view(testo, n);
+  if (lettura) *lettura = std::move(l);
+  return risultato;
 }
 
 std::string_view TogliCommento(std::string_view riga, const std::string_view* seguente) {

@@ -67,19 +67,30 @@ enum class CodificaBC3 { Ansi, Oem, Utf8 };
 // valid UTF-8 is UTF-8, whatever it declares; otherwise the declaration holds.
 CodificaBC3 RilevaCodifica(std::string_view testo);
 // The declaration alone: field 5 of the first "~V" record, wherever it
-// stands, "ANSI" (any case) for Windows-1252; anything else, or no "~V"
-// record at all, the DOS page.
-CodificaBC3 CodificaDichiarata(std::string_view testo);
+// stands, "ANSI" (any case) or a name of Windows-1252 ("1252", "CP1252",
+// "WINDOWS-1252") for Windows-1252; anything else, or no "~V" record at all,
+// the DOS page. `ignota`, when given, receives the value (trimmed) when it is
+// none of those names nor "850", "437" or empty, and is emptied otherwise.
+CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota = nullptr);
 // The text in Windows-1252.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
+// How a text was read, for the load to say what the bytes did not say alone.
+struct LetturaCodifica {
+  CodificaBC3 codifica = CodificaBC3::Oem;
+  // The declared value, as written (cut when long), when the text was read
+  // in the DOS page because the value names no code page the format knows;
+  // empty otherwise: a UTF-8 text is told by its bytes, and one of ASCII
+  // alone reads alike in any page.
+  std::string ignota;
+};
 // The whole text of a database converted to Windows-1252 where it lies, in
 // one pass, with the result of RilevaCodifica and ConvertiInAnsi: ASCII runs
 // are crossed a word at a time and UTF-8 sequences decoded as they are met;
 // when a byte proves the text is not UTF-8, what was converted is restored
 // and the text read in its declared code page. The result is a view into
 // the same bytes (never longer: no Windows-1252 character is longer than its
-// UTF-8 form); `codifica`, when given, receives the code page found.
-std::string_view ConvertiInPosto(char* testo, size_t n, CodificaBC3* codifica = nullptr);
+// UTF-8 form); `lettura`, when given, receives how the text was read.
+std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura = nullptr);
 
 // Blanks, TABs and control bytes off both ends.
 inline std::string_view Trim(std::string_view s) {

@@ -973,6 +973,44 @@ TEST(DatabaseBC3, CodePageDeclaredByTheFirstVRecordWhereverItStands) {
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
 }
 
+// The "~V" record's code page: "1252" and its other names are what "ANSI"
+// means; a value the format does not know is read as 850, and said.
+TEST(DatabaseBC3, TheDeclaredCodePageNamesWindows1252OrIsSaidWhenUnknown) {
+  struct Caso {
+    const char* valore;
+    const char* riassunto;  // "Camión pequeño" in the page the file is read in
+    const char* avviso;     // the value named, if any
+  };
+  const Caso casi[] = {
+      {"1252", "Cami\xF3n peque\xF1o", ""},
+      {"CP1252", "Cami\xF3n peque\xF1o", ""},
+      {" windows-1252 ", "Cami\xF3n peque\xF1o", ""},
+      {"Windows-1252", "Cami\xF3n peque\xF1o", ""},
+      {"8859-15", "Cami\xA2n peque\xA4o", "8859-15"},
+      {" XYZ ", "Cami\xA2n peque\xA4o", "XYZ"},
+      {"UTF-8", "Cami\xA2n peque\xA4o", "UTF-8"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.valore);
+    DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||" + std::string(c.valore) + "|\r\n~C|A|u|" + c.riassunto + "|1|\r\n");
+    EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n peque\xF1o");
+    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{"La codifica \"" + std::string(c.avviso) +
+                                                                "\" dichiarata nel record \"~V\" non \xE8 tra quelle del "
+                                                                "formato (850, 437, ANSI): il file \xE8 letto in 850."}
+                                   : std::vector<std::string>{});
+  }
+  // The bytes of a UTF-8 text decide, and a text of ASCII alone reads the
+  // same in any page: neither names its declaration.
+  for (const char* valore : {"UTF-8", "XYZ"}) {
+    SCOPED_TRACE(valore);
+    const std::string v = "~V|x|FIEBDC-3/2020|p||" + std::string(valore) + "|\r\n";
+    DatabaseBC3 db = Elabora(v + "~C|A|u|Cami\xC3\xB3n|1|\r\n");
+    EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
+    EXPECT_TRUE(db.Avvisi.empty());
+    EXPECT_TRUE(Elabora(v + "~C|A|u|Camion|1|\r\n").Avvisi.empty());
+  }
+}
+
 // A price that is no finite number never stops the load nor shows as an
 // infinity: its concept is priced 0 and the load names it, once; every
 // other concept loads as the file gives it.

@@ -235,6 +235,10 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
       {"the declaration on a line with other records", "~C|B||x|~V|x|FIEBDC-3/2020|p||ANSI|~C|A||Cami\xF3n|\r\n",
        CodificaBC3::Ansi},
       {"the declaration over two lines", "~V|x|FIEBDC-3/2020|p||AN\r\nSI|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
+      {"declared 1252", "~V|x|FIEBDC-3/2020|p||1252|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
+      {"declared cp1252", "~V|x|FIEBDC-3/2020|p||cp1252|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
+      {"declared WINDOWS-1252 among blanks", "~V|x|FIEBDC-3/2020|p|| WINDOWS-1252 |\r\n~C|A||Cami\xF3n|\r\n",
+       CodificaBC3::Ansi},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -273,8 +277,9 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
   for (const std::string& t : casi) {
     SCOPED_TRACE(t);
     std::string buffer = t;
-    CodificaBC3 k{};
-    std::string_view r = ConvertiInPosto(buffer.data(), buffer.size(), &k);
+    LetturaCodifica l;
+    std::string_view r = ConvertiInPosto(buffer.data(), buffer.size(), &l);
+    const CodificaBC3 k = l.codifica;
     EXPECT_EQ(k, RilevaCodifica(t));
     EXPECT_EQ(r, ConvertiInAnsi(t, RilevaCodifica(t)));
     EXPECT_EQ(r.data(), buffer.data() + (t.rfind("\xEF\xBB\xBF", 0) == 0 && k == CodificaBC3::Utf8 ? 3 : 0));
@@ -286,9 +291,9 @@ TEST(PuliziaBC3, Utf8C1QuotesAreTheCodePagesQuotes) {
   const std::string t = "~C|A||\xC2\x93" "Cami\xC3\xB3n\xC2\x94 \xE2\x80\x9C" "dos\xE2\x80\x9D|\r\n";
   const std::string atteso = "~C|A||\x93" "Cami\xF3n\x94 \x93" "dos\x94|\r\n";
   std::string buffer = t;
-  CodificaBC3 k{};
-  EXPECT_EQ(ConvertiInPosto(buffer.data(), buffer.size(), &k), atteso);
-  EXPECT_EQ(k, CodificaBC3::Utf8);
+  LetturaCodifica l;
+  EXPECT_EQ(ConvertiInPosto(buffer.data(), buffer.size(), &l), atteso);
+  EXPECT_EQ(l.codifica, CodificaBC3::Utf8);
   EXPECT_EQ(ConvertiInAnsi(t, CodificaBC3::Utf8), atteso);
 }
 
