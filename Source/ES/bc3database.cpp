@@ -1727,11 +1727,7 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
       for (size_t i = r; i < n; ++i) separatori += static_cast<size_t>(std::count(righe[i].begin(), righe[i].end(), '|'));
       if (separatori > campi) return {};
     }
-  // The tag and the code, as the file writes them.
-  const size_t primo = TrovaBC3(record, '|');
-  const size_t secondo = primo == std::string_view::npos ? primo : TrovaBC3(record, '|', primo + 1);
-  record = record.substr(0, secondo == std::string_view::npos ? std::min<size_t>(record.size(), 40) : secondo);
-  return TestoMessaggio(msg::es::RecordNonChiuso, {std::string(Trim(record))});
+  return TestoMessaggio(msg::es::RecordNonChiuso, {std::string(Trim(TagECodiceBC3(record)))});
 }
 
 // Rows are read when an item is shown, after the load: a row of a standing

@@ -15,10 +15,36 @@ namespace tarivox {
 
 namespace {
 
+// The record that holds byte `pos` of the converted text, as a message names
+// it; the line that holds it where no record opens before it.
+std::string RecordDelByte(std::string_view t, size_t pos) {
+  auto riga = [&](size_t da) {
+    const size_t a = t.find_first_of("\r\n", da);
+    return t.substr(da, a == std::string_view::npos ? std::string_view::npos : a - da);
+  };
+  for (size_t j = std::min(pos, t.size()); j-- > 0;) {
+    if (t[j] != '~' || !ApreRecordBC3(t.substr(j, 2))) continue;
+    // A record opens at the start of a line, or after the "|" closing the
+    // record before it on the same line.
+    size_t k = j;
+    bool aCapo = false;
+    while (k > 0 && static_cast<unsigned char>(t[k - 1]) <= ' ') {
+      --k;
+      if (t[k] == '\r' || t[k] == '\n') aCapo = true;
+    }
+    if (k == 0 || aCapo || t[k - 1] == '|') return std::string(Trim(TagECodiceBC3(riga(j))));
+  }
+  const size_t a = t.find_last_of("\r\n", pos);
+  return std::string(Trim(riga(a == std::string_view::npos ? 0 : a + 1).substr(0, 40)));
+}
+
 // What the bytes alone did not say of the code page the text was read in.
-std::vector<std::string> AvvisiCodifica(const LetturaCodifica& l) {
+std::vector<std::string> AvvisiCodifica(const LetturaCodifica& l, std::string_view testo) {
   std::vector<std::string> avvisi;
   if (!l.ignota.empty()) avvisi.push_back(TestoMessaggio(msg::es::CodificaIgnota, {l.ignota}));
+  if (l.spuri > 0)
+    avvisi.push_back(TestoMessaggio(msg::es::ByteNonUtf8, {std::to_string(l.spuri), RecordDelByte(testo, l.primoSpurio),
+                                                           l.dichiarata == CodificaBC3::Ansi ? "ANSI" : "850"}));
   return avvisi;
 }
 
@@ -36,7 +62,8 @@ DatabaseBC3 ElaboraBC3(TestoBC3 byte, const SceltaAmbiti& scelta, const Controll
   // The text is converted where it was read: one buffer, one pass.
   LetturaCodifica lettura;
   const std::string_view testo = ConvertiInPosto(byte.scrivibile, byte.byte.size(), &lettura);
-  std::vector<std::string> avvisiCodifica = AvvisiCodifica(lettura);
+  // Named before the lines rewrite the text.
+  std::vector<std::string> avvisiCodifica = AvvisiCodifica(lettura, testo);
   // The lines may rewrite the text too: records of several lines are joined
   // where they stand.
   char* const scrivibile = byte.scrivibile + (testo.data() - byte.scrivibile);

@@ -177,6 +177,11 @@ inline constexpr Messaggio RecordIgnoto{"BC3RecordIgnoto",
 inline constexpr Messaggio RecordNonChiuso{"BC3RecordNonChiuso",
                                            "Il file finisce dentro il record \"%1\", senza la \"|\" che lo chiude: "
                                            "il record \xE8 letto come sta, ma il file pu\xF2 essere tagliato."};
+// A UTF-8 text holding bytes that are not UTF-8: how many, the record of the
+// first, the code page they were read in.
+inline constexpr Messaggio ByteNonUtf8{"BC3ByteNonUtf8",
+                                       "Byte non UTF-8 in un file UTF-8: %1, il primo nel record \"%2\"; ognuno \xE8 "
+                                       "letto nella codifica dichiarata (%3)."};
 // A "~V" code page the format does not name.
 inline constexpr Messaggio CodificaIgnota{"BC3CodificaIgnota",
                                           "La codifica \"%1\" dichiarata nel record \"~V\" non \xE8 tra quelle del "
@@ -309,7 +314,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
       msg::es::ImportoNonFinito, msg::es::PrezzoNonFinito,
-      msg::es::CodificaIgnota,
+      msg::es::ByteNonUtf8,       msg::es::CodificaIgnota,
   };
   return tutti;
 }

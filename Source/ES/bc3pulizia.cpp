@@ -146,7 +146,15 @@ std::string_view SottoCampoBC3(std::string_view campo, size_t k) {
 }
 
 
+std::string_view TagECodiceBC3(std::string_view record) {
+  const size_t primo = TrovaBC3(record, '|');
+  const size_t secondo = primo == std::string_view::npos ? primo : TrovaBC3(record, '|', primo + 1);
+  return record.substr(0, secondo == std::string_view::npos ? std::min<size_t>(record.size(), 40) : secondo);
+}
+
 namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // "ANSI", the format's name of Windows-1252, and the code page's own names.
 bool NomeDi1252(std::string_view valore) {
@@ -176,45 +184,6 @@ CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota) {
   // format says; any other value is read so too, and named.
   if (ignota && !valore.empty() && valore != "850" && valore != "437") *ignota = std::string(valore.substr(0, 40));
   return CodificaBC3::Oem;
-}
-
-CodificaBC3 RilevaCodifica(std::string_view testo) {
-  bool nonAscii = false;
-  for (unsigned char c : testo)
-    if (c >= 0x80) {
-      nonAscii = true;
-      break;
-    }
-  if (nonAscii && IsValidUtf8(testo)) return CodificaBC3::Utf8;
-  return CodificaDichiarata(testo);
-}
-
-namespace {
-size_t PrimoNonAsciiDi(const std::string& t);
-bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine);
-}  // namespace
-
-std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
-  switch (codifica) {
-    case CodificaBC3::Ansi:
-      return std::string(testo);
-    case CodificaBC3::Oem: {
-      // Box drawing never becomes "|": a table drawn in a text keeps its
-      // record whole (the code-page layer maps vertical lines to the broken bar).
-      return Cp850ToCp1252(testo);
-    }
-    case CodificaBC3::Utf8: {
-      std::string_view t = testo;
-      if (IniziaCon(t, "\xEF\xBB\xBF")) t.remove_prefix(3);
-      std::string copia(t);
-      size_t fine = copia.size();
-      const size_t primo = PrimoNonAsciiDi(copia);
-      if (primo < copia.size() && !Utf8InPostoDi(copia, primo, fine)) return Utf8ToCp1252(t);
-      copia.resize(fine);
-      return copia;
-    }
-  }
-  return std::string(testo);
 }
 
 namespace {
@@ -257,6 +226,38 @@ size_t SequenzaUtf8(const unsigned char* p, size_t i, size_t n, char32_t& c) {
   return lunghezza;
 }
 
+// What tells a UTF-8 text, as its bytes are read from the start: its
+// well-formed multi-byte sequences against its bytes that are not UTF-8
+// (each counted alone, a lead byte whose sequence breaks off too).
+struct ContoUtf8 {
+  size_t sequenze = 0, spuri = 0;
+  // Those bytes clearly the majority: no use reading on.
+  bool Arreso() const { return spuri > sequenze && spuri >= kSpuriResaUtf8; }
+  bool Utf8() const { return sequenze > spuri; }
+};
+
+}  // namespace
+
+CodificaBC3 RilevaCodifica(std::string_view testo) {
+  if (IniziaCon(testo, kBom)) return CodificaBC3::Utf8;
+  const auto* p = reinterpret_cast<const unsigned char*>(testo.data());
+  const size_t n = testo.size();
+  ContoUtf8 conto;
+  for (size_t i = PrimoNonAscii(testo.data(), 0, n); i < n && !conto.Arreso(); i = PrimoNonAscii(testo.data(), i, n)) {
+    char32_t c;
+    if (const size_t l = SequenzaUtf8(p, i, n, c)) {
+      ++conto.sequenze;
+      i += l;
+    } else {
+      ++conto.spuri;
+      ++i;
+    }
+  }
+  return !conto.Arreso() && conto.Utf8() ? CodificaBC3::Utf8 : CodificaDichiarata(testo);
+}
+
+namespace {
+
 void ScriviUtf8(unsigned char* fine, char32_t c, size_t lunghezza) {
   // Written backwards from `fine`, the byte after the sequence.
   unsigned char* q = fine - lunghezza;
@@ -287,13 +288,60 @@ struct Sostituito {
   size_t posizione;
   char32_t carattere;
 };
+// A byte that is not UTF-8, written as its code page reads it: where, and
+// the byte it was.
+struct Spurio {
+  size_t posizione;
+  unsigned char byte;
+};
 
-// Tries the text as UTF-8 from `inizio` (the first byte that is not ASCII),
-// converting it where it lies. True and the new end on success; otherwise the
-// bytes are put back as they were and the result is false.
-bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
+// The text read as UTF-8 where it lies.
+struct Utf8Letto {
+  size_t fine = 0;  // the end of the converted text
+  ContoUtf8 conto;
+  size_t primoSpurio = 0;  // where the first byte that is not UTF-8 was written
+};
+
+// Every character converted into p[inizio, w) goes back to its bytes, which
+// end at o, from the last one, so that nothing still to be read is
+// overwritten.
+void RipristinaUtf8(unsigned char* p, size_t inizio, size_t w, size_t o, std::vector<Sostituito>& sostituiti,
+                    std::vector<Spurio>& spuri) {
+  for (size_t q = w; q > inizio;) {
+    --q;
+    if (!spuri.empty() && spuri.back().posizione == q) {
+      p[--o] = spuri.back().byte;
+      spuri.pop_back();
+      continue;
+    }
+    char32_t orig;
+    if (!sostituiti.empty() && sostituiti.back().posizione == q) {
+      orig = sostituiti.back().carattere;
+      sostituiti.pop_back();
+    } else {
+      orig = Cp1252ToUnicode(p[q]);
+    }
+    const size_t lo = LunghezzaUtf8(orig);
+    if (lo == 1) {
+      p[--o] = p[q];
+    } else {
+      ScriviUtf8(p + o, orig, lo);
+      o -= lo;
+    }
+  }
+}
+
+// Reads the text as UTF-8 from `inizio` (the first byte that is not ASCII),
+// converting it where it lies, each byte that is not UTF-8 read in the code
+// page `pagina`. True and what was read when the text is UTF-8 (ContoUtf8);
+// otherwise the bytes are put back as they were and the result is false.
+// `forzato` (a byte-order mark said UTF-8) reads on to the end whatever the
+// bytes, with nothing kept to put them back.
+bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, CodificaBC3 pagina, bool forzato, Utf8Letto& letto) {
   size_t r = inizio, w = inizio;
+  ContoUtf8& conto = letto.conto;
   std::vector<Sostituito> sostituiti;
+  std::vector<Spurio> spuri;
   while (r < n) {
     // ASCII runs: a word at a time, moved down by what the sequences saved.
     while (r + 8 <= n) {
@@ -312,29 +360,20 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
     char32_t c;
     const size_t l = SequenzaUtf8(p, r, n, c);
     if (l == 0) {
-      // Not UTF-8: every character converted so far goes back to its bytes,
-      // from the last one, so that nothing still to be read is overwritten.
-      size_t q = w, o = r;
-      while (q > inizio) {
-        --q;
-        char32_t orig;
-        if (!sostituiti.empty() && sostituiti.back().posizione == q) {
-          orig = sostituiti.back().carattere;
-          sostituiti.pop_back();
-        } else {
-          orig = Cp1252ToUnicode(p[q]);
-        }
-        const size_t lo = LunghezzaUtf8(orig);
-        if (lo == 1) {
-          p[--o] = p[q];
-        } else {
-          ScriviUtf8(p + o, orig, lo);
-          o -= lo;
-        }
+      if (++conto.spuri == 1) letto.primoSpurio = w;
+      if (!forzato && conto.Arreso()) {
+        RipristinaUtf8(p, inizio, w, r, sostituiti, spuri);
+        return false;
       }
-      return false;
+      if (!forzato) spuri.push_back(Spurio{w, p[r]});
+      char b = static_cast<char>(p[r++]);
+      if (pagina == CodificaBC3::Oem) Cp850ToCp1252InPlace(&b, 1);
+      p[w++] = static_cast<unsigned char>(b);
+      continue;
     }
+    ++conto.sequenze;
     unsigned char b;
+    bool sostituito = false;
     if (c >= 0xA0 && c <= 0xFF) {
       b = static_cast<unsigned char>(c);  // Latin-1 letters: the same value in the code page
     } else if (c >= 0x80 && c < 0xA0 && Cp1252ToUnicode(static_cast<unsigned char>(c)) != c) {
@@ -342,24 +381,50 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, size_t& fine) {
       // Latin-1 on its way (U+0093 and U+0094 the quotes 0x93 and 0x94): the
       // byte it came from.
       b = static_cast<unsigned char>(c);
-      sostituiti.push_back(Sostituito{w, c});
+      sostituito = true;
     } else if (!UnicodeToCp1252(c, b) || Cp1252ToUnicode(b) != c) {
       if (!UnicodeToCp1252(c, b)) b = '?';
-      sostituiti.push_back(Sostituito{w, c});
+      sostituito = true;
     }
+    if (sostituito && !forzato) sostituiti.push_back(Sostituito{w, c});
     p[w++] = b;
     r += l;
   }
-  fine = w;
+  if (!forzato && !conto.Utf8()) {
+    RipristinaUtf8(p, inizio, w, n, sostituiti, spuri);
+    return false;
+  }
+  letto.fine = w;
   return true;
 }
 
-size_t PrimoNonAsciiDi(const std::string& t) { return PrimoNonAscii(t.data(), 0, t.size()); }
-bool Utf8InPostoDi(std::string& t, size_t inizio, size_t& fine) {
-  return Utf8InPosto(reinterpret_cast<unsigned char*>(t.data()), inizio, t.size(), fine);
-}
-
 }  // namespace
+
+std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica) {
+  switch (codifica) {
+    case CodificaBC3::Ansi:
+      return std::string(testo);
+    case CodificaBC3::Oem: {
+      // Box drawing never becomes "|": a table drawn in a text keeps its
+      // record whole (the code-page layer maps vertical lines to the broken bar).
+      return Cp850ToCp1252(testo);
+    }
+    case CodificaBC3::Utf8: {
+      std::string_view t = testo;
+      if (IniziaCon(t, kBom)) t.remove_prefix(3);
+      std::string copia(t);
+      const size_t primo = PrimoNonAscii(copia.data(), 0, copia.size());
+      if (primo < copia.size()) {
+        Utf8Letto letto;
+        Utf8InPosto(reinterpret_cast<unsigned char*>(copia.data()), primo, copia.size(), CodificaDichiarata(testo), true,
+                    letto);
+        copia.resize(letto.fine);
+      }
+      return copia;
+    }
+  }
+  return std::string(testo);
+}
 
 std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura) {
   auto* p = reinterpret_cast<unsigned char*>(testo);
@@ -367,24 +432,31 @@ std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura
   // A byte-order mark says UTF-8 and is no part of the text.
   const size_t bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
   const size_t primo = PrimoNonAscii(testo, bom, n);
-  size_t fine = n;
-  std::string_view risultato(testo, n);
-  if (primo < n && Utf8InPosto(p, primo, n, fine)) {
-    l.codifica = CodificaBC3::Utf8;
-    risultato = std::string_view(testo + bom, fine - bom);
-  } else if (primo == n && bom) {
-    // ASCII after the mark: UTF-8 as much as anything, and the same bytes.
-    l.codifica = CodificaBC3::Utf8;
-    risultato = std::string_view(testo + bom, n - bom);
+  std::string_view risultato(testo + bom, n - bom);
+  if (primo == n) {
+    // ASCII: the same bytes in any code page (after a mark, UTF-8 as much as
+    // anything).
+    l.dichiarata = CodificaDichiarata(std::string_view(testo, n));
+    l.codifica = bom ? CodificaBC3::Utf8 : l.dichiarata;
   } else {
+    // Read before the text changes: the bytes that are not UTF-8 of a UTF-8
+    // text are read in it.
     std::string ignota;
-    l.codifica = CodificaDichiarata(std::string_view(testo, n), &ignota);
-    // ASCII bytes are the same in both pages: only the rest is converted,
-    // and a text of ASCII alone reads alike in any page.
-    const size_t da = PrimoNonAscii(testo, 0, n);
-    if (l.codifica == CodificaBC3::Oem && da < n) {
-      Cp850ToCp1252InPlace(testo + da, n - da);
-      l.ignota = Cp850ToCp1252(ignota);
+    l.dichiarata = CodificaDichiarata(std::string_view(testo, n), &ignota);
+    Utf8Letto letto;
+    if (Utf8InPosto(p, primo, n, l.dichiarata, bom != 0, letto)) {
+      l.codifica = CodificaBC3::Utf8;
+      l.spuri = letto.conto.spuri;
+      l.primoSpurio = letto.primoSpurio - bom;
+      risultato = std::string_view(testo + bom, letto.fine - bom);
+    } else {
+      // Without a mark: the whole text in its declared page, where ASCII
+      // bytes are the same and only the rest is converted.
+      l.codifica = l.dichiarata;
+      if (l.codifica == CodificaBC3::Oem) {
+        Cp850ToCp1252InPlace(testo + primo, n - primo);
+        l.ignota = Cp850ToCp1252(ignota);
+      }
     }
   }
   if (lettura) *lettura = std::move(l);

@@ -63,8 +63,14 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b);
 enum class CodificaBC3 { Ansi, Oem, Utf8 };
 
 // Real files from current programs declare "ANSI" but are UTF-8, and old ones
-// declare nothing and are in the DOS page: a text whose non-ASCII bytes form
-// valid UTF-8 is UTF-8, whatever it declares; otherwise the declaration holds.
+// declare nothing and are in the DOS page, so the bytes decide first. A
+// byte-order mark says UTF-8. Otherwise a text is UTF-8 when its well-formed
+// multi-byte sequences outnumber its bytes that are not UTF-8, read from the
+// start and given up as soon as those bytes are clearly the majority (more
+// than the sequences, and kSpuriResaUtf8 of them): a text in a code page
+// seldom holds a sequence, and is told after a few of its letters. Any other
+// text is in its declared code page.
+inline constexpr size_t kSpuriResaUtf8 = 8;
 CodificaBC3 RilevaCodifica(std::string_view testo);
 // The declaration alone: field 5 of the first "~V" record, wherever it
 // stands, "ANSI" (any case) or a name of Windows-1252 ("1252", "CP1252",
@@ -72,11 +78,17 @@ CodificaBC3 RilevaCodifica(std::string_view testo);
 // the DOS page. `ignota`, when given, receives the value (trimmed) when it is
 // none of those names nor "850", "437" or empty, and is emptied otherwise.
 CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota = nullptr);
-// The text in Windows-1252.
+// The text in Windows-1252. A UTF-8 text's bytes that are not UTF-8 are each
+// read in its declared code page.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
 // How a text was read, for the load to say what the bytes did not say alone.
 struct LetturaCodifica {
   CodificaBC3 codifica = CodificaBC3::Oem;
+  // A UTF-8 text's bytes that are not UTF-8, each read in the declared code
+  // page `dichiarata`: how many, and where the first stands in the result.
+  size_t spuri = 0;
+  size_t primoSpurio = 0;
+  CodificaBC3 dichiarata = CodificaBC3::Oem;
   // The declared value, as written (cut when long), when the text was read
   // in the DOS page because the value names no code page the format knows;
   // empty otherwise: a UTF-8 text is told by its bytes, and one of ASCII
@@ -86,7 +98,7 @@ struct LetturaCodifica {
 // The whole text of a database converted to Windows-1252 where it lies, in
 // one pass, with the result of RilevaCodifica and ConvertiInAnsi: ASCII runs
 // are crossed a word at a time and UTF-8 sequences decoded as they are met;
-// when a byte proves the text is not UTF-8, what was converted is restored
+// when the bytes prove the text is not UTF-8, what was converted is restored
 // and the text read in its declared code page. The result is a view into
 // the same bytes (never longer: no Windows-1252 character is longer than its
 // UTF-8 form); `lettura`, when given, receives how the text was read.
@@ -127,6 +139,9 @@ std::string_view CampoBC3(std::string_view riga, size_t k);
 // "\" alone gives none. `passo` is set to that count. The record's last
 // field need not be closed.
 std::string_view FigliScomposizione(std::string_view record, size_t& passo);
+// A record as a message names it: its tag and code as the file writes them
+// ("~C|P2"), or its first 40 bytes where no second "|" follows.
+std::string_view TagECodiceBC3(std::string_view record);
 // Sub-field k of a field ("\"-separated); the closing separator is optional.
 std::string_view SottoCampoBC3(std::string_view campo, size_t k);
 // The pieces of a line that begins with "\\" (a parameter or a section), each

@@ -973,6 +973,54 @@ TEST(DatabaseBC3, CodePageDeclaredByTheFirstVRecordWhereverItStands) {
   EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
 }
 
+// A UTF-8 text holding a few bytes that are not UTF-8 (a piece pasted from a
+// program writing its own code page) is read as UTF-8, each such byte in the
+// code page the file declares; the load names them, with the record of the
+// first. A byte-order mark says UTF-8 whatever the bytes after it.
+TEST(DatabaseBC3, BytesThatAreNotUtf8InAUtf8TextAreReadInTheDeclaredPageAndNamed) {
+  const std::string ansi = "~V|x|FIEBDC-3/2020|p||ANSI|\r\n";
+  const std::string dos = "~V|x|FIEBDC-3/2020|p||850|\r\n";
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string a = "~C|A|m2|Acero \xC3\xA0 \xC3\xB1 25\xC2\xB0 m\xC2\xB2 \xE2\x82\xAC fin|12||0|\r\n"
+                        "~T|A|Texto \xC3\xB1" "and\xC3\xBA|\r\n";
+  // The same in Windows-1252.
+  const std::string a1252 = "~C|A|m2|Acero \xE0 \xF1 25\xB0 m\xB2 \x80 fin|12||0|\r\n~T|A|Texto \xF1" "and\xFA|\r\n";
+  auto avviso = [](const char* quanti, const char* record, const char* pagina) {
+    return "Byte non UTF-8 in un file UTF-8: " + std::string(quanti) + ", il primo nel record \"" + record +
+           "\"; ognuno \xE8 letto nella codifica dichiarata (" + pagina + ").";
+  };
+  struct Caso {
+    const char* nome;
+    std::string testo;
+    const char* ridottaB;
+    const char* estesaB;
+    std::string avviso;
+  };
+  const Caso casi[] = {
+      {"one byte, declared ANSI", ansi + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n", "Dos con grado \xB0 suelto", "",
+       avviso("1", "~C|B", "ANSI")},
+      {"one byte after a byte-order mark", bom + ansi + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n",
+       "Dos con grado \xB0 suelto", "", avviso("1", "~C|B", "ANSI")},
+      {"one byte, declared 850", dos + a + "~C|B|m2|Dos con grado \xF8 suelto|7||0|\r\n", "Dos con grado \xB0 suelto", "",
+       avviso("1", "~C|B", "850")},
+      {"three bytes, the first in a text", ansi + a + "~T|B|Se\xF1" "al y \xE1ngulo|\r\n~C|B|m2|Dos \xB0|7||0|\r\n", "Dos \xB0",
+       "Se\xF1" "al y \xE1ngulo", avviso("3", "~T|B", "ANSI")},
+      {"a byte-order mark and no UTF-8 sequence at all", bom + ansi + a1252 + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n",
+       "Dos con grado \xB0 suelto", "", avviso("8", "~C|A", "ANSI")},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(c.testo);
+    ASSERT_NE(Voce(db, "A"), nullptr);
+    ASSERT_NE(Voce(db, "B"), nullptr);
+    EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Acero \xE0 \xF1 25\xB0 m\xB2 \x80 fin");
+    EXPECT_EQ(Voce(db, "A")->DesEstesa(), "Texto \xF1" "and\xFA");
+    EXPECT_EQ(Voce(db, "B")->DesRidotta(), c.ridottaB);
+    EXPECT_EQ(Voce(db, "B")->DesEstesa(), c.estesaB);
+    EXPECT_EQ(db.Avvisi, std::vector<std::string>{c.avviso});
+  }
+}
+
 // The "~V" record's code page: "1252" and its other names are what "ANSI"
 // means; a value the format does not know is read as 850, and said.
 TEST(DatabaseBC3, TheDeclaredCodePageNamesWindows1252OrIsSaidWhenUnknown) {

@@ -239,6 +239,11 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
       {"declared cp1252", "~V|x|FIEBDC-3/2020|p||cp1252|\r\n~C|A||Cami\xF3n|\r\n", CodificaBC3::Ansi},
       {"declared WINDOWS-1252 among blanks", "~V|x|FIEBDC-3/2020|p|| WINDOWS-1252 |\r\n~C|A||Cami\xF3n|\r\n",
        CodificaBC3::Ansi},
+      {"UTF-8 with a byte that is not", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n peque\xC3\xB1o|\r\n"
+       "~C|B||25\xB0|\r\n",
+       CodificaBC3::Utf8},
+      {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBF~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n|\r\n",
+       CodificaBC3::Utf8},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -264,7 +269,7 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
       "\xEF\xBB\xBF~C|A||ASCII|\r\n",
       "\xEF\xBB\xBF~C|A||Cami\xA2n|\r\n",
       // UTF-8 for a long stretch, characters outside the code page among
-      // them, then a byte that is not: read in the declared page.
+      // them, then a byte that is not: that byte read in the declared page.
       "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n \xC5\x82\xE2\x82\xAC\xC2\x81 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
       "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n \xC5\x82\xF0\x9F\x98\x80 " + lungo + "\xC3\xB3\xA2 fin|\r\n",
       "~C|A||" + lungo + "\xC3\xB3\xC3|",    // a sequence cut by the end
@@ -273,6 +278,16 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
       "~C|A||\xF4\x90\x80\x80 past U+10FFFF|\r\n",
       // U+0093 and U+0094 (quotes read as Latin-1), then a byte that is not UTF-8.
       "~C|A||\xC2\x93" "cita\xC2\x94 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
+      // As many bytes that are not UTF-8 as sequences, found at the end:
+      // every byte back as it was, then the whole text in the declared page.
+      "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||\xC3\xB3\xA2 \xC5\x82 " + lungo + "\xF8 fin|\r\n",
+      // Bytes that are not UTF-8 clearly the majority after some sequences.
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||\xC5\x82 \xC3\xB3 " + lungo + "\xF3\xE1\xE9\xED\xF1\xFA\xB0\xB2\xF3 fin|\r\n",
+      // Windows-1252 that happens to hold a well-formed sequence ("\xC3\xA9").
+      "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n se\xF1" "al \xC3\xA9 " + lungo + "\xE1ngulo|\r\n",
+      // UTF-8 with bytes of the DOS page, with and without a byte-order mark.
+      "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xC3\xB3n \xE2\x82\xAC " + lungo + "\xA2\xF8 \xC3\xB1|\r\n",
+      "\xEF\xBB\xBF~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||Cami\xA2n \xF8|\r\n",
   };
   for (const std::string& t : casi) {
     SCOPED_TRACE(t);
