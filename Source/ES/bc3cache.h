@@ -54,7 +54,9 @@ namespace tarivox {
 // standing, a section of one text left open before a line shaped like a
 // parameter closed at its line's end, a key read by one spelling where
 // another names another concept said; 17: a row read by one spelling where
-// another names another concept said).
+// another names another concept said, a chapter's row naming no concept
+// said, a UTF-8 text with a few bytes that are not UTF-8 read as UTF-8 and
+// said, "1252" read as ANSI and a code page the format does not name said).
 inline constexpr uint32_t kVersioneCacheBC3 = 17;
 
 // A whole file in one buffer of its size (read once, no second copy);
