@@ -1095,8 +1095,12 @@ std::string CompattaPezziBarra(std::string_view s) {
   const size_t barra = ultimo.find('|');
   const std::string_view chiude = barra == std::string_view::npos ? std::string_view() : ultimo.substr(barra);
   ultimo = Trim(ultimo.substr(0, barra));
-  if (!ultimo.empty() && ultimo.find('"') == std::string_view::npos && !EnunciatoInElencoP(ultimo) &&
-      ultimo.find('=') == std::string_view::npos) {
+  // A statement is no option: a row, a keyword, an assignment ("%A = 1",
+  // "$T = ..."), or quoted texts ("\T\ "Muro de " $A); an "=" or an inch
+  // mark in an option's words ("fck = 30", `Tubo de 3/4"`) is none.
+  const bool assegnazione = !ultimo.empty() && (ultimo.front() == '%' || ultimo.front() == '$') && ultimo.find('=') != std::string_view::npos;
+  const size_t virgolette = ContaCar(ultimo, '"');
+  if (!ultimo.empty() && (virgolette == 0 || virgolette % 2 == 1) && !EnunciatoInElencoP(ultimo) && !assegnazione) {
     r += ultimo;
     r += chiude;
   } else {

@@ -125,6 +125,12 @@ TEST(PuliziaBC3, ParametricLinesAreCompacted) {
       {"~P|TUB$|\\DIAMETRO\\1/2\" \\tres  cuartos\\", "~P|TUB$|\\DIAMETRO\\1/2\"\\tres  cuartos\\"},
       // A statement after the options keeps the blanks of its quoted text.
       {"~P|PC$|\\TIPO\\uno\\dos\\ $E = \"no  b\"", "~P|PC$|\\TIPO\\uno\\dos\\$E=\"no  b\""},
+      {"\\TIPO\\uno\\dos\\ %A = 1", "\\TIPO\\uno\\dos\\%A=1"},
+      {"\\T\\ \"Muro de \" $A \" cm\"", "\\T\\\"Muro de \"$A\" cm\""},
+      // A last option left without its closing "\" keeps its blanks, with an
+      // "=" or an inch mark in it too.
+      {"\\CALIDAD\\fck = 25\\fck = 30", "\\CALIDAD\\fck = 25\\fck = 30"},
+      {"\\DIAM\\Tubo de 1/2\"\\Tubo de 3/4\"", "\\DIAM\\Tubo de 1/2\"\\Tubo de 3/4\""},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);
