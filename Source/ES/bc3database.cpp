@@ -1460,10 +1460,11 @@ class ConcettoDelRecord {
   // The concept of a record of this tag and key.
   Concetto* operator()(std::string_view chiave, char tag) {
     if (corrente && chiave == corrente->Codice) return corrente;
-    if (conUltimo_ && chiave == ultimaChiave_) return ultimo_;
-    ultimo_ = Cerca(chiave);
-    ultimaChiave_ = chiave;
-    conUltimo_ = true;
+    if (!conUltimo_ || chiave != ultimaChiave_) {
+      ultimo_ = Cerca(chiave);
+      ultimaChiave_ = chiave;
+      conUltimo_ = true;
+    }
     if (ultimo_ && ultimo_->Codice != Trim(chiave)) AvvisaSeAmbigua(chiave, tag);
     return ultimo_;
   }
@@ -1471,11 +1472,13 @@ class ConcettoDelRecord {
  private:
   Concetto* Cerca(std::string_view chiave) const { return const_cast<Concetto*>(ConcettoDellaChiave(db_, chiave)); }
   // A key that names its concept by another spelling than its code, where
-  // another concept answers to it too: the reading taken is said, once a key.
+  // another concept answers to it too: the reading taken is said, once a key
+  // and kind of record.
   void AvvisaSeAmbigua(std::string_view chiave, char tag) {
     chiave = Trim(chiave);
+    if (!viste_.insert(std::string(chiave) + '|' + tag).second) return;
     const Concetto* altro = db_.AltraLettura(chiave, ultimo_);
-    if (!altro || !avvisate_.insert(std::string(chiave)).second) return;
+    if (!altro) return;
     db_.Avvisi.push_back(TestoMessaggio(msg::es::CodiceAmbiguo, {std::string(chiave), std::string(1, tag),
                                                                   std::string(ultimo_->Codice), std::string(altro->Codice)}));
   }
@@ -1483,7 +1486,7 @@ class ConcettoDelRecord {
   std::string_view ultimaChiave_;
   Concetto* ultimo_ = nullptr;
   bool conUltimo_ = false;
-  std::unordered_set<std::string> avvisate_;
+  std::unordered_set<std::string> viste_;  // the keys and kinds of record looked at
 };
 
 // A record of a concept other than "~C", "~D" and "~P", found by the

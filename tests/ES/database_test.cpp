@@ -489,6 +489,15 @@ TEST(DatabaseBC3, RecordsWithoutTheirConceptOrGivenAgainAreSaid) {
        {"Il codice \"ab\" del record \"~D\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
         "\"Ab\"."},
        ""},
+      // Each kind of record so keyed is named.
+      {"~C|Ab|u|x|0|\r\n~C|aB|u|y|0|\r\n~D|ab|B\\1\\2\\|\r\n~T|ab|Texto|\r\n~D|ab|B\\1\\3\\|\r\n",
+       {"Il codice \"ab\" del record \"~D\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
+        "\"Ab\".",
+        "Il codice \"ab\" del record \"~T\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
+        "\"Ab\".",
+        "La scomposizione del concetto \"Ab\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono "
+        "lette."},
+       ""},
       {"~C|Ab|u|x|0|\r\n~C|aB|u|y|0|\r\n~D|ab#|B\\1\\2\\|\r\n",
        {"Il codice \"ab#\" del record \"~D\" pu\xF2 nominare il concetto \"Ab\" o \"aB\": il record \xE8 letto come di "
         "\"Ab\"."},
