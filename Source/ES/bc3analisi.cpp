@@ -141,7 +141,8 @@ bool IsPercentualePrefisso(std::string_view c) {
   return !IsPercentuale(c) && c.find_first_of("%&", 1) != std::string_view::npos;
 }
 // The mask of a percentage row: the prefix of its concept's code, which the
-// row may write in another letter case ("mo%" for "MO%" covers "MO1").
+// row may write in another letter case ("mo%" for "MO%" covers "MO1"); the
+// rows it covers are told letter case aside, as codes are.
 std::string Prefisso(const DatabaseBC3& db, std::string_view c) {
   if (const Concetto* k = db.CercaCodice(c); k && k->Codice != c && IsPercentualePrefisso(k->Codice)) c = k->Codice;
   return std::string(c.substr(0, c.find_first_of("%&", 1)));
@@ -545,7 +546,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   auto somma = [&](const std::string& prefisso) {
     double s = 0;
     for (const auto& r : proprie)
-      if (IniziaCon(r.tariffa, prefisso)) s += Round(DI, r.q * r.p);
+      if (IniziaIgnorandoMaiuscole(r.tariffa, prefisso)) s += Round(DI, r.q * r.p);
     return s;
   };
   bool marcato = false;
@@ -876,7 +877,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             B = 0;
             std::string pre = Prefisso(db_, C);
             for (const auto& r : a.Righe)
-              if (IniziaCon(r.Tariffa, pre)) B += r.Prezzo;
+              if (IniziaIgnorandoMaiuscole(r.Tariffa, pre)) B += r.Prezzo;
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
@@ -926,7 +927,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             descr = DescrizioneConcetto(C);
             std::string pre = Prefisso(db_, C);
             for (size_t i = 0; i < a.Righe.size(); ++i)
-              if (!contati[i] && IniziaCon(a.Righe[i].Tariffa, pre)) {
+              if (!contati[i] && IniziaIgnorandoMaiuscole(a.Righe[i].Tariffa, pre)) {
                 B += a.Righe[i].Prezzo;
                 contati[i] = true;
               }

@@ -1497,6 +1497,27 @@ struct RegistroDi {
   char tag;  // kept here, so that laying out does not read the text again
 };
 
+// The standard has no escape for "|": a text is read to its record's last
+// separator, and what follows that one is no part of the record. A "~T"
+// whose fields are closed and that goes on after its last separator is
+// named, with what is left out. Most records end with their "|", told at a
+// glance.
+void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chiave) {
+  while (!r.empty() && static_cast<unsigned char>(r.back()) <= ' ') r.remove_suffix(1);
+  if (r.empty() || r.back() == '|') return;
+  const size_t ultimo = r.rfind('|');
+  if (ultimo == std::string_view::npos || std::count(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(ultimo), '|') < 2)
+    return;  // the text itself is not closed: it is read to the end
+  std::string resto;
+  for (char c : Trim(r.substr(ultimo + 1))) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    if (c == ' ' && !resto.empty() && resto.back() == ' ') continue;
+    resto += c;
+  }
+  if (resto.size() > 60) resto = resto.substr(0, 57) + "...";
+  db.Avvisi.push_back(TestoMessaggio(msg::es::TestoOltreSeparatore, {std::string(Trim(chiave)), resto}));
+}
+
 // What the second walk gives to be laid out: the tags each concept has (a
 // bit each, in kOrdineRegistri order, at most one record of each) and the
 // records that gave them, in file order; the keys of the "~D" records, in
@@ -1613,6 +1634,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
           rr.decomposizioniPrima.push_back(static_cast<uint32_t>(db.RegD.size()));
         }
         righeT += tag == 'T';
+        if (tag == 'T') AvvisaTestoOltre(db, r, chiave);
         if (Concetto* k = concettoDi(chiave, tag)) {
           const auto j = static_cast<uint32_t>(k - db.Concetti.data());
           const auto bit = static_cast<uint16_t>(1u << kOrdineRegistri.find(tag));
@@ -1723,7 +1745,7 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
   if (!ApreRecordBC3(record)) return {};
   // A record whose every field is closed is whole: what follows its last
   // separator is no part of it, as the format says ("~T|A|Texto|basura").
-  constexpr std::pair<char, size_t> kCampi[] = {{'C', 6}, {'D', 3}, {'Y', 3}, {'T', 2}};
+  constexpr std::pair<char, size_t> kCampi[] = {{'V', 10}, {'K', 4}, {'C', 6}, {'D', 3}, {'Y', 3}, {'T', 2}};
   for (const auto& [tag, campi] : kCampi)
     if (record.size() > 1 && record[1] == tag) {
       size_t separatori = 0;
@@ -1777,11 +1799,14 @@ void AvvisaRigheAmbigue(DatabaseBC3& db, bool gemelli, const std::vector<std::st
       const std::string_view codice =
           Trim(figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos));
       pos = q == std::string_view::npos ? figli.size() + 1 : q + 1;
-      if (indice % passo != 0 || codice.empty() || codice.front() == '%' || codice.front() == '&' || db.Esatto(codice))
-        continue;
+      if (indice % passo != 0 || codice.empty() || codice.front() == '%' || codice.front() == '&') continue;
       const Concetto* preso = padre.IsCapitolo() ? db.RiferimentoCapitolo(codice) : nullptr;
+      const Concetto* esatto = db.Esatto(codice);
+      // A chapter's row takes the chapter of its code before an item of its
+      // exact code ("C1" beside "C1" and "C1#").
+      if (esatto && (!preso || preso == esatto)) continue;
       if (!preso) preso = db.CercaConcetto(codice);
-      const Concetto* altro = db.AltraLettura(codice, preso);
+      const Concetto* altro = esatto ? esatto : db.AltraLettura(codice, preso);
       if (!altro || !detti.insert(std::string(padre.Codice) + '|' + std::string(codice)).second) continue;
       db.Avvisi.push_back(TestoMessaggio(msg::es::RigaAmbigua, {std::string(codice), std::string(padre.Codice),
                                                                  std::string(preso->Codice), std::string(altro->Codice)}));
@@ -1984,11 +2009,19 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       if (posto == Indice::Vuoto) break;
       if ((posto & 0xFFFFFFFF00000000ull) == firma) return;
     }
-    if (Esatto(r.codice) || CercaConcetto(r.codice)) return;
+    // A concept in any spelling, or an instance its family offers; a
+    // percentage's code names no concept but its own.
+    if (Riferimento(r.codice)) return;
+    const Concetto* famiglia = nullptr;
+    if (r.codice.find_first_of("%&") == std::string_view::npos) {
+      if (!IstanzaDellaFamiglia(*this, r.codice).empty()) return;
+      famiglia = CercaConcetto(r.codice);
+    }
     const std::string padre(r.capitolo->Codice);
     if (!senzaConcetto.insert(padre + '|' + std::string(r.codice)).second) return;
     Avvisi.insert(Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(AvvisiRecord, Avvisi.size())),
-                  TestoMessaggio(msg::es::RigaCapitoloSenzaConcetto, {std::string(r.codice), padre}));
+                  famiglia ? TestoMessaggio(msg::es::RigaCapitoloIstanza, {std::string(r.codice), padre, std::string(famiglia->Codice)})
+                           : TestoMessaggio(msg::es::RigaCapitoloSenzaConcetto, {std::string(r.codice), padre}));
     ++AvvisiRecord;
   };
   auto inCoda = [&](std::string_view codice, const Concetto* capitolo) {
@@ -2010,8 +2043,8 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     if (padre.size() >= 2 && padre[padre.size() - 2] == '#') aggiungi(padre, "-1", *k);
     size_t passo = 3;
     std::string_view figli = FigliScomposizione(d.Testo, passo);
-    if (Contiene(figli, '%')) return;
-    // Walk the children once, taking the first sub-field of each.
+    // Walk the children once, taking the first sub-field of each (a
+    // percentage's row is no chapter).
     size_t pos = 0, indice = 0;
     bool scrittaMale = false;  // a yield that is no number: the codes after it may be shifted
     while (pos <= figli.size()) {

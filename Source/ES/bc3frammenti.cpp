@@ -497,15 +497,11 @@ const Concetto* FrammentiBC3::CapitoloDellaVoce(const std::string& codice) {
         if (db_.RiferimentoCapitolo(f)) continue;
         // A row may name its concept by a synonym, with marks or in another
         // letter case: the item stands there by its own code.
+        // An instance stands there as its family's code spells it.
         if (const Concetto* k = db_.Riferimento(f)) {
           f = std::string(k->Codice);
-        } else if (const Concetto* famiglia = db_.CercaConcetto(f); famiglia && famiglia->IsFamiglia()) {
-          // An instance whose family's code is written in another letter
-          // case: it stands there by the family's code and its letters as
-          // written (their case tells options apart).
-          const size_t d = TrovaBC3(famiglia->Codice, '$');
-          if (d <= f.size() && UgualeIgnorandoMaiuscole(std::string_view(f).substr(0, d), famiglia->Codice.substr(0, d)))
-            f = std::string(famiglia->Codice.substr(0, d)) + f.substr(d);
+        } else if (std::string istanza = IstanzaDellaFamiglia(db_, f); !istanza.empty()) {
+          f = std::move(istanza);
         }
         padri_.try_emplace(std::move(f), capitolo);
       }
@@ -656,7 +652,7 @@ std::string FrammentiBC3::VociConAnalisi() {
         // Every row before it that the mask covers, an earlier row of the
         // same percentage included, as its price takes them.
         for (size_t j = 0; j < k; ++j) {
-          if (perc != 0 && righe[j].first.rfind(prefisso, 0) != 0) continue;
+          if (perc != 0 && !IniziaIgnorandoMaiuscole(righe[j].first, prefisso)) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }
         // A percentage of no rows is a share of nothing.

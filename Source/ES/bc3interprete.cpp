@@ -219,6 +219,16 @@ const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codi
   return nullptr;
 }
 
+std::string IstanzaDellaFamiglia(const DatabaseBC3& db, std::string_view codice) {
+  if (FamigliaDellIstanza(db, codice)) return std::string(codice);
+  const Concetto* famiglia = db.CercaConcetto(codice);
+  if (!famiglia || !famiglia->IsFamiglia()) return {};
+  const size_t d = TrovaBC3(famiglia->Codice, '$');
+  if (d > codice.size() || !UgualeIgnorandoMaiuscole(codice.substr(0, d), famiglia->Codice.substr(0, d))) return {};
+  std::string scritta = std::string(famiglia->Codice.substr(0, d)) + std::string(codice.substr(d));
+  return FamigliaDellIstanza(db, scritta) == famiglia ? scritta : std::string();
+}
+
 InterpreteBC3::InterpreteBC3(const DatabaseBC3& db) : db_(db) {}
 
 int ParametriBC3::Numero() const {

@@ -39,6 +39,11 @@ bool RigaDiSezione(std::string_view riga, std::string_view rotulo, std::string_v
 // begins it and whose parameters its other characters name, one option
 // character each; null when no family names it so.
 const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codice);
+// The instance code as its family's code spells it, when a family names it
+// with its code in any letter case ("fam001a" of FAM001$ is "FAM001a": the
+// option characters stay as written, their case tells options apart);
+// empty when no family names it so.
+std::string IstanzaDellaFamiglia(const DatabaseBC3& db, std::string_view codice);
 
 // One row of an analysis.
 struct RigoAnalisi {

@@ -167,6 +167,10 @@ inline constexpr Messaggio CapitoloConPrezzo{"BC3CapitoloConPrezzo",
                                              "mostrato."};
 inline constexpr Messaggio TestoRipetuto{"BC3TestoRipetuto",
                                          "Il testo del concetto \"%1\" \xE8 dato pi\xF9 volte: vale l'ultimo."};
+// A text that goes on after its record's last separator.
+inline constexpr Messaggio TestoOltreSeparatore{"BC3TestoOltreSeparatore",
+                                                "Il testo del concetto \"%1\" prosegue dopo l'ultima \"|\" del suo "
+                                                "record (\"%2\"): quella parte non \xE8 letta."};
 inline constexpr Messaggio AggiunteSostituite{"BC3AggiunteSostituite",
                                               "Le righe che un record \"~Y\" aggiungeva al concetto \"%1\" sono "
                                               "sostituite da un \"~D\" che viene dopo."};
@@ -241,6 +245,10 @@ inline constexpr Messaggio RigaCapitoloSenzaConcetto{"BC3RigaCapitoloSenzaConcet
                                                      "La riga \"%1\" del capitolo \"%2\" non nomina un concetto della "
                                                      "banca dati: nessun record \"~C\" d\xE0 quel codice, e la riga non "
                                                      "\xE8 mostrata."};
+// A chapter's row naming an instance its family does not offer.
+inline constexpr Messaggio RigaCapitoloIstanza{"BC3RigaCapitoloIstanza",
+                                               "La riga \"%1\" del capitolo \"%2\" nomina un'istanza che la famiglia "
+                                               "\"%3\" non offre: la riga non \xE8 mostrata."};
 // An option of a family named like a section, with more written after it.
 inline constexpr Messaggio OpzioneComeSezione{"BC3OpzioneComeSezione",
                                               "Il parametro %1 della famiglia \"%2\" ha un'opzione \"%3\", che porta "
@@ -309,7 +317,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::ParametricaRipetuta,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua, msg::es::RigaCapitoloSenzaConcetto,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua, msg::es::RigaCapitoloSenzaConcetto, msg::es::RigaCapitoloIstanza, msg::es::TestoOltreSeparatore,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

@@ -88,6 +88,10 @@ bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool IniziaIgnorandoMaiuscole(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && UgualeIgnorandoMaiuscole(s.substr(0, p.size()), p);
+}
+
 
 std::string_view CampoBC3(std::string_view riga, size_t k) {
   size_t inizio = 0;

@@ -58,6 +58,8 @@ class Avanzamento {
 
 // Whether two codes are the same with letter case aside (ASCII letters).
 bool UgualeIgnorandoMaiuscole(std::string_view a, std::string_view b);
+// Whether s begins with p, letter case aside.
+bool IniziaIgnorandoMaiuscole(std::string_view s, std::string_view p);
 
 // The code page a database is written in.
 enum class CodificaBC3 { Ansi, Oem, Utf8 };

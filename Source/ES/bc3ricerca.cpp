@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "ES/bc3interprete.h"
 #include "ES/bc3pulizia.h"
 
 #include "ES/bc3testo.h"
@@ -35,6 +36,9 @@ void Raccogli(const DatabaseBC3& db, const Legami& legami, const std::string& co
     // are gathered.
     const Concetto* c = db.RiferimentoCapitolo(figlio);
     if (!c) c = db.Riferimento(figlio);
+    // A family's instance: the family's row stands for it.
+    if (!c)
+      if (const std::string istanza = IstanzaDellaFamiglia(db, figlio); !istanza.empty()) c = FamigliaDellIstanza(db, istanza);
     if (!c) continue;
     if (!c->IsCapitolo()) {
       std::string voce(c->Codice);

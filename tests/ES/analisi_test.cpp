@@ -56,6 +56,13 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|MT1|kg|Cemento|7|\r\n~C|MO%|%|Medios auxiliares|0|\r\n",
        "MO1|Oficial|h|2.000|50.00|100.00\nMT1|Cemento|kg|1.000|7.00|7.00\nmo%|Medios auxiliares||1.000|10.00|10.00\n",
        "117.00"},
+      // Without a concept the mask is the code's, letter case aside as
+      // codes are.
+      {"prefix percentage in another letter case without its concept",
+       "~C|A|m2|Partida|0|\r\n~D|A|MO1\\1\\2\\MT1\\1\\1\\mo%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|50|\r\n"
+       "~C|MT1|kg|Cemento|7|\r\n",
+       "MO1|Oficial|h|2.000|50.00|100.00\nMT1|Cemento|kg|1.000|7.00|7.00\nmo%|||1.000|10.00|10.00\n",
+       "117.00"},
       // A code that begins with "%" is a percentage of every row before it,
       // whatever "%" or "&" it holds further on.
       {"percentage whose code holds a later &",

@@ -331,7 +331,7 @@ TEST(DatabaseBC3, ChapterTreeWithRootsAndRunningNumbers) {
                            "~D|C3|S3#\\1\\1\\|\r\n"
                            "~D|S1#|T1\\1\\1\\|\r\n"
                            "~D|S2#|%CI\\1\\1\\S1#\\1\\1\\|\r\n");
-  EXPECT_EQ(db.CDS_Capitoli.size(), 9u);
+  EXPECT_EQ(db.CDS_Capitoli.size(), 10u);
   const CapitoloBC3* r = Capitolo(db, "R##", "-1");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->Descrizione, "[R##] Obra uno");
@@ -350,10 +350,12 @@ TEST(DatabaseBC3, ChapterTreeWithRootsAndRunningNumbers) {
   // A child written without "#" whose chapter exists; deeper levels get no number.
   ASSERT_NE(Capitolo(db, "T1#", "S1#"), nullptr);
   EXPECT_EQ(Capitolo(db, "T1#", "S1#")->IdxCap, 0);
-  // Items, missing concepts and decompositions holding "%" add no rows.
+  // Items and missing concepts add no rows; a percentage's row is none
+  // either, and the chapters beside it stand where their parent lists them.
   EXPECT_EQ(Capitolo(db, "I1#", "C1#"), nullptr);
   EXPECT_EQ(Capitolo(db, "NOEXISTE#", "C1#"), nullptr);
-  EXPECT_EQ(Capitolo(db, "S1#", "S2#"), nullptr);
+  EXPECT_EQ(Capitolo(db, "%CI", "S2#"), nullptr);
+  ASSERT_NE(Capitolo(db, "S1#", "S2#"), nullptr);
   // Chapters are not items.
   EXPECT_EQ(db.Cds_EP.size(), 2u);
 }
@@ -414,10 +416,10 @@ TEST(DatabaseBC3, AFileEndingInsideItsLastRecordIsSaid) {
       {"~C|J|m|Otra|5", "~C|J"},
       {"~C|J|m|Otra|5|010124|0|resto", ""},
       {"~C|J|m|Otra|5|010124|0", "~C|J"},
-      {"~T|I|Texto|basura", ""},
-      {"~T|I|Texto|basura\r\n", ""},
       {"~T|I|Texto", "~T|I"},
       {"~D|X|I\\1\\2\\||resto", ""},
+      {"~K|\\2\\2\\3\\|0\\0|\\3\\|1|texto", ""},
+      {"~K|\\2\\2\\3\\|0\\0|\\3\\|1", "~K|\\2\\2\\3\\"},
       {"~C|MAT01|u|L|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\\r\nMAT01:%A\r\n", "~P|FAM$"},
       {"~C|MAT01|u|L|3|\r\n~C|FAM$|u|Fam|\r\n~P|FAM$|\\TIPO\\uno\\\r\nMAT01:%A\r\n|\r\n", ""},
   };
@@ -554,6 +556,10 @@ TEST(DatabaseBC3, RowsNamingTwoConceptsAreSaid) {
       {"~C|MAT07\\XY1|u|Mat|3|\r\n~C|xy1|u|Item|7|\r\n~D|A|Xy1\\1\\2\\|\r\n", {detto("Xy1", "A", "xy1", "MAT07")}},
       {"~C|MAT07\\XY1|u|Mat|3|\r\n~C|xy1|u|Item|7|\r\n~D|A|xy1\\1\\2\\XY1\\1\\1\\|\r\n", {}},
       {marche + "~D|A|c1\\1\\2\\|\r\n", {}},
+      // A chapter's row takes the chapter of its code before an item of its
+      // exact code: said too.
+      {marche + "~C|R##||Obra|\r\n~D|R##|c1\\1\\1\\|\r\n", {detto("c1", "R##", "C1#", "c1")}},
+      {marche + "~C|R##||Obra|\r\n~D|R##|C1#\\1\\1\\|\r\n", {}},
       {"~D|A|b\\1\\2\\|\r\n", {}},
   };
   for (const auto& c : casi) {
@@ -589,6 +595,20 @@ TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
   }
 }
 
+// A chapter whose rows hold a percentage (general expenses over the work)
+// keeps its chapters under it: the percentage is no chapter and no item.
+TEST(DatabaseBC3, AChapterWithAPercentageRowKeepsItsChapters) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|OBRA##||Obra|\r\n~C|CAP1#||Cap 1|\r\n~C|CAP2#||Cap 2|\r\n~C|P1|m|P1|10|\r\n"
+                           "~C|P2|m|P2|20|\r\n~C|%GG|%|Gastos|\r\n~D|OBRA##|CAP1#\\1\\1\\CAP2#\\1\\1\\%GG\\1\\0.13\\|\r\n"
+                           "~D|CAP1#|P1\\1\\1\\|\r\n~D|CAP2#|P2\\1\\1\\|\r\n");
+  std::string righe;
+  for (const auto& r : db.CDS_Capitoli) righe += r.ID + "<" + r.ID_Parent + " ";
+  EXPECT_EQ(righe, "OBRA##<-1 CAP1#<OBRA## CAP2#<OBRA## ");
+  EXPECT_EQ(db.Avvisi, std::vector<std::string>{});
+  EXPECT_EQ(VociDelCapitolo(db, "OBRA##"), (std::vector<std::string>{"P1", "P2", "%GG"}));
+}
+
 // A chapter's row whose code names no concept of the file (no "~C" gives
 // it, in any spelling) is named by the load: in an item's decomposition the
 // same row is an error when the item is priced.
@@ -598,12 +618,22 @@ TEST(DatabaseBC3, AChaptersRowNamingNoConceptIsSaid) {
            "\" non nomina un concetto della banca dati: nessun record \"~C\" d\xE0 quel codice, e la riga non \xE8 "
            "mostrata.";
   };
+  auto offerta = [](const char* riga, const char* capitolo) {
+    return std::string("La riga \"") + riga + "\" del capitolo \"" + capitolo +
+           "\" nomina un'istanza che la famiglia \"FAM001$\" non offre: la riga non \xE8 mostrata.";
+  };
+  const std::string familia = "~C|MAT01|kg|Mat|10|\r\n~C|FAM001$|m2|Familia|\r\n~P|FAM001$|\\TIPO\\uno\\dos\\\r\nMAT01:%A\r\n|\r\n";
   const struct {
-    const char* registri;
+    std::string registri;
     std::vector<std::string> avvisi;
   } casi[] = {
       {"~D|C1#|P1\\1\\1\\PX\\1\\1\\P2\\1\\1\\|\r\n", {detta("PX", "C1#")}},
       {"~D|C1#|P1\\1\\1\\PX\\1\\1\\PX\\2\\1\\|\r\n", {detta("PX", "C1#")}},
+      // A percentage's code names no concept but its own.
+      {"~D|C1#|P1\\1\\1\\%CI\\1\\1\\MO%\\1\\1\\|\r\n~C|%X|%|Otro|\r\n", {detta("%CI", "C1#"), detta("MO%", "C1#")}},
+      // An instance its family does not offer.
+      {"~D|C1#|FAM001c\\1\\1\\FAM001ab\\1\\1\\FAM001a\\1\\1\\fam001b\\1\\1\\|\r\n" + familia,
+       {offerta("FAM001c", "C1#"), offerta("FAM001ab", "C1#")}},
       {"~D|C1#||PX\\1\\1\\\\P2\\1\\1\\\\|\r\n", {detta("PX", "C1#")}},
       // Other spellings, synonyms and chapters are concepts of the file.
       {"~D|C1#|p1\\1\\1\\SIN\\1\\1\\C2\\1\\1\\|\r\n~C|P3\\SIN|m|Tres|3|\r\n~C|C2#||Dos|\r\n", {}},
@@ -966,6 +996,31 @@ TEST(DatabaseBC3, ATextHoldingABarIsReadWhole) {
     SCOPED_TRACE(c.registro);
     DatabaseBC3 db = Elabora(std::string(kV) + "~C|A|m|Uno|1|\r\n" + c.registro + "~C|B|m|Dos|2|\r\n");
     EXPECT_EQ(Voce(db, "A")->DesEstesa(), c.testo);
+  }
+  // A text that goes on after its record's last separator: the standard
+  // leaves that part out, and the load says so.
+  const std::string oltre = "Il testo del concetto \"A\" prosegue dopo l'ultima \"|\" del suo record (\"";
+  const struct {
+    const char* registro;
+    const char* testo;
+    std::string avviso;
+    bool ultimo = false;  // the file's last record
+  } aperti[] = {
+      {"~T|A|Longitud a|b y sigue\r\ncon otra linea\r\n", "Longitud a", oltre + "b y sigue con otra linea\"): quella parte non \xE8 letta."},
+      {"~T|A|Texto|basura\r\n", "Texto", oltre + "basura\"): quella parte non \xE8 letta."},
+      {"~T|A|Texto|  \r\n", "Texto", ""},
+      {"~T|A|Texto sin cerrar\r\n", "Texto sin cerrar", ""},
+      // At the end of the file too, where the record is closed and so no cut.
+      {"~T|A|Texto|basura", "Texto", oltre + "basura\"): quella parte non \xE8 letta.", true},
+      {"~T|A|Longitud a|b y sigue\r\ncon otra linea", "Longitud a",
+       oltre + "b y sigue con otra linea\"): quella parte non \xE8 letta.", true},
+  };
+  for (const auto& c : aperti) {
+    SCOPED_TRACE(c.registro);
+    DatabaseBC3 db = Elabora(std::string(kV) + "~C|A|m|Uno|1|\r\n~C|B|m|Dos|2|\r\n" + c.registro +
+                             (c.ultimo ? "" : "~C|X|m|Otro|3|\r\n"));
+    EXPECT_EQ(Voce(db, "A")->DesEstesa(), c.testo);
+    EXPECT_EQ(db.Avvisi, c.avviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.avviso});
   }
 }
 
