@@ -42,6 +42,7 @@ std::string RecordDelByte(std::string_view t, size_t pos) {
 std::vector<std::string> AvvisiCodifica(const LetturaCodifica& l, std::string_view testo) {
   std::vector<std::string> avvisi;
   if (!l.ignota.empty()) avvisi.push_back(TestoMessaggio(msg::es::CodificaIgnota, {l.ignota}));
+  if (!l.utf8.empty()) avvisi.push_back(TestoMessaggio(msg::es::Utf8Dichiarato, {l.utf8}));
   if (l.spuri > 0)
     avvisi.push_back(TestoMessaggio(msg::es::ByteNonUtf8, {std::to_string(l.spuri), RecordDelByte(testo, l.primoSpurio),
                                                            l.dichiarata == CodificaBC3::Ansi ? "ANSI" : "850"}));

@@ -190,6 +190,10 @@ inline constexpr Messaggio ByteNonUtf8{"BC3ByteNonUtf8",
 inline constexpr Messaggio CodificaIgnota{"BC3CodificaIgnota",
                                           "La codifica \"%1\" dichiarata nel record \"~V\" non \xE8 tra quelle del "
                                           "formato (850, 437, ANSI): il file \xE8 letto in 850."};
+// A "~V" that declares UTF-8 over bytes that are not.
+inline constexpr Messaggio Utf8Dichiarato{"BC3Utf8Dichiarato",
+                                          "La codifica \"%1\" dichiarata nel record \"~V\" \xE8 UTF-8, ma i byte del "
+                                          "file non lo sono: il file \xE8 letto in ANSI (Windows-1252)."};
 // A decimal count of the "~K" record that is no integer.
 inline constexpr Messaggio DecimaliK{"BC3DecimaliK",
                                      "Il valore \"%1\" (%2) del record \"%3\" non \xE8 un numero intero di decimali: "
@@ -323,6 +327,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
       msg::es::ImportoNonFinito, msg::es::PrezzoNonFinito,
       msg::es::ByteNonUtf8,       msg::es::CodificaIgnota,
+      msg::es::Utf8Dichiarato,
   };
   return tutti;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <unordered_set>
 
@@ -160,17 +161,26 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// "ANSI", the format's name of Windows-1252, and the code page's own names.
-bool NomeDi1252(std::string_view valore) {
-  for (std::string_view nome : {"ANSI", "1252", "CP1252", "WINDOWS-1252"})
+bool UnoDi(std::string_view valore, std::initializer_list<std::string_view> nomi) {
+  for (std::string_view nome : nomi)
     if (UgualeIgnorandoMaiuscole(valore, nome)) return true;
   return false;
 }
 
+// "ANSI", the format's name of Windows-1252, and the code page's own names.
+bool NomeDi1252(std::string_view valore) {
+  return UnoDi(valore, {"ANSI", "1252", "CP1252", "WINDOWS-1252", "WINDOWS1252", "WIN1252"});
+}
+// The format's names of the DOS page and the ones programs write.
+bool NomeDiDos(std::string_view valore) {
+  return UnoDi(valore, {"850", "437", "CP850", "CP437", "IBM850", "IBM437"});
+}
+
 }  // namespace
 
-CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota) {
+CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota, std::string* utf8) {
   if (ignota) ignota->clear();
+  if (utf8) utf8->clear();
   // The first "~V" record wherever it stands: comment or blank lines, or
   // other text, may come before it.
   const size_t v = testo.find("~V");
@@ -184,9 +194,15 @@ CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota) {
     if (ch != '\r' && ch != '\n') r.push_back(ch);
   const std::string_view valore = Trim(CampoBC3(r, 5));
   if (NomeDi1252(valore)) return CodificaBC3::Ansi;
-  // "850" and "437" are the DOS page, and so is an empty field, as the
+  // A file that says UTF-8 comes from a Windows program: where its bytes are
+  // not UTF-8, they are most likely that program's page.
+  if (UnoDi(valore, {"UTF-8", "UTF8"})) {
+    if (utf8) *utf8 = std::string(valore);
+    return CodificaBC3::Ansi;
+  }
+  // The DOS page's names are the DOS page, and so is an empty field, as the
   // format says; any other value is read so too, and named.
-  if (ignota && !valore.empty() && valore != "850" && valore != "437") *ignota = std::string(valore.substr(0, 40));
+  if (ignota && !valore.empty() && !NomeDiDos(valore)) *ignota = std::string(valore.substr(0, 40));
   return CodificaBC3::Oem;
 }
 
@@ -445,8 +461,8 @@ std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura
   } else {
     // Read before the text changes: the bytes that are not UTF-8 of a UTF-8
     // text are read in it.
-    std::string ignota;
-    l.dichiarata = CodificaDichiarata(std::string_view(testo, n), &ignota);
+    std::string ignota, utf8;
+    l.dichiarata = CodificaDichiarata(std::string_view(testo, n), &ignota, &utf8);
     Utf8Letto letto;
     if (Utf8InPosto(p, primo, n, l.dichiarata, bom != 0, letto)) {
       l.codifica = CodificaBC3::Utf8;
@@ -457,6 +473,7 @@ std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura
       // Without a mark: the whole text in its declared page, where ASCII
       // bytes are the same and only the rest is converted.
       l.codifica = l.dichiarata;
+      l.utf8 = std::move(utf8);
       if (l.codifica == CodificaBC3::Oem) {
         Cp850ToCp1252InPlace(testo + primo, n - primo);
         l.ignota = Cp850ToCp1252(ignota);

@@ -75,11 +75,15 @@ enum class CodificaBC3 { Ansi, Oem, Utf8 };
 inline constexpr size_t kSpuriResaUtf8 = 8;
 CodificaBC3 RilevaCodifica(std::string_view testo);
 // The declaration alone: field 5 of the first "~V" record, wherever it
-// stands, "ANSI" (any case) or a name of Windows-1252 ("1252", "CP1252",
-// "WINDOWS-1252") for Windows-1252; anything else, or no "~V" record at all,
-// the DOS page. `ignota`, when given, receives the value (trimmed) when it is
-// none of those names nor "850", "437" or empty, and is emptied otherwise.
-CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota = nullptr);
+// stands, any case, blanks around. "ANSI" or a name of Windows-1252 ("1252",
+// "CP1252", "WINDOWS-1252", "WINDOWS1252", "WIN1252") for Windows-1252, and
+// so is "UTF-8" or "UTF8" (what a text that declares UTF-8 and is not holds
+// comes from a Windows program); anything else, or no "~V" record at all, the
+// DOS page. `ignota`, when given, receives the value (trimmed) when it is none
+// of those names, nor a name of the DOS page ("850", "437", "CP850", "CP437",
+// "IBM850", "IBM437") nor empty, and is emptied otherwise; `utf8` the value
+// when it names UTF-8.
+CodificaBC3 CodificaDichiarata(std::string_view testo, std::string* ignota = nullptr, std::string* utf8 = nullptr);
 // The text in Windows-1252. A UTF-8 text's bytes that are not UTF-8 are each
 // read in its declared code page.
 std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
@@ -91,6 +95,9 @@ struct LetturaCodifica {
   size_t spuri = 0;
   size_t primoSpurio = 0;
   CodificaBC3 dichiarata = CodificaBC3::Oem;
+  // The declared value, as written, when it names UTF-8 and the text was
+  // read in Windows-1252 because its bytes are not UTF-8; empty otherwise.
+  std::string utf8;
   // The declared value, as written (cut when long), when the text was read
   // in the DOS page because the value names no code page the format knows;
   // empty otherwise: a UTF-8 text is told by its bytes, and one of ASCII

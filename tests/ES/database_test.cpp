@@ -1063,6 +1063,9 @@ TEST(DatabaseBC3, BytesThatAreNotUtf8InAUtf8TextAreReadInTheDeclaredPageAndNamed
   const Caso casi[] = {
       {"one byte, declared ANSI", ansi + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n", "Dos con grado \xB0 suelto", "",
        avviso("1", "~C|B", "ANSI")},
+      // A file that says UTF-8 was written by a Windows program.
+      {"one byte, declared UTF-8", "~V|x|FIEBDC-3/2020|p||UTF-8|\r\n" + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n",
+       "Dos con grado \xB0 suelto", "", avviso("1", "~C|B", "ANSI")},
       {"one byte after a byte-order mark", bom + ansi + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n",
        "Dos con grado \xB0 suelto", "", avviso("1", "~C|B", "ANSI")},
       {"one byte, declared 850", dos + a + "~C|B|m2|Dos con grado \xF8 suelto|7||0|\r\n", "Dos con grado \xB0 suelto", "",
@@ -1086,30 +1089,46 @@ TEST(DatabaseBC3, BytesThatAreNotUtf8InAUtf8TextAreReadInTheDeclaredPageAndNamed
 }
 
 // The "~V" record's code page: "1252" and its other names are what "ANSI"
-// means; a value the format does not know is read as 850, and said.
+// means, the DOS page's names what "850" means; a file that says UTF-8 and
+// is not is read in ANSI, and said; any other value the format does not know
+// is read as 850, and said.
 TEST(DatabaseBC3, TheDeclaredCodePageNamesWindows1252OrIsSaidWhenUnknown) {
+  const std::string dos = "Cami\xA2n peque\xA4o", ansi = "Cami\xF3n peque\xF1o";
+  auto ignota = [](const char* valore) {
+    return "La codifica \"" + std::string(valore) +
+           "\" dichiarata nel record \"~V\" non \xE8 tra quelle del formato (850, 437, ANSI): il file \xE8 letto in 850.";
+  };
+  auto nonUtf8 = [](const char* valore) {
+    return "La codifica \"" + std::string(valore) +
+           "\" dichiarata nel record \"~V\" \xE8 UTF-8, ma i byte del file non lo sono: il file \xE8 letto in ANSI "
+           "(Windows-1252).";
+  };
   struct Caso {
     const char* valore;
-    const char* riassunto;  // "Camión pequeño" in the page the file is read in
-    const char* avviso;     // the value named, if any
+    std::string riassunto;  // "Camión pequeño" in the page the file is read in
+    std::string avviso;
   };
   const Caso casi[] = {
-      {"1252", "Cami\xF3n peque\xF1o", ""},
-      {"CP1252", "Cami\xF3n peque\xF1o", ""},
-      {" windows-1252 ", "Cami\xF3n peque\xF1o", ""},
-      {"Windows-1252", "Cami\xF3n peque\xF1o", ""},
-      {"8859-15", "Cami\xA2n peque\xA4o", "8859-15"},
-      {" XYZ ", "Cami\xA2n peque\xA4o", "XYZ"},
-      {"UTF-8", "Cami\xA2n peque\xA4o", "UTF-8"},
+      {"1252", ansi, ""},
+      {"CP1252", ansi, ""},
+      {" windows-1252 ", ansi, ""},
+      {"Windows-1252", ansi, ""},
+      {"WINDOWS1252", ansi, ""},
+      {" win1252 ", ansi, ""},
+      {"CP850", dos, ""},
+      {" cp437 ", dos, ""},
+      {"IBM850", dos, ""},
+      {"ibm437", dos, ""},
+      {"8859-15", dos, ignota("8859-15")},
+      {" XYZ ", dos, ignota("XYZ")},
+      {"UTF-8", ansi, nonUtf8("UTF-8")},
+      {" utf8 ", ansi, nonUtf8("utf8")},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.valore);
     DatabaseBC3 db = Elabora("~V|x|FIEBDC-3/2020|p||" + std::string(c.valore) + "|\r\n~C|A|u|" + c.riassunto + "|1|\r\n");
     EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n peque\xF1o");
-    EXPECT_EQ(db.Avvisi, *c.avviso ? std::vector<std::string>{"La codifica \"" + std::string(c.avviso) +
-                                                                "\" dichiarata nel record \"~V\" non \xE8 tra quelle del "
-                                                                "formato (850, 437, ANSI): il file \xE8 letto in 850."}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(db.Avvisi, c.avviso.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.avviso});
   }
   // The bytes of a UTF-8 text decide, and a text of ASCII alone reads the
   // same in any page: neither names its declaration.
