@@ -41,11 +41,16 @@ std::string RecordDelByte(std::string_view t, size_t pos) {
 // What the bytes alone did not say of the code page the text was read in.
 std::vector<std::string> AvvisiCodifica(const LetturaCodifica& l, std::string_view testo) {
   std::vector<std::string> avvisi;
+  auto pagina = [](CodificaBC3 k) { return k == CodificaBC3::Ansi ? "ANSI" : "850"; };
   if (!l.ignota.empty()) avvisi.push_back(TestoMessaggio(msg::es::CodificaIgnota, {l.ignota}));
   if (!l.utf8.empty()) avvisi.push_back(TestoMessaggio(msg::es::Utf8Dichiarato, {l.utf8}));
-  if (l.spuri > 0)
+  if (l.codifica == CodificaBC3::Utf8 && l.spuri > 0)
     avvisi.push_back(TestoMessaggio(msg::es::ByteNonUtf8, {std::to_string(l.spuri), RecordDelByte(testo, l.primoSpurio),
-                                                           l.dichiarata == CodificaBC3::Ansi ? "ANSI" : "850"}));
+                                                           pagina(l.dichiarata)}));
+  if (l.codifica != CodificaBC3::Utf8 && l.sequenze > 0)
+    avvisi.push_back(TestoMessaggio(msg::es::SequenzeUtf8, {std::to_string(l.sequenze),
+                                                            RecordDelByte(testo, l.primaSequenza), pagina(l.codifica),
+                                                            std::to_string(l.spuri)}));
   return avvisi;
 }
 

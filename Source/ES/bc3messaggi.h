@@ -194,6 +194,12 @@ inline constexpr Messaggio CodificaIgnota{"BC3CodificaIgnota",
 inline constexpr Messaggio Utf8Dichiarato{"BC3Utf8Dichiarato",
                                           "La codifica \"%1\" dichiarata nel record \"~V\" \xE8 UTF-8, ma i byte del "
                                           "file non lo sono: il file \xE8 letto in ANSI (Windows-1252)."};
+// UTF-8 sequences in a text read in a code page: how many, the record of the
+// first, the page, how many bytes that are not UTF-8.
+inline constexpr Messaggio SequenzeUtf8{"BC3SequenzeUtf8",
+                                        "Sequenze UTF-8 in un file letto in %3, perch\xE9 ha pi\xF9 byte non UTF-8: %1, "
+                                        "la prima nel record \"%2\"; byte non UTF-8: %4. Ogni sequenza resta come i "
+                                        "caratteri dei suoi byte in %3."};
 // A decimal count of the "~K" record that is no integer.
 inline constexpr Messaggio DecimaliK{"BC3DecimaliK",
                                      "Il valore \"%1\" (%2) del record \"%3\" non \xE8 un numero intero di decimali: "
@@ -327,7 +333,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,
       msg::es::ImportoNonFinito, msg::es::PrezzoNonFinito,
       msg::es::ByteNonUtf8,       msg::es::CodificaIgnota,
-      msg::es::Utf8Dichiarato,
+      msg::es::Utf8Dichiarato,    msg::es::SequenzeUtf8,
   };
   return tutti;
 }

@@ -251,28 +251,70 @@ size_t SequenzaUtf8(const unsigned char* p, size_t i, size_t n, char32_t& c) {
 // (each counted alone, a lead byte whose sequence breaks off too).
 struct ContoUtf8 {
   size_t sequenze = 0, spuri = 0;
+  // Where the first sequence stands.
+  size_t primaSequenza = 0;
   // Those bytes clearly the majority: no use reading on.
   bool Arreso() const { return spuri > sequenze && spuri >= kSpuriResaUtf8; }
-  bool Utf8() const { return sequenze > spuri; }
+  // As many of each is no majority for the declared page.
+  bool Utf8() const { return sequenze > 0 && sequenze >= spuri; }
 };
+
+// One byte that is not ASCII at p[i], counted; the byte after it.
+size_t ContaUno(const unsigned char* p, size_t i, size_t n, ContoUtf8& conto) {
+  char32_t c;
+  if (const size_t l = SequenzaUtf8(p, i, n, c)) {
+    if (++conto.sequenze == 1) conto.primaSequenza = i;
+    return i + l;
+  }
+  ++conto.spuri;
+  return i + 1;
+}
+
+#if defined(__SSE2__)
+// The bytes of v from lo to hi, as a mask of 16 bits.
+int ByteTra(__m128i v, unsigned char lo, unsigned char hi) {
+  const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(static_cast<char>(hi - lo))), t));
+}
+#endif
+
+// Counts the sequences and the bytes that are not UTF-8 from byte i on, to
+// the end or, `finoAllaResa`, until the count gives up; where it stopped.
+size_t ContaUtf8(const char* testo, size_t i, size_t n, ContoUtf8& conto, bool finoAllaResa) {
+  const auto* p = reinterpret_cast<const unsigned char*>(testo);
+#if defined(__SSE2__)
+  // To the end, a text in a code page, where a lead byte followed by a
+  // continuation byte is rare: sixteen bytes at a time, each byte that is
+  // not ASCII counted as not UTF-8 where no such pair stands among them.
+  if (!finoAllaResa) {
+    while (i + 17 <= n) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const int alti = _mm_movemask_epi8(a);
+      if (alti != 0) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        if ((ByteTra(a, 0xC2, 0xF4) & ByteTra(b, 0x80, 0xBF)) != 0) {
+          // Byte by byte, to the end of the block or the sequence that
+          // crosses it.
+          for (const size_t fine = i + 16; i < fine;) i = p[i] < 0x80 ? i + 1 : ContaUno(p, i, n, conto);
+          continue;
+        }
+        conto.spuri += static_cast<size_t>(std::popcount(static_cast<unsigned>(alti)));
+      }
+      i += 16;
+    }
+  }
+#endif
+  for (i = PrimoNonAscii(testo, i, n); i < n && !(finoAllaResa && conto.Arreso()); i = PrimoNonAscii(testo, i, n))
+    i = ContaUno(p, i, n, conto);
+  return i;
+}
 
 }  // namespace
 
 CodificaBC3 RilevaCodifica(std::string_view testo) {
   if (IniziaCon(testo, kBom)) return CodificaBC3::Utf8;
-  const auto* p = reinterpret_cast<const unsigned char*>(testo.data());
-  const size_t n = testo.size();
   ContoUtf8 conto;
-  for (size_t i = PrimoNonAscii(testo.data(), 0, n); i < n && !conto.Arreso(); i = PrimoNonAscii(testo.data(), i, n)) {
-    char32_t c;
-    if (const size_t l = SequenzaUtf8(p, i, n, c)) {
-      ++conto.sequenze;
-      i += l;
-    } else {
-      ++conto.spuri;
-      ++i;
-    }
-  }
+  ContaUtf8(testo.data(), 0, testo.size(), conto, true);
   return !conto.Arreso() && conto.Utf8() ? CodificaBC3::Utf8 : CodificaDichiarata(testo);
 }
 
@@ -317,7 +359,8 @@ struct Spurio {
 
 // The text read as UTF-8 where it lies.
 struct Utf8Letto {
-  size_t fine = 0;  // the end of the converted text
+  size_t fine = 0;   // the end of the converted text
+  size_t letti = 0;  // where the reading stopped, when it gave up
   ContoUtf8 conto;
   size_t primoSpurio = 0;  // where the first byte that is not UTF-8 was written
 };
@@ -354,7 +397,8 @@ void RipristinaUtf8(unsigned char* p, size_t inizio, size_t w, size_t o, std::ve
 // Reads the text as UTF-8 from `inizio` (the first byte that is not ASCII),
 // converting it where it lies, each byte that is not UTF-8 read in the code
 // page `pagina`. True and what was read when the text is UTF-8 (ContoUtf8);
-// otherwise the bytes are put back as they were and the result is false.
+// otherwise the bytes are put back as they were and the result is false,
+// with what was counted up to `letti`.
 // `forzato` (a byte-order mark said UTF-8) reads on to the end whatever the
 // bytes, with nothing kept to put them back.
 bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, CodificaBC3 pagina, bool forzato, Utf8Letto& letto) {
@@ -383,6 +427,7 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, CodificaBC3 pagina, 
       if (++conto.spuri == 1) letto.primoSpurio = w;
       if (!forzato && conto.Arreso()) {
         RipristinaUtf8(p, inizio, w, r, sostituiti, spuri);
+        letto.letti = r + 1;
         return false;
       }
       if (!forzato) spuri.push_back(Spurio{w, p[r]});
@@ -391,7 +436,7 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, CodificaBC3 pagina, 
       p[w++] = static_cast<unsigned char>(b);
       continue;
     }
-    ++conto.sequenze;
+    if (++conto.sequenze == 1) conto.primaSequenza = r;
     unsigned char b;
     bool sostituito = false;
     if (c >= 0xA0 && c <= 0xFF) {
@@ -412,6 +457,7 @@ bool Utf8InPosto(unsigned char* p, size_t inizio, size_t n, CodificaBC3 pagina, 
   }
   if (!forzato && !conto.Utf8()) {
     RipristinaUtf8(p, inizio, w, n, sostituiti, spuri);
+    letto.letti = n;
     return false;
   }
   letto.fine = w;
@@ -471,8 +517,14 @@ std::string_view ConvertiInPosto(char* testo, size_t n, LetturaCodifica* lettura
       risultato = std::string_view(testo + bom, letto.fine - bom);
     } else {
       // Without a mark: the whole text in its declared page, where ASCII
-      // bytes are the same and only the rest is converted.
+      // bytes are the same and only the rest is converted. The count goes on
+      // where the reading gave up, over bytes not yet converted: a text in a
+      // code page is crossed once more, without writing.
+      ContaUtf8(testo, letto.letti, n, letto.conto, false);
       l.codifica = l.dichiarata;
+      l.sequenze = letto.conto.sequenze;
+      l.spuri = letto.conto.spuri;
+      l.primaSequenza = letto.conto.primaSequenza;
       l.utf8 = std::move(utf8);
       if (l.codifica == CodificaBC3::Oem) {
         Cp850ToCp1252InPlace(testo + primo, n - primo);

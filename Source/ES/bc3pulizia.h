@@ -66,12 +66,12 @@ enum class CodificaBC3 { Ansi, Oem, Utf8 };
 
 // Real files from current programs declare "ANSI" but are UTF-8, and old ones
 // declare nothing and are in the DOS page, so the bytes decide first. A
-// byte-order mark says UTF-8. Otherwise a text is UTF-8 when its well-formed
-// multi-byte sequences outnumber its bytes that are not UTF-8, read from the
-// start and given up as soon as those bytes are clearly the majority (more
-// than the sequences, and kSpuriResaUtf8 of them): a text in a code page
-// seldom holds a sequence, and is told after a few of its letters. Any other
-// text is in its declared code page.
+// byte-order mark says UTF-8. Otherwise a text is UTF-8 when it holds
+// well-formed multi-byte sequences and its bytes that are not UTF-8 are no
+// more than those, read from the start and given up as soon as those bytes
+// are clearly the majority (more than the sequences, and kSpuriResaUtf8 of
+// them): a text in a code page seldom holds a sequence, and is told after a
+// few of its letters. Any other text is in its declared code page.
 inline constexpr size_t kSpuriResaUtf8 = 8;
 CodificaBC3 RilevaCodifica(std::string_view testo);
 // The declaration alone: field 5 of the first "~V" record, wherever it
@@ -90,11 +90,18 @@ std::string ConvertiInAnsi(std::string_view testo, CodificaBC3 codifica);
 // How a text was read, for the load to say what the bytes did not say alone.
 struct LetturaCodifica {
   CodificaBC3 codifica = CodificaBC3::Oem;
-  // A UTF-8 text's bytes that are not UTF-8, each read in the declared code
-  // page `dichiarata`: how many, and where the first stands in the result.
+  // The bytes that are not UTF-8: in a UTF-8 text, each read in the declared
+  // code page `dichiarata`, how many, and where the first stands in the
+  // result; in a text read in its declared page, how many the whole text
+  // holds.
   size_t spuri = 0;
   size_t primoSpurio = 0;
   CodificaBC3 dichiarata = CodificaBC3::Oem;
+  // A text read in its declared page that holds well-formed UTF-8 sequences
+  // all the same (each read as the characters of its bytes): how many, and
+  // where the first stands in the result.
+  size_t sequenze = 0;
+  size_t primaSequenza = 0;
   // The declared value, as written, when it names UTF-8 and the text was
   // read in Windows-1252 because its bytes are not UTF-8; empty otherwise.
   std::string utf8;

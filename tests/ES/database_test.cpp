@@ -1066,6 +1066,9 @@ TEST(DatabaseBC3, BytesThatAreNotUtf8InAUtf8TextAreReadInTheDeclaredPageAndNamed
       // A file that says UTF-8 was written by a Windows program.
       {"one byte, declared UTF-8", "~V|x|FIEBDC-3/2020|p||UTF-8|\r\n" + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n",
        "Dos con grado \xB0 suelto", "", avviso("1", "~C|B", "ANSI")},
+      // As many such bytes as sequences: no majority for the declared page.
+      {"as many bytes as sequences", ansi + a + "~T|B|Se\xF1" "al \xE1\xE9\xED\xF3\xFA\xB0|\r\n~C|B|m2|Dos|7||0|\r\n", "Dos",
+       "Se\xF1" "al \xE1\xE9\xED\xF3\xFA\xB0", avviso("7", "~T|B", "ANSI")},
       {"one byte after a byte-order mark", bom + ansi + a + "~C|B|m2|Dos con grado \xB0 suelto|7||0|\r\n",
        "Dos con grado \xB0 suelto", "", avviso("1", "~C|B", "ANSI")},
       {"one byte, declared 850", dos + a + "~C|B|m2|Dos con grado \xF8 suelto|7||0|\r\n", "Dos con grado \xB0 suelto", "",
@@ -1139,6 +1142,58 @@ TEST(DatabaseBC3, TheDeclaredCodePageNamesWindows1252OrIsSaidWhenUnknown) {
     EXPECT_EQ(Voce(db, "A")->DesRidotta(), "Cami\xF3n");
     EXPECT_TRUE(db.Avvisi.empty());
     EXPECT_TRUE(Elabora(v + "~C|A|u|Camion|1|\r\n").Avvisi.empty());
+  }
+}
+
+// A text read in its declared page because its bytes that are not UTF-8
+// outnumber its UTF-8 sequences: the sequences are named (each reads as the
+// characters of its bytes), with both counts over the whole text and the
+// record of the first sequence. A text in a code page with no sequence at
+// all, as most are, says nothing.
+TEST(DatabaseBC3, Utf8SequencesInATextReadInItsDeclaredPageAreNamed) {
+  auto avviso = [](const char* sequenze, const char* record, const char* pagina, const char* spuri) {
+    return "Sequenze UTF-8 in un file letto in " + std::string(pagina) + ", perch\xE9 ha pi\xF9 byte non UTF-8: " +
+           sequenze + ", la prima nel record \"" + record + "\"; byte non UTF-8: " + spuri +
+           ". Ogni sequenza resta come i caratteri dei suoi byte in " + pagina + ".";
+  };
+  struct Caso {
+    const char* nome;
+    std::string testo;
+    const char* ridotta1;
+    const char* ridotta2;
+    std::vector<std::string> avvisi;
+  };
+  const std::string ansi = "~V|x|FIEBDC-3/2020|p||ANSI|\r\n";
+  const std::string dos = "~V|x|FIEBDC-3/2020|p||850|\r\n";
+  const Caso casi[] = {
+      {"two bytes to one sequence", ansi + "~C|P1|m2|Uno \xF1 \xF1|7||0|\r\n~C|P2|m2|Dos \xC3\xA9|8||0|\r\n", "Uno \xF1 \xF1",
+       "Dos \xC3\xA9", {avviso("1", "~C|P2", "ANSI", "2")}},
+      {"declared 850", dos + "~C|P1|m2|Uno \xA4 \xA4|7||0|\r\n~C|P2|m2|Dos \xC3\xA9|8||0|\r\n", "Uno \xF1 \xF1", "Dos \xA6\xAE",
+       {avviso("1", "~C|P2", "850", "2")}},
+      // The reading gives up on UTF-8 early; the sequences after that point
+      // are counted all the same.
+      {"the first sequence after the reading gave up",
+       ansi + "~C|P1|m2|A\xF1o \xE1\xE9\xED\xF3\xFA\xFC\xBA|7||0|\r\n~C|P2|m2|Dos \xC3\xA9 \xC3\xB1|8||0|\r\n"
+              "~T|P2|Texto \xF1|\r\n",
+       "A\xF1o \xE1\xE9\xED\xF3\xFA\xFC\xBA", "Dos \xC3\xA9 \xC3\xB1", {avviso("2", "~C|P2", "ANSI", "9")}},
+      {"declared UTF-8", "~V|x|FIEBDC-3/2020|p||UTF-8|\r\n~C|P1|m2|Uno \xF1 \xF1|7||0|\r\n~C|P2|m2|Dos \xC3\xA9|8||0|\r\n",
+       "Uno \xF1 \xF1", "Dos \xC3\xA9",
+       {"La codifica \"UTF-8\" dichiarata nel record \"~V\" \xE8 UTF-8, ma i byte del file non lo sono: il file \xE8 letto in "
+        "ANSI (Windows-1252).",
+        avviso("1", "~C|P2", "ANSI", "2")}},
+      {"Windows-1252 alone", ansi + "~C|P1|m2|A\xF1o \xE1\xE9\xED\xF3\xFA\xFC\xBA|7||0|\r\n~C|P2|m2|Dos \xE9|8||0|\r\n",
+       "A\xF1o \xE1\xE9\xED\xF3\xFA\xFC\xBA", "Dos \xE9", {}},
+      {"850 alone", dos + "~C|P1|m2|A\xA4o \xA0\x82\xA1\xA2\xA3\x81\xA7|7||0|\r\n~C|P2|m2|Dos \x82|8||0|\r\n",
+       "A\xF1o \xE1\xE9\xED\xF3\xFA\xFC\xBA", "Dos \xE9", {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatabaseBC3 db = Elabora(c.testo);
+    ASSERT_NE(Voce(db, "P1"), nullptr);
+    ASSERT_NE(Voce(db, "P2"), nullptr);
+    EXPECT_EQ(Voce(db, "P1")->DesRidotta(), c.ridotta1);
+    EXPECT_EQ(Voce(db, "P2")->DesRidotta(), c.ridotta2);
+    EXPECT_EQ(db.Avvisi, c.avvisi);
   }
 }
 

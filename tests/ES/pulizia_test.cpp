@@ -248,6 +248,8 @@ TEST(PuliziaBC3, CodePageFromBytesAndDeclaration) {
       {"UTF-8 with a byte that is not", "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n peque\xC3\xB1o|\r\n"
        "~C|B||25\xB0|\r\n",
        CodificaBC3::Utf8},
+      {"as many bytes that are not UTF-8 as sequences",
+       "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xC3\xB3n|\r\n~C|B||25\xB0|\r\n", CodificaBC3::Utf8},
       {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBF~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||Cami\xF3n|\r\n",
        CodificaBC3::Utf8},
   };
@@ -284,8 +286,10 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
       "~C|A||\xF4\x90\x80\x80 past U+10FFFF|\r\n",
       // U+0093 and U+0094 (quotes read as Latin-1), then a byte that is not UTF-8.
       "~C|A||\xC2\x93" "cita\xC2\x94 " + lungo + "\xC3\xB3\xF3 fin|\r\n",
-      // As many bytes that are not UTF-8 as sequences, found at the end:
+      // More bytes that are not UTF-8 than sequences, found at the end:
       // every byte back as it was, then the whole text in the declared page.
+      "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||\xC3\xB3\xA2 \xC5\x82 " + lungo + "\xF8\xF8 fin|\r\n",
+      // As many: UTF-8.
       "~V|x|FIEBDC-3/2020|p||850|\r\n~C|A||\xC3\xB3\xA2 \xC5\x82 " + lungo + "\xF8 fin|\r\n",
       // Bytes that are not UTF-8 clearly the majority after some sequences.
       "~V|x|FIEBDC-3/2020|p||ANSI|\r\n~C|A||\xC5\x82 \xC3\xB3 " + lungo + "\xF3\xE1\xE9\xED\xF1\xFA\xB0\xB2\xF3 fin|\r\n",
@@ -304,6 +308,37 @@ TEST(PuliziaBC3, ConversionInPlaceMatchesTheConversionInACopy) {
     EXPECT_EQ(k, RilevaCodifica(t));
     EXPECT_EQ(r, ConvertiInAnsi(t, RilevaCodifica(t)));
     EXPECT_EQ(r.data(), buffer.data() + (t.rfind("\xEF\xBB\xBF", 0) == 0 && k == CodificaBC3::Utf8 ? 3 : 0));
+  }
+}
+
+// A text read in its declared page is counted to its end, also past where
+// the reading gave up on UTF-8 and before it is converted: its sequences
+// wherever they stand (across any block of bytes), and every other byte that
+// is not ASCII, lead bytes of broken or overlong sequences included.
+TEST(PuliziaBC3, ATextReadInItsDeclaredPageIsCountedToItsEnd) {
+  for (const char* pagina : {"ANSI", "850"}) {
+    SCOPED_TRACE(pagina);
+    std::string t = "~V|x|FIEBDC-3/2020|p||" + std::string(pagina) +
+                    "|\r\n~C|A||\xF3 \xF3 \xF3 \xF3 \xF3 \xF3 \xF3 \xF3 \xF3|\r\n~T|A|";
+    const size_t prima = t.size();
+    size_t sequenze = 0, spuri = 9;
+    for (size_t k = 0; k < 40; ++k) {
+      t += std::string(k % 17, 'x') + "\xC3\xA9\xE2\x82\xAC\xF1\xE0\x80" "A\xC0\xAF";
+      sequenze += 2;
+      spuri += 5;
+      // A stretch in the code page alone.
+      for (size_t j = 0; j < 8 + k % 9; ++j) t += "n\xF1";
+      spuri += 8 + k % 9;
+    }
+    t += "|\r\n\xC3\xA9";  // a sequence as the last bytes
+    ++sequenze;
+    std::string buffer = t;
+    LetturaCodifica l;
+    ConvertiInPosto(buffer.data(), buffer.size(), &l);
+    EXPECT_EQ(l.codifica, std::string(pagina) == "ANSI" ? CodificaBC3::Ansi : CodificaBC3::Oem);
+    EXPECT_EQ(l.sequenze, sequenze);
+    EXPECT_EQ(l.spuri, spuri);
+    EXPECT_EQ(l.primaSequenza, prima);
   }
 }
 
