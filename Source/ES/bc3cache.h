@@ -56,7 +56,8 @@ namespace tarivox {
 // another names another concept said; 17: a row read by one spelling where
 // another names another concept said, a chapter's row naming no concept
 // said, a UTF-8 text with a few bytes that are not UTF-8 read as UTF-8 and
-// said, "1252" read as ANSI and a code page the format does not name said).
+// said, other names of the code pages read and a code page the format does
+// not name said, a chapter with a percentage row keeping its chapters).
 inline constexpr uint32_t kVersioneCacheBC3 = 17;
 
 // A whole file in one buffer of its size (read once, no second copy);
