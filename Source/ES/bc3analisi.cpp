@@ -140,6 +140,13 @@ bool IsPercentuale(std::string_view c) { return !c.empty() && (c[0] == '%' || c[
 bool IsPercentualePrefisso(std::string_view c) {
   return !IsPercentuale(c) && c.find_first_of("%&", 1) != std::string_view::npos;
 }
+// The code a percentage's mask is matched against: the row's concept's,
+// which the row may write in another letter case.
+std::string_view CodiceDelConcetto(const DatabaseBC3& db, std::string_view scritto) {
+  const Concetto* c = db.CercaCodice(scritto);
+  return c ? c->Codice : scritto;
+}
+
 // The mask of a percentage row: the prefix of its concept's code, which the
 // row may write in another letter case ("mo%" for "MO%" covers "MO1"); the
 // rows it covers are told letter case aside, as codes are.
@@ -544,9 +551,11 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   };
   std::vector<Riga> proprie;
   auto somma = [&](const std::string& prefisso) {
+    const bool esatta = std::any_of(proprie.begin(), proprie.end(),
+                                    [&](const Riga& r) { return CopreMaschera(CodiceDelConcetto(db_, r.tariffa), prefisso, true); });
     double s = 0;
     for (const auto& r : proprie)
-      if (IniziaIgnorandoMaiuscole(r.tariffa, prefisso)) s += Round(DI, r.q * r.p);
+      if (CopreMaschera(CodiceDelConcetto(db_, r.tariffa), prefisso, esatta)) s += Round(DI, r.q * r.p);
     return s;
   };
   bool marcato = false;
@@ -876,8 +885,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             descr = DescrizioneConcetto(C);
             B = 0;
             std::string pre = Prefisso(db_, C);
+            const bool esatta = std::any_of(a.Righe.begin(), a.Righe.end(),
+                                            [&](const RigoAnalisi& r) { return CopreMaschera(CodiceDelConcetto(db_, r.Tariffa), pre, true); });
             for (const auto& r : a.Righe)
-              if (IniziaIgnorandoMaiuscole(r.Tariffa, pre)) B += r.Prezzo;
+              if (CopreMaschera(CodiceDelConcetto(db_, r.Tariffa), pre, esatta)) B += r.Prezzo;
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
@@ -926,8 +937,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             chiudiDiretti();
             descr = DescrizioneConcetto(C);
             std::string pre = Prefisso(db_, C);
+            bool esatta = false;
+            for (size_t i = 0; i < a.Righe.size(); ++i) esatta = esatta || (!contati[i] && CopreMaschera(CodiceDelConcetto(db_, a.Righe[i].Tariffa), pre, true));
             for (size_t i = 0; i < a.Righe.size(); ++i)
-              if (!contati[i] && IniziaIgnorandoMaiuscole(a.Righe[i].Tariffa, pre)) {
+              if (!contati[i] && CopreMaschera(CodiceDelConcetto(db_, a.Righe[i].Tariffa), pre, esatta)) {
                 B += a.Righe[i].Prezzo;
                 contati[i] = true;
               }

@@ -63,6 +63,19 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|MT1|kg|Cemento|7|\r\n",
        "MO1|Oficial|h|2.000|50.00|100.00\nMT1|Cemento|kg|1.000|7.00|7.00\nmo%|||1.000|10.00|10.00\n",
        "117.00"},
+      // Where some row's code begins with the mask as written, the mask
+      // covers those rows alone: "mo1" is a concept of its own beside "MO1".
+      {"prefix percentage beside codes differing in letter case",
+       "~C|A|m2|Partida|0|\r\n~D|A|MO1\\1\\1\\mo1\\1\\1\\MO%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|50|\r\n"
+       "~C|mo1|h|Otro|20|\r\n~C|MO%|%|Medios auxiliares|0|\r\n",
+       "MO1|Oficial|h|1.000|50.00|50.00\nmo1|Otro|h|1.000|20.00|20.00\nMO%|Medios auxiliares||0.500|10.00|5.00\n",
+       "75.00"},
+      // A row naming its concept in another letter case is that concept's.
+      {"prefix percentage over rows naming one concept in two letter cases",
+       "~C|A|m2|Partida|0|\r\n~D|A|MO1\\1\\1\\mo1\\1\\1\\MO%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|50|\r\n"
+       "~C|MO%|%|Medios auxiliares|0|\r\n",
+       "MO1|Oficial|h|1.000|50.00|50.00\nmo1|Oficial|h|1.000|50.00|50.00\nMO%|Medios auxiliares||1.000|10.00|10.00\n",
+       "110.00"},
       // A code that begins with "%" is a percentage of every row before it,
       // whatever "%" or "&" it holds further on.
       {"percentage whose code holds a later &",
