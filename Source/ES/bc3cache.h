@@ -57,8 +57,10 @@ namespace tarivox {
 // another names another concept said, a chapter's row naming no concept
 // said, a UTF-8 text with a few bytes that are not UTF-8 read as UTF-8 and
 // said, other names of the code pages read and a code page the format does
-// not name said, a chapter with a percentage row keeping its chapters).
-inline constexpr uint32_t kVersioneCacheBC3 = 17;
+// not name said, a chapter with a percentage row keeping its chapters; 18:
+// a text going on after its last separator said, percentage masks matched
+// by their concepts' codes, code pages' other names).
+inline constexpr uint32_t kVersioneCacheBC3 = 18;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.
