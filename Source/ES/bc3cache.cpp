@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::string_view kFirma = "TARIVOX-BC3-CACHE\n";
 constexpr std::string_view kFine = "FINE";
+// The file's last bytes: the hash of the text block and the structure, then "FINE".
+constexpr size_t kCoda = 8 + kFine.size();
 
 uint64_t Carica64(const unsigned char* p) {
   uint64_t v;
@@ -38,7 +40,55 @@ uint64_t Mescola(uint64_t h) {
   return h;
 }
 
-// Buffered writer over an AtomicFile.
+// The hash of ImprontaBC3, fed in pieces: either every piece but the last a
+// whole number of 32-byte blocks (Blocchi, then Fine with the last piece), or
+// pieces of any size (Aggiungi, then Fine()), whose bytes short of a whole
+// block wait for the next piece. The value does not depend on how the bytes
+// were split.
+class Impronta {
+ public:
+  void Blocchi(const unsigned char* p, size_t n) {
+    // Four independent lanes keep the multiplications from waiting on each other.
+    constexpr uint64_t k = 0x9FB21C651E98DF25ull;
+    for (size_t i = 0; i + 32 <= n; i += 32)
+      for (int l = 0; l < 4; ++l) h_[l] = ((h_[l] ^ Carica64(p + i + 8 * l)) * k) ^ (h_[l] >> 31);
+    n_ += n - n % 32;
+  }
+  // The last piece: its whole blocks, then its remaining bytes.
+  ImprontaBC3 Fine(const unsigned char* p, size_t n) {
+    Blocchi(p, n);
+    uint64_t r = Mescola(h_[0]) ^ (Mescola(h_[1]) * 3) ^ (Mescola(h_[2]) * 5) ^ (Mescola(h_[3]) * 7);
+    for (size_t i = n - n % 32; i < n; ++i) r = (r ^ p[i]) * 0x100000001B3ull;
+    const uint64_t totale = n_ + n % 32;
+    return ImprontaBC3{totale, Mescola(r ^ totale)};
+  }
+  void Aggiungi(const unsigned char* p, size_t n) {
+    if (attesa_ > 0) {
+      const size_t presi = std::min(n, sizeof coda_ - attesa_);
+      std::memcpy(coda_ + attesa_, p, presi);
+      attesa_ += presi;
+      p += presi;
+      n -= presi;
+      if (attesa_ < sizeof coda_) return;
+      Blocchi(coda_, sizeof coda_);
+      attesa_ = 0;
+    }
+    const size_t interi = n - n % 32;
+    Blocchi(p, interi);
+    std::memcpy(coda_, p + interi, n - interi);
+    attesa_ = n - interi;
+  }
+  void Aggiungi(std::string_view b) { Aggiungi(reinterpret_cast<const unsigned char*>(b.data()), b.size()); }
+  ImprontaBC3 Fine() { return Fine(coda_, attesa_); }
+
+ private:
+  uint64_t h_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  uint64_t n_ = 0;
+  unsigned char coda_[32];
+  size_t attesa_ = 0;
+};
+
+// Buffered writer over an AtomicFile; from Conta() on, what it writes feeds a hash.
 class Scrittore {
  public:
   explicit Scrittore(AtomicFile& f) : f_(f) { buf_.reserve(1 << 20); }
@@ -68,13 +118,22 @@ class Scrittore {
     Byte(s);
   }
   void Svuota() {
-    if (!buf_.empty()) f_.Write(buf_);
+    if (!buf_.empty()) {
+      if (conta_) conta_->Aggiungi(buf_);
+      f_.Write(buf_);
+    }
     buf_.clear();
+  }
+  // What is written next feeds `h`, until Conta(nullptr).
+  void Conta(Impronta* h) {
+    Svuota();
+    conta_ = h;
   }
 
  private:
   AtomicFile& f_;
   std::string buf_;
+  Impronta* conta_ = nullptr;
 };
 
 // The values of a cache's structure, little-endian, read through the
@@ -198,36 +257,6 @@ TestoBC3 LeggiFileBC3(const std::string& percorso) {
   return TestoBC3{std::move(b), byte, scrivibile};
 }
 
-namespace {
-
-// The hash of ImprontaBC3, fed in pieces: every piece but the last a whole
-// number of 32-byte blocks, so that the value does not depend on how the
-// bytes were split.
-class Impronta {
- public:
-  void Blocchi(const unsigned char* p, size_t n) {
-    // Four independent lanes keep the multiplications from waiting on each other.
-    constexpr uint64_t k = 0x9FB21C651E98DF25ull;
-    for (size_t i = 0; i + 32 <= n; i += 32)
-      for (int l = 0; l < 4; ++l) h_[l] = ((h_[l] ^ Carica64(p + i + 8 * l)) * k) ^ (h_[l] >> 31);
-    n_ += n - n % 32;
-  }
-  // The last piece: its whole blocks, then its remaining bytes.
-  ImprontaBC3 Fine(const unsigned char* p, size_t n) {
-    Blocchi(p, n);
-    uint64_t r = Mescola(h_[0]) ^ (Mescola(h_[1]) * 3) ^ (Mescola(h_[2]) * 5) ^ (Mescola(h_[3]) * 7);
-    for (size_t i = n - n % 32; i < n; ++i) r = (r ^ p[i]) * 0x100000001B3ull;
-    const uint64_t totale = n_ + n % 32;
-    return ImprontaBC3{totale, Mescola(r ^ totale)};
-  }
-
- private:
-  uint64_t h_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-  uint64_t n_ = 0;
-};
-
-}  // namespace
-
 ImprontaBC3 CalcolaImpronta(std::string_view byte) {
   return Impronta().Fine(reinterpret_cast<const unsigned char*>(byte.data()), byte.size());
 }
@@ -314,8 +343,9 @@ void OgniTesto(const DatabaseBC3& db, F f) {
 // text block; texts of the text block are handed out in order.
 class LettoreFlusso : public Valori<LettoreFlusso> {
  public:
-  LettoreFlusso(int fd, uint64_t inizio, uint64_t fine, std::string_view blocco)
-      : fd_(fd), posizione_(inizio), fine_(fine), blocco_(blocco) {
+  // Every byte read from the file feeds `impronta`.
+  LettoreFlusso(int fd, uint64_t inizio, uint64_t fine, std::string_view blocco, Impronta& impronta)
+      : fd_(fd), posizione_(inizio), fine_(fine), blocco_(blocco), impronta_(impronta) {
     buf_.resize(size_t{1} << 20);
   }
   // n bytes, valid until the next read.
@@ -359,6 +389,7 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
         rotto_ = true;
         return;
       }
+      impronta_.Aggiungi(reinterpret_cast<const unsigned char*>(buf_.data() + fine_buf_), static_cast<size_t>(letti));
       fine_buf_ += static_cast<size_t>(letti);
       posizione_ += static_cast<uint64_t>(letti);
     }
@@ -367,6 +398,7 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
   int fd_;
   uint64_t posizione_, fine_;
   std::string_view blocco_;
+  Impronta& impronta_;
   size_t usati_ = 0;
   std::vector<char> buf_;
   size_t inizio_buf_ = 0, fine_buf_ = 0;
@@ -397,6 +429,8 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
   uint64_t blocco = 0;
   OgniTesto(db, [&](std::string_view t) { blocco += t.size(); });
   w.U64(blocco);
+  Impronta contenuto;
+  w.Conta(&contenuto);
   // The texts are most of the file: their share is told every megabyte.
   uint64_t scritti = 0, prossimo = kPassoAvanzamento;
   OgniTesto(db, [&](std::string_view t) {
@@ -454,6 +488,8 @@ void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const Data
     w.Testo(sinonimo);
     w.Testo(codice);
   }
+  w.Conta(nullptr);
+  w.U64(contenuto.Fine().hash);
   w.Byte(kFine);
   w.Svuota();
   segnala(kQuotaTabelle);
@@ -477,19 +513,20 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   const uint64_t dimensione = static_cast<uint64_t>(st.st_size);
   constexpr size_t kTesta = kFirma.size() + 4 + 8 + 8 + 8;
   char testa[kTesta];
-  char fine[kFine.size()];
+  char coda[kCoda];
   // A file cut short lacks its closing mark.
-  if (dimensione < kTesta + kFine.size() || ::pread(fd, testa, kTesta, 0) != static_cast<ssize_t>(kTesta) ||
-      ::pread(fd, fine, sizeof fine, static_cast<off_t>(dimensione - sizeof fine)) != static_cast<ssize_t>(sizeof fine) ||
-      std::string_view(fine, sizeof fine) != kFine)
+  if (dimensione < kTesta + kCoda || ::pread(fd, testa, kTesta, 0) != static_cast<ssize_t>(kTesta) ||
+      ::pread(fd, coda, kCoda, static_cast<off_t>(dimensione - kCoda)) != static_cast<ssize_t>(kCoda) ||
+      std::string_view(coda + 8, kFine.size()) != kFine)
     return std::nullopt;
+  const uint64_t hashContenuto = Lettore(std::string_view(coda, 8)).U64();
   Lettore t(std::string_view(testa, kTesta));
   if (t.Byte(kFirma.size()) != kFirma || t.U32() != kVersioneCacheBC3) return std::nullopt;
   ImprontaBC3 letta;
   letta.dimensione = t.U64();
   letta.hash = t.U64();
   const uint64_t blocco = t.U64();
-  if (t.Rotto() || !(letta == impronta) || blocco > dimensione - kTesta - kFine.size()) return std::nullopt;
+  if (t.Rotto() || !(letta == impronta) || blocco > dimensione - kTesta - kCoda) return std::nullopt;
 
   DatabaseBC3 db;
   // The texts of the restored database are views into the text block, the
@@ -501,8 +538,12 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     if (n <= 0) return std::nullopt;
     letti += static_cast<size_t>(n);
   }
+  // The bytes after the header are hashed as they are read, the text block
+  // first, and must give the hash the writer stored.
+  Impronta contenuto;
+  contenuto.Aggiungi(std::string_view(testi->data(), testi->size()));
   segnala(0.2);
-  LettoreFlusso r(fd, kTesta + blocco, dimensione - kFine.size(), std::string_view(testi->data(), testi->size()));
+  LettoreFlusso r(fd, kTesta + blocco, dimensione - kCoda, std::string_view(testi->data(), testi->size()), contenuto);
   db.Memoria.push_back(std::move(testi));
   db.RegV = std::string(r.Testo());
   db.RegK.resize(r.Conteggio(4));
@@ -583,7 +624,7 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     codice = std::string(r.Testo());
   }
   db.ImpostaSinonimi(std::move(sinonimi));
-  if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato()) return std::nullopt;
+  if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato() || contenuto.Fine().hash != hashContenuto) return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;
   segnala(0.85);

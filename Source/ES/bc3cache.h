@@ -16,9 +16,13 @@
 //   length of each record); the "~D" records (lengths of parent code and
 //   text); the item table (each row naming its concept by position) and the
 //   chapter table, row by row;
+//   the hash of the text block and the structure (u64, the hash of
+//   ImprontaBC3 over those bytes in file order);
 //   "FINE" as the last four bytes.
-// A file with another version, another size or hash, or cut short is not
-// used: the database is processed afresh and the file written again.
+// A file with another version, another size or hash of the database, cut
+// short, or whose bytes after the header do not give the hash stored with
+// them (a file damaged on the disk or in a copy) is not used: the database
+// is processed afresh and the file written again.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +63,8 @@ namespace tarivox {
 // said, other names of the code pages read and a code page the format does
 // not name said, a chapter with a percentage row keeping its chapters; 18:
 // a text going on after its last separator said, percentage masks matched
-// by their concepts' codes, code pages' other names).
+// by their concepts' codes, code pages' other names, the file's own bytes
+// checked by a hash of them stored before "FINE").
 inline constexpr uint32_t kVersioneCacheBC3 = 18;
 
 // A whole file in one buffer of its size (read once, no second copy);

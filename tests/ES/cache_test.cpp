@@ -192,6 +192,61 @@ TEST_F(CacheBC3, ABrokenCacheIsProcessedAfreshAndRewritten) {
   }
 }
 
+// A cache of the right size and shape whose bytes were changed afterwards
+// (by the disk or a copy) is not used: one byte anywhere after the header
+// makes the load start afresh and write the file again.
+TEST_F(CacheBC3, ACacheWithOneByteChangedIsProcessedAfreshAndRewritten) {
+  CaricatoreBC3 c(Opzioni({1}));
+  const DatabaseBC3 buono = c.Carica(bc3_);
+  const std::string intero = LeggiFile(FileCache());
+  using namespace std::string_literals;
+  struct Danno {
+    const char* dove;
+    size_t posto;
+    char byte;
+  };
+  const size_t testo = intero.find("cami\xF3n"), prezzo = intero.find("\0\0\0\0\0\0\x24\x40"s),
+               capitolo = intero.rfind("Cap\xEDtulo");
+  ASSERT_NE(testo, std::string::npos);
+  ASSERT_NE(prezzo, std::string::npos);
+  ASSERT_LT(intero.find("Cap\xEDtulo"), capitolo);  // the summary in the text block, the chapter's row after it
+  const Danno danni[] = {
+      {"a summary in the text block", testo + 3, 'o'},
+      {"A's price 10 made 19", prezzo + 6, '\x33'},
+      {"a chapter's description", capitolo, 'K'},
+      {"the stored hash", intero.size() - 12, static_cast<char>(intero[intero.size() - 12] ^ 0x01)},
+  };
+  for (const Danno& d : danni) {
+    SCOPED_TRACE(d.dove);
+    ASSERT_NE(intero[d.posto], d.byte);
+    std::string guasto = intero;
+    guasto[d.posto] = d.byte;
+    ScriviFileAtomico(FileCache(), guasto);
+    DatabaseBC3 db = c.Carica(bc3_);
+    EXPECT_FALSE(c.DaCache());
+    StessoContenuto(buono, db);
+    EXPECT_EQ(LeggiFile(FileCache()), intero);
+  }
+}
+
+// A cache far larger than one read of its structure, whose texts and rows
+// end anywhere in a 32-byte block, written in pieces and read in others: the
+// hash of its bytes does not depend on where the pieces end.
+TEST_F(CacheBC3, ALargeCacheWrittenAndReadInPiecesIsUsed) {
+  std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Obra|\r\n~D|R##|";
+  for (int i = 0; i < 30000; ++i) testo += "P" + std::to_string(i) + "\\1\\1\\";
+  testo += "|\r\n";
+  for (int i = 0; i < 30000; ++i)
+    testo += "~C|P" + std::to_string(i) + "|m2|" + std::string(1 + i % 37, 'a' + i % 26) + "|1.5|010124|0|\r\n";
+  const DatabaseBC3 db = ElaboraBC3(testo, {}, ControlloCaricamento{});
+  ASSERT_EQ(db.Cds_EP.size(), 30000u);
+  SalvaCache(FileCache(), ImprontaBC3{1, 2}, db);
+  ASSERT_GT(fs::file_size(FileCache()), 2u << 20);
+  std::optional<DatabaseBC3> letto = CaricaCache(FileCache(), ImprontaBC3{1, 2});
+  ASSERT_TRUE(letto.has_value());
+  StessoContenuto(db, *letto);
+}
+
 TEST_F(CacheBC3, ChangingTheScopesOnAHitRebuildsTheItemsAndRewritesTheCache) {
   {
     CaricatoreBC3 c(Opzioni({1}));
