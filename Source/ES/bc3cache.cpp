@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Platform/fileutil.h"
@@ -48,10 +53,13 @@ uint64_t Mescola(uint64_t h) {
 class Impronta {
  public:
   void Blocchi(const unsigned char* p, size_t n) {
-    // Four independent lanes keep the multiplications from waiting on each other.
+    // Four independent lanes keep the multiplications from waiting on each
+    // other; they stay in registers (the bytes could alias the members).
     constexpr uint64_t k = 0x9FB21C651E98DF25ull;
+    uint64_t h[4] = {h_[0], h_[1], h_[2], h_[3]};
     for (size_t i = 0; i + 32 <= n; i += 32)
-      for (int l = 0; l < 4; ++l) h_[l] = ((h_[l] ^ Carica64(p + i + 8 * l)) * k) ^ (h_[l] >> 31);
+      for (int l = 0; l < 4; ++l) h[l] = ((h[l] ^ Carica64(p + i + 8 * l)) * k) ^ (h[l] >> 31);
+    for (int l = 0; l < 4; ++l) h_[l] = h[l];
     n_ += n - n % 32;
   }
   // The last piece: its whole blocks, then its remaining bytes.
@@ -339,15 +347,98 @@ void OgniTesto(const DatabaseBC3& db, F f) {
   }
 }
 
+// The cache is read a piece of this size at a time, each handed to the hash.
+constexpr size_t kPezzoLettura = size_t{1} << 20;
+
+// An Impronta fed with pieces in the order they are handed over, on a
+// thread of its own when asked (the hash then overlaps with reading and
+// decoding the file), else at once. A piece's bytes stay in place until
+// Attendi() has seen it hashed.
+class ImprontaAccanto {
+ public:
+  explicit ImprontaAccanto(bool filo) {
+    if (!filo) return;
+    try {
+      filo_ = std::thread([this] { Lavora(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the pieces are hashed at once.
+    }
+  }
+  ~ImprontaAccanto() { Ferma(); }
+  ImprontaAccanto(const ImprontaAccanto&) = delete;
+  ImprontaAccanto& operator=(const ImprontaAccanto&) = delete;
+
+  // Hands a piece over and gives its number, counting from 1.
+  uint64_t Aggiungi(const char* p, size_t n) {
+    if (!filo_.joinable()) {
+      h_.Aggiungi(reinterpret_cast<const unsigned char*>(p), n);
+      return ++dati_;
+    }
+    {
+      std::lock_guard<std::mutex> l(m_);
+      coda_.push_back({p, n});
+    }
+    dato_.notify_one();
+    return ++dati_;
+  }
+  // Waits until the pieces up to number `numero` are hashed.
+  void Attendi(uint64_t numero) {
+    if (!filo_.joinable()) return;
+    std::unique_lock<std::mutex> l(m_);
+    fatto_.wait(l, [&] { return fatti_ >= numero; });
+  }
+  // The value of all the pieces handed over.
+  ImprontaBC3 Fine() {
+    Attendi(dati_);
+    Ferma();
+    return h_.Fine();
+  }
+
+ private:
+  void Lavora() {
+    std::unique_lock<std::mutex> l(m_);
+    while (true) {
+      dato_.wait(l, [&] { return fermo_ || !coda_.empty(); });
+      if (fermo_) return;
+      const auto [p, n] = coda_.front();
+      coda_.pop_front();
+      l.unlock();
+      h_.Aggiungi(reinterpret_cast<const unsigned char*>(p), n);
+      l.lock();
+      ++fatti_;
+      fatto_.notify_all();
+    }
+  }
+  // Pieces not hashed yet are dropped.
+  void Ferma() {
+    if (!filo_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      fermo_ = true;
+    }
+    dato_.notify_one();
+    filo_.join();
+  }
+
+  // The thread's state apart from the caller's, on lines of its own.
+  alignas(64) Impronta h_;
+  alignas(64) uint64_t dati_ = 0;  // read and written by the caller's thread alone
+  std::mutex m_;
+  std::condition_variable dato_, fatto_;
+  std::deque<std::pair<const char*, size_t>> coda_;
+  uint64_t fatti_ = 0;
+  bool fermo_ = false;
+  std::thread filo_;
+};
+
 // Reads the structure of a cache from its file a piece at a time, after the
-// text block; texts of the text block are handed out in order.
+// text block; texts of the text block are handed out in order. Every byte
+// read from the file, the text block's first, feeds Contenuto().
 class LettoreFlusso : public Valori<LettoreFlusso> {
  public:
-  // Every byte read from the file feeds `impronta`.
-  LettoreFlusso(int fd, uint64_t inizio, uint64_t fine, std::string_view blocco, Impronta& impronta)
-      : fd_(fd), posizione_(inizio), fine_(fine), blocco_(blocco), impronta_(impronta) {
-    buf_.resize(size_t{1} << 20);
-  }
+  LettoreFlusso(int fd, uint64_t inizio, uint64_t fine, std::string_view blocco, bool filo)
+      : fd_(fd), posizione_(inizio), fine_(fine), blocco_(blocco), contenuto_(filo) {}
+  ImprontaAccanto& Contenuto() { return contenuto_; }
   // n bytes, valid until the next read.
   std::string_view Byte(size_t n) {
     if (rotto_ || Resto() < n) {
@@ -356,7 +447,7 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
     }
     if (fine_buf_ - inizio_buf_ < n) Riempi(n);
     if (rotto_) return {};
-    std::string_view r(buf_.data() + inizio_buf_, n);
+    std::string_view r(dati_ + inizio_buf_, n);
     inizio_buf_ += n;
     return r;
   }
@@ -376,20 +467,30 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
   uint64_t Resto() const { return fine_ - posizione_ + (fine_buf_ - inizio_buf_); }
 
  private:
-  void Riempi(size_t n) {
-    std::memmove(buf_.data(), buf_.data() + inizio_buf_, fine_buf_ - inizio_buf_);
-    fine_buf_ -= inizio_buf_;
+  // Reads into the other buffer, the bytes not used yet copied there first:
+  // the hash may still be reading this one. Kept out of Byte(), which is
+  // called for every value.
+  [[gnu::noinline]] void Riempi(size_t n) {
+    const int altro = 1 - attivo_;
+    std::vector<char>& nuovo = buf_[altro];
+    contenuto_.Attendi(ultimo_[altro]);
+    const size_t misura = std::max(n, static_cast<size_t>(std::min<uint64_t>(kPezzoLettura, Resto())));
+    if (nuovo.size() < misura) nuovo.resize(misura);
+    const size_t resto = fine_buf_ - inizio_buf_;
+    if (resto > 0) std::memcpy(nuovo.data(), dati_ + inizio_buf_, resto);
+    attivo_ = altro;
+    dati_ = nuovo.data();
     inizio_buf_ = 0;
-    if (buf_.size() < n) buf_.resize(n);
+    fine_buf_ = resto;
     while (fine_buf_ < n) {
-      const size_t voglio = static_cast<size_t>(std::min<uint64_t>(buf_.size() - fine_buf_, fine_ - posizione_));
-      const ssize_t letti = ::pread(fd_, buf_.data() + fine_buf_, voglio, static_cast<off_t>(posizione_));
+      const size_t voglio = static_cast<size_t>(std::min<uint64_t>(nuovo.size() - fine_buf_, fine_ - posizione_));
+      const ssize_t letti = ::pread(fd_, nuovo.data() + fine_buf_, voglio, static_cast<off_t>(posizione_));
       if (letti < 0 && errno == EINTR) continue;
       if (letti <= 0) {
         rotto_ = true;
         return;
       }
-      impronta_.Aggiungi(reinterpret_cast<const unsigned char*>(buf_.data() + fine_buf_), static_cast<size_t>(letti));
+      ultimo_[altro] = contenuto_.Aggiungi(nuovo.data() + fine_buf_, static_cast<size_t>(letti));
       fine_buf_ += static_cast<size_t>(letti);
       posizione_ += static_cast<uint64_t>(letti);
     }
@@ -398,10 +499,15 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
   int fd_;
   uint64_t posizione_, fine_;
   std::string_view blocco_;
-  Impronta& impronta_;
   size_t usati_ = 0;
-  std::vector<char> buf_;
+  // Two buffers taken in turn; the last piece of each handed to the hash.
+  std::vector<char> buf_[2];
+  uint64_t ultimo_[2] = {0, 0};
+  int attivo_ = 0;
+  const char* dati_ = nullptr;  // the data of buf_[attivo_]
   size_t inizio_buf_ = 0, fine_buf_ = 0;
+  // Declared after the buffers, so that its thread stops before they go.
+  ImprontaAccanto contenuto_;
 };
 
 }  // namespace
@@ -411,6 +517,8 @@ class LettoreFlusso : public Valori<LettoreFlusso> {
 // to the disk and renamed) the rest.
 constexpr double kQuotaTesti = 0.28, kQuotaTabelle = 0.40;
 constexpr uint64_t kPassoAvanzamento = 1 << 20;
+// A cache file from this size on is hashed on a second thread as it is read.
+constexpr uint64_t kCacheGrande = 1 << 20;
 
 void SalvaCache(const std::string& file, const ImprontaBC3& impronta, const DatabaseBC3& db,
                 const std::function<void(double quota)>& avanzamento) {
@@ -532,18 +640,20 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
   // The texts of the restored database are views into the text block, the
   // one part of the file kept in memory.
   auto testi = std::make_shared<BufferGrande>(static_cast<size_t>(blocco));
+  // The bytes after the header are hashed as they are read, the text block
+  // first, and must give the hash the writer stored. A large file is hashed
+  // on a second thread, a piece of the text block once it is read.
+  LettoreFlusso r(fd, kTesta + blocco, dimensione - kCoda, std::string_view(testi->data(), testi->size()),
+                  dimensione >= kCacheGrande);
   for (size_t letti = 0; letti < blocco;) {
-    const ssize_t n = ::pread(fd, testi->data() + letti, static_cast<size_t>(blocco) - letti, static_cast<off_t>(kTesta + letti));
+    const size_t voglio = std::min<size_t>(kPezzoLettura, static_cast<size_t>(blocco) - letti);
+    const ssize_t n = ::pread(fd, testi->data() + letti, voglio, static_cast<off_t>(kTesta + letti));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
+    r.Contenuto().Aggiungi(testi->data() + letti, static_cast<size_t>(n));
     letti += static_cast<size_t>(n);
   }
-  // The bytes after the header are hashed as they are read, the text block
-  // first, and must give the hash the writer stored.
-  Impronta contenuto;
-  contenuto.Aggiungi(std::string_view(testi->data(), testi->size()));
   segnala(0.2);
-  LettoreFlusso r(fd, kTesta + blocco, dimensione - kCoda, std::string_view(testi->data(), testi->size()), contenuto);
   db.Memoria.push_back(std::move(testi));
   db.RegV = std::string(r.Testo());
   db.RegK.resize(r.Conteggio(4));
@@ -624,7 +734,8 @@ std::optional<DatabaseBC3> CaricaCache(const std::string& file, const ImprontaBC
     codice = std::string(r.Testo());
   }
   db.ImpostaSinonimi(std::move(sinonimi));
-  if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato() || contenuto.Fine().hash != hashContenuto) return std::nullopt;
+  if (r.Rotto() || r.Resto() != 0 || !r.BloccoUsato() || r.Contenuto().Fine().hash != hashContenuto)
+    return std::nullopt;
   for (const auto& c : db.Concetti)
     if (c.IndiceD >= static_cast<int32_t>(db.RegD.size())) return std::nullopt;
   segnala(0.85);

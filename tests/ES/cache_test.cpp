@@ -231,8 +231,9 @@ TEST_F(CacheBC3, ACacheWithOneByteChangedIsProcessedAfreshAndRewritten) {
 
 // A cache far larger than one read of its structure, whose texts and rows
 // end anywhere in a 32-byte block, written in pieces and read in others: the
-// hash of its bytes does not depend on where the pieces end.
-TEST_F(CacheBC3, ALargeCacheWrittenAndReadInPiecesIsUsed) {
+// hash of its bytes does not depend on where the pieces end, and one byte
+// changed anywhere, early or late, is found.
+TEST_F(CacheBC3, ALargeCacheWrittenAndReadInPiecesIsUsedAndCheckedWhole) {
   std::string testo = "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|R##||Obra|\r\n~D|R##|";
   for (int i = 0; i < 30000; ++i) testo += "P" + std::to_string(i) + "\\1\\1\\";
   testo += "|\r\n";
@@ -245,6 +246,18 @@ TEST_F(CacheBC3, ALargeCacheWrittenAndReadInPiecesIsUsed) {
   std::optional<DatabaseBC3> letto = CaricaCache(FileCache(), ImprontaBC3{1, 2});
   ASSERT_TRUE(letto.has_value());
   StessoContenuto(db, *letto);
+
+  const std::string intero = LeggiFile(FileCache());
+  const std::string guasto = (dir_ / "guasto").string();
+  for (size_t posto : {size_t{46}, intero.size() / 3, intero.size() / 2, intero.size() - 1000, intero.size() - 12}) {
+    for (unsigned char x : {0x01, 0x80}) {
+      SCOPED_TRACE(::testing::Message() << posto << " ^ " << int{x});
+      std::string d = intero;
+      d[posto] = static_cast<char>(d[posto] ^ x);
+      ScriviFileAtomico(guasto, d);
+      EXPECT_FALSE(CaricaCache(guasto, ImprontaBC3{1, 2}).has_value());
+    }
+  }
 }
 
 TEST_F(CacheBC3, ChangingTheScopesOnAHitRebuildsTheItemsAndRewritesTheCache) {
