@@ -552,10 +552,10 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
   std::vector<Riga> proprie;
   auto somma = [&](const std::string& prefisso) {
     const bool esatta = std::any_of(proprie.begin(), proprie.end(),
-                                    [&](const Riga& r) { return CopreMaschera(CodiceDelConcetto(db_, r.tariffa), prefisso, true); });
+                                    [&](const Riga& r) { return CopreMaschera(r.tariffa, CodiceDelConcetto(db_, r.tariffa), prefisso, true); });
     double s = 0;
     for (const auto& r : proprie)
-      if (CopreMaschera(CodiceDelConcetto(db_, r.tariffa), prefisso, esatta)) s += Round(DI, r.q * r.p);
+      if (CopreMaschera(r.tariffa, CodiceDelConcetto(db_, r.tariffa), prefisso, esatta)) s += Round(DI, r.q * r.p);
     return s;
   };
   bool marcato = false;
@@ -886,9 +886,9 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             B = 0;
             std::string pre = Prefisso(db_, C);
             const bool esatta = std::any_of(a.Righe.begin(), a.Righe.end(),
-                                            [&](const RigoAnalisi& r) { return CopreMaschera(CodiceDelConcetto(db_, r.Tariffa), pre, true); });
+                                            [&](const RigoAnalisi& r) { return CopreMaschera(r.Tariffa, CodiceDelConcetto(db_, r.Tariffa), pre, true); });
             for (const auto& r : a.Righe)
-              if (CopreMaschera(CodiceDelConcetto(db_, r.Tariffa), pre, esatta)) B += r.Prezzo;
+              if (CopreMaschera(r.Tariffa, CodiceDelConcetto(db_, r.Tariffa), pre, esatta)) B += r.Prezzo;
             U = q * 100;
             q = B / 100;
           } else if (IsPercentuale(C)) {
@@ -938,9 +938,9 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
             descr = DescrizioneConcetto(C);
             std::string pre = Prefisso(db_, C);
             bool esatta = false;
-            for (size_t i = 0; i < a.Righe.size(); ++i) esatta = esatta || (!contati[i] && CopreMaschera(CodiceDelConcetto(db_, a.Righe[i].Tariffa), pre, true));
+            for (size_t i = 0; i < a.Righe.size(); ++i) esatta = esatta || (!contati[i] && CopreMaschera(a.Righe[i].Tariffa, CodiceDelConcetto(db_, a.Righe[i].Tariffa), pre, true));
             for (size_t i = 0; i < a.Righe.size(); ++i)
-              if (!contati[i] && CopreMaschera(CodiceDelConcetto(db_, a.Righe[i].Tariffa), pre, esatta)) {
+              if (!contati[i] && CopreMaschera(a.Righe[i].Tariffa, CodiceDelConcetto(db_, a.Righe[i].Tariffa), pre, esatta)) {
                 B += a.Righe[i].Prezzo;
                 contati[i] = true;
               }

@@ -76,6 +76,14 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|MO%|%|Medios auxiliares|0|\r\n",
        "MO1|Oficial|h|1.000|50.00|50.00\nmo1|Oficial|h|1.000|50.00|50.00\nMO%|Medios auxiliares||1.000|10.00|10.00\n",
        "110.00"},
+      // The row's code as written begins with the mask too: "mo1" (of MO1)
+      // and "mob1" are both covered by "mo%".
+      {"prefix percentage over codes written with its mask",
+       "~C|A|m2|Partida|0|\r\n~D|A|mo1\\1\\1\\mob1\\1\\1\\MAT1\\1\\1\\mo%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|20|\r\n"
+       "~C|mob1|u|Mueble|5|\r\n~C|MAT1|u|Material|5|\r\n",
+       "mo1|Oficial|h|1.000|20.00|20.00\nmob1|Mueble|u|1.000|5.00|5.00\nMAT1|Material|u|1.000|5.00|5.00\n"
+       "mo%|||0.250|10.00|2.50\n",
+       "32.50"},
       // A code that begins with "%" is a percentage of every row before it,
       // whatever "%" or "&" it holds further on.
       {"percentage whose code holds a later &",
