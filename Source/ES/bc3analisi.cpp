@@ -140,13 +140,6 @@ bool IsPercentuale(std::string_view c) { return !c.empty() && (c[0] == '%' || c[
 bool IsPercentualePrefisso(std::string_view c) {
   return !IsPercentuale(c) && c.find_first_of("%&", 1) != std::string_view::npos;
 }
-// The code a percentage's mask is matched against: the row's concept's,
-// which the row may write in another letter case.
-std::string_view CodiceDelConcetto(const DatabaseBC3& db, std::string_view scritto) {
-  const Concetto* c = db.CercaCodice(scritto);
-  return c ? c->Codice : scritto;
-}
-
 // The mask of a percentage row: the prefix of its concept's code, which the
 // row may write in another letter case ("mo%" for "MO%" covers "MO1"); the
 // rows it covers are told letter case aside, as codes are.

@@ -1476,6 +1476,10 @@ class ConcettoDelRecord {
   // and kind of record.
   void AvvisaSeAmbigua(std::string_view chiave, char tag) {
     chiave = Trim(chiave);
+    // The records of one key mostly follow each other.
+    if (chiave == ultimaVista_ && tag == ultimoTag_) return;
+    ultimaVista_ = chiave;
+    ultimoTag_ = tag;
     if (!viste_.insert(std::string(chiave) + '|' + tag).second) return;
     const Concetto* altro = db_.AltraLettura(chiave, ultimo_);
     if (!altro) return;
@@ -1487,6 +1491,8 @@ class ConcettoDelRecord {
   Concetto* ultimo_ = nullptr;
   bool conUltimo_ = false;
   std::unordered_set<std::string> viste_;  // the keys and kinds of record looked at
+  std::string_view ultimaVista_;
+  char ultimoTag_ = 0;
 };
 
 // A record of a concept other than "~C", "~D" and "~P", found by the
@@ -1755,6 +1761,18 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
   return TestoMessaggio(msg::es::RecordNonChiuso, {std::string(Trim(TagECodiceBC3(record)))});
 }
 
+// Each sub-field of a decomposition's rows, in order, with its place among
+// them (a row's code at 0, 3 or 4 sub-fields apart): f(indice, testo).
+template <class F>
+void OgniSottocampo(std::string_view figli, const F& f) {
+  for (size_t pos = 0, indice = 0;; ++indice) {
+    const size_t q = TrovaBC3(figli, '\\', pos);
+    f(indice, figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos));
+    if (q == std::string_view::npos) return;
+    pos = q + 1;
+  }
+}
+
 // Rows are read when an item is shown, after the load: a row of a standing
 // decomposition whose code reaches its concept by another spelling, where
 // another concept answers to it too, is named here with the concept taken.
@@ -1792,25 +1810,20 @@ void AvvisaRigheAmbigue(DatabaseBC3& db, bool gemelli, const std::vector<std::st
     const RegistroD* d = db.Decomposizione(padre);
     if (!d || !padre.Parametrica.empty()) continue;
     size_t passo = 3;
-    const std::string_view figli = FigliScomposizione(d->Testo, passo);
-    size_t pos = 0;
-    for (size_t indice = 0; pos <= figli.size(); ++indice) {
-      const size_t q = TrovaBC3(figli, '\\', pos);
-      const std::string_view codice =
-          Trim(figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos));
-      pos = q == std::string_view::npos ? figli.size() + 1 : q + 1;
-      if (indice % passo != 0 || codice.empty() || codice.front() == '%' || codice.front() == '&') continue;
+    OgniSottocampo(FigliScomposizione(d->Testo, passo), [&](size_t indice, std::string_view sc) {
+      const std::string_view codice = Trim(sc);
+      if (indice % passo != 0 || codice.empty() || codice.front() == '%' || codice.front() == '&') return;
       const Concetto* preso = padre.IsCapitolo() ? db.RiferimentoCapitolo(codice) : nullptr;
       const Concetto* esatto = db.Esatto(codice);
       // A chapter's row takes the chapter of its code before an item of its
       // exact code ("C1" beside "C1" and "C1#").
-      if (esatto && (!preso || preso == esatto)) continue;
+      if (esatto && (!preso || preso == esatto)) return;
       if (!preso) preso = db.CercaConcetto(codice);
       const Concetto* altro = esatto ? esatto : db.AltraLettura(codice, preso);
-      if (!altro || !detti.insert(std::string(padre.Codice) + '|' + std::string(codice)).second) continue;
+      if (!altro || !detti.insert(std::string(padre.Codice) + '|' + std::string(codice)).second) return;
       db.Avvisi.push_back(TestoMessaggio(msg::es::RigaAmbigua, {std::string(codice), std::string(padre.Codice),
                                                                  std::string(preso->Codice), std::string(altro->Codice)}));
-    }
+    });
   }
 }
 
@@ -2042,14 +2055,10 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     const std::string padre(k->Codice);
     if (padre.size() >= 2 && padre[padre.size() - 2] == '#') aggiungi(padre, "-1", *k);
     size_t passo = 3;
-    std::string_view figli = FigliScomposizione(d.Testo, passo);
     // Walk the children once, taking the first sub-field of each (a
     // percentage's row is no chapter).
-    size_t pos = 0, indice = 0;
     bool scrittaMale = false;  // a yield that is no number: the codes after it may be shifted
-    while (pos <= figli.size()) {
-      size_t q = TrovaBC3(figli, '\\', pos);
-      std::string_view sc = figli.substr(pos, q == std::string_view::npos ? std::string_view::npos : q - pos);
+    OgniSottocampo(FigliScomposizione(d.Testo, passo), [&](size_t indice, std::string_view sc) {
       // A yield that is no number: the row is written wrong, and the code
       // of a chapter may stand where the yield is read.
       if (indice % passo == 2 && !Trim(sc).empty() && !bc3::IsNumeroBC3(Trim(sc))) {
@@ -2069,10 +2078,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
           inCoda(figlio, k);
         }
       }
-      ++indice;
-      if (q == std::string_view::npos) break;
-      pos = q + 1;
-    }
+    });
   };
   // The records are in code order, their texts in file order: each key is
   // asked for ahead.

@@ -648,20 +648,15 @@ std::string FrammentiBC3::VociConAnalisi() {
         qt = "(" + rif + ")/100";
       } else if (perc != std::string::npos) {
         const std::string prefisso = comp.substr(0, perc);
-        // A row's concept's code, which the row may write in another letter case.
-        auto CodiceProprio = [&](const std::string& scritto) -> std::string_view {
-          const Concetto* c = db_.CercaCodice(scritto);
-          return c ? c->Codice : std::string_view(scritto);
-        };
         std::string rif;
         // Every row before it that the mask covers, an earlier row of the
         // same percentage included, as its price takes them.
         bool esatta = false;
         // The code the row writes, where the item's rows are known.
         auto scritto = [&](size_t j) -> const std::string& { return j < rr.size() ? rr[j].Codice : righe[j].first; };
-        for (size_t j = 0; j < k; ++j) esatta = esatta || CopreMaschera(scritto(j), CodiceProprio(righe[j].first), prefisso, true);
+        for (size_t j = 0; j < k; ++j) esatta = esatta || CopreMaschera(scritto(j), CodiceDelConcetto(db_, righe[j].first), prefisso, true);
         for (size_t j = 0; j < k; ++j) {
-          if (perc != 0 && !CopreMaschera(scritto(j), CodiceProprio(righe[j].first), prefisso, esatta)) continue;
+          if (perc != 0 && !CopreMaschera(scritto(j), CodiceDelConcetto(db_, righe[j].first), prefisso, esatta)) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }
         // A percentage of no rows is a share of nothing.

@@ -219,6 +219,11 @@ const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codi
   return nullptr;
 }
 
+std::string_view CodiceDelConcetto(const DatabaseBC3& db, std::string_view scritto) {
+  const Concetto* c = db.CercaCodice(scritto);
+  return c ? c->Codice : scritto;
+}
+
 std::string IstanzaDellaFamiglia(const DatabaseBC3& db, std::string_view codice) {
   if (FamigliaDellIstanza(db, codice)) return std::string(codice);
   const Concetto* famiglia = db.CercaConcetto(codice);
