@@ -868,6 +868,20 @@ TEST(FrammentiBC3, TheItemsPriceTakesTheDecimalsOfTheSumOfDirectCosts) {
   EXPECT_EQ(TagIn(ElementoEvidenziato(f.FrammentoVoce(p)), "Prezzo1"), "125.00");
 }
 
+namespace {
+
+// The message of the error that refuses the drag of an item, or "no error".
+std::string ErroreDelTrascinamento(FrammentiBC3& f, const VoceEP& voce) {
+  try {
+    f.FrammentoVoce(f.Pannello(voce));
+  } catch (const TarivoxError& e) {
+    return e.Messaggio();
+  }
+  return "no error";
+}
+
+}  // namespace
+
 // The drag of an item one of whose components names a concept that does
 // not exist is refused, naming the component whose row names it.
 TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
@@ -877,12 +891,8 @@ TEST(FrammentiBC3, AMissingComponentIsNamedWithTheItemWhoseRowNamesIt) {
   FrammentiBC3 f(db, in);
   const VoceEP* voce = VoceDi(db, "A");
   ASSERT_NE(voce, nullptr);
-  try {
-    f.FrammentoVoce(f.Pannello(*voce));
-    FAIL() << "no error";
-  } catch (const TarivoxError& e) {
-    EXPECT_EQ(e.Messaggio(), "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.");
-  }
+  EXPECT_EQ(ErroreDelTrascinamento(f, *voce),
+            "Il componente \"NADA\" della scomposizione di \"B\" non esiste nella banca dati.");
 }
 
 // A price its rows compute past the largest number, in the first scope or
@@ -907,12 +917,7 @@ TEST(FrammentiBC3, APriceBeyondTheLargestNumberIsRefused) {
     FrammentiBC3 f(db, in);
     const VoceEP* voce = VoceDi(db, "A");
     ASSERT_NE(voce, nullptr);
-    try {
-      f.FrammentoVoce(f.Pannello(*voce));
-      ADD_FAILURE() << "no error";
-    } catch (const TarivoxError& e) {
-      EXPECT_EQ(e.Messaggio(), errore);
-    }
+    EXPECT_EQ(ErroreDelTrascinamento(f, *voce), errore);
   }
 }
 
