@@ -421,7 +421,7 @@ std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const 
   std::string lettere = LettereIstanza(codice, righe);
   // A family with its parametric description, whatever statement opens it
   // (a parameter, a section, a row or an assignment).
-  if (c->IsFamiglia() && !c->Parametrica.empty() && righe.size() > 3) {
+  if (c->IsPar() && righe.size() > 3) {
     std::string testo, riassunto;
     for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
       // The family's own text record, as the item panel shows it.
@@ -857,11 +857,11 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           std::string Q = Reale(q);
           double U = 0;
           std::string descr, um, tariffa;
-          if (Ha(C, '$')) {
-            C = IstanziaCodice(C, lettere, righe);
-            std::vector<std::string> proprie = RigheDi(C);
-            if (proprie.size() <= 4) break;
-          }
+          // In a family priced for its chosen options, a code holding "$"
+          // that is no concept as written names an instance through them;
+          // any other is a row like the rest ("$" is a character of codes),
+          // and the rows after it are read on.
+          if (Ha(C, '$') && lettere != righe[0] && !db_.Esatto(Trim(C))) C = IstanziaCodice(C, lettere, righe);
           // A percentage row's rate keeps its decimals: its amount is the
           // base's share at the amount decimals.
           if (PercentualeNominata(rr, i)) {

@@ -64,8 +64,10 @@ namespace tarivox {
 // not name said, a chapter with a percentage row keeping its chapters; 18:
 // a text going on after its last separator said, percentage masks matched
 // by their concepts' codes, code pages' other names, the file's own bytes
-// checked by a hash of them stored before "FINE").
-inline constexpr uint32_t kVersioneCacheBC3 = 18;
+// checked by a hash of them stored before "FINE"; 19: the price, date and
+// type of a concept whose code holds "$" kept, a family being one with a
+// "~P" description).
+inline constexpr uint32_t kVersioneCacheBC3 = 19;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -704,10 +704,12 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   if (const Concetto* c = FamigliaDellIstanza(*this, codice)) return c;
   // Another spelling of a concept's code, as a row's code names it.
   if (const Concetto* c = Riferimento(codice)) return c;
-  // Where no family names it so: the family of its first six characters and "$".
+  // Where no family names it so: the family of its first six characters and
+  // "$" (a concept of that code without a parametric description has no
+  // instances).
   std::string famiglia(codice.substr(0, 6));
   famiglia += '$';
-  if (const Concetto* c = Esatto(famiglia)) return c;
+  if (const Concetto* c = Esatto(famiglia); c && c->IsPar()) return c;
   // A family whose "$" stands elsewhere ("MURO$" for "MUROb"): its code
   // before "$" followed by one character a parameter, the longest first.
   for (size_t n = codice.size() - 1; n >= 1 && codice.size() - n <= 10; --n) {
@@ -717,7 +719,8 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
     if (const Concetto* c = Esatto(altra); c && !c->Parametrica.empty()) return c;
   }
   if (const Concetto* c = IgnorandoMaiuscole(codice)) return c;
-  return IgnorandoMaiuscole(famiglia);
+  const Concetto* c = IgnorandoMaiuscole(famiglia);
+  return c && c->IsPar() ? c : nullptr;
 }
 
 const Concetto* DatabaseBC3::AltraLettura(std::string_view codice, const Concetto* preso) const {
@@ -762,7 +765,7 @@ const RegistroD* DatabaseBC3::Decomposizione(const Concetto& c) const {
 std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
   std::string t;
   for (std::string_view x : {c.Codice, kCrLf, c.Unita, kCrLf, c.Riassunto}) t += x;
-  if (!c.IsFamiglia())
+  if (!c.IsPar())
     for (std::string_view x : {kCrLf, c.Prezzo, kCrLf, c.Data, kCrLf, c.Tipo, kCrLf}) t += x;
   if (!c.Parametrica.empty()) {
     t += kCrLf;
@@ -1375,12 +1378,12 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     k.Codice = codice;
     k.Unita = campi[2];
     k.Riassunto = campi[3];
-    if (!k.IsFamiglia()) {
-      k.Prezzo = campi[4];
-      k.Data = campi[5];
-      k.Tipo = campi[6];
-      prezzi = std::max(prezzi, PrezziDelCampo(k.Prezzo));
-    }
+    // Kept for every concept: whether a code holding "$" is a family is
+    // known once its "~P" is read; a family's are not used.
+    k.Prezzo = campi[4];
+    k.Data = campi[5];
+    k.Tipo = campi[6];
+    prezzi = std::max(prezzi, PrezziDelCampo(k.Prezzo));
   }
   std::sort(ripetute.begin(), ripetute.end());
   std::unordered_set<const Concetto*> cambiati;
@@ -1400,12 +1403,10 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     };
     sostituisci(k.Unita, campi[2]);
     sostituisci(k.Riassunto, campi[3]);
-    if (!k.IsFamiglia()) {
-      sostituisci(k.Prezzo, campi[4]);
-      sostituisci(k.Data, campi[5]);
-      sostituisci(k.Tipo, campi[6]);
-      prezzi = std::max(prezzi, PrezziDelCampo(campi[4]));
-    }
+    sostituisci(k.Prezzo, campi[4]);
+    sostituisci(k.Data, campi[5]);
+    sostituisci(k.Tipo, campi[6]);
+    prezzi = std::max(prezzi, PrezziDelCampo(campi[4]));
   }
   db.PrezziPerConcetto = prezzi;
   rc = RigheConcetti{};
@@ -2256,7 +2257,7 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
     v.Origine = &k;
     v.IsPar = k.IsPar();
     std::string_view prezzo = Trim(k.Prezzo);
-    if (!k.IsFamiglia() && !prezzo.empty()) {
+    if (!k.IsPar() && !prezzo.empty()) {
       // A price that is no finite number is 0, and the load says so once
       // for its concept: the rest of the database is still shown.
       bool avvisato = false;

@@ -61,11 +61,11 @@ struct Concetto {
   // Its "~D" record in DatabaseBC3::RegD (-1: none, or a parametric record used instead).
   int32_t IndiceD = -1;
 
-  // A code holding "$": a parametric family.
-  bool IsFamiglia() const { return ContieneBC3(Codice, '$'); }
-  // The item of a parametric family: six characters and "$" (the coding by
-  // parameters), or another code holding "$" that has a "~P" description.
-  bool IsPar() const { return TrovaBC3(Codice, '$') == 6 || (!Parametrica.empty() && IsFamiglia()); }
+  // A parametric family: a code holding "$" (six characters and "$" in the
+  // coding by parameters, or "$" elsewhere) that has a "~P" description.
+  // Without one, "$" is a character of its code like any other (the
+  // standard allows it): an ordinary concept, priced by its own "~C".
+  bool IsPar() const { return !Parametrica.empty() && ContieneBC3(Codice, '$'); }
   // A chapter or root: its code ends in "#" or "##". A "#" inside a code
   // joins an entity's code to a concept's ("ENTIDAD#CONCEPTO"): an item.
   bool IsCapitolo() const { return !Codice.empty() && Codice.back() == '#'; }

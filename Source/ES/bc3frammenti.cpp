@@ -292,7 +292,7 @@ std::string FrammentiBC3::FrammentoVoce(const PannelloVoce& p) {
     const bool nominata = !rr.empty() && PercentualeNominata(rr, k);
     if (nominata || Percentuale(r.Tariffa)) comp = CodiceDelTasso(comp, Reale(r.PrezzoUN));
     if (nominata) ImpostaTasso(voci_, comp, Reale(r.PrezzoUN));
-    analisi_[p.Codice].push_back({comp, q});
+    analisi_[p.Codice].push_back({comp, q, r.Tariffa});
   }
   return Documento();
 }
@@ -307,7 +307,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   // another letter case than its concept's is written as the concept's code,
   // as the analysis finds it; a family's instance keeps its own.
   if (const Concetto* scritto = Percentuale(codice) ? db_.Riferimento(codice) : db_.CercaConcetto(codice);
-      scritto && !scritto->IsFamiglia())
+      scritto && !scritto->IsPar())
     codice = std::string(scritto->Codice);
   std::string propria = origine.empty() ? codice : origine;
   if (codice == "%") codice = "%" + std::string(quantita.size() == 1 ? "0" : "") + Reale(NumeroDi(quantita) * 100);
@@ -418,7 +418,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         comp = EsplodiAnalisi(comp, q, profondita + 1, nome, q, codice);
         if (nominata || Percentuale(nome)) comp = CodiceDelTasso(comp, q);
         if (nominata) ImpostaTasso(voci_, comp, q);
-        analisi_[codice].push_back({comp, q});
+        analisi_[codice].push_back({comp, q, nome});
       }
       break;
     }
@@ -463,7 +463,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       DividiStringa(*dc, "|", kk);
       totale += NumeroDi(q) * NumeroDi(kk.back());
     }
-    if (q != "0") analisi_[codice].push_back({comp, q});
+    if (q != "0") analisi_[codice].push_back({comp, q, nome});
   }
   if (!ausiliari.empty()) {
     const std::string& q = ausiliari;
@@ -471,7 +471,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
         "%" + std::string((q.size() == 1 || (q.size() == 5 && Ha(q, ".000"))) ? "0" : "") + Reale(NumeroDi(q) * 100);
     comp = EsplodiAnalisi(comp, q, profondita + 1, "%", q);
     const std::string quota = Reale(totale / 100);
-    if (quota != "0") analisi_[codice].push_back({comp, quota});
+    if (quota != "0") analisi_[codice].push_back({comp, quota, "%"});
   }
   return codice;
 }
@@ -631,7 +631,8 @@ std::string FrammentiBC3::VociConAnalisi() {
     const std::vector<RigaScomposizione> rr = RigheDellaVoce(db_, codice, righe.size());
     bool aperto = false;
     for (size_t k = 0; k < righe.size(); ++k) {
-      const auto& [comp, q] = righe[k];
+      const std::string& comp = righe[k].componente;
+      const std::string& q = righe[k].quantita;
       int p = Posizione(comp);
       if (p < 0) continue;
       if (!aperto) {
@@ -652,11 +653,14 @@ std::string FrammentiBC3::VociConAnalisi() {
         // Every row before it that the mask covers, an earlier row of the
         // same percentage included, as its price takes them.
         bool esatta = false;
-        // The code the row writes, where the item's rows are known.
-        auto scritto = [&](size_t j) -> const std::string& { return j < rr.size() ? rr[j].Codice : righe[j].first; };
-        for (size_t j = 0; j < k; ++j) esatta = esatta || CopreMaschera(scritto(j), CodiceDelConcetto(db_, righe[j].first), prefisso, true);
+        // The code the row writes, and its concept's, as the price reads them.
+        auto scritto = [&](size_t j) -> const std::string& { return j < rr.size() ? rr[j].Codice : righe[j].scritto; };
+        auto copre = [&](size_t j, bool esatta) {
+          return CopreMaschera(scritto(j), CodiceDelConcetto(db_, scritto(j)), prefisso, esatta);
+        };
+        for (size_t j = 0; j < k; ++j) esatta = esatta || copre(j, true);
         for (size_t j = 0; j < k; ++j) {
-          if (perc != 0 && !CopreMaschera(scritto(j), CodiceDelConcetto(db_, righe[j].first), prefisso, esatta)) continue;
+          if (perc != 0 && !copre(j, esatta)) continue;
           rif += (rif.empty() ? "" : "+") + std::string("$T") + std::to_string(j + 1) + "$";
         }
         // A percentage of no rows is a share of nothing.

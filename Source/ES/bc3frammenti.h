@@ -109,7 +109,12 @@ class FrammentiBC3 {
   std::map<std::string, Voce, Minore> voci_;
   // The place of each item in voci_'s order, counted when the document is written.
   mutable std::unordered_map<std::string, int> posizioni_;
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>, Minore> analisi_;
+  // A row of an item of the fragment: the item it names, its quantity, and
+  // the code the row writes (a percentage's mask covers rows by it).
+  struct RigaVoce {
+    std::string componente, quantita, scritto;
+  };
+  std::map<std::string, std::vector<RigaVoce>, Minore> analisi_;
   std::vector<RigaCap> capitoli_[3];
   std::unordered_set<std::string> capitoliVisti_[3];  // code, summary and number of each listed chapter
   std::unordered_map<std::string_view, const CapitoloBC3*> capitoliPerID_;

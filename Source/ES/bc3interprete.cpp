@@ -220,14 +220,14 @@ const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codi
 }
 
 std::string_view CodiceDelConcetto(const DatabaseBC3& db, std::string_view scritto) {
-  const Concetto* c = db.CercaCodice(scritto);
+  const Concetto* c = db.Riferimento(scritto);
   return c ? c->Codice : scritto;
 }
 
 std::string IstanzaDellaFamiglia(const DatabaseBC3& db, std::string_view codice) {
   if (FamigliaDellIstanza(db, codice)) return std::string(codice);
   const Concetto* famiglia = db.CercaConcetto(codice);
-  if (!famiglia || !famiglia->IsFamiglia()) return {};
+  if (!famiglia || !famiglia->IsPar()) return {};
   const size_t d = TrovaBC3(famiglia->Codice, '$');
   if (d > codice.size() || !UgualeIgnorandoMaiuscole(codice.substr(0, d), famiglia->Codice.substr(0, d))) return {};
   std::string scritta = std::string(famiglia->Codice.substr(0, d)) + std::string(codice.substr(d));

@@ -45,7 +45,8 @@ const Concetto* FamigliaDellIstanza(const DatabaseBC3& db, std::string_view codi
 // empty when no family names it so.
 std::string IstanzaDellaFamiglia(const DatabaseBC3& db, std::string_view codice);
 // A row's code as its concept spells it (the row may write it in another
-// letter case); the code as written where no concept has it.
+// letter case, as a synonym or with a chapter's mark, as rows reach their
+// concepts); the code as written where no concept has it.
 std::string_view CodiceDelConcetto(const DatabaseBC3& db, std::string_view scritto);
 
 // One row of an analysis.

@@ -63,11 +63,12 @@ bool IniziaIgnorandoMaiuscole(std::string_view s, std::string_view p);
 // Whether a percentage's mask covers a row: its code as written or its
 // concept's code (which the row may write in another letter case) begins
 // with the mask as written where `esatta` (some row's does), else letter
-// case aside ("mo%" for rows of "MO1"; "MO%" beside concepts "MO1" and "mo1"
+// case aside, either code alike ("mo%" for rows of "MO1", also a row
+// written "X1" for its synonym MO1; "MO%" beside concepts "MO1" and "mo1"
 // covers "MO1" alone).
 inline bool CopreMaschera(std::string_view scritto, std::string_view concetto, std::string_view maschera, bool esatta) {
   if (esatta) return scritto.substr(0, maschera.size()) == maschera || concetto.substr(0, maschera.size()) == maschera;
-  return IniziaIgnorandoMaiuscole(scritto, maschera);
+  return IniziaIgnorandoMaiuscole(scritto, maschera) || IniziaIgnorandoMaiuscole(concetto, maschera);
 }
 
 // The code page a database is written in.

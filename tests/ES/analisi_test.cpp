@@ -84,6 +84,35 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "mo1|Oficial|h|1.000|20.00|20.00\nmob1|Mueble|u|1.000|5.00|5.00\nMAT1|Material|u|1.000|5.00|5.00\n"
        "mo%|||0.250|10.00|2.50\n",
        "32.50"},
+      // No row's code begins with "mo" as written: letter case aside, the
+      // row written "X1" is MO1's (its synonym), whose code begins with it.
+      {"prefix percentage over a synonym's row, letter case aside",
+       "~C|A|m2|Partida|0|\r\n~D|A|X1\\1\\2\\MAT1\\1\\1\\mo%\\1\\0.1\\|\r\n~C|MO1\\X1|h|Oficial|10|\r\n"
+       "~C|MAT1|u|Material|5|\r\n",
+       "X1|Oficial|h|2.000|10.00|20.00\nMAT1|Material|u|1.000|5.00|5.00\nmo%|||0.200|10.00|2.00\n", "27.00"},
+      // A row written with a chapter's mark is the item's ("mo1#" is MO1's),
+      // for the mask as for its amount.
+      {"prefix percentage over a row written with a chapter's mark",
+       "~C|A|m2|Partida|0|\r\n~D|A|mo1#\\1\\2\\MO2\\1\\1\\MAT1\\1\\1\\MO%\\1\\0.1\\|\r\n~C|MO1|h|Oficial|10|\r\n"
+       "~C|MO2|h|Peon|5|\r\n~C|MAT1|u|Material|5|\r\n",
+       "mo1#|Oficial|h|2.000|10.00|20.00\nMO2|Peon|h|1.000|5.00|5.00\nMAT1|Material|u|1.000|5.00|5.00\n"
+       "MO%|||0.250|10.00|2.50\n",
+       "32.50"},
+      // "$" is a character of codes: a concept holding it that has no
+      // parametric description is an ordinary row, priced by its own price,
+      // and the rows after it stay.
+      {"a row whose code holds a dollar sign",
+       "~C|A|m2|Partida|0|\r\n~D|A|MAT1\\1\\1\\MAT$1\\1\\2\\MO1\\1\\3\\|\r\n~C|MAT$1|u|Dolar|7|\r\n"
+       "~C|MAT1|u|Material|5|\r\n~C|MO1|h|Oficial|10|\r\n",
+       "MAT1|Material|u|1.000|5.00|5.00\nMAT$1|Dolar|u|2.000|7.00|14.00\nMO1|Oficial|h|3.000|10.00|30.00\n", "49.00"},
+      // "$B" in an ordinary item's row is no parameter's text.
+      {"a row whose code holds a dollar sign before a parameter's letter",
+       "~C|A|m2|Partida|0|\r\n~D|A|A$B\\1\\2\\MAT1\\1\\1\\|\r\n~C|A$B|u|Dolar|7|\r\n~C|MAT1|u|Material|5|\r\n",
+       "A$B|Dolar|u|2.000|7.00|14.00\nMAT1|Material|u|1.000|5.00|5.00\n", "19.00"},
+      {"a first row whose code holds a dollar sign and has its own decomposition",
+       "~C|A|m2|Partida|0|\r\n~D|A|MAT$1\\1\\2\\MO1\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~D|MAT$1|MO1\\1\\1\\|\r\n"
+       "~C|MO1|h|Oficial|10|\r\n",
+       "MAT$1|Dolar|u|2.000|10.00|20.00\nMO1|Oficial|h|1.000|10.00|10.00\n", "30.00"},
       // A code that begins with "%" is a percentage of every row before it,
       // whatever "%" or "&" it holds further on.
       {"percentage whose code holds a later &",
@@ -150,6 +179,11 @@ TEST(AnalisiBC3, ErrorsAreReportedNotShownAsAResult) {
        "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\|\r\n~C|B|u|B|0|\r\n~D|B|C\\1\\1\\|\r\n~C|C|u|C|0|\r\n~D|C|B\\1\\1\\|\r\n",
        "La scomposizione di \"B\" contiene se stessa: il prezzo non si pu\xF2 calcolare.", 0},
       {"missing component", "~C|A|u|A|0|\r\n~D|A|Z\\1\\1\\|\r\n", "Il componente \"Z\" della scomposizione di \"A\" non esiste nella banca dati.", 0},
+      // A family without a parametric description has no instances: its
+      // own "~C" is an ordinary concept's.
+      {"an instance of a family without a parametric description",
+       "~C|A|u|A|0|\r\n~D|A|B\\1\\1\\FAM001a\\1\\1\\|\r\n~C|B|u|B|2|\r\n~C|FAM001$|u|Familia|7|\r\n",
+       "Il componente \"FAM001a\" della scomposizione di \"A\" non esiste nella banca dati.", 1},
       // A factor or a yield that is no number names the concept whose
       // decomposition holds it, as B is a component of many.
       {"factor that is no number", "~C|A|u|A|0|\r\n~D|A|B\\x\\2\\|\r\n~C|B|u|B|2|\r\n",

@@ -1009,6 +1009,26 @@ TEST(FrammentiBC3, TheRowsAsWrittenAddUpToTheItemsPrice) {
       {"a percentage at one rate", base + tassi, "AUXP", 2, "33.00", {{"MAT01", "3"}, {"%A", "10"}}},
       {"a percentage at another rate below two rows of a component", base + tassi, "P16", 2, "67.32",
        {{"AUXP", "33.00"}, {"%A (2)", "2"}}},
+      // A mask's share is what the item's price takes: "mo1#" is MO1's row
+      // (20 + 5 + 5 + 10 % of 25); "X1" is its synonym's (20 + 5 + 10 % of
+      // 20, letter case aside where no row begins with "mo" as written).
+      {"a mask over a row written with a chapter's mark",
+       "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|P1|m2|Partida|\r\n~D|P1|mo1#\\1\\2\\MO2\\1\\1\\MAT1\\1\\1\\MO%\\\\0.1\\|\r\n"
+       "~C|MO1|h|Oficial|10|\r\n~C|MO2|h|Peon|5|\r\n~C|MAT1|u|Material|5|\r\n",
+       "P1", 2, "32.50", {{"MO1", "10"}, {"MO2", "5"}, {"MAT1", "5"}, {"MO%", "10"}}},
+      {"a mask in another letter case over a synonym's row",
+       "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|P1|m2|Partida|\r\n~D|P1|X1\\1\\2\\MAT1\\1\\1\\mo%\\\\0.1\\|\r\n"
+       "~C|MO1\\X1|h|Oficial|10|\r\n~C|MAT1|u|Material|5|\r\n",
+       "P1", 2, "27.00", {{"MO1", "10"}, {"MAT1", "5"}, {"mo%", "10"}}},
+      // "$" is a character of codes: without a parametric description the
+      // concept is an ordinary one, with its own price, and the rows after
+      // it stay (5 + 2 x 7 + 3 x 10).
+      {"a row whose code holds a dollar sign",
+       "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|P3|m2|Usa dolar|\r\n~D|P3|MAT1\\1\\1\\MAT$1\\1\\2\\MO1\\1\\3\\|\r\n"
+       "~C|MAT$1|u|Dolar|7|\r\n~C|MAT1|u|Material|5|\r\n~C|MO1|h|Oficial|10|\r\n",
+       "P3", 2, "49.00", {{"MAT1", "5"}, {"MAT$1", "7"}, {"MO1", "10"}}},
+      {"a concept whose code holds a dollar sign, dragged alone",
+       "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MAT$1|u|Dolar|7|\r\n", "MAT$1", 2, "7", {}},
       // 1.234 is 1.23 at the two decimals of simple prices: 3 x 1.23.
       {"a simple price with three decimals", base + decimali, "D9", 2, "3.69", {{"MAT02", "1.23"}}},
       {"a simple price with three decimals, dragged alone", base + decimali, "MAT02", 2, "1.23", {}},
@@ -1107,6 +1127,32 @@ TEST(FrammentiBC3, AFamilyInstancesPercentageRowsAddUpAtTheirOwnRate) {
       EXPECT_DOUBLE_EQ(PrezzoStandard::Arrotonda(2, SommaRigheDi(fr, e, 2)), std::stod(v.prezzo));
     }
   }
+}
+
+// A family's percentage statement takes its share of the statements before
+// it whose code as written, or whose concept's code, begins with its mask,
+// as the price does: "mo1" (MO1's) and "mob1" under "mo%%", 20 + 5 + 5 +
+// 10 % of 25 = 32.50, in the family's own fragment and as an instance in a
+// row.
+TEST(FrammentiBC3, AFamilysMaskTakesTheStatementsItsPriceTakes) {
+  const std::string dati =
+      "~V|Prueba|FIEBDC-3/2020|test||ANSI|\r\n~C|MO1|h|Oficial|10|\r\n~C|mob1|u|Mueble|5|\r\n~C|MAT1|u|Material|5|\r\n"
+      "~C|FAM001$|m2|Familia|\r\n~P|FAM001$|\\ANCHO\\a\\b\\\r\nmo1:2\r\nmob1:1\r\nMAT1:1\r\nmo%%:0.1\r\n|\r\n"
+      "~C|FX|u|Usa la familia|\r\n~D|FX|FAM001a\\\\1\\|\r\n";
+  DatabaseBC3 db = Elabora(dati);
+  InterpreteBC3 in(db);
+  FrammentiBC3 f(db, in);
+  in.CaricaFamiglia("FAM001$");
+  ASSERT_TRUE(in.SelezionaCombinazione("a"));
+  const std::string propria = f.FrammentoVoce(f.PannelloParametrico());
+  const std::string e = ElementoEvidenziato(propria);
+  EXPECT_EQ(TagIn(e, "Prezzo1"), "32.50");
+  EXPECT_DOUBLE_EQ(PrezzoStandard::Arrotonda(2, SommaRigheDi(propria, e, 2)), 32.50) << e;
+  const std::string fr = Trascina(dati, "FX");
+  const std::string istanza = ElementoDi(fr, "FAM001a");
+  ASSERT_FALSE(istanza.empty()) << fr;
+  EXPECT_EQ(TagIn(istanza, "Prezzo1"), "32.50");
+  EXPECT_DOUBLE_EQ(PrezzoStandard::Arrotonda(2, SommaRigheDi(fr, istanza, 2)), 32.50) << istanza;
 }
 
 namespace {
