@@ -1228,6 +1228,23 @@ struct RigheConcetti {
 // The first walk: the "~C" lines (made ready, their synonyms given to
 // `sinonimi` when asked for), the codes of the parametric records, how many
 // "~D" records there are, the "~V" and "~K" records.
+// Whether the "~P" record on line i describes nothing the program reads:
+// its description field empty or blank, on its line and on the lines after
+// it, or holding the name of a library alone ("~P|ABCD12$| |",
+// "~P|ABCD12$||BASE.DLL|"). The concept it names is then no family.
+bool DescrizionePVuota(const RigheBC3& righe, size_t i) {
+  const std::string_view r = righe[i];
+  const size_t codice = TrovaBC3(r, '|');
+  const size_t campo = codice == std::string_view::npos ? codice : TrovaBC3(r, '|', codice + 1);
+  if (campo != std::string_view::npos) {
+    const std::string_view d = Trim(r.substr(campo + 1));
+    if (!d.empty()) return d.front() == '|';
+  }
+  for (size_t j = i + 1; j < righe.Conta() && righe[j].find('~') == std::string_view::npos; ++j)
+    if (!Trim(righe[j]).empty()) return false;
+  return true;
+}
+
 RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* sinonimi, Avanzamento& av) {
   RigheConcetti rc;
   // Sized from the records the text was split into: grown by doubling the
@@ -1253,7 +1270,7 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
         break;
       case 'P': {
         std::string_view codice = Trim(Campo1(r));
-        if (!codice.empty()) rc.codiciP.push_back(codice);
+        if (!codice.empty() && !DescrizionePVuota(righe, i)) rc.codiciP.push_back(codice);
         break;
       }
       case 'C': {
@@ -1293,6 +1310,13 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
 
 // A parametric record whose family has no "~C" line still makes its
 // family: a concept of its code alone, as if the line were "~C|code||".
+// A code letter case aside, as the index folds it.
+std::string Minuscolo(std::string_view k) {
+  std::string m(k);
+  for (char& c : m) c = static_cast<char>(Minuscola(static_cast<unsigned char>(c)));
+  return m;
+}
+
 void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   if (rc.codiciP.empty()) return;
   std::unordered_set<std::string_view> conC;
@@ -1301,22 +1325,17 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   // family's, as any record is: the codes letter case aside, gathered at the
   // first "~P" whose code no "~C" gives as written.
   std::optional<std::unordered_set<std::string>> minuscoli;
-  auto minuscolo = [](std::string_view k) {
-    std::string m(k);
-    for (char& c : m) c = static_cast<char>(Minuscola(static_cast<unsigned char>(c)));
-    return m;
-  };
   for (std::string_view codice : rc.codiciP) {
     if (conC.count(codice)) continue;
     if (!minuscoli) {
       minuscoli.emplace();
-      for (const ChiaveOrdine& k : rc.chiavi) minuscoli->insert(minuscolo(rc.Codice(k)));
+      for (const ChiaveOrdine& k : rc.chiavi) minuscoli->insert(Minuscolo(rc.Codice(k)));
     }
-    if (minuscoli->count(minuscolo(codice))) continue;
+    if (minuscoli->count(Minuscolo(codice))) continue;
     const std::string_view riga = db.Conserva("~C|" + std::string(codice) + "||");
     const std::string_view suo = Trim(Campo1(riga));
     conC.insert(codice);
-    minuscoli->insert(minuscolo(codice));
+    minuscoli->insert(Minuscolo(codice));
     rc.chiavi.push_back(ChiaveDi(suo, static_cast<uint32_t>(rc.righe.size()), riga));
     rc.righe.push_back(riga);
     rc.codiciAggiunti.push_back(suo);
@@ -1347,12 +1366,28 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
   av.Salta(nc);
   db.Concetti.reserve(nc);
   VettoreBC3<uint32_t> concettoDiC(nc);
+  // A family's own prices are shown by nothing and offer no scope: the
+  // codes "~P" records describe, letter case aside, gathered the first time
+  // a code holding "$" would add scopes.
+  std::optional<std::unordered_set<std::string>> descritti;
+  int prezzi = 1;  // the most prices a line gives
+  auto contaPrezzi = [&](std::string_view codice, std::string_view campo) {
+    const int n = PrezziDelCampo(campo);
+    if (n <= prezzi) return;
+    if (ContieneBC3(codice, '$')) {
+      if (!descritti) {
+        descritti.emplace();
+        for (std::string_view p : rc.codiciP) descritti->insert(Minuscolo(p));
+      }
+      if (descritti->count(Minuscolo(codice))) return;
+    }
+    prezzi = n;
+  };
   // The lines come in code order, scattered over the text: each is asked
   // for a few concepts ahead, and its place in the table of lines before that.
   for (size_t j = 0; j < nc && j < kAnticipo; ++j) __builtin_prefetch(rc.righe[ordine[j].indice].data());
   std::string_view precedente;
   std::vector<uint32_t> ripetute;  // the later lines of a code
-  int prezzi = 1;                  // the most prices a line gives
   for (size_t j = 0; j < nc; ++j) {
     av.Passo();
     if (j + 2 * kAnticipo < nc) __builtin_prefetch(&rc.righe[ordine[j + 2 * kAnticipo].indice]);
@@ -1383,7 +1418,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     k.Prezzo = campi[4];
     k.Data = campi[5];
     k.Tipo = campi[6];
-    prezzi = std::max(prezzi, PrezziDelCampo(k.Prezzo));
+    contaPrezzi(codice, k.Prezzo);
   }
   std::sort(ripetute.begin(), ripetute.end());
   std::unordered_set<const Concetto*> cambiati;
@@ -1406,7 +1441,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     sostituisci(k.Prezzo, campi[4]);
     sostituisci(k.Data, campi[5]);
     sostituisci(k.Tipo, campi[6]);
-    prezzi = std::max(prezzi, PrezziDelCampo(campi[4]));
+    contaPrezzi(k.Codice, campi[4]);
   }
   db.PrezziPerConcetto = prezzi;
   rc = RigheConcetti{};
@@ -1547,7 +1582,7 @@ struct RegistriRaccolti {
 // (a concept's decomposition is its first); of the other tags, the first
 // record of each for its concept. The "~D" records whose parent may be a
 // chapter (its code holds a "#", or is a chapter's without its marks; no
-// "%" or "$") are noted in `decomposizioniCapitoli`, by their place in file
+// "%") are noted in `decomposizioniCapitoli`, by their place in file
 // order: the chapter walk reads only those.
 RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const VettoreBC3<uint32_t>& concettoDiC,
                                  size_t recordD, const InsiemeCodici& basiCapitoli,
@@ -1595,7 +1630,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
     }
     switch (tag) {
       case 'P': {
-        Concetto* k = concettoDi(chiave, tag);
+        Concetto* k = DescrizionePVuota(righe, i) ? nullptr : concettoDi(chiave, tag);
         std::string testo(r);
         // Its description runs up to the next line that holds a "~".
         while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {
@@ -1628,7 +1663,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         if (k && !rr.aggiunte.empty())
           rr.decomposizioniDopo.emplace_back(static_cast<uint32_t>(k - db.Concetti.data()), static_cast<uint32_t>(db.RegD.size()));
         // Most keys are items': neither test holds, and the set tells most of them by their length.
-        if ((Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)) && !Contiene(chiave, '%') && !Contiene(chiave, '$'))
+        if ((Contiene(chiave, '#') || basiCapitoli.Contiene(chiave)) && !Contiene(chiave, '%'))
           decomposizioniCapitoli.push_back(static_cast<uint32_t>(db.RegD.size()));
         rr.chiaviD.push_back(ChiaveDi(chiave, static_cast<uint32_t>(db.RegD.size())));
         db.RegD.push_back(RegistroD{chiave, r});
@@ -1999,7 +2034,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
   // by a synonym, in another letter case), or null; most codes are told
   // apart as items' by the set alone.
   auto capitoloDi = [&](std::string_view codice) -> const Concetto* {
-    if (codice.empty() || Contiene(codice, '%') || Contiene(codice, '$')) return nullptr;
+    if (codice.empty() || Contiene(codice, '%')) return nullptr;
     if (!Contiene(codice, '#') && !basiCapitoli.Contiene(codice)) return nullptr;
     return RiferimentoCapitolo(codice);
   };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,35 @@ TEST(DatabaseBC3, FamiliesInstanceCodesAndPercentages) {
   EXPECT_FALSE(Voce(db, "ABCDEF")->IsPar);
 }
 
+// "$" is a character of codes: a concept is a family when its code holds
+// it and a "~P" describes it. A blank description, or the name of a library
+// alone, describes nothing the program can read: such a concept, and one
+// with no "~P", is an ordinary one with its own price. A family's own
+// prices, which nothing shows, offer no price scope.
+TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
+  SceltaAmbiti scelta = [](const std::vector<std::string>&, const std::vector<int>&) {
+    return std::optional<std::vector<int>>(std::vector<int>{1});
+  };
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                               "~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|En blanco|8|\r\n~P|FAM001$| |\r\n"
+                               "~C|FAM002$|m2|Biblioteca|9|\r\n~P|FAM002$||BASE.DLL|\r\n"
+                               "~C|FAM003$|m2|Familia|7\\8\\9|\r\n~P|FAM003$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\n",
+                           scelta);
+  const struct {
+    const char* codice;
+    bool famiglia;
+    double prezzo;
+  } casi[] = {{"MAT$1", false, 7}, {"FAM001$", false, 8}, {"FAM002$", false, 9}, {"FAM003$", true, 0}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    const VoceEP* v = Voce(db, c.codice);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->IsPar, c.famiglia);
+    EXPECT_EQ(v->Prezzo[0], c.prezzo);
+  }
+  EXPECT_EQ(db.NumeroAmbiti(), 1);
+}
+
 TEST(DatabaseBC3, ChapterTreeWithRootsAndRunningNumbers) {
   DatabaseBC3 db = Elabora(std::string(kV) +
                            "~C|R##||Obra uno|\r\n"
@@ -597,6 +627,19 @@ TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
 
 // A chapter whose rows hold a percentage (general expenses over the work)
 // keeps its chapters under it: the percentage is no chapter and no item.
+// A chapter's code may hold "$" as any other character.
+TEST(DatabaseBC3, AChapterWhoseCodeHoldsADollarStandsUnderItsParent) {
+  DatabaseBC3 db = Elabora(std::string(kV) +
+                           "~C|R##||Raiz|\r\n~D|R##|C1#\\1\\1\\|\r\n~C|C1#||Cap uno|\r\n"
+                           "~D|C1#|C$2#\\1\\1\\P2\\1\\1\\|\r\n~C|C$2#||Sub dolar|\r\n~D|C$2#|P1\\1\\1\\|\r\n"
+                           "~C|P1|m2|Partida|3|\r\n~C|P2|m2|Partida dos|4|\r\n");
+  std::set<std::string> righe;
+  for (const auto& r : db.CDS_Capitoli) righe.insert(r.ID + "<" + r.ID_Parent);
+  EXPECT_EQ(righe, (std::set<std::string>{"R##<-1", "C1#<R##", "C$2#<C1#"}));
+  EXPECT_EQ(db.Avvisi, std::vector<std::string>{});
+  EXPECT_EQ(VociDelCapitolo(db, "R##"), (std::vector<std::string>{"P1", "P2"}));
+}
+
 TEST(DatabaseBC3, AChapterWithAPercentageRowKeepsItsChapters) {
   DatabaseBC3 db = Elabora(std::string(kV) +
                            "~C|OBRA##||Obra|\r\n~C|CAP1#||Cap 1|\r\n~C|CAP2#||Cap 2|\r\n~C|P1|m|P1|10|\r\n"
