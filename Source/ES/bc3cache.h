@@ -66,8 +66,10 @@ namespace tarivox {
 // by their concepts' codes, code pages' other names, the file's own bytes
 // checked by a hash of them stored before "FINE"; 19: the price, date and
 // type of a concept whose code holds "$" kept, a family being one with a
-// "~P" description).
-inline constexpr uint32_t kVersioneCacheBC3 = 19;
+// "~P" description; 20: a "~P" describing nothing the program reads makes
+// no family, a chapter's code may hold "$", a family's prices offer no
+// scope).
+inline constexpr uint32_t kVersioneCacheBC3 = 20;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.
