@@ -68,8 +68,9 @@ namespace tarivox {
 // type of a concept whose code holds "$" kept, a family being one with a
 // "~P" description; 20: a "~P" describing nothing the program reads makes
 // no family, a chapter's code may hold "$", a family's prices offer no
-// scope).
-inline constexpr uint32_t kVersioneCacheBC3 = 20;
+// scope; 21: a library's name after a family's description left out of
+// it).
+inline constexpr uint32_t kVersioneCacheBC3 = 21;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -1228,6 +1228,22 @@ struct RigheConcetti {
 // The first walk: the "~C" lines (made ready, their synonyms given to
 // `sinonimi` when asked for), the codes of the parametric records, how many
 // "~D" records there are, the "~V" and "~K" records.
+// A family's description followed by a library's name ("…|BASE.DLL|"): only
+// the description counts, so the name, a last field of one line ending in
+// ".DLL", is left out of the record's text.
+void TogliNomeLibreria(std::string& testo) {
+  const size_t fine = testo.find_last_not_of(" \t\r\n");
+  if (fine == std::string::npos || fine == 0 || testo[fine] != '|') return;
+  const size_t prima = testo.rfind('|', fine - 1);
+  const size_t codice = TrovaBC3(testo, '|', TrovaBC3(testo, '|') + 1);
+  if (prima == std::string::npos || codice == std::string::npos || prima <= codice) return;
+  const std::string_view campo = Trim(std::string_view(testo).substr(prima + 1, fine - prima - 1));
+  if (campo.size() <= 4 || campo.find_first_of("\r\n\\") != std::string_view::npos ||
+      !UgualeIgnorandoMaiuscole(campo.substr(campo.size() - 4), ".DLL"))
+    return;
+  testo.erase(prima + 1);
+}
+
 // Whether the "~P" record on line i describes nothing the program reads:
 // its description field empty or blank, on its line and on the lines after
 // it, or holding the name of a library alone ("~P|ABCD12$| |",
@@ -1646,6 +1662,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         if (k && !k->Parametrica.empty() && ripetute.insert(k).second)
           db.Avvisi.push_back(TestoMessaggio(msg::es::ParametricaRipetuta, {std::string(k->Codice)}));
         if (k) {
+          TogliNomeLibreria(testo);
           k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
           AvvisaOpzioniComeSezioni(db, *k);
         }

@@ -109,6 +109,12 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
       {"a row whose code holds a dollar sign before a parameter's letter",
        "~C|A|m2|Partida|0|\r\n~D|A|A$B\\1\\2\\MAT1\\1\\1\\|\r\n~C|A$B|u|Dolar|7|\r\n~C|MAT1|u|Material|5|\r\n",
        "A$B|Dolar|u|2.000|7.00|14.00\nMAT1|Material|u|1.000|5.00|5.00\n", "19.00"},
+      // A family's description followed by a library's name: only the
+      // description counts (2 x 7 for the instance).
+      {"an instance of a family whose description a library's name follows",
+       "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
+       "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|BASE.DLL|\r\n",
+       "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
       {"a first row whose code holds a dollar sign and has its own decomposition",
        "~C|A|m2|Partida|0|\r\n~D|A|MAT$1\\1\\2\\MO1\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~D|MAT$1|MO1\\1\\1\\|\r\n"
        "~C|MO1|h|Oficial|10|\r\n",
