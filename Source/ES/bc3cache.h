@@ -69,8 +69,9 @@ namespace tarivox {
 // "~P" description; 20: a "~P" describing nothing the program reads makes
 // no family, a chapter's code may hold "$", a family's prices offer no
 // scope; 21: a library's name after a family's description left out of
-// it).
-inline constexpr uint32_t kVersioneCacheBC3 = 21;
+// it; 22: any field after a family's description, and text after its
+// record's last "|", left out of it).
+inline constexpr uint32_t kVersioneCacheBC3 = 22;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -1228,21 +1228,6 @@ struct RigheConcetti {
 // The first walk: the "~C" lines (made ready, their synonyms given to
 // `sinonimi` when asked for), the codes of the parametric records, how many
 // "~D" records there are, the "~V" and "~K" records.
-// A family's description followed by a library's name ("…|BASE.DLL|"): only
-// the description counts, so the name, a last field of one line ending in
-// ".DLL", is left out of the record's text.
-void TogliNomeLibreria(std::string& testo) {
-  const size_t fine = testo.find_last_not_of(" \t\r\n");
-  if (fine == std::string::npos || fine == 0 || testo[fine] != '|') return;
-  const size_t prima = testo.rfind('|', fine - 1);
-  const size_t codice = TrovaBC3(testo, '|', TrovaBC3(testo, '|') + 1);
-  if (prima == std::string::npos || codice == std::string::npos || prima <= codice) return;
-  const std::string_view campo = Trim(std::string_view(testo).substr(prima + 1, fine - prima - 1));
-  if (campo.size() <= 4 || campo.find_first_of("\r\n\\") != std::string_view::npos ||
-      !UgualeIgnorandoMaiuscole(campo.substr(campo.size() - 4), ".DLL"))
-    return;
-  testo.erase(prima + 1);
-}
 
 // Whether the "~P" record on line i describes nothing the program reads:
 // its description field empty or blank, on its line and on the lines after
@@ -1576,6 +1561,29 @@ void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chia
   db.Avvisi.push_back(TestoMessaggio(msg::es::TestoOltreSeparatore, {std::string(Trim(chiave)), resto}));
 }
 
+// A family's description ends at its closing "|": a field after it (the
+// name of a library, "…|BASE.DLL|", or anything else), a field of one line
+// (line ends around it aside) without "\\", is no part of it, as only the description counts; so is
+// any text after the record's last "|", which the load names. A text
+// section may hold a "|": a field of several lines, or holding "\\", stays.
+void TogliCampiDopoDescrizione(DatabaseBC3& db, std::string& testo, std::string_view chiave) {
+  AvvisaTestoOltre(db, testo, chiave);
+  const size_t codice = TrovaBC3(testo, '|', TrovaBC3(testo, '|') + 1);
+  if (codice == std::string::npos) return;
+  const size_t ultimo = testo.rfind('|');
+  if (ultimo > codice) testo.erase(ultimo + 1);
+  for (;;) {
+    const size_t fine = testo.size() - 1;
+    if (fine <= codice || testo[fine] != '|') return;
+    const size_t prima = testo.rfind('|', fine - 1);
+    if (prima == std::string::npos || prima <= codice) return;
+    // The field without the blanks and line ends around it.
+    const size_t da = testo.find_first_not_of(" \t\r\n", prima + 1), a = testo.find_last_not_of(" \t\r\n", fine - 1);
+    if (da < fine && testo.find_first_of("\r\n\\", da) <= a) return;
+    testo.erase(prima + 1);
+  }
+}
+
 // What the second walk gives to be laid out: the tags each concept has (a
 // bit each, in kOrdineRegistri order, at most one record of each) and the
 // records that gave them, in file order; the keys of the "~D" records, in
@@ -1662,7 +1670,7 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         if (k && !k->Parametrica.empty() && ripetute.insert(k).second)
           db.Avvisi.push_back(TestoMessaggio(msg::es::ParametricaRipetuta, {std::string(k->Codice)}));
         if (k) {
-          TogliNomeLibreria(testo);
+          TogliCampiDopoDescrizione(db, testo, chiave);
           k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
           AvvisaOpzioniComeSezioni(db, *k);
         }
@@ -1804,7 +1812,7 @@ std::string RecordNonChiuso(const RigheBC3& righe) {
   if (!ApreRecordBC3(record)) return {};
   // A record whose every field is closed is whole: what follows its last
   // separator is no part of it, as the format says ("~T|A|Texto|basura").
-  constexpr std::pair<char, size_t> kCampi[] = {{'V', 10}, {'K', 4}, {'C', 6}, {'D', 3}, {'Y', 3}, {'T', 2}};
+  constexpr std::pair<char, size_t> kCampi[] = {{'V', 10}, {'K', 4}, {'C', 6}, {'D', 3}, {'Y', 3}, {'T', 2}, {'P', 2}};
   for (const auto& [tag, campi] : kCampi)
     if (record.size() > 1 && record[1] == tag) {
       size_t separatori = 0;

@@ -115,6 +115,20 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
        "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|BASE.DLL|\r\n",
        "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
+      // Any field after the description's closing "|", and any text after
+      // the record's last "|", is no statement.
+      {"an instance of a family whose description another field follows",
+       "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
+       "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2|NOTA||\r\n",
+       "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
+      {"an instance of a family whose description a library's name on lines of its own follows",
+       "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
+       "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nBASE.DLL\r\n|\r\n",
+       "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
+      {"an instance of a family whose record a line follows",
+       "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
+       "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n",
+       "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
       {"a first row whose code holds a dollar sign and has its own decomposition",
        "~C|A|m2|Partida|0|\r\n~D|A|MAT$1\\1\\2\\MO1\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~D|MAT$1|MO1\\1\\1\\|\r\n"
        "~C|MO1|h|Oficial|10|\r\n",

@@ -324,13 +324,15 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
   DatabaseBC3 db = Elabora(std::string(kV) +
                                "~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|En blanco|8|\r\n~P|FAM001$| |\r\n"
                                "~C|FAM002$|m2|Biblioteca|9|\r\n~P|FAM002$||BASE.DLL|\r\n"
-                               "~C|FAM003$|m2|Familia|7\\8\\9|\r\n~P|FAM003$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\n",
+                               "~C|FAM003$|m2|Familia|7\\8\\9|\r\n~P|FAM003$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\n"
+                               // A line after the record's last "|" is no statement: it is named.
+                               "~C|FAM004$|m2|Con nota|\r\n~P|FAM004$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n",
                            scelta);
   const struct {
     const char* codice;
     bool famiglia;
     double prezzo;
-  } casi[] = {{"MAT$1", false, 7}, {"FAM001$", false, 8}, {"FAM002$", false, 9}, {"FAM003$", true, 0}};
+  } casi[] = {{"MAT$1", false, 7}, {"FAM001$", false, 8}, {"FAM002$", false, 9}, {"FAM003$", true, 0}, {"FAM004$", true, 0}};
   for (const auto& c : casi) {
     SCOPED_TRACE(c.codice);
     const VoceEP* v = Voce(db, c.codice);
@@ -339,6 +341,9 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
     EXPECT_EQ(v->Prezzo[0], c.prezzo);
   }
   EXPECT_EQ(db.NumeroAmbiti(), 1);
+  EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il testo del concetto \"FAM004$\" prosegue dopo l'ultima \"|\" del suo "
+                                                "record (\"nota final\"): quella parte non \xE8 letta."});
+  EXPECT_EQ(db.CercaCodice("FAM004$")->Parametrica.find("nota"), std::string_view::npos);
 }
 
 TEST(DatabaseBC3, ChapterTreeWithRootsAndRunningNumbers) {
