@@ -1225,10 +1225,6 @@ struct RigheConcetti {
   }
 };
 
-// The first walk: the "~C" lines (made ready, their synonyms given to
-// `sinonimi` when asked for), the codes of the parametric records, how many
-// "~D" records there are, the "~V" and "~K" records.
-
 // Whether the "~P" record on line i describes nothing the program reads:
 // its description field empty or blank, on its line and on the lines after
 // it, or holding the name of a library alone ("~P|ABCD12$| |",
@@ -1246,6 +1242,9 @@ bool DescrizionePVuota(const RigheBC3& righe, size_t i) {
   return true;
 }
 
+// The first walk: the "~C" lines (made ready, their synonyms given to
+// `sinonimi` when asked for), the codes of the parametric records, how many
+// "~D" records there are, the "~V" and "~K" records.
 RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* sinonimi, Avanzamento& av) {
   RigheConcetti rc;
   // Sized from the records the text was split into: grown by doubling the
@@ -1309,8 +1308,6 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
   return rc;
 }
 
-// A parametric record whose family has no "~C" line still makes its
-// family: a concept of its code alone, as if the line were "~C|code||".
 // A code letter case aside, as the index folds it.
 std::string Minuscolo(std::string_view k) {
   std::string m(k);
@@ -1318,6 +1315,8 @@ std::string Minuscolo(std::string_view k) {
   return m;
 }
 
+// A parametric record whose family has no "~C" line still makes its
+// family: a concept of its code alone, as if the line were "~C|code||".
 void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
   if (rc.codiciP.empty()) return;
   std::unordered_set<std::string_view> conC;
@@ -1562,10 +1561,11 @@ void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chia
 }
 
 // A family's description ends at its closing "|": a field after it (the
-// name of a library, "…|BASE.DLL|", or anything else), a field of one line
-// (line ends around it aside) without "\\", is no part of it, as only the description counts; so is
-// any text after the record's last "|", which the load names. A text
-// section may hold a "|": a field of several lines, or holding "\\", stays.
+// name of a library, "…|BASE.DLL|", or anything else), of one line (line
+// ends around it aside) and without "\", is no part of it, as only the
+// description counts; nor is any text after the record's last "|", which
+// the load names. A text section may hold a "|": a field of several lines,
+// or holding "\", stays.
 void TogliCampiDopoDescrizione(DatabaseBC3& db, std::string& testo, std::string_view chiave) {
   AvvisaTestoOltre(db, testo, chiave);
   const size_t codice = TrovaBC3(testo, '|', TrovaBC3(testo, '|') + 1);
