@@ -70,8 +70,9 @@ namespace tarivox {
 // no family, a chapter's code may hold "$", a family's prices offer no
 // scope; 21: a library's name after a family's description left out of
 // it; 22: any field after a family's description, and text after its
-// record's last "|", left out of it).
-inline constexpr uint32_t kVersioneCacheBC3 = 22;
+// record's last "|", left out of it; 23: a family's last statement going on
+// after an operator over the line the record's "|" closes read as a row).
+inline constexpr uint32_t kVersioneCacheBC3 = 23;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -1551,7 +1551,10 @@ void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chia
   if (ultimo == std::string_view::npos || std::count(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(ultimo), '|') < 2)
     return;  // the text itself is not closed: it is read to the end
   std::string resto;
-  for (char c : Trim(r.substr(ultimo + 1))) {
+  // As written: without the marks the cleaning gave a parametric record's rows.
+  std::string scritto(Trim(r.substr(ultimo + 1)));
+  for (size_t m; (m = scritto.find(kRigoAnalisi)) != std::string::npos;) scritto.erase(m, kRigoAnalisi.size());
+  for (char c : scritto) {
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     if (c == ' ' && !resto.empty() && resto.back() == ' ') continue;
     resto += c;
@@ -1581,6 +1584,10 @@ void TogliCampiDopoDescrizione(DatabaseBC3& db, std::string& testo, std::string_
     const size_t da = testo.find_first_not_of(" \t\r\n", prima + 1), a = testo.find_last_not_of(" \t\r\n", fine - 1);
     if (da < fine && testo.find_first_of("\r\n\\", da) <= a) return;
     testo.erase(prima + 1);
+    // A field read as a row ("|MAT1:2|") leaves the row's mark behind.
+    const size_t marca = testo.size() - 1 - kRigoAnalisi.size();
+    if (testo.size() > kRigoAnalisi.size() + 1 && std::string_view(testo).substr(marca, kRigoAnalisi.size()) == kRigoAnalisi)
+      testo.erase(marca, kRigoAnalisi.size());
   }
 }
 
@@ -1669,8 +1676,8 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
         // given again says so, once.
         if (k && !k->Parametrica.empty() && ripetute.insert(k).second)
           db.Avvisi.push_back(TestoMessaggio(msg::es::ParametricaRipetuta, {std::string(k->Codice)}));
+        TogliCampiDopoDescrizione(db, testo, chiave);
         if (k) {
-          TogliCampiDopoDescrizione(db, testo, chiave);
           k->Parametrica = db.Conserva(PezziDescrizioneP(testo));
           AvvisaOpzioniComeSezioni(db, *k);
         }

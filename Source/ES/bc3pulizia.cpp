@@ -1705,8 +1705,15 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       Unisci(s, i, separatoreDi(i));
     }
     // The last statement of a parametric record (the next line opens a
-    // record, or there is none) is a row all the same.
-    if (!marcata && flagP && !servonoTest && !ApreRecordBC3(righe_[s].v) && IsRigoScomposizione(righe_[s].v))
+    // record, or there is none, also once the lines it goes on over are
+    // joined to it) is a row all the same.
+    auto ultimoEnunciato = [&] {
+      if (!servonoTest) return true;
+      size_t dopo = s + 1;
+      while (dopo < n && vuota(dopo)) ++dopo;
+      return dopo >= n || ApreRecordBC3(righe_[dopo].v);
+    };
+    if (!marcata && flagP && !ApreRecordBC3(righe_[s].v) && IsRigoScomposizione(righe_[s].v) && ultimoEnunciato())
       Imposta(s, std::string(kRigoAnalisi) + std::string(righe_[s].v));
     // A row on a line of its own closed by a "\\" as an option is
     // ("MAT01:%A\\", and the record's "|" may follow) is that row.

@@ -125,6 +125,18 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
        "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nBASE.DLL\r\n|\r\n",
        "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
+      // A field after the description that reads like a statement is a
+      // field all the same.
+      {"an instance of a family whose description a field shaped like a statement follows",
+       "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|MO1|h|Oficial|10|\r\n"
+       "~C|FAM001$|m2|Familia|\r\n~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|MO1:1|\r\n",
+       "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
+      // The last statement goes on over the line after its operator, which
+      // the record's "|" closes: 2 + 1 of MAT$1.
+      {"an instance of a family whose last statement goes on after an operator",
+       "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
+       "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2+\r\n1|\r\n",
+       "FAM001a|Familia|m2|1.000|21.00|21.00\n", "21.00"},
       {"an instance of a family whose record a line follows",
        "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
        "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n",

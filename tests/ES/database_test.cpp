@@ -326,7 +326,9 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
                                "~C|FAM002$|m2|Biblioteca|9|\r\n~P|FAM002$||BASE.DLL|\r\n"
                                "~C|FAM003$|m2|Familia|7\\8\\9|\r\n~P|FAM003$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\n"
                                // A line after the record's last "|" is no statement: it is named.
-                               "~C|FAM004$|m2|Con nota|\r\n~P|FAM004$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n",
+                               "~C|FAM004$|m2|Con nota|\r\n~P|FAM004$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n"
+                               // So is one after a record that describes nothing.
+                               "~P|FAM001$| |\r\nMO1:3\r\n",
                            scelta);
   const struct {
     const char* codice;
@@ -341,8 +343,10 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
     EXPECT_EQ(v->Prezzo[0], c.prezzo);
   }
   EXPECT_EQ(db.NumeroAmbiti(), 1);
-  EXPECT_EQ(db.Avvisi, std::vector<std::string>{"Il testo del concetto \"FAM004$\" prosegue dopo l'ultima \"|\" del suo "
-                                                "record (\"nota final\"): quella parte non \xE8 letta."});
+  EXPECT_EQ(db.Avvisi, (std::vector<std::string>{"Il testo del concetto \"FAM004$\" prosegue dopo l'ultima \"|\" del suo "
+                                                 "record (\"nota final\"): quella parte non \xE8 letta.",
+                                                 "Il testo del concetto \"FAM001$\" prosegue dopo l'ultima \"|\" del suo "
+                                                 "record (\"MO1:3\"): quella parte non \xE8 letta."}));
   EXPECT_EQ(db.CercaCodice("FAM004$")->Parametrica.find("nota"), std::string_view::npos);
 }
 
