@@ -71,8 +71,10 @@ namespace tarivox {
 // scope; 21: a library's name after a family's description left out of
 // it; 22: any field after a family's description, and text after its
 // record's last "|", left out of it; 23: a family's last statement going on
-// after an operator over the line the record's "|" closes read as a row).
-inline constexpr uint32_t kVersioneCacheBC3 = 23;
+// after an operator over the line the record's "|" closes read as a row;
+// 24: an instance named in another letter case than its family whose "$"
+// is not seventh found, a chapter's row so named no longer said).
+inline constexpr uint32_t kVersioneCacheBC3 = 24;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

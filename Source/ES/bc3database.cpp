@@ -719,8 +719,15 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
     if (const Concetto* c = Esatto(altra); c && !c->Parametrica.empty()) return c;
   }
   if (const Concetto* c = IgnorandoMaiuscole(codice)) return c;
-  const Concetto* c = IgnorandoMaiuscole(famiglia);
-  return c && c->IsPar() ? c : nullptr;
+  if (const Concetto* c = IgnorandoMaiuscole(famiglia); c && c->IsPar()) return c;
+  // Likewise a family whose "$" stands elsewhere, letter case aside.
+  for (size_t n = codice.size() - 1; n >= 1 && codice.size() - n <= 10; --n) {
+    if (n == 6) continue;
+    std::string altra(codice.substr(0, n));
+    altra += '$';
+    if (const Concetto* c = IgnorandoMaiuscole(altra); c && c->IsPar()) return c;
+  }
+  return nullptr;
 }
 
 const Concetto* DatabaseBC3::AltraLettura(std::string_view codice, const Concetto* preso) const {

@@ -141,6 +141,12 @@ TEST(AnalisiBC3, DecompositionsAndPercentages) {
        "~C|A|m2|Partida|0|\r\n~D|A|FAM001a\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~C|FAM001$|m2|Familia|\r\n"
        "~P|FAM001$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n",
        "FAM001a|Familia|m2|1.000|14.00|14.00\n", "14.00"},
+      // An instance named in another letter case than its family, whose "$"
+      // stands sixth: option b, 2 x 10.
+      {"an instance in another letter case of a family whose dollar is not seventh",
+       "~C|A|m2|Partida|0|\r\n~D|A|MO1\\1\\1\\fam07b\\1\\1\\|\r\n~C|MO1|h|Oficial|10|\r\n~C|FAM07$|u|Familia|\r\n"
+       "~P|FAM07$|\\TIPO\\x\\y\\\r\nMO1:%A\r\n|\r\n",
+       "MO1|Oficial|h|1.000|10.00|10.00\nfam07b|Familia|u|1.000|20.00|20.00\n", "30.00"},
       {"a first row whose code holds a dollar sign and has its own decomposition",
        "~C|A|m2|Partida|0|\r\n~D|A|MAT$1\\1\\2\\MO1\\1\\1\\|\r\n~C|MAT$1|u|Dolar|7|\r\n~D|MAT$1|MO1\\1\\1\\|\r\n"
        "~C|MO1|h|Oficial|10|\r\n",
