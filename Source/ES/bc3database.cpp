@@ -709,25 +709,23 @@ const Concetto* DatabaseBC3::CercaConcetto(std::string_view codice) const {
   // instances).
   std::string famiglia(codice.substr(0, 6));
   famiglia += '$';
-  if (const Concetto* c = Esatto(famiglia); c && c->IsPar()) return c;
-  // A family whose "$" stands elsewhere ("MURO$" for "MUROb"): its code
-  // before "$" followed by one character a parameter, the longest first.
-  for (size_t n = codice.size() - 1; n >= 1 && codice.size() - n <= 10; --n) {
-    if (n == 6) continue;
-    std::string altra(codice.substr(0, n));
-    altra += '$';
-    if (const Concetto* c = Esatto(altra); c && !c->Parametrica.empty()) return c;
-  }
+  // That family, found by `cerca`; else a family whose "$" stands elsewhere
+  // ("MURO$" for "MUROb"): its code before "$" followed by one character a
+  // parameter, the longest first.
+  auto unaFamiglia = [&](auto cerca) -> const Concetto* {
+    if (const Concetto* c = cerca(famiglia); c && c->IsPar()) return c;
+    for (size_t n = codice.size() - 1; n >= 1 && codice.size() - n <= 10; --n) {
+      if (n == 6) continue;
+      std::string altra(codice.substr(0, n));
+      altra += '$';
+      if (const Concetto* c = cerca(altra); c && c->IsPar()) return c;
+    }
+    return nullptr;
+  };
+  if (const Concetto* c = unaFamiglia([&](std::string_view k) { return Esatto(k); })) return c;
   if (const Concetto* c = IgnorandoMaiuscole(codice)) return c;
-  if (const Concetto* c = IgnorandoMaiuscole(famiglia); c && c->IsPar()) return c;
-  // Likewise a family whose "$" stands elsewhere, letter case aside.
-  for (size_t n = codice.size() - 1; n >= 1 && codice.size() - n <= 10; --n) {
-    if (n == 6) continue;
-    std::string altra(codice.substr(0, n));
-    altra += '$';
-    if (const Concetto* c = IgnorandoMaiuscole(altra); c && c->IsPar()) return c;
-  }
-  return nullptr;
+  // Likewise letter case aside.
+  return unaFamiglia([&](std::string_view k) { return IgnorandoMaiuscole(k); });
 }
 
 const Concetto* DatabaseBC3::AltraLettura(std::string_view codice, const Concetto* preso) const {
@@ -1547,8 +1545,8 @@ struct RegistroDi {
 };
 
 // The standard has no escape for "|": a text is read to its record's last
-// separator, and what follows that one is no part of the record. A "~T"
-// whose fields are closed and that goes on after its last separator is
+// separator, and what follows that one is no part of the record. A "~T" or
+// "~P" whose fields are closed and that goes on after its last separator is
 // named, with what is left out. Most records end with their "|", told at a
 // glance.
 void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chiave) {
