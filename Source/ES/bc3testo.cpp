@@ -90,6 +90,16 @@ std::string PerConfronto(std::string_view s) {
 }
 
 bool IsNumeroBC3(std::string_view s) {
+  // Most numbers of a file are plain decimals ("1", "0.250", "12,5"): told
+  // so without a copy or a reading. Fewer than 300 digits keep any of them
+  // within the range of a double.
+  if (!s.empty() && s.size() < 300 && s[0] >= '0' && s[0] <= '9') {
+    size_t i = 1;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i < s.size() && (s[i] == '.' || s[i] == ',')) ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == s.size()) return true;
+  }
   std::string t(s);
   for (char& c : t)
     if (c == ',') c = '.';

@@ -39,3 +39,23 @@ TEST(DescrizioneAnalisi, WrapsAfterBlanksDashesAndDotsWithinSeventyCharacters) {
     if (ch != '\n') senza += ch;
   EXPECT_EQ(senza, lungo);
 }
+
+// Plain decimals are told apart without a reading; every other text is read
+// as a number or refused as before, with the comma a decimal point.
+TEST(IsNumeroBC3, PlainDecimalsAndEveryOtherShape) {
+  struct {
+    std::string testo;
+    bool numero;
+  } const casi[] = {
+      {"0", true},           {"12", true},          {"0.250", true},      {"12,5", true},
+      {"12.", true},         {"12,", true},         {".5", true},         {",5", true},
+      {" 12 ", true},        {"-3", true},          {"+3", true},         {"1e3", true},
+      {"1.5E-2", true},      {"", false},           {" ", false},         {".", true},
+      {"1.2.3", false},      {"1,2,3", false},      {"1.2,3", false},     {"12a", false},
+      {"a12", false},        {"12 5", false},       {"1e", false},        {"1e400", false},
+      {std::string(299, '9'), true},                {std::string(299, '9') + ",5", true},
+      {std::string(308, '9'), true},                {std::string(309, '9'), false},
+      {std::string(320, '1'), false},
+  };
+  for (const auto& c : casi) EXPECT_EQ(IsNumeroBC3(c.testo), c.numero) << "[" << c.testo << "]";
+}
