@@ -2131,10 +2131,13 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
     // Walk the children once, taking the first sub-field of each (a
     // percentage's row is no chapter).
     bool scrittaMale = false;  // a yield that is no number: the codes after it may be shifted
+    size_t colonna = 0;        // the next sub-field's place in its row, counted rather than divided
     OgniSottocampo(FigliScomposizione(d.Testo, passo), [&](size_t indice, std::string_view sc) {
+      const size_t posto = colonna;
+      colonna = colonna + 1 == passo ? 0 : colonna + 1;
       // A yield that is no number: the row is written wrong, and the code
       // of a chapter may stand where the yield is read.
-      if (indice % passo == 2 && !Trim(sc).empty() && !bc3::IsNumeroBC3(Trim(sc))) {
+      if (posto == 2 && !Trim(sc).empty() && !bc3::IsNumeroBC3(Trim(sc))) {
         Avvisi.insert(Avvisi.begin() + static_cast<std::ptrdiff_t>(std::min(AvvisiRecord, Avvisi.size())),
                       TestoMessaggio(msg::es::RendimentoCapitolo,
                                      {std::to_string(indice / passo + 1), std::string(Trim(d.Chiave)), std::string(Trim(sc))}));
@@ -2143,7 +2146,7 @@ void DatabaseBC3::CaricaCapitoli(const ControlloCaricamento& c) {
       }
       // A chapter stands in the tree by its concept's code; a row that names
       // no concept of the file is said, once a chapter.
-      if (indice % passo == 0) {
+      if (posto == 0) {
         const std::string_view figlio = Trim(sc);
         if (const Concetto* f = capitoloDi(figlio)) {
           aggiungi(std::string(f->Codice), padre, *f);
