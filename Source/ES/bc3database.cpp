@@ -120,13 +120,27 @@ void OrdinaGruppo(ChiaveOrdine* a, ChiaveOrdine* b, size_t n, const Prima& prima
       std::sort(a, b, prima);
       return;
     }
-    std::array<uint32_t, 257> fine{};
-    for (const ChiaveOrdine* k = a; k != b; ++k) ++fine[ByteChiave(*k, n) + 1];
-    // Keys all alike in this byte: the next one, without moving them.
-    if (fine[ByteChiave(*a, n) + 1] == static_cast<uint32_t>(b - a)) {
-      ++n;
+    // The bytes all the keys share are passed over, without moving them,
+    // found in one pass over the group rather than one a byte: the codes of
+    // a large group often share many (the numbered copies of a code).
+    uint64_t diversi[3] = {0, 0, 0};
+    for (const ChiaveOrdine* k = a; k != b; ++k) {
+      diversi[0] |= k->primi ^ a->primi;
+      diversi[1] |= k->secondi ^ a->secondi;
+      diversi[2] |= k->terzi ^ a->terzi;
+    }
+    size_t primoDiverso = 24;
+    for (size_t w = 0; w < 3; ++w)
+      if (diversi[w] != 0) {
+        primoDiverso = 8 * w + static_cast<size_t>(std::countl_zero(diversi[w])) / 8;
+        break;
+      }
+    if (primoDiverso > n) {
+      n = primoDiverso;
       continue;
     }
+    std::array<uint32_t, 257> fine{};
+    for (const ChiaveOrdine* k = a; k != b; ++k) ++fine[ByteChiave(*k, n) + 1];
     for (size_t g = 0; g < 256; ++g) fine[g + 1] += fine[g];
     std::array<uint32_t, 256> libero;
     std::copy(fine.begin(), fine.end() - 1, libero.begin());
