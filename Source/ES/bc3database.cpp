@@ -483,9 +483,8 @@ void Prepara(Indice& ix, size_t elementi) {
 // Each place holds the upper half of the code's hash and the concept's
 // position, so that a miss never reads a concept.
 template <bool maiuscole, typename Indice>
-void Inserisci(Indice& ix, const VettoreBC3<Concetto>& concetti, size_t i) {
+void Inserisci(Indice& ix, const VettoreBC3<Concetto>& concetti, size_t i, uint64_t h) {
   std::string_view k = concetti[i].Codice;
-  uint64_t h = HashCodice<maiuscole>(k);
   uint64_t firma = h & 0xFFFFFFFF00000000ull;
   for (size_t p = h & ix.maschera;; p = (p + 1) & ix.maschera) {
     uint64_t& posto = ix.posti[p];
@@ -497,6 +496,11 @@ void Inserisci(Indice& ix, const VettoreBC3<Concetto>& concetti, size_t i) {
         Uguali<maiuscole>(concetti[static_cast<size_t>(posto & 0xFFFFFFFFull)].Codice, k))
       break;
   }
+}
+
+template <bool maiuscole, typename Indice>
+void Inserisci(Indice& ix, const VettoreBC3<Concetto>& concetti, size_t i) {
+  Inserisci<maiuscole>(ix, concetti, i, HashCodice<maiuscole>(concetti[i].Codice));
 }
 
 template <bool maiuscole, typename Indice>
@@ -593,16 +597,26 @@ void BasiCapitoli(const std::vector<std::string_view>& capitoli, const DatabaseB
 
 }  // namespace
 
-void DatabaseBC3::Indicizza() {
+void DatabaseBC3::Indicizza(const std::vector<uint64_t>* hash) {
   Prepara(indice_, Concetti.size());
-  // Codes lie all over the text and land all over the table: both are asked
-  // for a few concepts ahead.
   const size_t n = Concetti.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 2 * kAnticipo < n) __builtin_prefetch(Concetti[i + 2 * kAnticipo].Codice.data());
-    if (i + kAnticipo < n)
-      __builtin_prefetch(&indice_.posti[HashCodice<false>(Concetti[i + kAnticipo].Codice) & indice_.maschera]);
-    Inserisci<false>(indice_, Concetti, i);
+  if (hash && hash->size() == n) {
+    // Each place asked for a few concepts ahead; a code is read only where
+    // a place holds the same upper half of its hash.
+    const uint64_t* h = hash->data();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAnticipo < n) __builtin_prefetch(&indice_.posti[h[i + kAnticipo] & indice_.maschera]);
+      Inserisci<false>(indice_, Concetti, i, h[i]);
+    }
+  } else {
+    // Codes lie all over the text and land all over the table: both are
+    // asked for a few concepts ahead.
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAnticipo < n) __builtin_prefetch(Concetti[i + 2 * kAnticipo].Codice.data());
+      if (i + kAnticipo < n)
+        __builtin_prefetch(&indice_.posti[HashCodice<false>(Concetti[i + kAnticipo].Codice) & indice_.maschera]);
+      Inserisci<false>(indice_, Concetti, i);
+    }
   }
   indiceMaiuscole_ = Indice();
   maiuscolePronto_ = std::make_unique<std::once_flag>();
@@ -1228,6 +1242,8 @@ struct RigheConcetti {
   // position among them as index) and the line.
   VettoreBC3<ChiaveOrdine> chiavi;
   VettoreBC3<std::string_view> righe;
+  // The index's hash of each line's code, made while the line is read.
+  VettoreBC3<uint64_t> hash;
   std::vector<std::string_view> codiciP;  // the codes of the "~P" records
   size_t recordD = 0;
   // A "~C" line without a code makes no concept: one that holds something
@@ -1271,6 +1287,7 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
   const size_t nc = righe.RecordDiTipo('C');
   rc.chiavi.reserve(nc);
   rc.righe.reserve(nc);
+  rc.hash.reserve(nc);
   const size_t n = righe.Conta();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAnticipoRighe < n) __builtin_prefetch(righe[i + kAnticipoRighe].data());
@@ -1298,6 +1315,7 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
         if (!codice.empty()) {  // no code, no concept
           rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size()), r));
           rc.righe.push_back(r);
+          rc.hash.push_back(HashCodice<false>(codice));
         } else {
           const auto campi = CampiBC3<6>(r);
           if (std::any_of(campi.begin() + 2, campi.end(), [](std::string_view c) { return !Trim(c).empty(); })) {
@@ -1357,6 +1375,7 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
     minuscoli->insert(Minuscolo(codice));
     rc.chiavi.push_back(ChiaveDi(suo, static_cast<uint32_t>(rc.righe.size()), riga));
     rc.righe.push_back(riga);
+    rc.hash.push_back(HashCodice<false>(suo));
     rc.codiciAggiunti.push_back(suo);
   }
 }
@@ -1375,15 +1394,18 @@ int PrezziDelCampo(std::string_view campo) {
 // the first line of a code in the file makes its concept, and each later
 // one, in file order, gives what it holds (an empty field gives nothing,
 // "NUL" empties it). Gives the concept of each "~C" line, in file order, and
-// puts the codes of chapters in `capitoli`; `gemelli` tells whether two
-// codes differ in letter case alone. The lines and their keys are given back.
+// puts the codes of chapters in `capitoli` and the index's hash of each
+// concept's code in `hashCodici`; `gemelli` tells whether two codes differ
+// in letter case alone. The lines and their keys are given back.
 VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vector<std::string_view>& capitoli,
-                                  bool& gemelli, Avanzamento& av) {
+                                  bool& gemelli, std::vector<uint64_t>& hashCodici, Avanzamento& av) {
   const size_t nc = rc.chiavi.size();
   OrdinaChiavi(rc.chiavi, [&](const ChiaveOrdine& k) { return rc.Codice(k); });
   const VettoreBC3<ChiaveOrdine>& ordine = rc.chiavi;
   av.Salta(nc);
   db.Concetti.reserve(nc);
+  hashCodici.clear();
+  hashCodici.reserve(nc);
   VettoreBC3<uint32_t> concettoDiC(nc);
   // A family's own prices are shown by nothing and offer no scope: the
   // codes "~P" records describe, letter case aside, gathered the first time
@@ -1430,6 +1452,7 @@ VettoreBC3<uint32_t> CreaConcetti(RigheConcetti& rc, DatabaseBC3& db, std::vecto
     concettoDiC[ordine[j].indice] = static_cast<uint32_t>(db.Concetti.size());
     Concetto& k = db.Concetti.emplace_back();
     k.Codice = codice;
+    hashCodici.push_back(rc.hash[ordine[j].indice]);
     k.Unita = campi[2];
     k.Riassunto = campi[3];
     // Kept for every concept: whether a code holding "$" is a family is
@@ -1945,9 +1968,11 @@ DatabaseBC3 RiorganizzaDati(RigheBC3& righe, const SceltaAmbiti& scelta, const C
   const size_t concettiDaRighe = rc.chiavi.size();
   DatabaseBC3::TracciaCapitoli perCapitoli;
   bool gemelli = false;
-  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, perCapitoli.codici, gemelli, av);
+  std::vector<uint64_t> hashCodici;
+  VettoreBC3<uint32_t> concettoDiC = CreaConcetti(rc, db, perCapitoli.codici, gemelli, hashCodici, av);
   av.Salta(nc > concettiDaRighe ? nc - concettiDaRighe : 0);
-  db.Indicizza();
+  db.Indicizza(&hashCodici);
+  hashCodici = {};
   av.Salta(nc);
   // The records below may name a concept by a synonym in another letter case.
   db.ImpostaSinonimi(std::move(sinonimi));

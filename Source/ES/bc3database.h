@@ -280,7 +280,10 @@ class DatabaseBC3 {
   std::string_view Conserva(std::string testo);
 
   // Builds the code index; needed after Concetti is filled or reordered.
-  void Indicizza();
+  // `hash`, when given, holds the index's hash of each concept's code, made
+  // where the code was read anyway: the codes, scattered over the text, are
+  // then not read again.
+  void Indicizza(const std::vector<uint64_t>* hash = nullptr);
   // The decimal counts from the "~K" records: field 3 where it gives them
   // (DFS, DRS, DUO, DI, DES, DEC), else field 1 (DR for factors and
   // yields, DI, DP for the sum of direct costs, DC for prices), one group
