@@ -627,6 +627,14 @@ TEST(DatabaseBC3, PricesNoScopeTakesAndAChaptersPriceWithoutRowsAreSaid) {
        {"Il capitolo \"R##\" ha il prezzo 1500 e nessuna riga: il prezzo non \xE8 mostrato."}},
       {std::string(kV) + "~C|R##||Obra|7|\r\n~C|C#||C|7|\r\n~C|I|u|I|7|\r\n~D|R##|C#\\1\\1\\|\r\n~D|C#|I\\1\\1\\|\r\n",
        {}},
+      // The decomposition that stands is the later one: rows in an earlier
+      // one do not keep the price from being named, nor does an earlier
+      // empty one name it when the later lists rows.
+      {std::string(kV) + "~C|R##||Obra|1500|\r\n~C|I|u|I|7|\r\n~D|R##|I\\1\\1\\|\r\n~D|R##| |\r\n",
+       {"La scomposizione del concetto \"R##\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono lette.",
+        "Il capitolo \"R##\" ha il prezzo 1500 e nessuna riga: il prezzo non \xE8 mostrato."}},
+      {std::string(kV) + "~C|R##||Obra|1500|\r\n~C|I|u|I|7|\r\n~D|R##| |\r\n~D|R##|I\\1\\1\\|\r\n",
+       {"La scomposizione del concetto \"R##\" \xE8 data pi\xF9 volte: vale l'ultima, e le righe delle altre non sono lette."}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.testo);
