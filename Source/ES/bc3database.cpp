@@ -2352,10 +2352,16 @@ void DatabaseBC3::CaricaVociEP(const ControlloCaricamento& c) {
   Avanzamento av(c, "Carica EP", Concetti.size(), 0.03);
   for (size_t i = 0; i < Concetti.size(); ++i) {
     av.Passo();
-    // The concepts are in code order, their "~C" lines in file order.
+    // The concepts are in code order, their "~C" lines in file order: the
+    // fields read of each line, which may run over three cache lines, asked
+    // for a few concepts ahead (a prefetch of an empty field's null view
+    // does nothing).
     if (i + kAnticipo < Concetti.size()) {
-      __builtin_prefetch(Concetti[i + kAnticipo].Codice.data());
-      __builtin_prefetch(Concetti[i + kAnticipo].Prezzo.data());
+      const Concetto& p = Concetti[i + kAnticipo];
+      __builtin_prefetch(p.Codice.data());
+      __builtin_prefetch(p.Riassunto.data() + p.Riassunto.size());
+      __builtin_prefetch(p.Prezzo.data());
+      __builtin_prefetch(p.Tipo.data());
     }
     Concetto& k = Concetti[i];
     // Blanks, TABs and line ends before a separator are no part of a field
