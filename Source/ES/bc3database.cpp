@@ -600,23 +600,22 @@ void BasiCapitoli(const std::vector<std::string_view>& capitoli, const DatabaseB
 void DatabaseBC3::Indicizza(const std::vector<uint64_t>* hash) {
   Prepara(indice_, Concetti.size());
   const size_t n = Concetti.size();
-  if (hash && hash->size() == n) {
-    // Each place asked for a few concepts ahead; a code is read only where
-    // a place holds the same upper half of its hash.
-    const uint64_t* h = hash->data();
+  std::vector<uint64_t> propri;
+  if (!hash || hash->size() != n) {
+    // Codes lie all over the text: each is asked for a few concepts ahead.
+    propri.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      if (i + kAnticipo < n) __builtin_prefetch(&indice_.posti[h[i + kAnticipo] & indice_.maschera]);
-      Inserisci<false>(indice_, Concetti, i, h[i]);
+      if (i + kAnticipo < n) __builtin_prefetch(Concetti[i + kAnticipo].Codice.data());
+      propri[i] = HashCodice<false>(Concetti[i].Codice);
     }
-  } else {
-    // Codes lie all over the text and land all over the table: both are
-    // asked for a few concepts ahead.
-    for (size_t i = 0; i < n; ++i) {
-      if (i + 2 * kAnticipo < n) __builtin_prefetch(Concetti[i + 2 * kAnticipo].Codice.data());
-      if (i + kAnticipo < n)
-        __builtin_prefetch(&indice_.posti[HashCodice<false>(Concetti[i + kAnticipo].Codice) & indice_.maschera]);
-      Inserisci<false>(indice_, Concetti, i);
-    }
+    hash = &propri;
+  }
+  // Each place asked for a few concepts ahead; a code is read only where a
+  // place holds the same upper half of its hash.
+  const uint64_t* h = hash->data();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAnticipo < n) __builtin_prefetch(&indice_.posti[h[i + kAnticipo] & indice_.maschera]);
+    Inserisci<false>(indice_, Concetti, i, h[i]);
   }
   indiceMaiuscole_ = Indice();
   maiuscolePronto_ = std::make_unique<std::once_flag>();
@@ -1253,6 +1252,12 @@ struct RigheConcetti {
   // file, with their codes as the "~P" records write them.
   size_t righeDelFile = 0;
   std::vector<std::string_view> codiciAggiunti;
+  // A line with its code: its key, the line and the code's hash, in step.
+  void Aggiungi(std::string_view codice, std::string_view riga) {
+    chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(righe.size()), riga));
+    righe.push_back(riga);
+    hash.push_back(HashCodice<false>(codice));
+  }
   std::string_view Codice(const ChiaveOrdine& k) const {
     const uint32_t i = k.indice;
     if (k.quanti != ChiaveOrdine::kNonTenuto) return righe[i].substr(k.da, k.quanti);
@@ -1313,9 +1318,7 @@ RigheConcetti RaccogliRighe(RigheBC3& righe, DatabaseBC3& db, CoppieSinonimi* si
         r = PreparaRigaC(righe, i, sinonimi);
         const std::string_view codice = CodiceDelCampo(Campo1(r));
         if (!codice.empty()) {  // no code, no concept
-          rc.chiavi.push_back(ChiaveDi(codice, static_cast<uint32_t>(rc.righe.size()), r));
-          rc.righe.push_back(r);
-          rc.hash.push_back(HashCodice<false>(codice));
+          rc.Aggiungi(codice, r);
         } else {
           const auto campi = CampiBC3<6>(r);
           if (std::any_of(campi.begin() + 2, campi.end(), [](std::string_view c) { return !Trim(c).empty(); })) {
@@ -1373,9 +1376,7 @@ void AggiungiFamiglieSenzaConcetto(RigheConcetti& rc, DatabaseBC3& db) {
     const std::string_view suo = Trim(Campo1(riga));
     conC.insert(codice);
     minuscoli->insert(Minuscolo(codice));
-    rc.chiavi.push_back(ChiaveDi(suo, static_cast<uint32_t>(rc.righe.size()), riga));
-    rc.righe.push_back(riga);
-    rc.hash.push_back(HashCodice<false>(suo));
+    rc.Aggiungi(suo, riga);
     rc.codiciAggiunti.push_back(suo);
   }
 }
