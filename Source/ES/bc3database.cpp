@@ -1704,7 +1704,11 @@ RegistriRaccolti AssegnaRegistri(RigheBC3& righe, DatabaseBC3& db, const Vettore
     }
     switch (tag) {
       case 'P': {
-        Concetto* k = DescrizionePVuota(righe, i) ? nullptr : concettoDi(chiave, tag);
+        // A record that describes nothing makes no family; when no "~C"
+        // gives its code either, it is named, as any record of no concept.
+        const bool vuota = DescrizionePVuota(righe, i);
+        Concetto* k = vuota ? nullptr : concettoDi(chiave, tag);
+        if (vuota && !ConcettoDellaChiave(db, chiave)) nessuno(tag, chiave);
         std::string testo(r);
         // Its description runs up to the next line that holds a "~".
         while (i + 1 < n && righe[i + 1].find('~') == std::string_view::npos) {

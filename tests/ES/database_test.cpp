@@ -328,7 +328,9 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
                                // A line after the record's last "|" is no statement: it is named.
                                "~C|FAM004$|m2|Con nota|\r\n~P|FAM004$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n"
                                // So is one after a record that describes nothing.
-                               "~P|FAM001$| |\r\nMO1:3\r\n",
+                               "~P|FAM001$| |\r\nMO1:3\r\n"
+                               // A record that describes nothing, of a code no "~C" gives, is named too.
+                               "~P|ZZFAM$||\r\n~P|ZZVACIA$| |\r\n",
                            scelta);
   const struct {
     const char* codice;
@@ -346,7 +348,11 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
   EXPECT_EQ(db.Avvisi, (std::vector<std::string>{"Il testo del concetto \"FAM004$\" prosegue dopo l'ultima \"|\" del suo "
                                                  "record (\"nota final\"): quella parte non \xE8 letta.",
                                                  "Il testo del concetto \"FAM001$\" prosegue dopo l'ultima \"|\" del suo "
-                                                 "record (\"MO1:3\"): quella parte non \xE8 letta."}));
+                                                 "record (\"MO1:3\"): quella parte non \xE8 letta.",
+                                                 "Il record \"~P\" del codice \"ZZFAM$\" non ha un concetto: nessun record "
+                                                 "\"~C\" d\xE0 quel codice, e il record non \xE8 mostrato.",
+                                                 "Il record \"~P\" del codice \"ZZVACIA$\" non ha un concetto: nessun record "
+                                                 "\"~C\" d\xE0 quel codice, e il record non \xE8 mostrato."}));
   EXPECT_EQ(db.CercaCodice("FAM004$")->Parametrica.find("nota"), std::string_view::npos);
 }
 
