@@ -1398,7 +1398,8 @@ class Serializzatore {
         std::lock_guard<std::mutex> l(st.m);
         st.testi[j] = std::move(testo);
         st.fatti[j] = 1;
-        st.pronto.notify_all();
+        // The writer waits only for the stretch after those it wrote.
+        if (j == st.scritti) st.pronto.notify_one();
       }
     };
 
@@ -1442,7 +1443,9 @@ class Serializzatore {
         st.liberi.push_back(std::move(testo));
         st.scritti = i + 1;
       }
-      st.spazio.notify_all();
+      // One stretch written makes room for one more: one thread is woken
+      // for it, not every thread that waits.
+      st.spazio.notify_one();
     }
   }
 
