@@ -1650,7 +1650,6 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       const bool sTilde = ApreRecordBC3(righe_[s].v);
       // A line that opens a record is never a continuation.
       if (ApreRecordBC3(ri)) break;
-      const bool chiaveI = IniziaConParolaChiave(ri);
       // Keywords and analysis rows mean something only inside a parametric
       // record: every line up to the next record continues any other.
       if ((sTilde && !tagP) ||
@@ -1683,7 +1682,7 @@ void RigheBC3::PulisciFile(const ControlloCaricamento& c) {
       }
       if (descrizione && !prosegue(ri)) break;
       if (ApreRecordBC3(Trim(ri))) break;
-      if (chiaveI && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
+      if (IniziaConParolaChiave(ri) && ContaCar(ri, '(') >= ContaCar(ri, ')')) break;
       if (chiaveS && inizia(s, "~P") && Contiene(ri, ':') && (!Contiene(ri, '\\') || !Contiene(ri, '"'))) break;
       if (marcata) break;
       if (descrizione && !sTilde && righe_[s].v.front() == '\\') {
