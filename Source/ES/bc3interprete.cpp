@@ -1115,6 +1115,8 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
           double v = 0;
           std::string t = NumeriDaLettere(LettereInNumeri(destra), lettere);
           if (Ha(t, '%') || Ha(t, '$')) t = RisolviVariabiliIn(righe, t, valuta, lettere, prof + 1);
+          // A function still to call is called before the value is read.
+          if (!irrisolto(t) && !Valuta(t, v)) t = RisolviFunzioniIn(righe, t, valuta, lettere, prof + 1);
           if (irrisolto(t))
             resta = true;
           else
@@ -1135,8 +1137,11 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
           if (irrisolto(d)) {
             resta = true;
           } else {
+            // A formula not yet reduced to a number (a function still to
+            // call) stands for its value as a whole: bracketed, so that
+            // what stands beside the reference does not take part of it.
             double v = 0;
-            valore = Valuta(d, v) ? Reale(v) : d;
+            valore = Valuta(d, v) ? Reale(v) : "(" + d + ")";
           }
         }
       }

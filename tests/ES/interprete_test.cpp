@@ -263,6 +263,11 @@ TEST(VariabiliBC3, Functions) {
       {"MAT01:ABS(-%X)", "20.00"},         {"MAT01:INT(ABS(1.5-%A))", "10.00"}, {"MAT01:INT(1.5-%A)", "-10.00"},
       {"MAT01:SQRT(%A*%A+7)", "40.00"},    {"MAT01:ROUND(ABS(1-%A)/3,2)", "6.70"},
       {"::ABS(1-%A)*10", "20.00"},
+      // A variable whose formula calls a function stands for its value as a
+      // whole wherever it is used, as one in brackets would.
+      {"%Y=ABS(1-%A)+1\r\nMAT01:2*%Y", "60.00"},   {"%Y=ABS(%X)+1\r\nMAT01:%Y*%Y", "90.00"},
+      {"%Y=SQRT(%A*%A+7)-1\r\nMAT01:%Y/3", "10.00"}, {"%Y=1+INT(1.5-%A)\r\nMAT01:10-%Y", "100.00"},
+      {"%Y=ABS(1-%A)+1\r\n%Z=%Y*2\r\nMAT01:%Z", "60.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
@@ -667,8 +672,10 @@ TEST(ParametriBC3, EveryExclusionConditionIsTestedInTurn) {
       "$E=\"Sin la clase tres\"\r\n%E=(%A=3)\r\n"
       "$E=\"Uno y dos no van juntos\"\r\n%E=(%A=1)&(%B=2)\r\n"
       "$E=\"Nunca\"\r\n%E=(%A=3)&(%B=1)\r\n";
-  for (const std::string& variabile : {std::string(), std::string("%S=%A*10+%B\r\n")}) {
-    // The same conditions written over a variable: no range search then.
+  for (const std::string& variabile :
+       {std::string(), std::string("%S=%A*10+%B\r\n"), std::string("%S=ABS(-%A*10-%B)\r\n")}) {
+    // The same conditions written over a variable, also one whose formula
+    // calls a function: no range search then.
     std::string righe = condizioni;
     if (!variabile.empty()) {
       righe = "$E=\"Sin la clase tres\"\r\n%E=(%S>30)\r\n"
