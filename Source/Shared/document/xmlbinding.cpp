@@ -1365,41 +1365,42 @@ class Serializzatore {
     st.testi.resize(n);
     st.fatti.assign(n, 0);
 
+    // Whatever fails on a thread, its own set-up included (memory may run
+    // out there too), ends the save with that error on this one.
     auto lavora = [&] {
-      UscitaPezzo uscita;
-      Serializzatore s(uscita);
-      s.ConFlusso(listaFlusso_, vociFlusso_);
-      for (;;) {
-        std::size_t j;
-        std::string testo;
-        {
-          std::unique_lock<std::mutex> l(st.m);
-          st.spazio.wait(l, [&] { return st.ferma || st.prossimo >= n || st.prossimo < st.scritti + finestra; });
-          if (st.ferma || st.prossimo >= n) return;
-          j = st.prossimo++;
-          if (!st.liberi.empty()) {
-            testo = std::move(st.liberi.back());
-            st.liberi.pop_back();
+      try {
+        UscitaPezzo uscita;
+        Serializzatore s(uscita);
+        s.ConFlusso(listaFlusso_, vociFlusso_);
+        for (;;) {
+          std::size_t j;
+          std::string testo;
+          {
+            std::unique_lock<std::mutex> l(st.m);
+            st.spazio.wait(l, [&] { return st.ferma || st.prossimo >= n || st.prossimo < st.scritti + finestra; });
+            if (st.ferma || st.prossimo >= n) return;
+            j = st.prossimo++;
+            if (!st.liberi.empty()) {
+              testo = std::move(st.liberi.back());
+              st.liberi.pop_back();
+            }
           }
-        }
-        try {
           testo.clear();
           uscita.testo = &testo;
           fai(s, j);
           uscita.Svuota();
-        } catch (...) {
           std::lock_guard<std::mutex> l(st.m);
-          if (!st.errore) st.errore = std::current_exception();
-          st.ferma = true;
-          st.pronto.notify_all();
-          st.spazio.notify_all();
-          return;
+          st.testi[j] = std::move(testo);
+          st.fatti[j] = 1;
+          // The writer waits only for the stretch after those it wrote.
+          if (j == st.scritti) st.pronto.notify_one();
         }
+      } catch (...) {
         std::lock_guard<std::mutex> l(st.m);
-        st.testi[j] = std::move(testo);
-        st.fatti[j] = 1;
-        // The writer waits only for the stretch after those it wrote.
-        if (j == st.scritti) st.pronto.notify_one();
+        if (!st.errore) st.errore = std::current_exception();
+        st.ferma = true;
+        st.pronto.notify_all();
+        st.spazio.notify_all();
       }
     };
 
