@@ -188,8 +188,25 @@ int NumeroLettera(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 1 : ((c >=
 // Concept lines
 
 std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c) {
+  // The lines of the concept's text (DatabaseBC3::TestoConcetto), where the
+  // summary and each record stay one line whatever line breaks their texts
+  // keep (a long text over several lines): what follows a break in them is
+  // text, never a statement of the description.
   std::vector<std::string> righe;
-  DividiStringa(db.TestoConcetto(c), "\r\n", righe);
+  auto righeDi = [&](std::string_view parte) { DividiStringa(parte, "\r\n", righe); };
+  righeDi(c.Codice);
+  righeDi(c.Unita);
+  righe.emplace_back(c.Riassunto);
+  if (!c.IsPar()) {
+    for (std::string_view x : {c.Prezzo, c.Data, c.Tipo}) righeDi(x);
+    righe.emplace_back();
+  }
+  if (!c.Parametrica.empty()) {
+    righeDi(c.Parametrica);
+  } else if (const RegistroD* d = db.Decomposizione(c)) {
+    righeDi(d->Testo);
+  }
+  for (const auto& r : c.Registri) righe.emplace_back(r.Testo);
   return righe;
 }
 

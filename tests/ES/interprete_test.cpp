@@ -1088,6 +1088,10 @@ TEST(TestiBC3, TheFamilysSummaryAndTextRecordsTakeTheOptions) {
       "~C|PBPO.4$|M3|Hormig\xF3n $B $A|\r\n~T|PBPO.4$|Hormig\xF3n de resistencia $B y consistencia $A.|\r\n"
       "~P|PBPO.4$|\\ CONSISTENCIA \\ pl\xE1stica \\ fluida \\ blanda \\\r\n"
       "\\ RESISTENCIA \\ H-125 \\ H-150 \\ H-175 \\ H-200 \\\r\nMAT01:%A+%B\r\n|\r\n"
+      // A summary and a text over several lines keep their lines.
+      "~C|PBPO.5$|M3|Hormig\xF3n $B\r\n$A|\r\n~T|PBPO.5$|Hormig\xF3n de resistencia $B\r\ny consistencia\r\n$A.|\r\n"
+      "~P|PBPO.5$|\\ CONSISTENCIA \\ pl\xE1stica \\ fluida \\ blanda \\\r\n"
+      "\\ RESISTENCIA \\ H-125 \\ H-150 \\ H-175 \\ H-200 \\\r\nMAT01:%A+%B\r\n|\r\n"
       "~C|Z1|u|Usa|\r\n~D|Z1|PBPO.2p2\\\\1\\PBPO.4bc\\\\1\\|\r\n");
   struct Caso {
     const char* famiglia;
@@ -1097,6 +1101,7 @@ TEST(TestiBC3, TheFamilysSummaryAndTextRecordsTakeTheOptions) {
   } casi[] = {
       {"PBPO.2$", "aa", "Hormig\xF3n H-125 pl\xE1stica", "Hormig\xF3n H-125 pl\xE1stica"},
       {"PBPO.4$", "bc", "Hormig\xF3n H-175 fluida", "Hormig\xF3n de resistencia H-175 y consistencia fluida."},
+      {"PBPO.5$", "bc", "Hormig\xF3n H-175\r\nfluida", "Hormig\xF3n de resistencia H-175\r\ny consistencia\r\nfluida."},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.famiglia);
