@@ -1353,19 +1353,27 @@ size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
   return std::string_view::npos;
 }
 
-// The trigonometric functions, in sexagesimal degrees; nothing for another
-// name or an argument out of the function's domain.
-std::optional<double> Trigonometrica(std::string_view nome, const std::string& argomenti) {
+// The trigonometric functions, in sexagesimal degrees, of the arguments
+// written in the call's own brackets, each made a number by `numero`;
+// nothing for another name or an argument out of the function's domain.
+template <class Numero>
+std::optional<double> Trigonometrica(std::string_view nome, const std::string& argomenti, const Numero& numero) {
   constexpr double kRadiante = 3.14159265358979323846 / 180;
-  const size_t virgola = argomenti.find(',');
+  // The comma between the arguments, not one of a call they hold.
+  size_t virgola = std::string::npos;
+  for (size_t i = 0, livello = 0; i < argomenti.size() && virgola == std::string::npos; ++i) {
+    if (argomenti[i] == '(') ++livello;
+    if (argomenti[i] == ')' && livello > 0) --livello;
+    if (argomenti[i] == ',' && livello == 0) virgola = i;
+  }
   double x = 0, y = 0;
   if (nome == "ATAN2") {
-    if (virgola == std::string::npos || !Valuta(argomenti.substr(0, virgola), x) || !Valuta(argomenti.substr(virgola + 1), y))
+    if (virgola == std::string::npos || !numero(argomenti.substr(0, virgola), x) || !numero(argomenti.substr(virgola + 1), y))
       return std::nullopt;
     if (x == 0 && y == 0) return std::nullopt;
     return std::atan2(y, x) / kRadiante;
   }
-  if (virgola != std::string::npos || !Valuta(argomenti, x)) return std::nullopt;
+  if (virgola != std::string::npos || !numero(argomenti, x)) return std::nullopt;
   if (nome == "SIN") return std::sin(x * kRadiante);
   if (nome == "COS") return std::cos(x * kRadiante);
   if (nome == "TAN") {
@@ -1390,11 +1398,25 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   // The function is the name before the call's "(", not one that its
   // argument holds ("INT(ABS(x))" is INT).
   const std::string nome = a == std::string::npos ? Taglia(chiamata) : Taglia(chiamata.substr(0, a));
+  // The calls an argument holds, computed first: each call inside another
+  // is one operation inside another, and calls nested past any sound depth
+  // are an error, not a resolution that runs out of room.
+  auto conChiamate = [&](const std::string& t) {
+    if (operazioni_ > kProfonditaMassima)
+      ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {chiamata.substr(0, 40), std::to_string(kProfonditaMassima)}));
+    return RisolviFunzioni({}, t, true, "");
+  };
   if (nome == "SIN" || nome == "COS" || nome == "TAN" || nome == "ASIN" || nome == "ACOS" || nome == "ATAN" ||
       nome == "ATAN2") {
-    // A value out of the function's domain leaves the call, which then
-    // cannot be evaluated.
-    const std::optional<double> r = Trigonometrica(nome, arg);
+    // All that stands in the call's own brackets, brackets and calls
+    // included ("ATAN2(1,(2-1))"). A value out of the function's domain
+    // leaves the call, which then cannot be evaluated.
+    std::string dentro = EstraiChiamata(1, chiamata);
+    if (dentro.size() < 2 || dentro.back() != ')') return chiamata;
+    dentro = dentro.substr(1, dentro.size() - 2);
+    const std::optional<double> r = Trigonometrica(nome, dentro, [&](const std::string& t, double& x) {
+      return Valuta(t, x) || Valuta(conChiamate(t), x);
+    });
     return r ? Reale(*r) : chiamata;
   }
   // The value of a one-argument function's argument: all that stands in the
@@ -1405,7 +1427,7 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
     std::string dentro = EstraiChiamata(1, chiamata);
     if (dentro.size() < 2 || dentro.back() != ')') return false;
     dentro = dentro.substr(1, dentro.size() - 2);
-    return Valuta(dentro, x) || Valuta(RisolviFunzioni({}, dentro, true, ""), x);
+    return Valuta(dentro, x) || Valuta(conChiamate(dentro), x);
   };
   if (nome == "ABS") return valore(v) ? Reale(std::fabs(v)) : chiamata;
   if (nome == "INT") return valore(v) ? Reale(std::trunc(v)) : chiamata;
@@ -1419,7 +1441,7 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
       secondo = "(" + secondo;
     double x = 0, n = 0;
     if (!Valuta(primo, x)) {
-      primo = RisolviFunzioni({}, primo, true, "");
+      primo = conChiamate(primo);
       if (!Valuta(primo, x)) return chiamata;
     }
     if (!Valuta(secondo, n) || !std::isfinite(n)) return chiamata;

@@ -251,6 +251,9 @@ TEST(VariabiliBC3, Functions) {
       {"ABS(1-3)", "2"},          {"ABS(1-3)+1", "3"},      {"1+ABS(1-3)", "3"},
       {"ABS(INT(1.5-3))", "1"},   {"INT(ABS(1.5-3))", "1"}, {"INT(1.5-3)", "-1"},
       {"SQRT(20-4)", "4"},        {"ROUND(ABS(1-3)/3,2)", "0.67"},
+      // Brackets and calls in a trigonometric function's arguments.
+      {"ATAN2(1,(2-1))", "45"},   {"ATAN2((2-1),SQRT(3)+0)", "60"}, {"SIN((10+20))", "0.5"},
+      {"COS(ROUND(59.6,0))", "0.5"},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
   // The same in a family's quantities and price, with option c of A.
@@ -268,6 +271,7 @@ TEST(VariabiliBC3, Functions) {
       {"%Y=ABS(1-%A)+1\r\nMAT01:2*%Y", "60.00"},   {"%Y=ABS(%X)+1\r\nMAT01:%Y*%Y", "90.00"},
       {"%Y=SQRT(%A*%A+7)-1\r\nMAT01:%Y/3", "10.00"}, {"%Y=1+INT(1.5-%A)\r\nMAT01:10-%Y", "100.00"},
       {"%Y=ABS(1-%A)+1\r\n%Z=%Y*2\r\nMAT01:%Z", "60.00"},
+      {"%Y=ABS(-1)+0\r\nMAT01:ATAN2(1,%Y)", "450.00"}, {"%Y=SQRT(3)+0\r\nMAT01:ATAN2(1,%Y)", "600.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);

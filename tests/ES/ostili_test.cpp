@@ -127,6 +127,35 @@ TEST(OstiliBC3, VectorIndexesThatNameNoElement) {
             "pu\xF2 risolvere.");
 }
 
+// Calls written one inside another as deep as a line can hold: the item
+// ends with an error naming the nesting, never by running the program out
+// of stack; a sound depth is computed.
+TEST(OstiliBC3, CallsNestedBeyondAnyDepth) {
+  auto annidate = [](const std::string& apri, const std::string& dentro, const std::string& chiudi, int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += apri;
+    t += dentro;
+    for (int i = 0; i < n; ++i) t += chiudi;
+    return t;
+  };
+  for (const char* f : {"ABS(", "INT(", "SQRT(", "SIN(", "ATAN2(1,"}) {
+    SCOPED_TRACE(f);
+    DatabaseBC3 db = Elabora(Famiglia("MAT01:" + annidate(f, "1", ")", 50000) + "\r\n"));
+    InterpreteBC3 in(db);
+    in.CostruisciAlberoParametri("ABCDEF$");
+    const VoceParametrica v = in.MostraVoceParametrica();
+    EXPECT_NE(v.Analisi.Errore.find("annidata oltre"), std::string::npos) << v.Analisi.Errore.substr(0, 200);
+    EXPECT_FALSE(v.Analisi.Completa());
+  }
+  // Ten calls deep: 1 + 1 for the family's own row, priced at 10.
+  DatabaseBC3 db = Elabora(Famiglia("MAT01:" + annidate("ABS(", "-1", ")", 10) + "\r\n"));
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("ABCDEF$");
+  const VoceParametrica v = in.MostraVoceParametrica();
+  EXPECT_EQ(v.Analisi.Errore, "");
+  EXPECT_EQ(v.Prezzo, "20.00");
+}
+
 TEST(OstiliBC3, ExclusionOverFourParametersOfTwentySixOptions) {
   std::string opzioni;
   for (char c = 'a'; c <= 'z'; ++c) opzioni += std::string("o") + c + "\\";
