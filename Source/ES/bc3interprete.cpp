@@ -1195,6 +1195,9 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     if (Ha(el, '%') || Ha(el, '$')) el = ValoreVariabile(righe, el, valuta, lettere, prof);
     el = Sostituisci(std::move(el), "\"", "");
     if (el.empty()) el = "0";
+    // An element written as a formula stands for its value as a whole, as
+    // a variable's does.
+    if (rif[0] == '%' && !IsNumeroBC3(Taglia(el)) && el.find_first_of("+-*/^") != std::string::npos) el = "(" + el + ")";
     E = SostituisciRiferimento(std::move(E), rif, el);
   }
   E = Ripristina(std::move(E));
@@ -1353,19 +1356,23 @@ size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
   return std::string_view::npos;
 }
 
+// The comma between two arguments of a call, not one of a call they hold.
+size_t VirgolaTraArgomenti(std::string_view argomenti) {
+  for (size_t i = 0, livello = 0; i < argomenti.size(); ++i) {
+    if (argomenti[i] == '(') ++livello;
+    if (argomenti[i] == ')' && livello > 0) --livello;
+    if (argomenti[i] == ',' && livello == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
 // The trigonometric functions, in sexagesimal degrees, of the arguments
 // written in the call's own brackets, each made a number by `numero`;
 // nothing for another name or an argument out of the function's domain.
 template <class Numero>
 std::optional<double> Trigonometrica(std::string_view nome, const std::string& argomenti, const Numero& numero) {
   constexpr double kRadiante = 3.14159265358979323846 / 180;
-  // The comma between the arguments, not one of a call they hold.
-  size_t virgola = std::string::npos;
-  for (size_t i = 0, livello = 0; i < argomenti.size() && virgola == std::string::npos; ++i) {
-    if (argomenti[i] == '(') ++livello;
-    if (argomenti[i] == ')' && livello > 0) --livello;
-    if (argomenti[i] == ',' && livello == 0) virgola = i;
-  }
+  const size_t virgola = VirgolaTraArgomenti(argomenti);
   double x = 0, y = 0;
   if (nome == "ATAN2") {
     if (virgola == std::string::npos || !numero(argomenti.substr(0, virgola), x) || !numero(argomenti.substr(virgola + 1), y))
@@ -1391,9 +1398,15 @@ std::optional<double> Trigonometrica(std::string_view nome, const std::string& a
 }  // namespace
 
 std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
-  size_t a = chiamata.find('('), c = chiamata.find(')');
-  std::string arg = (a == std::string::npos) ? std::string()
-                                              : chiamata.substr(a + 1, c == std::string::npos || c < a ? std::string::npos : c - a - 1);
+  // The argument: all that stands in the call's own brackets, brackets and
+  // calls included ("ATOF(FTOA(12))"); to the end of a call never closed.
+  const size_t a = chiamata.find('(');
+  std::string arg;
+  if (a != std::string::npos) {
+    arg = EstraiChiamata(1, chiamata);
+    const bool chiusa = std::count(arg.begin(), arg.end(), '(') == std::count(arg.begin(), arg.end(), ')');
+    arg = arg.substr(1, arg.size() - (chiusa ? 2 : 1));
+  }
   double v = 0;
   // The function is the name before the call's "(", not one that its
   // argument holds ("INT(ABS(x))" is INT).
@@ -1408,13 +1421,10 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   };
   if (nome == "SIN" || nome == "COS" || nome == "TAN" || nome == "ASIN" || nome == "ACOS" || nome == "ATAN" ||
       nome == "ATAN2") {
-    // All that stands in the call's own brackets, brackets and calls
-    // included ("ATAN2(1,(2-1))"). A value out of the function's domain
-    // leaves the call, which then cannot be evaluated.
-    std::string dentro = EstraiChiamata(1, chiamata);
-    if (dentro.size() < 2 || dentro.back() != ')') return chiamata;
-    dentro = dentro.substr(1, dentro.size() - 2);
-    const std::optional<double> r = Trigonometrica(nome, dentro, [&](const std::string& t, double& x) {
+    // Each argument computed with the calls it holds ("ATAN2(1,SQRT(3))").
+    // A value out of the function's domain leaves the call, which then
+    // cannot be evaluated.
+    const std::optional<double> r = Trigonometrica(nome, arg, [&](const std::string& t, double& x) {
       return Valuta(t, x) || Valuta(conChiamate(t), x);
     });
     return r ? Reale(*r) : chiamata;
@@ -1432,19 +1442,17 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   if (nome == "ABS") return valore(v) ? Reale(std::fabs(v)) : chiamata;
   if (nome == "INT") return valore(v) ? Reale(std::trunc(v)) : chiamata;
   if (nome == "ROUND") {
-    std::string lista = EstraiChiamata(1, chiamata);
-    std::string primo = Campo(lista + ",", 0, ",");
-    for (int i = 0; i < 64 && std::count(primo.begin(), primo.end(), '(') > std::count(primo.begin(), primo.end(), ')'); ++i)
-      primo += ")";
-    std::string secondo = Campo(lista + ",", 1, ",");
-    for (int i = 0; i < 64 && std::count(secondo.begin(), secondo.end(), ')') > std::count(secondo.begin(), secondo.end(), '('); ++i)
-      secondo = "(" + secondo;
+    // The number and the decimals, at the comma between them, not one of a
+    // call the number holds ("ROUND(ROUND(1/3,2)+1,1)").
+    const size_t virgola = VirgolaTraArgomenti(arg);
+    std::string primo = arg.substr(0, virgola);
+    std::string secondo = virgola == std::string::npos ? std::string() : arg.substr(virgola + 1);
     double x = 0, n = 0;
     if (!Valuta(primo, x)) {
       primo = conChiamate(primo);
       if (!Valuta(primo, x)) return chiamata;
     }
-    if (!Valuta(secondo, n) || !std::isfinite(n)) return chiamata;
+    if ((!Valuta(secondo, n) && !Valuta(conChiamate(secondo), n)) || !std::isfinite(n)) return chiamata;
     if (n <= -0.5) {
       // A negative number of decimals rounds to tens, hundreds..., half away from zero.
       const double passo = std::pow(10.0, std::min(-std::round(n), 308.0));
@@ -1457,6 +1465,7 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   if (nome == "ATOF") {
     // A reference not resolved yet keeps the call for a later round.
     if (Ha(arg, '%') || Ha(arg, '$')) return chiamata;
+    if (Ha(arg, '(')) arg = conChiamate(arg);
     const std::optional<double> x = ValoreATOF(arg);
     if (!x) ErroreLimite(TestoMessaggio(msg::es::ATOFNonNumero, {Taglia(Sostituisci(arg, "\"", ""))}));
     return Reale(*x);

@@ -254,6 +254,8 @@ TEST(VariabiliBC3, Functions) {
       // Brackets and calls in a trigonometric function's arguments.
       {"ATAN2(1,(2-1))", "45"},   {"ATAN2((2-1),SQRT(3)+0)", "60"}, {"SIN((10+20))", "0.5"},
       {"COS(ROUND(59.6,0))", "0.5"},
+      // A call in the argument of ROUND or ATOF is made first.
+      {"ROUND(ROUND(1/3,2)+1,1)", "1.3"}, {"ROUND((1+1)/3,(4-2))", "0.67"}, {"ATOF(FTOA(12))", "12"},
   };
   for (const auto& c : casi) EXPECT_EQ(in.RisolviFunzioni({}, c.testo, false, ""), c.atteso) << c.testo;
   // The same in a family's quantities and price, with option c of A.
@@ -272,6 +274,9 @@ TEST(VariabiliBC3, Functions) {
       {"%Y=SQRT(%A*%A+7)-1\r\nMAT01:%Y/3", "10.00"}, {"%Y=1+INT(1.5-%A)\r\nMAT01:10-%Y", "100.00"},
       {"%Y=ABS(1-%A)+1\r\n%Z=%Y*2\r\nMAT01:%Z", "60.00"},
       {"%Y=ABS(-1)+0\r\nMAT01:ATAN2(1,%Y)", "450.00"}, {"%Y=SQRT(3)+0\r\nMAT01:ATAN2(1,%Y)", "600.00"},
+      {"%Y=ROUND(%A/3,2)+1\r\nMAT01:ROUND(%Y,1)", "20.00"},
+      // So does an element of a vector.
+      {"%W(2)=1+1,2+1\r\nMAT01:2*%W(1)", "40.00"}, {"%W(2)=ABS(-1)+1,INT(2.5)+1\r\nMAT01:2*%W(2)", "60.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
