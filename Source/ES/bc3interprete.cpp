@@ -1700,15 +1700,48 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     }
     std::string valore;
     bool funzione = false;
+    // The value of the call of f whose "(" group is `gruppo`.
+    auto valoreChiamata = [&](std::string_view f, std::string arg) {
+      arg = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(arg)), false, lettere);
+      double v = 0;
+      if (!Ha(arg, '$') && !Ha(arg, '%') && Valuta(arg, v)) arg = "(" + Reale(v) + ")";
+      return CalcolaFunzione(std::string(f) + arg);
+    };
+    // A call joined to quoted texts ("ancho "+FTOA(%A*10)+" cm") stands for
+    // its value among them, the texts kept: the definition with each such
+    // call so replaced, or empty when a call stands otherwise.
+    auto chiamateTraTesti = [&](std::string d) -> std::string {
+      for (int giro = 0; giro < kGiriMassimi; ++giro) {
+        size_t p = std::string::npos;
+        std::string_view f;
+        for (std::string_view nome : kFunzioni) {
+          const size_t q = TrovaFunzione(d, nome);
+          if (q < p) p = q, f = nome;
+        }
+        if (p == std::string::npos) return d;
+        const std::string gruppo = EstraiChiamata(p + f.size() + 1, d);
+        const std::string chiamata = std::string(f) + gruppo;
+        if (gruppo.empty() || d.compare(p, chiamata.size(), chiamata) != 0) return {};
+        const bool testoPrima = p >= 2 && d.compare(p - 2, 2, "\"+") == 0;
+        const bool testoDopo = d.compare(p + chiamata.size(), 2, "+\"") == 0;
+        if (!testoPrima && !testoDopo) return {};
+        const std::string v = valoreChiamata(f, gruppo);
+        const size_t da = testoPrima ? p - 2 : p, a = p + chiamata.size() + (testoDopo ? 2 : 0);
+        d = d.substr(0, da) + (testoPrima ? "" : "\"") + v + (testoDopo ? "" : "\"") + d.substr(a);
+      }
+      return {};
+    };
     for (std::string_view f : kFunzioni) {
       size_t p = def->find(f);
       if (p == std::string::npos) continue;
       funzione = true;
-      std::string arg = EstraiChiamata(p + 1, *def);
-      arg = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(arg)), false, lettere);
-      double v = 0;
-      if (!Ha(arg, '$') && !Ha(arg, '%') && Valuta(arg, v)) arg = "(" + Reale(v) + ")";
-      valore = CalcolaFunzione(std::string(f) + arg);
+      const std::string testi = chiamateTraTesti(DopoUguale(*def));
+      if (!testi.empty() && NumeroIndici(rif) == 0) {
+        valore = ValutaTestoCondizionale(
+            SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(testi, selezione, righe)), selezione, &righe));
+        break;
+      }
+      valore = valoreChiamata(f, EstraiChiamata(p + 1, *def));
       break;
     }
     if (!funzione) {

@@ -329,6 +329,28 @@ TEST(TestiBC3, ConditionalTextsAndSections) {
   EXPECT_THROW(in.EspandiTesto("aa", righe, "$Q y $T"), TarivoxError);  // undefined: an error naming it
 }
 
+// A call joined to quoted texts gives its value among them and the texts
+// stay; a text that only holds a function's name is a text.
+TEST(TestiBC3, ATextJoinedToACallKeepsItsWords) {
+  DatabaseBC3 db = Elabora(
+      "~C|MAT01|kg|Cemento|1|\r\n~C|F$|u|Fam $T|\r\n~P|F$|\\TIPO\\uno\\dos\\\r\n"
+      "$T=\"ancho \"+FTOA(%A*10)+\" cm\"\r\n$U=FTOA(%A*10)+\" cm\"\r\n$V=\"ancho \"+FTOA(%A*10)\r\n"
+      "$W=FTOA(%A*10)\r\n$X=\"de \"+FTOA(%A)+\" a \"+FTOA(%A*2)\r\n$P=\"PINTURA (roja)\"\r\nMAT01:1\r\n|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("F$");
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
+  const auto& righe = in.RigheFamiglia();
+  const struct {
+    const char* testo;
+    const char* atteso;
+  } casi[] = {
+      {"$T", "ancho 20 cm"}, {"$U", "20 cm"}, {"$V", "ancho 20"}, {"$W", "20"}, {"$X", "de 2 a 4"},
+      {"$P", "PINTURA (roja)"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(in.EspandiTesto("b", righe, c.testo), c.atteso) << c.testo;
+  EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Fam ancho 20 cm");
+}
+
 TEST(TestiBC3, InstantiatedCodes) {
   DatabaseBC3 db = Elabora(kFamiglia);
   InterpreteBC3 in(db);
