@@ -796,20 +796,12 @@ const RegistroD* DatabaseBC3::Decomposizione(const Concetto& c) const {
 
 std::string DatabaseBC3::TestoConcetto(const Concetto& c) const {
   std::string t;
-  for (std::string_view x : {c.Codice, kCrLf, c.Unita, kCrLf, c.Riassunto}) t += x;
-  if (!c.IsPar())
-    for (std::string_view x : {kCrLf, c.Prezzo, kCrLf, c.Data, kCrLf, c.Tipo, kCrLf}) t += x;
-  if (!c.Parametrica.empty()) {
-    t += kCrLf;
-    t += c.Parametrica;
-  } else if (const RegistroD* d = Decomposizione(c)) {
-    t += kCrLf;
-    t += d->Testo;
-  }
-  for (const auto& r : c.Registri) {
-    t += kCrLf;
-    t += r.Testo;
-  }
+  bool primo = true;
+  PartiConcetto(c, [&](std::string_view parte, bool) {
+    if (!primo) t += kCrLf;
+    primo = false;
+    t += parte;
+  });
   return t;
 }
 

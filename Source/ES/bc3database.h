@@ -272,8 +272,29 @@ class DatabaseBC3 {
   const Concetto* CercaConcetto(std::string_view codice) const;
   // The "~D" record of a concept, or null.
   const RegistroD* Decomposizione(const Concetto& c) const;
-  // The concept as one text: code, unit, summary, price, date, type, then
-  // each record after a CR LF.
+  // The pieces of a concept's text, in order: code, unit, summary; price,
+  // date, type and an empty piece for a concept that is no family; its
+  // parametric description or its decomposition; each of its records.
+  // f(piece, whole): `whole` for the summary and the records, whose line
+  // breaks are their own texts' (a long text over several lines), where
+  // those of the other pieces part lines.
+  template <class F>
+  void PartiConcetto(const Concetto& c, F&& f) const {
+    f(c.Codice, false);
+    f(c.Unita, false);
+    f(c.Riassunto, true);
+    if (!c.IsPar()) {
+      for (std::string_view x : {c.Prezzo, c.Data, c.Tipo}) f(x, false);
+      f(std::string_view(), false);
+    }
+    if (!c.Parametrica.empty()) {
+      f(c.Parametrica, false);
+    } else if (const RegistroD* d = Decomposizione(c)) {
+      f(d->Testo, false);
+    }
+    for (const auto& r : c.Registri) f(r.Testo, true);
+  }
+  // The concept as one text: its pieces, each after a CR LF but the first.
   std::string TestoConcetto(const Concetto& c) const;
 
   // Keeps a text in the database's buffers and returns its view.

@@ -188,25 +188,16 @@ int NumeroLettera(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 1 : ((c >=
 // Concept lines
 
 std::vector<std::string> RigheConcetto(const DatabaseBC3& db, const Concetto& c) {
-  // The lines of the concept's text (DatabaseBC3::TestoConcetto), where the
-  // summary and each record stay one line whatever line breaks their texts
-  // keep (a long text over several lines): what follows a break in them is
-  // text, never a statement of the description.
+  // The summary and each record stay one line whatever line breaks their
+  // texts keep (a long text over several lines): what follows a break in
+  // them is text, never a statement of the description.
   std::vector<std::string> righe;
-  auto righeDi = [&](std::string_view parte) { DividiStringa(parte, "\r\n", righe); };
-  righeDi(c.Codice);
-  righeDi(c.Unita);
-  righe.emplace_back(c.Riassunto);
-  if (!c.IsPar()) {
-    for (std::string_view x : {c.Prezzo, c.Data, c.Tipo}) righeDi(x);
-    righe.emplace_back();
-  }
-  if (!c.Parametrica.empty()) {
-    righeDi(c.Parametrica);
-  } else if (const RegistroD* d = db.Decomposizione(c)) {
-    righeDi(d->Testo);
-  }
-  for (const auto& r : c.Registri) righe.emplace_back(r.Testo);
+  db.PartiConcetto(c, [&](std::string_view parte, bool intera) {
+    if (intera)
+      righe.emplace_back(parte);
+    else
+      DividiStringa(parte, "\r\n", righe);
+  });
   return righe;
 }
 
@@ -1402,9 +1393,10 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
   // calls included ("ATOF(FTOA(12))"); to the end of a call never closed.
   const size_t a = chiamata.find('(');
   std::string arg;
+  bool chiusa = false;
   if (a != std::string::npos) {
     arg = EstraiChiamata(1, chiamata);
-    const bool chiusa = std::count(arg.begin(), arg.end(), '(') == std::count(arg.begin(), arg.end(), ')');
+    chiusa = std::count(arg.begin(), arg.end(), '(') == std::count(arg.begin(), arg.end(), ')');
     arg = arg.substr(1, arg.size() - (chiusa ? 2 : 1));
   }
   double v = 0;
@@ -1429,16 +1421,10 @@ std::string InterpreteBC3::CalcolaFunzione(const std::string& chiamata) const {
     });
     return r ? Reale(*r) : chiamata;
   }
-  // The value of a one-argument function's argument: all that stands in the
-  // call's own parentheses ("ABS((1-3)*2)"), the calls it holds computed
-  // first. An argument that is no number yet (a reference not resolved)
-  // keeps the call.
-  auto valore = [&](double& x) {
-    std::string dentro = EstraiChiamata(1, chiamata);
-    if (dentro.size() < 2 || dentro.back() != ')') return false;
-    dentro = dentro.substr(1, dentro.size() - 2);
-    return Valuta(dentro, x) || Valuta(conChiamate(dentro), x);
-  };
+  // The value of a one-argument function's argument ("ABS((1-3)*2)"), the
+  // calls it holds computed first. A call never closed, or an argument that
+  // is no number yet (a reference not resolved), keeps the call.
+  auto valore = [&](double& x) { return chiusa && (Valuta(arg, x) || Valuta(conChiamate(arg), x)); };
   if (nome == "ABS") return valore(v) ? Reale(std::fabs(v)) : chiamata;
   if (nome == "INT") return valore(v) ? Reale(std::trunc(v)) : chiamata;
   if (nome == "ROUND") {
@@ -1699,7 +1685,6 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       continue;
     }
     std::string valore;
-    bool funzione = false;
     // The value of the call of f whose "(" group is `gruppo`.
     auto valoreChiamata = [&](std::string_view f, std::string arg) {
       arg = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(arg)), false, lettere);
@@ -1709,8 +1694,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     };
     // A call joined to quoted texts ("ancho "+FTOA(%A*10)+" cm") stands for
     // its value among them, the texts kept: the definition with each such
-    // call so replaced, or empty when a call stands otherwise.
-    auto chiamateTraTesti = [&](std::string d) -> std::string {
+    // call so replaced, or nothing when a call stands otherwise.
+    auto chiamateTraTesti = [&](std::string d) -> std::optional<std::string> {
       for (int giro = 0; giro < kGiriMassimi; ++giro) {
         size_t p = std::string::npos;
         std::string_view f;
@@ -1721,39 +1706,32 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         if (p == std::string::npos) return d;
         const std::string gruppo = EstraiChiamata(p + f.size() + 1, d);
         const std::string chiamata = std::string(f) + gruppo;
-        if (gruppo.empty() || d.compare(p, chiamata.size(), chiamata) != 0) return {};
+        if (gruppo.empty() || d.compare(p, chiamata.size(), chiamata) != 0) return std::nullopt;
         const bool testoPrima = p >= 2 && d.compare(p - 2, 2, "\"+") == 0;
         const bool testoDopo = d.compare(p + chiamata.size(), 2, "+\"") == 0;
-        if (!testoPrima && !testoDopo) return {};
+        if (!testoPrima && !testoDopo) return std::nullopt;
         const std::string v = valoreChiamata(f, gruppo);
         const size_t da = testoPrima ? p - 2 : p, a = p + chiamata.size() + (testoDopo ? 2 : 0);
         d = d.substr(0, da) + (testoPrima ? "" : "\"") + v + (testoDopo ? "" : "\"") + d.substr(a);
       }
-      return {};
+      return std::nullopt;
     };
-    for (std::string_view f : kFunzioni) {
-      size_t p = def->find(f);
-      if (p == std::string::npos) continue;
-      funzione = true;
-      const std::string testi = chiamateTraTesti(DopoUguale(*def));
-      if (!testi.empty() && NumeroIndici(rif) == 0) {
-        valore = ValutaTestoCondizionale(
-            SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(testi, selezione, righe)), selezione, &righe));
-        break;
-      }
-      valore = valoreChiamata(f, EstraiChiamata(p + 1, *def));
-      break;
-    }
-    if (!funzione) {
-      int n = NumeroIndici(rif);
-      if (n == 0) {
-        valore = ValutaTestoCondizionale(
-            SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(DopoUguale(*def), selezione, righe)), selezione, &righe));
-      } else {
-        std::string indici = rif.substr(3, rif.size() - 4);
-        indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);
-        valore = LeggiVettore(*def, indici);
-      }
+    // The first function whose name the definition holds, if any.
+    const auto funzione = std::find_if(std::begin(kFunzioni), std::end(kFunzioni),
+                                       [&](std::string_view f) { return def->find(f) != std::string::npos; });
+    const bool conFunzione = funzione != std::end(kFunzioni);
+    // A text's definition, its calls among texts made, is read as a text.
+    std::optional<std::string> testo;
+    if (NumeroIndici(rif) == 0) testo = conFunzione ? chiamateTraTesti(DopoUguale(*def)) : DopoUguale(*def);
+    if (testo) {
+      valore = ValutaTestoCondizionale(
+          SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(*testo, selezione, righe)), selezione, &righe));
+    } else if (conFunzione) {
+      valore = valoreChiamata(*funzione, EstraiChiamata(def->find(*funzione) + 1, *def));
+    } else {
+      std::string indici = rif.substr(3, rif.size() - 4);
+      indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);
+      valore = LeggiVettore(*def, indici);
     }
     // Every occurrence is replaced: a value that holds the reference again
     // would grow the text at each round and never resolve.
