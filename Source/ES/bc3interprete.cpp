@@ -23,6 +23,38 @@ namespace {
 constexpr std::string_view kAlfabeto = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kFunzioni[] = {"ABS",  "INT",  "ROUND", "SIN",   "COS",  "TAN",  "ASIN",
                                           "ACOS", "ATAN", "ATAN2", "SQRT",  "ATOF", "FTOA"};
+
+// The call of the function `nome` at or after `da`: the name standing as a
+// word of its own ("SIN" is not the end of "ASIN", "ATAN" not the start of
+// "ATAN2") and followed by "(".
+size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
+  for (size_t p = t.find(nome, da); p != std::string_view::npos; p = t.find(nome, p + 1)) {
+    const bool inizio = p == 0 || !std::isalnum(static_cast<unsigned char>(t[p - 1]));
+    if (inizio && p + nome.size() < t.size() && t[p + nome.size()] == '(') return p;
+  }
+  return std::string_view::npos;
+}
+
+// Whether a text holds a call of any function.
+bool HaChiamata(std::string_view t) {
+  for (std::string_view nome : kFunzioni)
+    if (TrovaFunzione(t, nome) != std::string_view::npos) return true;
+  return false;
+}
+
+// Whether position p of a text stands inside brackets, quoted texts aside.
+bool DentroParentesi(std::string_view t, size_t p) {
+  int livello = 0;
+  bool virgolette = false;
+  for (size_t i = 0; i < p && i < t.size(); ++i) {
+    if (t[i] == '"') virgolette = !virgolette;
+    if (virgolette) continue;
+    if (t[i] == '(') ++livello;
+    if (t[i] == ')' && livello > 0) --livello;
+  }
+  return livello > 0;
+}
+
 // Nested resolutions and rewriting rounds: far beyond any real statement, and
 // what stops a definition that refers to itself.
 constexpr int kProfonditaMassima = 24;
@@ -518,6 +550,23 @@ std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view
   return r;
 }
 
+namespace {
+
+// Whether a group in brackets is a comparison of numbers ("=", "<", ">")
+// that names a variable ("%" before a letter that is no parameter's) or
+// calls a function: what the text's own reading of its conditions cannot
+// compute.
+bool ConfrontoDaCalcolare(std::string_view g) {
+  if (g.find_first_of("=<>") == std::string_view::npos) return false;
+  for (size_t i = 0; i + 1 < g.size(); ++i)
+    if (g[i] == '%' && std::isalpha(static_cast<unsigned char>(g[i + 1])) &&
+        std::string_view("ABCDabcd").find(g[i + 1]) == std::string_view::npos)
+      return true;
+  return HaChiamata(g);
+}
+
+}  // namespace
+
 std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_view lettere,
                                              const std::vector<std::string>& righe) const {
   // Each group in parentheses, outside quotes, that compares a text ("=" or
@@ -545,12 +594,23 @@ std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_v
       if (c == '$') testo = true;
       if (c == '=' || (c == '<' && j + 1 < t.size() && t[j + 1] == '>')) confronto = true;
     }
-    if (livello != 0 || !testo || !confronto) {
-      r += t[i];
+    const std::string gruppo = livello == 0 ? t.substr(i + 1, j - i - 2) : std::string();
+    if (livello == 0 && testo && confronto) {
+      r += "(" + ConfrontaTesti(gruppo, lettere, righe) + ")";
+      i = j - 1;
       continue;
     }
-    r += "(" + ConfrontaTesti(t.substr(i + 1, j - i - 2), lettere, righe) + ")";
-    i = j - 1;
+    // A comparison of numbers that names a variable of the family or calls
+    // a function ("%J>2", "ABS(%A-3)>1") becomes its value: left as written,
+    // no condition of the text could ever hold.
+    double v = 0;
+    if (livello == 0 && !testo && ConfrontoDaCalcolare(gruppo) &&
+        Valuta(RisolviVariabili(righe, NumeriDaLettere(gruppo, lettere), true, lettere), v)) {
+      r += "(" + Reale(v) + ")";
+      i = j - 1;
+      continue;
+    }
+    r += t[i];
   }
   return r;
 }
@@ -1336,17 +1396,6 @@ std::optional<double> InterpreteBC3::ValoreATOF(std::string_view t) {
 
 namespace {
 
-// The call of the function `nome` at or after `da`: the name standing as a
-// word of its own ("SIN" is not the end of "ASIN", "ATAN" not the start of
-// "ATAN2") and followed by "(".
-size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
-  for (size_t p = t.find(nome, da); p != std::string_view::npos; p = t.find(nome, p + 1)) {
-    const bool inizio = p == 0 || !std::isalnum(static_cast<unsigned char>(t[p - 1]));
-    if (inizio && p + nome.size() < t.size() && t[p + nome.size()] == '(') return p;
-  }
-  return std::string_view::npos;
-}
-
 // The comma between two arguments of a call, not one of a call they hold.
 size_t VirgolaTraArgomenti(std::string_view argomenti) {
   for (size_t i = 0, livello = 0; i < argomenti.size(); ++i) {
@@ -1688,25 +1737,39 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     // The value of the call of f whose "(" group is `gruppo`.
     auto valoreChiamata = [&](std::string_view f, std::string arg) {
       arg = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(arg)), false, lettere);
+      // One argument is made a number, the calls it holds included
+      // ("FTOA(ROUND(2/3,2))"); a list of several stays a list ("ROUND(2/3,2)"
+      // is no call of 2/3,2 read with a decimal comma).
+      const bool lista = arg.size() >= 2 && VirgolaTraArgomenti(std::string_view(arg).substr(1, arg.size() - 2)) !=
+                                                std::string::npos;
       double v = 0;
-      if (!Ha(arg, '$') && !Ha(arg, '%') && Valuta(arg, v)) arg = "(" + Reale(v) + ")";
+      if (!lista && !Ha(arg, '$') && !Ha(arg, '%') &&
+          (Valuta(arg, v) || (HaChiamata(arg) && Valuta(RisolviFunzioni({}, arg, true, ""), v))))
+        arg = "(" + Reale(v) + ")";
       return CalcolaFunzione(std::string(f) + arg);
     };
     // A call joined to quoted texts ("ancho "+FTOA(%A*10)+" cm") stands for
     // its value among them, the texts kept: the definition with each such
     // call so replaced, or nothing when a call stands otherwise.
     auto chiamateTraTesti = [&](std::string d) -> std::optional<std::string> {
+      size_t da = 0;
       for (int giro = 0; giro < kGiriMassimi; ++giro) {
         size_t p = std::string::npos;
         std::string_view f;
         for (std::string_view nome : kFunzioni) {
-          const size_t q = TrovaFunzione(d, nome);
+          const size_t q = TrovaFunzione(d, nome, da);
           if (q < p) p = q, f = nome;
         }
         if (p == std::string::npos) return d;
         const std::string gruppo = EstraiChiamata(p + f.size() + 1, d);
         const std::string chiamata = std::string(f) + gruppo;
         if (gruppo.empty() || d.compare(p, chiamata.size(), chiamata) != 0) return std::nullopt;
+        // A call inside brackets is part of a condition ("grande"*(ABS(%A-3)>1)),
+        // which the reading of the conditions computes.
+        if (DentroParentesi(d, p)) {
+          da = p + chiamata.size();
+          continue;
+        }
         const bool testoPrima = p >= 2 && d.compare(p - 2, 2, "\"+") == 0;
         const bool testoDopo = d.compare(p + chiamata.size(), 2, "+\"") == 0;
         if (!testoPrima && !testoDopo) return std::nullopt;
@@ -1716,18 +1779,24 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       }
       return std::nullopt;
     };
-    // The first function whose name the definition holds, if any.
-    const auto funzione = std::find_if(std::begin(kFunzioni), std::end(kFunzioni),
-                                       [&](std::string_view f) { return def->find(f) != std::string::npos; });
-    const bool conFunzione = funzione != std::end(kFunzioni);
+    // The first call the definition makes, if any: the outermost one
+    // ("FTOA(ATAN2(1,1))" is FTOA, and "ATAN2" holds no call of "TAN").
+    const std::string destra = DopoUguale(*def);
+    size_t inizioChiamata = std::string::npos;
+    std::string_view funzione;
+    for (std::string_view f : kFunzioni) {
+      const size_t q = TrovaFunzione(destra, f);
+      if (q < inizioChiamata) inizioChiamata = q, funzione = f;
+    }
+    const bool conFunzione = inizioChiamata != std::string::npos;
     // A text's definition, its calls among texts made, is read as a text.
     std::optional<std::string> testo;
-    if (NumeroIndici(rif) == 0) testo = conFunzione ? chiamateTraTesti(DopoUguale(*def)) : DopoUguale(*def);
+    if (NumeroIndici(rif) == 0) testo = conFunzione ? chiamateTraTesti(destra) : destra;
     if (testo) {
       valore = ValutaTestoCondizionale(
           SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(*testo, selezione, righe)), selezione, &righe));
     } else if (conFunzione) {
-      valore = valoreChiamata(*funzione, EstraiChiamata(def->find(*funzione) + 1, *def));
+      valore = valoreChiamata(funzione, EstraiChiamata(inizioChiamata + 1, destra));
     } else {
       std::string indici = rif.substr(3, rif.size() - 4);
       indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);

@@ -351,6 +351,37 @@ TEST(TestiBC3, ATextJoinedToACallKeepsItsWords) {
   EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Fam ancho 20 cm");
 }
 
+// A text definition that is a call gives the value of that call, the calls
+// and variables it holds computed, whatever names they hold inside them
+// ("ATAN2" holds "TAN"); a condition of a text reads the variables and calls
+// it names.
+TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
+  DatabaseBC3 db = Elabora(
+      "~C|MAT01|kg|Cemento|1|\r\n~C|F$|u|Fam $T|\r\n~P|F$|\\TIPO\\uno\\dos\\tres\\cuatro\\\r\n"
+      "%J=%A+1\r\n%K=ABS(%A-3)\r\n"
+      "$T=FTOA(ATAN2(1,1))\r\n$U=FTOA(ROUND(2/3,2))\r\n$V=FTOA(ROUND(%A/3,2))\r\n$W=\"ancho \"+FTOA(ATAN2(1,1))\r\n"
+      "$G=\"grande\"*(%J>2)+\"normal\"*(%J<=2)\r\n$H=\"lejos\"*(ABS(%A-3)>1)+\"cerca\"*(ABS(%A-3)<=1)\r\n"
+      "$K=\"lejos\"*(%K>1)+\"cerca\"*(%K<=1)\r\nMAT01:1\r\n|\r\n");
+  InterpreteBC3 in(db);
+  in.CostruisciAlberoParametri("F$");
+  const auto& righe = in.RigheFamiglia();
+  const struct {
+    const char* lettere;
+    const char* testo;
+    const char* atteso;
+  } casi[] = {
+      {"b", "$T", "45"},       {"b", "$U", "0.67"},     {"b", "$V", "0.67"},     {"d", "$V", "1.33"},
+      {"b", "$W", "ancho 45"}, {"a", "$G", "normal"},   {"b", "$G", "grande"},   {"a", "$H", "lejos"},
+      {"b", "$H", "cerca"},    {"d", "$H", "cerca"},    {"a", "$K", "lejos"},    {"c", "$K", "cerca"},
+  };
+  for (const auto& c : casi) {
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    EXPECT_EQ(in.EspandiTesto(c.lettere, righe, c.testo), c.atteso) << c.testo << " " << c.lettere;
+  }
+  ASSERT_TRUE(in.SelezionaCombinazione("b"));
+  EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Fam 45");
+}
+
 TEST(TestiBC3, InstantiatedCodes) {
   DatabaseBC3 db = Elabora(kFamiglia);
   InterpreteBC3 in(db);
