@@ -602,10 +602,13 @@ std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_v
     }
     // A comparison of numbers that names a variable of the family or calls
     // a function ("%J>2", "ABS(%A-3)>1") becomes its value: left as written,
-    // no condition of the text could ever hold.
-    double v = 0;
-    if (livello == 0 && !testo && ConfrontoDaCalcolare(gruppo) &&
-        Valuta(RisolviVariabili(righe, NumeriDaLettere(gruppo, lettere), true, lettere), v)) {
+    // no condition of the text could ever hold. One that gives no number is
+    // an error naming it, never a text left out in silence.
+    if (livello == 0 && !testo && ConfrontoDaCalcolare(gruppo)) {
+      const std::string valore = RisolviVariabili(righe, NumeriDaLettere(gruppo, lettere), true, lettere);
+      double v = 0;
+      if (!Valuta(valore, v))
+        ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(valore)}));
       r += "(" + Reale(v) + ")";
       i = j - 1;
       continue;
@@ -1185,10 +1188,13 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
           if (Ha(t, '%') || Ha(t, '$')) t = RisolviVariabiliIn(righe, t, valuta, lettere, prof + 1);
           // A function still to call is called before the value is read.
           if (!irrisolto(t) && !Valuta(t, v)) t = RisolviFunzioniIn(righe, t, valuta, lettere, prof + 1);
+          // A formula that cannot be computed (a root of a negative number)
+          // stays as written, bracketed, for the test that reads it to fail
+          // and name it: read as 0 it would decide a condition in silence.
           if (irrisolto(t))
             resta = true;
           else
-            valore = Valuta(t, v) ? Reale(v) : "0";
+            valore = Valuta(t, v) ? Reale(v) : "(" + t + ")";
         } else if (nome[0] == '$') {
           std::string riga = LettereInNumeri(SostituisciParametriTesto(*def, lettere, &righe));
           std::string d = DopoUguale(riga);
@@ -1679,7 +1685,9 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         // A numeric variable of the family's own: the letter of its value.
         const std::string rif = Riferimento(corpo, i);
         double n = 0;
-        if (Definizione(righe, rif) && Valuta(RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte), n)) {
+        if (Definizione(righe, rif)) {
+          const std::string v = RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte);
+          if (!Valuta(v, n)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {rif, Ripristina(v)}));
           t += LetteraDelValore(rif, n);
           i += rif.size() - 1;
           continue;

@@ -47,6 +47,12 @@ inline constexpr Messaggio EnunciatoDoppio{"BC3EnunciatoDoppio",
 inline constexpr Messaggio NumeroSenzaLettera{"BC3NumeroSenzaLettera",
                                               "La variabile \"%1\" vale %2: solo un numero intero da 1 a 26 ha una "
                                               "lettera, da \"a\" a \"z\"."};
+// A numeric variable named in a text whose formula gives no number.
+inline constexpr Messaggio VariabileIncalcolabile{"BC3VariabileIncalcolabile",
+                                                  "La variabile \"%1\" non si pu\xF2 calcolare: \"%2\"."};
+// A condition of a text, over variables or calls, that gives no number.
+inline constexpr Messaggio CondizioneIncalcolabile{"BC3CondizioneIncalcolabile",
+                                                   "La condizione \"%1\" del testo non si pu\xF2 calcolare: \"%2\"."};
 inline constexpr Messaggio CaratteriDoppi{"BC3CaratteriDoppi",
                                           "Il parametro %1 (\"%2\") ha due opzioni con il carattere \"%3\" nei "
                                           "codici: \"%4\" e \"%5\"."};
@@ -317,6 +323,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
       msg::es::ParentesiAperte,
       msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::EnunciatoDoppio,    msg::es::NumeroSenzaLettera,
+      msg::es::VariabileIncalcolabile, msg::es::CondizioneIncalcolabile,
       msg::es::CaratteriDoppi,    msg::es::TroppiParametri,    msg::es::VariabileIgnota,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,

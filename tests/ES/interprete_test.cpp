@@ -380,6 +380,22 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
   }
   ASSERT_TRUE(in.SelezionaCombinazione("b"));
   EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Fam 45");
+  // A condition over a variable that cannot be computed is an error naming
+  // it, not a text left out; so is the letter of such a variable.
+  DatabaseBC3 db2 = Elabora(
+      "~C|MAT01|kg|Cemento|1|\r\n~C|F$|u|Fam $T|\r\n~P|F$|\\TIPO\\uno\\dos\\\r\n"
+      "%S=SQRT(1-%A)+5\r\n$T=\"grande\"*(%S>2)+\"normal\"*(%S<=2)\r\nMAT01:1\r\n|\r\n");
+  InterpreteBC3 in2(db2);
+  in2.CostruisciAlberoParametri("F$");
+  EXPECT_EQ(in2.EspandiTesto("a", in2.RigheFamiglia(), "$T"), "grande");
+  for (const char* testo : {"$T", "Fam %S"}) {
+    try {
+      in2.EspandiTesto("b", in2.RigheFamiglia(), testo);
+      ADD_FAILURE() << testo << ": no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_NE(e.Messaggio().find("SQRT(-1)"), std::string::npos) << testo << ": " << e.Messaggio();
+    }
+  }
 }
 
 TEST(TestiBC3, InstantiatedCodes) {
@@ -786,6 +802,9 @@ TEST(ParametriBC3, AConditionThatCannotBeComputedIsAnError) {
       {"%T(2)=1,2\r\n%E=%T(%A)=1", "c", {"%E=%T(%A)=1", "(3)", "%T"}, "b"},
       // A variable that no line defines.
       {"%E=%Z>1", "a", {"%E=%Z>1"}, ""},
+      // A variable whose formula cannot be computed for an option (the root
+      // of -1 for the second): never read as 0, which would admit it.
+      {"%S=SQRT(1-%A)+5\r\n%E=(%S>9)", "b", {"%E=(%S>9)", "SQRT(-1)"}, "a"},
       // An option's text computed with: "uno" is no number.
       {"%E=$A*1", "a", {"%E=$A*1", "\"uno\""}, ""},
       // A parenthesis left open; one whose line ends in "=" takes the next
