@@ -294,9 +294,12 @@ void AtomicFile::Open() {
 
 void AtomicFile::Write(std::string_view bytes) {
   if (!f_) throw TarivoxError("Il file \"" + target_ + "\" non e' aperto", Didascalia::Errore, Luogo{target_, {}, 0, {}});
-  if (GuastoSimulato() || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())) {
+  errno = 0;
+  if (GuastoSimulato()) errno = EIO;
+  if (errno || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())) {
+    const int causa = errno;
     Abort();
-    throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+    ErroreScrittura(causa);
   }
   scritti_ += bytes.size();
   // A large file is sent on its way to the disk while the rest of it is
@@ -308,9 +311,9 @@ void AtomicFile::Write(std::string_view bytes) {
     // The bytes the buffer held must reach the file: a failed flush here
     // is a failed write, not something for the sync at the end to find.
     if (std::fflush(f_) != 0) {
+      const int causa = errno;
       Abort();
-      throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore,
-                         Luogo{target_, {}, 0, {}});
+      ErroreScrittura(causa);
     }
 #ifdef SYNC_FILE_RANGE_WRITE
     ::sync_file_range(::fileno(f_), static_cast<off_t>(avviati_), static_cast<off_t>(scritti_ - avviati_),
@@ -324,15 +327,30 @@ void AtomicFile::Commit() {
   if (!f_) throw TarivoxError("Il file \"" + target_ + "\" non e' aperto", Didascalia::Errore, Luogo{target_, {}, 0, {}});
   // The stream's error state too: a write that failed on the way (a flush
   // of the buffer) leaves it set even when the last flush has nothing left.
-  bool ok = !GuastoSimulato() && std::fflush(f_) == 0 && std::ferror(f_) == 0 && ::fsync(::fileno(f_)) == 0;
-  ok = (std::fclose(f_) == 0) && ok;
+  // The cause of the first step that fails is what the message tells.
+  int causa = 0;
+  auto passo = [&](bool riuscito) {
+    if (!riuscito && !causa) causa = errno ? errno : EIO;
+    return riuscito;
+  };
+  errno = 0;
+  bool ok = passo(!GuastoSimulato()) && passo(std::fflush(f_) == 0) && passo(std::ferror(f_) == 0) &&
+            passo(::fsync(::fileno(f_)) == 0);
+  ok = passo(std::fclose(f_) == 0) && ok;
   f_ = nullptr;
-  if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (!ok || !passo(::rename(temp_.c_str(), target_.c_str()) == 0)) {
     ::unlink(temp_.c_str());
     temp_.clear();
-    throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"", Didascalia::Errore, Luogo{target_, {}, 0, {}});
+    ErroreScrittura(causa);
   }
   temp_.clear();
+}
+
+void AtomicFile::ErroreScrittura(int causa) const {
+  // The system's reason (a full disk, a quota, a file too large) tells the
+  // user what to do about it.
+  throw TarivoxError("Errore di scrittura del file \"" + target_ + "\"" + (causa ? std::string(": ") + std::strerror(causa) : ""),
+                     Didascalia::Errore, Luogo{target_, {}, 0, {}});
 }
 
 void AtomicFile::Abort() {

@@ -78,6 +78,8 @@ class AtomicFile {
   const std::string& Target() const { return target_; }
 
  private:
+  // Throws the write error of the file, with the system's cause when there is one.
+  [[noreturn]] void ErroreScrittura(int causa) const;
   std::string target_;
   std::string temp_;
   std::FILE* f_ = nullptr;

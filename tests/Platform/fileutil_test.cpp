@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -59,7 +61,8 @@ TEST(AtomicFile, FailureAtEveryWriteLeavesTheOldFileAndNoTemporary) {
 
 // A disk that refuses bytes part-way (here a limit on the file's size): at
 // every limit around the points where the writer flushes its buffer, the
-// save fails and leaves the old file; never a shorter document put in place.
+// save fails, saying why, and leaves the old file; never a shorter document
+// put in place.
 TEST(AtomicFile, ADiskThatRefusesBytesNeverGivesAShortDocument) {
   fs::path d = FreshDir("tarivox-atomic-limit");
   const std::string target = (d / "out.xqxe").string();
@@ -80,8 +83,9 @@ TEST(AtomicFile, ADiskThatRefusesBytesNeverGivesAShortDocument) {
         f.Open();
         for (long i = 0; i < pezzi; ++i) f.Write(pezzo);
         f.Commit();
-      } catch (const TarivoxError&) {
-        ::_exit(3);
+      } catch (const TarivoxError& e) {
+        // The message says why: the system's reason for the refusal.
+        ::_exit(e.Messaggio().find(std::strerror(EFBIG)) != std::string::npos ? 3 : 4);
       }
       ::_exit(0);
     }
