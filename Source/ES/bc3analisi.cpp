@@ -438,13 +438,18 @@ std::string InterpreteBC3::DescrizioneConcetto(const std::string& codice) const 
     // Neither section: the family's own summary, as the item panel shows it.
     return riassunto.empty() ? EspandiTesto(lettere, righe, righe[2]) : riassunto;
   }
-  for (const auto& r : righe)
-    if (IniziaCon(r, "~T")) {
-      std::string t = EstraiCampo(r + "|", 2, "|");
-      if (!t.empty()) return t;
-      break;
-    }
+  // The text as the concept's own item shows it (a "|" inside it kept, "NUL"
+  // an emptied text), else the summary.
+  if (const std::string_view t = c->TestoEsteso(); !t.empty()) return std::string(t);
   return righe.size() > 2 ? righe[2] : std::string();
+}
+
+InterpreteBC3::PartiComponente InterpreteBC3::LeggiDatiComponente(std::string_view dati) {
+  const size_t a = dati.find('|');
+  if (a == std::string_view::npos) return {std::string(dati), {}, {}};
+  const size_t b = dati.rfind('|');
+  if (b == a) return {std::string(dati.substr(0, a)), std::string(dati.substr(a + 1)), {}};
+  return {std::string(dati.substr(0, a)), std::string(dati.substr(a + 1, b - a - 1)), std::string(dati.substr(b + 1))};
 }
 
 std::optional<std::string> InterpreteBC3::DatiComponente(const std::string& codice, const std::string& quantita,
@@ -615,9 +620,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
         p = q * 100;
         q = NumeroDi(T) / 100;
       } else {
-        std::vector<std::string> k;
-        DividiStringa(DatiComponenteIn(C, Q, codice, resto), "|", k);
-        p = Numero(k.back(), "prezzo", C);
+        p = Numero(LeggiDatiComponente(DatiComponenteIn(C, Q, codice, resto)).prezzo, "prezzo", C);
       }
       const double t = Round(DI, q * p) + NumeroDi(T);
       if (!std::isfinite(t)) Errore(MessaggioRiga(resto, TestoMessaggio(msg::es::PrezzoNonFinito, {codice})));
@@ -652,9 +655,7 @@ std::string InterpreteBC3::PrezzoConcetto(const std::string& codice, const std::
           p = q * 100;
           q = NumeroDi(T) / 100;
         } else {
-          std::vector<std::string> k;
-          DividiStringa(DatiComponenteIn(C, Reale(q), codice), "|", k);
-          p = Numero(k.back(), "prezzo", C);
+          p = Numero(LeggiDatiComponente(DatiComponenteIn(C, Reale(q), codice)).prezzo, "prezzo", C);
         }
         const double t = NumeroDi(T) + Round(DI, q * p);
         ImportoFinito(t, i, C, codice);
@@ -777,10 +778,8 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
   };
   auto componente = [&](const std::string& C, const std::string& Q, const std::string& padre = {},
                         const std::string& riga = {}) {
-    std::vector<std::string> k;
-    DividiStringa(DatiComponenteIn(C, Q, padre, riga), "|", k);
-    while (k.size() < 3) k.push_back({});
-    return Componente{k[0], k[1], k[2]};
+    PartiComponente k = LeggiDatiComponente(DatiComponenteIn(C, Q, padre, riga));
+    return Componente{std::move(k.unita), std::move(k.descrizione), std::move(k.prezzo)};
   };
   bool marcato = false;
   // A price statement has priority over the rendimiento statements.

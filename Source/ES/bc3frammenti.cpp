@@ -234,7 +234,7 @@ std::optional<std::string> PrezzoNellAmbito(const DatabaseBC3& db, InterpreteBC3
       *errore = a.Errore;
     }
   } else if (auto d = in.DatiComponente(codice, "1", errore)) {
-    prezzo = d->substr(d->rfind('|') + 1);
+    prezzo = InterpreteBC3::LeggiDatiComponente(*d).prezzo;
   }
   in.ImpostaAmbito(0);
   return prezzo;
@@ -332,11 +332,10 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       std::string errore;
       auto d = in_.DatiComponente(x.codice, quantita, &errore);
       if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
-      std::vector<std::string> k;
-      DividiStringa(*d, "|", k);
-      x.um = k[0];
+      const InterpreteBC3::PartiComponente k = InterpreteBC3::LeggiDatiComponente(*d);
+      x.um = k.unita;
       std::tie(x.desRidotta, x.desEstesa) = in_.TestiIstanza(x.codice);
-      x.prezzo = k[2];
+      x.prezzo = k.prezzo;
     } else {
       x.codice = c ? std::string(c->Codice) : codice;
       x.desRidotta = c ? std::string(c->Riassunto) : std::string();
@@ -386,8 +385,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   std::string errore;
   auto d = in_.DatiComponente(codice, quantita, &errore);
   if (!d) throw TarivoxError(errore).Proprio(mb::ICONERROR);
-  std::vector<std::string> k;
-  DividiStringa(*d, "|", k);
+  const InterpreteBC3::PartiComponente k = InterpreteBC3::LeggiDatiComponente(*d);
   Voce x;
   x.codice = codice;
   // An instance has its own summary and text; the description the
@@ -395,10 +393,10 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
   if (c->IsPar() || !c->Parametrica.empty())
     std::tie(x.desRidotta, x.desEstesa) = in_.TestiIstanza(codice);
   else
-    x.desRidotta = x.desEstesa = k[1];
-  x.um = k[0];
+    x.desRidotta = x.desEstesa = k.descrizione;
+  x.um = k.unita;
   x.scomposta = true;
-  x.prezzoCalcolato = k[2];
+  x.prezzoCalcolato = k.prezzo;
   voci_.emplace(codice, x);
   auto& righe = analisi_[codice];
   const std::vector<std::string> linee = RigheConcetto(db_, *c);
@@ -459,9 +457,7 @@ std::string FrammentiBC3::EsplodiAnalisi(std::string codice, const std::string& 
       std::string e;
       auto dc = in_.DatiComponente(comp, q, &e);
       if (!dc) throw TarivoxError(e).Proprio(mb::ICONERROR);
-      std::vector<std::string> kk;
-      DividiStringa(*dc, "|", kk);
-      totale += NumeroDi(q) * NumeroDi(kk.back());
+      totale += NumeroDi(q) * NumeroDi(InterpreteBC3::LeggiDatiComponente(*dc).prezzo);
     }
     if (q != "0") analisi_[codice].push_back({comp, q, nome});
   }

@@ -275,6 +275,12 @@ class InterpreteBC3 {
   // it cannot be computed (`errore` then says why).
   std::optional<std::string> DatiComponente(const std::string& codice, const std::string& quantita,
                                             std::string* errore = nullptr);
+  // Those three read back: the unit before the first "|", the price after
+  // the last, the description between them, "|" it may hold included.
+  struct PartiComponente {
+    std::string unita, descrizione, prezzo;
+  };
+  static PartiComponente LeggiDatiComponente(std::string_view dati);
   std::string DescrizioneConcetto(const std::string& codice) const;
   std::string ValutaQuantita(const std::string& codice, const std::string& espressione, bool completa,
                              const std::vector<std::string>& righe);

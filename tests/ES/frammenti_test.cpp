@@ -399,6 +399,34 @@ std::string PrezziDi(const std::string& fr, const std::string& codice, size_t co
 
 }  // namespace
 
+// A composite component is described in its parent's fragment by the same
+// text as its own item: a "|" inside that text (the standard has no escape
+// for it) does not cut it there, and a text emptied with "NUL" leaves the
+// summary.
+TEST(FrammentiBC3, AComponentKeepsTheTextItsOwnItemShows) {
+  const std::string base =
+      "~C|MAT01|kg|Cemento|2|\r\n~C|COMPX|u|Compuesto X||\r\n~D|COMPX|MAT01\\1\\1\\|\r\n"
+      "~C|ITEMY|u|Usa X||\r\n~D|ITEMY|COMPX\\1\\1\\|\r\n";
+  const struct {
+    const char* testo;     // COMPX's "~T" field as written
+    const char* atteso;    // the description both fragments give
+  } casi[] = {
+      {"uno | dos\r\ntres", "uno | dos\r\ntres"},
+      {"uno dos", "uno dos"},
+      {"NUL", "Compuesto X"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    const std::string dati = base + "~T|COMPX|" + c.testo + "|\r\n";
+    const std::string proprio = Trascina(dati, "COMPX");
+    const std::string nelPadre = Trascina(dati, "ITEMY");
+    const size_t t = nelPadre.find("<Tariffa>COMPX</Tariffa>");
+    ASSERT_NE(t, std::string::npos) << nelPadre;
+    EXPECT_EQ(TagIn(nelPadre, "DesEstesa", t), c.atteso) << nelPadre;
+    EXPECT_EQ(TagIn(proprio, "DesEstesa", proprio.find("<Tariffa>COMPX</Tariffa>")), c.atteso) << proprio;
+  }
+}
+
 // A component whose price field is empty has no price: it is written at 0,
 // as its item's analysis priced it, whatever digits its code holds.
 TEST(FrammentiBC3, AComponentWithoutPriceIsWrittenAtZero) {
