@@ -42,6 +42,28 @@ bool HaChiamata(std::string_view t) {
   return false;
 }
 
+// Whether position p of a text stands between quotes.
+bool DentroVirgolette(std::string_view t, size_t p) {
+  bool virgolette = false;
+  for (size_t i = 0; i < p && i < t.size(); ++i)
+    if (t[i] == '"') virgolette = !virgolette;
+  return virgolette;
+}
+
+// The first call of any function at or after `da` outside quoted texts (a
+// quoted "SIN(30)" is a text): its position, and its name in `nome`.
+size_t TrovaChiamata(std::string_view t, std::string_view& nome, size_t da = 0) {
+  size_t p = std::string_view::npos;
+  for (std::string_view f : kFunzioni)
+    for (size_t q = TrovaFunzione(t, f, da); q != std::string_view::npos && q < p; q = TrovaFunzione(t, f, q + 1))
+      if (!DentroVirgolette(t, q)) {
+        p = q;
+        nome = f;
+        break;
+      }
+  return p;
+}
+
 // Whether position p of a text stands inside brackets, quoted texts aside.
 bool DentroParentesi(std::string_view t, size_t p) {
   int livello = 0;
@@ -552,17 +574,11 @@ std::string InterpreteBC3::ConfrontaTesti(const std::string& t, std::string_view
 
 namespace {
 
-// Whether a group in brackets is a comparison of numbers ("=", "<", ">")
-// that names a variable ("%" before a letter that is no parameter's) or
-// calls a function: what the text's own reading of its conditions cannot
-// compute.
-bool ConfrontoDaCalcolare(std::string_view g) {
-  if (g.find_first_of("=<>") == std::string_view::npos) return false;
-  for (size_t i = 0; i + 1 < g.size(); ++i)
-    if (g[i] == '%' && std::isalpha(static_cast<unsigned char>(g[i + 1])) &&
-        std::string_view("ABCDabcd").find(g[i + 1]) == std::string_view::npos)
-      return true;
-  return HaChiamata(g);
+// Whether a group in brackets is a comparison ("=", "<", ">") of numbers:
+// one without texts (`testo`), or one that calls a function, whose
+// arguments may be texts ("ATOF(\"12\")>1").
+bool ConfrontoDaCalcolare(std::string_view g, bool testo) {
+  return g.find_first_of("=<>") != std::string_view::npos && (!testo || HaChiamata(g));
 }
 
 }  // namespace
@@ -594,22 +610,30 @@ std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_v
       if (c == '$') testo = true;
       if (c == '=' || (c == '<' && j + 1 < t.size() && t[j + 1] == '>')) confronto = true;
     }
-    const std::string gruppo = livello == 0 ? t.substr(i + 1, j - i - 2) : std::string();
-    if (livello == 0 && testo && confronto) {
-      r += "(" + ConfrontaTesti(gruppo, lettere, righe) + ")";
-      i = j - 1;
+    if (livello != 0) {
+      r += t[i];
       continue;
     }
-    // A comparison of numbers that names a variable of the family or calls
-    // a function ("%J>2", "ABS(%A-3)>1") becomes its value: left as written,
-    // no condition of the text could ever hold. One that gives no number is
+    const std::string gruppo = t.substr(i + 1, j - i - 2);
+    // A comparison of numbers becomes whether it holds, computed with the
+    // family's variables and the calls it makes ("%J>2", "ABS(%A-3)>1",
+    // "%J=c"), written as a comparison again: the reading of the conditions
+    // takes a lone "1" for no condition at all. One that gives no number is
     // an error naming it, never a text left out in silence.
-    if (livello == 0 && !testo && ConfrontoDaCalcolare(gruppo)) {
-      const std::string valore = RisolviVariabili(righe, NumeriDaLettere(gruppo, lettere), true, lettere);
+    if (ConfrontoDaCalcolare(gruppo, testo)) {
+      const std::string espressione = "(" + SostituisciParametriTesto(LettereInNumeri(gruppo), lettere, &righe) + ")";
+      const std::string valore = RisolviVariabili(righe, espressione, true, lettere);
       double v = 0;
-      if (!Valuta(valore, v))
+      if (Valuta(valore, v)) {
+        r += std::string(v == 1 ? "(1=1)" : "(0=1)");
+        i = j - 1;
+        continue;
+      }
+      if (!testo || !confronto)
         ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(valore)}));
-      r += "(" + Reale(v) + ")";
+    }
+    if (testo && confronto) {
+      r += "(" + ConfrontaTesti(gruppo, lettere, righe) + ")";
       i = j - 1;
       continue;
     }
@@ -1751,10 +1775,83 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       const bool lista = arg.size() >= 2 && VirgolaTraArgomenti(std::string_view(arg).substr(1, arg.size() - 2)) !=
                                                 std::string::npos;
       double v = 0;
-      if (!lista && !Ha(arg, '$') && !Ha(arg, '%') &&
-          (Valuta(arg, v) || (HaChiamata(arg) && Valuta(RisolviFunzioni({}, arg, true, ""), v))))
-        arg = "(" + Reale(v) + ")";
-      return CalcolaFunzione(std::string(f) + arg);
+      const bool riferimenti = Ha(arg, '$') || Ha(arg, '%');
+      const bool numero = !lista && !riferimenti &&
+                          (Valuta(arg, v) || (HaChiamata(arg) && Valuta(RisolviFunzioni({}, arg, true, ""), v)));
+      if (numero) arg = "(" + Reale(v) + ")";
+      std::string r = CalcolaFunzione(std::string(f) + arg);
+      // A call that gives no number ("FTOA(1/0)", "SQRT(-1)") is an error
+      // naming it: pasted into the text as written it would read as a value.
+      double x = 0;
+      if (!riferimenti && (f == "FTOA" ? !lista && !numero : !Valuta(r, x)))
+        ErroreLimite(TestoMessaggio(msg::es::ChiamataIncalcolabile, {std::string(f) + arg}));
+      return r;
+    };
+    // A definition that is terms joined by "+", each a quoted text or a call,
+    // either of them alone or times a condition in brackets ("ancho "+FTOA(%A)
+    // +" m"*(%A>1), (%J>2)*"grande", "(a)"*(%A=1)): the one text the terms
+    // whose conditions hold make, quoted; nothing when a term is anything
+    // else (a text variable), for the reading of conditional texts.
+    auto sequenza = [&](const std::string& d) -> std::optional<std::string> {
+      // The first c of d from `da` outside quotes and brackets, or npos.
+      auto fuori = [](std::string_view t, char c, size_t da) {
+        for (int livello = 0; da < t.size(); ++da) {
+          if (t[da] == '"') {
+            const size_t q = t.find('"', da + 1);
+            if (q == std::string_view::npos) return std::string_view::npos;
+            da = q;
+            continue;
+          }
+          if (t[da] == '(') ++livello;
+          if (t[da] == ')') --livello;
+          if (t[da] == c && livello == 0) return da;
+        }
+        return std::string_view::npos;
+      };
+      auto virgolettato = [](std::string_view t) {
+        return t.size() >= 2 && t.front() == '"' && t.back() == '"' && t.find('"', 1) == t.size() - 1;
+      };
+      auto tiene = [&](const std::string& gruppo) {
+        const std::string c = SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(gruppo, selezione, righe)),
+                                                        selezione, &righe);
+        double v = 0;
+        if (!Valuta(c, v)) ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(c)}));
+        return v == 1;
+      };
+      // Whether a term is a quoted text or a call, and its text.
+      auto chiamata = [&](const std::string& t, std::string_view& f) {
+        return TrovaChiamata(t, f) == 0 && f.size() + EstraiChiamata(f.size() + 1, t).size() == t.size();
+      };
+      auto termine = [&](const std::string& t) {
+        std::string_view f;
+        return virgolettato(t) || chiamata(t, f);
+      };
+      auto valoreTermine = [&](const std::string& t) {
+        std::string_view f;
+        if (virgolettato(t) || !chiamata(t, f)) return t.substr(1, t.size() - 2);
+        return valoreChiamata(f, EstraiChiamata(f.size() + 1, t));
+      };
+      std::string testo;
+      for (size_t a = 0; a <= d.size();) {
+        size_t b = fuori(d, '+', a);
+        if (b == std::string::npos) b = d.size();
+        const std::string t = Taglia(d.substr(a, b - a));
+        const size_t per = fuori(t, '*', 0);
+        if (per == std::string::npos) {
+          if (!termine(t)) return std::nullopt;
+          testo += valoreTermine(t);
+        } else {
+          // A condition in brackets and a term, in either order.
+          std::string x = Taglia(t.substr(0, per)), y = Taglia(t.substr(per + 1));
+          if (!y.empty() && y.front() == '(') std::swap(x, y);
+          if (x.size() < 2 || x.front() != '(' || EstraiChiamata(1, x).size() != x.size() || !termine(y))
+            return std::nullopt;
+          if (tiene(x)) testo += valoreTermine(y);
+        }
+        if (b == d.size()) break;
+        a = b + 1;
+      }
+      return "\"" + testo + "\"";
     };
     // A call joined to quoted texts ("ancho "+FTOA(%A*10)+" cm") stands for
     // its value among them, the texts kept: the definition with each such
@@ -1762,12 +1859,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     auto chiamateTraTesti = [&](std::string d) -> std::optional<std::string> {
       size_t da = 0;
       for (int giro = 0; giro < kGiriMassimi; ++giro) {
-        size_t p = std::string::npos;
         std::string_view f;
-        for (std::string_view nome : kFunzioni) {
-          const size_t q = TrovaFunzione(d, nome, da);
-          if (q < p) p = q, f = nome;
-        }
+        const size_t p = TrovaChiamata(d, f, da);
         if (p == std::string::npos) return d;
         const std::string gruppo = EstraiChiamata(p + f.size() + 1, d);
         const std::string chiamata = std::string(f) + gruppo;
@@ -1787,22 +1880,26 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       }
       return std::nullopt;
     };
-    // The first call the definition makes, if any: the outermost one
-    // ("FTOA(ATAN2(1,1))" is FTOA, and "ATAN2" holds no call of "TAN").
+    // The first call the definition makes outside its quoted texts, if any:
+    // the outermost one ("FTOA(ATAN2(1,1))" is FTOA, and "ATAN2" holds no
+    // call of "TAN"; a quoted "SIN(30)" is a text).
     const std::string destra = DopoUguale(*def);
-    size_t inizioChiamata = std::string::npos;
     std::string_view funzione;
-    for (std::string_view f : kFunzioni) {
-      const size_t q = TrovaFunzione(destra, f);
-      if (q < inizioChiamata) inizioChiamata = q, funzione = f;
-    }
+    const size_t inizioChiamata = TrovaChiamata(destra, funzione);
     const bool conFunzione = inizioChiamata != std::string::npos;
     // A text's definition, its calls among texts made, is read as a text.
     std::optional<std::string> testo;
-    if (NumeroIndici(rif) == 0) testo = conFunzione ? chiamateTraTesti(destra) : destra;
+    if (NumeroIndici(rif) == 0 && !(testo = sequenza(destra))) testo = conFunzione ? chiamateTraTesti(destra) : destra;
+    double v = 0;
     if (testo) {
       valore = ValutaTestoCondizionale(
           SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(*testo, selezione, righe)), selezione, &righe));
+    } else if (conFunzione && NumeroIndici(rif) == 0 &&
+               Valuta(RisolviVariabili(righe, "(" + SostituisciParametriScelti(LettereInNumeri(destra)) + ")", true,
+                                       selezione),
+                      v)) {
+      // A formula that calls functions ("SIN(ABS(-30))*2"): its value.
+      valore = Reale(v);
     } else if (conFunzione) {
       valore = valoreChiamata(funzione, EstraiChiamata(inizioChiamata + 1, destra));
     } else {

@@ -53,6 +53,9 @@ inline constexpr Messaggio VariabileIncalcolabile{"BC3VariabileIncalcolabile",
 // A condition of a text, over variables or calls, that gives no number.
 inline constexpr Messaggio CondizioneIncalcolabile{"BC3CondizioneIncalcolabile",
                                                    "La condizione \"%1\" del testo non si pu\xF2 calcolare: \"%2\"."};
+// A call in a text that gives no number.
+inline constexpr Messaggio ChiamataIncalcolabile{"BC3ChiamataIncalcolabile",
+                                                 "La chiamata \"%1\" del testo non si pu\xF2 calcolare."};
 inline constexpr Messaggio CaratteriDoppi{"BC3CaratteriDoppi",
                                           "Il parametro %1 (\"%2\") ha due opzioni con il carattere \"%3\" nei "
                                           "codici: \"%4\" e \"%5\"."};
@@ -323,7 +326,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
       msg::es::ParentesiAperte,
       msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::EnunciatoDoppio,    msg::es::NumeroSenzaLettera,
-      msg::es::VariabileIncalcolabile, msg::es::CondizioneIncalcolabile,
+      msg::es::VariabileIncalcolabile, msg::es::CondizioneIncalcolabile, msg::es::ChiamataIncalcolabile,
       msg::es::CaratteriDoppi,    msg::es::TroppiParametri,    msg::es::VariabileIgnota,
       msg::es::FileNonApribileCausa, msg::es::NonFileCartella,  msg::es::NonFilePipe,
       msg::es::NonFileDispositivo, msg::es::NonFileSocket,     msg::es::NonFile,           msg::es::NessunaBancaDati,

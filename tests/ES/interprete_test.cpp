@@ -361,7 +361,15 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
       "%J=%A+1\r\n%K=ABS(%A-3)\r\n"
       "$T=FTOA(ATAN2(1,1))\r\n$U=FTOA(ROUND(2/3,2))\r\n$V=FTOA(ROUND(%A/3,2))\r\n$W=\"ancho \"+FTOA(ATAN2(1,1))\r\n"
       "$G=\"grande\"*(%J>2)+\"normal\"*(%J<=2)\r\n$H=\"lejos\"*(ABS(%A-3)>1)+\"cerca\"*(ABS(%A-3)<=1)\r\n"
-      "$K=\"lejos\"*(%K>1)+\"cerca\"*(%K<=1)\r\nMAT01:1\r\n|\r\n");
+      "$K=\"lejos\"*(%K>1)+\"cerca\"*(%K<=1)\r\n"
+      // A variable left of "=" (a letter or a number beside it), the
+      // condition first, a division by zero, a call that gives no number.
+      "$L=\"x\"*(%J=c)+\"-\"\r\n$M=\"x\"*(%J=3)+\"-\"\r\n$N=(%J>2)*\"g\"+\"-\"\r\n"
+      "$O=\"a\"*(ATOF(\"x1\")=0)+\"b\"\r\n$Q=\"a\"*(1/(%A-1)>0)+\"b\"\r\n$R=FTOA(1/(%A-1))\r\n"
+      // Texts and calls joined, each term with or without its condition;
+      // quoted texts that hold brackets, "*" or a function's name.
+      "$S=\"ancho \"+FTOA(%A)+\" m\"*(%A>1)\r\n$X=\"(a)\"*(%A=1)+\"2*3\"*(%A>1)\r\n$Y=\"SIN(30)\"\r\n"
+      "$Z=FTOA(2)+FTOA(3)\r\n$F=SIN(ABS(-30))*2\r\nMAT01:1\r\n|\r\n");
   InterpreteBC3 in(db);
   in.CostruisciAlberoParametri("F$");
   const auto& righe = in.RigheFamiglia();
@@ -373,10 +381,28 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
       {"b", "$T", "45"},       {"b", "$U", "0.67"},     {"b", "$V", "0.67"},     {"d", "$V", "1.33"},
       {"b", "$W", "ancho 45"}, {"a", "$G", "normal"},   {"b", "$G", "grande"},   {"a", "$H", "lejos"},
       {"b", "$H", "cerca"},    {"d", "$H", "cerca"},    {"a", "$K", "lejos"},    {"c", "$K", "cerca"},
+      {"a", "$L", "-"},        {"b", "$L", "x-"},       {"a", "$M", "-"},        {"b", "$M", "x-"},
+      {"a", "$N", "-"},        {"b", "$N", "g-"},       {"b", "$Q", "ab"},       {"c", "$R", "0.5"},
+      {"a", "$S", "ancho 1"},  {"c", "$S", "ancho 3 m"}, {"a", "$X", "(a)"},     {"b", "$X", "2*3"},
+      {"a", "$Y", "SIN(30)"},  {"a", "$Z", "23"},       {"a", "$F", "1"},
   };
   for (const auto& c : casi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
     EXPECT_EQ(in.EspandiTesto(c.lettere, righe, c.testo), c.atteso) << c.testo << " " << c.lettere;
+  }
+  // What gives no number is an error naming it, not a text left out.
+  const struct {
+    const char* lettere;
+    const char* testo;
+    const char* nomina;
+  } errori[] = {{"a", "$O", "ATOF"}, {"a", "$Q", "1/(1-1)>0"}, {"a", "$R", "FTOA(1/(1-1))"}};
+  for (const auto& c : errori) {
+    try {
+      in.EspandiTesto(c.lettere, righe, c.testo);
+      ADD_FAILURE() << c.testo << ": no error";
+    } catch (const TarivoxError& e) {
+      EXPECT_NE(e.Messaggio().find(c.nomina), std::string::npos) << c.testo << ": " << e.Messaggio();
+    }
   }
   ASSERT_TRUE(in.SelezionaCombinazione("b"));
   EXPECT_EQ(in.MostraVoceParametrica().Riassunto, "Fam 45");
