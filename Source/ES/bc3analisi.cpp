@@ -839,7 +839,7 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
         }
         t = risolvi(t);
         double v = 0;
-        if (!Valuta(t, v)) Errore(TestoMessaggio(msg::es::FormulaPrezzo, {riga.substr(2)}));
+        if (!Valuta(t, v)) Errore(TestoMessaggio(msg::es::FormulaPrezzo, {EnunciatoScritto(riga.substr(2))}));
         a.Prezzo = Reale(Round(DP, v));
         break;
       }

@@ -568,6 +568,13 @@ TEST(AnalisiBC3, AStatementThatCannotBeComputedIsNamed) {
   VoceParametrica v = in.MostraVoceParametrica();
   EXPECT_EQ(v.Analisi.Errore,
             "La quantit\xE0 della riga \"MAT02:%Q*2\" di \"ABCDEFa\" non si pu\xF2 calcolare: \"%Q*2\".");
+  // A price formula on the record's last line is named as written, without
+  // the bar that closes the record.
+  DatabaseBC3 db2 = Elabora("~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n::SQRT(1-%A*2)+1\r\n|\r\n");
+  InterpreteBC3 in2(db2);
+  in2.CostruisciAlberoParametri("ABCDEF$");
+  EXPECT_EQ(in2.MostraVoceParametrica().Analisi.Errore,
+            "La formula del prezzo \"SQRT(1-%A*2)+1\" non si pu\xF2 calcolare.");
 }
 
 namespace {
