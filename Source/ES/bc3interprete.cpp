@@ -1818,16 +1818,30 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         if (!Valuta(c, v)) ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(c)}));
         return v == 1;
       };
-      // Whether a term is a quoted text or a call, and its text.
+      // Whether a term is a quoted text, a call or a text reference ("$B",
+      // "$V(%A)"), and its text.
       auto chiamata = [&](const std::string& t, std::string_view& f) {
         return TrovaChiamata(t, f) == 0 && f.size() + EstraiChiamata(f.size() + 1, t).size() == t.size();
       };
+      auto riferimento = [](const std::string& t) {
+        return t.size() >= 2 && t[0] == '$' && t[1] >= 'A' && t[1] <= 'Z' &&
+               (t.size() == 2 || (t[2] == '(' && EstraiChiamata(3, t).size() == t.size() - 2));
+      };
       auto termine = [&](const std::string& t) {
         std::string_view f;
-        return virgolettato(t) || chiamata(t, f);
+        return virgolettato(t) || chiamata(t, f) || riferimento(t);
       };
       auto valoreTermine = [&](const std::string& t) {
         std::string_view f;
+        if (riferimento(t)) {
+          // A text that holds itself, directly or through others, would be
+          // expanded for ever.
+          if (std::find(nomiInCorso_.begin(), nomiInCorso_.end(), t) != nomiInCorso_.end())
+            ErroreLimite(MessaggioSeStesso(t));
+          if (operazioni_ > kProfonditaMassima)
+            ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {t, std::to_string(kProfonditaMassima)}));
+          return Sostituisci(EspandiTesto(lettere, righe, t), "\"", "");
+        }
         if (virgolettato(t) || !chiamata(t, f)) return t.substr(1, t.size() - 2);
         return valoreChiamata(f, EstraiChiamata(f.size() + 1, t));
       };
@@ -1889,7 +1903,16 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     const bool conFunzione = inizioChiamata != std::string::npos;
     // A text's definition, its calls among texts made, is read as a text.
     std::optional<std::string> testo;
-    if (NumeroIndici(rif) == 0 && !(testo = sequenza(destra))) testo = conFunzione ? chiamateTraTesti(destra) : destra;
+    if (NumeroIndici(rif) == 0) {
+      // The definition is in course while its terms are read.
+      nomiInCorso_.push_back(rif);
+      struct Fine {
+        std::vector<std::string>& v;
+        ~Fine() { v.pop_back(); }
+      } fine{nomiInCorso_};
+      testo = sequenza(destra);
+    }
+    if (NumeroIndici(rif) == 0 && !testo) testo = conFunzione ? chiamateTraTesti(destra) : destra;
     double v = 0;
     if (testo) {
       valore = ValutaTestoCondizionale(

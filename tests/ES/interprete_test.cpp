@@ -369,7 +369,9 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
       // Texts and calls joined, each term with or without its condition;
       // quoted texts that hold brackets, "*" or a function's name.
       "$S=\"ancho \"+FTOA(%A)+\" m\"*(%A>1)\r\n$X=\"(a)\"*(%A=1)+\"2*3\"*(%A>1)\r\n$Y=\"SIN(30)\"\r\n"
-      "$Z=FTOA(2)+FTOA(3)\r\n$F=SIN(ABS(-30))*2\r\nMAT01:1\r\n|\r\n");
+      "$Z=FTOA(2)+FTOA(3)\r\n$F=SIN(ABS(-30))*2\r\n"
+      // Text references among the terms: an option's text, a text vector's element.
+      "$I(4)=\"p\",\"q\",\"r\",\"s\"\r\n$J=$I(%A)*(%A>1)+\"-\"\r\n$P=\"a\"+$A+\"b\"*(%A>1)\r\nMAT01:1\r\n|\r\n");
   InterpreteBC3 in(db);
   in.CostruisciAlberoParametri("F$");
   const auto& righe = in.RigheFamiglia();
@@ -385,6 +387,7 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
       {"a", "$N", "-"},        {"b", "$N", "g-"},       {"b", "$Q", "ab"},       {"c", "$R", "0.5"},
       {"a", "$S", "ancho 1"},  {"c", "$S", "ancho 3 m"}, {"a", "$X", "(a)"},     {"b", "$X", "2*3"},
       {"a", "$Y", "SIN(30)"},  {"a", "$Z", "23"},       {"a", "$F", "1"},
+      {"a", "$J", "-"},        {"b", "$J", "q-"},       {"a", "$P", "auno"},     {"b", "$P", "adosb"},
   };
   for (const auto& c : casi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
@@ -397,6 +400,7 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
     const char* nomina;
   } errori[] = {{"a", "$O", "ATOF"}, {"a", "$Q", "1/(1-1)>0"}, {"a", "$R", "FTOA(1/(1-1))"}};
   for (const auto& c : errori) {
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
     try {
       in.EspandiTesto(c.lettere, righe, c.testo);
       ADD_FAILURE() << c.testo << ": no error";

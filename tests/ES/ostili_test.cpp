@@ -47,6 +47,8 @@ TEST(OstiliBC3, TextsThatReferToThemselvesOrGrowWithoutEnd) {
        "Riga \"\\TEXTO\\$G\\\": La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
       {"a text around itself", "$G=\"a\"+$G\r\n\\TEXTO\\$G\\\r\n",
        "Riga \"\\TEXTO\\$G\\\": La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
+      {"two texts joined to each other", "$G=\"a\"+$H\r\n$H=\"b\"+$G\r\n\\TEXTO\\$G\\\r\n",
+       "Riga \"\\TEXTO\\$G\\\": La definizione di \"$G\" rimanda a se stessa: la voce parametrica non si pu\xF2 risolvere."},
       // Neither refers to itself, but each round doubles the text.
       {"two that double each other", "$G=$H$H\r\n$H=$G$G\r\n\\RESUMEN\\$G\\\r\n",
        "Riga \"\\RESUMEN\\$G\\\": Espandendo \"$H\" il testo della voce parametrica supera 4 MB: la definizione non si pu\xF2 risolvere."},
