@@ -625,7 +625,7 @@ std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_v
       const std::string valore = RisolviVariabili(righe, espressione, true, lettere);
       double v = 0;
       if (Valuta(valore, v)) {
-        r += std::string(v == 1 ? "(1=1)" : "(0=1)");
+        r += std::string(v != 0 ? "(1=1)" : "(0=1)");
         i = j - 1;
         continue;
       }
@@ -1644,7 +1644,7 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
     }
     cond = LettereInNumeri(cond);
     double v = 0;
-    bool tiene = Valuta(cond, v) && v == 1;
+    bool tiene = Valuta(cond, v) && v != 0;
     bool conCondizione = cond != "1";
     auto virgolettato = [](const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; };
     auto senzaVirgolette = [&](const std::string& s) { return virgolettato(s) ? s.substr(1, s.size() - 2) : s; };
@@ -1816,7 +1816,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
                                                         selezione, &righe);
         double v = 0;
         if (!Valuta(c, v)) ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(c)}));
-        return v == 1;
+        return v != 0;
       };
       // Whether a term is a quoted text, a call or a text reference ("$B",
       // "$V(%A)"), and its text.
@@ -1850,18 +1850,26 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         size_t b = fuori(d, '+', a);
         if (b == std::string::npos) b = d.size();
         const std::string t = Taglia(d.substr(a, b - a));
-        const size_t per = fuori(t, '*', 0);
-        if (per == std::string::npos) {
-          if (!termine(t)) return std::nullopt;
-          testo += valoreTermine(t);
-        } else {
-          // A condition in brackets and a term, in either order.
-          std::string x = Taglia(t.substr(0, per)), y = Taglia(t.substr(per + 1));
-          if (!y.empty() && y.front() == '(') std::swap(x, y);
-          if (x.size() < 2 || x.front() != '(' || EstraiChiamata(1, x).size() != x.size() || !termine(y))
+        // The factors of the term: one text, call or reference, and any
+        // number of conditions in brackets, in any order.
+        std::vector<std::string> condizioni;
+        std::optional<std::string> unico;
+        for (size_t x = 0; x <= t.size();) {
+          size_t y = fuori(t, '*', x);
+          if (y == std::string::npos) y = t.size();
+          const std::string fattore = Taglia(t.substr(x, y - x));
+          if (termine(fattore)) {
+            if (unico) return std::nullopt;
+            unico = fattore;
+          } else if (fattore.size() >= 2 && fattore.front() == '(' && EstraiChiamata(1, fattore).size() == fattore.size()) {
+            condizioni.push_back(fattore);
+          } else {
             return std::nullopt;
-          if (tiene(x)) testo += valoreTermine(y);
+          }
+          x = y + 1;
         }
+        if (!unico) return std::nullopt;
+        if (std::all_of(condizioni.begin(), condizioni.end(), tiene)) testo += valoreTermine(*unico);
         if (b == d.size()) break;
         a = b + 1;
       }
@@ -1903,6 +1911,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     const bool conFunzione = inizioChiamata != std::string::npos;
     // A text's definition, its calls among texts made, is read as a text.
     std::optional<std::string> testo;
+    bool letta = false;  // read term by term: its conditions are already taken
     if (NumeroIndici(rif) == 0) {
       // The definition is in course while its terms are read.
       nomiInCorso_.push_back(rif);
@@ -1911,10 +1920,13 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         ~Fine() { v.pop_back(); }
       } fine{nomiInCorso_};
       testo = sequenza(destra);
+      letta = testo.has_value();
     }
     if (NumeroIndici(rif) == 0 && !testo) testo = conFunzione ? chiamateTraTesti(destra) : destra;
     double v = 0;
-    if (testo) {
+    if (letta) {
+      valore = SostituisciParametriTesto(LettereInNumeri(*testo), selezione, &righe);
+    } else if (testo) {
       valore = ValutaTestoCondizionale(
           SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(*testo, selezione, righe)), selezione, &righe));
     } else if (conFunzione && NumeroIndici(rif) == 0 &&
@@ -1989,11 +2001,9 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       if (def->size() < 3 || (*def)[2] != '=') {
         T = EspandiTesto(lettere, righe, S);
       } else {
-        std::string d = LettereInNumeri(DopoUguale(*def));
-        d = lettere.empty() ? SostituisciParametriScelti(d) : NumeriDaLettere(d, lettere);
-        std::string v = SceltaCondizionale(rif + "=" + d);
-        if (v == rif + "=" + d) v = d;
-        T = SostituisciRiferimento(testo, rif, Sostituisci(v, "\"", ""));
+        // The text as the summary shows it: the same reading of its terms,
+        // conditions and calls.
+        T = SostituisciRiferimento(testo, rif, Sostituisci(EspandiTesto(lettere, righe, rif), "\"", ""));
       }
     } else {
       std::string d = NumeriDaLettere(*def, scelte);

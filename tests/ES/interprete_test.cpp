@@ -313,6 +313,8 @@ TEST(TestiBC3, ConditionalTextsAndSections) {
       {"\"hueco\"*(2=1)+\"macizo\"*(2=2)", "\"macizo\""},
       {"\"hueco\"*(3=1)+\"macizo\"*(3=2)", ""},
       {"(1=1)*\"uno\"+(1=2)*\"dos\"", "uno"},
+      // A condition holds when it is not zero.
+      {"\"hueco\"*(2)+\"macizo\"*(0)", "\"hueco\""},
       {"\"solo\"", "\"solo\""},
   };
   for (const auto& c : casi) EXPECT_EQ(InterpreteBC3::ValutaTestoCondizionale(c.testo), c.atteso) << c.testo;
@@ -414,10 +416,12 @@ TEST(TestiBC3, ATextDefinitionComputesWhatItHolds) {
   // it, not a text left out; so is the letter of such a variable.
   DatabaseBC3 db2 = Elabora(
       "~C|MAT01|kg|Cemento|1|\r\n~C|F$|u|Fam $T|\r\n~P|F$|\\TIPO\\uno\\dos\\\r\n"
-      "%S=SQRT(1-%A)+5\r\n$T=\"grande\"*(%S>2)+\"normal\"*(%S<=2)\r\nMAT01:1\r\n|\r\n");
+      "%S=SQRT(1-%A)+5\r\n$T=\"grande\"*(%S>2)+\"normal\"*(%S<=2)\r\n$U=\"s\"*(%A)+FTOA(%A)\r\nMAT01:1\r\n|\r\n");
   InterpreteBC3 in2(db2);
   in2.CostruisciAlberoParametri("F$");
   EXPECT_EQ(in2.EspandiTesto("a", in2.RigheFamiglia(), "$T"), "grande");
+  ASSERT_TRUE(in2.SelezionaCombinazione("b"));
+  EXPECT_EQ(in2.EspandiTesto("b", in2.RigheFamiglia(), "$U"), "s2");  // a condition of 2 holds
   for (const char* testo : {"$T", "Fam %S"}) {
     try {
       in2.EspandiTesto("b", in2.RigheFamiglia(), testo);
@@ -432,7 +436,7 @@ TEST(TestiBC3, InstantiatedCodes) {
   DatabaseBC3 db = Elabora(kFamiglia);
   InterpreteBC3 in(db);
   std::vector<std::string> righe = {"ABCDEF$", "m2", "F", "\\A\\x\\y\\z\\", "%N=%A+1", "$C=\"K\"*(%A=2)+\"J\"*(%A=1)",
-                                    "%V(3)=3,1,2"};
+                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)"};
   struct Caso {
     const char* testo;
     const char* lettere;
@@ -446,8 +450,22 @@ TEST(TestiBC3, InstantiatedCodes) {
       {"ABC%V(%A)", "a", "ABCc"},  // a vector element
       {"ABC$C", "b", "ABCK"},
       {"ABC%W", "a", "ABC%W"},     // undefined: stays
+      {"MAT0$S", "b", "MAT02"},    // a text read as the summary reads it
   };
   for (const auto& c : casi) EXPECT_EQ(in.IstanziaCodice(c.testo, c.lettere, righe), c.atteso) << c.testo;
+  // Terms whose quoted texts hold "+", "*" or brackets, and several
+  // conditions on one term.
+  righe.insert(righe.end(), {"$Q=(%A>1)*\"(p)*(q)\"+\".\"", "$R=\"+\"+\"a\"", "$W=\"x\"*(%A>1)*(%A<3)+FTOA(%A)"});
+  const struct {
+    const char* testo;
+    const char* lettere;
+    const char* atteso;
+  } testi[] = {{"$Q", "aa", "."}, {"$Q", "bb", "(p)*(q)."}, {"$R", "aa", "+a"}, {"$W", "aa", "1"}, {"$W", "bb", "x2"}};
+  in.CostruisciAlberoParametri("ABCDEF$");
+  for (const auto& c : testi) {
+    ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
+    EXPECT_EQ(in.EspandiTesto(c.lettere, righe, c.testo), c.atteso) << c.testo << " " << c.lettere;
+  }
 }
 
 TEST(TestiBC3, ParametricItemPanel) {
