@@ -620,7 +620,12 @@ std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_v
     // "%J=c"), written as a comparison again: the reading of the conditions
     // takes a lone "1" for no condition at all. One that gives no number is
     // an error naming it, never a text left out in silence.
-    if (ConfrontoDaCalcolare(gruppo, testo)) {
+    // A group beside a "*" is a condition, comparison or not ("x"*(%J)).
+    size_t prima = i, dopo = j;
+    while (prima > 0 && t[prima - 1] == ' ') --prima;
+    while (dopo < t.size() && t[dopo] == ' ') ++dopo;
+    const bool fattore = (prima > 0 && t[prima - 1] == '*') || (dopo < t.size() && t[dopo] == '*');
+    if (ConfrontoDaCalcolare(gruppo, testo) || (fattore && (!testo || HaChiamata(gruppo)))) {
       const std::string espressione = "(" + SostituisciParametriTesto(LettereInNumeri(gruppo), lettere, &righe) + ")";
       const std::string valore = RisolviVariabili(righe, espressione, true, lettere);
       double v = 0;
@@ -1812,10 +1817,15 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         return t.size() >= 2 && t.front() == '"' && t.back() == '"' && t.find('"', 1) == t.size() - 1;
       };
       auto tiene = [&](const std::string& gruppo) {
+        // Its comparisons of texts and of numbers first, then the rest with
+        // the family's variables and calls ("(%J)", "(ABS(%A-2))").
         const std::string c = SostituisciParametriTesto(LettereInNumeri(CondizioniSuTesti(gruppo, selezione, righe)),
                                                         selezione, &righe);
         double v = 0;
-        if (!Valuta(c, v)) ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(c)}));
+        if (!Valuta(c, v)) {
+          const std::string r = RisolviVariabili(righe, c, true, selezione);
+          if (!Valuta(r, v)) ErroreLimite(TestoMessaggio(msg::es::CondizioneIncalcolabile, {gruppo, Ripristina(r)}));
+        }
         return v != 0;
       };
       // Whether a term is a quoted text, a call or a text reference ("$B",
@@ -1935,12 +1945,27 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
                       v)) {
       // A formula that calls functions ("SIN(ABS(-30))*2"): its value.
       valore = Reale(v);
-    } else if (conFunzione) {
+    } else if (conFunzione && NumeroIndici(rif) == 0) {
       valore = valoreChiamata(funzione, EstraiChiamata(inizioChiamata + 1, destra));
     } else {
       std::string indici = rif.substr(3, rif.size() - 4);
       indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);
       valore = LeggiVettore(*def, indici);
+      // A text element is read as a text definition is ("p"+"r", "p"*(%A>1)):
+      // cut at the quote and comma that end it, it gets its quote back.
+      std::string elemento = Taglia(valore);
+      if (rif[0] == '$' && !elemento.empty() && elemento.front() == '"' &&
+          std::count(elemento.begin(), elemento.end(), '"') % 2 == 1)
+        elemento += '"';
+      if (rif[0] == '$' && !elemento.empty()) {
+        nomiInCorso_.push_back(rif);
+        struct Fine {
+          std::vector<std::string>& v;
+          ~Fine() { v.pop_back(); }
+        } fine{nomiInCorso_};
+        if (const std::optional<std::string> letto = sequenza(elemento))
+          valore = SostituisciParametriTesto(LettereInNumeri(*letto), selezione, &righe);
+      }
     }
     // Every occurrence is replaced: a value that holds the reference again
     // would grow the text at each round and never resolve.
@@ -1973,7 +1998,9 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       size_t p = T.find(r.substr(0, 2));
       if (p == std::string::npos) continue;
       std::string rif = r[2] == '(' ? Riferimento(T, p) : r.substr(0, 2);
-      std::string v = RisolviVariabili(righe, rif, false, scelte);
+      // A text as the summary reads it, without its quotes.
+      std::string v = rif[0] == '$' ? Sostituisci(EspandiTesto(lettere, righe, rif), "\"", "")
+                                    : RisolviVariabili(righe, rif, false, scelte);
       double n = 0;
       if (rif[0] == '%' && Valuta(v, n))
         T = SostituisciRiferimento(T, rif, LetteraDelValore(rif, n));
@@ -2003,7 +2030,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       } else {
         // The text as the summary shows it: the same reading of its terms,
         // conditions and calls.
-        T = SostituisciRiferimento(testo, rif, Sostituisci(EspandiTesto(lettere, righe, rif), "\"", ""));
+        T = SostituisciRiferimento(S, rif, Sostituisci(EspandiTesto(lettere, righe, rif), "\"", ""));
       }
     } else {
       std::string d = NumeriDaLettere(*def, scelte);

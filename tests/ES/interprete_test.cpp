@@ -436,7 +436,7 @@ TEST(TestiBC3, InstantiatedCodes) {
   DatabaseBC3 db = Elabora(kFamiglia);
   InterpreteBC3 in(db);
   std::vector<std::string> righe = {"ABCDEF$", "m2", "F", "\\A\\x\\y\\z\\", "%N=%A+1", "$C=\"K\"*(%A=2)+\"J\"*(%A=1)",
-                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)"};
+                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)", "$U=\"1\""};
   struct Caso {
     const char* testo;
     const char* lettere;
@@ -451,16 +451,22 @@ TEST(TestiBC3, InstantiatedCodes) {
       {"ABC$C", "b", "ABCK"},
       {"ABC%W", "a", "ABC%W"},     // undefined: stays
       {"MAT0$S", "b", "MAT02"},    // a text read as the summary reads it
+      {"X$S$U", "b", "X21"},       // two texts one after the other
   };
   for (const auto& c : casi) EXPECT_EQ(in.IstanziaCodice(c.testo, c.lettere, righe), c.atteso) << c.testo;
   // Terms whose quoted texts hold "+", "*" or brackets, and several
   // conditions on one term.
-  righe.insert(righe.end(), {"$Q=(%A>1)*\"(p)*(q)\"+\".\"", "$R=\"+\"+\"a\"", "$W=\"x\"*(%A>1)*(%A<3)+FTOA(%A)"});
+  righe.insert(righe.end(), {"$Q=(%A>1)*\"(p)*(q)\"+\".\"", "$R=\"+\"+\"a\"", "$W=\"x\"*(%A>1)*(%A<3)+FTOA(%A)",
+                             // A condition that is a variable's value; text vector
+                             // elements that join texts or carry a condition.
+                             "%J=%A-1", "$X=\"x\"*(%J)+\".\"", "$Y(2)=\"p\"+\"r\",\"q\"", "$Z(2)=\"p\"*(%A>1),\"q\""});
   const struct {
     const char* testo;
     const char* lettere;
     const char* atteso;
-  } testi[] = {{"$Q", "aa", "."}, {"$Q", "bb", "(p)*(q)."}, {"$R", "aa", "+a"}, {"$W", "aa", "1"}, {"$W", "bb", "x2"}};
+  } testi[] = {{"$Q", "aa", "."},  {"$Q", "bb", "(p)*(q)."}, {"$R", "aa", "+a"},    {"$W", "aa", "1"},
+               {"$W", "bb", "x2"}, {"$X", "aa", "."},         {"$X", "bb", "x."},    {"$Y(1)", "aa", "pr"},
+               {"$Z(1)", "aa", ""}, {"$Z(1)", "bb", "p"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
