@@ -77,6 +77,16 @@ bool DentroParentesi(std::string_view t, size_t p) {
   return livello > 0;
 }
 
+// A name whose definition is being resolved, for as long as it is: met again
+// meanwhile, the definition refers to itself.
+struct InCorso {
+  std::vector<std::string>& v;
+  InCorso(std::vector<std::string>& x, const std::string& n) : v(x) { v.push_back(n); }
+  ~InCorso() { v.pop_back(); }
+  InCorso(const InCorso&) = delete;
+  InCorso& operator=(const InCorso&) = delete;
+};
+
 // Nested resolutions and rewriting rounds: far beyond any real statement, and
 // what stops a definition that refers to itself.
 constexpr int kProfonditaMassima = 24;
@@ -615,12 +625,12 @@ std::string InterpreteBC3::CondizioniSuTesti(const std::string& t, std::string_v
       continue;
     }
     const std::string gruppo = t.substr(i + 1, j - i - 2);
-    // A comparison of numbers becomes whether it holds, computed with the
-    // family's variables and the calls it makes ("%J>2", "ABS(%A-3)>1",
-    // "%J=c"), written as a comparison again: the reading of the conditions
-    // takes a lone "1" for no condition at all. One that gives no number is
-    // an error naming it, never a text left out in silence.
-    // A group beside a "*" is a condition, comparison or not ("x"*(%J)).
+    // A comparison of numbers, or a group beside a "*" (a condition with or
+    // without a comparison: "x"*(%J)), becomes whether it holds, computed
+    // with the family's variables and the calls it makes ("%J>2",
+    // "ABS(%A-3)>1", "%J=c"), written as a comparison again: the reading of
+    // the conditions takes a lone "1" for no condition at all. One that gives
+    // no number is an error naming it, never a text left out in silence.
     size_t prima = i, dopo = j;
     while (prima > 0 && t[prima - 1] == ' ') --prima;
     while (dopo < t.size() && t[dopo] == ' ') ++dopo;
@@ -1188,11 +1198,6 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     // would be resolved for ever.
     if (std::find(nomiInCorso_.begin(), nomiInCorso_.end(), rif) != nomiInCorso_.end())
       ErroreLimite(MessaggioSeStesso(rif));
-    struct InCorso {
-      std::vector<std::string>& v;
-      InCorso(std::vector<std::string>& x, const std::string& n) : v(x) { v.push_back(n); }
-      ~InCorso() { v.pop_back(); }
-    };
     auto irrisolto = [](const std::string& s) { return Ha(s, '%') || Ha(s, '$') || Ha(s, kPercentoFermo) || Ha(s, kDollaroFermo); };
     if (NumeroIndici(rif) == 0) {
       std::string destra = DopoUguale(*def);
@@ -1792,11 +1797,11 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         ErroreLimite(TestoMessaggio(msg::es::ChiamataIncalcolabile, {std::string(f) + arg}));
       return r;
     };
-    // A definition that is terms joined by "+", each a quoted text or a call,
-    // either of them alone or times a condition in brackets ("ancho "+FTOA(%A)
-    // +" m"*(%A>1), (%J>2)*"grande", "(a)"*(%A=1)): the one text the terms
-    // whose conditions hold make, quoted; nothing when a term is anything
-    // else (a text variable), for the reading of conditional texts.
+    // A definition that is terms joined by "+", each a quoted text, a call or
+    // a text reference, alone or times conditions in brackets ("ancho "+FTOA(%A)
+    // +" m"*(%A>1), (%J>2)*"grande", "(a)"*(%A=1), $V(%A)*(%B>1)): the one
+    // text the terms whose conditions hold make, quoted; nothing when a term
+    // is anything else, for the older reading of conditional texts.
     auto sequenza = [&](const std::string& d) -> std::optional<std::string> {
       // The first c of d from `da` outside quotes and brackets, or npos.
       auto fuori = [](std::string_view t, char c, size_t da) {
@@ -1924,11 +1929,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     bool letta = false;  // read term by term: its conditions are already taken
     if (NumeroIndici(rif) == 0) {
       // The definition is in course while its terms are read.
-      nomiInCorso_.push_back(rif);
-      struct Fine {
-        std::vector<std::string>& v;
-        ~Fine() { v.pop_back(); }
-      } fine{nomiInCorso_};
+      InCorso inCorso(nomiInCorso_, rif);
       testo = sequenza(destra);
       letta = testo.has_value();
     }
@@ -1958,11 +1959,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
           std::count(elemento.begin(), elemento.end(), '"') % 2 == 1)
         elemento += '"';
       if (rif[0] == '$' && !elemento.empty()) {
-        nomiInCorso_.push_back(rif);
-        struct Fine {
-          std::vector<std::string>& v;
-          ~Fine() { v.pop_back(); }
-        } fine{nomiInCorso_};
+        InCorso inCorso(nomiInCorso_, rif);
         if (const std::optional<std::string> letto = sequenza(elemento))
           valore = SostituisciParametriTesto(LettereInNumeri(*letto), selezione, &righe);
       }
