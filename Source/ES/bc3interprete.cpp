@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ES/FormuleUnit_CombLogic.h"
@@ -217,7 +218,14 @@ int NumeroIndici(std::string_view s) {
 // with its index list up to the first ")".
 std::string Riferimento(std::string_view s, size_t p) {
   if (p + 2 < s.size() && s[p + 2] == '(') {
-    size_t c = s.find(')', p);
+    // To the ")" that closes it: an index may hold brackets of its own
+    // ("$V(INT(%A/2)+1)").
+    int livello = 0;
+    for (size_t c = p + 2; c < s.size(); ++c) {
+      if (s[c] == '(') ++livello;
+      if (s[c] == ')' && --livello == 0) return std::string(s.substr(p, c - p + 1));
+    }
+    const size_t c = s.find(')', p);
     if (c != std::string_view::npos) return std::string(s.substr(p, c - p + 1));
   }
   return std::string(s.substr(p, 2));
@@ -1860,35 +1868,68 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         if (virgolettato(t) || !chiamata(t, f)) return t.substr(1, t.size() - 2);
         return valoreChiamata(f, EstraiChiamata(f.size() + 1, t));
       };
-      std::string testo;
-      for (size_t a = 0; a <= d.size();) {
-        size_t b = fuori(d, '+', a);
-        if (b == std::string::npos) b = d.size();
-        const std::string t = Taglia(d.substr(a, b - a));
-        // The factors of the term: one text, call or reference, and any
-        // number of conditions in brackets, in any order.
+      // A term: its text (a quoted text, a call, a reference) or its group
+      // of terms in brackets ("x"+"y"*(%A>1)), and its conditions.
+      struct Termine {
+        std::string fattore;
+        std::vector<Termine> gruppo;
         std::vector<std::string> condizioni;
-        std::optional<std::string> unico;
-        for (size_t x = 0; x <= t.size();) {
-          size_t y = fuori(t, '*', x);
-          if (y == std::string::npos) y = t.size();
-          const std::string fattore = Taglia(t.substr(x, y - x));
-          if (termine(fattore)) {
-            if (unico) return std::nullopt;
-            unico = fattore;
-          } else if (fattore.size() >= 2 && fattore.front() == '(' && EstraiChiamata(1, fattore).size() == fattore.size()) {
-            condizioni.push_back(fattore);
-          } else {
-            return std::nullopt;
+      };
+      // The terms of a definition, read before any is computed (a term whose
+      // conditions do not hold is never computed); nothing when it is no
+      // such sequence.
+      std::function<std::optional<std::vector<Termine>>(const std::string&)> termini =
+          [&](const std::string& d) -> std::optional<std::vector<Termine>> {
+        std::vector<Termine> r;
+        for (size_t a = 0; a <= d.size();) {
+          size_t b = fuori(d, '+', a);
+          if (b == std::string::npos) b = d.size();
+          const std::string t = Taglia(d.substr(a, b - a));
+          // The factors of the term: one text, call, reference or group of
+          // terms, and any number of conditions in brackets, in any order.
+          Termine k;
+          bool unico = false;
+          for (size_t x = 0; x <= t.size();) {
+            size_t y = fuori(t, '*', x);
+            if (y == std::string::npos) y = t.size();
+            const std::string fattore = Taglia(t.substr(x, y - x));
+            const bool parentesi =
+                fattore.size() >= 2 && fattore.front() == '(' && EstraiChiamata(1, fattore).size() == fattore.size();
+            // A group holding texts is a group of terms; one of numbers and
+            // calls alone is a condition ("x"*(ABS(%A-2))).
+            std::optional<std::vector<Termine>> gruppo;
+            if (parentesi && fattore.find_first_of("\"$") != std::string::npos)
+              gruppo = termini(fattore.substr(1, fattore.size() - 2));
+            if (termine(fattore) || gruppo) {
+              if (unico) return std::nullopt;
+              unico = true;
+              k.fattore = fattore;
+              if (gruppo) k.gruppo = std::move(*gruppo);
+            } else if (parentesi) {
+              k.condizioni.push_back(fattore);
+            } else {
+              return std::nullopt;
+            }
+            x = y + 1;
           }
-          x = y + 1;
+          if (!unico) return std::nullopt;
+          r.push_back(std::move(k));
+          if (b == d.size()) break;
+          a = b + 1;
         }
-        if (!unico) return std::nullopt;
-        if (std::all_of(condizioni.begin(), condizioni.end(), tiene)) testo += valoreTermine(*unico);
-        if (b == d.size()) break;
-        a = b + 1;
-      }
-      return "\"" + testo + "\"";
+        return r;
+      };
+      std::function<std::string(const std::vector<Termine>&)> testoDi = [&](const std::vector<Termine>& ks) {
+        std::string testo;
+        for (const Termine& k : ks) {
+          if (!std::all_of(k.condizioni.begin(), k.condizioni.end(), tiene)) continue;
+          testo += k.gruppo.empty() ? valoreTermine(k.fattore) : testoDi(k.gruppo);
+        }
+        return testo;
+      };
+      const std::optional<std::vector<Termine>> ks = termini(d);
+      if (!ks) return std::nullopt;
+      return "\"" + testoDi(*ks) + "\"";
     };
     // A call joined to quoted texts ("ancho "+FTOA(%A*10)+" cm") stands for
     // its value among them, the texts kept: the definition with each such
@@ -1955,9 +1996,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       // A text element is read as a text definition is ("p"+"r", "p"*(%A>1)):
       // cut at the quote and comma that end it, it gets its quote back.
       std::string elemento = Taglia(valore);
-      if (rif[0] == '$' && !elemento.empty() && elemento.front() == '"' &&
-          std::count(elemento.begin(), elemento.end(), '"') % 2 == 1)
-        elemento += '"';
+      if (rif[0] == '$' && std::count(elemento.begin(), elemento.end(), '"') % 2 == 1) elemento += '"';
       if (rif[0] == '$' && !elemento.empty()) {
         InCorso inCorso(nomiInCorso_, rif);
         if (const std::optional<std::string> letto = sequenza(elemento))

@@ -436,7 +436,7 @@ TEST(TestiBC3, InstantiatedCodes) {
   DatabaseBC3 db = Elabora(kFamiglia);
   InterpreteBC3 in(db);
   std::vector<std::string> righe = {"ABCDEF$", "m2", "F", "\\A\\x\\y\\z\\", "%N=%A+1", "$C=\"K\"*(%A=2)+\"J\"*(%A=1)",
-                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)", "$U=\"1\""};
+                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)", "$U=\"1\"", "$H(4)=\"p\",\"q\",\"r\",\"s\""};
   struct Caso {
     const char* testo;
     const char* lettere;
@@ -452,6 +452,7 @@ TEST(TestiBC3, InstantiatedCodes) {
       {"ABC%W", "a", "ABC%W"},     // undefined: stays
       {"MAT0$S", "b", "MAT02"},    // a text read as the summary reads it
       {"X$S$U", "b", "X21"},       // two texts one after the other
+      {"MAT$H(INT(%A/2)+1)", "b", "MATq"},  // an index with brackets of its own
   };
   for (const auto& c : casi) EXPECT_EQ(in.IstanziaCodice(c.testo, c.lettere, righe), c.atteso) << c.testo;
   // Terms whose quoted texts hold "+", "*" or brackets, and several
@@ -459,14 +460,19 @@ TEST(TestiBC3, InstantiatedCodes) {
   righe.insert(righe.end(), {"$Q=(%A>1)*\"(p)*(q)\"+\".\"", "$R=\"+\"+\"a\"", "$W=\"x\"*(%A>1)*(%A<3)+FTOA(%A)",
                              // A condition that is a variable's value; text vector
                              // elements that join texts or carry a condition.
-                             "%J=%A-1", "$X=\"x\"*(%J)+\".\"", "$Y(2)=\"p\"+\"r\",\"q\"", "$Z(2)=\"p\"*(%A>1),\"q\""});
+                             "%J=%A-1", "$X=\"x\"*(%J)+\".\"", "$Y(2)=\"p\"+\"r\",\"q\"", "$Z(2)=\"p\"*(%A>1),\"q\"",
+                             "$I(2)=$Y(2)+\"-\",\"q\"",
+                             // Groups of terms in brackets, with or without conditions.
+                             "$K=(\"x\"*(%A>1))+\".\"", "$L=(%A>1)*(\"x\"+\"y\")+\".\"", "$M=\"a\"+(\"x\"+\"y\"*(%A>1))"});
   const struct {
     const char* testo;
     const char* lettere;
     const char* atteso;
   } testi[] = {{"$Q", "aa", "."},  {"$Q", "bb", "(p)*(q)."}, {"$R", "aa", "+a"},    {"$W", "aa", "1"},
                {"$W", "bb", "x2"}, {"$X", "aa", "."},         {"$X", "bb", "x."},    {"$Y(1)", "aa", "pr"},
-               {"$Z(1)", "aa", ""}, {"$Z(1)", "bb", "p"}};
+               {"$Z(1)", "aa", ""}, {"$Z(1)", "bb", "p"},         {"$I(1)", "aa", "q-"},
+               {"$H(INT(%A/2)+1)", "bb", "q"}, {"$K", "aa", "."},          {"$K", "bb", "x."},    {"$L", "aa", "."},
+               {"$L", "bb", "xy."},             {"$M", "aa", "ax"},         {"$M", "bb", "axy"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
