@@ -36,6 +36,16 @@ size_t TrovaFunzione(std::string_view t, std::string_view nome, size_t da = 0) {
   return std::string_view::npos;
 }
 
+// The comma between two arguments of a call, not one of a call they hold.
+size_t VirgolaTraArgomenti(std::string_view argomenti) {
+  for (size_t i = 0, livello = 0; i < argomenti.size(); ++i) {
+    if (argomenti[i] == '(') ++livello;
+    if (argomenti[i] == ')' && livello > 0) --livello;
+    if (argomenti[i] == ',' && livello == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
 // Whether a text holds a call of any function.
 bool HaChiamata(std::string_view t) {
   for (std::string_view nome : kFunzioni)
@@ -1277,17 +1287,32 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     // A vector reference: its indexes resolved first, then its element.
     std::string indici = rif.substr(3, rif.size() - 4);
     if (lettere.empty() && !valuta) indici = SostituisciParametriScelti(indici);
-    if (Ha(indici, '%') || Ha(indici, '$')) {
-      std::vector<std::string> parti;
-      DividiStringa(indici, ",", parti);
-      for (auto& x : parti)
-        if (Ha(x, '%') || Ha(x, '$')) {
-          x = ValoreVariabile(righe, x, true, lettere, prof);
-          double v = 0;
-          if (Valuta(x, v)) x = Reale(v);
-        }
-      indici = UnisciListaAncheVuota(parti, ",");
+    // Each index, at the commas between them (not those of a call it
+    // holds), made a number with the variables and the calls it names
+    // ("INT(%A/2)+1").
+    std::vector<std::string> parti;
+    for (size_t a = 0;;) {
+      const size_t b = VirgolaTraArgomenti(std::string_view(indici).substr(a));
+      parti.push_back(indici.substr(a, b == std::string::npos ? std::string::npos : b));
+      if (b == std::string::npos) break;
+      a += b + 1;
     }
+    for (auto& x : parti) {
+      double v = 0;
+      if (Ha(x, '%') || Ha(x, '$')) {
+        x = ValoreVariabile(righe, x, true, lettere, prof);
+        if (Valuta(x, v)) x = Reale(v);
+      }
+      if (!Valuta(x, v) && HaChiamata(x) && Valuta(RisolviFunzioniIn(righe, x, true, lettere, prof + 1), v))
+        x = Reale(v);
+      // One that gives no number (the root of a negative number) names no
+      // element: an error, never the nought of a missing element.
+      const std::string indice = Taglia(x);
+      const bool lettera = indice.size() == 1 && indice[0] >= 'a' && indice[0] <= 'z';
+      if (!lettera && !irrisolto(x) && !Valuta(x, v))
+        ErroreLimite(TestoMessaggio(msg::es::IndiceVettore, {indice.substr(0, 40), rif.substr(0, 2), Reale(kIndiceMassimo)}));
+    }
+    indici = UnisciListaAncheVuota(parti, ",");
     // Only the element named is resolved: the others may refer to this
     // vector (to other elements of it) without making it refer to itself.
     std::string el = LeggiVettore(*def, indici);
@@ -1443,16 +1468,6 @@ std::optional<double> InterpreteBC3::ValoreATOF(std::string_view t) {
 }
 
 namespace {
-
-// The comma between two arguments of a call, not one of a call they hold.
-size_t VirgolaTraArgomenti(std::string_view argomenti) {
-  for (size_t i = 0, livello = 0; i < argomenti.size(); ++i) {
-    if (argomenti[i] == '(') ++livello;
-    if (argomenti[i] == ')' && livello > 0) --livello;
-    if (argomenti[i] == ',' && livello == 0) return i;
-  }
-  return std::string_view::npos;
-}
 
 // The trigonometric functions, in sexagesimal degrees, of the arguments
 // written in the call's own brackets, each made a number by `numero`;

@@ -575,6 +575,15 @@ TEST(AnalisiBC3, AStatementThatCannotBeComputedIsNamed) {
   in2.CostruisciAlberoParametri("ABCDEF$");
   EXPECT_EQ(in2.MostraVoceParametrica().Analisi.Errore,
             "La formula del prezzo \"SQRT(1-%A*2)+1\" non si pu\xF2 calcolare.");
+  // A vector's index that gives no number names no element: never the
+  // nought of a missing one.
+  DatabaseBC3 db3 = Elabora("~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n%U(3)=10,20,30\r\n"
+                            "MAT01:%U(SQRT(-%A)+1)\r\n|\r\n~C|MAT01|kg|Cemento|10|\r\n");
+  InterpreteBC3 in3(db3);
+  in3.CostruisciAlberoParametri("ABCDEF$");
+  const VoceParametrica v3 = in3.MostraVoceParametrica();
+  EXPECT_TRUE(v3.Analisi.Righe.empty());
+  EXPECT_NE(v3.Analisi.Errore.find("SQRT(-1)+1"), std::string::npos) << v3.Analisi.Errore;
 }
 
 namespace {

@@ -277,6 +277,9 @@ TEST(VariabiliBC3, Functions) {
       {"%Y=ROUND(%A/3,2)+1\r\nMAT01:ROUND(%Y,1)", "20.00"},
       // So does an element of a vector.
       {"%W(2)=1+1,2+1\r\nMAT01:2*%W(1)", "40.00"}, {"%W(2)=ABS(-1)+1,INT(2.5)+1\r\nMAT01:2*%W(2)", "60.00"},
+      // An index that holds brackets: another vector's element, a call.
+      {"%U(3)=10,20,30\r\n%W(2)=1+1,2+1\r\nMAT01:%U(%W(1))/10", "20.00"},
+      {"%U(3)=10,20,30\r\nMAT01:%U(INT(%A/2)+1)/10", "20.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
