@@ -215,10 +215,37 @@ std::string DopoUguale(std::string_view riga) {
   return p == std::string_view::npos ? std::string() : std::string(riga.substr(p + 1));
 }
 
+// The indexes of a reference to the vector `nome`, at the commas between
+// them, once made numbers: one that is no number (nor an option letter, nor a
+// text still to be put in) names no element, an error that names it, never
+// the nought or the empty text of a missing element.
+void VerificaIndici(std::string_view indici, std::string_view nome) {
+  for (size_t a = 0;;) {
+    const size_t b = VirgolaTraArgomenti(indici.substr(a));
+    const std::string x(Taglia(indici.substr(a, b)));
+    double v = 0;
+    const bool lettera = x.size() == 1 && x[0] >= 'a' && x[0] <= 'z';
+    if (!lettera && x.find('$') == std::string::npos && x.find(kDollaroFermo) == std::string::npos && !Valuta(x, v))
+      ErroreLimite(TestoMessaggio(msg::es::IndiceVettore, {x.substr(0, 40), std::string(nome.substr(0, 2)),
+                                                           Reale(kIndiceMassimo)}));
+    if (b == std::string_view::npos) return;
+    a += b + 1;
+  }
+}
+
 // Indexes of a reference or definition name: 0 for a scalar, else the commas
-// up to the first ")" plus one.
+// between its indexes plus one.
 int NumeroIndici(std::string_view s) {
   if (s.size() < 3 || s[2] != '(') return 0;
+  // The commas of its own brackets, not those of a call or a reference an
+  // index holds ("%W(%M(INT(%A/2)+1,1))" has one index).
+  int n = 1, livello = 0;
+  for (size_t i = 2; i < s.size(); ++i) {
+    if (s[i] == '(') ++livello;
+    if (s[i] == ')' && --livello == 0) return n;
+    if (s[i] == ',' && livello == 1) ++n;
+  }
+  // Brackets never closed: the commas up to the first ")".
   size_t chiusa = s.find(')');
   std::string_view dentro = s.substr(0, chiusa);
   return static_cast<int>(std::count(dentro.begin(), dentro.end(), ',')) + 1;
@@ -1305,14 +1332,11 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
       }
       if (!Valuta(x, v) && HaChiamata(x) && Valuta(RisolviFunzioniIn(righe, x, true, lettere, prof + 1), v))
         x = Reale(v);
-      // One that gives no number (the root of a negative number) names no
-      // element: an error, never the nought of a missing element.
-      const std::string indice = Taglia(x);
-      const bool lettera = indice.size() == 1 && indice[0] >= 'a' && indice[0] <= 'z';
-      if (!lettera && !irrisolto(x) && !Valuta(x, v))
-        ErroreLimite(TestoMessaggio(msg::es::IndiceVettore, {indice.substr(0, 40), rif.substr(0, 2), Reale(kIndiceMassimo)}));
     }
     indici = UnisciListaAncheVuota(parti, ",");
+    // One that gives no number (the root of a negative number, a variable no
+    // line defines) is an error.
+    VerificaIndici(indici, rif);
     // Only the element named is resolved: the others may refer to this
     // vector (to other elements of it) without making it refer to itself.
     std::string el = LeggiVettore(*def, indici);
@@ -2007,6 +2031,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     } else {
       std::string indici = rif.substr(3, rif.size() - 4);
       indici = RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(indici)), true, selezione);
+      VerificaIndici(indici, rif);
       valore = LeggiVettore(*def, indici);
       // A text element is read as a text definition is ("p"+"r", "p"*(%A>1)):
       // cut at the quote and comma that end it, it gets its quote back.

@@ -584,6 +584,16 @@ TEST(AnalisiBC3, AStatementThatCannotBeComputedIsNamed) {
   const VoceParametrica v3 = in3.MostraVoceParametrica();
   EXPECT_TRUE(v3.Analisi.Righe.empty());
   EXPECT_NE(v3.Analisi.Errore.find("SQRT(-1)+1"), std::string::npos) << v3.Analisi.Errore;
+  // Nor does one that names a variable no line defines, in a row or a text.
+  for (const char* riga : {"MAT01:%U(%Z+1)", "\\RESUMEN\\$V(%Z+1)\\\r\nMAT01:1"}) {
+    DatabaseBC3 db4 = Elabora(std::string("~C|ABCDEF$|m2|Muro|\r\n~P|ABCDEF$|\\Tipo\\macizo\\hueco\\\r\n"
+                                          "%U(3)=10,20,30\r\n$V(2)=\"p\",\"q\"\r\n") +
+                              riga + "\r\n|\r\n~C|MAT01|kg|Cemento|10|\r\n");
+    InterpreteBC3 in4(db4);
+    in4.CostruisciAlberoParametri("ABCDEF$");
+    const VoceParametrica v4 = in4.MostraVoceParametrica();
+    EXPECT_NE(v4.Analisi.Errore.find("%Z+1"), std::string::npos) << riga << ": " << v4.Analisi.Errore;
+  }
 }
 
 namespace {

@@ -280,6 +280,8 @@ TEST(VariabiliBC3, Functions) {
       // An index that holds brackets: another vector's element, a call.
       {"%U(3)=10,20,30\r\n%W(2)=1+1,2+1\r\nMAT01:%U(%W(1))/10", "20.00"},
       {"%U(3)=10,20,30\r\nMAT01:%U(INT(%A/2)+1)/10", "20.00"},
+      {"%U(3)=10,20,30\r\n%M(2,2)=1,2,3,4\r\nMAT01:%U(%M(INT(%A/2)+1,1))/10", "30.00"},
+      {"%U(3)=10,20,30\r\nMAT01:%U(ROUND(%A/1.5,0))/10", "20.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
