@@ -1394,12 +1394,22 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   };
   const bool testi = Ha(elementi, "\",");
   const std::string sep = testi ? "\"," : ",";
-  const long quanti = static_cast<long>(std::count(elementi.begin(), elementi.end(), ',')) + 1;
-  const long contati = testi ? static_cast<long>(ContaSottostringa(elementi, sep)) + 1 : quanti;
+  // Numbers at the commas between them, not those of a call one holds
+  // ("ROUND(%A/3,0)+5,20,30" has three).
+  std::vector<std::string> numeri;
+  if (!testi)
+    for (size_t a = 0;;) {
+      const size_t b = VirgolaTraArgomenti(std::string_view(elementi).substr(a));
+      numeri.push_back(elementi.substr(a, b));
+      if (b == std::string::npos) break;
+      a += b + 1;
+    }
+  const long contati = testi ? static_cast<long>(ContaSottostringa(elementi, sep)) + 1 : static_cast<long>(numeri.size());
+  auto elemento = [&](long k) { return testi ? Campo(elementi + sep, static_cast<int>(k), sep) : numeri[static_cast<size_t>(k)]; };
   if (idx.size() == 1) {
     if (idx[0] < 1) return {};
     if (idx[0] > contati) oltre(contati);
-    return Campo(elementi + sep, static_cast<int>(idx[0] - 1), sep);
+    return elemento(idx[0] - 1);
   }
   if (idx.empty() || idx.size() > 4) return "0";
   size_t chiusa = def.find(')');
@@ -1415,7 +1425,7 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
   if (p < 0) return "0";
   if (p > std::numeric_limits<int>::max()) return {};
   if (p >= contati) oltre(contati);
-  return Campo(elementi + sep, static_cast<int>(p), sep);
+  return elemento(p);
 }
 
 std::string InterpreteBC3::SceltaCondizionale(const std::string& t) {
@@ -1814,6 +1824,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         corpo[p + 1] = nome[1];
       }
       rif = Riferimento(corpo, p);
+      // A vector is read with as many indexes as it has, a text with none.
+      if (NumeroIndici(rif) != NumeroIndici(nomeRiga)) continue;
       def = &r;
       break;
     }

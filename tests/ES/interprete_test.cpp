@@ -282,6 +282,9 @@ TEST(VariabiliBC3, Functions) {
       {"%U(3)=10,20,30\r\nMAT01:%U(INT(%A/2)+1)/10", "20.00"},
       {"%U(3)=10,20,30\r\n%M(2,2)=1,2,3,4\r\nMAT01:%U(%M(INT(%A/2)+1,1))/10", "30.00"},
       {"%U(3)=10,20,30\r\nMAT01:%U(ROUND(%A/1.5,0))/10", "20.00"},
+      // An element that holds a call with a comma is one element.
+      {"%W(3)=ROUND(%A/3,0)+5,20,30\r\nMAT01:%W(1)", "60.00"},
+      {"%W(3)=ROUND(%A/3,0)+5,20,30\r\nMAT01:%W(3)/10", "30.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
@@ -468,7 +471,10 @@ TEST(TestiBC3, InstantiatedCodes) {
                              "%J=%A-1", "$X=\"x\"*(%J)+\".\"", "$Y(2)=\"p\"+\"r\",\"q\"", "$Z(2)=\"p\"*(%A>1),\"q\"",
                              "$I(2)=$Y(2)+\"-\",\"q\"",
                              // Groups of terms in brackets, with or without conditions.
-                             "$K=(\"x\"*(%A>1))+\".\"", "$L=(%A>1)*(\"x\"+\"y\")+\".\"", "$M=\"a\"+(\"x\"+\"y\"*(%A>1))"});
+                             "$K=(\"x\"*(%A>1))+\".\"", "$L=(%A>1)*(\"x\"+\"y\")+\".\"", "$M=\"a\"+(\"x\"+\"y\"*(%A>1))",
+                             // A name defined as a table and as a text: each
+                             // reference reads the one with its number of indexes.
+                             "$T(2,2)=\"1\",\"2\",\"3\",\"4\"", "$T=\"4\""});
   const struct {
     const char* testo;
     const char* lettere;
@@ -477,7 +483,8 @@ TEST(TestiBC3, InstantiatedCodes) {
                {"$W", "bb", "x2"}, {"$X", "aa", "."},         {"$X", "bb", "x."},    {"$Y(1)", "aa", "pr"},
                {"$Z(1)", "aa", ""}, {"$Z(1)", "bb", "p"},         {"$I(1)", "aa", "q-"},
                {"$H(INT(%A/2)+1)", "bb", "q"}, {"$K", "aa", "."},          {"$K", "bb", "x."},    {"$L", "aa", "."},
-               {"$L", "bb", "xy."},             {"$M", "aa", "ax"},         {"$M", "bb", "axy"}};
+               {"$L", "bb", "xy."},             {"$M", "aa", "ax"},         {"$M", "bb", "axy"},
+               {"MAT0$T(1,%A)", "bb", "MAT02"}, {"MAT0$T", "bb", "MAT04"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
