@@ -245,15 +245,20 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
   const size_t parametri = scritto.find('%') == std::string::npos
                                ? 0
                                : std::min(scelte.size(), static_cast<size_t>(CaricaParametri(righe).Numero()));
+  // Nor does a variable no line defines: "%Z" in a code is a reference (a
+  // percentage sign in it is written "%%"), never a percentage of the rows
+  // whose codes begin with what stands before it.
   for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
+    if (scritto[p + 1] < 'A' || scritto[p + 1] > 'Z') continue;
     const size_t k = kNomiParametri.find(scritto[p + 1]);
-    if (k == std::string_view::npos || k < parametri) continue;
+    if (k != std::string_view::npos && k < parametri) continue;
     const std::string nome = scritto.substr(p, 2);
     const bool definita = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
       return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
     });
     if (!definita)
-      Errore(TestoMessaggio(msg::es::ParametroAssente, {scritto, nome.substr(1)}));
+      Errore(k != std::string_view::npos ? TestoMessaggio(msg::es::ParametroAssente, {scritto, nome.substr(1)})
+                                         : TestoMessaggio(msg::es::VariabileAssente, {scritto, nome}));
   }
   return IstanziaCodice(scritto, lettere, righe);
 }

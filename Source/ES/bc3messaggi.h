@@ -25,6 +25,9 @@ inline constexpr Messaggio IndiceOltre{"BC3IndiceOltre",
 inline constexpr Messaggio ParametroAssente{"BC3ParametroAssente",
                                             "Il codice \"%1\" nomina il parametro %2, che la famiglia non ha: il "
                                             "componente non si pu\xF2 formare."};
+inline constexpr Messaggio VariabileAssente{"BC3VariabileAssente",
+                                            "Il codice \"%1\" nomina la variabile \"%2\", che nessuna riga della "
+                                            "famiglia definisce: il componente non si pu\xF2 formare."};
 inline constexpr Messaggio ATOFNonNumero{"BC3ATOFNonNumero",
                                          "ATOF(\"%1\"): il testo non \xE8 un numero scritto con il punto \".\" "
                                          "prima dei decimali: la voce parametrica non si pu\xF2 risolvere."};
@@ -322,7 +325,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::NessunConcetto,    msg::es::CapitoloFuoriAlbero, msg::es::RendimentoCapitolo, msg::es::CapitoloCiclico, msg::es::OpzioneComeSezione, msg::es::NonVoce,
       msg::es::OpzioneMancante,   msg::es::CombinazioneEsclusa, msg::es::NessunaCombinazione,
       msg::es::SoloTreLivelli,    msg::es::AmbitoInesistente,  msg::es::RicercaOltreLimite,
-      msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::CalcoloInterrotto,
+      msg::es::IndiceOltre,       msg::es::ParametroAssente,   msg::es::VariabileAssente,   msg::es::CalcoloInterrotto,
       msg::es::ATOFNonNumero,     msg::es::EnunciatoIgnoto,    msg::es::VirgoletteAperte,
       msg::es::ParentesiAperte,
       msg::es::AssegnazioneVuota, msg::es::TroppeRese,         msg::es::EnunciatoDoppio,    msg::es::NumeroSenzaLettera,

@@ -722,6 +722,8 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a vector index past the end", "%T(2)=1,2\r\nMAT01:%T(3)\r\n", {"MAT01:%T(3)", "%T"}},
       {"a vector index past a dimension", "%T(2,2)=1,2,3,4\r\nMAT01:%T(a,c)\r\n", {"MAT01:%T(a,c)", "%T"}},
       {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
+      {"a code from a variable no line defines", "MAT0%Z:1\r\n", {"MAT0%Z:1"}},
+      {"a code from a text no line defines", "MAT0$Z:1\r\n", {"MAT0$Z:1"}},
       {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
       // Statements no rule reads: never rows dropped after them or yields
       // glued to the next row. A statement goes on over the next line only
