@@ -120,8 +120,27 @@ std::string MessaggioSeStesso(std::string_view nome) {
 
 // Every occurrence of a reference replaced by its value, refused before it
 // is built when the result would pass the length limit.
-std::string SostituisciRiferimento(std::string testo, const std::string& rif, const std::string& valore) {
+// Every occurrence of the reference rif in testo replaced by valore. With
+// `vettoreOmonimo` (a line defines rif's name with indexes too), a name
+// without indexes is not replaced where indexes follow it: "%M(%A)" is the
+// vector's element, not the scalar %M's value before "(%A)".
+std::string SostituisciRiferimento(std::string testo, const std::string& rif, const std::string& valore,
+                                   bool vettoreOmonimo = false) {
   if (rif.empty()) return testo;
+  if (vettoreOmonimo && rif.size() == 2) {
+    std::string t;
+    size_t da = 0;
+    for (size_t p = testo.find(rif); p != std::string::npos; p = testo.find(rif, p + rif.size())) {
+      if (p + 2 < testo.size() && testo[p + 2] == '(') continue;
+      t.append(testo, da, p - da);
+      t += valore;
+      da = p + rif.size();
+      if (t.size() > kLunghezzaMassima)
+        ErroreLimite(TestoMessaggio(msg::es::TestoOltreLimite, {rif.substr(0, 40), std::to_string(kLunghezzaMassima >> 20)}));
+    }
+    t.append(testo, da, std::string::npos);
+    return t;
+  }
   if (valore.size() > rif.size()) {
     size_t n = 0;
     for (size_t p = testo.find(rif); p != std::string::npos; p = testo.find(rif, p + rif.size())) ++n;
@@ -277,6 +296,14 @@ const std::string* Definizione(const std::vector<std::string>& righe, std::strin
     if (NumeroIndici(r) == n) return &r;
   }
   return nullptr;
+}
+
+// Whether a line defines the name of rif (its first two characters) as a
+// vector or a table.
+bool DefinitoConIndici(const std::vector<std::string>& righe, std::string_view rif) {
+  return std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
+    return r.size() > 3 && r.compare(0, 2, rif.substr(0, 2)) == 0 && r[2] == '(' && r.find('=') != std::string::npos;
+  });
 }
 
 // Stands for a written "%%" while a text's placeholders are replaced.
@@ -1281,7 +1308,7 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
           std::string scelta = SceltaCondizionale(nome + "=" + d);
           // A definition without a condition is its own text.
           valore = scelta == nome + "=" + d ? d : scelta;
-          E = SostituisciRiferimento(std::move(E), rif, valore);
+          E = SostituisciRiferimento(std::move(E), rif, valore, DefinitoConIndici(righe, rif));
           finito = true;
           break;
         } else {
@@ -1302,7 +1329,7 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
         E[p] = E[p] == '%' ? kPercentoFermo : kDollaroFermo;
         continue;
       }
-      E = SostituisciRiferimento(std::move(E), rif, valore);
+      E = SostituisciRiferimento(std::move(E), rif, valore, DefinitoConIndici(righe, rif));
       if (Ha(E, '=')) E = LettereInNumeri(E);
       if (Ha(E, '%')) E = Ripristina(RisolviVariabiliIn(righe, E, valuta, lettere, prof + 1));
       double v = 0;
@@ -2058,7 +2085,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     // Every occurrence is replaced: a value that holds the reference again
     // would grow the text at each round and never resolve.
     if (valore.find(rif) != std::string::npos) ErroreLimite(MessaggioSeStesso(rif));
-    corpo = SostituisciRiferimento(std::move(corpo), rif, valore);
+    corpo = SostituisciRiferimento(std::move(corpo), rif, valore, DefinitoConIndici(righe, rif));
     if (corpo == prima) break;
   }
   // "$" or "%" before a capital letter is a variable: one left now is
@@ -2090,10 +2117,11 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       std::string v = rif[0] == '$' ? Sostituisci(EspandiTesto(lettere, righe, rif), "\"", "")
                                     : RisolviVariabili(righe, rif, false, scelte);
       double n = 0;
+      const bool omonimo = DefinitoConIndici(righe, rif);
       if (rif[0] == '%' && Valuta(v, n))
-        T = SostituisciRiferimento(T, rif, LetteraDelValore(rif, n));
+        T = SostituisciRiferimento(T, rif, LetteraDelValore(rif, n), omonimo);
       else if (v != rif)
-        T = SostituisciRiferimento(T, rif, v);
+        T = SostituisciRiferimento(T, rif, v, omonimo);
       break;
     }
     T = SostituisciLettereCodice(T, CaratteriCombinazione(scelte, righe));
@@ -2118,7 +2146,8 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
       } else {
         // The text as the summary shows it: the same reading of its terms,
         // conditions and calls.
-        T = SostituisciRiferimento(S, rif, Sostituisci(EspandiTesto(lettere, righe, rif), "\"", ""));
+        T = SostituisciRiferimento(S, rif, Sostituisci(EspandiTesto(lettere, righe, rif), "\"", ""),
+                                   DefinitoConIndici(righe, rif));
       }
     } else {
       std::string d = NumeriDaLettere(*def, scelte);
@@ -2126,7 +2155,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         std::string v = SceltaCondizionale(
             RisolviVariabili(righe, SostituisciParametriScelti(LettereInNumeri(d)), false, scelte));
         double n = 0;
-        T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v);
+        T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v, DefinitoConIndici(righe, rif));
       } else {
         std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
         T = SostituisciRiferimento(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));

@@ -285,6 +285,11 @@ TEST(VariabiliBC3, Functions) {
       // An element that holds a call with a comma is one element.
       {"%W(3)=ROUND(%A/3,0)+5,20,30\r\nMAT01:%W(1)", "60.00"},
       {"%W(3)=ROUND(%A/3,0)+5,20,30\r\nMAT01:%W(3)/10", "30.00"},
+      // A name that is a scalar and a vector or a table: each reference
+      // reads its own, in either order.
+      {"%M=100\r\n%M(3)=1,2,3\r\nMAT01:%M+%M(%A)", "1030.00"},
+      {"%M(3)=1,2,3\r\n%M=100\r\nMAT01:%M(%A)+%M", "1030.00"},
+      {"%M=100\r\n%M(2,2)=1,2,3,4\r\n%Q=%M+%M(1,2)\r\nMAT01:%Q", "1020.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
@@ -484,7 +489,7 @@ TEST(TestiBC3, InstantiatedCodes) {
                {"$Z(1)", "aa", ""}, {"$Z(1)", "bb", "p"},         {"$I(1)", "aa", "q-"},
                {"$H(INT(%A/2)+1)", "bb", "q"}, {"$K", "aa", "."},          {"$K", "bb", "x."},    {"$L", "aa", "."},
                {"$L", "bb", "xy."},             {"$M", "aa", "ax"},         {"$M", "bb", "axy"},
-               {"MAT0$T(1,%A)", "bb", "MAT02"}, {"MAT0$T", "bb", "MAT04"}};
+               {"MAT0$T(1,%A)", "bb", "MAT02"}, {"MAT0$T", "bb", "MAT04"}, {"$T / $T(1,%A) / $T", "bb", "4 / 2 / 4"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
