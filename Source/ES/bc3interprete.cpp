@@ -2158,7 +2158,10 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v, DefinitoConIndici(righe, rif));
       } else {
         std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
-        T = SostituisciRiferimento(S, rif, Sostituisci(LeggiVettore(d, indici), "\"", ""));
+        // A number stands for its letter, as a scalar's does.
+        std::string v = Sostituisci(LeggiVettore(d, indici), "\"", "");
+        double n = 0;
+        T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v);
       }
     }
     if (T == prima) break;

@@ -466,6 +466,9 @@ TEST(TestiBC3, InstantiatedCodes) {
       {"MAT0$S", "b", "MAT02"},    // a text read as the summary reads it
       {"X$S$U", "b", "X21"},       // two texts one after the other
       {"MAT$H(INT(%A/2)+1)", "b", "MATq"},  // an index with brackets of its own
+      // Two references: each number stands for its letter.
+      {"MAT%N%V(%A)", "b", "MATca"},
+      {"MAT%V(%A)%N", "b", "MATac"},
   };
   for (const auto& c : casi) EXPECT_EQ(in.IstanziaCodice(c.testo, c.lettere, righe), c.atteso) << c.testo;
   // Terms whose quoted texts hold "+", "*" or brackets, and several
