@@ -1776,16 +1776,30 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
 std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                         std::string corpo) const {
   Operazione op(*this);
-  if (!EspressioneDiTesti(corpo)) corpo = Sostituisci(std::move(corpo), "\"", std::string(1, kVirgolettaFerma));
+  const bool espressioneDiTesti = EspressioneDiTesti(corpo);
+  if (!espressioneDiTesti) corpo = Sostituisci(std::move(corpo), "\"", std::string(1, kVirgolettaFerma));
   {
     // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
     // its option's character ("b", or the one its "!" names); a "%A" inside
-    // an expression (after "(", "," or an operator) stays for its number.
+    // an expression (after "(", "," or an operator, in an expression of
+    // texts or in a call's brackets) stays for its number. In words, "k=%K"
+    // or "(%A)" is a letter like any other.
     const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
     const ParametriBC3 p = CaricaParametri(righe);
     std::string t;
+    // The brackets open, each with whether it is a call's.
+    std::vector<bool> aperte;
+    size_t chiamate = 0;
     for (size_t i = 0; i < corpo.size(); ++i) {
       if (corpo[i] != '%' || i + 1 >= corpo.size()) {
+        if (corpo[i] == '(') {
+          const bool chiamata = i > 0 && std::isalnum(static_cast<unsigned char>(corpo[i - 1]));
+          aperte.push_back(chiamata);
+          chiamate += chiamata;
+        } else if (corpo[i] == ')' && !aperte.empty()) {
+          chiamate -= aperte.back();
+          aperte.pop_back();
+        }
         t += corpo[i];
         continue;
       }
@@ -1796,7 +1810,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       }
       const char X = corpo[i + 1] >= 'a' && corpo[i + 1] <= 'z' ? static_cast<char>(corpo[i + 1] - 32) : corpo[i + 1];
       const size_t k = kNomiParametri.find(X);
-      const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos;
+      const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos &&
+                               (espressioneDiTesti || chiamate > 0);
       const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
       if (!espressione && (k == std::string_view::npos || k >= scelte.size()) && corpo[i + 1] >= 'A' &&
           corpo[i + 1] <= 'Z' && corpo[i + 1] != 'E') {

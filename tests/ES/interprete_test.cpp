@@ -492,7 +492,11 @@ TEST(TestiBC3, InstantiatedCodes) {
                {"$Z(1)", "aa", ""}, {"$Z(1)", "bb", "p"},         {"$I(1)", "aa", "q-"},
                {"$H(INT(%A/2)+1)", "bb", "q"}, {"$K", "aa", "."},          {"$K", "bb", "x."},    {"$L", "aa", "."},
                {"$L", "bb", "xy."},             {"$M", "aa", "ax"},         {"$M", "bb", "axy"},
-               {"MAT0$T(1,%A)", "bb", "MAT02"}, {"MAT0$T", "bb", "MAT04"}, {"$T / $T(1,%A) / $T", "bb", "4 / 2 / 4"}};
+               {"MAT0$T(1,%A)", "bb", "MAT02"}, {"MAT0$T", "bb", "MAT04"}, {"$T / $T(1,%A) / $T", "bb", "4 / 2 / 4"},
+               // In words a variable or an option is a letter after "=", "(" or
+               // ",", too.
+               {"Muro k=%N", "aa", "Muro k=b"}, {"Muro (%N)", "aa", "Muro (b)"}, {"Muro,%V(%A)", "bb", "Muro,a"},
+               {"Muro (%A)", "bb", "Muro (b)"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
