@@ -298,6 +298,12 @@ const std::string* Definizione(const std::vector<std::string>& righe, std::strin
   return nullptr;
 }
 
+// The name of the definition a section's body stands in while it is read
+// as one: "$" and a byte no text holds.
+constexpr std::string_view kNomeCorpo = "$\x05";
+// A body that is no sequence of terms.
+struct NonTermini {};
+
 // Whether a line defines the name of rif (its first two characters) as a
 // vector or a table.
 bool DefinitoConIndici(const std::vector<std::string>& righe, std::string_view rif) {
@@ -1777,6 +1783,23 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
                                         std::string corpo) const {
   Operazione op(*this);
   const bool espressioneDiTesti = EspressioneDiTesti(corpo);
+  // A body written as an expression of texts ("Muro"+" grande"*(%A>2)) is
+  // read as a text's definition is, term by term, through a definition of a
+  // name no family can write; one that is no sequence of terms is read on
+  // below as before.
+  if (espressioneDiTesti && !corpoATermini_ && corpo.find(kNomeCorpo) == std::string::npos) {
+    std::vector<std::string> conCorpo = righe;
+    conCorpo.push_back(std::string(kNomeCorpo) + "=" + corpo);
+    struct Ripristino {
+      const std::string*& p;
+      ~Ripristino() { p = nullptr; }
+    } ripristino{corpoATermini_};
+    corpoATermini_ = &conCorpo.back();
+    try {
+      return EspandiTesto(lettere, conCorpo, std::string(kNomeCorpo));
+    } catch (const NonTermini&) {
+    }
+  }
   if (!espressioneDiTesti) corpo = Sostituisci(std::move(corpo), "\"", std::string(1, kVirgolettaFerma));
   {
     // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
@@ -1956,7 +1979,9 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
             ErroreLimite(MessaggioSeStesso(t));
           if (operazioni_ > kProfonditaMassima)
             ErroreLimite(TestoMessaggio(msg::es::TroppoAnnidata, {t, std::to_string(kProfonditaMassima)}));
-          return Sostituisci(EspandiTesto(lettere, righe, t), "\"", "");
+          // Its quotes are gone: one left is a character of the text (an
+          // option's inch mark) and stays one.
+          return Sostituisci(EspandiTesto(lettere, righe, t), "\"", std::string(1, kVirgolettaFerma));
         }
         if (virgolettato(t) || !chiamata(t, f)) return t.substr(1, t.size() - 2);
         return valoreChiamata(f, EstraiChiamata(f.size() + 1, t));
@@ -2068,6 +2093,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
       letta = testo.has_value();
     }
     if (NumeroIndici(rif) == 0 && !testo) testo = conFunzione ? chiamateTraTesti(destra) : destra;
+    if (def == corpoATermini_ && !letta) throw NonTermini();
     double v = 0;
     if (letta) {
       valore = SostituisciParametriTesto(LettereInNumeri(*testo), selezione, &righe);

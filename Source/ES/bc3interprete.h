@@ -409,6 +409,9 @@ class InterpreteBC3 {
   mutable bool avvisoVettore_ = false;
   // Names whose definitions are being resolved: one met again refers to itself.
   mutable std::vector<std::string> nomiInCorso_;
+  // The definition standing for a section's body written as an expression
+  // of texts while it is read term by term (see EspandiTesto).
+  mutable const std::string* corpoATermini_ = nullptr;
   // The steps of the outermost operation running now, and how many
   // operations are nested in it: a resolution that would not end in
   // reasonable time is an error, whatever path it takes.

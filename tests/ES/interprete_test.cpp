@@ -337,7 +337,7 @@ TEST(TestiBC3, ConditionalTextsAndSections) {
   in.CostruisciAlberoParametri("ABCDEF$");
   const auto& righe = in.RigheFamiglia();
   EXPECT_EQ(in.EspandiTesto("ab", righe, "\"Ladrillo \"+$B+\" de barro\""), "Ladrillo hueco de barro");
-  EXPECT_EQ(in.EspandiTesto("aa", righe, "\"Ladrillo \"+$B"), "Ladrillo +macizo");  // the plus stays
+  EXPECT_EQ(in.EspandiTesto("aa", righe, "\"Ladrillo \"+$B"), "Ladrillo macizo");
   EXPECT_EQ(in.EspandiTesto("ab", righe, "$T"), "hueco");
   EXPECT_EQ(in.EspandiTesto("aa", righe, "$T"), "macizo");
   EXPECT_EQ(in.EspandiTesto("ac", righe, "$T"), "");   // option 3: neither text
@@ -496,7 +496,13 @@ TEST(TestiBC3, InstantiatedCodes) {
                // In words a variable or an option is a letter after "=", "(" or
                // ",", too.
                {"Muro k=%N", "aa", "Muro k=b"}, {"Muro (%N)", "aa", "Muro (b)"}, {"Muro,%V(%A)", "bb", "Muro,a"},
-               {"Muro (%A)", "bb", "Muro (b)"}};
+               {"Muro (%A)", "bb", "Muro (b)"},
+               // A section's body written as an expression of texts is read as
+               // a definition is; words that only begin with a bracket or hold
+               // quotes stay as they are.
+               {"\"Muro\"+\" grande\"*(%A>1)", "aa", "Muro"}, {"\"Muro\"+\" grande\"*(%A>1)", "bb", "Muro grande"},
+               {"(%A>1)*\"alto\"+(%A<2)*\"bajo\"", "aa", "bajo"}, {"\"Muro \"+$X", "bb", "Muro x."},
+               {"(Incluye) Muro de \"ladrillo\"", "aa", "(Incluye) Muro de ladrillo"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
@@ -1303,6 +1309,8 @@ TEST(TestiBC3, OptionAndSectionTextsKeepWhatTheyHold) {
       {"\\DIAMETRO\\1/2\"\\3/4\"\\1\"\\\r\n\\RESUMEN\\Tubo de $A de acero\\\r\n", "a", "Tubo de 1/2\" de acero"},
       {"\\DIAMETRO\\1/2\"\\3/4\"\\1\"\\\r\n\\RESUMEN\\Tubo de $A de acero\\\r\n", "c", "Tubo de 1\" de acero"},
       {"\\DIAMETRO\\1/2\"\\3/4\"\\\r\n\\RESUMEN\\\"Tubo de \"+$A+\" de acero\"\\\r\n", "b", "Tubo de 3/4\" de acero"},
+      {"\\DIAMETRO\\1/2\"\\3/4\"\\\r\n$T=\"Tubo de \"+$A+\" de acero\"\r\n\\RESUMEN\\$T\\\r\n", "b",
+       "Tubo de 3/4\" de acero"},
       {"\\DIAMETRO\\medio\\tres cuartos\\\r\n\\RESUMEN\\Tubo de 1/2\" $A\\\r\n", "b", "Tubo de 1/2\" tres cuartos"},
       {"\\RELACION\\uno\\\r\n\\RESUMEN\\Al 50% mas \"cita\"  dos blancos\\\r\n", "a", "Al 50% mas \"cita\"  dos blancos"},
       {"\\TIPO\\con $B dentro\\otro\\\r\n\\ANCHO\\ancho1\\ancho2\\\r\n\\RESUMEN\\Texto $A fin\\\r\n", "ab",
