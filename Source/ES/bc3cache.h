@@ -74,8 +74,9 @@ namespace tarivox {
 // after an operator over the line the record's "|" closes read as a row;
 // 24: an instance named in another letter case than its family whose "$"
 // is not seventh found, a chapter's row so named no longer said; 25: a
-// "~P" describing nothing of a code no "~C" gives named).
-inline constexpr uint32_t kVersioneCacheBC3 = 25;
+// "~P" describing nothing of a code no "~C" gives named; 26: a field after
+// a family's description that reads as a statement named).
+inline constexpr uint32_t kVersioneCacheBC3 = 26;
 
 // A whole file in one buffer of its size (read once, no second copy);
 // throws TarivoxError when it cannot be read.

@@ -1579,15 +1579,11 @@ struct RegistroDi {
 // "~P" whose fields are closed and that goes on after its last separator is
 // named, with what is left out. Most records end with their "|", told at a
 // glance.
-void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chiave) {
-  while (!r.empty() && static_cast<unsigned char>(r.back()) <= ' ') r.remove_suffix(1);
-  if (r.empty() || r.back() == '|') return;
-  const size_t ultimo = r.rfind('|');
-  if (ultimo == std::string_view::npos || std::count(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(ultimo), '|') < 2)
-    return;  // the text itself is not closed: it is read to the end
-  std::string resto;
-  // As written: without the marks the cleaning gave a parametric record's rows.
-  std::string scritto(Trim(r.substr(ultimo + 1)));
+// A part of a record left out, as a warning quotes it: as written, without
+// the marks the cleaning gave a parametric record's rows, on one line, cut
+// at 60 characters.
+std::string ComeScritto(std::string_view parte) {
+  std::string scritto(Trim(parte)), resto;
   for (size_t m; (m = scritto.find(kRigoAnalisi)) != std::string::npos;) scritto.erase(m, kRigoAnalisi.size());
   for (char c : scritto) {
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
@@ -1595,7 +1591,16 @@ void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chia
     resto += c;
   }
   if (resto.size() > 60) resto = resto.substr(0, 57) + "...";
-  db.Avvisi.push_back(TestoMessaggio(msg::es::TestoOltreSeparatore, {std::string(Trim(chiave)), resto}));
+  return resto;
+}
+
+void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chiave) {
+  while (!r.empty() && static_cast<unsigned char>(r.back()) <= ' ') r.remove_suffix(1);
+  if (r.empty() || r.back() == '|') return;
+  const size_t ultimo = r.rfind('|');
+  if (ultimo == std::string_view::npos || std::count(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(ultimo), '|') < 2)
+    return;  // the text itself is not closed: it is read to the end
+  db.Avvisi.push_back(TestoMessaggio(msg::es::TestoOltreSeparatore, {std::string(Trim(chiave)), ComeScritto(r.substr(ultimo + 1))}));
 }
 
 // A family's description ends at its closing "|": a field after it (the
@@ -1603,7 +1608,8 @@ void AvvisaTestoOltre(DatabaseBC3& db, std::string_view r, std::string_view chia
 // ends around it aside) and without "\", is no part of it, as only the
 // description counts; nor is any text after the record's last "|", which
 // the load names. A text section may hold a "|": a field of several lines,
-// or holding "\", stays.
+// or holding "\", stays. A field so left out that reads as a statement
+// (it holds ":" or "=", which a library's name does not) is named.
 void TogliCampiDopoDescrizione(DatabaseBC3& db, std::string& testo, std::string_view chiave) {
   AvvisaTestoOltre(db, testo, chiave);
   const size_t codice = TrovaBC3(testo, '|', TrovaBC3(testo, '|') + 1);
@@ -1618,6 +1624,11 @@ void TogliCampiDopoDescrizione(DatabaseBC3& db, std::string& testo, std::string_
     // The field without the blanks and line ends around it.
     const size_t da = testo.find_first_not_of(" \t\r\n", prima + 1), a = testo.find_last_not_of(" \t\r\n", fine - 1);
     if (da < fine && testo.find_first_of("\r\n\\", da) <= a) return;
+    if (da < fine) {
+      const std::string_view campo = std::string_view(testo).substr(da, a + 1 - da);
+      if (campo.find_first_of(":=") != std::string_view::npos)
+        db.Avvisi.push_back(TestoMessaggio(msg::es::CampoDopoDescrizione, {std::string(Trim(chiave)), ComeScritto(campo)}));
+    }
     testo.erase(prima + 1);
     // A field read as a row ("|MAT1:2|") leaves the row's mark behind.
     const size_t marca = testo.size() - 1 - kRigoAnalisi.size();

@@ -179,6 +179,11 @@ inline constexpr Messaggio CapitoloConPrezzo{"BC3CapitoloConPrezzo",
                                              "mostrato."};
 inline constexpr Messaggio TestoRipetuto{"BC3TestoRipetuto",
                                          "Il testo del concetto \"%1\" \xE8 dato pi\xF9 volte: vale l'ultimo."};
+// A field after a family's description that reads as a statement.
+inline constexpr Messaggio CampoDopoDescrizione{"BC3CampoDopoDescrizione",
+                                                "Il campo \"%2\" segue la descrizione parametrica di \"%1\", "
+                                                "chiusa dalla sua \"|\": per il formato \xE8 il nome di una libreria, "
+                                                "e non \xE8 letto."};
 // A text that goes on after its record's last separator.
 inline constexpr Messaggio TestoOltreSeparatore{"BC3TestoOltreSeparatore",
                                                 "Il testo del concetto \"%1\" prosegue dopo l'ultima \"|\" del suo "
@@ -340,7 +345,7 @@ inline const std::vector<Messaggio>& MessaggiES_BC3() {
       msg::es::UsoParametriIgnoti,
       msg::es::CaricatoConAvvisi, msg::es::ConcettoSenzaCodice, msg::es::RecordIgnoto, msg::es::RecordNonChiuso,
       msg::es::RecordSenzaConcetto, msg::es::DecomposizioneRipetuta, msg::es::TestoRipetuto, msg::es::ParametricaRipetuta,
-      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua, msg::es::RigaCapitoloSenzaConcetto, msg::es::RigaCapitoloIstanza, msg::es::TestoOltreSeparatore,
+      msg::es::AggiunteSostituite, msg::es::DecimaliK,  msg::es::RigaDaCifre, msg::es::OpzioneDaCifre, msg::es::ElencoProseguito, msg::es::SezioneNonChiusa, msg::es::CodiceAmbiguo, msg::es::RigaAmbigua, msg::es::RigaCapitoloSenzaConcetto, msg::es::RigaCapitoloIstanza, msg::es::TestoOltreSeparatore, msg::es::CampoDopoDescrizione,
       msg::es::ConcettoRipetuto,  msg::es::PrezziOltreAmbiti, msg::es::CapitoloConPrezzo,
       msg::es::EsclusioneIncalcolabile, msg::es::TestoNonNumero,
       msg::es::IstanzaNonOfferta, msg::es::CaratteriIstanza,

@@ -327,6 +327,9 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
                                "~C|FAM003$|m2|Familia|7\\8\\9|\r\n~P|FAM003$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\n"
                                // A line after the record's last "|" is no statement: it is named.
                                "~C|FAM004$|m2|Con nota|\r\n~P|FAM004$|\\ANCHO\\a\\b\\\r\nMAT$1:2\r\n|\r\nnota final\r\n"
+                               // A field after the description that reads as a statement is
+                               // named; a library's name (FAM002$) is not.
+                               "~C|FAM005$|m2|Un campo|\r\n~P|FAM005$|\\ANCHO\\a\\b\\|\r\nMAT$1:2\r\n|\r\n"
                                // So is one after a record that describes nothing.
                                "~P|FAM001$| |\r\nMO1:3\r\n"
                                // A record that describes nothing, of a code no "~C" gives, is named too.
@@ -347,6 +350,9 @@ TEST(DatabaseBC3, ACodeHoldingADollarIsAFamilyOnlyWithADescription) {
   EXPECT_EQ(db.NumeroAmbiti(), 1);
   EXPECT_EQ(db.Avvisi, (std::vector<std::string>{"Il testo del concetto \"FAM004$\" prosegue dopo l'ultima \"|\" del suo "
                                                  "record (\"nota final\"): quella parte non \xE8 letta.",
+                                                 "Il campo \"MAT$1:2\" segue la descrizione parametrica di \"FAM005$\", "
+                                                 "chiusa dalla sua \"|\": per il formato \xE8 il nome di una libreria, e "
+                                                 "non \xE8 letto.",
                                                  "Il testo del concetto \"FAM001$\" prosegue dopo l'ultima \"|\" del suo "
                                                  "record (\"MO1:3\"): quella parte non \xE8 letta.",
                                                  "Il record \"~P\" del codice \"ZZFAM$\" non ha un concetto: nessun record "
