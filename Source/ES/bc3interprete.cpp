@@ -1779,17 +1779,79 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
   return t;
 }
 
+std::string InterpreteBC3::ParoleDiTesto(std::string_view lettere, const std::vector<std::string>& righe,
+                                         const std::string& corpo, bool espressioneDiTesti) const {
+  // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
+  // its option's character ("b", or the one its "!" names); a "%A" inside
+  // an expression (after "(", "," or an operator, in an expression of
+  // texts or in a call's brackets) stays for its number. In words, "k=%K"
+  // or "(%A)" is a letter like any other.
+  const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
+  const ParametriBC3 p = CaricaParametri(righe);
+  std::string t;
+  // The brackets open, each with whether it is a call's.
+  std::vector<bool> aperte;
+  size_t chiamate = 0;
+  for (size_t i = 0; i < corpo.size(); ++i) {
+    if (corpo[i] != '%' || i + 1 >= corpo.size()) {
+      if (corpo[i] == '(') {
+        const bool chiamata = i > 0 && std::isalnum(static_cast<unsigned char>(corpo[i - 1]));
+        aperte.push_back(chiamata);
+        chiamate += chiamata;
+      } else if (corpo[i] == ')' && !aperte.empty()) {
+        chiamate -= aperte.back();
+        aperte.pop_back();
+      }
+      t += corpo[i];
+      continue;
+    }
+    if (corpo[i + 1] == '%') {
+      t += kPercentoTesto;
+      ++i;
+      continue;
+    }
+    const char X = corpo[i + 1] >= 'a' && corpo[i + 1] <= 'z' ? static_cast<char>(corpo[i + 1] - 32) : corpo[i + 1];
+    const size_t k = kNomiParametri.find(X);
+    const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos &&
+                             (espressioneDiTesti || chiamate > 0);
+    const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
+    if (!espressione && (k == std::string_view::npos || k >= scelte.size()) && corpo[i + 1] >= 'A' &&
+        corpo[i + 1] <= 'Z' && corpo[i + 1] != 'E') {
+      // A numeric variable of the family's own: the letter of its value.
+      const std::string rif = Riferimento(corpo, i);
+      double n = 0;
+      if (Definizione(righe, rif)) {
+        const std::string v = RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte);
+        if (!Valuta(v, n)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {rif, Ripristina(v)}));
+        t += LetteraDelValore(rif, n);
+        i += rif.size() - 1;
+        continue;
+      }
+    }
+    if (k == std::string_view::npos || k >= scelte.size() || espressione || indice) {
+      t += corpo[i];
+      continue;
+    }
+    const int n = NumeroLettera(scelte[k]);
+    const std::string& c = p.Caratteri[k];
+    t += n >= 1 && static_cast<size_t>(n) <= c.size() ? std::string(1, c[static_cast<size_t>(n - 1)]) : Lettera(n);
+    ++i;
+  }
+  return t;
+}
+
 std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                         std::string corpo) const {
   Operazione op(*this);
-  const bool espressioneDiTesti = EspressioneDiTesti(corpo);
+  bool espressioneDiTesti = EspressioneDiTesti(corpo);
   // A body written as an expression of texts ("Muro"+" grande"*(%A>2)) is
   // read as a text's definition is, term by term, through a definition of a
-  // name no family can write; one that is no sequence of terms is read on
-  // below as before.
+  // name no family can write, its quoted words read as words are ("Muro
+  // %K"); one that is no sequence of terms is words, quotes and all
+  // ("(Incluye) muro", "Muro "a"*(2) b").
   if (espressioneDiTesti && !corpoATermini_ && corpo.find(kNomeCorpo) == std::string::npos) {
     std::vector<std::string> conCorpo = righe;
-    conCorpo.push_back(std::string(kNomeCorpo) + "=" + corpo);
+    conCorpo.push_back(std::string(kNomeCorpo) + "=" + ParoleDiTesto(lettere, righe, corpo, true));
     struct Ripristino {
       const std::string*& p;
       ~Ripristino() { p = nullptr; }
@@ -1798,68 +1860,11 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     try {
       return EspandiTesto(lettere, conCorpo, std::string(kNomeCorpo));
     } catch (const NonTermini&) {
+      espressioneDiTesti = false;
     }
   }
   if (!espressioneDiTesti) corpo = Sostituisci(std::move(corpo), "\"", std::string(1, kVirgolettaFerma));
-  {
-    // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
-    // its option's character ("b", or the one its "!" names); a "%A" inside
-    // an expression (after "(", "," or an operator, in an expression of
-    // texts or in a call's brackets) stays for its number. In words, "k=%K"
-    // or "(%A)" is a letter like any other.
-    const std::string scelte = lettere.empty() ? LettereSelezione() : std::string(lettere);
-    const ParametriBC3 p = CaricaParametri(righe);
-    std::string t;
-    // The brackets open, each with whether it is a call's.
-    std::vector<bool> aperte;
-    size_t chiamate = 0;
-    for (size_t i = 0; i < corpo.size(); ++i) {
-      if (corpo[i] != '%' || i + 1 >= corpo.size()) {
-        if (corpo[i] == '(') {
-          const bool chiamata = i > 0 && std::isalnum(static_cast<unsigned char>(corpo[i - 1]));
-          aperte.push_back(chiamata);
-          chiamate += chiamata;
-        } else if (corpo[i] == ')' && !aperte.empty()) {
-          chiamate -= aperte.back();
-          aperte.pop_back();
-        }
-        t += corpo[i];
-        continue;
-      }
-      if (corpo[i + 1] == '%') {
-        t += kPercentoTesto;
-        ++i;
-        continue;
-      }
-      const char X = corpo[i + 1] >= 'a' && corpo[i + 1] <= 'z' ? static_cast<char>(corpo[i + 1] - 32) : corpo[i + 1];
-      const size_t k = kNomiParametri.find(X);
-      const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos &&
-                               (espressioneDiTesti || chiamate > 0);
-      const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
-      if (!espressione && (k == std::string_view::npos || k >= scelte.size()) && corpo[i + 1] >= 'A' &&
-          corpo[i + 1] <= 'Z' && corpo[i + 1] != 'E') {
-        // A numeric variable of the family's own: the letter of its value.
-        const std::string rif = Riferimento(corpo, i);
-        double n = 0;
-        if (Definizione(righe, rif)) {
-          const std::string v = RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte);
-          if (!Valuta(v, n)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {rif, Ripristina(v)}));
-          t += LetteraDelValore(rif, n);
-          i += rif.size() - 1;
-          continue;
-        }
-      }
-      if (k == std::string_view::npos || k >= scelte.size() || espressione || indice) {
-        t += corpo[i];
-        continue;
-      }
-      const int n = NumeroLettera(scelte[k]);
-      const std::string& c = p.Caratteri[k];
-      t += n >= 1 && static_cast<size_t>(n) <= c.size() ? std::string(1, c[static_cast<size_t>(n - 1)]) : Lettera(n);
-      ++i;
-    }
-    corpo = std::move(t);
-  }
+  corpo = ParoleDiTesto(lettere, righe, corpo, espressioneDiTesti);
   corpo = !lettere.empty() ? SostituisciParametriTesto(corpo, lettere, &righe) : SostituisciParametriScelti(corpo);
   auto haRiferimento = [](const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
@@ -1966,9 +1971,15 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         return t.size() >= 2 && t[0] == '$' && t[1] >= 'A' && t[1] <= 'Z' &&
                (t.size() == 2 || (t[2] == '(' && EstraiChiamata(3, t).size() == t.size() - 2));
       };
+      // A numeric variable, a vector's element or a parameter ("%K",
+      // "%V(%A)", "%A"): its number among the texts.
+      auto numerico = [](const std::string& t) {
+        return t.size() >= 2 && t[0] == '%' && t[1] >= 'A' && t[1] <= 'Z' &&
+               (t.size() == 2 || (t[2] == '(' && EstraiChiamata(3, t).size() == t.size() - 2));
+      };
       auto termine = [&](const std::string& t) {
         std::string_view f;
-        return virgolettato(t) || chiamata(t, f) || riferimento(t);
+        return virgolettato(t) || chiamata(t, f) || riferimento(t) || numerico(t);
       };
       auto valoreTermine = [&](const std::string& t) {
         std::string_view f;
@@ -1982,6 +1993,13 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
           // Its quotes are gone: one left is a character of the text (an
           // option's inch mark) and stays one.
           return Sostituisci(EspandiTesto(lettere, righe, t), "\"", std::string(1, kVirgolettaFerma));
+        }
+        if (numerico(t)) {
+          const std::string r = RisolviVariabili(
+              righe, SostituisciParametriTesto(LettereInNumeri(t), selezione, &righe), true, selezione);
+          double v = 0;
+          if (!Valuta(r, v)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {t, Ripristina(r)}));
+          return Reale(v);
         }
         if (virgolettato(t) || !chiamata(t, f)) return t.substr(1, t.size() - 2);
         return valoreChiamata(f, EstraiChiamata(f.size() + 1, t));

@@ -257,6 +257,12 @@ class InterpreteBC3 {
 
   // ---- Text sections and instantiation ----
   std::string EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe, std::string corpo) const;
+  // A text's words with its parameters and numeric variables put in: "%%" a
+  // "%", "%A" its option's character, "%K" the letter of its value; in an
+  // expression of texts or a call's brackets, after "(", "," or an
+  // operator, a "%A" stays for its number.
+  std::string ParoleDiTesto(std::string_view lettere, const std::vector<std::string>& righe, const std::string& corpo,
+                            bool espressioneDiTesti) const;
   static std::string ValutaTestoCondizionale(std::string testo);
   std::string IstanziaCodice(const std::string& testo, std::string_view lettere,
                              const std::vector<std::string>& righe) const;

@@ -502,7 +502,16 @@ TEST(TestiBC3, InstantiatedCodes) {
                // quotes stay as they are.
                {"\"Muro\"+\" grande\"*(%A>1)", "aa", "Muro"}, {"\"Muro\"+\" grande\"*(%A>1)", "bb", "Muro grande"},
                {"(%A>1)*\"alto\"+(%A<2)*\"bajo\"", "aa", "bajo"}, {"\"Muro \"+$X", "bb", "Muro x."},
-               {"(Incluye) Muro de \"ladrillo\"", "aa", "(Incluye) Muro de ladrillo"}};
+               {"(Incluye) Muro de \"ladrillo\"", "aa", "(Incluye) Muro de \"ladrillo\""},
+               // Quoted words are words: a variable or an option in them is its
+               // letter, after "(" too where the body reads as no expression.
+               {"\"Muro %N\"", "aa", "Muro b"}, {"\"Muro %N\"+\" x\"*(%A>1)", "bb", "Muro c x"},
+               {"\"Muro %A\"+\" x\"*(%A>1)", "bb", "Muro b x"}, {"(%N) Muro", "aa", "(b) Muro"},
+               {"(%A) Muro", "bb", "(b) Muro"}, {"Muro \"a\"*(2) b", "aa", "Muro \"a\"*(2) b"},
+               {"\"Muro\"+\" x\" y", "aa", "\"Muro\"+\" x\" y"},
+               // A number joined to texts is its number.
+               {"\"Muro \"+%N", "aa", "Muro 2"}, {"\"Muro \"+%V(%A)+\" x\"", "bb", "Muro 1 x"},
+               {"\"Muro \"+%A", "bb", "Muro 2"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
