@@ -252,13 +252,13 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
     if (scritto[p + 1] < 'A' || scritto[p + 1] > 'Z') continue;
     const size_t k = kNomiParametri.find(scritto[p + 1]);
     if (k != std::string_view::npos && k < parametri) continue;
-    const std::string nome = scritto.substr(p, 2);
-    const bool definita = std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
-      return IniziaCon(r, nome + "=") || IniziaCon(r, nome + "(");
-    });
-    if (!definita)
-      Errore(k != std::string_view::npos ? TestoMessaggio(msg::es::ParametroAssente, {scritto, nome.substr(1)})
-                                         : TestoMessaggio(msg::es::VariabileAssente, {scritto, nome}));
+    // Defined as used: a scalar, or a vector or table with as many indexes
+    // ("MAT0%V" of a vector, "MAT0%V(%A,1)" of a one-index vector, name
+    // none).
+    std::string rif;
+    if (!RiferimentoDefinito(righe, scritto, p, rif))
+      Errore(k != std::string_view::npos ? TestoMessaggio(msg::es::ParametroAssente, {scritto, rif.substr(1, 1)})
+                                         : TestoMessaggio(msg::es::VariabileAssente, {scritto, rif}));
   }
   return IstanziaCodice(scritto, lettere, righe);
 }

@@ -1779,6 +1779,12 @@ std::string InterpreteBC3::ValutaTestoCondizionale(std::string t) {
   return t;
 }
 
+bool InterpreteBC3::RiferimentoDefinito(const std::vector<std::string>& righe, std::string_view testo, size_t p,
+                                       std::string& rif) {
+  rif = Riferimento(testo, p);
+  return Definizione(righe, rif) != nullptr;
+}
+
 std::string InterpreteBC3::ParoleDiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                          const std::string& corpo, bool espressioneDiTesti) const {
   // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for

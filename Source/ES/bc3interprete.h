@@ -257,6 +257,11 @@ class InterpreteBC3 {
 
   // ---- Text sections and instantiation ----
   std::string EspandiTesto(std::string_view lettere, const std::vector<std::string>& righe, std::string corpo) const;
+  // Whether a line defines the reference that begins at p of testo ("%V",
+  // "%V(%A)"), as a scalar or with as many indexes as it has; the
+  // reference is given back in `rif`.
+  static bool RiferimentoDefinito(const std::vector<std::string>& righe, std::string_view testo, size_t p,
+                                  std::string& rif);
   // A text's words with its parameters and numeric variables put in: "%%" a
   // "%", "%A" its option's character, "%K" the letter of its value; in an
   // expression of texts or a call's brackets, after "(", "," or an
