@@ -1785,6 +1785,15 @@ bool InterpreteBC3::RiferimentoDefinito(const std::vector<std::string>& righe, s
   return Definizione(righe, rif) != nullptr;
 }
 
+std::string InterpreteBC3::ValoreNumerico(const std::vector<std::string>& righe, std::string v, const std::string& scelte) const {
+  double n = 0;
+  // An element or a formula may name the options itself ("%V(3)=%A,%A+1,1").
+  for (int giro = 0; giro < 2 && v.find_first_of("%$") != std::string::npos; ++giro)
+    v = RisolviVariabili(righe, NumeriDaLettere(v, scelte), true, scelte);
+  if (!Valuta(v, n) && HaChiamata(v)) v = RisolviFunzioni(righe, v, true, scelte);
+  return v;
+}
+
 std::string InterpreteBC3::ParoleDiTesto(std::string_view lettere, const std::vector<std::string>& righe,
                                          const std::string& corpo, bool espressioneDiTesti) const {
   // In a text "%%" is a "%" of its own, and a parameter's "%A" stands for
@@ -1827,7 +1836,7 @@ std::string InterpreteBC3::ParoleDiTesto(std::string_view lettere, const std::ve
       const std::string rif = Riferimento(corpo, i);
       double n = 0;
       if (Definizione(righe, rif)) {
-        const std::string v = RisolviVariabili(righe, NumeriDaLettere(rif, scelte), true, scelte);
+        const std::string v = ValoreNumerico(righe, rif, scelte);
         if (!Valuta(v, n)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {rif, Ripristina(v)}));
         t += LetteraDelValore(rif, n);
         i += rif.size() - 1;
@@ -2172,6 +2181,23 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
   std::vector<std::string> ordinate = righe;
   std::sort(ordinate.begin(), ordinate.end());
   std::string T = testo;
+  // Each element of a numeric vector first, with its indexes computed as
+  // a quantity's are ("%A" its number, "%V(4-%A)", "%V(%W(%A))"), before
+  // any option or variable becomes a letter: the element's letter.
+  for (size_t p = T.find('%'); p != std::string::npos && p + 2 < T.size(); p = T.find('%', p + 1)) {
+    if (T[p + 1] < 'A' || T[p + 1] > 'Z' || T[p + 2] != '(') continue;
+    const std::string rif = Riferimento(T, p);
+    const std::string* def = Definizione(righe, rif);
+    if (!def || rif.size() < 5 || rif.back() != ')') continue;
+    std::string indici = RisolviVariabili(righe, NumeriDaLettere(LettereInNumeri(rif.substr(3, rif.size() - 4)), scelte),
+                                          true, scelte);
+    VerificaIndici(indici, rif);
+    const std::string v = ValoreNumerico(righe, Sostituisci(LeggiVettore(NumeriDaLettere(*def, scelte), indici), "\"", ""), scelte);
+    double n = 0;
+    const std::string lettera = Valuta(v, n) ? LetteraDelValore(rif, n) : v;
+    T.replace(p, rif.size(), lettera);
+    p += lettera.empty() ? 0 : lettera.size() - 1;
+  }
   if (HaSegnaposto(T)) {
     for (const auto& r : ordinate) {
       if (r.size() < 3 || (r[0] != '%' && r[0] != '$') || (r[2] != '=' && r[2] != '(')) continue;
@@ -2223,6 +2249,11 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v, DefinitoConIndici(righe, rif));
       } else {
         std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
+        // Its indexes made numbers with the variables and calls they name
+        // ("3-%K", "4-a"); one that stays no number is an error, never an
+        // element left out of the code.
+        indici = RisolviVariabili(righe, NumeriDaLettere(LettereInNumeri(indici), scelte), true, scelte);
+        VerificaIndici(indici, rif);
         // A number stands for its letter, as a scalar's does.
         std::string v = Sostituisci(LeggiVettore(d, indici), "\"", "");
         double n = 0;

@@ -262,6 +262,10 @@ class InterpreteBC3 {
   // reference is given back in `rif`.
   static bool RiferimentoDefinito(const std::vector<std::string>& righe, std::string_view testo, size_t p,
                                   std::string& rif);
+  // A numeric reference or formula of the family for the options `scelte`,
+  // made a number where it can be: the options' numbers, the variables and
+  // elements it names (and those their definitions name) and its calls.
+  std::string ValoreNumerico(const std::vector<std::string>& righe, std::string v, const std::string& scelte) const;
   // A text's words with its parameters and numeric variables put in: "%%" a
   // "%", "%A" its option's character, "%K" the letter of its value; in an
   // expression of texts or a call's brackets, after "(", "," or an

@@ -449,7 +449,8 @@ TEST(TestiBC3, InstantiatedCodes) {
   DatabaseBC3 db = Elabora(kFamiglia);
   InterpreteBC3 in(db);
   std::vector<std::string> righe = {"ABCDEF$", "m2", "F", "\\A\\x\\y\\z\\", "%N=%A+1", "$C=\"K\"*(%A=2)+\"J\"*(%A=1)",
-                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)", "$U=\"1\"", "$H(4)=\"p\",\"q\",\"r\",\"s\""};
+                                    "%V(3)=3,1,2", "$S=FTOA(%A)+\"0\"*(%A>5)", "$U=\"1\"", "$H(4)=\"p\",\"q\",\"r\",\"s\"",
+                                    "%Q(2)=%A+1,ROUND(%A/2,0)+1"};
   struct Caso {
     const char* testo;
     const char* lettere;
@@ -469,6 +470,10 @@ TEST(TestiBC3, InstantiatedCodes) {
       // Two references: each number stands for its letter.
       {"MAT%N%V(%A)", "b", "MATca"},
       {"MAT%V(%A)%N", "b", "MATac"},
+      // An element's index computed as a quantity's is, and an element
+      // that names the options or calls a function.
+      {"MAT%V(4-%A)", "a", "MATb"},     {"MAT%V(%N-1)%N", "b", "MATac"}, {"MAT%V(%V(1))", "a", "MATb"},
+      {"MAT%Q(1)", "b", "MATc"},        {"MAT%Q(2)", "b", "MATb"},
   };
   for (const auto& c : casi) EXPECT_EQ(in.IstanziaCodice(c.testo, c.lettere, righe), c.atteso) << c.testo;
   // Terms whose quoted texts hold "+", "*" or brackets, and several
@@ -511,7 +516,7 @@ TEST(TestiBC3, InstantiatedCodes) {
                {"\"Muro\"+\" x\" y", "aa", "\"Muro\"+\" x\" y"},
                // A number joined to texts is its number.
                {"\"Muro \"+%N", "aa", "Muro 2"}, {"\"Muro \"+%V(%A)+\" x\"", "bb", "Muro 1 x"},
-               {"\"Muro \"+%A", "bb", "Muro 2"}};
+               {"\"Muro \"+%A", "bb", "Muro 2"}, {"Muro %Q(1) %Q(2)", "bb", "Muro c b"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
