@@ -956,7 +956,10 @@ AnalisiBC3 InterpreteBC3::CaricaRighiAnalisi(const std::string& lettere, const s
           }
           T += Round(DI, q * U);
           PrezzoFinito(T, lettere == righe[0] ? righe[0] : K);
-          if (q != 0) aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
+          // A percentage of no amount (one that stands before every row, or
+          // whose prefix no row has) is a row of the analysis all the same:
+          // its rate shown, its amount nought.
+          aggiungi(tariffa.empty() ? C : tariffa, C, descr, U, q, um);
         } catch (const TarivoxError& e) {
           Errore(MessaggioRiga(resto, e.Messaggio()));
         }

@@ -1761,3 +1761,22 @@ TEST(AnalisiBC3, AnInstanceNamedFromOutsideItsFamilyPassesItsChecks) {
     for (const auto& p : c.parole) EXPECT_NE(a.Errore.find(p), std::string::npos) << p << ": " << a.Errore;
   }
 }
+
+// A percentage row of no amount, one before every row or one whose prefix
+// no row has, stays a row of the analysis: its rate shown, its amount nought.
+TEST(AnalisiBC3, APercentageOfNoAmountIsARowAllTheSame) {
+  const struct {
+    const char* descrizione;
+    const char* righe;
+  } casi[] = {
+      {"%%CIND:0.03\r\nMAT01:2\r\n", "%CIND|Costes indirectos||0.000|3.00|0.00\nMAT01|Cemento|kg|2.000|10.00|20.00\n"},
+      {"MAT01:2\r\nMO%%:0.1\r\n", "MAT01|Cemento|kg|2.000|10.00|20.00\nMO%|||0.000|10.00|0.00\n"},
+  };
+  for (const auto& c : casi) {
+    const VoceParametrica v =
+        Combinazione(std::string("~C|FAM001$|u|Familia|\r\n~P|FAM001$|\\Tipo\\uno\\dos\\\r\n") + c.descrizione, "a");
+    EXPECT_TRUE(v.Analisi.Completa()) << v.Analisi.Errore;
+    EXPECT_EQ(Righe(v.Analisi), c.righe) << c.descrizione;
+    EXPECT_EQ(v.Prezzo, "20.00");
+  }
+}
