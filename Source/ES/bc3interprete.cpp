@@ -244,7 +244,10 @@ void VerificaIndici(std::string_view indici, std::string_view nome) {
     const std::string x(Taglia(indici.substr(a, b)));
     double v = 0;
     const bool lettera = x.size() == 1 && x[0] >= 'a' && x[0] <= 'z';
-    if (!lettera && x.find('$') == std::string::npos && x.find(kDollaroFermo) == std::string::npos && !Valuta(x, v))
+    // A comma inside an index's own brackets ("(2,1)") is no decimal mark:
+    // such an index names no element.
+    if (!lettera && x.find('$') == std::string::npos && x.find(kDollaroFermo) == std::string::npos &&
+        (!Valuta(x, v) || x.find(',') != std::string::npos))
       ErroreLimite(TestoMessaggio(msg::es::IndiceVettore, {x.substr(0, 40), std::string(nome.substr(0, 2)),
                                                            Reale(kIndiceMassimo)}));
     if (b == std::string_view::npos) return;
@@ -296,6 +299,33 @@ const std::string* Definizione(const std::vector<std::string>& righe, std::strin
     if (NumeroIndici(r) == n) return &r;
   }
   return nullptr;
+}
+
+// Whether t is a formula of numbers alone: numbers, variables ("%K",
+// "%V(...)"), the functions' calls, brackets and arithmetic; no text, no
+// comparison.
+bool FormulaDiNumeri(std::string_view t) {
+  bool numero = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c == '%' && i + 1 < t.size() && std::isalpha(static_cast<unsigned char>(t[i + 1]))) {
+      ++i;
+      numero = true;
+    } else if (std::isdigit(c)) {
+      numero = true;
+    } else if (std::isupper(c)) {
+      size_t j = i;
+      while (j < t.size() && (std::isupper(static_cast<unsigned char>(t[j])) || std::isdigit(static_cast<unsigned char>(t[j])))) ++j;
+      const std::string_view nome = t.substr(i, j - i);
+      if (j >= t.size() || t[j] != '(' ||
+          std::find(std::begin(kFunzioni), std::end(kFunzioni), nome) == std::end(kFunzioni))
+        return false;
+      i = j;
+    } else if (std::string_view(" .,+-*/^()").find(static_cast<char>(c)) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return numero;
 }
 
 // The name of the definition a section's body stands in while it is read
@@ -1807,7 +1837,10 @@ std::string InterpreteBC3::ParoleDiTesto(std::string_view lettere, const std::ve
   // The brackets open, each with whether it is a call's.
   std::vector<bool> aperte;
   size_t chiamate = 0;
+  // Inside a quoted text of an expression of texts: words.
+  bool virgolette = false;
   for (size_t i = 0; i < corpo.size(); ++i) {
+    if (espressioneDiTesti && corpo[i] == '"') virgolette = !virgolette;
     if (corpo[i] != '%' || i + 1 >= corpo.size()) {
       if (corpo[i] == '(') {
         const bool chiamata = i > 0 && std::isalnum(static_cast<unsigned char>(corpo[i - 1]));
@@ -1827,8 +1860,10 @@ std::string InterpreteBC3::ParoleDiTesto(std::string_view lettere, const std::ve
     }
     const char X = corpo[i + 1] >= 'a' && corpo[i + 1] <= 'z' ? static_cast<char>(corpo[i + 1] - 32) : corpo[i + 1];
     const size_t k = kNomiParametri.find(X);
-    const bool espressione = i > 0 && std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos &&
-                             (espressioneDiTesti || chiamate > 0);
+    // An expression of texts may begin with a number (%K+" m").
+    const bool espressione =
+        !virgolette && (espressioneDiTesti || chiamate > 0) &&
+        (i > 0 ? std::string_view("(,=<>*+-/&|!").find(corpo[i - 1]) != std::string_view::npos : espressioneDiTesti);
     const bool indice = i + 2 < corpo.size() && corpo[i + 2] == '(';
     if (!espressione && (k == std::string_view::npos || k >= scelte.size()) && corpo[i + 1] >= 'A' &&
         corpo[i + 1] <= 'Z' && corpo[i + 1] != 'E') {
@@ -1996,6 +2031,16 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         std::string_view f;
         return virgolettato(t) || chiamata(t, f) || riferimento(t) || numerico(t);
       };
+      // The value of a number among the texts: a variable, an element, a
+      // parameter, or a formula of them ("%K*2").
+      auto valoreNumero = [&](const std::string& t) {
+        std::string r =
+            RisolviVariabili(righe, SostituisciParametriTesto(LettereInNumeri(t), selezione, &righe), true, selezione);
+        double v = 0;
+        if (!Valuta(r, v) && HaChiamata(r)) r = RisolviFunzioni(righe, r, true, selezione);
+        if (!Valuta(r, v)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {t, Ripristina(r)}));
+        return Reale(v);
+      };
       auto valoreTermine = [&](const std::string& t) {
         std::string_view f;
         if (riferimento(t)) {
@@ -2009,13 +2054,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
           // option's inch mark) and stays one.
           return Sostituisci(EspandiTesto(lettere, righe, t), "\"", std::string(1, kVirgolettaFerma));
         }
-        if (numerico(t)) {
-          const std::string r = RisolviVariabili(
-              righe, SostituisciParametriTesto(LettereInNumeri(t), selezione, &righe), true, selezione);
-          double v = 0;
-          if (!Valuta(r, v)) ErroreLimite(TestoMessaggio(msg::es::VariabileIncalcolabile, {t, Ripristina(r)}));
-          return Reale(v);
-        }
+        if (numerico(t)) return valoreNumero(t);
         if (virgolettato(t) || !chiamata(t, f)) return t.substr(1, t.size() - 2);
         return valoreChiamata(f, EstraiChiamata(f.size() + 1, t));
       };
@@ -2025,6 +2064,7 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         std::string fattore;
         std::vector<Termine> gruppo;
         std::vector<std::string> condizioni;
+        bool numero = false;  // a formula of numbers alone ("%K*2"): its value
       };
       // The terms of a definition, read before any is computed (a term whose
       // conditions do not hold is never computed); nothing when it is no
@@ -2040,6 +2080,16 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
           // terms, and any number of conditions in brackets, in any order.
           Termine k;
           bool unico = false;
+          // A formula of numbers alone, no text nor condition in it, stands
+          // for its value ("Muro "+%K*2, (%K+1)).
+          if (!termine(t) && FormulaDiNumeri(t)) {
+            k.fattore = t;
+            k.numero = true;
+            r.push_back(std::move(k));
+            if (b == d.size()) break;
+            a = b + 1;
+            continue;
+          }
           for (size_t x = 0; x <= t.size();) {
             size_t y = fuori(t, '*', x);
             if (y == std::string::npos) y = t.size();
@@ -2074,12 +2124,17 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
         std::string testo;
         for (const Termine& k : ks) {
           if (!std::all_of(k.condizioni.begin(), k.condizioni.end(), tiene)) continue;
-          testo += k.gruppo.empty() ? valoreTermine(k.fattore) : testoDi(k.gruppo);
+          testo += k.numero ? valoreNumero(k.fattore) : k.gruppo.empty() ? valoreTermine(k.fattore) : testoDi(k.gruppo);
         }
         return testo;
       };
       const std::optional<std::vector<Termine>> ks = termini(d);
       if (!ks) return std::nullopt;
+      // A section's body of numbers alone ("(%K)") is words, not a number.
+      if (def == corpoATermini_ && std::none_of(ks->begin(), ks->end(), [&](const Termine& k) {
+            return !k.numero && (!k.gruppo.empty() || !numerico(k.fattore));
+          }))
+        return std::nullopt;
       return "\"" + testoDi(*ks) + "\"";
     };
     // A call joined to quoted texts ("ancho "+FTOA(%A*10)+" cm") stands for
@@ -2122,7 +2177,8 @@ std::string InterpreteBC3::EspandiTesto(std::string_view lettere, const std::vec
     if (NumeroIndici(rif) == 0) {
       // The definition is in course while its terms are read.
       InCorso inCorso(nomiInCorso_, rif);
-      testo = sequenza(destra);
+      // Its quoted words are words ("Muro %K" with %K=5 is "Muro e").
+      testo = sequenza(ParoleDiTesto(lettere, righe, destra, true));
       letta = testo.has_value();
     }
     if (NumeroIndici(rif) == 0 && !testo) testo = conFunzione ? chiamateTraTesti(destra) : destra;

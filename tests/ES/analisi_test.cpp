@@ -726,6 +726,8 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a code from a text no line defines", "MAT0$Z:1\r\n", {"MAT0$Z:1"}},
       {"a code from a vector without its index", "%V(2)=1,2\r\nMAT0%V:1\r\n", {"MAT0%V:1", "\"%V\""}},
       {"a code from a vector with two indexes", "%V(2)=1,2\r\nMAT0%V(%A,1):1\r\n", {"MAT0%V(%A,1):1"}},
+      {"an index with a comma in its own brackets", "%V(2)=1,2\r\nMAT01:%V((2,1))\r\n", {"MAT01:%V((2,1))", "(2,1)"}},
+      {"a code's index with a comma in its own brackets", "%V(2)=1,2\r\nMAT0%V((%A,1)):1\r\n", {"(1,1)"}},
       {"an unknown component", "MAT01:1\r\nMAT99:2\r\n", {"MAT99"}},
       // Statements no rule reads: never rows dropped after them or yields
       // glued to the next row. A statement goes on over the next line only

@@ -487,7 +487,7 @@ TEST(TestiBC3, InstantiatedCodes) {
                              "$K=(\"x\"*(%A>1))+\".\"", "$L=(%A>1)*(\"x\"+\"y\")+\".\"", "$M=\"a\"+(\"x\"+\"y\"*(%A>1))",
                              // A name defined as a table and as a text: each
                              // reference reads the one with its number of indexes.
-                             "$T(2,2)=\"1\",\"2\",\"3\",\"4\"", "$T=\"4\""});
+                             "$T(2,2)=\"1\",\"2\",\"3\",\"4\"", "$T=\"4\"", "$D=\"Muro %N\""});
   const struct {
     const char* testo;
     const char* lettere;
@@ -516,7 +516,12 @@ TEST(TestiBC3, InstantiatedCodes) {
                {"\"Muro\"+\" x\" y", "aa", "\"Muro\"+\" x\" y"},
                // A number joined to texts is its number.
                {"\"Muro \"+%N", "aa", "Muro 2"}, {"\"Muro \"+%V(%A)+\" x\"", "bb", "Muro 1 x"},
-               {"\"Muro \"+%A", "bb", "Muro 2"}, {"Muro %Q(1) %Q(2)", "bb", "Muro c b"}};
+               {"\"Muro \"+%A", "bb", "Muro 2"}, {"Muro %Q(1) %Q(2)", "bb", "Muro c b"},
+               // Quoted words are words whatever stands before a variable, in a
+               // body and in a definition; a formula of numbers joined to texts
+               // is its value, a body of numbers alone words.
+               {"\"Muro (%N)\"", "aa", "Muro (b)"}, {"\"Muro-%A\"", "bb", "Muro-b"}, {"$D", "aa", "Muro b"},
+               {"\"Muro \"+%N*2", "aa", "Muro 4"}, {"%N+\" Muro\"", "aa", "2 Muro"}, {"(%N)", "aa", "(b)"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
