@@ -1455,20 +1455,30 @@ std::string InterpreteBC3::LeggiVettore(std::string_view def, std::string_view i
     for (size_t k = 0; k < idx.size(); ++k) scritti += (k ? "," : "") + std::to_string(idx[k]);
     ErroreLimite(TestoMessaggio(msg::es::IndiceOltre, {scritti, nome, std::to_string(n)}));
   };
-  const bool testi = Ha(elementi, "\",");
-  const std::string sep = testi ? "\"," : ",";
-  // Numbers at the commas between them, not those of a call one holds
-  // ("ROUND(%A/3,0)+5,20,30" has three).
+  // The elements at the commas between them: not those of a call one holds
+  // ("ROUND(%A/3,0)+5,20,30" has three), nor those inside a quoted text
+  // ("x,1","y,2" has two), whether an element is a quoted text, a
+  // reference or a join of them ($A,"x","y" has three).
   std::vector<std::string> numeri;
-  if (!testi)
-    for (size_t a = 0;;) {
-      const size_t b = VirgolaTraArgomenti(std::string_view(elementi).substr(a));
-      numeri.push_back(elementi.substr(a, b));
-      if (b == std::string::npos) break;
-      a += b + 1;
+  {
+    bool virgolette = false;
+    int livello = 0;
+    size_t a = 0;
+    for (size_t i = 0; i < elementi.size(); ++i) {
+      const char c = elementi[i];
+      if (c == '"') virgolette = !virgolette;
+      if (virgolette) continue;
+      if (c == '(') ++livello;
+      if (c == ')' && livello > 0) --livello;
+      if (c == ',' && livello == 0) {
+        numeri.push_back(elementi.substr(a, i - a));
+        a = i + 1;
+      }
     }
-  const long contati = testi ? static_cast<long>(ContaSottostringa(elementi, sep)) + 1 : static_cast<long>(numeri.size());
-  auto elemento = [&](long k) { return testi ? Campo(elementi + sep, static_cast<int>(k), sep) : numeri[static_cast<size_t>(k)]; };
+    numeri.push_back(elementi.substr(a));
+  }
+  const long contati = static_cast<long>(numeri.size());
+  auto elemento = [&](long k) { return numeri[static_cast<size_t>(k)]; };
   if (idx.size() == 1) {
     if (idx[0] < 1) return {};
     if (idx[0] > contati) oltre(contati);

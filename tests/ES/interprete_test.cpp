@@ -487,7 +487,9 @@ TEST(TestiBC3, InstantiatedCodes) {
                              "$K=(\"x\"*(%A>1))+\".\"", "$L=(%A>1)*(\"x\"+\"y\")+\".\"", "$M=\"a\"+(\"x\"+\"y\"*(%A>1))",
                              // A name defined as a table and as a text: each
                              // reference reads the one with its number of indexes.
-                             "$T(2,2)=\"1\",\"2\",\"3\",\"4\"", "$T=\"4\"", "$D=\"Muro %N\""});
+                             "$T(2,2)=\"1\",\"2\",\"3\",\"4\"", "$T=\"4\"", "$D=\"Muro %N\"",
+                             // A text vector whose elements are references and joins.
+                             "$G(3)=$U,\"x\",\"y\"+$U"});
   const struct {
     const char* testo;
     const char* lettere;
@@ -521,7 +523,8 @@ TEST(TestiBC3, InstantiatedCodes) {
                // body and in a definition; a formula of numbers joined to texts
                // is its value, a body of numbers alone words.
                {"\"Muro (%N)\"", "aa", "Muro (b)"}, {"\"Muro-%A\"", "bb", "Muro-b"}, {"$D", "aa", "Muro b"},
-               {"\"Muro \"+%N*2", "aa", "Muro 4"}, {"%N+\" Muro\"", "aa", "2 Muro"}, {"(%N)", "aa", "(b)"}};
+               {"\"Muro \"+%N*2", "aa", "Muro 4"}, {"%N+\" Muro\"", "aa", "2 Muro"}, {"(%N)", "aa", "(b)"},
+               {"$G(1)/$G(2)/$G(3)", "aa", "1/x/y1"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
