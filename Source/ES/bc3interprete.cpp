@@ -1403,6 +1403,9 @@ std::string InterpreteBC3::RisolviVariabiliIn(const std::vector<std::string>& ri
     // Only the element named is resolved: the others may refer to this
     // vector (to other elements of it) without making it refer to itself.
     std::string el = LeggiVettore(*def, indici);
+    // A numeric element may name the options itself ("%F(3)=1,%A+1,3"):
+    // their numbers, as in a quantity.
+    if (rif[0] == '%' && Ha(el, '%')) el = lettere.empty() ? SostituisciParametriScelti(el) : NumeriDaLettere(el, lettere);
     if (Ha(el, '%') || Ha(el, '$')) el = ValoreVariabile(righe, el, valuta, lettere, prof);
     el = Sostituisci(std::move(el), "\"", "");
     if (el.empty()) el = "0";

@@ -290,6 +290,8 @@ TEST(VariabiliBC3, Functions) {
       {"%M=100\r\n%M(3)=1,2,3\r\nMAT01:%M+%M(%A)", "1030.00"},
       {"%M(3)=1,2,3\r\n%M=100\r\nMAT01:%M(%A)+%M", "1030.00"},
       {"%M=100\r\n%M(2,2)=1,2,3,4\r\n%Q=%M+%M(1,2)\r\nMAT01:%Q", "1020.00"},
+      // An element that names the options, in a price.
+      {"%F(3)=1,%A+1,3\r\n::%F(2)*10", "40.00"},
   };
   for (const auto& c : famiglia) {
     SCOPED_TRACE(c.enunciato);
@@ -489,7 +491,7 @@ TEST(TestiBC3, InstantiatedCodes) {
                              // reference reads the one with its number of indexes.
                              "$T(2,2)=\"1\",\"2\",\"3\",\"4\"", "$T=\"4\"", "$D=\"Muro %N\"",
                              // A text vector whose elements are references and joins.
-                             "$G(3)=$U,\"x\",\"y\"+$U"});
+                             "$G(3)=$U,\"x\",\"y\"+$U", "%F(3)=1,%A+1,3"});
   const struct {
     const char* testo;
     const char* lettere;
@@ -524,7 +526,8 @@ TEST(TestiBC3, InstantiatedCodes) {
                // is its value, a body of numbers alone words.
                {"\"Muro (%N)\"", "aa", "Muro (b)"}, {"\"Muro-%A\"", "bb", "Muro-b"}, {"$D", "aa", "Muro b"},
                {"\"Muro \"+%N*2", "aa", "Muro 4"}, {"%N+\" Muro\"", "aa", "2 Muro"}, {"(%N)", "aa", "(b)"},
-               {"$G(1)/$G(2)/$G(3)", "aa", "1/x/y1"}};
+               {"$G(1)/$G(2)/$G(3)", "aa", "1/x/y1"},
+               {"\"Muro\"+\" x\"*(%F(2)>2)", "aa", "Muro"}, {"\"Muro\"+\" x\"*(%F(2)>2)", "bb", "Muro x"}};
   in.CostruisciAlberoParametri("ABCDEF$");
   for (const auto& c : testi) {
     ASSERT_TRUE(in.SelezionaCombinazione(c.lettere));
