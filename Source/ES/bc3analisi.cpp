@@ -248,9 +248,13 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
   // Nor does a variable no line defines: "%Z" in a code is a reference (a
   // percentage sign in it is written "%%"), never a percentage of the rows
   // whose codes begin with what stands before it.
+  // A letter in lower case names the same parameter ("%a" is A); one that
+  // names none is no percent sign either ("%%" is one): an undefined name.
   for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
-    if (scritto[p + 1] < 'A' || scritto[p + 1] > 'Z') continue;
-    const size_t k = kNomiParametri.find(scritto[p + 1]);
+    const char lettera = scritto[p + 1];
+    const bool minuscola = lettera >= 'a' && lettera <= 'z';
+    if (!minuscola && (lettera < 'A' || lettera > 'Z')) continue;
+    const size_t k = kNomiParametri.find(minuscola ? static_cast<char>(lettera - 32) : lettera);
     if (k != std::string_view::npos && k < parametri) continue;
     // Defined as used: a scalar, or a vector or table with as many indexes
     // ("MAT0%V" of a vector, "MAT0%V(%A,1)" of a one-index vector, name

@@ -724,6 +724,7 @@ TEST(AnalisiBC3, AStatementThatNamesNothingIsAnError) {
       {"a code from a parameter the family lacks", "MAT0%B:1\r\n", {"MAT0%B:1"}},
       {"a code from a variable no line defines", "MAT0%Z:1\r\n", {"MAT0%Z:1"}},
       {"a code from a text no line defines", "MAT0$Z:1\r\n", {"MAT0$Z:1"}},
+      {"a code with a single percent before a letter in lower case", "MAT01:2\r\nMAT0%z:1\r\n", {"MAT0%z:1", "\"%z\""}},
       {"a code from a vector without its index", "%V(2)=1,2\r\nMAT0%V:1\r\n", {"MAT0%V:1", "\"%V\""}},
       {"a code from a vector with two indexes", "%V(2)=1,2\r\nMAT0%V(%A,1):1\r\n", {"MAT0%V(%A,1):1"}},
       {"an index with a comma in its own brackets", "%V(2)=1,2\r\nMAT01:%V((2,1))\r\n", {"MAT01:%V((2,1))", "(2,1)"}},
