@@ -247,9 +247,9 @@ std::string InterpreteBC3::CodiceRigaAnalisi(const std::string& scritto, std::st
                                : std::min(scelte.size(), static_cast<size_t>(CaricaParametri(righe).Numero()));
   // Nor does a variable no line defines: "%Z" in a code is a reference (a
   // percentage sign in it is written "%%"), never a percentage of the rows
-  // whose codes begin with what stands before it.
-  // A letter in lower case names the same parameter ("%a" is A); one that
-  // names none is no percent sign either ("%%" is one): an undefined name.
+  // whose codes begin with what stands before it. A letter in lower case
+  // names the same parameter ("%a" is A), and one that names none is an
+  // undefined name too.
   for (size_t p = scritto.find('%'); p != std::string::npos && p + 1 < scritto.size(); p = scritto.find('%', p + 1)) {
     const char lettera = scritto[p + 1];
     const bool minuscola = lettera >= 'a' && lettera <= 'z';

@@ -118,9 +118,8 @@ std::string MessaggioSeStesso(std::string_view nome) {
   return TestoMessaggio(msg::es::SeStesso, {nome});
 }
 
-// Every occurrence of a reference replaced by its value, refused before it
-// is built when the result would pass the length limit.
-// Every occurrence of the reference rif in testo replaced by valore. With
+// Every occurrence of the reference rif in testo replaced by valore,
+// refused before it is built when the result would pass the length limit. With
 // `vettoreOmonimo` (a line defines rif's name with indexes too), a name
 // without indexes is not replaced where indexes follow it: "%M(%A)" is the
 // vector's element, not the scalar %M's value before "(%A)".
@@ -2250,20 +2249,27 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
   std::vector<std::string> ordinate = righe;
   std::sort(ordinate.begin(), ordinate.end());
   std::string T = testo;
-  // Each element of a numeric vector first, with its indexes computed as
-  // a quantity's are ("%A" its number, "%V(4-%A)", "%V(%W(%A))"), before
-  // any option or variable becomes a letter: the element's letter.
+  // The element of a numeric vector that rif names by the line def: its
+  // indexes computed as a quantity's are ("%A" its number, "%V(4-%A)",
+  // "%V(%W(%A))"; one that stays no number is an error, never an element
+  // left out of the code), and a number it gives stands for its letter, as
+  // a scalar's does.
+  auto elemento = [&](const std::string& rif, const std::string& def) {
+    const std::string indici = RisolviVariabili(
+        righe, NumeriDaLettere(LettereInNumeri(rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string()), scelte),
+        true, scelte);
+    VerificaIndici(indici, rif);
+    const std::string v = ValoreNumerico(righe, Sostituisci(LeggiVettore(NumeriDaLettere(def, scelte), indici), "\"", ""), scelte);
+    double n = 0;
+    return Valuta(v, n) ? LetteraDelValore(rif, n) : v;
+  };
+  // Each such element first, before any option or variable becomes a letter.
   for (size_t p = T.find('%'); p != std::string::npos && p + 2 < T.size(); p = T.find('%', p + 1)) {
     if (T[p + 1] < 'A' || T[p + 1] > 'Z' || T[p + 2] != '(') continue;
     const std::string rif = Riferimento(T, p);
     const std::string* def = Definizione(righe, rif);
     if (!def || rif.size() < 5 || rif.back() != ')') continue;
-    std::string indici = RisolviVariabili(righe, NumeriDaLettere(LettereInNumeri(rif.substr(3, rif.size() - 4)), scelte),
-                                          true, scelte);
-    VerificaIndici(indici, rif);
-    const std::string v = ValoreNumerico(righe, Sostituisci(LeggiVettore(NumeriDaLettere(*def, scelte), indici), "\"", ""), scelte);
-    double n = 0;
-    const std::string lettera = Valuta(v, n) ? LetteraDelValore(rif, n) : v;
+    const std::string lettera = elemento(rif, *def);
     T.replace(p, rif.size(), lettera);
     p += lettera.empty() ? 0 : lettera.size() - 1;
   }
@@ -2317,16 +2323,7 @@ std::string InterpreteBC3::IstanziaCodice(const std::string& testo, std::string_
         double n = 0;
         T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v, DefinitoConIndici(righe, rif));
       } else {
-        std::string indici = rif.size() > 4 ? rif.substr(3, rif.size() - 4) : std::string();
-        // Its indexes made numbers with the variables and calls they name
-        // ("3-%K", "4-a"); one that stays no number is an error, never an
-        // element left out of the code.
-        indici = RisolviVariabili(righe, NumeriDaLettere(LettereInNumeri(indici), scelte), true, scelte);
-        VerificaIndici(indici, rif);
-        // A number stands for its letter, as a scalar's does.
-        std::string v = Sostituisci(LeggiVettore(d, indici), "\"", "");
-        double n = 0;
-        T = SostituisciRiferimento(S, rif, Valuta(v, n) ? LetteraDelValore(rif, n) : v);
+        T = SostituisciRiferimento(S, rif, elemento(rif, *def));
       }
     }
     if (T == prima) break;

@@ -295,9 +295,9 @@ void AtomicFile::Open() {
 void AtomicFile::Write(std::string_view bytes) {
   if (!f_) throw TarivoxError("Il file \"" + target_ + "\" non e' aperto", Didascalia::Errore, Luogo{target_, {}, 0, {}});
   errno = 0;
-  if (GuastoSimulato()) errno = EIO;
-  if (errno || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())) {
-    const int causa = errno;
+  const bool guasto = GuastoSimulato();
+  if (guasto || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())) {
+    const int causa = guasto ? EIO : errno;
     Abort();
     ErroreScrittura(causa);
   }
