@@ -38,14 +38,24 @@ const std::string& Campo(const std::vector<std::string>& c, size_t n) {
   return n < c.size() ? c[n] : vuoto;
 }
 
-// A first field that is a text, not a code: no digit in it, or words in
-// lower case ("riga due", "tubo da 20 mm" go on with the line before; a
-// code may hold a stray blank, "12 .3/01.07").
-bool TestoNonCodice(const std::string& campo) {
+// A first field that is a text, not a code, on a line whose text column is
+// empty: no digit in it, or words in lower case ("riga due", "tubo da 20 mm"
+// go on with the line before; a code may hold a stray blank, "12 .3/01.07").
+// Beside a text of the line's own it is the code, whatever it holds ("NP",
+// "1/01.01 bis").
+bool TestoNonCodice(const std::string& campo, const std::string& testo) {
   const std::string t = TrimTesto(campo);
-  if (t.empty()) return false;
+  if (t.empty() || !TrimTesto(testo).empty()) return false;
   const bool minuscole = std::any_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   return t.find_first_of("0123456789") == std::string::npos || (minuscole && t.find(' ') != std::string::npos);
+}
+
+// A price cell empty or holding a written nought ("0", "0,00").
+bool PrezzoNullo(const std::string& cella) {
+  const std::string t = TrimTesto(cella);
+  if (t.empty()) return true;
+  const std::optional<double> v = NumeroItaliano(t);
+  return v && *v == 0;
 }
 
 bool SenzaPrezzi(const TRecEP& r) {
@@ -76,6 +86,25 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
     inSospeso.reset();
     ScriviVoce(exp, ctx);
   };
+  // Headings (a text alone in the text column) read while an item waits for
+  // its unit and price: the line that gives them makes them lines of the
+  // item's description; any other line makes them chapters, after the item.
+  std::vector<std::string> intestazioni;
+  auto Aggiungi = [](TRecEP& v, const std::string& testo) {
+    if (TrimTesto(testo).empty()) return;
+    v.DesEstesa = TrimTesto(v.DesEstesa + " " + testo);
+    v.DesRidotta = TrimTesto(v.DesRidotta + " " + testo);
+  };
+  auto Risolvi = [&](bool descrizione) {
+    if (intestazioni.empty()) return;
+    if (descrizione) {
+      for (const std::string& t : intestazioni) Aggiungi(*inSospeso, t);
+    } else {
+      Scrivi();
+      for (const std::string& t : intestazioni) idCap = exp.AggiungiCapitolo("", t, t);
+    }
+    intestazioni.clear();
+  };
   for (const std::string& path : files) {
     TextFileReader f(path);
     ctx.ImpostaMassimo(ContaRighe(path));
@@ -89,17 +118,27 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       bool vuota = true;
       for (const std::string& c : campi) vuota = vuota && TrimTesto(c).empty();
       if (vuota) continue;
-      bool senzaPrezzi = true;
-      for (size_t i = 3; i < 8; ++i) senzaPrezzi = senzaPrezzi && TrimTesto(Campo(campi, i)).empty();
-      const bool testoInCodice = TestoNonCodice(campi[0]);
+      bool senzaPrezzi = true, prezziNulli = true;
+      for (size_t i = 3; i < 8; ++i) {
+        senzaPrezzi = senzaPrezzi && TrimTesto(Campo(campi, i)).empty();
+        prezziNulli = prezziNulli && PrezzoNullo(Campo(campi, i));
+      }
+      const bool testoInCodice = TestoNonCodice(campi[0], Campo(campi, 1));
+      const bool senzaCodice = TrimTesto(campi[0]).empty();
+      const bool senzaUnita = Unita(Campo(campi, 2)).empty();
       // A line that goes on with the item before: a text where the code
       // stands, or no code after an item that has neither unit nor price
       // yet, this line giving them.
-      const bool seguito =
-          inSospeso && (testoInCodice ? senzaPrezzi || SenzaPrezzi(*inSospeso)
-                                      : TrimTesto(campi[0]).empty() && inSospeso->UnMisura.empty() &&
-                                            SenzaPrezzi(*inSospeso) &&
-                                            (!senzaPrezzi || !Unita(Campo(campi, 2)).empty()));
+      const bool attende = inSospeso && inSospeso->UnMisura.empty() && SenzaPrezzi(*inSospeso);
+      const bool seguito = inSospeso && (testoInCodice ? senzaPrezzi || SenzaPrezzi(*inSospeso)
+                                                       : senzaCodice && attende && (!prezziNulli || !senzaUnita));
+      const bool intestazione = senzaCodice && !TrimTesto(Campo(campi, 1)).empty() && senzaUnita && prezziNulli;
+      if (attende && intestazione) {
+        intestazioni.push_back(form ? form->PulisciTesto(campi[1]) : campi[1]);
+        ctx.Avanza();
+        continue;
+      }
+      Risolvi(seguito);
       // Every line starts afresh: a line with fewer prices has 0 for the
       // missing ones, never the line before's.
       if (!seguito) Scrivi();
@@ -135,10 +174,7 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
 
       if (seguito) {
         TRecEP& v = *inSospeso;
-        if (!TrimTesto(testo).empty()) {
-          v.DesEstesa = TrimTesto(v.DesEstesa + " " + testo);
-          v.DesRidotta = TrimTesto(v.DesRidotta + " " + testo);
-        }
+        Aggiungi(v, testo);
         if (v.UnMisura.empty()) v.UnMisura = rec.UnMisura;
         if (SenzaPrezzi(v)) {
           v.Prezzo1 = rec.Prezzo1;
@@ -154,7 +190,7 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
         idSpCap = exp.AggiungiSuperCapitolo(rec.Tariffa, rec.DesRidotta, rec.DesEstesa);
         idCap = 0;
         ctx.Avanza();
-      } else if (rec.Tariffa.empty() && !TrimTesto(testo).empty() && rec.UnMisura.empty() && senzaPrezzi) {
+      } else if (rec.Tariffa.empty() && !TrimTesto(testo).empty() && rec.UnMisura.empty() && prezziNulli) {
         idCap = exp.AggiungiCapitolo("", rec.DesRidotta, rec.DesEstesa);
         ctx.Avanza();
       } else {
@@ -163,6 +199,7 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       }
     }
   }
+  Risolvi(false);
   Scrivi();
   ChiudiLettura(exp, ctx, "Prezzario Bollettino architetti TOSCANA - Ed. TASSINARI");
 }

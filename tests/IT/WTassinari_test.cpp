@@ -98,6 +98,35 @@ TEST(Tassinari, PrezziERigheFuoriForma) {
         "tre\" UnMisura=\"m\" Prezzo1=3",
         "VoceEP 3 Tariffa=\"1/01.03\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1"},
        ""},
+      // A first field is a code whenever the line has a text of its own:
+      // letters alone, or a blank before a suffix, are a code all the same.
+      {"codici di lettere o con un blank", {"1/00.00\tOPERE", "NP\tNuovo prezzo\tm\t5", "1/01.01 bis\tVoce bis\tm\t4",
+                                             "A\tVoce A\tm\t1"},
+       {"VoceEP 2 Tariffa=\"NP\" DesRidotta=\"Nuovo prezzo\" DesEstesa=\"Nuovo prezzo\" UnMisura=\"m\" Prezzo1=5 "
+        "IDSpCap=1",
+        "VoceEP 3 Tariffa=\"1/01.01bis\" DesRidotta=\"Voce bis\" DesEstesa=\"Voce bis\" UnMisura=\"m\" Prezzo1=4 "
+        "IDSpCap=1",
+        "VoceEP 4 Tariffa=\"A\" DesRidotta=\"Voce A\" DesEstesa=\"Voce A\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1"},
+       ""},
+      // A heading whose price cells hold a written nought is a chapter.
+      {"capitoli con prezzo zero", {"1/00.00\tOPERE", "\tMURATURE\t\t0,00", "1/01.01\tMuro\tm\t1", "\tINTONACI\t\t0",
+                                     "1/01.02\tIntonaco\tm\t2"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Muro\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"1/01.02\" DesRidotta=\"Intonaco\" DesEstesa=\"Intonaco\" UnMisura=\"m\" Prezzo1=2 "
+        "IDSpCap=1 IDCap=2"},
+       ""},
+      // Lines of text in the text column between an item and the line that
+      // gives its unit and price go on with its description, however many.
+      {"descrizione su tre righe nella colonna del testo",
+       {"1/00.00\tOPERE", "1/01.01\triga uno\t\t", "\triga due\t\t", "\triga tre\tm\t3", "1/01.02\tDopo\tm\t4"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"riga uno riga due riga tre\" DesEstesa=\"riga uno riga due riga "
+        "tre\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"1/01.02\" DesRidotta=\"Dopo\" DesEstesa=\"Dopo\" UnMisura=\"m\" Prezzo1=4 IDSpCap=1"},
+       ""},
+      {"descrizione su cinque righe", {"1/01.06\tA\t\t", "\tB\t\t", "\tC\t\t", "riga D\t\t", "\tE\tm\t7"},
+       {"VoceEP 2 Tariffa=\"1/01.06\" DesRidotta=\"A B C riga D E\" DesEstesa=\"A B C riga D E\" UnMisura=\"m\" "
+        "Prezzo1=7"},
+       ""},
       {"titolo senza TAB", {"BOLLETTINO TASSINARI", "1/01.01\tTubo\tm\t1"},
        {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\" UnMisura=\"m\" Prezzo1=1"}, ""},
       {"prezzo di un super capitolo", {"1/00.00\tOPERE\t\t5", "1/01.01\tTubo\tm\t1"},
@@ -127,6 +156,46 @@ TEST(Tassinari, PrezziERigheFuoriForma) {
   ASSERT_EQ(avvisi.size(), 4u);
   EXPECT_EQ(avvisi[3], "Il prezzo \"a corpo\" della voce \"13.1/01.02\" non \xE8 un numero: la voce \xE8 scritta con "
                        "prezzo 0. (File: " + errato + ", Riga: 3)");
+}
+
+// A heading after an item that waits for its unit and price is a chapter
+// when no line giving them follows: the item is written as it stands and
+// the items after the heading go under it, at the end of the file too.
+TEST(Tassinari, CapitoliDopoUnaVoceSenzaPrezzo) {
+  const struct {
+    const char* nome;
+    Righe righe;
+    Righe traccia;
+  } casi[] = {
+      {"tra due voci", {"1/01.01\tTubo\t\t", "\tSCAVI\t\t", "\tRINTERRI\t\t0", "1/01.02\tScavo\tm\t3"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\"",
+        "Capitolo 1 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\"",
+        "Capitolo 2 Codice=\"\" DesSintetica=\"RINTERRI\" DesEstesa=\"RINTERRI\"",
+        "VoceEP 3 Tariffa=\"1/01.02\" DesRidotta=\"Scavo\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=3 IDCap=2"}},
+      {"in fondo al file", {"1/01.01\tTubo\t\t", "\tSCAVI\t\t"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\"",
+        "Capitolo 1 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\""}},
+      // A heading written in the code column stays a chapter.
+      {"nella colonna del codice", {"1/00.00\tOPERE", "OPERE MURARIE\t\t", "1/01.01\tMuro\tm\t1"},
+       {"SuperCapitolo 1 Codice=\"1/00.00\" DesSintetica=\"OPERE\" DesEstesa=\"OPERE\"",
+        "Capitolo 1 Codice=\"\" DesSintetica=\"OPERE MURARIE\" DesEstesa=\"OPERE MURARIE\"",
+        "VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Muro\" DesEstesa=\"Muro\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1"}},
+      {"prima di un super capitolo", {"1/01.01\tTubo\t\t", "\tSCAVI\t\t", "2/00.00\tIMPIANTI"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\"",
+        "Capitolo 1 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\"",
+        "SuperCapitolo 1 Codice=\"2/00.00\" DesSintetica=\"IMPIANTI\" DesEstesa=\"IMPIANTI\""}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe t = test::Traccia(LeggiFile({test::FileTemporaneo("tassinari.txt", c.righe)}), "");
+    t.erase(std::remove_if(t.begin(), t.end(),
+                           [](const std::string& r) {
+                             return r.rfind("VoceEP", 0) != 0 && r.rfind("Capitolo", 0) != 0 &&
+                                    r.rfind("SuperCapitolo", 0) != 0;
+                           }),
+            t.end());
+    EXPECT_EQ(t, c.traccia);
+  }
 }
 
 // CR LF, LF, CR alone: the same document (CR alone once gave 2 items of 6).
