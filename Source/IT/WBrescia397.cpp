@@ -56,6 +56,16 @@ std::string Unisci(const std::vector<std::string>& campi) {
   return s;
 }
 
+// A first field shaped as an item's code: digits and letters in parts
+// joined by ".", beginning with a digit ("1.1.2", "3.9.7a").
+bool Codice(std::string campo) {
+  SostituisciTutto(" ", "", campo);
+  if (campo.empty() || campo.front() < '0' || campo.front() > '9' || campo.find('.') == std::string::npos) return false;
+  return std::all_of(campo.begin(), campo.end(), [](char c) {
+    return c == '.' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
 }  // namespace
 
 void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorgente, TExportLivelli& exp,
@@ -68,15 +78,41 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
   long righe = 0;
   TRecEP& rec = exp.RecEP;
 
+  // A record read ahead to complete a short one, and not taken by it.
+  std::vector<std::string> seguente;
+  bool conSeguente = false;
+  long rigaSeguente = 0;
   for (;;) {
     ctx.ControllaAnnullamento();
-    const long riga = righe + 1;
-    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
+    long riga = righe + 1;
+    if (conSeguente) {
+      campi.swap(seguente);
+      riga = rigaSeguente;
+      conSeguente = false;
+    } else if (!LeggiRecordCsv(file, ';', campi, righe)) {
+      break;
+    }
+    // A short line that holds a number beside its code is named below.
+    const bool soloCodice = campi.size() < 3 && Codice(campi[0]) &&
+                            std::none_of(campi.begin() + 1, campi.end(),
+                                         [](const std::string& f) { return NumeroItaliano(f).has_value(); });
+    if (soloCodice) {
+      // A code with at most its unit: a record broken between two fields
+      // when the next line holds the fields it lacks, else an item with
+      // what it has.
+      rigaSeguente = righe + 1;
+      if (LeggiRecordCsv(file, ';', seguente, righe)) {
+        if (campi.size() + seguente.size() == kCampiRecord)
+          campi.insert(campi.end(), seguente.begin(), seguente.end());
+        else
+          conSeguente = true;
+      }
+    }
     if (campi.size() < kCampiRecord) {
       // A record of code, unit and price that lacks its last fields is an
       // item with what it has; a shorter line (a title, a date, a blank
       // line) holds no item and passes over, unless it holds a number.
-      if (campi.size() < 3) {
+      if (campi.size() < 3 && !soloCodice) {
         if (std::any_of(campi.begin(), campi.end(),
                         [](const std::string& f) { return NumeroItaliano(f).has_value(); }))
           ctx.Avviso("La riga \"" + Unisci(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +

@@ -112,6 +112,22 @@ TEST(Brescia397, RecordFuoriFormaEPrezziNonNumeri) {
       {"riga corta con un prezzo", {"\"1\";\"12,50\"", "\"2\";\"m\";\"2\";\"Altra\";\"S\";\"C\""},
        {"VoceEP 2 Tariffa=\"02\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2 IDSpCap=1 IDCap=1"},
        {"La riga \"1 12,50\" non \xE8 una voce del prezzario|Riga: 1)"}},
+      // A record that holds a code is never passed over: a record broken
+      // between two fields is joined with the line that completes it; one
+      // that the next line does not complete is an item with what it has.
+      {"record spezzato tra due campi",
+       {"\"1.1.2\";\"m\"", "\"2,50\";\"Due\";\"S\";\"C\"", "\"1.1.3\";\"m\";\"3\";\"Tre\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01.01.02\" DesEstesa=\"Due\" UnMisura=\"m\" Prezzo1=2.5 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"01.01.03\" DesEstesa=\"Tre\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1 IDCap=1"},
+       {}},
+      {"codice solo o con la sola unita'",
+       {"\"1.1.1\";\"m\";\"1\";\"Uno\";\"S\";\"C\"", "\"1.1.2\"", "1.1.4", "\"1.1.5\";\"m\"",
+        "\"1.1.7\";\"\"", "\"1.1.8\";\"m\";\"8\";\"Otto\";\"S\";\"C\""},
+       {"VoceEP 2 Tariffa=\"01.01.01\" DesEstesa=\"Uno\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1",
+        "VoceEP 3 Tariffa=\"01.01.02\"", "VoceEP 4 Tariffa=\"01.01.04\"", "VoceEP 5 Tariffa=\"01.01.05\" UnMisura=\"m\"",
+        "VoceEP 6 Tariffa=\"01.01.07\"",
+        "VoceEP 7 Tariffa=\"01.01.08\" DesEstesa=\"Otto\" UnMisura=\"m\" Prezzo1=8 IDSpCap=1 IDCap=1"},
+       {}},
       // Codes that differ only past two characters stay different.
       {"codici 3.9.7 e 3.9.107",
        {"\"3.9.7\";\"m\";\"1\";\"Sette\";\"S\";\"C\"", "\"3.9.107\";\"m\";\"2\";\"Centosette\";\"S\";\"C\""},
