@@ -56,6 +56,93 @@ class Livelli {
   std::unordered_map<std::string, int> ids_;
 };
 
+// How a quote inside a quoted field is read. The list writes the quotes of
+// its texts as they stand (the inch mark of 'tubo 3/4"'), so a quote ends a
+// field only where a field can end:
+// - Larga: before the separator or the line's end, blanks between allowed;
+// - Stretta: only before ";" followed by the next field's quote, by another
+//   ";" or by the line's end, and at the line's end only in the record's
+//   last field. This is the reading of the list's own layout, tried on a
+//   record that the wide one could not fit into its columns: a text that
+//   holds '";' ('tubo 1/2";3/4" misto'), a broken text whose middle line
+//   holds quotes and ";".
+enum class Chiusura { Larga, Stretta };
+
+struct RecordLetto {
+  std::vector<std::string> campi;
+  size_t righe = 0;  // the lines it took
+};
+
+// Whether the quote at `j` of `linea` closes the field that would be the
+// `campo`-th of its record. `seconda`: the quote follows another quote; in
+// the wide reading a pair at the line's end is one quote of the text and
+// the field goes on in the next line.
+bool ChiudeCampo(const std::string& linea, size_t j, size_t campo, Chiusura modo, bool seconda) {
+  if (modo == Chiusura::Larga) {
+    size_t k = j + 1;
+    while (k < linea.size() && linea[k] == ' ') ++k;
+    return k == linea.size() ? !seconda : linea[k] == ';';
+  }
+  auto soloBianchi = [&linea](size_t k) { return linea.find_first_not_of(' ', k) == std::string::npos; };
+  if (soloBianchi(j + 1)) return campo + 1 >= kCampiRecord;
+  return linea[j + 1] == ';' && (soloBianchi(j + 2) || linea[j + 2] == '"' || linea[j + 2] == ';');
+}
+
+// Reads the record that begins at line `inizio`: fields separated by ";", a
+// field that begins with a quote (blanks before it aside) goes on up to the
+// quote that closes it, over line breaks (each one blank); a doubled quote
+// inside it is one quote.
+RecordLetto LeggiRecord(const std::vector<std::string>& righe, size_t inizio, Chiusura modo) {
+  RecordLetto r;
+  std::string campo;
+  bool virgolette = false;
+  bool inizioCampo = true;  // the field so far is only blanks
+  size_t n = inizio;
+  for (;;) {
+    const std::string& linea = righe[n++];
+    for (size_t i = 0; i < linea.size(); ++i) {
+      const char c = linea[i];
+      if (virgolette) {
+        if (c != '"') {
+          campo.push_back(c);
+        } else if (i + 1 < linea.size() && linea[i + 1] == '"') {
+          // A pair is one quote; when its second closes the field, the first
+          // was a quote of the text ('"tubo 3/4"";').
+          campo.push_back('"');
+          ++i;
+          if (ChiudeCampo(linea, i, r.campi.size(), modo, true)) virgolette = false;
+        } else if (ChiudeCampo(linea, i, r.campi.size(), modo, false)) {
+          virgolette = false;
+        } else {
+          campo.push_back(c);
+        }
+      } else if (c == ';') {
+        r.campi.push_back(std::move(campo));
+        campo.clear();
+        inizioCampo = true;
+      } else if (c == '"' && inizioCampo) {
+        virgolette = true;
+        inizioCampo = false;
+      } else {
+        campo.push_back(c);
+        if (c != ' ') inizioCampo = false;
+      }
+    }
+    if (!virgolette || n == righe.size()) break;
+    campo.push_back(' ');
+  }
+  r.campi.push_back(std::move(campo));
+  r.righe = n - inizio;
+  return r;
+}
+
+// Fields past the record's columns that hold something (a trailing ";" or
+// an empty field after the last column holds nothing).
+bool CampiInPiu(const std::vector<std::string>& campi) {
+  return std::any_of(campi.begin() + std::min(campi.size(), static_cast<size_t>(kCampiRecord)), campi.end(),
+                     [](const std::string& f) { return !TrimTesto(f).empty(); });
+}
+
 std::string Unisci(const std::vector<std::string>& campi) {
   std::string s;
   for (const std::string& c : campi)
@@ -67,18 +154,30 @@ std::string Unisci(const std::vector<std::string>& campi) {
 
 void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::string& sorgente,
                                    TExportLivelli& exp, ContestoConversione& ctx) {
-  TextFileReader file(sorgente);
+  // The lines are kept, so that a record can be read again another way.
+  std::vector<std::string> righe;
+  {
+    TextFileReader file(sorgente);
+    for (std::string linea; file.ReadLine(linea);) righe.push_back(std::move(linea));
+  }
   ctx.ImpostaMassimo(ContaRighe(sorgente));
 
   Livelli superCapitoli, capitoli;
-  std::vector<std::string> campi;
-  long righe = 0;
   TRecEP& rec = exp.RecEP;
 
-  for (;;) {
+  for (size_t prossima = 0; prossima < righe.size();) {
     ctx.ControllaAnnullamento();
-    const long riga = righe + 1;
-    if (!LeggiRecordCsv(file, ';', campi, righe)) break;
+    const long riga = static_cast<long>(prossima) + 1;
+    RecordLetto letto = LeggiRecord(righe, prossima, Chiusura::Larga);
+    // A record over several lines that came out short, or one with more
+    // fields than the columns: its quotes are read again the strict way,
+    // which is kept only when it gives the columns exactly.
+    if (CampiInPiu(letto.campi) || (letto.righe > 1 && letto.campi.size() < kCampiRecord)) {
+      RecordLetto stretto = LeggiRecord(righe, prossima, Chiusura::Stretta);
+      if (stretto.campi.size() >= kCampiRecord && !CampiInPiu(stretto.campi)) letto = std::move(stretto);
+    }
+    prossima += letto.righe;
+    std::vector<std::string>& campi = letto.campi;
     const bool haNumero = std::any_of(campi.begin(), campi.end(),
                                       [](const std::string& f) { return NumeroItaliano(f).has_value(); });
     if (campi.size() <= kPrezzo) {
@@ -95,8 +194,12 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
         std::none_of(campi[kCodice].begin(), campi[kCodice].end(), [](char c) { return IsCifra(c); }))
       continue;
     // A record that lacks the level columns at its end is an item with what
-    // it has; one that lacks more is not of this list's shape: named.
-    if (campi.size() < kCodiceCapitolo) {
+    // it has; one that lacks more is not of this list's shape: named. So is
+    // one with more fields than the columns, read either way: there is no
+    // telling which text holds the extra separator, and its levels would
+    // come from the wrong columns.
+    if (campi.size() < kCodiceCapitolo || CampiInPiu(campi)) {
+      while (campi.size() > kCampiRecord && TrimTesto(campi.back()).empty()) campi.pop_back();
       ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
                  std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
                  TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");

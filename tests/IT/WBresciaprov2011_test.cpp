@@ -112,6 +112,69 @@ TEST(BresciaProv2011, VirgolettaSolaNelTesto) {
   EXPECT_EQ(voci[3], "VoceEP 5 Tariffa=\"0A.01.04\" DesEstesa=\"tee\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1");
 }
 
+// Quotes and ";" inside a description, which the list writes as they
+// stand: the record keeps its description whole and its levels, or, when
+// its fields cannot be told apart, a warning names it and the levels of the
+// records after it stay right.
+TEST(BresciaProv2011, VirgoletteEPuntoEVirgolaNelTesto) {
+  auto record = [](const std::string& codice, const std::string& campoDescrizione) {
+    return "\"1\";\"" + codice + "\";\"\";\"1,00\";\"\";\"m\";" + campoDescrizione +
+           ";\"\";\"\";\"A.1\";\"A.1\";\"Scavi\";\"OPERE EDILI\"";
+  };
+  const std::string livelli[] = {
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"OPERE EDILI\" DesEstesa=\"\"",
+      "Capitolo 1 Codice=\"A.1\" DesSintetica=\"Scavi\" DesEstesa=\"\"",
+  };
+  auto voce = [](int n, const std::string& tariffa, const std::string& descrizione) {
+    return "VoceEP " + std::to_string(n) + " Tariffa=\"" + tariffa + "\" DesEstesa=\"" + descrizione +
+           "\" UnMisura=\"m\" Prezzo1=1 IDSpCap=1 IDCap=1";
+  };
+  const std::string curva = record("A.1.9", "\"curva\"");
+  const struct {
+    const char* nome;
+    Righe sorgente;
+    Righe voci;  // after the two levels
+    std::string avviso;
+  } casi[] = {
+      {"pollice in fondo alla descrizione", {record("A.1.1", "\"tubo 3/4\"\""), curva},
+       {voce(2, "0A.01.01", "tubo 3/4\\\""), voce(3, "0A.01.09", "curva")}, ""},
+      {"pollice in fondo scritto doppio", {record("A.1.1", "\"tubo 3/4\"\"\""), curva},
+       {voce(2, "0A.01.01", "tubo 3/4\\\""), voce(3, "0A.01.09", "curva")}, ""},
+      {"virgolette doppie in mezzo", {record("A.1.1", "\"tubo 1/2\"\" zincato\""), curva},
+       {voce(2, "0A.01.01", "tubo 1/2\\\" zincato"), voce(3, "0A.01.09", "curva")}, ""},
+      {"pollice e punto e virgola in mezzo", {record("A.1.1", "\"tubo 1/2\";3/4\" misto\""), curva},
+       {voce(2, "0A.01.01", "tubo 1/2\\\";3/4\\\" misto"), voce(3, "0A.01.09", "curva")}, ""},
+      {"riga di mezzo con virgolette e punto e virgola",
+       {"\"1\";\"A.1.1\";\"\";\"1,00\";\"\";\"m\";\"Profilo", "\"Tipo B\"; \"C\"",
+        "zincato\";\"\";\"\";\"A.1\";\"A.1\";\"Scavi\";\"OPERE EDILI\"", curva},
+       {voce(2, "0A.01.01", "Profilo \\\"Tipo B\\\"; \\\"C\\\" zincato"), voce(3, "0A.01.09", "curva")}, ""},
+      {"riga di mezzo con virgolette", {"\"1\";\"A.1.1\";\"\";\"1,00\";\"\";\"m\";\"Uno", "\"Tipo\" B",
+                                        "fine\";\"\";\"\";\"A.1\";\"A.1\";\"Scavi\";\"OPERE EDILI\"", curva},
+       {voce(2, "0A.01.01", "Uno \\\"Tipo\\\" B fine"), voce(3, "0A.01.09", "curva")}, ""},
+      {"il separatore intero nel testo: nominato", {record("A.1.1", "\"Voce \";\" separatore\""), curva},
+       {voce(2, "0A.01.09", "curva")},
+       "Il record \"1 A.1.1 1,00 m Voce separatore A.1 A.1 Scavi OPERE EDILI\" ha 14 campi invece dei 13 attesi e "
+       "non \xE8 stato scritto (File: @, Riga: 1)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string file = test::FileTemporaneo("brescia2011.txt", c.sorgente);
+    Righe avvisi;
+    Righe traccia = test::Traccia(Leggi, file, "", &avvisi);
+    Righe attese(std::begin(livelli), std::end(livelli));
+    attese.insert(attese.end(), c.voci.begin(), c.voci.end());
+    // Only the levels and the items: the opening and the general data are
+    // the same for every source.
+    std::erase_if(traccia, [](const std::string& r) {
+      return r.rfind("SuperCapitolo", 0) != 0 && r.rfind("Capitolo", 0) != 0 && r.rfind("VoceEP", 0) != 0;
+    });
+    EXPECT_EQ(traccia, attese);
+    std::string atteso = c.avviso;
+    if (const size_t k = atteso.find('@'); k != std::string::npos) atteso.replace(k, 1, file);
+    EXPECT_EQ(avvisi, atteso.empty() ? Righe{} : Righe{atteso});
+  }
+}
+
 // Super-chapters whose code column has no ".": each its own code, two
 // super-chapters (they were once one, both of an empty code); without any
 // code they are told apart by their texts.
