@@ -69,6 +69,19 @@ void AccodaERifila(std::string& t, std::string_view sep, std::string_view parte)
   Rifila(t);
 }
 
+bool Lettera(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Where the letters after the number of a code's last part begin
+// ("B.72.64.30.1a", "B.72.64.30.1bis"), npos when there are none.
+size_t InizioSuffisso(const std::string& codice) {
+  const size_t punto = codice.rfind('.');
+  if (punto == std::string::npos) return std::string::npos;
+  size_t i = codice.size();
+  while (i > punto + 1 && Lettera(codice[i - 1])) --i;
+  if (i == codice.size() || i == punto + 1 || !IsCifra(codice[i - 1])) return std::string::npos;
+  return i;
+}
+
 // The short text's first piece: up to the mark that closes it.
 std::string PrimoPezzo(const std::string& pezzi) { return pezzi.substr(0, pezzi.find(kFineSintetica)); }
 
@@ -114,8 +127,12 @@ class LettoreTrento98 {
 
     const std::string f0 = c_[0];
     const std::string f0t = TrimTesto(f0);
-    const bool intestazione = (f0.size() <= 19 && CodiceDellaRiga()) ||
-                              (f0t.size() == 1 && f0t[0] != kPuntoElenco && f0t[0] != '-');
+    // A heading opens with a code, or with one character that is no mark of
+    // the text: not a bullet, not the "." of a note, and not a digit alone
+    // on its line.
+    const bool marca = f0t.size() == 1 && f0t[0] != kPuntoElenco && f0t[0] != '-' && f0t[0] != '.' &&
+                       !(c_.size() == 1 && !Lettera(f0t[0]));
+    const bool intestazione = (TogliSpazi(f0).size() <= 19 && CodiceDellaRiga()) || marca;
     if (intestazione) {
       livelli_ = 1 + ContaCarattere('.', f0);
       ScriviIntestazioneInSospeso();
@@ -201,12 +218,15 @@ class LettoreTrento98 {
     ScriviVoce(exp_, ctx_);
   }
 
-  // The line opens with a code of the list. A number alone on a line
-  // without TAB ("150") is no code: it goes on with the text above, as a
-  // heading's code is followed by a TAB.
+  // The line opens with a code of the list; blanks around or inside it,
+  // and letters after its last number, belong to it. A number alone on a
+  // line without TAB ("150", "3.5") is no code: it goes on with the text
+  // above, as a heading's code begins with a letter and is followed by a TAB.
   bool CodiceDellaRiga() const {
-    if (c_.size() == 1 && c_[0].find('.') == std::string::npos) return false;
-    return IsCodiceNumericoTrento98(c_[0]);
+    std::string codice = TogliSpazi(c_[0]);
+    if (c_.size() == 1 && (codice.find('.') == std::string::npos || !Lettera(codice[0]))) return false;
+    if (const size_t k = InizioSuffisso(codice); k != std::string::npos) codice.erase(k);
+    return IsCodiceNumericoTrento98(codice);
   }
 
   void Descrizione() {
@@ -227,11 +247,12 @@ class LettoreTrento98 {
       inDescrizione_ = true;
       return;
     }
+    const std::string f0t = TrimTesto(f0);
     std::string unite;
-    for (const std::string& f : c_) unite += " " + f;
+    // The "." that marks a note is no word of it.
+    for (size_t i = f0t == "." ? 1 : 0; i < c_.size(); ++i) unite += " " + c_[i];
     unite = TrimTesto(unite);
     // A dash opens a new line of the text.
-    const std::string f0t = TrimTesto(f0);
     const bool aCapo = !f0t.empty() && f0t[0] == '-';
     const std::string sep = aCapo ? "\r\n" : " ";
     const std::string sepStretto = aCapo ? "\r\n" : "";
@@ -372,7 +393,12 @@ class LettoreTrento98 {
 
 std::string NormalizzaCodiceTrento98(const std::string& codice) {
   static const int larghezze[] = {0, 3, 3, 5, 3};
-  return CodiceTrentoALarghezze(codice, larghezze);
+  // Letters after the last number stay after it once the number is filled
+  // ("B.72.64.30.1a" gives "B.072.064.00030.001a").
+  const std::string s = TogliSpazi(codice);
+  const size_t k = InizioSuffisso(s);
+  if (k == std::string::npos) return CodiceTrentoALarghezze(s, larghezze);
+  return CodiceTrentoALarghezze(s.substr(0, k), larghezze) + s.substr(k);
 }
 
 bool IsCodiceNumericoTrento98(const std::string& testo) {

@@ -179,6 +179,14 @@ TEST(Trento98, TestiETitoli) {
        {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
         "VoceEP 3 Tariffa=\"B.072.064.00028.001\" DesEstesa=\"Articolo 150 riga tre sub\" UnMisura=\"m\" "
         "Prezzo1=10 IDSpCap=1"}},
+      // A "." note and short numbers go on with the article's text; they
+      // once became levels that took the article's items.
+      {"nota con punto e numeri brevi",
+       {"A\tOPERE", "B.72.64.30\tMuratura", ".\tnota dell'articolo", "5", "12", "3.5",
+        "B.72.64.30.1\t uno\t\tm\t1.000\t0,52"},
+       {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura nota dell'articolo 5 12 3.5 uno\" "
+        "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"}},
       {"titolo e nota prima del primo livello",
        {"PREZZI INFORMATIVI TRENTO 1998", "Note: prezzi IVA esclusa", "A\tOPERE",
         "B.72.64.27.1\t base\t\tm\t1.000\t1,00"},
@@ -196,6 +204,55 @@ TEST(Trento98, TestiETitoli) {
     EXPECT_EQ(test::Traccia(Con(false, false), test::FileTemporaneo("t98.txt", c.righe), "VoceEP", &avvisi), c.attese);
     EXPECT_EQ(avvisi, Righe{});
   }
+}
+
+// Every item line keeps its own code: a letter after the number, or a
+// stray blank in or around the code (they once took the code of the item
+// before, and a list whose codes all had a blank was refused).
+TEST(Trento98, CodiciConLettereOSpazi) {
+  const struct {
+    const char* riga;
+    const char* tariffa;
+  } casi[] = {
+      {"B.72.64.30.1a\t uno a\t\tm\t1.000\t0,52", "B.072.064.00030.001a"},
+      {"B.72.64.30.2 \t due\t\tm\t1.000\t0,52", "B.072.064.00030.002"},
+      {" B.72.64.30.2\t due\t\tm\t1.000\t0,52", "B.072.064.00030.002"},
+      {"B.72.64. 30.2\t due\t\tm\t1.000\t0,52", "B.072.064.00030.002"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.riga);
+    Righe avvisi;
+    const Righe voci = test::Traccia(
+        Con(false, false),
+        test::FileTemporaneo("t98.txt", {"A\tOPERE", "B.72.64.30\tMuratura", "B.72.64.30.1\t uno\t\tm\t1.000\t0,52",
+                                         c.riga}),
+        "VoceEP", &avvisi);
+    ASSERT_EQ(voci.size(), 3u) << ::testing::PrintToString(voci);
+    EXPECT_NE(voci[1].find("Tariffa=\"B.072.064.00030.001\""), std::string::npos) << voci[1];
+    EXPECT_NE(voci[2].find(std::string("Tariffa=\"") + c.tariffa + "\""), std::string::npos) << voci[2];
+    EXPECT_EQ(avvisi, Righe{});
+  }
+
+  // Headings with a blank around their code are still levels, and their
+  // items stay under them.
+  const Righe attese = {
+      "ApriDocumento Tipo=0 Ricalcolo=0",
+      "SuperCapitolo 1 Codice=\"A\" DesSintetica=\"\" DesEstesa=\"OPERE\"",
+      "VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+      "Capitolo 1 Codice=\"B.072\" DesSintetica=\"\" DesEstesa=\"Murature\"",
+      "VoceEP 3 Tariffa=\"B.072\" DesEstesa=\"Murature\" IDSpCap=1 IDCap=1",
+      "SubCapitolo 1 Codice=\"B.072.064\" DesSintetica=\"\" DesEstesa=\"Mattoni\"",
+      "VoceEP 4 Tariffa=\"B.072.064\" DesEstesa=\"Mattoni\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 5 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura uno\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1 "
+      "IDCap=1 IDSbCap=1",
+      "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
+      "DatiGenerali DesTarif=\"Prezzi informativi Provincia Autonoma di Trento\"",
+  };
+  EXPECT_EQ(test::Traccia(Con(false, false),
+                          test::FileTemporaneo("t98.txt", {"A\tOPERE", "B.72 \tMurature", " B.72.64\tMattoni",
+                                                           "B.72.64.30\tMuratura",
+                                                           "B.72.64.30.1 \t uno\t\tm\t1.000\t0,52"})),
+            attese);
 }
 
 TEST(Trento98, CodiciNumerici) {
