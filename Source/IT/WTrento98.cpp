@@ -144,6 +144,8 @@ class LettoreTrento98 {
         pezziSintetica_.clear();
       }
       codiceArticolo_ = NormalizzaCodiceTrento98(f0t);
+      rigaIntestazione_ = c_;
+      numeroIntestazione_ = riga_;
       if (codiceArticolo_.size() < 15) {
         codiceRadice_ = codiceArticolo_;
         gruppoSeguito_ = false;
@@ -155,6 +157,16 @@ class LettoreTrento98 {
       Descrizione();
     else
       Voce();
+  }
+
+  // The unit and the price of the chosen currency that a heading line
+  // carries after its text.
+  void UnitaEPrezzo(const std::vector<std::string>& c, std::string& unita, std::string& prezzo) const {
+    const size_t colonna = o_.Lire ? 4 : 5;
+    unita = c.size() > 3 ? c[3] : "";
+    SostituisciTutto(".", "", unita);
+    unita = TrimTesto(unita);
+    prezzo = c.size() > colonna ? TrimTesto(c[colonna]) : "";
   }
 
   // The heading collected so far, when it is one of the upper levels and
@@ -174,8 +186,12 @@ class LettoreTrento98 {
     rec.Tariffa = codiceArticolo_;
     rec.DesRidotta = breve;
     rec.DesEstesa = TrimTesto(testoArticolo_);
-    rec.UnMisura.clear();
-    rec.Prezzo1 = 0;
+    // A heading with a unit and a price is an item with them.
+    std::string unita, prezzo;
+    UnitaEPrezzo(rigaIntestazione_, unita, prezzo);
+    if (!unita.empty() || !prezzo.empty()) ++articoli_;
+    rec.UnMisura = unita;
+    rec.Prezzo1 = PrezzoItaliano(prezzo, codiceArticolo_, Luogo{sorgente_, "", numeroIntestazione_, ""}, ctx_);
     switch (ContaCarattere('.', codiceArticolo_)) {
       case 0:
         rec.IDSpCap = exp_.AggiungiSuperCapitolo(codiceArticolo_, breve, testoArticolo_);
@@ -200,20 +216,17 @@ class LettoreTrento98 {
   void ScriviArticoloSenzaVoci() {
     if (!articoloAperto_) return;
     articoloAperto_ = false;
-    const std::vector<std::string>& c = rigaArticolo_;
-    const size_t colonna = o_.Lire ? 4 : 5;
-    std::string unita = c.size() > 3 ? c[3] : "";
-    SostituisciTutto(".", "", unita);
-    const std::string prezzo = c.size() > colonna ? TrimTesto(c[colonna]) : "";
+    std::string unita, prezzo;
+    UnitaEPrezzo(rigaArticolo_, unita, prezzo);
     // A line with a unit or a price is an article line of the list.
-    if (!TrimTesto(unita).empty() || !prezzo.empty()) ++articoli_;
+    if (!unita.empty() || !prezzo.empty()) ++articoli_;
     std::string testo = TrimTesto(o_.Sintetica ? testoArticolo_ : testoElenco_);
     if (!testo.empty()) testo[0] = MaiuscolaCp1252(testo[0]);
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = codiceAperto_;
     rec.DesRidotta = o_.Sintetica ? TrimTesto(PrimoPezzo(pezziSintetica_)) : "";
     rec.DesEstesa = testo;
-    rec.UnMisura = TrimTesto(unita);
+    rec.UnMisura = unita;
     rec.Prezzo1 = PrezzoItaliano(prezzo, codiceAperto_, Luogo{sorgente_, "", rigaAperto_, ""}, ctx_);
     ScriviVoce(exp_, ctx_);
   }
@@ -274,6 +287,12 @@ class LettoreTrento98 {
 
   void Voce() {
     inDescrizione_ = false;
+    // The article's own line is an item too when it has a price.
+    if (articoloAperto_) {
+      std::string unita, prezzo;
+      UnitaEPrezzo(rigaArticolo_, unita, prezzo);
+      if (!unita.empty() || !prezzo.empty()) ScriviArticoloSenzaVoci();
+    }
     articoloAperto_ = false;
     ++articoli_;
     const size_t n = c_.size();
@@ -387,6 +406,9 @@ class LettoreTrento98 {
   std::string codiceAperto_;
   std::vector<std::string> rigaArticolo_;
   long rigaAperto_ = 0;
+  // The line of the latest heading, for its unit and price.
+  std::vector<std::string> rigaIntestazione_;
+  long numeroIntestazione_ = 0;
 };
 
 }  // namespace

@@ -255,6 +255,30 @@ TEST(Trento98, CodiciConLettereOSpazi) {
             attese);
 }
 
+// A heading line with a unit and a price is an item with them, whatever its
+// level, also when items follow it (they were written with price 0).
+TEST(Trento98, IntestazioniConPrezzo) {
+  const Righe attese = {
+      "VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE EDILI\" UnMisura=\"a corpo\" Prezzo1=2.58 IDSpCap=1",
+      "VoceEP 3 Tariffa=\"B.072\" DesEstesa=\"Murature\" UnMisura=\"m\" Prezzo1=3.1 IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"B.072.064\" DesEstesa=\"Mattoni\" UnMisura=\"m\" Prezzo1=3.62 IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 5 Tariffa=\"B.072.064.00030\" DesEstesa=\"Articolo\" UnMisura=\"m\" Prezzo1=4.13 IDSpCap=1 IDCap=1 "
+      "IDSbCap=1",
+      "VoceEP 6 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Articolo uno\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1 "
+      "IDCap=1 IDSbCap=1",
+  };
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Con(false, false),
+                          test::FileTemporaneo("t98.txt", {"A\tOPERE EDILI\t\ta corpo\t5.000\t2,58",
+                                                           "B.72\tMurature\t\tm\t6.000\t3,10",
+                                                           "B.72.64\tMattoni\t\tm\t7.000\t3,62",
+                                                           "B.72.64.30\tArticolo\t\tm\t8.000\t4,13",
+                                                           "B.72.64.30.1\t uno\t\tm\t1.000\t0,52"}),
+                          "VoceEP", &avvisi),
+            attese);
+  EXPECT_EQ(avvisi, Righe{});
+}
+
 TEST(Trento98, CodiciNumerici) {
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27"), "B.072.064.00027");
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001.9");  // a sixth part stays
