@@ -82,6 +82,19 @@ size_t InizioSuffisso(const std::string& codice) {
   return i;
 }
 
+// The fields of a line from `da` to `a` (excluded), trimmed and joined by
+// one blank, the empty ones left out.
+std::string CampiUniti(const std::vector<std::string>& c, size_t da, size_t a) {
+  std::string r;
+  for (size_t i = da; i < a && i < c.size(); ++i) {
+    const std::string t = TrimTesto(c[i]);
+    if (t.empty()) continue;
+    if (!r.empty()) r += ' ';
+    r += t;
+  }
+  return r;
+}
+
 // The short text's first piece: up to the mark that closes it.
 std::string PrimoPezzo(const std::string& pezzi) { return pezzi.substr(0, pezzi.find(kFineSintetica)); }
 
@@ -99,6 +112,7 @@ class LettoreTrento98 {
       inSospeso_ = false;
       Riga();
     }
+    ScriviVoceInSospeso();
     // A heading whose description was still being collected when the file
     // ended is written like any other.
     ScriviIntestazioneInSospeso();
@@ -121,8 +135,7 @@ class LettoreTrento98 {
   std::string F(size_t i) const { return i < c_.size() ? c_[i] : std::string(); }
 
   void Riga() {
-    if (c_[0].empty()) return;
-    if (c_.size() == 1 && TrimTesto(c_[0]).empty()) return;
+    if (CampiUniti(c_, 0, c_.size()).empty()) return;
     if (RigaDiNotaSaltata(codiceArticolo_, c_)) return;
 
     const std::string f0 = c_[0];
@@ -133,6 +146,19 @@ class LettoreTrento98 {
     const bool marca = f0t.size() == 1 && f0t[0] != kPuntoElenco && f0t[0] != '-' && f0t[0] != '.' &&
                        !(c_.size() == 1 && !Lettera(f0t[0]));
     const bool intestazione = (TogliSpazi(f0).size() <= 19 && CodiceDellaRiga()) || marca;
+    // A unit or a price after the line's text.
+    const bool dati = !CampiUniti(c_, 2, c_.size()).empty();
+    // Among the items, a line without code, unit or price goes on with the
+    // text of the item above it (or, after a bullet, with the text of the
+    // items below).
+    if (!intestazione && livelli_ > 4 && !Trattino(f0) && !dati) {
+      if (voceInSospeso_)
+        AccodaERifila(voce_.DesEstesa, " ", CampiUniti(c_, f0t == "." ? 1 : 0, c_.size()));
+      else
+        Descrizione();
+      return;
+    }
+    ScriviVoceInSospeso();
     if (intestazione) {
       livelli_ = 1 + ContaCarattere('.', f0);
       ScriviIntestazioneInSospeso();
@@ -153,10 +179,24 @@ class LettoreTrento98 {
     }
 
     const bool descrizione = livelli_ > 4 ? Trattino(f0) : true;
-    if (descrizione)
+    if (descrizione) {
+      if (!intestazione && dati)
+        ctx_.Avviso("La riga senza codice \"" + CampiUniti(c_, 0, 2) + "\" ha unit\xE0 o prezzo (\"" +
+                    CampiUniti(c_, 2, c_.size()) +
+                    "\"): il testo \xE8 unito alla descrizione, unit\xE0 e prezzo non sono scritti (" +
+                    TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
       Descrizione();
-    else
-      Voce();
+    } else {
+      Voce(intestazione);
+    }
+  }
+
+  // The item is written when the next line is not its text's sequel.
+  void ScriviVoceInSospeso() {
+    if (!voceInSospeso_) return;
+    voceInSospeso_ = false;
+    exp_.RecEP = voce_;
+    ScriviVoce(exp_, ctx_);
   }
 
   // The unit and the price of the chosen currency that a heading line
@@ -285,7 +325,10 @@ class LettoreTrento98 {
     inDescrizione_ = true;
   }
 
-  void Voce() {
+  // An item line; one without a code of its own (a priced line with an
+  // empty or long first field) is an item without code, named by a warning,
+  // and takes no code of the item above it.
+  void Voce(bool conCodice) {
     inDescrizione_ = false;
     // The article's own line is an item too when it has a price.
     if (articoloAperto_) {
@@ -299,7 +342,14 @@ class LettoreTrento98 {
     const std::string f0 = c_[0];
     std::string f1 = F(1);
     std::string descrizione;
-    if (f0.size() < 21) {
+    const std::string codice = conCodice ? codiceArticolo_ : "";
+    if (!conCodice) {
+      const std::string testo = CampiUniti(c_, TrimTesto(f0) == "." ? 1 : 0, 2);
+      ctx_.Avviso("La riga senza codice \"" + testo +
+                  "\" ha unit\xE0 o prezzo: \xE8 scritta come voce senza codice, dopo la voce \"" +
+                  codiceArticolo_ + "\" (" + TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
+      descrizione = testoArticolo_ + " " + testo;
+    } else if (f0.size() < 21) {
       // A note in square brackets is left out of the item's text.
       const size_t a = f1.find('[');
       const size_t b = a == std::string::npos ? std::string::npos : f1.find(']', a);
@@ -334,14 +384,14 @@ class LettoreTrento98 {
       // price: the item is 0 and a warning names it.
       const size_t altra = colonna == 4 ? 5 : colonna == 5 ? 4 : 0;
       if (prezzo.empty() && altra && altra < n && !TrimTesto(c_[altra]).empty())
-        ctx_.Avviso("La voce \"" + codiceArticolo_ + "\" ha un prezzo solo nella colonna " +
+        ctx_.Avviso("La voce \"" + codice + "\" ha un prezzo solo nella colonna " +
                     (altra == 4 ? "in lire" : "in euro") + " (\"" + TrimTesto(c_[altra]) +
                     "\"): \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
       else if (colonna >= n)
-        ctx_.Avviso("Nella riga della voce \"" + codiceArticolo_ + "\" manca la colonna del prezzo" +
+        ctx_.Avviso("Nella riga della voce \"" + codice + "\" manca la colonna del prezzo" +
                     (o_.Lire ? " in lire" : perMille || percento ? "" : " in euro") +
                     ": la voce \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
-      valore = PrezzoItaliano(prezzo, codiceArticolo_, dove, ctx_);
+      valore = PrezzoItaliano(prezzo, codice, dove, ctx_);
     }
     if (perMille || percento) {
       // The note says the rate with a decimal point.
@@ -375,18 +425,20 @@ class LettoreTrento98 {
       if (!file_.AtEnd()) {
         LeggiRiga();
         const std::string p0 = TrimTesto(c_[0]);
-        if (!p0.empty()) inSospeso_ = true;
+        inSospeso_ = true;
         if (!codiceRadice_.empty() && NormalizzaCodiceTrento98(p0).find(codiceRadice_) != std::string::npos)
           gruppoSeguito_ = true;
       }
       if (!gruppoSeguito_) breve = PrimoPezzo(pezziSintetica_);
       rec.DesRidotta = TrimTesto(breve);
     }
-    rec.Tariffa = codiceArticolo_;
+    rec.Tariffa = codice;
     rec.DesEstesa = TrimTesto(descrizione);
     rec.UnMisura = unita;
     rec.Prezzo1 = valore;
-    ScriviVoce(exp_, ctx_);
+    // Written when the next line is not its text's sequel.
+    voce_ = rec;
+    voceInSospeso_ = true;
   }
 
   const OpzioniTrento98& o_;
@@ -409,6 +461,9 @@ class LettoreTrento98 {
   // The line of the latest heading, for its unit and price.
   std::vector<std::string> rigaIntestazione_;
   long numeroIntestazione_ = 0;
+  // The latest item, until a line that does not go on with its text.
+  bool voceInSospeso_ = false;
+  TRecEP voce_;
 };
 
 }  // namespace

@@ -255,6 +255,59 @@ TEST(Trento98, CodiciConLettereOSpazi) {
             attese);
 }
 
+// Lines without a code of their own among the items: text joins the item
+// before it, a priced line is an item of its own and is named, nothing takes
+// the code of the item before.
+TEST(Trento98, RigheSenzaCodice) {
+  const struct {
+    const char* nome;
+    Righe righe;  // after "A OPERE" and the article "B.72.64.30 Muratura"
+    Righe attese;
+    Righe avvisi;
+  } casi[] = {
+      {"seguito del testo di una voce, anche dopo un TAB",
+       {"B.72.64.30.1\t uno primo rigo\t\tm\t1.000\t0,52", "seguito del testo di uno",
+        "B.72.64.30.2\t due\t\tm\t1.000\t0,52", "\tseguito con tab davanti", "5"},
+       {"VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura uno primo rigo seguito del testo di uno\" "
+        "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"B.072.064.00030.002\" DesEstesa=\"Muratura due seguito con tab davanti 5\" "
+        "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"},
+       {}},
+      {"riga con prezzo e primo campo vuoto",
+       {"B.72.64.30.1\t uno\t\tm\t1.000\t0,52", "\tsovrapprezzo senza codice\t\tm\t2.000\t1,03",
+        "B.72.64.30.2\t due\t\tm\t1.000\t0,52"},
+       {"VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura uno\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1",
+        "VoceEP 4 DesEstesa=\"Muratura sovrapprezzo senza codice\" UnMisura=\"m\" Prezzo1=1.03 IDSpCap=1",
+        "VoceEP 5 Tariffa=\"B.072.064.00030.002\" DesEstesa=\"Muratura due\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"},
+       {"La riga senza codice \"sovrapprezzo senza codice\" ha unit\xE0 o prezzo: \xE8 scritta come voce senza "
+        "codice, dopo la voce \"B.072.064.00030.001\" (File: %F, Riga: 4)"}},
+      {"riga con prezzo e primo campo lungo",
+       {"B.72.64.30.1\t uno\t\tm\t1.000\t0,52", "Sovrapprezzo per altezza\t\t\tm\t2.000\t1,03"},
+       {"VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura uno\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1",
+        "VoceEP 4 DesEstesa=\"Muratura Sovrapprezzo per altezza\" UnMisura=\"m\" Prezzo1=1.03 IDSpCap=1"},
+       {"La riga senza codice \"Sovrapprezzo per altezza\" ha unit\xE0 o prezzo: \xE8 scritta come voce senza "
+        "codice, dopo la voce \"B.072.064.00030.001\" (File: %F, Riga: 4)"}},
+      // The bullet's text leads the items as before; its price is named.
+      {"punto elenco con prezzo",
+       {"-\ttrattino", "\xB7\tpunto\t\tm\t2.000\t1,03", "B.72.64.30.1\t uno\t\tm\t1.000\t0,52"},
+       {"VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura trattino punto uno\" UnMisura=\"m\" "
+        "Prezzo1=0.52 IDSpCap=1"},
+       {"La riga senza codice \"\xB7 punto\" ha unit\xE0 o prezzo (\"m 2.000 1,03\"): il testo \xE8 unito alla "
+        "descrizione, unit\xE0 e prezzo non sono scritti (File: %F, Riga: 4)"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Righe righe = {"A\tOPERE", "B.72.64.30\tMuratura"};
+    righe.insert(righe.end(), c.righe.begin(), c.righe.end());
+    const std::string file = test::FileTemporaneo("t98.txt", righe);
+    Righe avvisi;
+    Righe attese = {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1"};
+    attese.insert(attese.end(), c.attese.begin(), c.attese.end());
+    EXPECT_EQ(test::Traccia(Con(false, false), file, "VoceEP", &avvisi), attese);
+    EXPECT_EQ(avvisi, test::ConIlFile(c.avvisi, file));
+  }
+}
+
 // A heading line with a unit and a price is an item with them, whatever its
 // level, also when items follow it (they were written with price 0).
 TEST(Trento98, IntestazioniConPrezzo) {
