@@ -1,5 +1,6 @@
 #include "IT/WBresciaProv2012.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,37 @@ bool Continuazione(const std::string& riga) {
   return inizio == std::string::npos || riga.find("  ", inizio) == std::string::npos;
 }
 
+bool LetteraOCifra(char c) { return IsCifra(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The list's code that opens a line, or an empty text: the first word after
+// the indentation, a number followed by parts of letters and digits joined
+// by "." ("1.1.1.1", "1.7.8.1.c", "1.1.1..9"). A word of three parts or more
+// is a code wherever it stands and however the columns after it are spaced,
+// since a description that reaches the unit column leaves one blank only;
+// a shorter one only on a line that starts at the margin and has columns.
+// A number with thousands points ("2.000.000") is no code.
+std::string CodiceDellaRiga(const std::string& riga) {
+  const size_t inizio = riga.find_first_not_of(' ');
+  if (inizio == std::string::npos || !IsCifra(riga[inizio])) return {};
+  const size_t fine = std::min(riga.find(' ', inizio), riga.size());
+  const std::string parola = riga.substr(inizio, fine - inizio);
+  size_t parti = 0;
+  bool migliaia = true;
+  size_t i = 0;
+  while (i <= parola.size()) {
+    size_t punto = std::min(parola.find('.', i), parola.size());
+    const std::string parte = parola.substr(i, punto - i);
+    for (char c : parte)
+      if (!LetteraOCifra(c)) return {};
+    if (!parte.empty()) ++parti;
+    if (i > 0 && !parte.empty() && (parte.size() != 3 || !SoloCifre(parte))) migliaia = false;
+    i = punto + 1;
+  }
+  if (parti < 2 || migliaia) return {};
+  if (parti < 3 && (inizio > 0 || Continuazione(riga))) return {};
+  return parola;
+}
+
 struct Voce {
   std::string codice, descrizione, coda, unita, prezzo, letto;
   long riga = 0;
@@ -85,20 +117,42 @@ bool HaCifra(const std::string& s) {
   return false;
 }
 
-// Splits an item line: code up to the first blank, then its columns: the
-// price is the last, the unit the one before it, the description the rest.
-// A line of two columns has a description and either a price (a column
-// with a digit) or a unit alone; a price column that is a unit and a number
-// one blank apart ("m 1,00") is both.
+// An item line whose columns stand one blank apart ("... roccioso m 2,00"):
+// its last word is the price when it is a number with a decimal comma, or a
+// percentage; the word before it is the unit when it is as short as the
+// list's units ("m", "m\xB2", "kg", "cad") and some description stays
+// before it. Otherwise the line is one column, all description.
+std::vector<std::string> ColonneStrette(const std::string& colonna, bool senzaUnita) {
+  const size_t blank = colonna.rfind(' ');
+  if (blank == std::string::npos) return {colonna};
+  const std::string ultima = colonna.substr(blank + 1);
+  const bool prezzo = (Contiene(ultima, ",") && NumeroItaliano(ultima)) || (Contiene(ultima, "%") && HaCifra(ultima));
+  if (!prezzo) return {colonna};
+  const std::string prima = TrimTesto(colonna.substr(0, blank));
+  const size_t b = prima.rfind(' ');
+  if (b == std::string::npos) return {prima, ultima};
+  const std::string parola = prima.substr(b + 1), resto = TrimTesto(prima.substr(0, b));
+  if (parola == "\x80" || parola == "L.") return {resto, parola + " " + ultima};
+  if (!senzaUnita && parola.size() <= 3 && !NumeroItaliano(parola)) return {resto, parola, ultima};
+  return {prima, ultima};
+}
+
+// Splits an item line: code up to the first blank after the indentation,
+// then its columns: the price is the last, the unit the one before it, the
+// description the rest. A line of two columns has a description and either
+// a price (a column with a digit) or a unit alone; a price column that is a
+// unit and a number one blank apart ("m 1,00") is both.
 Voce AnalizzaRiga(const std::string& riga, long numero) {
   Voce v;
   v.riga = numero;
-  const size_t fineCodice = riga.find(' ');
-  v.codice = riga.substr(0, fineCodice == std::string::npos ? std::string::npos : fineCodice + 1);
-  const std::vector<std::string> colonne =
+  const size_t inizio = std::min(riga.find_first_not_of(' '), riga.size());
+  const size_t fineCodice = riga.find(' ', inizio);
+  v.codice = riga.substr(inizio, fineCodice == std::string::npos ? std::string::npos : fineCodice + 1 - inizio);
+  std::vector<std::string> colonne =
       Colonne(fineCodice == std::string::npos ? std::string() : riga.substr(fineCodice + 1));
   bool senzaUnita = false;
   for (const char* c : kCodiciSenzaUnita) senzaUnita = senzaUnita || Contiene(v.codice, c);
+  if (colonne.size() == 1) colonne = ColonneStrette(colonne[0], senzaUnita);
   const size_t n = colonne.size();
   std::string ultima;  // the price column as read, "%" included
   size_t descrizioni = n;
@@ -207,18 +261,17 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
       for (const char* t : kIntestazione) inTabella = inTabella && Contiene(riga, t);
       // Outside a table a line shaped as an item (a code, then a number
       // last) is not read as one: it is named.
-      if (!inTabella && !Continuazione(riga)) {
+      if (!inTabella && !CodiceDellaRiga(riga).empty()) {
         const Voce v = AnalizzaRiga(riga, numero);
         const std::string codice = TrimTesto(v.codice);
-        if (!codice.empty() && IsCifra(codice[0]) && codice.find('.') != std::string::npos &&
-            NumeroItaliano(v.letto))
+        if (NumeroItaliano(v.letto))
           ctx.Avviso("La riga della voce \"" + codice + "\" sta fuori da una tabella del prezzario e non \xE8 "
                      "stata scritta (" + TestoLuogo(Luogo{sorgente, "", numero, ""}) + ")");
       }
       ctx.Avanza();
       continue;
     }
-    if (Continuazione(riga)) {
+    if (CodiceDellaRiga(riga).empty() && Continuazione(riga)) {
       // A text before the first item of the list has no item to go to.
       if (vocePendente) {
         // The percentage note stays at the end of the description.
