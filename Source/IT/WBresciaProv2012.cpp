@@ -52,12 +52,11 @@ bool SoloCifre(const std::string& s) {
   return true;
 }
 
-// A line of the table continues the description above it when it has no
-// double blank after its indentation: the columns of an item line are
-// separated by runs of blanks.
-bool Continuazione(const std::string& riga) {
+// The columns of an item line are separated by runs of blanks: a double
+// blank after the indentation.
+bool HaColonne(const std::string& riga) {
   size_t inizio = riga.find_first_not_of(' ');
-  return inizio == std::string::npos || riga.find("  ", inizio) == std::string::npos;
+  return inizio != std::string::npos && riga.find("  ", inizio) != std::string::npos;
 }
 
 bool LetteraOCifra(char c) { return IsCifra(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -87,7 +86,7 @@ std::string CodiceDellaRiga(const std::string& riga) {
     i = punto + 1;
   }
   if (parti < 2 || migliaia) return {};
-  if (parti < 3 && (inizio > 0 || Continuazione(riga))) return {};
+  if (parti < 3 && (inizio > 0 || !HaColonne(riga))) return {};
   return parola;
 }
 
@@ -137,22 +136,26 @@ std::vector<std::string> ColonneStrette(const std::string& colonna, bool senzaUn
   return {prima, ultima};
 }
 
-// Splits an item line: code up to the first blank after the indentation,
-// then its columns: the price is the last, the unit the one before it, the
-// description the rest. A line of two columns has a description and either
-// a price (a column with a digit) or a unit alone; a price column that is a
-// unit and a number one blank apart ("m 1,00") is both.
-Voce AnalizzaRiga(const std::string& riga, long numero) {
-  Voce v;
-  v.riga = numero;
-  const size_t inizio = std::min(riga.find_first_not_of(' '), riga.size());
-  const size_t fineCodice = riga.find(' ', inizio);
-  v.codice = riga.substr(inizio, fineCodice == std::string::npos ? std::string::npos : fineCodice + 1 - inizio);
-  std::vector<std::string> colonne =
-      Colonne(fineCodice == std::string::npos ? std::string() : riga.substr(fineCodice + 1));
-  bool senzaUnita = false;
-  for (const char* c : kCodiciSenzaUnita) senzaUnita = senzaUnita || Contiene(v.codice, c);
-  if (colonne.size() == 1) colonne = ColonneStrette(colonne[0], senzaUnita);
+bool SenzaUnita(const std::string& codice) {
+  for (const char* c : kCodiciSenzaUnita)
+    if (Contiene(codice, c)) return true;
+  return false;
+}
+
+// A last column that holds a price: a number, a unit and a number one blank
+// apart ("m 1,00"), or a percentage.
+bool ColonnaPrezzo(const std::string& colonna) {
+  if (Contiene(colonna, "%")) return HaCifra(colonna);
+  const size_t blank = colonna.rfind(' ');
+  return NumeroItaliano(colonna) || (blank != std::string::npos && NumeroItaliano(colonna.substr(blank + 1)));
+}
+
+// Reads the columns after an item's code: the price is the last, the unit
+// the one before it, the description the rest. A line of two columns has a
+// description and either a price (a column with a digit) or a unit alone; a
+// price column that is a unit and a number one blank apart ("m 1,00") is
+// both.
+void LeggiColonne(Voce& v, const std::vector<std::string>& colonne, bool senzaUnita) {
   const size_t n = colonne.size();
   std::string ultima;  // the price column as read, "%" included
   size_t descrizioni = n;
@@ -199,6 +202,21 @@ Voce AnalizzaRiga(const std::string& riga, long numero) {
     v.descrizione += " " + std::string(kPercentuale) + " " + v.unita + " " + x + ")";
     v.unita.clear();
   }
+}
+
+// Splits an item line: code up to the first blank after the indentation,
+// then its columns.
+Voce AnalizzaRiga(const std::string& riga, long numero) {
+  Voce v;
+  v.riga = numero;
+  const size_t inizio = std::min(riga.find_first_not_of(' '), riga.size());
+  const size_t fineCodice = riga.find(' ', inizio);
+  v.codice = riga.substr(inizio, fineCodice == std::string::npos ? std::string::npos : fineCodice + 1 - inizio);
+  std::vector<std::string> colonne =
+      Colonne(fineCodice == std::string::npos ? std::string() : riga.substr(fineCodice + 1));
+  const bool senzaUnita = SenzaUnita(v.codice);
+  if (colonne.size() == 1) colonne = ColonneStrette(colonne[0], senzaUnita);
+  LeggiColonne(v, colonne, senzaUnita);
   return v;
 }
 
@@ -271,7 +289,9 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
       ctx.Avanza();
       continue;
     }
-    if (CodiceDellaRiga(riga).empty() && Continuazione(riga)) {
+    // A line without a code continues the item above, whatever blanks its
+    // text holds: justified and aligned texts hold double blanks too.
+    if (CodiceDellaRiga(riga).empty()) {
       // A text before the first item of the list has no item to go to.
       if (vocePendente) {
         // The percentage note stays at the end of the description.
@@ -280,7 +300,24 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
           pendente.coda = pendente.descrizione.substr(nota);
           pendente.descrizione = UnBlank(pendente.descrizione.substr(0, nota));
         }
-        if (!TrimTesto(riga).empty()) pendente.descrizione += " " + UnBlank(riga);
+        const std::vector<std::string> colonne = Colonne(riga);
+        const bool prezzo = colonne.size() >= 2 && ColonnaPrezzo(colonne.back());
+        if (prezzo && pendente.letto.empty()) {
+          // A long description has the unit and the price on its last line.
+          Voce fine;
+          LeggiColonne(fine, colonne, SenzaUnita(pendente.codice));
+          pendente.descrizione += " " + fine.descrizione;
+          if (!fine.unita.empty()) pendente.unita = fine.unita;
+          pendente.prezzo = fine.prezzo;
+          pendente.letto = fine.letto;
+          pendente.riga = numero;
+        } else if (!TrimTesto(riga).empty()) {
+          if (prezzo)
+            ctx.Avviso("La riga senza codice \"" + TrimTesto(riga) + "\" ha un prezzo, ma la voce \"" +
+                       NormalizzaCodiceBresciaProv2012(pendente.codice) + "\" sopra di essa ne ha gi\xE0 uno: la riga " +
+                       "\xE8 aggiunta alla sua descrizione (" + TestoLuogo(Luogo{sorgente, "", numero, ""}) + ")");
+          pendente.descrizione += " " + UnBlank(riga);
+        }
       }
       ctx.Avanza();
       continue;

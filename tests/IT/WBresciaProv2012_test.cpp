@@ -133,6 +133,27 @@ TEST(BresciaProv2012, RigheAiMarginiDellaTabella) {
        {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"},
        "La riga della voce \"1.1.1.0\" sta fuori da una tabella del prezzario e non \xE8 stata scritta (File: @, "
        "Riga: 2)"},
+      {"unita' e prezzo sull'ultima riga della descrizione",
+       {kIntestazione, "1.1.1.1 Scavo   m   1,00", "1.1.1.2 Muratura in mattoni pieni                ",
+        "  a due teste                    m\xB2       3,00", "1.1.1.3 Maggiorazione", "  per notturno   %   10,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Muratura in mattoni pieni a due teste\" UnMisura=\"m\\xB2\" "
+        "Prezzo1=3",
+        "VoceEP 4 Tariffa=\"01.01.01.03\" DesEstesa=\"Maggiorazione per notturno (Percentuale del % 10.00)\" "
+        "Prezzo1=10"},
+       ""},
+      {"righe di testo con doppi blank: continuano la descrizione",
+       {kIntestazione, "1.1.1.1 Scavo di sbancamento     m        1,00",
+        "  eseguito con mezzi meccanici  compreso il carico", "anche  a mano", "1.1.1.2 Rinterro     m        2,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Scavo di sbancamento eseguito con mezzi meccanici compreso il "
+        "carico anche a mano\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Rinterro\" UnMisura=\"m\" Prezzo1=2"},
+       ""},
+      {"riga senza codice con un prezzo dopo una voce che ne ha gia' uno",
+       {kIntestazione, "1.1.1.1 Scavo   m   1,00", "  nolo a parte   m   2,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Scavo nolo a parte m 2,00\" UnMisura=\"m\" Prezzo1=1"},
+       "La riga senza codice \"nolo a parte   m   2,00\" ha un prezzo, ma la voce \"01.01.01.01\" sopra di essa ne "
+       "ha gi\xE0 uno: la riga \xE8 aggiunta alla sua descrizione (File: @, Riga: 3)"},
       {"codici 3.9.7 e 3.9.107", {kIntestazione, "3.9.7 Voce   m   1,00", "3.9.107 Altra   m   2,00"},
        {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
