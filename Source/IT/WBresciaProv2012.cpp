@@ -90,6 +90,12 @@ std::string CodiceDellaRiga(const std::string& riga) {
   return parola;
 }
 
+bool Intestazione(const std::string& riga) {
+  for (const char* t : kIntestazione)
+    if (!Contiene(riga, t)) return false;
+  return true;
+}
+
 struct Voce {
   std::string codice, descrizione, coda, unita, prezzo, letto;
   long riga = 0;
@@ -275,8 +281,7 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
     // header line.
     if (!inTabella || Contiene(riga, kPiePagina) ||
         (Contiene(riga, "Foglio n.") && (Contiene(riga, "di") || Contiene(riga, ". - .")))) {
-      inTabella = true;
-      for (const char* t : kIntestazione) inTabella = inTabella && Contiene(riga, t);
+      inTabella = Intestazione(riga);
       // Outside a table a line shaped as an item (a code, then a number
       // last) is not read as one: it is named.
       if (!inTabella && !CodiceDellaRiga(riga).empty()) {
@@ -286,6 +291,12 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
           ctx.Avviso("La riga della voce \"" + codice + "\" sta fuori da una tabella del prezzario e non \xE8 "
                      "stata scritta (" + TestoLuogo(Luogo{sorgente, "", numero, ""}) + ")");
       }
+      ctx.Avanza();
+      continue;
+    }
+    // A column header inside the table: a page ended with a footer of
+    // another shape.
+    if (CodiceDellaRiga(riga).empty() && Intestazione(riga)) {
       ctx.Avanza();
       continue;
     }

@@ -154,6 +154,11 @@ TEST(BresciaProv2012, RigheAiMarginiDellaTabella) {
        {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Scavo nolo a parte m 2,00\" UnMisura=\"m\" Prezzo1=1"},
        "La riga senza codice \"nolo a parte   m   2,00\" ha un prezzo, ma la voce \"01.01.01.01\" sopra di essa ne "
        "ha gi\xE0 uno: la riga \xE8 aggiunta alla sua descrizione (File: @, Riga: 3)"},
+      {"intestazione di colonna ripetuta in tabella", {kIntestazione, "1.1.1.1 Scavo   m   1,00", kIntestazione,
+        "1.1.1.2 Rinterro   m   2,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Rinterro\" UnMisura=\"m\" Prezzo1=2"},
+       ""},
       {"codici 3.9.7 e 3.9.107", {kIntestazione, "3.9.7 Voce   m   1,00", "3.9.107 Altra   m   2,00"},
        {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
