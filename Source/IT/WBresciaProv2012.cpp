@@ -96,6 +96,12 @@ bool Intestazione(const std::string& riga) {
   return true;
 }
 
+// The publisher's footer, or the sheet number of a page.
+bool PiePagina(const std::string& riga) {
+  return Contiene(riga, kPiePagina) ||
+         (Contiene(riga, "Foglio n.") && (Contiene(riga, "di") || Contiene(riga, ". - .")));
+}
+
 struct Voce {
   std::string codice, descrizione, coda, unita, prezzo, letto;
   long riga = 0;
@@ -278,13 +284,14 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
     // Blanks after the price would make an empty last word.
     riga.erase(riga.find_last_not_of(' ') + 1);
     // Page headers and footers switch the table off until the next column
-    // header line.
-    if (!inTabella || Contiene(riga, kPiePagina) ||
-        (Contiene(riga, "Foglio n.") && (Contiene(riga, "di") || Contiene(riga, ". - .")))) {
-      inTabella = Intestazione(riga);
+    // header line. A line that opens with a code is an item, whatever words
+    // its description holds ("Foglio n. 3 di lamiera", "Prezzo a Codice").
+    const bool conCodice = !CodiceDellaRiga(riga).empty();
+    if (!inTabella || (!conCodice && PiePagina(riga))) {
+      inTabella = !conCodice && Intestazione(riga);
       // Outside a table a line shaped as an item (a code, then a number
       // last) is not read as one: it is named.
-      if (!inTabella && !CodiceDellaRiga(riga).empty()) {
+      if (conCodice) {
         const Voce v = AnalizzaRiga(riga, numero);
         const std::string codice = TrimTesto(v.codice);
         if (NumeroItaliano(v.letto))
@@ -296,13 +303,13 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
     }
     // A column header inside the table: a page ended with a footer of
     // another shape.
-    if (CodiceDellaRiga(riga).empty() && Intestazione(riga)) {
+    if (!conCodice && Intestazione(riga)) {
       ctx.Avanza();
       continue;
     }
     // A line without a code continues the item above, whatever blanks its
     // text holds: justified and aligned texts hold double blanks too.
-    if (CodiceDellaRiga(riga).empty()) {
+    if (!conCodice) {
       // A text before the first item of the list has no item to go to.
       if (vocePendente) {
         // The percentage note stays at the end of the description.
