@@ -66,9 +66,10 @@ bool RigaPrezzo(const std::string& r) { return MarcaPrezzo(r).first != std::stri
 // "012.0045". A price line is never a code: "\x80 1.234,56" and "L.1.500"
 // have their thousands point in the fourth place too.
 bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.' && !RigaPrezzo(r); }
-// "A) ..." or "AB) ..."
+// "A) ...", "AB) ...", and the lower-case labels "a) ..." the lists use too.
+bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool RigaSottovoce(const std::string& r) {
-  return !r.empty() && r[0] >= 'A' && r[0] <= 'Z' && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
+  return !r.empty() && Lettera(r[0]) && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
 }
 // A unit on a line of its own before the price line: "m2", "cad", "a corpo";
 // never a line of text such as "lunghezza 3,50 m".
@@ -153,6 +154,21 @@ class LettoreMolise {
       rec_.Prezzo1 = PrezzoItaliano(numero, rec_.Tariffa, Luogo{sorgente_, "", numeroRiga_, ""}, ctx_);
   }
 
+  // A price line: the record's unit and price, then the record is written.
+  void ScriviPrezzo(const std::string& riga) {
+    // A second price line for a record already written is one more item
+    // with the same code and text.
+    if (scritto_) {
+      rec_.Tariffa = ultimoCodice_;
+      rec_.DesEstesa = ultimoTesto_;
+      scritto_ = false;
+    }
+    LeggiPrezzoRiga(riga);
+    ultimoCodice_ = rec_.Tariffa;
+    ultimoTesto_ = rec_.DesEstesa;
+    Scrivi();
+  }
+
   void Scrivi() {
     if (!rec_.Tariffa.empty()) {
       rec_.IDSpCap = idCapitolo_;
@@ -197,7 +213,9 @@ class LettoreMolise {
     }
     const std::string codiceBase = rec_.Tariffa;
     std::string testoBase;
-    if (!RigaPrezzo(corrente)) {
+    // A sub-item line may hold its price too: the item's text heads it all
+    // the same.
+    if (!RigaPrezzo(corrente) || RigaSottovoce(corrente)) {
       // A record that ends here without a price line may still have its
       // unit on its last line, where the price line would follow.
       if ((corrente.empty() || RigaCodice(corrente)) && righe_.size() > 1 && SembraUnita(righe_.back())) {
@@ -218,7 +236,10 @@ class LettoreMolise {
         if (inSottovoce) ScriviSenzaPrezzo();
         size_t chiusa = corrente[1] == ')' ? 1 : 2;
         std::string etichetta = corrente.substr(0, chiusa);
-        std::string testo = TrimTesto(corrente.substr(chiusa + 1));
+        // "A) spessore 12 cm \x80 45,20": the price on the sub-item's line.
+        size_t marca = MarcaPrezzo(corrente).first;
+        std::string testo =
+            TrimTesto(corrente.substr(chiusa + 1, marca == std::string::npos ? marca : marca - chiusa - 1));
         exp_.AzzeraRecord(0);
         rec_.Tariffa = codiceBase + "." + etichetta;
         rec_.DesEstesa = testoBase;
@@ -226,18 +247,9 @@ class LettoreMolise {
         righe_.clear();
         scritto_ = false;
         inSottovoce = true;
+        if (marca != std::string::npos) ScriviPrezzo(corrente.substr(marca));
       } else if (RigaPrezzo(corrente)) {
-        // A second price line for a record already written is one more item
-        // with the same code and text.
-        if (scritto_) {
-          rec_.Tariffa = ultimoCodice_;
-          rec_.DesEstesa = ultimoTesto_;
-          scritto_ = false;
-        }
-        LeggiPrezzoRiga(corrente);
-        ultimoCodice_ = rec_.Tariffa;
-        ultimoTesto_ = rec_.DesEstesa;
-        Scrivi();
+        ScriviPrezzo(corrente);
       } else if (RigaCapitolo(corrente)) {
         AggiungiCapitolo(corrente);
       } else {

@@ -87,6 +87,16 @@ TEST(Molise2000, FormeDelleRighe) {
       {"testo con la marca dell'euro e un numero in mezzo: testo, non prezzo",
        {"014.0003", "Testo con \x80 5 nel mezzo", "", "m2", "\x80 6,00"},
        {"VoceEP 2 Tariffa=\"014.0003\" DesEstesa=\"Testo con \\x80 5 nel mezzo\" UnMisura=\"m2\" Prezzo1=6"}},
+      // A price on the sub-item's own line: the item's text still heads it
+      // and the next sub-item's.
+      {"sottovoce con il prezzo sulla stessa riga",
+       {"012.0045", "Muratura", "di mattoni", "", "A) spessore 12 cm \x80 45,20", "B) spessore 25 cm", "\x80 60,00"},
+       {"VoceEP 2 Tariffa=\"012.0045.A\" DesEstesa=\"Muratura di mattoni spessore 12 cm\" Prezzo1=45.2",
+        "VoceEP 3 Tariffa=\"012.0045.B\" DesEstesa=\"Muratura di mattoni spessore 25 cm\" Prezzo1=60"}},
+      {"sottovoci con etichette minuscole",
+       {"012.0045", "Muratura", "", "a) spessore 12 cm", "\x80 45,20", "b) spessore 25 cm", "\x80 60,00"},
+       {"VoceEP 2 Tariffa=\"012.0045.a\" DesEstesa=\"Muratura spessore 12 cm\" Prezzo1=45.2",
+        "VoceEP 3 Tariffa=\"012.0045.b\" DesEstesa=\"Muratura spessore 25 cm\" Prezzo1=60"}},
       {"righe prima del primo codice ignorate",
        {"PREZZARIO REGIONALE", "001.0001", "Scavo", "", "\x80 1,00"},
        {"VoceEP 2 Tariffa=\"001.0001\" DesEstesa=\"Scavo\" Prezzo1=1"}},
