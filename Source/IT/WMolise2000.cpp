@@ -72,9 +72,13 @@ bool RigaSottovoce(const std::string& r) {
   return !r.empty() && Lettera(r[0]) && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
 }
 // A unit on a line of its own before the price line: "m2", "cad", "a corpo";
-// never a line of text such as "lunghezza 3,50 m".
-bool SembraUnita(const std::string& r) {
-  return !r.empty() && r.size() <= 10 && Parole(r) <= 2 && !(r[0] >= '0' && r[0] <= '9');
+// never a line of text such as "lunghezza 3,50 m". Right under a line of
+// text, with no blank line between, only a sign of a few letters ("m",
+// "m2", "cad") is a unit: a longer word ends the text ("malta di" /
+// "cemento").
+bool SembraUnita(const std::string& r, bool dopoRigaVuota) {
+  return !r.empty() && r.size() <= 10 && Parole(r) <= 2 && !(r[0] >= '0' && r[0] <= '9') &&
+         (dopoRigaVuota || r.size() <= 3);
 }
 
 class LettoreMolise {
@@ -102,12 +106,15 @@ class LettoreMolise {
 
  private:
   // The next line that is not blank, trimmed; "" at the end of the file.
+  // dopoRigaVuota_ tells whether blank lines stood before it.
   std::string RigaNonVuota() {
     std::string r;
+    dopoRigaVuota_ = false;
     while (file_.ReadLine(r)) {
       ++numeroRiga_;
       r = TrimTesto(r);
       if (!r.empty()) return r;
+      dopoRigaVuota_ = true;
     }
     return "";
   }
@@ -130,12 +137,13 @@ class LettoreMolise {
   // price line itself, the last of them is the unit when it looks like one
   // and is not the record's only text.
   void ChiudiTesto(bool primaDelPrezzo, bool unitaSullaRiga) {
-    if (primaDelPrezzo && !unitaSullaRiga && !righe_.empty() && SembraUnita(righe_.back()) &&
+    if (primaDelPrezzo && !unitaSullaRiga && !righe_.empty() &&
+        SembraUnita(righe_.back().testo, righe_.back().dopoRigaVuota) &&
         (righe_.size() > 1 || !rec_.DesEstesa.empty())) {
-      rec_.UnMisura = righe_.back();
+      rec_.UnMisura = righe_.back().testo;
       righe_.pop_back();
     }
-    for (const std::string& r : righe_) Accoda(rec_.DesEstesa, r);
+    for (const Riga& r : righe_) Accoda(rec_.DesEstesa, r.testo);
     righe_.clear();
   }
 
@@ -197,18 +205,19 @@ class LettoreMolise {
     std::string corrente = RigaNonVuota();
     while (!corrente.empty() && !RigaPrezzo(corrente) && !RigaCodice(corrente) && !RigaSottovoce(corrente) &&
            !RigaCapitolo(corrente)) {
-      righe_.push_back(corrente);
+      righe_.push_back({corrente, dopoRigaVuota_});
       corrente = RigaNonVuota();
     }
     // "001 - Scavo a mano": a label of three characters extends the code.
     if (!righe_.empty()) {
-      const std::string& d = righe_.front();
+      const std::string& d = righe_.front().testo;
       if (d.find(' ') == 3 && d.size() > 4 && d[4] == '-') {
-        rec_.Tariffa += "." + TrimTesto(d.substr(0, 4));
+        rec_.Tariffa += '.';
+        rec_.Tariffa += TrimTesto(d.substr(0, 4));
         std::string t = TrimTesto(d.substr(3));
         if (!t.empty() && t[0] == '-') t.erase(0, 1);
-        righe_.front() = TrimTesto(t);
-        if (righe_.front().empty()) righe_.erase(righe_.begin());
+        righe_.front().testo = TrimTesto(t);
+        if (righe_.front().testo.empty()) righe_.erase(righe_.begin());
       }
     }
     const std::string codiceBase = rec_.Tariffa;
@@ -218,11 +227,12 @@ class LettoreMolise {
     if (!RigaPrezzo(corrente) || RigaSottovoce(corrente)) {
       // A record that ends here without a price line may still have its
       // unit on its last line, where the price line would follow.
-      if ((corrente.empty() || RigaCodice(corrente)) && righe_.size() > 1 && SembraUnita(righe_.back())) {
-        rec_.UnMisura = righe_.back();
+      if ((corrente.empty() || RigaCodice(corrente)) && righe_.size() > 1 &&
+          SembraUnita(righe_.back().testo, righe_.back().dopoRigaVuota)) {
+        rec_.UnMisura = righe_.back().testo;
         righe_.pop_back();
       }
-      for (const std::string& r : righe_) Accoda(testoBase, r);
+      for (const Riga& r : righe_) Accoda(testoBase, r.testo);
       rec_.DesEstesa = testoBase;
       righe_.clear();
     }
@@ -253,7 +263,7 @@ class LettoreMolise {
       } else if (RigaCapitolo(corrente)) {
         AggiungiCapitolo(corrente);
       } else {
-        righe_.push_back(corrente);
+        righe_.push_back({corrente, dopoRigaVuota_});
       }
       corrente = RigaNonVuota();
     }
@@ -267,7 +277,14 @@ class LettoreMolise {
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   TRecEP& rec_;
-  std::vector<std::string> righe_;  // lines of text not yet given to the record
+  // A line of text not yet given to the record, and whether blank lines
+  // stood before it.
+  struct Riga {
+    std::string testo;
+    bool dopoRigaVuota;
+  };
+  std::vector<Riga> righe_;
+  bool dopoRigaVuota_ = false;  // of the last line RigaNonVuota gave
   std::string ultimoCodice_, ultimoTesto_;
   bool scritto_ = false;
   int idCapitolo_ = 0;

@@ -164,6 +164,15 @@ TEST(Molise2000, TestiUnitaEVociSenzaPrezzo) {
        {"012.0008", "Testo su", "tre", "righe 3,50 m", "e cinque", "righe finali", "", "m2", "\x80 5,00"},
        {"VoceEP 2 Tariffa=\"012.0008\" DesEstesa=\"Testo su tre righe 3,50 m e cinque righe finali\" "
         "UnMisura=\"m2\" Prezzo1=5"}},
+      // A word on its own line right under the text goes on with it: only a
+      // short sign (m, m2, cad) is a unit there.
+      {"seconda riga di una parola prima del prezzo",
+       {"012.0001", "Muratura in mattoni pieni e malta di", "cemento", "\x80 45,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura in mattoni pieni e malta di cemento\" Prezzo1=45"}},
+      {"seconda riga di una parola prima del codice seguente",
+       {"012.0001", "Scavo a sezione", "obbligata", "012.0002", "Tramezzo", "", "\x80 3,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Scavo a sezione obbligata\"",
+        "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Tramezzo\" Prezzo1=3"}},
       {"descrizione di una riga con l'unita' sotto",
        {"012.0009", "Ringhiera in ferro", "m", "\x80 12,00"},
        {"VoceEP 2 Tariffa=\"012.0009\" DesEstesa=\"Ringhiera in ferro\" UnMisura=\"m\" Prezzo1=12"}},
