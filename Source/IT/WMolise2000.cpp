@@ -1,5 +1,7 @@
 #include "IT/WMolise2000.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,10 @@ namespace {
 const char* const kTitolo = "Prezzario della Regione MOLISE";
 const std::string kEuro = "\x80";
 const std::string kLire = "L.";
+
+bool Cifre(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // "012<TAB>Opere murarie": a three-character code before the first TAB.
 bool RigaCapitolo(const std::string& r) { return r.size() >= 4 && r[3] == '\t' && r.find('\t') == 3; }
@@ -63,9 +69,18 @@ std::pair<size_t, size_t> MarcaPrezzo(const std::string& r) {
 }
 
 bool RigaPrezzo(const std::string& r) { return MarcaPrezzo(r).first != std::string::npos; }
-// "012.0045". A price line is never a code: "\x80 1.234,56" and "L.1.500"
-// have their thousands point in the fourth place too.
-bool RigaCodice(const std::string& r) { return r.size() >= 4 && r[3] == '.' && !RigaPrezzo(r); }
+// "012.0045": three digits and the point, then the item's number. A line of
+// text may have its point in the fourth place too ("Art. 5", "Rif. norma",
+// "Cfr. voce"), and a price line has its thousands point there ("\x80
+// 1.234,56", "L.1.500"): neither is a code. A chapter of two digits gives
+// codes such as "12.0002", which stand alone on their line.
+bool RigaCodice(const std::string& r) {
+  if (RigaPrezzo(r)) return false;
+  if (r.size() >= 4 && r[3] == '.' && Cifre(std::string_view(r).substr(0, 3))) return true;
+  size_t punto = r.find('.');
+  return (punto == 1 || punto == 2) && Cifre(std::string_view(r).substr(0, punto)) && r.size() - punto - 1 >= 4 &&
+         Cifre(std::string_view(r).substr(punto + 1));
+}
 // "A) ...", "AB) ...", and the lower-case labels "a) ..." the lists use too.
 bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool RigaSottovoce(const std::string& r) {
