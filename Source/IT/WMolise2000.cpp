@@ -167,14 +167,21 @@ class LettoreMolise {
   void LeggiPrezzoRiga(const std::string& s) {
     auto [marca, lunghezza] = MarcaPrezzo(s);
     std::string unita = s.substr(0, marca);
+    // The price in lire before the one in euro ("m3 L. 12.500 \x80 6,46") is
+    // the same price: it is no part of the unit.
+    for (size_t l = unita.find(kLire); l != std::string::npos; l = unita.find(kLire, l + 1)) {
+      if (l > 0 && unita[l - 1] != ' ' && unita[l - 1] != '\t' && unita[l - 1] != '-') continue;
+      if (NumeroItaliano(TrimTesto(unita.substr(l + kLire.size())))) {
+        unita.erase(l);
+        break;
+      }
+    }
     SostituisciTutto("-", "", unita);
     unita = TrimTesto(unita);
     ChiudiTesto(true, !unita.empty());
     if (!unita.empty()) rec_.UnMisura = unita;
     std::string numero = TrimTesto(s.substr(marca + lunghezza));
-    // A lone dash is the list's "no price".
-    if (numero != "-")
-      rec_.Prezzo1 = PrezzoItaliano(numero, rec_.Tariffa, Luogo{sorgente_, "", numeroRiga_, ""}, ctx_);
+    rec_.Prezzo1 = PrezzoItaliano(numero, rec_.Tariffa, Luogo{sorgente_, "", numeroRiga_, ""}, ctx_);
   }
 
   // A price line: the record's unit and price, then the record is written.

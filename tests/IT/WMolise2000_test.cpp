@@ -133,7 +133,12 @@ TEST(Molise2000, PrezziEAvvisi) {
       {"\x80 1.250", "Prezzo1=1250", {}},
       {"\x80 -2,50", "Prezzo1=-2.5", {}},
       {"m2 - L. 1.500", "UnMisura=\"m2\" Prezzo1=1500", {}},
-      {"\x80 -", "", {}},
+      // The lire before the euro are the same price: the unit stays apart.
+      {"L. 12.500 \x80 6,46", "Prezzo1=6.46", {}},
+      {"m3 L. 12.500 \x80 6,46", "UnMisura=\"m3\" Prezzo1=6.46", {}},
+      // A dash is no number either: warned like any other such text.
+      {"\x80 -", "",
+       {"Il prezzo \"-\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
       {"\x80 n.d.", "", {"Il prezzo \"n.d.\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
       {"\x80 12,50 al kg", "",
        {"Il prezzo \"12,50 al kg\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
