@@ -28,8 +28,12 @@ bool Cifre(std::string_view t) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "012<TAB>Opere murarie": a three-character code before the first TAB.
-bool RigaCapitolo(const std::string& r) { return r.size() >= 4 && r[3] == '\t' && r.find('\t') == 3; }
+// "012<TAB>Opere murarie": a three-character code before the first TAB; a
+// chapter of the first levels has two digits ("01<TAB>Opere generali").
+bool RigaCapitolo(const std::string& r) {
+  size_t tab = r.find('\t');
+  return tab == 3 || ((tab == 1 || tab == 2) && Cifre(std::string_view(r).substr(0, tab)));
+}
 
 size_t Parole(const std::string& t) {
   size_t n = 0;
@@ -134,10 +138,17 @@ class LettoreMolise {
     return "";
   }
 
+  // The title is all that follows the code: a TAB inside it, left by the
+  // page layout, is a blank.
   void AggiungiCapitolo(const std::string& riga) {
-    std::string r = riga + "\t";
-    std::string codice = EstraiCampo(r, 0, "\t");
-    std::string titolo = EstraiCampo(r, 1, "\t");
+    size_t tab = riga.find('\t');
+    std::string codice = TrimTesto(riga.substr(0, tab));
+    std::string titolo;
+    for (size_t da = tab + 1; da <= riga.size();) {
+      size_t a = std::min(riga.find('\t', da), riga.size());
+      Accoda(titolo, TrimTesto(riga.substr(da, a - da)));
+      da = a + 1;
+    }
     idCapitolo_ = exp_.AggiungiSuperCapitolo(codice, titolo, titolo);
     ctx_.Avanza();
   }

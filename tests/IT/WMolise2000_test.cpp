@@ -111,6 +111,12 @@ TEST(Molise2000, FormeDelleRighe) {
        {"VoceEP 2 Tariffa=\"12.0001\" DesEstesa=\"Scavo\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Tramezzo\" Prezzo1=2",
         "VoceEP 4 Tariffa=\"12.0003\" DesEstesa=\"Intonaco\" Prezzo1=3"}},
+      {"capitolo con il codice di due cifre e titolo con TAB",
+       {"01\tOpere generali", "012\tOpere\tmurarie e affini", "012.0001", "Scavo", "", "\x80 1,00"},
+       {"SuperCapitolo 1 Codice=\"01\" DesSintetica=\"Opere generali\" DesEstesa=\"Opere generali\"",
+        "SuperCapitolo 2 Codice=\"012\" DesSintetica=\"Opere murarie e affini\" DesEstesa=\"Opere murarie e "
+        "affini\"",
+        "VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Scavo\" Prezzo1=1 IDSpCap=2"}},
       {"righe prima del primo codice ignorate",
        {"PREZZARIO REGIONALE", "001.0001", "Scavo", "", "\x80 1,00"},
        {"VoceEP 2 Tariffa=\"001.0001\" DesEstesa=\"Scavo\" Prezzo1=1"}},
