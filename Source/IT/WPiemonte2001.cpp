@@ -200,9 +200,7 @@ class Lettore {
       Livello(true);
     } else if (g == 2 && (k == "06" || k == "16" || ((k == "07" || k == "22") && duePunti_))) {
       rec.DesEstesa = TrimTesto(Campo(2));
-      rec.DesBreve.clear();
-      rec.UnMisura.clear();
-      ScriviVoce("0", true);
+      ScriviVoce(PrezzoRiga(), true);
     } else if (g == 2 && !codiceGruppo_.empty() && rec.Tariffa.find(codiceGruppo_) != std::string::npos) {
       testoGruppo_ = desGruppo_ + " " + Campo(2);
       if (HaPrezzo()) Avvisa(rec.Tariffa, "il suo testo prosegue l'intestazione e il suo prezzo non \xE8 scritto");
@@ -214,7 +212,8 @@ class Lettore {
     }
   }
 
-  // A chapter (g = 0) or a sub-chapter, written as an item too.
+  // A chapter (g = 0) or a sub-chapter, written as an item too, with its
+  // unit and price.
   void Livello(bool sub) {
     ScriviInAttesa();
     TRecEP& rec = exp_.RecEP;
@@ -226,9 +225,7 @@ class Lettore {
       rec.IDCap = exp_.AggiungiCapitolo(rec.Tariffa, testo, testo);
       rec.IDSbCap = 0;
     }
-    rec.DesBreve = Vuoto(Campo(6)) ? std::string() : Campo(6);
-    rec.UnMisura.clear();
-    ScriviVoce("0", true);
+    ScriviVoce(PrezzoRiga(), true);
   }
 
   void Intestazione(TextFileReader& f, bool ve) {
@@ -282,10 +279,10 @@ class Lettore {
     riga_ = riga;
   }
 
-  void Voce() {
+  // The heading above a row is its text; one with a price of its own is an
+  // item too, written before the row.
+  void ScriviSospesaConPrezzo() {
     TRecEP& rec = exp_.RecEP;
-    // The heading above the item is its text; one with a price of its own
-    // is an item too.
     if (sospesa_.attiva && !Vuoto(sospesa_.prezzo)) {
       const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
       ScriviSospesa();
@@ -293,6 +290,29 @@ class Lettore {
       rec.Articolo = articolo;
     }
     sospesa_ = {};
+  }
+
+  // The current line's unit, brief text and price text, as an item takes
+  // them.
+  std::string PrezzoRiga() {
+    TRecEP& rec = exp_.RecEP;
+    rec.UnMisura = TrimTesto(Campo(3));
+    rec.DesBreve.clear();
+    if (campi_.size() <= 4) return "0";
+    std::string prezzo = PrezzoScelto();
+    // A price only in the other currency's column is named.
+    if (Vuoto(prezzo) && !Vuoto(Campo(o_.Euro ? 4 : 5)) && rec.UnMisura != "%")
+      Avvisa(rec.Tariffa, o_.Euro ? "la riga non ha il prezzo in euro, la voce \xE8 scritta con prezzo 0"
+                                  : "la riga non ha il prezzo in lire, la voce \xE8 scritta con prezzo 0");
+    // A percentage is printed in one column only.
+    if (rec.UnMisura == "%") prezzo = Vuoto(Campo(4)) ? TrimTesto(Campo(5)) : TrimTesto(Campo(4));
+    if (!Vuoto(Campo(6))) rec.DesBreve = Campo(6);
+    return prezzo;
+  }
+
+  void Voce() {
+    TRecEP& rec = exp_.RecEP;
+    ScriviSospesaConPrezzo();
     std::string testo = TrimTesto(Campo(2));
     // A trailing "+ 20%" is a percentage of the item: "(Percentuale 20%)".
     const std::string coda = AllineaDestra2(TogliSpazi(testo), 10, ' ');
@@ -311,20 +331,7 @@ class Lettore {
     const std::string b = n < 1 ? std::string() : MinuscoloCp1252(testo.substr(0, std::min<size_t>(n, testo.size())));
     rec.DesEstesa = a != b ? testoGruppo_ + " " + testo : testo;
     if (rec.DesEstesa.empty()) rec.DesEstesa = Campo(6);
-    rec.UnMisura = TrimTesto(Campo(3));
-    std::string prezzo = "0";
-    rec.DesBreve.clear();
-    if (campi_.size() > 4) {
-      prezzo = PrezzoScelto();
-      // A price only in the other currency's column is named.
-      if (Vuoto(prezzo) && !Vuoto(Campo(o_.Euro ? 4 : 5)) && rec.UnMisura != "%")
-        Avvisa(rec.Tariffa, o_.Euro ? "la riga non ha il prezzo in euro, la voce \xE8 scritta con prezzo 0"
-                                    : "la riga non ha il prezzo in lire, la voce \xE8 scritta con prezzo 0");
-      // A percentage is printed in one column only.
-      if (rec.UnMisura == "%") prezzo = Vuoto(Campo(4)) ? TrimTesto(Campo(5)) : TrimTesto(Campo(4));
-      if (!Vuoto(Campo(6))) rec.DesBreve = Campo(6);
-    }
-    ScriviVoce(prezzo, true);
+    ScriviVoce(PrezzoRiga(), true);
     rec.UnMisura.clear();
     rec.Prezzo1 = rec.Prezzo2 = 0;
   }

@@ -68,8 +68,9 @@ TEST(Piemonte2001, CapitoliIntestazioniEVoci) {
       "VoceEP 18 Tariffa=\"22.01\" DesEstesa=\"OPERE STRADALI\" IDSpCap=3 IDCap=3",
       "SubCapitolo 2 Codice=\"22 2.1\" DesSintetica=\"Pavimentazioni\" DesEstesa=\"Pavimentazioni\"",
       "VoceEP 19 Tariffa=\"22.02.001\" DesEstesa=\"Pavimentazioni\" IDSpCap=3 IDCap=3 IDSbCap=2",
-      // "22 2.1.12": an item with its description only; "22 2.1.16" a heading.
-      "VoceEP 20 Tariffa=\"22.02.001.012\" DesEstesa=\"Conglomerato bituminoso\" IDSpCap=3 IDCap=3 IDSbCap=2",
+      // "22 2.1.12": an item, with its unit and price; "22 2.1.16" a heading.
+      "VoceEP 20 Tariffa=\"22.02.001.012\" DesEstesa=\"Conglomerato bituminoso\" UnMisura=\"m2\" Prezzo1=10000 "
+      "IDSpCap=3 IDCap=3 IDSbCap=2",
       "VoceEP 21 Tariffa=\"22.02.001.016.001\" DesEstesa=\"Binder spessore 5 cm\" UnMisura=\"m2\" Prezzo1=12000 "
       "IDSpCap=3 IDCap=3 IDSbCap=2",
       "ValoreDG DGAnalisi SpeseUtili=\"-1\"",
@@ -81,8 +82,8 @@ TEST(Piemonte2001, CapitoliIntestazioniEVoci) {
   EXPECT_EQ(LeggiFile(test::Dato("piemonte/15_fognature.txt")), prima);
 }
 
-// Chapter 07's flag admits its two-dot rows as items with their text only;
-// a deeper row under them is an item with its unit and price.
+// Chapter 07's flag admits its two-dot rows as items, with their unit and
+// price; a deeper row under them is an item too.
 TEST(Piemonte2001, Capitolo07DuePuntiSoloLeRigheADuePunti) {
   std::string dir = test::CartellaTemporanea("piemonte07");
   {
@@ -96,7 +97,8 @@ TEST(Piemonte2001, Capitolo07DuePuntiSoloLeRigheADuePunti) {
             (Righe{"VoceEP 2 Tariffa=\"07\" DesEstesa=\"07_acquedotti\" IDSpCap=1",
                    "VoceEP 3 Tariffa=\"07.01\" DesEstesa=\"ACQUEDOTTI\" IDSpCap=1 IDCap=1",
                    "VoceEP 4 Tariffa=\"07.01.001\" DesEstesa=\"Tubazioni\" IDSpCap=1 IDCap=1 IDSbCap=1",
-                   "VoceEP 5 Tariffa=\"07.01.001.001\" DesEstesa=\"Tubi in acciaio\" IDSpCap=1 IDCap=1 IDSbCap=1",
+                   "VoceEP 5 Tariffa=\"07.01.001.001\" DesEstesa=\"Tubi in acciaio\" UnMisura=\"m\" Prezzo1=2000 "
+                   "IDSpCap=1 IDCap=1 IDSbCap=1",
                    "VoceEP 6 Tariffa=\"07.01.001.001.001\" DesEstesa=\"Diametro 12\" UnMisura=\"m\" Prezzo1=3000 "
                    "IDSpCap=1 IDCap=1 IDSbCap=1"}));
   std::filesystem::remove_all(dir);
@@ -280,6 +282,35 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
        {"VoceEP 3 Tariffa=\"15\" DesEstesa=\"IMPIANTI\" IDSpCap=1 IDCap=1",
         "VoceEP 4 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Impianti elettrici Cavo riga uno riga due riga tre "
         "figlio\" UnMisura=\"m\" Prezzo1=7000 IDSpCap=1 IDCap=1"},
+       {}},
+      // The rows with two dots that chapter 06 takes as items keep their unit
+      // and price.
+      {"capitolo 06 a due punti",
+       "06 1\t\tIDRAULICA\t\t\t\t\r\n"
+       "06 1.1\t\tTubi\t\t\t\t\r\n"
+       "06 1.1.1\t\tTubo rame\tm\t1.000\t0,52\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"06.01\" DesEstesa=\"IDRAULICA\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"06.01.01\" DesEstesa=\"Tubi\" IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"06.01.01.001\" DesEstesa=\"Tubo rame\" UnMisura=\"m\" Prezzo1=1000 IDSpCap=1 IDCap=1 "
+        "IDSbCap=1"},
+       {}},
+      // A chapter or a sub-chapter with a price is a level and an item with
+      // its unit and price; so is chapter 19's row with one dot.
+      {"capitolo e sottocapitolo con prezzo",
+       "03\t\tMURATURE\ta corpo\t1.000\t0,52\t\r\n"
+       "03 1.1\t\tMurature portanti\tm2\t2.000\t1,03\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03\" DesEstesa=\"MURATURE\" UnMisura=\"a corpo\" Prezzo1=1000 IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001\" DesEstesa=\"Murature portanti\" UnMisura=\"m2\" Prezzo1=2000 IDSpCap=1 "
+        "IDCap=1 IDSbCap=1"},
+       {}},
+      {"capitolo 19 in euro",
+       "19 1\t\tVARIE\t\t\t\t\r\n"
+       "19 1.1\t\tNoli\th\t30.000\t15,49\t\r\n",
+       true,
+       {"VoceEP 3 Tariffa=\"19.01\" DesEstesa=\"VARIE\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"19.01.001\" DesEstesa=\"Noli\" UnMisura=\"h\" Prezzo1=15.49 IDSpCap=1 IDCap=1 IDSbCap=1"},
        {}},
   };
   for (const Caso& c : casi) {
