@@ -79,10 +79,16 @@ class Lettore {
     sospesa_ = {};
     duePunti_ = false;
     riga_ = 0;
-    while (!f.AtEnd()) {
+    haProssima_ = false;
+    while (haProssima_ || !f.AtEnd()) {
       ctx_.ControllaAnnullamento();
-      LeggiRigaCampi(f, '\t', campi_);
-      ++riga_;
+      if (haProssima_) {
+        campi_ = std::move(prossima_);
+        haProssima_ = false;
+      } else {
+        LeggiRigaCampi(f, '\t', campi_);
+        ++riga_;
+      }
       if (campi_.size() >= 2 && MinuscoloCp1252(campi_[1]) == "codice") continue;
       if (!campi_.empty() && MinuscoloCp1252(campi_[0]).find("riferimento codice originario:") != std::string::npos)
         continue;
@@ -108,7 +114,7 @@ class Lettore {
     ScriviInAttesa();
     if (sospesa_.attiva) ScriviSospesa();
     ScriviInAttesa();
-    ultimaIntestazione_ = false;
+    ultimaIntestazione_ = ultimoGruppo_ = false;
   }
 
  private:
@@ -119,6 +125,11 @@ class Lettore {
     if (ultimaIntestazione_) {
       testoGruppo_ = TrimTesto(testoGruppo_) + " " + testo;
       if (sospesa_.attiva) sospesa_.descrizione = TrimTesto(sospesa_.descrizione) + " " + testo;
+    } else if (ultimoGruppo_) {
+      // After a row that adds to the group's text: that text, and the row's
+      // own item when it had a price.
+      testoGruppo_ = TrimTesto(testoGruppo_) + " " + testo;
+      if (inAttesa_) attesa_.DesEstesa = TrimTesto(attesa_.DesEstesa) + " " + testo;
     } else if (inAttesa_) {
       attesa_.DesEstesa = TrimTesto(attesa_.DesEstesa) + " " + testo;
     }
@@ -152,7 +163,7 @@ class Lettore {
   std::string PrezzoScelto() const { return TrimTesto(Campo(o_.Euro ? 5 : 4)); }
 
   void GestisciRiga(TextFileReader& f) {
-    ultimaIntestazione_ = false;
+    ultimaIntestazione_ = ultimoGruppo_ = false;
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = TrimTesto(Campo(0));
     rec.Articolo = TrimTesto(Campo(1));
@@ -202,8 +213,15 @@ class Lettore {
       rec.DesEstesa = TrimTesto(Campo(2));
       ScriviVoce(PrezzoRiga(), true);
     } else if (g == 2 && !codiceGruppo_.empty() && rec.Tariffa.find(codiceGruppo_) != std::string::npos) {
+      ScriviInAttesa();
       testoGruppo_ = desGruppo_ + " " + Campo(2);
-      if (HaPrezzo()) Avvisa(rec.Tariffa, "il suo testo prosegue l'intestazione e il suo prezzo non \xE8 scritto");
+      // Its text heads the items below it; with a price it is an item too.
+      if (HaPrezzo()) {
+        ScriviSospesaConPrezzo();
+        rec.DesEstesa = TrimTesto(testoGruppo_);
+        ScriviVoce(PrezzoRiga(), true);
+      }
+      ultimoGruppo_ = true;
     } else if (k != "19" && ((g == 2 && !ce && !ve) || (g == 1 && ce) || (ve && g <= 1) ||
                              (k == "06" && g == 3 && Vuoto(Campo(4))))) {
       Intestazione(f, ve);
@@ -230,20 +248,33 @@ class Lettore {
 
   void Intestazione(TextFileReader& f, bool ve) {
     TRecEP& rec = exp_.RecEP;
+    Sospesa nuova{true, rec.Tariffa, rec.Articolo, Campo(2), campi_.size() > 4 ? PrezzoScelto() : std::string(),
+                  Campo(3), riga_};
     if (ve) {
-      // The heading's text goes on in the next line, read at once.
+      // The heading's text goes on in the next line, read at once; a line
+      // with a code of its own is its own record, read next.
       codiceGruppo_ = rec.Tariffa;
       desGruppo_ = TrimTesto(Campo(2));
+      testoGruppo_ = desGruppo_;
       if (!f.AtEnd()) {
-        LeggiRigaCampi(f, '\t', campi_);
+        LeggiRigaCampi(f, '\t', prossima_);
         ++riga_;
-        if (HaPrezzo())
-          Avvisa(TrimTesto(Campo(0)).empty() ? codiceGruppo_ : TrimTesto(Campo(0)),
-                 "la riga prosegue il testo dell'intestazione e il suo prezzo non \xE8 scritto");
-      } else {
-        campi_.clear();
+        auto campo = [this](size_t n) { return n < prossima_.size() ? prossima_[n] : std::string(); };
+        if (!Vuoto(campo(0))) {
+          haProssima_ = true;
+        } else {
+          testoGruppo_ = desGruppo_ + " " + TrimTesto(campo(2));
+          nuova.descrizione = testoGruppo_;
+          const std::string prezzo = prossima_.size() > 4 ? TrimTesto(campo(o_.Euro ? 5 : 4)) : std::string();
+          // A price on the second line is the heading's when it has none.
+          if (Vuoto(nuova.prezzo) && !Vuoto(prezzo)) {
+            nuova.prezzo = prezzo;
+            nuova.unita = campo(3);
+          } else if (!Vuoto(campo(4)) || !Vuoto(campo(5))) {
+            Avvisa(codiceGruppo_, "la riga prosegue il testo dell'intestazione e il suo prezzo non \xE8 scritto");
+          }
+        }
       }
-      testoGruppo_ = desGruppo_ + " " + TrimTesto(Campo(2));
     } else {
       testoGruppo_ = TrimTesto(Campo(2));
     }
@@ -259,8 +290,7 @@ class Lettore {
       rec.DesEstesa = Campo(2);
       rec.UnMisura.clear();
     }
-    sospesa_ = {true, rec.Tariffa, rec.Articolo, Campo(2), campi_.size() > 4 ? PrezzoScelto() : std::string(),
-                Campo(3), riga_};
+    sospesa_ = nuova;
     ultimaIntestazione_ = true;
   }
 
@@ -440,11 +470,14 @@ class Lettore {
   std::string file_;
   long riga_ = 0;
   std::vector<std::string> campi_;
+  // A line read ahead after a heading that is not its text: read next.
+  std::vector<std::string> prossima_;
+  bool haProssima_ = false;
   std::string nomeCapitolo_, codCapitolo_;
   bool capitoloScritto_ = false;
   std::string codiceGruppo_, desGruppo_, testoGruppo_;
   Sospesa sospesa_;
-  bool ultimaIntestazione_ = false;
+  bool ultimaIntestazione_ = false, ultimoGruppo_ = false;
   TRecEP attesa_;
   bool attesaAvanza_ = false, inAttesa_ = false;
   bool duePunti_ = false;

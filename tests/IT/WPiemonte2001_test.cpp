@@ -312,6 +312,47 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
        {"VoceEP 3 Tariffa=\"19.01\" DesEstesa=\"VARIE\" IDSpCap=1 IDCap=1",
         "VoceEP 4 Tariffa=\"19.01.001\" DesEstesa=\"Noli\" UnMisura=\"h\" Prezzo1=15.49 IDSpCap=1 IDCap=1 IDSbCap=1"},
        {}},
+      // In chapters 15 and 24 the line after a heading goes on with its text
+      // only when it has no code: a row with its own code is its own record,
+      // and one with a price is an item under the heading's text.
+      {"capitolo 15 riga con codice dopo l'intestazione",
+       "15 1\t\tIMPIANTI\t\t\t\t\r\n"
+       "15 1.1\t\tCavi\t\t\t\t\r\n"
+       "15 1.1.1\t\tsezione 1,5\tm\t1.000\t0,52\t\r\n"
+       "15 1.1.1.1\t\tposa\tm\t2.000\t1,03\t\r\n"
+       "15 1.1.2\t\tsezione 2,5\tm\t3.000\t1,55\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"15.01\" DesEstesa=\"IMPIANTI\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"15.01.001.001\" DesEstesa=\"Cavi sezione 1,5\" UnMisura=\"m\" Prezzo1=1000 IDSpCap=1 "
+        "IDCap=1",
+        "VoceEP 5 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Cavi sezione 1,5 posa\" UnMisura=\"m\" Prezzo1=2000 "
+        "IDSpCap=1 IDCap=1",
+        "VoceEP 6 Tariffa=\"15.01.001.002\" DesEstesa=\"Cavi sezione 2,5\" UnMisura=\"m\" Prezzo1=3000 IDSpCap=1 "
+        "IDCap=1"},
+       {}},
+      {"capitolo 24 riga con codice dopo l'intestazione",
+       "24 1\t\tSTRADE\t\t\t\t\r\n"
+       "24 2.1\t\tBitumi\t\t\t\t\r\n"
+       "24 2.1.1\t\ttipo A\tt\t100.000\t51,65\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"24.01\" DesEstesa=\"STRADE\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"24.02.001.001\" DesEstesa=\"Bitumi tipo A\" UnMisura=\"t\" Prezzo1=100000 IDSpCap=1 "
+        "IDCap=1"},
+       {}},
+      // A price on the heading's second line is the heading's when it has
+      // none of its own; besides one of its own it is named.
+      {"capitolo 15 prezzo nella riga di seguito",
+       "15 1.1\t\tTubi\t\t\t\t\r\n"
+       "\t\tserie pesante\tm\t5.000\t\t\r\n"
+       "15 1.2\t\tPozzetti\tcad\t7.000\t\t\r\n"
+       "\t\tin cls\tcad\t8.000\t\t\r\n"
+       "15 1.2.1.1\t\tpiccolo\tcad\t9.000\t\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"15.01.001\" DesEstesa=\"Tubi serie pesante\" UnMisura=\"m\" Prezzo1=5000 IDSpCap=1",
+        "VoceEP 4 Tariffa=\"15.01.002\" DesEstesa=\"Pozzetti in cls\" UnMisura=\"cad\" Prezzo1=7000 IDSpCap=1",
+        "VoceEP 5 Tariffa=\"15.01.002.001.001\" DesEstesa=\"Pozzetti in cls piccolo\" UnMisura=\"cad\" "
+        "Prezzo1=9000 IDSpCap=1"},
+       {"la riga prosegue il testo dell'intestazione e il suo prezzo non \xE8 scritto"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
