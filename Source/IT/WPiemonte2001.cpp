@@ -164,6 +164,8 @@ class Lettore {
 
   void GestisciRiga(TextFileReader& f) {
     ultimaIntestazione_ = ultimoGruppo_ = false;
+    // A title or a note before the chapter's first code has no data.
+    if (!capitoloScritto_ && !PareCodice(Campo(0)) && !HaPrezzo()) return;
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = TrimTesto(Campo(0));
     rec.Articolo = TrimTesto(Campo(1));

@@ -353,6 +353,18 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
         "VoceEP 5 Tariffa=\"15.01.002.001.001\" DesEstesa=\"Pozzetti in cls piccolo\" UnMisura=\"cad\" "
         "Prezzo1=9000 IDSpCap=1"},
        {"la riga prosegue il testo dell'intestazione e il suo prezzo non \xE8 scritto"}},
+      // A title before the first code is passed over: the file reads as
+      // without it, with chapter 01's own rules.
+      {"titolo prima dell'intestazione",
+       "PREZZARIO REGIONE PIEMONTE 2001\t\t\t\r\n"
+       "01 1\t\tSCAVI\t\t\t\t\r\n"
+       "01 1.1\t\tScavo a mano\t\t\t\t\r\n"
+       "01 1.1.1\t\tin terra\tm3\t1.000\t0,52\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"01.01\" DesEstesa=\"SCAVI\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"01.01.001.001\" DesEstesa=\"Scavo a mano in terra\" UnMisura=\"m3\" Prezzo1=1000 "
+        "IDSpCap=1 IDCap=1"},
+       {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
