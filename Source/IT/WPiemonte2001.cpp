@@ -237,6 +237,16 @@ class Lettore {
   void Livello(bool sub) {
     ScriviInAttesa();
     TRecEP& rec = exp_.RecEP;
+    // A heading still pending belongs to the level before this one, and the
+    // heading's text heads only the items of that level.
+    if (sospesa_.attiva) {
+      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
+      ScriviSospesa();
+      rec.Tariffa = tariffa;
+      rec.Articolo = articolo;
+    }
+    sospesa_ = {};
+    testoGruppo_.clear();
     rec.DesEstesa = Campo(2);
     const std::string testo = TrimTesto(rec.DesEstesa);
     if (sub) {

@@ -379,6 +379,74 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
   }
 }
 
+// A heading's text and a heading still to be written belong to the level
+// they stand in: a new chapter or sub-chapter ends them.
+TEST(Piemonte2001, IntestazioniNelLoroLivello) {
+  struct Caso {
+    const char* nome;
+    std::string righe;
+    Righe voci;  // the items after the file's own heading item
+  };
+  const Caso casi[] = {
+      {"testo del gruppo e nuovo capitolo",
+       "01 1\t\tSCAVI\t\t\t\t\r\n"
+       "01 1.1\t\tScavo a mano\t\t\t\t\r\n"
+       "01 1.1.1\t\tin terra\tm3\t1.000\t\t\r\n"
+       "01 2\t\tDEMOLIZIONI\t\t\t\t\r\n"
+       "01 2.1.1\t\tdemolizione\tm3\t2.000\t\t\r\n",
+       {"VoceEP 3 Tariffa=\"01.01\" DesEstesa=\"SCAVI\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"01.01.001.001\" DesEstesa=\"Scavo a mano in terra\" UnMisura=\"m3\" Prezzo1=1000 "
+        "IDSpCap=1 IDCap=1",
+        "VoceEP 5 Tariffa=\"01.02\" DesEstesa=\"DEMOLIZIONI\" IDSpCap=1 IDCap=2",
+        "VoceEP 6 Tariffa=\"01.02.001.001\" DesEstesa=\"Demolizione\" UnMisura=\"m3\" Prezzo1=2000 IDSpCap=1 "
+        "IDCap=2"}},
+      {"testo del gruppo e nuovo sottocapitolo",
+       "03\t\tMURATURE\t\t\t\t\r\n"
+       "03 1.1\t\tMurature portanti\t\t\t\t\r\n"
+       "03 1.1.1\t\tMuratura in mattoni\t\t\t\t\r\n"
+       "03 1.1.1.1\t\tuno\tm2\t1.000\t\t\r\n"
+       "03 1.2\t\tTramezzi\t\t\t\t\r\n"
+       "03 1.2.1.1\t\ttramezzo\tm2\t2.000\t\t\r\n",
+       {"VoceEP 3 Tariffa=\"03\" DesEstesa=\"MURATURE\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001\" DesEstesa=\"Murature portanti\" IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura in mattoni uno\" UnMisura=\"m2\" "
+        "Prezzo1=1000 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 6 Tariffa=\"03.01.002\" DesEstesa=\"Tramezzi\" IDSpCap=1 IDCap=1 IDSbCap=2",
+        "VoceEP 7 Tariffa=\"03.01.002.001.001\" DesEstesa=\"Tramezzo\" UnMisura=\"m2\" Prezzo1=2000 IDSpCap=1 "
+        "IDCap=1 IDSbCap=2"}},
+      // Headings with a price and no items, each followed by a new level:
+      // written in their own chapter and sub-chapter, before the level.
+      {"intestazioni con prezzo prima di un livello",
+       "03\t\tMURATURE\t\t\t\t\r\n"
+       "03 1.1\t\tMurature portanti\t\t\t\t\r\n"
+       "03 1.1.1\t\tMuratura con prezzo\tm2\t1.000\t\t\r\n"
+       "03 1.2\t\tTramezzi\t\t\t\t\r\n"
+       "03 1.2.1\t\tTramezzo con prezzo\tm2\t2.000\t\t\r\n"
+       "03 2\t\tALTRO\t\t\t\t\r\n"
+       "03 2.1\t\tSub\t\t\t\t\r\n"
+       "03 2.1.1\t\tIntest\t\t\t\t\r\n"
+       "03 2.1.1.1\t\tvoce\tm2\t3.000\t\t\r\n",
+       {"VoceEP 3 Tariffa=\"03\" DesEstesa=\"MURATURE\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001\" DesEstesa=\"Murature portanti\" IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"03.01.001.001\" DesEstesa=\"Muratura con prezzo\" UnMisura=\"m2\" Prezzo1=1000 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 6 Tariffa=\"03.01.002\" DesEstesa=\"Tramezzi\" IDSpCap=1 IDCap=1 IDSbCap=2",
+        "VoceEP 7 Tariffa=\"03.01.002.001\" DesEstesa=\"Tramezzo con prezzo\" UnMisura=\"m2\" Prezzo1=2000 "
+        "IDSpCap=1 IDCap=1 IDSbCap=2",
+        "VoceEP 8 Tariffa=\"03.02\" DesEstesa=\"ALTRO\" IDSpCap=1 IDCap=2",
+        "VoceEP 9 Tariffa=\"03.02.001\" DesEstesa=\"Sub\" IDSpCap=1 IDCap=2 IDSbCap=3",
+        "VoceEP 10 Tariffa=\"03.02.001.001.001\" DesEstesa=\"Intest voce\" UnMisura=\"m2\" Prezzo1=3000 "
+        "IDSpCap=1 IDCap=2 IDSbCap=3"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const Esito e = LeggiCapitolo03("piemonte-livelli", c.righe, false);
+    ASSERT_FALSE(e.voci.empty());
+    EXPECT_EQ(Righe(e.voci.begin() + 1, e.voci.end()), c.voci);
+    EXPECT_TRUE(e.avvisi.empty());
+  }
+}
+
 // The fixture folder with its line ends made LF or CR alone, or with a
 // byte-order mark before each file: the same document.
 TEST(Piemonte2001, FineRigaEMarcaDiOrdine) {
