@@ -276,6 +276,8 @@ class Lettore {
           haProssima_ = true;
         } else {
           testoGruppo_ = desGruppo_ + " " + TrimTesto(campo(2));
+          // The group rows below it begin with its whole text.
+          desGruppo_ = TrimTesto(testoGruppo_);
           nuova.descrizione = testoGruppo_;
           const std::string prezzo = prossima_.size() > 4 ? TrimTesto(campo(o_.Euro ? 5 : 4)) : std::string();
           // A price on the second line is the heading's when it has none.

@@ -60,7 +60,7 @@ TEST(Piemonte2001, CapitoliIntestazioniEVoci) {
       "VoceEP 14 Tariffa=\"15\" DesEstesa=\"15_fognature\" IDSpCap=2",
       "Capitolo 2 Codice=\"15 1\" DesSintetica=\"FOGNATURE\" DesEstesa=\"FOGNATURE\"",
       "VoceEP 15 Tariffa=\"15.01\" DesEstesa=\"FOGNATURE\" IDSpCap=2 IDCap=2",
-      "VoceEP 16 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC diametro 110 con giunto \\xDD 110\" "
+      "VoceEP 16 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC serie pesante diametro 110 con giunto \\xDD 110\" "
       "UnMisura=\"m\" Prezzo1=9000 IDSpCap=2 IDCap=2",
       "SuperCapitolo 3 Codice=\"22 1\" DesSintetica=\"22_strade\" DesEstesa=\"22_strade\"",
       "VoceEP 17 Tariffa=\"22\" DesEstesa=\"22_strade\" IDSpCap=3",

@@ -128,7 +128,7 @@ TEST(CamereRegioni, Piemonte2001InEuro) {
   EXPECT_EQ(voci[3], "5|03.01.001.001.001|Muratura in mattoni pieni spessore 12 cm|m2|23.24|1|1|1");
   // The heading still pending at the end of its file is written; it has no euro price.
   EXPECT_EQ(voci[11], "13|03.01.002.001|Tavolati|m2|0|1|1|1");
-  EXPECT_EQ(voci[14], "16|15.01.001.001.001|Tubi in PVC diametro 110 con giunto \u00d8 110|m|4.65|2|2|0");
+  EXPECT_EQ(voci[14], "16|15.01.001.001.001|Tubi in PVC serie pesante diametro 110 con giunto \u00d8 110|m|4.65|2|2|0");
   EXPECT_STREQ(d.doc.select_node("//QxeDGDatiGenerali/DesTarif").node().child_value(), "Prezzario Regione Piemonte");
   // A currency the form cannot express is a usage error.
   Uscita u = Esegui({"--caption", kPiemonte, "--source", Dato("piemonte"), "--output-dir", Cartella("piemonte-uso"),
