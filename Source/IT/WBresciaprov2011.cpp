@@ -194,16 +194,21 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
         std::none_of(campi[kCodice].begin(), campi[kCodice].end(), [](char c) { return IsCifra(c); }))
       continue;
     // A record that lacks the level columns at its end is an item with what
-    // it has; one that lacks more is not of this list's shape: named. So is
-    // one with more fields than the columns, read either way: there is no
-    // telling which text holds the extra separator, and its levels would
-    // come from the wrong columns.
-    if (campi.size() < kCodiceCapitolo || CampiInPiu(campi)) {
-      while (campi.size() > kCampiRecord && TrimTesto(campi.back()).empty()) campi.pop_back();
+    // it has; one that lacks more is not of this list's shape: named.
+    if (campi.size() < kCodiceCapitolo) {
       ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
                  std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
                  TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
       continue;
+    }
+    // One with more fields than the columns, read either way, is the item
+    // its columns give (most often a note after the last one); what stands
+    // past them is named.
+    if (CampiInPiu(campi)) {
+      const std::vector<std::string> oltre(campi.begin() + kCampiRecord, campi.end());
+      ctx.Avviso("Il testo \"" + Unisci(oltre) + "\" dopo l'ultima colonna del record \"" +
+                 TrimTesto(campi[kCodice]) + "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{sorgente, "", riga, ""}) +
+                 ")");
     }
     if (campi.size() < kCampiRecord) campi.resize(kCampiRecord);
 

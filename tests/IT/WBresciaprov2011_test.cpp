@@ -151,10 +151,14 @@ TEST(BresciaProv2011, VirgoletteEPuntoEVirgolaNelTesto) {
       {"riga di mezzo con virgolette", {"\"1\";\"A.1.1\";\"\";\"1,00\";\"\";\"m\";\"Uno", "\"Tipo\" B",
                                         "fine\";\"\";\"\";\"A.1\";\"A.1\";\"Scavi\";\"OPERE EDILI\"", curva},
        {voce(2, "0A.01.01", "Uno \\\"Tipo\\\" B fine"), voce(3, "0A.01.09", "curva")}, ""},
-      {"il separatore intero nel testo: nominato", {record("A.1.1", "\"Voce \";\" separatore\""), curva},
-       {voce(2, "0A.01.09", "curva")},
-       "Il record \"1 A.1.1 1,00 m Voce separatore A.1 A.1 Scavi OPERE EDILI\" ha 14 campi invece dei 13 attesi e "
-       "non \xE8 stato scritto (File: @, Riga: 1)"},
+      // A field past the last column: the item its columns give, the rest
+      // named.
+      {"una nota dopo l'ultima colonna", {record("A.1.1", "\"tubo\"") + ";\"nota\"", curva},
+       {voce(2, "0A.01.01", "tubo"), voce(3, "0A.01.09", "curva")},
+       "Il testo \"nota\" dopo l'ultima colonna del record \"A.1.1\" non \xE8 stato scritto (File: @, Riga: 1)"},
+      {"una nota senza virgolette", {record("A.1.1", "\"tubo\"") + ";nota;", curva},
+       {voce(2, "0A.01.01", "tubo"), voce(3, "0A.01.09", "curva")},
+       "Il testo \"nota\" dopo l'ultima colonna del record \"A.1.1\" non \xE8 stato scritto (File: @, Riga: 1)"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
