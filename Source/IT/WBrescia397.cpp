@@ -92,20 +92,30 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
     } else if (!LeggiRecordCsv(file, ';', campi, righe)) {
       break;
     }
-    // A short line that holds a number beside its code is named below.
+    // A line of two fields or less that holds a number beside its code is
+    // named below.
     const bool soloCodice = campi.size() < 3 && Codice(campi[0]) &&
                             std::none_of(campi.begin() + 1, campi.end(),
                                          [](const std::string& f) { return NumeroItaliano(f).has_value(); });
-    if (soloCodice) {
-      // A code with at most its unit: a record broken between two fields
-      // when the next line holds the fields it lacks, else an item with
-      // what it has.
+    if (campi.size() < kCampiRecord && Codice(campi[0]) && (campi.size() >= 3 || soloCodice)) {
+      // A record cut short: broken by a line end when the next line, which
+      // opens no record of its own, holds the fields it lacks (between two
+      // fields, or inside the description, whose halves are joined by a
+      // blank); else an item with what it has.
       rigaSeguente = righe + 1;
       if (LeggiRecordCsv(file, ';', seguente, righe)) {
-        if (campi.size() + seguente.size() == kCampiRecord)
+        const size_t n = campi.size() + seguente.size();
+        const bool traCampi = n == kCampiRecord;
+        const bool nelTesto = n == kCampiRecord + 1 && campi.size() == kDescrizione + 1;
+        if (!Codice(seguente[0]) && (traCampi || nelTesto)) {
+          if (nelTesto) {
+            campi[kDescrizione] = TrimTesto(campi[kDescrizione]) + " " + TrimTesto(seguente[0]);
+            seguente.erase(seguente.begin());
+          }
           campi.insert(campi.end(), seguente.begin(), seguente.end());
-        else
+        } else {
           conSeguente = true;
+        }
       }
     }
     if (campi.size() < kCampiRecord) {
