@@ -176,6 +176,28 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
       RecordLetto stretto = LeggiRecord(righe, prossima, Chiusura::Stretta);
       if (stretto.campi.size() >= kCampiRecord && !CampiInPiu(stretto.campi)) letto = std::move(stretto);
     }
+    // A record that stops at its description, the next line holding the
+    // rest of the description and the columns after it: broken by a line
+    // end inside the text. A quote that closed the first half at the line's
+    // end was a quote of the text (an inch mark) when the second half ends
+    // with the quote that closes the field.
+    if (letto.campi.size() == kDescrizione + 1 && prossima + letto.righe < righe.size()) {
+      RecordLetto resto = LeggiRecord(righe, prossima + letto.righe, Chiusura::Larga);
+      const std::string& fine = righe[prossima + letto.righe - 1];
+      if (resto.campi.size() == kCampiRecord - kDescrizione && !CampiInPiu(resto.campi) &&
+          std::none_of(resto.campi[0].begin(), resto.campi[0].end(), [](char c) { return c == ';'; })) {
+        std::string secondo = TrimTesto(resto.campi[0]);
+        std::string& primo = letto.campi[kDescrizione];
+        const bool pollice = !secondo.empty() && secondo.back() == '"' && !fine.empty() && fine.back() == '"';
+        if (pollice) {
+          primo += '"';
+          secondo.pop_back();
+        }
+        primo = TrimTesto(primo) + " " + TrimTesto(secondo);
+        letto.campi.insert(letto.campi.end(), resto.campi.begin() + 1, resto.campi.end());
+        letto.righe += resto.righe;
+      }
+    }
     prossima += letto.righe;
     std::vector<std::string>& campi = letto.campi;
     const bool haNumero = std::any_of(campi.begin(), campi.end(),
