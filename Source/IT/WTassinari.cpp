@@ -89,7 +89,13 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
   // Headings (a text alone in the text column) read while an item waits for
   // its unit and price: the line that gives them makes them lines of the
   // item's description; any other line makes them chapters, after the item.
-  std::vector<std::string> intestazioni;
+  // Lines without TAB read meanwhile go with them: text of the item, or
+  // titles passed over.
+  struct Intestazione {
+    std::string testo;
+    bool capitolo;
+  };
+  std::vector<Intestazione> intestazioni;
   auto Aggiungi = [](TRecEP& v, const std::string& testo) {
     if (TrimTesto(testo).empty()) return;
     v.DesEstesa = TrimTesto(v.DesEstesa + " " + testo);
@@ -98,10 +104,11 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
   auto Risolvi = [&](bool descrizione) {
     if (intestazioni.empty()) return;
     if (descrizione) {
-      for (const std::string& t : intestazioni) Aggiungi(*inSospeso, t);
+      for (const Intestazione& t : intestazioni) Aggiungi(*inSospeso, t.testo);
     } else {
       Scrivi();
-      for (const std::string& t : intestazioni) idCap = exp.AggiungiCapitolo("", t, t);
+      for (const Intestazione& t : intestazioni)
+        if (t.capitolo) idCap = exp.AggiungiCapitolo("", t.testo, t.testo);
     }
     intestazioni.clear();
   };
@@ -114,7 +121,12 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
       LeggiRigaCampi(f, '\t', campi);
       ++riga;
       // A line without TAB (a title), or with nothing but blanks, is no row.
-      if (campi.size() < 2) continue;
+      if (campi.size() < 2) {
+        const bool attende = inSospeso && inSospeso->UnMisura.empty() && SenzaPrezzi(*inSospeso);
+        if (attende && !campi.empty() && !TrimTesto(campi[0]).empty())
+          intestazioni.push_back({form ? form->PulisciTesto(campi[0]) : campi[0], false});
+        continue;
+      }
       bool vuota = true;
       for (const std::string& c : campi) vuota = vuota && TrimTesto(c).empty();
       if (vuota) continue;
@@ -134,7 +146,7 @@ void LeggiPrezzarioTassinari(const OpzioniTassinari&, const std::vector<std::str
                                                        : senzaCodice && attende && (!prezziNulli || !senzaUnita));
       const bool intestazione = senzaCodice && !TrimTesto(Campo(campi, 1)).empty() && senzaUnita && prezziNulli;
       if (attende && intestazione) {
-        intestazioni.push_back(form ? form->PulisciTesto(campi[1]) : campi[1]);
+        intestazioni.push_back({form ? form->PulisciTesto(campi[1]) : campi[1], true});
         ctx.Avanza();
         continue;
       }

@@ -123,6 +123,13 @@ TEST(Tassinari, PrezziERigheFuoriForma) {
         "tre\" UnMisura=\"m\" Prezzo1=3 IDSpCap=1",
         "VoceEP 3 Tariffa=\"1/01.02\" DesRidotta=\"Dopo\" DesEstesa=\"Dopo\" UnMisura=\"m\" Prezzo1=4 IDSpCap=1"},
        ""},
+      // A line without TAB there is text of the item too; elsewhere a title.
+      {"riga senza TAB nella descrizione",
+       {"1/01.04\tTubo diametro\t\t", "riga senza TAB", "\tfine\tm\t5", "TITOLO", "1/01.05\tDopo\tm\t6"},
+       {"VoceEP 2 Tariffa=\"1/01.04\" DesRidotta=\"Tubo diametro riga senza TAB fine\" DesEstesa=\"Tubo diametro riga "
+        "senza TAB fine\" UnMisura=\"m\" Prezzo1=5",
+        "VoceEP 3 Tariffa=\"1/01.05\" DesRidotta=\"Dopo\" DesEstesa=\"Dopo\" UnMisura=\"m\" Prezzo1=6"},
+       ""},
       {"descrizione su cinque righe", {"1/01.06\tA\t\t", "\tB\t\t", "\tC\t\t", "riga D\t\t", "\tE\tm\t7"},
        {"VoceEP 2 Tariffa=\"1/01.06\" DesRidotta=\"A B C riga D E\" DesEstesa=\"A B C riga D E\" UnMisura=\"m\" "
         "Prezzo1=7"},
@@ -172,6 +179,9 @@ TEST(Tassinari, CapitoliDopoUnaVoceSenzaPrezzo) {
         "Capitolo 1 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\"",
         "Capitolo 2 Codice=\"\" DesSintetica=\"RINTERRI\" DesEstesa=\"RINTERRI\"",
         "VoceEP 3 Tariffa=\"1/01.02\" DesRidotta=\"Scavo\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=3 IDCap=2"}},
+      {"un titolo senza TAB resta fuori", {"1/01.01\tTubo\t\t", "TITOLO", "1/01.02\tScavo\tm\t3"},
+       {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\"",
+        "VoceEP 3 Tariffa=\"1/01.02\" DesRidotta=\"Scavo\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=3"}},
       {"in fondo al file", {"1/01.01\tTubo\t\t", "\tSCAVI\t\t"},
        {"VoceEP 2 Tariffa=\"1/01.01\" DesRidotta=\"Tubo\" DesEstesa=\"Tubo\"",
         "Capitolo 1 Codice=\"\" DesSintetica=\"SCAVI\" DesEstesa=\"SCAVI\""}},
