@@ -223,10 +223,20 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
                  TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
       continue;
     }
-    // One with more fields than the columns, read either way, is the item
-    // its columns give (most often a note after the last one); what stands
-    // past them is named.
+    // One with more fields than the columns, read either way: when its
+    // columns hold the item's chapter where the chapter stands (a note after
+    // the last column), the item they give, what stands past them named;
+    // otherwise a text holds a separator and the columns are shifted: named,
+    // not written, its levels would come from the wrong columns.
     if (CampiInPiu(campi)) {
+      const std::string capitolo = TrimTesto(campi[kCodiceCapitolo]);
+      if (capitolo.empty() || TrimTesto(campi[kCodice]).rfind(capitolo, 0) != 0) {
+        while (campi.size() > kCampiRecord && TrimTesto(campi.back()).empty()) campi.pop_back();
+        ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
+                   std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
+                   TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+        continue;
+      }
       const std::vector<std::string> oltre(campi.begin() + kCampiRecord, campi.end());
       ctx.Avviso("Il testo \"" + Unisci(oltre) + "\" dopo l'ultima colonna del record \"" +
                  TrimTesto(campi[kCodice]) + "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{sorgente, "", riga, ""}) +

@@ -163,6 +163,11 @@ TEST(BresciaProv2011, VirgoletteEPuntoEVirgolaNelTesto) {
       {"una nota dopo l'ultima colonna", {record("A.1.1", "\"tubo\"") + ";\"nota\"", curva},
        {voce(2, "0A.01.01", "tubo"), voce(3, "0A.01.09", "curva")},
        "Il testo \"nota\" dopo l'ultima colonna del record \"A.1.1\" non \xE8 stato scritto (File: @, Riga: 1)"},
+      // The whole separator in a text shifts the columns: named, not written.
+      {"il separatore intero nel testo", {record("A.1.1", "\"Voce \";\" separatore\""), curva},
+       {voce(2, "0A.01.09", "curva")},
+       "Il record \"1 A.1.1 1,00 m Voce separatore A.1 A.1 Scavi OPERE EDILI\" ha 14 campi invece dei 13 attesi e "
+       "non \xE8 stato scritto (File: @, Riga: 1)"},
       {"una nota senza virgolette", {record("A.1.1", "\"tubo\"") + ";nota;", curva},
        {voce(2, "0A.01.01", "tubo"), voce(3, "0A.01.09", "curva")},
        "Il testo \"nota\" dopo l'ultima colonna del record \"A.1.1\" non \xE8 stato scritto (File: @, Riga: 1)"},
