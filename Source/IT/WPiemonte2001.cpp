@@ -49,6 +49,14 @@ bool PareCodice(const std::string& testo) {
                      [](char c) { return c == '.' || std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+// A first field that opens with a chapter's two digits, alone or before a
+// blank.
+bool ApreConCapitolo(const std::string& testo) {
+  const std::string t = TrimTesto(testo);
+  return t.size() >= 2 && std::isdigit(static_cast<unsigned char>(t[0])) &&
+         std::isdigit(static_cast<unsigned char>(t[1])) && (t.size() == 2 || t[2] == ' ');
+}
+
 std::string NomeFile(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -164,8 +172,10 @@ class Lettore {
 
   void GestisciRiga(TextFileReader& f) {
     ultimaIntestazione_ = ultimoGruppo_ = false;
-    // A title or a note before the chapter's first code has no data.
-    if (!capitoloScritto_ && !PareCodice(Campo(0)) && !HaPrezzo()) return;
+    // A title or a note before the chapter's first code has no data: its
+    // first field does not open with the chapter's two digits, as every
+    // code does ("03 1.1.1 bis", "04 1.1.1/A" too).
+    if (!capitoloScritto_ && !ApreConCapitolo(Campo(0)) && !HaPrezzo()) return;
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = TrimTesto(Campo(0));
     rec.Articolo = TrimTesto(Campo(1));

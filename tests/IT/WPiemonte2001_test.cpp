@@ -365,6 +365,13 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
         "VoceEP 4 Tariffa=\"01.01.001.001\" DesEstesa=\"Scavo a mano in terra\" UnMisura=\"m3\" Prezzo1=1000 "
         "IDSpCap=1 IDCap=1"},
        {}},
+      // A first line whose code has a suffix is a record, not a title.
+      {"primo codice con un suffisso",
+       "03 1.1.1 bis\t\tMuratura bis\t\t\t\t\r\n"
+       "03 1.1.1.1\t\tuno\tm2\t1.000\t0,52\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura bis uno\" UnMisura=\"m2\" Prezzo1=1000 IDSpCap=1"},
+       {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
