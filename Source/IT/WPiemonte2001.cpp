@@ -131,6 +131,8 @@ class Lettore {
   // the item still to be written.
   void Prosegui(const std::string& testo) {
     if (ultimaIntestazione_) {
+      // The heading's whole text begins the group rows below it too.
+      if (sospesa_.attiva && sospesa_.tariffa == codiceGruppo_) desGruppo_ = TrimTesto(desGruppo_) + " " + testo;
       testoGruppo_ = TrimTesto(testoGruppo_) + " " + testo;
       if (sospesa_.attiva) sospesa_.descrizione = TrimTesto(sospesa_.descrizione) + " " + testo;
     } else if (ultimoGruppo_) {

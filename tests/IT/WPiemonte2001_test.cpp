@@ -365,6 +365,19 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
         "VoceEP 4 Tariffa=\"01.01.001.001\" DesEstesa=\"Scavo a mano in terra\" UnMisura=\"m3\" Prezzo1=1000 "
         "IDSpCap=1 IDCap=1"},
        {}},
+      // Every line that goes on with a heading's text heads its group rows.
+      {"capitolo 15 due righe di seguito",
+       "15 1\t\tFOGNATURE\t\t\t\t\r\n"
+       "15 1.1\t\tTubi in PVC\t\t\t\t\r\n"
+       "\t\tserie pesante\t\t\t\t\r\n"
+       "\t\tper fognature\t\t\t\t\r\n"
+       "15 1.1.1\t\tdiametro 110\t\t\t\t\r\n"
+       "15 1.1.1.1\t\tcon giunto\tm\t9.000\t4,65\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"15.01\" DesEstesa=\"FOGNATURE\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC serie pesante per fognature diametro 110 con "
+        "giunto\" UnMisura=\"m\" Prezzo1=9000 IDSpCap=1 IDCap=1"},
+       {}},
       // A first line whose code has a suffix is a record, not a title.
       {"primo codice con un suffisso",
        "03 1.1.1 bis\t\tMuratura bis\t\t\t\t\r\n"
