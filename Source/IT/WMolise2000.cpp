@@ -28,11 +28,14 @@ bool Cifre(std::string_view t) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "012<TAB>Opere murarie": a three-character code before the first TAB; a
-// chapter of the first levels has two digits ("01<TAB>Opere generali").
-bool RigaCapitolo(const std::string& r) {
+// "012<TAB>Opere murarie": a three-character code before the first TAB.
+bool RigaCapitolo(const std::string& r) { return r.find('\t') == 3; }
+// "01<TAB>Opere generali": a chapter of the first levels has two digits. The
+// same shape is a line of text with a TAB from the page layout ("12<TAB>cm"),
+// so the reader takes it as a chapter only where no item's text is open.
+bool RigaCapitoloBreve(const std::string& r) {
   size_t tab = r.find('\t');
-  return tab == 3 || ((tab == 1 || tab == 2) && Cifre(std::string_view(r).substr(0, tab)));
+  return (tab == 1 || tab == 2) && Cifre(std::string_view(r).substr(0, tab));
 }
 
 size_t Parole(const std::string& t) {
@@ -87,23 +90,30 @@ bool RigaCodice(const std::string& r) {
 }
 // "A) ...", "AB) ...", and the lower-case labels "a) ..." the lists use too.
 bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool RigaSottovoce(const std::string& r) {
+bool RigaEtichetta(const std::string& r) {
   return !r.empty() && Lettera(r[0]) && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
 }
-// A unit on a line of its own before the price line: "m2", "cad", "a corpo";
-// never a line of text such as "lunghezza 3,50 m". Right under a line of
-// text, with no blank line between, only a sign of a few letters ("m",
-// "m2", "cad") is a unit: a longer word ends the text ("malta di" /
-// "cemento").
-bool SembraUnita(const std::string& r, bool dopoRigaVuota) {
+bool EtichettaMinuscola(const std::string& r) { return RigaEtichetta(r) && r[0] >= 'a' && r[0] <= 'z'; }
+// A unit on a line of its own before the price line: "m2", "cad", "a
+// corpo"; never a line of text such as "lunghezza 3,50 m". Right under the
+// record's first line of text, with no blank line between, only a sign of a
+// few letters ("m", "m2", "cad") is a unit: a longer word there ends that
+// line ("malta di" / "cemento"). Further down a longer unit stands alone
+// again ("obbligata" / "a corpo").
+bool SembraUnita(const std::string& r, bool soloSegno) {
   return !r.empty() && r.size() <= 10 && Parole(r) <= 2 && !(r[0] >= '0' && r[0] <= '9') &&
-         (dopoRigaVuota || r.size() <= 3);
+         (!soloSegno || r.size() <= 3);
 }
 
 class LettoreMolise {
  public:
+  // The whole file is read at once: a line of some shapes is told by the
+  // lines after it.
   LettoreMolise(const std::string& sorgente, TExportLivelli& exp, ContestoConversione& ctx)
-      : sorgente_(sorgente), file_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {}
+      : sorgente_(sorgente), exp_(exp), ctx_(ctx), rec_(exp.RecEP) {
+    TextFileReader file(sorgente);
+    for (std::string r; file.ReadLine(r);) righeFile_.push_back(TrimTesto(r));
+  }
 
   void Leggi() {
     std::string corrente;
@@ -115,7 +125,7 @@ class LettoreMolise {
       if (RigaCodice(corrente)) {
         corrente = LeggiVoce(corrente);
         inAttesa = true;
-      } else if (RigaCapitolo(corrente)) {
+      } else if (RigaCapitolo(corrente) || RigaCapitoloBreve(corrente)) {
         AggiungiCapitolo(corrente);
       }
       // Any other line before the first code (a title, a note) holds no item.
@@ -127,15 +137,52 @@ class LettoreMolise {
   // The next line that is not blank, trimmed; "" at the end of the file.
   // dopoRigaVuota_ tells whether blank lines stood before it.
   std::string RigaNonVuota() {
-    std::string r;
     dopoRigaVuota_ = false;
-    while (file_.ReadLine(r)) {
-      ++numeroRiga_;
-      r = TrimTesto(r);
+    while (numeroRiga_ < static_cast<long>(righeFile_.size())) {
+      const std::string& r = righeFile_[numeroRiga_++];
       if (!r.empty()) return r;
       dopoRigaVuota_ = true;
     }
     return "";
+  }
+
+  // The next line that is not blank after the last one read, left unread.
+  std::string RigaSeguente() const {
+    for (size_t i = numeroRiga_; i < righeFile_.size(); ++i)
+      if (!righeFile_[i].empty()) return righeFile_[i];
+    return "";
+  }
+
+  // A line of two digits and a TAB is a chapter between items, and right
+  // before a code; inside an item's text it is text ("12<TAB>cm").
+  bool CapitoloBreve(const std::string& r, bool testoAperto) const {
+    if (!RigaCapitoloBreve(r)) return false;
+    if (!testoAperto) return true;
+    std::string dopo = RigaSeguente();
+    return RigaCodice(dopo) || RigaCapitolo(dopo) || RigaCapitoloBreve(dopo);
+  }
+  bool Capitolo(const std::string& r, bool testoAperto) const {
+    return RigaCapitolo(r) || CapitoloBreve(r, testoAperto);
+  }
+
+  // The line last read (r) opens a sub-item. A capital label always does. A
+  // lower-case one does when its own price comes before the next label or
+  // code: lines "a) ...; b) ..." without prices list what the item holds
+  // and stay its text, and so do the lower-case labels after them in the
+  // item.
+  bool Sottovoce(const std::string& r) {
+    if (!RigaEtichetta(r)) return false;
+    if (!EtichettaMinuscola(r)) return true;
+    if (elencoNelTesto_) return false;
+    bool prezzo = RigaPrezzo(r);
+    for (size_t i = numeroRiga_; !prezzo && i < righeFile_.size(); ++i) {
+      const std::string& d = righeFile_[i];
+      if (d.empty()) continue;
+      if (RigaCodice(d) || RigaEtichetta(d)) break;
+      prezzo = RigaPrezzo(d);
+    }
+    if (!prezzo) elencoNelTesto_ = true;
+    return prezzo;
   }
 
   // The title is all that follows the code: a TAB inside it, left by the
@@ -158,14 +205,22 @@ class LettoreMolise {
     testo += testo.empty() ? riga : " " + riga;
   }
 
+  // Whether the last line of text read is the record's unit: it looks like
+  // one and is not the record's only text (testoPrima: the record's text
+  // already holds a line, the sub-item's own).
+  bool UltimaRigaUnita(bool testoPrima) const {
+    if (righe_.empty()) return false;
+    size_t righePrima = righe_.size() - 1 + (testoPrima ? 1 : 0);
+    if (righePrima == 0) return false;
+    const Riga& r = righe_.back();
+    return SembraUnita(r.testo, righePrima == 1 && !r.dopoRigaVuota);
+  }
+
   // The lines of text read since the record's last line of its own shape
   // join its text in order; before a price line whose unit is not on the
-  // price line itself, the last of them is the unit when it looks like one
-  // and is not the record's only text.
+  // price line itself, the last of them is the unit when it looks like one.
   void ChiudiTesto(bool primaDelPrezzo, bool unitaSullaRiga) {
-    if (primaDelPrezzo && !unitaSullaRiga && !righe_.empty() &&
-        SembraUnita(righe_.back().testo, righe_.back().dopoRigaVuota) &&
-        (righe_.size() > 1 || !rec_.DesEstesa.empty())) {
+    if (primaDelPrezzo && !unitaSullaRiga && UltimaRigaUnita(!rec_.DesEstesa.empty())) {
       rec_.UnMisura = righe_.back().testo;
       righe_.pop_back();
     }
@@ -234,10 +289,11 @@ class LettoreMolise {
     rec_.Tariffa = rigaCodice;
     righe_.clear();
     scritto_ = false;
+    elencoNelTesto_ = false;
     // The item's text: every line before the first line of a shape of its own.
     std::string corrente = RigaNonVuota();
-    while (!corrente.empty() && !RigaPrezzo(corrente) && !RigaCodice(corrente) && !RigaSottovoce(corrente) &&
-           !RigaCapitolo(corrente)) {
+    while (!corrente.empty() && !RigaPrezzo(corrente) && !RigaCodice(corrente) && !Sottovoce(corrente) &&
+           !Capitolo(corrente, true)) {
       righe_.push_back({corrente, dopoRigaVuota_});
       corrente = RigaNonVuota();
     }
@@ -257,11 +313,10 @@ class LettoreMolise {
     std::string testoBase;
     // A sub-item line may hold its price too: the item's text heads it all
     // the same.
-    if (!RigaPrezzo(corrente) || RigaSottovoce(corrente)) {
+    if (!RigaPrezzo(corrente) || Sottovoce(corrente)) {
       // A record that ends here without a price line may still have its
       // unit on its last line, where the price line would follow.
-      if ((corrente.empty() || RigaCodice(corrente)) && righe_.size() > 1 &&
-          SembraUnita(righe_.back().testo, righe_.back().dopoRigaVuota)) {
+      if ((corrente.empty() || RigaCodice(corrente)) && UltimaRigaUnita(false)) {
         rec_.UnMisura = righe_.back().testo;
         righe_.pop_back();
       }
@@ -273,7 +328,7 @@ class LettoreMolise {
 
     while (!corrente.empty() && !RigaCodice(corrente)) {
       ctx_.ControllaAnnullamento();
-      if (RigaSottovoce(corrente)) {
+      if (Sottovoce(corrente)) {
         // A sub-item before it without a price line is written at 0; the
         // item itself is the heading of its sub-items.
         if (inSottovoce) ScriviSenzaPrezzo();
@@ -293,7 +348,7 @@ class LettoreMolise {
         if (marca != std::string::npos) ScriviPrezzo(corrente.substr(marca));
       } else if (RigaPrezzo(corrente)) {
         ScriviPrezzo(corrente);
-      } else if (RigaCapitolo(corrente)) {
+      } else if (Capitolo(corrente, !scritto_)) {
         AggiungiCapitolo(corrente);
       } else {
         righe_.push_back({corrente, dopoRigaVuota_});
@@ -305,8 +360,8 @@ class LettoreMolise {
   }
 
   std::string sorgente_;
-  TextFileReader file_;
-  long numeroRiga_ = 0;  // the last line read, from 1
+  std::vector<std::string> righeFile_;  // the source's lines, trimmed
+  long numeroRiga_ = 0;                 // the last line read, from 1
   TExportLivelli& exp_;
   ContestoConversione& ctx_;
   TRecEP& rec_;
@@ -320,6 +375,7 @@ class LettoreMolise {
   bool dopoRigaVuota_ = false;  // of the last line RigaNonVuota gave
   std::string ultimoCodice_, ultimoTesto_;
   bool scritto_ = false;
+  bool elencoNelTesto_ = false;  // the item's lower-case labels are its text
   int idCapitolo_ = 0;
 };
 

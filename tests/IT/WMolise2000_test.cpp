@@ -117,6 +117,23 @@ TEST(Molise2000, FormeDelleRighe) {
         "SuperCapitolo 2 Codice=\"012\" DesSintetica=\"Opere murarie e affini\" DesEstesa=\"Opere murarie e "
         "affini\"",
         "VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Scavo\" Prezzo1=1 IDSpCap=2"}},
+      // A line of two digits and a TAB inside an item's text is text ("12<TAB>cm");
+      // between items, or right before a code, it is a chapter.
+      {"due cifre e TAB dentro il testo di una voce",
+       {"012\tOpere", "012.0001", "Muratura di spessore", "12\tcm", "", "m2", "\x80 7,00", "012.0002", "Ultima", "",
+        "\x80 1,00"},
+       {"SuperCapitolo 1 Codice=\"012\" DesSintetica=\"Opere\" DesEstesa=\"Opere\"",
+        "VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura di spessore 12\\tcm\" UnMisura=\"m2\" Prezzo1=7 IDSpCap=1",
+        "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Ultima\" Prezzo1=1 IDSpCap=1"}},
+      {"capitolo di due cifre tra le voci",
+       {"01\tOpere", "01.0001", "Scavo", "", "\x80 1,00", "02\tRinterri", "02.0001", "Rinterro", "03\tFinale",
+        "03.0001", "Ultima", "", "\x80 3,00"},
+       {"SuperCapitolo 1 Codice=\"01\" DesSintetica=\"Opere\" DesEstesa=\"Opere\"",
+        "VoceEP 2 Tariffa=\"01.0001\" DesEstesa=\"Scavo\" Prezzo1=1 IDSpCap=1",
+        "SuperCapitolo 2 Codice=\"02\" DesSintetica=\"Rinterri\" DesEstesa=\"Rinterri\"",
+        "SuperCapitolo 3 Codice=\"03\" DesSintetica=\"Finale\" DesEstesa=\"Finale\"",
+        "VoceEP 3 Tariffa=\"02.0001\" DesEstesa=\"Rinterro\" IDSpCap=3",
+        "VoceEP 4 Tariffa=\"03.0001\" DesEstesa=\"Ultima\" Prezzo1=3 IDSpCap=3"}},
       {"righe prima del primo codice ignorate",
        {"PREZZARIO REGIONALE", "001.0001", "Scavo", "", "\x80 1,00"},
        {"VoceEP 2 Tariffa=\"001.0001\" DesEstesa=\"Scavo\" Prezzo1=1"}},
@@ -198,6 +215,26 @@ TEST(Molise2000, TestiUnitaEVociSenzaPrezzo) {
        {"012.0001", "Scavo a sezione", "obbligata", "012.0002", "Tramezzo", "", "\x80 3,00"},
        {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Scavo a sezione obbligata\"",
         "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Tramezzo\" Prezzo1=3"}},
+      // Below the second line of text a longer unit stands alone again:
+      // "a corpo", "mese", "q.le", also with no price line after it.
+      {"unita' lunga sotto la seconda riga di testo",
+       {"012.0001", "Scavo a sezione", "obbligata", "a corpo", "\x80 7,00", "012.0002", "Nolo di ponteggio",
+        "tubolare", "mese", "\x80 8,00", "012.0003", "Sabbia di fiume", "lavata", "q.le", "012.0004",
+        "Muratura", "A) spessore 12 cm", "in laterizio", "cad.", "\x80 9,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Scavo a sezione obbligata\" UnMisura=\"a corpo\" Prezzo1=7",
+        "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Nolo di ponteggio tubolare\" UnMisura=\"mese\" Prezzo1=8",
+        "VoceEP 4 Tariffa=\"012.0003\" DesEstesa=\"Sabbia di fiume lavata\" UnMisura=\"q.le\"",
+        "VoceEP 5 Tariffa=\"012.0004.A\" DesEstesa=\"Muratura spessore 12 cm in laterizio\" UnMisura=\"cad.\" "
+        "Prezzo1=9"}},
+      // Lines "a) ...; b) ..." without a price of their own list what the
+      // item holds: they stay its text.
+      {"elenco con lettere minuscole nel testo",
+       {"012.0001", "Muratura compresi:", "a) la fornitura dei materiali;", "b) la posa in opera;", "", "m2",
+        "\x80 45,00", "012.0002", "Scavo", "a) a mano", "012.0003", "Ultima", "", "\x80 1,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura compresi: a) la fornitura dei materiali; b) la posa in "
+        "opera;\" UnMisura=\"m2\" Prezzo1=45",
+        "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Scavo a) a mano\"",
+        "VoceEP 4 Tariffa=\"012.0003\" DesEstesa=\"Ultima\" Prezzo1=1"}},
       {"descrizione di una riga con l'unita' sotto",
        {"012.0009", "Ringhiera in ferro", "m", "\x80 12,00"},
        {"VoceEP 2 Tariffa=\"012.0009\" DesEstesa=\"Ringhiera in ferro\" UnMisura=\"m\" Prezzo1=12"}},
