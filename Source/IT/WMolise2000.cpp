@@ -75,21 +75,32 @@ std::pair<size_t, size_t> MarcaPrezzo(const std::string& r) {
   return {std::string::npos, 0};
 }
 
+bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool RigaPrezzo(const std::string& r) { return MarcaPrezzo(r).first != std::string::npos; }
-// "012.0045": three digits and the point, then the item's number. A line of
-// text may have its point in the fourth place too ("Art. 5", "Rif. norma",
-// "Cfr. voce"), and a price line has its thousands point there ("\x80
-// 1.234,56", "L.1.500"): neither is a code. A chapter of two digits gives
-// codes such as "12.0002", which stand alone on their line.
+// "012.0045": three digits and the point, then the item's number, which may
+// end in letters ("012.0003bis"). A line of text may have its point in the
+// fourth place too ("Art. 5", "Rif. norma", "Cfr. voce", "250.000 cicli"),
+// and a price line has its thousands point there ("\x80 1.234,56",
+// "L.1.500"): neither is a code. Text after a code stays on the code line
+// only when the number has four digits at least ("012.0045 Muratura"). A
+// chapter of two digits gives codes such as "12.0002" or "12.0002a", which
+// stand alone on their line.
 bool RigaCodice(const std::string& r) {
   if (RigaPrezzo(r)) return false;
-  if (r.size() >= 4 && r[3] == '.' && Cifre(std::string_view(r).substr(0, 3))) return true;
   size_t punto = r.find('.');
-  return (punto == 1 || punto == 2) && Cifre(std::string_view(r).substr(0, punto)) && r.size() - punto - 1 >= 4 &&
-         Cifre(std::string_view(r).substr(punto + 1));
+  if (punto == std::string::npos || punto == 0 || punto > 3 || !Cifre(std::string_view(r).substr(0, punto)))
+    return false;
+  size_t cifre = punto + 1;
+  while (cifre < r.size() && Cifre(std::string_view(r).substr(cifre, 1))) ++cifre;
+  size_t numero = cifre - punto - 1;
+  size_t fine = cifre;
+  while (fine < r.size() && Lettera(r[fine])) ++fine;
+  bool soloCodice = fine == r.size();
+  if (punto < 3) return numero >= 4 && soloCodice;
+  if (numero == 0) return false;
+  return soloCodice || numero >= 4 || r.find(' ') == std::string::npos;
 }
 // "A) ...", "AB) ...", and the lower-case labels "a) ..." the lists use too.
-bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool RigaEtichetta(const std::string& r) {
   return !r.empty() && Lettera(r[0]) && ((r.size() > 1 && r[1] == ')') || (r.size() > 2 && r[2] == ')'));
 }

@@ -111,6 +111,15 @@ TEST(Molise2000, FormeDelleRighe) {
        {"VoceEP 2 Tariffa=\"12.0001\" DesEstesa=\"Scavo\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"012.0002\" DesEstesa=\"Tramezzo\" Prezzo1=2",
         "VoceEP 4 Tariffa=\"12.0003\" DesEstesa=\"Intonaco\" Prezzo1=3"}},
+      // A code may end in letters ("12.0002a", "012.0003bis"); a number
+      // with its thousands point in the fourth place that text follows
+      // ("250.000 cicli") is no code.
+      {"codici con lettere in fondo e numeri nel testo",
+       {"012.0001", "Scavo", "", "\x80 1,00", "12.0002a", "Tramezzo", "", "\x80 2,00", "012.0003bis", "Prova di gelo",
+        "250.000 cicli", "", "cad", "\x80 3,00"},
+       {"VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Scavo\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"12.0002a\" DesEstesa=\"Tramezzo\" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"012.0003bis\" DesEstesa=\"Prova di gelo 250.000 cicli\" UnMisura=\"cad\" Prezzo1=3"}},
       {"capitolo con il codice di due cifre e titolo con TAB",
        {"01\tOpere generali", "012\tOpere\tmurarie e affini", "012.0001", "Scavo", "", "\x80 1,00"},
        {"SuperCapitolo 1 Codice=\"01\" DesSintetica=\"Opere generali\" DesEstesa=\"Opere generali\"",
