@@ -49,11 +49,33 @@ size_t Parole(const std::string& t) {
   return n;
 }
 
+bool IniziaConCifra(const std::string& t) { return !t.empty() && t[0] >= '0' && t[0] <= '9'; }
+
+// Where "L." begins a price in lire in r, or npos. Before "L." stands a
+// blank, a "-" or nothing: "L.1.500", "m2 - L. 12.500". A lire price is
+// written with its thousands point ("L. 45.000"); in a text, "L." is a law
+// ("conforme alla L. 46/90") or a length ("fornito in barre L. 6").
+// parolePrima: at most so many words before the mark; a line that opens
+// with the mark and a digit is a price line whatever follows, so a price
+// that is no number ("L. 1.500 al m3") is named, not lost.
+size_t MarcaLire(const std::string& r, size_t parolePrima) {
+  for (size_t l = r.find(kLire); l != std::string::npos; l = r.find(kLire, l + 1)) {
+    if (l > 0 && r[l - 1] != ' ' && r[l - 1] != '\t' && r[l - 1] != '-') continue;
+    std::string dopo = TrimTesto(r.substr(l + kLire.size()));
+    std::string prima = r.substr(0, l);
+    SostituisciTutto("-", " ", prima);
+    size_t parole = Parole(prima);
+    if (parole == 0 && IniziaConCifra(dopo)) return l;
+    if (dopo.empty() || !NumeroItaliano(dopo) || parole > parolePrima) continue;
+    if (parole <= 1 || dopo.find('.') != std::string::npos) return l;
+  }
+  return std::string::npos;
+}
+
 // Where the price of a price line begins: the currency mark and its length.
 // A line with "\x80" is a price line wherever the mark stands ("m3 \x80
-// 10,00"). "L." is one only when a number follows it and nothing else, and
-// what stands before it is at most a unit ("m2 - L. 12.500"): in a text, "L."
-// is a law ("conforme alla L. 46/90") or a length ("fornito in barre L. 6").
+// 10,00", "a corpo \x80 n.d."); "L." is one after a unit of a few words at
+// most ("a corpo L. 1.500.000", "m2 x cm L. 2.500").
 std::pair<size_t, size_t> MarcaPrezzo(const std::string& r) {
   if (size_t e = r.find(kEuro); e != std::string::npos) {
     // Words before the mark and words after its number: a text that names
@@ -61,18 +83,24 @@ std::pair<size_t, size_t> MarcaPrezzo(const std::string& r) {
     std::string prima = r.substr(0, e);
     SostituisciTutto("-", " ", prima);
     std::string dopo = TrimTesto(r.substr(e + kEuro.size()));
-    if (Parole(prima) >= 2 && !dopo.empty() && !NumeroItaliano(dopo)) return {std::string::npos, 0};
+    if (Parole(prima) >= 2 && !NumeroItaliano(dopo) && Parole(dopo) >= 3) return {std::string::npos, 0};
     return {e, kEuro.size()};
   }
-  for (size_t l = r.find(kLire); l != std::string::npos; l = r.find(kLire, l + 1)) {
-    if (l > 0 && r[l - 1] != ' ' && r[l - 1] != '\t' && r[l - 1] != '-') continue;
-    std::string dopo = TrimTesto(r.substr(l + kLire.size()));
-    if (dopo.empty() || !NumeroItaliano(dopo)) continue;
-    std::string prima = r.substr(0, l);
-    SostituisciTutto("-", " ", prima);
-    if (Parole(prima) <= 1) return {l, kLire.size()};
-  }
+  if (size_t l = MarcaLire(r, 3); l != std::string::npos) return {l, kLire.size()};
   return {std::string::npos, 0};
+}
+
+// Where the price on a sub-item's line begins (r: the line after its
+// label), or npos: the sub-item's text stands before the mark, then a
+// number, or a single word that is no number ("\x80 n.d."), which is named
+// by a warning; a sum named in the text ("compenso di \x80 5 a metro") is
+// no price.
+size_t MarcaPrezzoSottovoce(const std::string& r) {
+  if (size_t e = r.find(kEuro); e != std::string::npos) {
+    std::string dopo = TrimTesto(r.substr(e + kEuro.size()));
+    return NumeroItaliano(dopo) || Parole(dopo) <= 1 ? e : std::string::npos;
+  }
+  return MarcaLire(r, std::string::npos);
 }
 
 bool Lettera(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -185,7 +213,7 @@ class LettoreMolise {
     if (!RigaEtichetta(r)) return false;
     if (!EtichettaMinuscola(r)) return true;
     if (elencoNelTesto_) return false;
-    bool prezzo = RigaPrezzo(r);
+    bool prezzo = MarcaPrezzoSottovoce(r.substr(r[1] == ')' ? 2 : 3)) != std::string::npos;
     for (size_t i = numeroRiga_; !prezzo && i < righeFile_.size(); ++i) {
       const std::string& d = righeFile_[i];
       if (d.empty()) continue;
@@ -346,9 +374,13 @@ class LettoreMolise {
         size_t chiusa = corrente[1] == ')' ? 1 : 2;
         std::string etichetta = corrente.substr(0, chiusa);
         // "A) spessore 12 cm \x80 45,20": the price on the sub-item's line.
-        size_t marca = MarcaPrezzo(corrente).first;
-        std::string testo =
-            TrimTesto(corrente.substr(chiusa + 1, marca == std::string::npos ? marca : marca - chiusa - 1));
+        std::string testo = corrente.substr(chiusa + 1);
+        size_t marca = MarcaPrezzoSottovoce(testo);
+        if (marca != std::string::npos) {
+          marca += chiusa + 1;
+          testo.erase(marca - chiusa - 1);
+        }
+        testo = TrimTesto(testo);
         exp_.AzzeraRecord(0);
         rec_.Tariffa = codiceBase + "." + etichetta;
         rec_.DesEstesa = testoBase;

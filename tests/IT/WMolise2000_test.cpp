@@ -16,6 +16,19 @@ void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione
   LeggiPrezzarioMolise2000(OpzioniMolise2000{}, sorgente, exp, ctx);
 }
 
+// The warnings with the file named by its name only, not its full path.
+Righe AvvisiSenzaCartella(const Righe& avvisi) {
+  Righe nomi;
+  for (std::string a : avvisi) {
+    if (size_t f = a.find("File: "); f != std::string::npos) {
+      size_t barra = a.rfind('/');
+      if (barra != std::string::npos && barra > f) a.erase(f + 6, barra + 1 - (f + 6));
+    }
+    nomi.push_back(a);
+  }
+  return nomi;
+}
+
 Righe LivelliEVoci(const Righe& traccia) {
   Righe out;
   for (const std::string& r : traccia)
@@ -172,6 +185,15 @@ TEST(Molise2000, PrezziEAvvisi) {
       {"\x80 -", "",
        {"Il prezzo \"-\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
       {"\x80 n.d.", "", {"Il prezzo \"n.d.\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
+      // A unit of a few words before the mark, in lire or in euro.
+      {"a corpo L. 1.500.000", "UnMisura=\"a corpo\" Prezzo1=1500000", {}},
+      {"m2 x cm L. 2.500", "UnMisura=\"m2 x cm\" Prezzo1=2500", {}},
+      {"L. 1.500 al m3", "",
+       {"Il prezzo \"1.500 al m3\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
+      {"a corpo \x80 n.d.", "UnMisura=\"a corpo\"",
+       {"Il prezzo \"n.d.\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
+      {"al m3 \x80 12,50 cad", "UnMisura=\"al m3\"",
+       {"Il prezzo \"12,50 cad\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
       {"\x80 12,50 al kg", "",
        {"Il prezzo \"12,50 al kg\" della voce \"012.0001\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
   };
@@ -183,16 +205,33 @@ TEST(Molise2000, PrezziEAvvisi) {
     std::string attesa = "VoceEP 2 Tariffa=\"012.0001\" DesEstesa=\"Muratura\"";
     if (*c.voce) attesa += std::string(" ") + c.voce;
     EXPECT_EQ(traccia, Righe{attesa});
-    Righe nomi;
-    for (std::string a : avvisi) {
-      // The place names the file by its full path: keep its name only.
-      if (size_t f = a.find("File: "); f != std::string::npos) {
-        size_t barra = a.rfind('/');
-        if (barra != std::string::npos && barra > f) a.erase(f + 6, barra + 1 - (f + 6));
-      }
-      nomi.push_back(a);
-    }
-    EXPECT_EQ(nomi, c.avvisi);
+    EXPECT_EQ(AvvisiSenzaCartella(avvisi), c.avvisi);
+  }
+}
+
+// A price on a sub-item's own line, in lire or in euro, or a single word
+// that is no number: the text before the mark is the sub-item's.
+TEST(Molise2000, PrezzoSullaRigaDellaSottovoce) {
+  struct Caso {
+    const char* riga;
+    const char* voce;
+    Righe avvisi;
+  } casi[] = {
+      {"A) spessore 12 cm L. 45.000", "DesEstesa=\"Muratura spessore 12 cm\" Prezzo1=45000", {}},
+      {"A) spessore 12 cm \x80 7,00", "DesEstesa=\"Muratura spessore 12 cm\" Prezzo1=7", {}},
+      {"A) spessore 12 cm \x80 n.d.",
+       "DesEstesa=\"Muratura spessore 12 cm\"",
+       {"Il prezzo \"n.d.\" della voce \"012.0001.A\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: m.txt, Riga: 4)"}},
+      // A sum named inside the text is no price of the sub-item.
+      {"A) compenso di \x80 5 a metro", "DesEstesa=\"Muratura compenso di \\x80 5 a metro\"", {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.riga);
+    std::vector<std::string> avvisi;
+    std::string file = test::FileTemporaneo("m.txt", {"012.0001", "Muratura", "", c.riga});
+    Righe traccia = LivelliEVoci(test::Traccia(Leggi, file, "", &avvisi));
+    EXPECT_EQ(traccia, Righe{std::string("VoceEP 2 Tariffa=\"012.0001.A\" ") + c.voce});
+    EXPECT_EQ(AvvisiSenzaCartella(avvisi), c.avvisi);
   }
 }
 
