@@ -275,9 +275,13 @@ class LettoreTrento98 {
   // and letters after its last number, belong to it. A number alone on a
   // line without TAB ("150", "3.5") is no code: it goes on with the text
   // above, as a heading's code begins with a letter and is followed by a TAB.
+  // Nor is a line without TAB whose words are apart ("a 3.5 m di altezza",
+  // "e 2.5 cm"): a code alone on its line is one word.
   bool CodiceDellaRiga() const {
     std::string codice = TogliSpazi(c_[0]);
-    if (c_.size() == 1 && (codice.find('.') == std::string::npos || !Lettera(codice[0]))) return false;
+    if (c_.size() == 1 && (codice.find('.') == std::string::npos || !Lettera(codice[0]) ||
+                           TrimTesto(c_[0]).find_first_of(" \t") != std::string::npos))
+      return false;
     if (const size_t k = InizioSuffisso(codice); k != std::string::npos) codice.erase(k);
     return IsCodiceNumericoTrento98(codice);
   }

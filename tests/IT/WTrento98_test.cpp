@@ -187,6 +187,14 @@ TEST(Trento98, TestiETitoli) {
        {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
         "VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura nota dell'articolo 5 12 3.5 uno\" "
         "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"}},
+      // A line opening with a word and a number ("a 3.5 m") is no code: it
+      // once became a heading and the article's first line an item of its own.
+      {"riga di testo con una lettera e un numero",
+       {"A\tOPERE", "B.72.64.30\tMuratura per altezze fino", "a 3.5 m di altezza",
+        "B.72.64.30.1\t uno\t\tm\t1.000\t0,52"},
+       {"VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE\" IDSpCap=1",
+        "VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura per altezze fino a 3.5 m di altezza uno\" "
+        "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"}},
       {"titolo e nota prima del primo livello",
        {"PREZZI INFORMATIVI TRENTO 1998", "Note: prezzi IVA esclusa", "A\tOPERE",
         "B.72.64.27.1\t base\t\tm\t1.000\t1,00"},
@@ -272,6 +280,13 @@ TEST(Trento98, RigheSenzaCodice) {
         "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1",
         "VoceEP 4 Tariffa=\"B.072.064.00030.002\" DesEstesa=\"Muratura due seguito con tab davanti 5\" "
         "UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"},
+       {}},
+      // Once a chapter "e2.005cm" that took the items after it.
+      {"seguito del testo con una lettera e un numero",
+       {"B.72.64.30.1\t uno\t\tm\t1.000\t0,52", "e 2.5 cm", "B.72.64.30.2\t due\t\tm\t1.000\t0,52"},
+       {"VoceEP 3 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Muratura uno e 2.5 cm\" UnMisura=\"m\" Prezzo1=0.52 "
+        "IDSpCap=1",
+        "VoceEP 4 Tariffa=\"B.072.064.00030.002\" DesEstesa=\"Muratura due\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1"},
        {}},
       {"riga con prezzo e primo campo vuoto",
        {"B.72.64.30.1\t uno\t\tm\t1.000\t0,52", "\tsovrapprezzo senza codice\t\tm\t2.000\t1,03",
