@@ -72,14 +72,16 @@ void AccodaERifila(std::string& t, std::string_view sep, std::string_view parte)
 bool Lettera(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Where the letters after the number of a code's last part begin
-// ("B.72.64.30.1a", "B.72.64.30.1bis"), npos when there are none.
+// ("B.72.64.30.1a", "B.72.64.30.1bis"), or the last part itself when it is
+// letters only after a number ("B.72.64.30.a"); npos when there are none.
 size_t InizioSuffisso(const std::string& codice) {
   const size_t punto = codice.rfind('.');
   if (punto == std::string::npos) return std::string::npos;
   size_t i = codice.size();
   while (i > punto + 1 && Lettera(codice[i - 1])) --i;
-  if (i == codice.size() || i == punto + 1 || !IsCifra(codice[i - 1])) return std::string::npos;
-  return i;
+  if (i == codice.size()) return std::string::npos;
+  if (i == punto + 1) return punto > 0 && IsCifra(codice[punto - 1]) ? i : std::string::npos;
+  return IsCifra(codice[i - 1]) ? i : std::string::npos;
 }
 
 // The fields of a line from `da` to `a` (excluded), trimmed and joined by
@@ -475,10 +477,12 @@ class LettoreTrento98 {
 std::string NormalizzaCodiceTrento98(const std::string& codice) {
   static const int larghezze[] = {0, 3, 3, 5, 3};
   // Letters after the last number stay after it once the number is filled
-  // ("B.72.64.30.1a" gives "B.072.064.00030.001a").
+  // ("B.72.64.30.1a" gives "B.072.064.00030.001a"); a last part of letters
+  // alone is no number to fill ("B.72.64.30.a" gives "B.072.064.00030.a").
   const std::string s = TogliSpazi(codice);
   const size_t k = InizioSuffisso(s);
   if (k == std::string::npos) return CodiceTrentoALarghezze(s, larghezze);
+  if (s[k - 1] == '.') return CodiceTrentoALarghezze(s.substr(0, k - 1), larghezze) + s.substr(k - 1);
   return CodiceTrentoALarghezze(s.substr(0, k), larghezze) + s.substr(k);
 }
 

@@ -223,6 +223,9 @@ TEST(Trento98, CodiciConLettereOSpazi) {
     const char* tariffa;
   } casi[] = {
       {"B.72.64.30.1a\t uno a\t\tm\t1.000\t0,52", "B.072.064.00030.001a"},
+      // A last part that is a letter alone (once an item without code).
+      {"B.72.64.30.a\t lettera a\t\tm\t1.000\t0,52", "B.072.064.00030.a"},
+      {"B.72.64.30.1.b\t uno b\t\tm\t1.000\t0,52", "B.072.064.00030.001.b"},
       {"B.72.64.30.2 \t due\t\tm\t1.000\t0,52", "B.072.064.00030.002"},
       {" B.72.64.30.2\t due\t\tm\t1.000\t0,52", "B.072.064.00030.002"},
       {"B.72.64. 30.2\t due\t\tm\t1.000\t0,52", "B.072.064.00030.002"},
@@ -350,6 +353,7 @@ TEST(Trento98, IntestazioniConPrezzo) {
 TEST(Trento98, CodiciNumerici) {
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27"), "B.072.064.00027");
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001.9");  // a sixth part stays
+  EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.b"), "B.072.064.00027.b");  // a letter is no number to fill
   EXPECT_TRUE(IsCodiceNumericoTrento98("B.072.064.00027"));
   EXPECT_FALSE(IsCodiceNumericoTrento98("A"));
   EXPECT_FALSE(IsCodiceNumericoTrento98("A.B"));
