@@ -201,14 +201,75 @@ class LettoreTrento98 {
     ScriviVoce(exp_, ctx_);
   }
 
-  // The unit and the price of the chosen currency that a heading line
-  // carries after its text.
-  void UnitaEPrezzo(const std::vector<std::string>& c, std::string& unita, std::string& prezzo) const {
-    const size_t colonna = o_.Lire ? 4 : 5;
-    unita = c.size() > 3 ? c[3] : "";
-    SostituisciTutto(".", "", unita);
-    unita = TrimTesto(unita);
-    prezzo = c.size() > colonna ? TrimTesto(c[colonna]) : "";
+  // What a line with a code carries after its text: its unit, its price
+  // and, for a rate ("%", "‰"), the note that the text takes instead.
+  struct UnitaPrezzo {
+    std::string unita;
+    double valore = 0;
+    std::string nota;
+  };
+
+  // A heading line or an article line has a unit or a price after its text
+  // (in either currency's column).
+  static bool ConDati(const std::vector<std::string>& c) {
+    return c.size() > 3 && !CampiUniti(c, 2, c.size()).empty();
+  }
+
+  // An item line holds code, text, (nothing), unit, the lire price and the
+  // euro price. A line of four fields has one price only, after its unit:
+  // code, text, unit, price. A heading line with a unit and a price is read
+  // alike.
+  UnitaPrezzo LeggiUnitaEPrezzo(const std::vector<std::string>& c, const std::string& codice, long riga) const {
+    UnitaPrezzo r;
+    const size_t n = c.size();
+    const bool quattroCampi = n == 4 && !o_.Lire;
+    if (n == 3) r.unita = c[2];
+    if (n >= 4) {
+      r.unita = c[quattroCampi ? 2 : 3];
+      SostituisciTutto(".", "", r.unita);
+    }
+    r.unita = TrimTesto(r.unita);
+    const bool perMille = r.unita == kPerMille || r.unita == "permille";
+    const bool percento = r.unita == "%" || r.unita == "percento";
+    std::string prezzo;
+    const Luogo dove{sorgente_, "", riga, ""};
+    if (n > 3) {
+      // The lire column, or the euro column after it; a percentage stands
+      // in the first of the two.
+      size_t colonna = o_.Lire || perMille || percento ? 4 : 5;
+      if (quattroCampi) colonna = 3;
+      prezzo = colonna < n ? TrimTesto(c[colonna]) : "";
+      // A price only in the other currency's column is not this list's
+      // price: the record is 0 and a warning names it.
+      const size_t altra = colonna == 4 ? 5 : colonna == 5 ? 4 : 0;
+      if (prezzo.empty() && altra && altra < n && !TrimTesto(c[altra]).empty())
+        ctx_.Avviso("La voce \"" + codice + "\" ha un prezzo solo nella colonna " +
+                    (altra == 4 ? "in lire" : "in euro") + " (\"" + TrimTesto(c[altra]) +
+                    "\"): \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
+      else if (colonna >= n)
+        ctx_.Avviso("Nella riga della voce \"" + codice + "\" manca la colonna del prezzo" +
+                    (o_.Lire ? " in lire" : perMille || percento ? "" : " in euro") +
+                    ": la voce \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
+      r.valore = PrezzoItaliano(prezzo, codice, dove, ctx_);
+    }
+    if (perMille || percento) {
+      // The note says the rate with a decimal point.
+      std::string nota = prezzo.empty() ? "0" : prezzo;
+      if (nota.find('.') == std::string::npos) SostituisciTutto(",", ".", nota);
+      else if (NumeroItaliano(nota)) nota = RealToText(r.valore);
+      SostituisciTutto(" ", "", nota);
+      r.nota = "   (Percentuale del " + nota + (perMille ? " per mille)" : " " + r.unita + ")");
+      r.valore = 0;
+      r.unita.clear();
+    }
+    return r;
+  }
+
+  // A heading's or an article's line: its unit and price as an item line's
+  // when it has them after its text, else none.
+  UnitaPrezzo UnitaEPrezzoDellIntestazione(const std::vector<std::string>& c, const std::string& codice,
+                                           long riga) const {
+    return c.size() > 3 ? LeggiUnitaEPrezzo(c, codice, riga) : UnitaPrezzo{};
   }
 
   // The heading collected so far, when it is one of the upper levels and
@@ -227,13 +288,12 @@ class LettoreTrento98 {
     const std::string breve = o_.Sintetica ? TrimTesto(PrimoPezzo(pezziSintetica_)) : "";
     rec.Tariffa = codiceArticolo_;
     rec.DesRidotta = breve;
-    rec.DesEstesa = TrimTesto(testoArticolo_);
     // A heading with a unit and a price is an item with them.
-    std::string unita, prezzo;
-    UnitaEPrezzo(rigaIntestazione_, unita, prezzo);
-    if (!unita.empty() || !prezzo.empty()) ++articoli_;
-    rec.UnMisura = unita;
-    rec.Prezzo1 = PrezzoItaliano(prezzo, codiceArticolo_, Luogo{sorgente_, "", numeroIntestazione_, ""}, ctx_);
+    if (ConDati(rigaIntestazione_)) ++articoli_;
+    const UnitaPrezzo dati = UnitaEPrezzoDellIntestazione(rigaIntestazione_, codiceArticolo_, numeroIntestazione_);
+    rec.DesEstesa = TrimTesto(testoArticolo_ + dati.nota);
+    rec.UnMisura = dati.unita;
+    rec.Prezzo1 = dati.valore;
     switch (ContaCarattere('.', codiceArticolo_)) {
       case 0:
         rec.IDSpCap = exp_.AggiungiSuperCapitolo(codiceArticolo_, breve, testoArticolo_);
@@ -258,18 +318,17 @@ class LettoreTrento98 {
   void ScriviArticoloSenzaVoci() {
     if (!articoloAperto_) return;
     articoloAperto_ = false;
-    std::string unita, prezzo;
-    UnitaEPrezzo(rigaArticolo_, unita, prezzo);
     // A line with a unit or a price is an article line of the list.
-    if (!unita.empty() || !prezzo.empty()) ++articoli_;
-    std::string testo = TrimTesto(o_.Sintetica ? testoArticolo_ : testoElenco_);
+    if (ConDati(rigaArticolo_)) ++articoli_;
+    const UnitaPrezzo dati = UnitaEPrezzoDellIntestazione(rigaArticolo_, codiceAperto_, rigaAperto_);
+    std::string testo = TrimTesto((o_.Sintetica ? testoArticolo_ : testoElenco_) + dati.nota);
     if (!testo.empty()) testo[0] = MaiuscolaCp1252(testo[0]);
     TRecEP& rec = exp_.RecEP;
     rec.Tariffa = codiceAperto_;
     rec.DesRidotta = o_.Sintetica ? TrimTesto(PrimoPezzo(pezziSintetica_)) : "";
     rec.DesEstesa = testo;
-    rec.UnMisura = unita;
-    rec.Prezzo1 = PrezzoItaliano(prezzo, codiceAperto_, Luogo{sorgente_, "", rigaAperto_, ""}, ctx_);
+    rec.UnMisura = dati.unita;
+    rec.Prezzo1 = dati.valore;
     ScriviVoce(exp_, ctx_);
   }
 
@@ -337,14 +396,9 @@ class LettoreTrento98 {
   void Voce(bool conCodice) {
     inDescrizione_ = false;
     // The article's own line is an item too when it has a price.
-    if (articoloAperto_) {
-      std::string unita, prezzo;
-      UnitaEPrezzo(rigaArticolo_, unita, prezzo);
-      if (!unita.empty() || !prezzo.empty()) ScriviArticoloSenzaVoci();
-    }
+    if (articoloAperto_ && ConDati(rigaArticolo_)) ScriviArticoloSenzaVoci();
     articoloAperto_ = false;
     ++articoli_;
-    const size_t n = c_.size();
     const std::string f0 = c_[0];
     std::string f1 = F(1);
     std::string descrizione;
@@ -365,50 +419,8 @@ class LettoreTrento98 {
       descrizione = testoArticolo_ + " " + f0;
     }
 
-    // An item line holds code, text, (nothing), unit, the lire price and
-    // the euro price. A line of four fields has one price only, after its
-    // unit: code, text, unit, price.
-    const bool quattroCampi = n == 4 && !o_.Lire;
-    std::string unita;
-    if (n == 3) unita = c_[2];
-    if (n >= 4) {
-      unita = c_[quattroCampi ? 2 : 3];
-      SostituisciTutto(".", "", unita);
-    }
-    const bool perMille = unita == kPerMille || unita == "permille";
-    const bool percento = unita == "%" || unita == "percento";
-    std::string prezzo;
-    double valore = 0;
-    const Luogo dove{sorgente_, "", riga_, ""};
-    if (n > 3) {
-      // The lire column, or the euro column after it; a percentage stands
-      // in the first of the two.
-      size_t colonna = o_.Lire || perMille || percento ? 4 : 5;
-      if (quattroCampi) colonna = 3;
-      prezzo = colonna < n ? TrimTesto(c_[colonna]) : "";
-      // A price only in the other currency's column is not this list's
-      // price: the item is 0 and a warning names it.
-      const size_t altra = colonna == 4 ? 5 : colonna == 5 ? 4 : 0;
-      if (prezzo.empty() && altra && altra < n && !TrimTesto(c_[altra]).empty())
-        ctx_.Avviso("La voce \"" + codice + "\" ha un prezzo solo nella colonna " +
-                    (altra == 4 ? "in lire" : "in euro") + " (\"" + TrimTesto(c_[altra]) +
-                    "\"): \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
-      else if (colonna >= n)
-        ctx_.Avviso("Nella riga della voce \"" + codice + "\" manca la colonna del prezzo" +
-                    (o_.Lire ? " in lire" : perMille || percento ? "" : " in euro") +
-                    ": la voce \xE8 scritta con prezzo 0 (" + TestoLuogo(dove) + ")");
-      valore = PrezzoItaliano(prezzo, codice, dove, ctx_);
-    }
-    if (perMille || percento) {
-      // The note says the rate with a decimal point.
-      std::string nota = prezzo.empty() ? "0" : prezzo;
-      if (nota.find('.') == std::string::npos) SostituisciTutto(",", ".", nota);
-      else if (NumeroItaliano(nota)) nota = RealToText(valore);
-      SostituisciTutto(" ", "", nota);
-      descrizione += "   (Percentuale del " + nota + (perMille ? " per mille)" : " " + unita + ")");
-      valore = 0;
-      unita.clear();
-    }
+    const UnitaPrezzo dati = LeggiUnitaEPrezzo(c_, codice, riga_);
+    descrizione += dati.nota;
 
     size_t inizio = descrizione.find_first_not_of(' ');
     descrizione = inizio == std::string::npos ? "" : descrizione.substr(inizio);
@@ -440,8 +452,8 @@ class LettoreTrento98 {
     }
     rec.Tariffa = codice;
     rec.DesEstesa = TrimTesto(descrizione);
-    rec.UnMisura = unita;
-    rec.Prezzo1 = valore;
+    rec.UnMisura = dati.unita;
+    rec.Prezzo1 = dati.valore;
     // Written when the next line is not its text's sequel.
     voce_ = rec;
     voceInSospeso_ = true;

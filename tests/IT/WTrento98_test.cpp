@@ -350,6 +350,32 @@ TEST(Trento98, IntestazioniConPrezzo) {
   EXPECT_EQ(avvisi, Righe{});
 }
 
+// A heading's price is read as an item's: a price only in the other
+// currency's column is named by a warning, "%" gives the percentage note;
+// both were a silent 0, and an article with items and only a lire price was
+// not written at all.
+TEST(Trento98, IntestazioniConPrezzoNellAltraColonnaOPercentuale) {
+  const Righe attese = {
+      "VoceEP 2 Tariffa=\"A\" DesEstesa=\"OPERE EDILI\" UnMisura=\"a corpo\" IDSpCap=1",
+      "VoceEP 3 Tariffa=\"B.072\" DesEstesa=\"Murature   (Percentuale del 5 %)\" IDSpCap=1 IDCap=1",
+      "VoceEP 4 Tariffa=\"B.072.064\" DesEstesa=\"Mattoni\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 5 Tariffa=\"B.072.064.00030\" DesEstesa=\"Articolo\" IDSpCap=1 IDCap=1 IDSbCap=1",
+      "VoceEP 6 Tariffa=\"B.072.064.00030.001\" DesEstesa=\"Articolo uno\" UnMisura=\"m\" Prezzo1=0.52 IDSpCap=1 "
+      "IDCap=1 IDSbCap=1",
+  };
+  const std::string file =
+      test::FileTemporaneo("t98.txt", {"A\tOPERE EDILI\t\ta corpo\t5.000\t", "B.72\tMurature\t\t%\t5\t",
+                                       "B.72.64\tMattoni", "B.72.64.30\tArticolo\t\t\t8.000\t",
+                                       "B.72.64.30.1\t uno\t\tm\t1.000\t0,52"});
+  Righe avvisi;
+  EXPECT_EQ(test::Traccia(Con(false, false), file, "VoceEP", &avvisi), attese);
+  EXPECT_EQ(avvisi, test::ConIlFile({"La voce \"A\" ha un prezzo solo nella colonna in lire (\"5.000\"): \xE8 scritta "
+                                     "con prezzo 0 (File: %F, Riga: 1)",
+                                     "La voce \"B.072.064.00030\" ha un prezzo solo nella colonna in lire "
+                                     "(\"8.000\"): \xE8 scritta con prezzo 0 (File: %F, Riga: 4)"},
+                                    file));
+}
+
 TEST(Trento98, CodiciNumerici) {
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27"), "B.072.064.00027");
   EXPECT_EQ(NormalizzaCodiceTrento98("B.72.64.27.1.9"), "B.072.064.00027.001.9");  // a sixth part stays
