@@ -61,13 +61,25 @@ bool HaColonne(const std::string& riga) {
 
 bool LetteraOCifra(char c) { return IsCifra(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+bool PrezzoConVirgola(const std::string& parola) {
+  return Contiene(parola, ",") && NumeroItaliano(parola).has_value();
+}
+
+// An indented line that opens with a dotted word is an item only when it
+// ends the way item lines end: a price column, or a price with a decimal
+// comma one blank after the text. A wrapped description can start with a
+// date, a size or a reference ("14.01.2008 e alle norme", "0.80x2.10 con
+// telaio", "1.1.1.9 maggiorato del 10%").
+bool FormaDiVoce(const std::string& dopoCodice);
+
 // The list's code that opens a line, or an empty text: the first word after
 // the indentation, a number followed by parts of letters and digits joined
-// by "." ("1.1.1.1", "1.7.8.1.c", "1.1.1..9"). A word of three parts or more
-// is a code wherever it stands and however the columns after it are spaced,
-// since a description that reaches the unit column leaves one blank only;
-// a shorter one only on a line that starts at the margin and has columns.
-// A number with thousands points ("2.000.000") is no code.
+// by "." ("1.1.1.1", "1.7.8.1.c", "1.1.1..9"). At the margin a word of three
+// parts or more is a code however the columns after it are spaced, since a
+// description that reaches the unit column leaves one blank only; indented,
+// only on a line shaped as an item. A word of two parts is a code only on a
+// line that starts at the margin and has columns. A number with thousands
+// points ("2.000.000") is no code.
 std::string CodiceDellaRiga(const std::string& riga) {
   const size_t inizio = riga.find_first_not_of(' ');
   if (inizio == std::string::npos || !IsCifra(riga[inizio])) return {};
@@ -87,6 +99,7 @@ std::string CodiceDellaRiga(const std::string& riga) {
   }
   if (parti < 2 || migliaia) return {};
   if (parti < 3 && (inizio > 0 || !HaColonne(riga))) return {};
+  if (inizio > 0 && !FormaDiVoce(riga.substr(fine))) return {};
   return parola;
 }
 
@@ -160,6 +173,14 @@ bool ColonnaPrezzo(const std::string& colonna) {
   if (Contiene(colonna, "%")) return HaCifra(colonna);
   const size_t blank = colonna.rfind(' ');
   return NumeroItaliano(colonna) || (blank != std::string::npos && NumeroItaliano(colonna.substr(blank + 1)));
+}
+
+bool FormaDiVoce(const std::string& dopoCodice) {
+  const std::vector<std::string> colonne = Colonne(dopoCodice);
+  if (colonne.size() >= 2) return ColonnaPrezzo(colonne.back());
+  if (colonne.empty()) return false;
+  const size_t blank = colonne[0].rfind(' ');
+  return blank != std::string::npos && PrezzoConVirgola(colonne[0].substr(blank + 1));
 }
 
 // Reads the columns after an item's code: the price is the last, the unit

@@ -174,6 +174,22 @@ TEST(BresciaProv2012, RigheAiMarginiDellaTabella) {
        {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1"},
        "La riga della voce \"1.1.1.0\" sta fuori da una tabella del prezzario e non \xE8 stata scritta (File: @, "
        "Riga: 2)"},
+      {"righe rientrate che aprono con una data, una misura, un riferimento: continuano il testo",
+       {kIntestazione, "1.1.1.1 Calcestruzzo conforme al D.M.     m\xB3        100,00",
+        "  14.01.2008 e alle norme UNI EN 206", "1.1.1.2 Porta interna     cad        200,00",
+        "  0.80x2.10 con telaio", "1.1.1.3 Conforme al punto     m        3,00", "  5.1.2 del capitolato speciale",
+        "1.1.1.4 Scavo come alla voce     m        4,00", "  1.1.1.9 maggiorato del 10%",
+        "  1.1.1.5 Rientrata     m        5,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Calcestruzzo conforme al D.M. 14.01.2008 e alle norme UNI EN "
+        "206\" UnMisura=\"m\\xB3\" Prezzo1=100",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Porta interna 0.80x2.10 con telaio\" UnMisura=\"cad\" "
+        "Prezzo1=200",
+        "VoceEP 4 Tariffa=\"01.01.01.03\" DesEstesa=\"Conforme al punto 5.1.2 del capitolato speciale\" "
+        "UnMisura=\"m\" Prezzo1=3",
+        "VoceEP 5 Tariffa=\"01.01.01.04\" DesEstesa=\"Scavo come alla voce 1.1.1.9 maggiorato del 10%\" "
+        "UnMisura=\"m\" Prezzo1=4",
+        "VoceEP 6 Tariffa=\"01.01.01.05\" DesEstesa=\"Rientrata\" UnMisura=\"m\" Prezzo1=5"},
+       ""},
       {"codici 3.9.7 e 3.9.107", {kIntestazione, "3.9.7 Voce   m   1,00", "3.9.107 Altra   m   2,00"},
        {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
