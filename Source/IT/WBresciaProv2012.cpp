@@ -141,24 +141,81 @@ bool HaCifra(const std::string& s) {
   return false;
 }
 
+// The list's units, as they stand one blank before a price that carries
+// no decimal comma or is no number ("m 1.250", "m 12", "m n.d."): there a
+// shorter word is not enough to tell a unit from the last word of a text.
+const char* const kUnita[] = {"m",  "m\xB2", "m\xB3", "m2", "m3",  "mq",  "mc",   "ml",   "kg", "q",
+                              "ql", "q.le",  "t",    "l",  "lt", "cad", "cad.", "h", "ora", "ore", "mese", "giorno", "gg", "nr"};
+
+bool UnitaDellaLista(const std::string& parola) {
+  for (const char* u : kUnita)
+    if (parola == u) return true;
+  return false;
+}
+
+// A word that can stand in the unit column before a price with a decimal
+// comma: one of the list's units, or a short word that is no number.
+bool ParolaUnita(const std::string& parola) {
+  return UnitaDellaLista(parola) || (parola.size() <= 3 && !HaCifra(parola));
+}
+
+std::vector<std::string> Parole(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const size_t f = std::min(s.find(' ', i), s.size());
+    if (f > i) out.push_back(s.substr(i, f - i));
+    i = f + 1;
+  }
+  return out;
+}
+
+std::string Unisci(const std::vector<std::string>& parole, size_t da, size_t a) {
+  std::string out;
+  for (size_t i = da; i < a; ++i) out += (i > da ? " " : "") + parole[i];
+  return out;
+}
+
 // An item line whose columns stand one blank apart ("... roccioso m 2,00"):
-// its last word is the price when it is a number with a decimal comma, or a
-// percentage; the word before it is the unit when it is as short as the
-// list's units ("m", "m\xB2", "kg", "cad") and some description stays
-// before it. Otherwise the line is one column, all description.
+// the price is the last word, with its thousands group before it ("1
+// 234,50") and a currency sign before or after it; the word before it is
+// the unit. A price with a decimal comma, a currency sign or a percentage is
+// known by itself, and its unit is any short word; any other last word
+// ("1.250", "12", "n.d.") is a price only after one of the list's units, so
+// that "Tubo diametro 150" stays all description. Otherwise the line is one
+// column, all description.
 std::vector<std::string> ColonneStrette(const std::string& colonna, bool senzaUnita) {
-  const size_t blank = colonna.rfind(' ');
-  if (blank == std::string::npos) return {colonna};
-  const std::string ultima = colonna.substr(blank + 1);
-  const bool prezzo = (Contiene(ultima, ",") && NumeroItaliano(ultima)) || (Contiene(ultima, "%") && HaCifra(ultima));
-  if (!prezzo) return {colonna};
-  const std::string prima = TrimTesto(colonna.substr(0, blank));
-  const size_t b = prima.rfind(' ');
-  if (b == std::string::npos) return {prima, ultima};
-  const std::string parola = prima.substr(b + 1), resto = TrimTesto(prima.substr(0, b));
-  if (parola == "\x80" || parola == "L.") return {resto, parola + " " + ultima};
-  if (!senzaUnita && parola.size() <= 3 && !NumeroItaliano(parola)) return {resto, parola, ultima};
-  return {prima, ultima};
+  const std::vector<std::string> parole = Parole(colonna);
+  size_t fine = parole.size();
+  if (fine >= 2 && parole[fine - 1] == "\x80") --fine;
+  if (fine < 2) return {colonna};
+  const std::string& ultima = parole[fine - 1];
+  if (Contiene(ultima, "%")) {
+    if (!HaCifra(ultima) || fine != parole.size()) return {colonna};
+    size_t b = fine - 1;
+    if (b >= 2 && !senzaUnita && ParolaUnita(parole[b - 1])) return {Unisci(parole, 0, b - 1), parole[b - 1], ultima};
+    return {Unisci(parole, 0, b), ultima};
+  }
+  size_t inizioPrezzo = fine - 1;
+  // "1 234,50": a group of three digits after one to three digits.
+  if (inizioPrezzo >= 2 && SoloCifre(parole[inizioPrezzo - 1]) && parole[inizioPrezzo - 1].size() <= 3 &&
+      ultima.size() >= 3 && SoloCifre(ultima.substr(0, 3)) && (ultima.size() == 3 || ultima[3] == ',') &&
+      NumeroItaliano(parole[inizioPrezzo - 1] + " " + ultima))
+    --inizioPrezzo;
+  bool sicuro = PrezzoConVirgola(ultima) || fine != parole.size();
+  if (inizioPrezzo >= 2 && (parole[inizioPrezzo - 1] == "\x80" || parole[inizioPrezzo - 1] == "L.")) {
+    --inizioPrezzo;
+    sicuro = true;
+  }
+  const std::string prezzo = Unisci(parole, inizioPrezzo, parole.size());
+  if (sicuro && !NumeroItaliano(prezzo)) return {colonna};
+  if (inizioPrezzo >= 2 && !senzaUnita) {
+    const std::string& unita = parole[inizioPrezzo - 1];
+    if (sicuro ? ParolaUnita(unita) : UnitaDellaLista(unita))
+      return {Unisci(parole, 0, inizioPrezzo - 1), unita, prezzo};
+  }
+  if (sicuro) return {Unisci(parole, 0, inizioPrezzo), prezzo};
+  return {colonna};
 }
 
 bool SenzaUnita(const std::string& codice) {
@@ -204,6 +261,14 @@ void LeggiColonne(Voce& v, const std::vector<std::string>& colonne, bool senzaUn
     } else if (HaCifra(ult) || Contiene(ult, "%")) {
       ultima = ult;
       descrizioni = 1;
+      // A description that reaches the unit column leaves one blank before
+      // the unit ("... roccioso m        2,00").
+      const size_t b = colonne[0].rfind(' ');
+      if (b != std::string::npos && UnitaDellaLista(colonne[0].substr(b + 1))) {
+        v.unita = colonne[0].substr(b + 1);
+        v.descrizione = colonne[0].substr(0, b);
+        descrizioni = 0;
+      }
       const size_t blank = ult.rfind(' ');
       if (blank != std::string::npos && !NumeroItaliano(ult) && !Contiene(ult, "%") &&
           NumeroItaliano(ult.substr(blank + 1))) {
