@@ -349,6 +349,10 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
   bool inTabella = false;
   bool vocePendente = false;
   Voce pendente;
+  // The pending item before a text line gave it a price with no unit, and
+  // that line.
+  std::optional<Voce> provvisoria;
+  std::string rigaProvvisoria;
   TRecEP& rec = exp.RecEP;
 
   auto scrivi = [&]() {
@@ -404,12 +408,25 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
           pendente.coda = pendente.descrizione.substr(nota);
           pendente.descrizione = UnBlank(pendente.descrizione.substr(0, nota));
         }
+        // A number with no unit at the end of a text line ("spessore cm  12")
+        // is the price only when the text ends there: when a line follows,
+        // the number goes back into the text.
+        if (provvisoria && !TrimTesto(riga).empty()) {
+          pendente = *provvisoria;
+          pendente.descrizione += " " + UnBlank(rigaProvvisoria);
+          provvisoria.reset();
+        }
         const std::vector<std::string> colonne = Colonne(riga);
         const bool prezzo = colonne.size() >= 2 && ColonnaPrezzo(colonne.back());
         if (prezzo && pendente.letto.empty()) {
           // A long description has the unit and the price on its last line.
           Voce fine;
-          LeggiColonne(fine, colonne, SenzaUnita(pendente.codice));
+          const bool senzaUnita = SenzaUnita(pendente.codice);
+          LeggiColonne(fine, colonne, senzaUnita);
+          if (fine.unita.empty() && !senzaUnita && !Contiene(fine.letto, "%")) {
+            provvisoria = pendente;
+            rigaProvvisoria = riga;
+          }
           pendente.descrizione += " " + fine.descrizione;
           if (!fine.unita.empty()) pendente.unita = fine.unita;
           pendente.prezzo = fine.prezzo;
@@ -427,6 +444,7 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
       continue;
     }
     if (vocePendente) scrivi();
+    provvisoria.reset();
     pendente = AnalizzaRiga(riga, numero);
     vocePendente = true;
   }

@@ -210,6 +210,16 @@ TEST(BresciaProv2012, RigheAiMarginiDellaTabella) {
        {"VoceEP 2 Tariffa=\"01.01.01.06\" DesEstesa=\"Scavo in roccia\" UnMisura=\"m\""},
        "Il prezzo \"n.d.\" della voce \"01.01.01.06\" non \xE8 un numero: la voce \xE8 scritta con prezzo 0. (File: @, "
        "Riga: 2)"},
+      {"un numero senza unita' in fondo a una riga del testo e' il prezzo solo se il testo finisce li'",
+       {kIntestazione, "1.1.1.2 Muratura in blocchi", "  spessore cm  12",
+        "  a due teste                    m\xB2       3,00", "1.1.1.3 Tubo", "  conforme UNI  206", "  in opera",
+        "1.1.1.4 Voce", "  con testo     7,00", "1.3.7.6 Compenso", "  a corpo     150,00", "  compreso il trasporto"},
+       {"VoceEP 2 Tariffa=\"01.01.01.02\" DesEstesa=\"Muratura in blocchi spessore cm 12 a due teste\" "
+        "UnMisura=\"m\\xB2\" Prezzo1=3",
+        "VoceEP 3 Tariffa=\"01.01.01.03\" DesEstesa=\"Tubo conforme UNI 206 in opera\"",
+        "VoceEP 4 Tariffa=\"01.01.01.04\" DesEstesa=\"Voce con testo\" Prezzo1=7",
+        "VoceEP 5 Tariffa=\"01.03.07.06\" DesEstesa=\"Compenso a corpo compreso il trasporto\" Prezzo1=150"},
+       ""},
       {"codici 3.9.7 e 3.9.107", {kIntestazione, "3.9.7 Voce   m   1,00", "3.9.107 Altra   m   2,00"},
        {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
