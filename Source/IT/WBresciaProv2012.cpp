@@ -109,10 +109,20 @@ bool Intestazione(const std::string& riga) {
   return true;
 }
 
-// The publisher's footer, or the sheet number of a page.
+// The publisher's footer, or the sheet number of a page ("Foglio n. 2 di
+// 12", "Foglio n. . - ."). A description can speak of a sheet too ("in Foglio
+// n. 3 di spessore 8/10"): there no page count follows "di".
 bool PiePagina(const std::string& riga) {
-  return Contiene(riga, kPiePagina) ||
-         (Contiene(riga, "Foglio n.") && (Contiene(riga, "di") || Contiene(riga, ". - .")));
+  if (Contiene(riga, kPiePagina)) return true;
+  const size_t foglio = riga.find("Foglio n.");
+  if (foglio == std::string::npos) return false;
+  if (Contiene(riga, ". - .")) return true;
+  for (size_t di = riga.find("di", foglio); di != std::string::npos; di = riga.find("di", di + 2)) {
+    if (di > 0 && riga[di - 1] != ' ') continue;
+    const size_t dopo = riga.find_first_not_of(' ', di + 2);
+    if (dopo > di + 2 && dopo != std::string::npos && IsCifra(riga[dopo])) return true;
+  }
+  return false;
 }
 
 struct Voce {
@@ -376,18 +386,15 @@ void LeggiPrezzarioBresciaProv2012(const OpzioniBresciaProv2012&, const std::str
     // Page headers and footers switch the table off until the next column
     // header line. A line that opens with a code is an item, whatever words
     // its description holds ("Foglio n. 3 di lamiera", "Prezzo a Codice").
-    const bool conCodice = !CodiceDellaRiga(riga).empty();
+    const std::string codice = CodiceDellaRiga(riga);
+    const bool conCodice = !codice.empty();
     if (!inTabella || (!conCodice && PiePagina(riga))) {
       inTabella = !conCodice && Intestazione(riga);
-      // Outside a table a line shaped as an item (a code, then a number
-      // last) is not read as one: it is named.
-      if (conCodice) {
-        const Voce v = AnalizzaRiga(riga, numero);
-        const std::string codice = TrimTesto(v.codice);
-        if (NumeroItaliano(v.letto))
-          ctx.Avviso("La riga della voce \"" + codice + "\" sta fuori da una tabella del prezzario e non \xE8 "
-                     "stata scritta (" + TestoLuogo(Luogo{sorgente, "", numero, ""}) + ")");
-      }
+      // Outside a table a line that opens with a code is not read as an
+      // item: it is named.
+      if (conCodice)
+        ctx.Avviso("La riga della voce \"" + codice + "\" sta fuori da una tabella del prezzario e non \xE8 "
+                   "stata scritta (" + TestoLuogo(Luogo{sorgente, "", numero, ""}) + ")");
       ctx.Avanza();
       continue;
     }

@@ -15,6 +15,7 @@ void Leggi(const std::string& sorgente, TExportLivelli& exp, ContestoConversione
 }
 
 const std::string kIntestazione = "Codice    Descrizione                       Umis     Prezzo";
+const std::string kPiePagina = "Costruisci Bene S.P.A. - Via Xxxxx Nr. 20 - 24020 Xxxx (Bs)";
 
 // The fixture walks the printed list's rules line by line (see data/genera_brescia.py).
 TEST(BresciaProv2012, LeggeLeVociDellePagine) {
@@ -220,6 +221,23 @@ TEST(BresciaProv2012, RigheAiMarginiDellaTabella) {
         "VoceEP 4 Tariffa=\"01.01.01.04\" DesEstesa=\"Voce con testo\" Prezzo1=7",
         "VoceEP 5 Tariffa=\"01.03.07.06\" DesEstesa=\"Compenso a corpo compreso il trasporto\" Prezzo1=150"},
        ""},
+      {"riga del testo con \"Foglio n. ... di\": continua la voce, la tabella resta aperta",
+       {kIntestazione, "1.1.1.1 Lamiera in acciaio     m\xB2        1,00", "  in Foglio n. 3 di spessore 8/10",
+        "1.1.1.2 Seconda     m        2,00", "Foglio n. 2 di 3", "1.1.1.8 Dopo il piede     m        8,00",
+        kIntestazione, "1.1.1.3 Terza     m        3,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Lamiera in acciaio in Foglio n. 3 di spessore 8/10\" "
+        "UnMisura=\"m\\xB2\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.01.01.02\" DesEstesa=\"Seconda\" UnMisura=\"m\" Prezzo1=2",
+        "VoceEP 4 Tariffa=\"01.01.01.03\" DesEstesa=\"Terza\" UnMisura=\"m\" Prezzo1=3"},
+       "La riga della voce \"1.1.1.8\" sta fuori da una tabella del prezzario e non \xE8 stata scritta (File: @, "
+       "Riga: 6)"},
+      {"voce senza prezzo fuori tabella: nominata",
+       {kIntestazione, "1.1.1.1 Scavo     m        1,00", kPiePagina, "1.1.1.2 Voce di solo titolo",
+        "  con testo     m     2,00", kIntestazione, "1.1.1.4 Quarta     m        4,00"},
+       {"VoceEP 2 Tariffa=\"01.01.01.01\" DesEstesa=\"Scavo\" UnMisura=\"m\" Prezzo1=1",
+        "VoceEP 3 Tariffa=\"01.01.01.04\" DesEstesa=\"Quarta\" UnMisura=\"m\" Prezzo1=4"},
+       "La riga della voce \"1.1.1.2\" sta fuori da una tabella del prezzario e non \xE8 stata scritta (File: @, "
+       "Riga: 4)"},
       {"codici 3.9.7 e 3.9.107", {kIntestazione, "3.9.7 Voce   m   1,00", "3.9.107 Altra   m   2,00"},
        {"VoceEP 2 Tariffa=\"03.09.07\" DesEstesa=\"Voce\" UnMisura=\"m\" Prezzo1=1",
         "VoceEP 3 Tariffa=\"03.09.107\" DesEstesa=\"Altra\" UnMisura=\"m\" Prezzo1=2"},
