@@ -204,6 +204,15 @@ class Lettore {
       rec.Articolo = articolo;
     }
 
+    // A line without a code that holds a price or an article's letter
+    // among the chapter's records: an item where it stands, named; it opens
+    // no level and leaves the group's text as it is.
+    if (rec.Tariffa.empty()) {
+      ctx_.Avviso("La riga senza codice \"" + TrimTesto(Campo(2)) + "\" \xE8 scritta come voce senza codice (" +
+                  TestoLuogo(Luogo{file_, "", riga_, ""}) + ").");
+      Voce();
+      return;
+    }
     const int g = ContaCarattere('.', rec.Tariffa);
     const std::string& k = codCapitolo_;
     const bool ce = InLista(kCapitoliEccezione, TrimTesto(k));
@@ -394,6 +403,7 @@ class Lettore {
 
   void ScriviVoce(std::string prezzo, bool avanza) {
     TRecEP& rec = exp_.RecEP;
+    const bool senzaCodice = rec.Tariffa.empty();
     SostituisciTutto(" ", ".", rec.Tariffa);
     // A code cut at a letter just after its dot ("03 1.1.1.a") ends with
     // that letter: the empty part padded would read "000", another item's
@@ -403,7 +413,7 @@ class Lettore {
       rec.Tariffa.pop_back();
       rec.Tariffa = CodiceConZeri(rec.Tariffa) + "." + lettera;
     } else {
-      rec.Tariffa = CodiceConZeri(rec.Tariffa);
+      rec.Tariffa = senzaCodice ? std::string() : CodiceConZeri(rec.Tariffa);
     }
     if (rec.UnMisura == "%") {
       // A rate written with its own sign ("10%") takes no second one.

@@ -378,6 +378,24 @@ TEST(Piemonte2001, NienteSiPerdeInSilenzio) {
         "VoceEP 4 Tariffa=\"15.01.001.001.001\" DesEstesa=\"Tubi in PVC serie pesante per fognature diametro 110 con "
         "giunto\" UnMisura=\"m\" Prezzo1=9000 IDSpCap=1 IDCap=1"},
        {}},
+      // A priced line without a code is an item where it stands, named: it
+      // opens no level and the items after it keep theirs and their text.
+      {"riga con prezzo senza codice",
+       "03 1\t\tMURATURE\t\t\t\t\r\n"
+       "03 1.1\t\tMurature portanti\t\t\t\t\r\n"
+       "03 1.1.1\t\tMuratura in mattoni\t\t\t\t\r\n"
+       "03 1.1.1.1\t\tuno\tm2\t1.000\t0,52\t\r\n"
+       "\t\tsovrapprezzo\tm2\t2.000\t1,03\t\r\n"
+       "03 1.1.1.2\t\tdue\tm2\t3.000\t1,55\t\r\n",
+       false,
+       {"VoceEP 3 Tariffa=\"03.01\" DesEstesa=\"MURATURE\" IDSpCap=1 IDCap=1",
+        "VoceEP 4 Tariffa=\"03.01.001\" DesEstesa=\"Murature portanti\" IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 5 Tariffa=\"03.01.001.001.001\" DesEstesa=\"Muratura in mattoni uno\" UnMisura=\"m2\" Prezzo1=1000 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 6 DesEstesa=\"Muratura in mattoni sovrapprezzo\" UnMisura=\"m2\" Prezzo1=2000 IDSpCap=1 IDCap=1 IDSbCap=1",
+        "VoceEP 7 Tariffa=\"03.01.001.001.002\" DesEstesa=\"Muratura in mattoni due\" UnMisura=\"m2\" Prezzo1=3000 "
+        "IDSpCap=1 IDCap=1 IDSbCap=1"},
+       {"La riga senza codice \"sovrapprezzo\" \xE8 scritta come voce senza codice"}},
       // A first line whose code has a suffix is a record, not a title.
       {"primo codice con un suffisso",
        "03 1.1.1 bis\t\tMuratura bis\t\t\t\t\r\n"
