@@ -49,13 +49,6 @@ class Livelli {
   std::unordered_map<std::string, int> ids_;
 };
 
-std::string Unisci(const std::vector<std::string>& campi) {
-  std::string s;
-  for (const std::string& c : campi)
-    if (!TrimTesto(c).empty()) s += (s.empty() ? "" : " ") + TrimTesto(c);
-  return s;
-}
-
 // A first field shaped as an item's code: digits and letters in parts
 // joined by ".", beginning with a digit ("1.1.2", "3.9.7a").
 bool Codice(std::string campo) {
@@ -125,7 +118,7 @@ void LeggiPrezzarioBrescia397(const OpzioniBrescia397&, const std::string& sorge
       if (campi.size() < 3 && !soloCodice) {
         if (std::any_of(campi.begin(), campi.end(),
                         [](const std::string& f) { return NumeroItaliano(f).has_value(); }))
-          ctx.Avviso("La riga \"" + Unisci(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +
+          ctx.Avviso("La riga \"" + UnisciCampi(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +
                      TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
         continue;
       }

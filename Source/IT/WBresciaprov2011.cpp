@@ -143,13 +143,6 @@ bool CampiInPiu(const std::vector<std::string>& campi) {
                      [](const std::string& f) { return !TrimTesto(f).empty(); });
 }
 
-std::string Unisci(const std::vector<std::string>& campi) {
-  std::string s;
-  for (const std::string& c : campi)
-    if (!TrimTesto(c).empty()) s += (s.empty() ? "" : " ") + TrimTesto(c);
-  return s;
-}
-
 }  // namespace
 
 void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::string& sorgente,
@@ -206,7 +199,7 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
       // A line without the columns up to the price (a title, a date, a
       // blank line) holds no item; a number in it is named.
       if (haNumero)
-        ctx.Avviso("La riga \"" + Unisci(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +
+        ctx.Avviso("La riga \"" + UnisciCampi(campi) + "\" non \xE8 una voce del prezzario e non \xE8 stata scritta (" +
                    TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
       continue;
     }
@@ -215,12 +208,16 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
     if (!NumeroItaliano(campi[kPrezzo]) &&
         std::none_of(campi[kCodice].begin(), campi[kCodice].end(), [](char c) { return IsCifra(c); }))
       continue;
+    // A record not written for the number of its fields: named.
+    auto CampiSbagliati = [&] {
+      ctx.Avviso("Il record \"" + UnisciCampi(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
+                 std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
+                 TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+    };
     // A record that lacks the level columns at its end is an item with what
     // it has; one that lacks more is not of this list's shape: named.
     if (campi.size() < kCodiceCapitolo) {
-      ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
-                 std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
-                 TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+      CampiSbagliati();
       continue;
     }
     // One with more fields than the columns, read either way: when its
@@ -232,13 +229,10 @@ void LeggiPrezzarioBresciaProv2011(const OpzioniBresciaProv2011&, const std::str
       const std::string capitolo = TrimTesto(campi[kCodiceCapitolo]);
       if (capitolo.empty() || TrimTesto(campi[kCodice]).rfind(capitolo, 0) != 0) {
         while (campi.size() > kCampiRecord && TrimTesto(campi.back()).empty()) campi.pop_back();
-        ctx.Avviso("Il record \"" + Unisci(campi) + "\" ha " + std::to_string(campi.size()) + " campi invece dei " +
-                   std::to_string(static_cast<size_t>(kCampiRecord)) + " attesi e non \xE8 stato scritto (" +
-                   TestoLuogo(Luogo{sorgente, "", riga, ""}) + ")");
+        CampiSbagliati();
         continue;
       }
-      const std::vector<std::string> oltre(campi.begin() + kCampiRecord, campi.end());
-      ctx.Avviso("Il testo \"" + Unisci(oltre) + "\" dopo l'ultima colonna del record \"" +
+      ctx.Avviso("Il testo \"" + UnisciCampi(campi, kCampiRecord) + "\" dopo l'ultima colonna del record \"" +
                  TrimTesto(campi[kCodice]) + "\" non \xE8 stato scritto (" + TestoLuogo(Luogo{sorgente, "", riga, ""}) +
                  ")");
     }

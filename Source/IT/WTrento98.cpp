@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IT/numeroitaliano.h"
+#include "IT/recordcsv.h"
 #include "Platform/realtext.h"
 #include "Platform/messagesink.h"
 #include "Platform/tarivoxerror.h"
@@ -84,19 +85,6 @@ size_t InizioSuffisso(const std::string& codice) {
   return IsCifra(codice[i - 1]) ? i : std::string::npos;
 }
 
-// The fields of a line from `da` to `a` (excluded), trimmed and joined by
-// one blank, the empty ones left out.
-std::string CampiUniti(const std::vector<std::string>& c, size_t da, size_t a) {
-  std::string r;
-  for (size_t i = da; i < a && i < c.size(); ++i) {
-    const std::string t = TrimTesto(c[i]);
-    if (t.empty()) continue;
-    if (!r.empty()) r += ' ';
-    r += t;
-  }
-  return r;
-}
-
 // The short text's first piece: up to the mark that closes it.
 std::string PrimoPezzo(const std::string& pezzi) { return pezzi.substr(0, pezzi.find(kFineSintetica)); }
 
@@ -137,7 +125,7 @@ class LettoreTrento98 {
   std::string F(size_t i) const { return i < c_.size() ? c_[i] : std::string(); }
 
   void Riga() {
-    if (CampiUniti(c_, 0, c_.size()).empty()) return;
+    if (UnisciCampi(c_, 0, c_.size()).empty()) return;
     if (RigaDiNotaSaltata(codiceArticolo_, c_)) return;
 
     const std::string f0 = c_[0];
@@ -149,13 +137,13 @@ class LettoreTrento98 {
                        !(c_.size() == 1 && !Lettera(f0t[0]));
     const bool intestazione = (TogliSpazi(f0).size() <= 19 && CodiceDellaRiga()) || marca;
     // A unit or a price after the line's text.
-    const bool dati = !CampiUniti(c_, 2, c_.size()).empty();
+    const bool dati = !UnisciCampi(c_, 2, c_.size()).empty();
     // Among the items, a line without code, unit or price goes on with the
     // text of the item above it (or, after a bullet, with the text of the
     // items below).
     if (!intestazione && livelli_ > 4 && !Trattino(f0) && !dati) {
       if (voceInSospeso_)
-        AccodaERifila(voce_.DesEstesa, " ", CampiUniti(c_, f0t == "." ? 1 : 0, c_.size()));
+        AccodaERifila(voce_.DesEstesa, " ", UnisciCampi(c_, f0t == "." ? 1 : 0, c_.size()));
       else
         Descrizione();
       return;
@@ -183,8 +171,8 @@ class LettoreTrento98 {
     const bool descrizione = livelli_ > 4 ? Trattino(f0) : true;
     if (descrizione) {
       if (!intestazione && dati)
-        ctx_.Avviso("La riga senza codice \"" + CampiUniti(c_, 0, 2) + "\" ha unit\xE0 o prezzo (\"" +
-                    CampiUniti(c_, 2, c_.size()) +
+        ctx_.Avviso("La riga senza codice \"" + UnisciCampi(c_, 0, 2) + "\" ha unit\xE0 o prezzo (\"" +
+                    UnisciCampi(c_, 2, c_.size()) +
                     "\"): il testo \xE8 unito alla descrizione, unit\xE0 e prezzo non sono scritti (" +
                     TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");
       Descrizione();
@@ -212,7 +200,7 @@ class LettoreTrento98 {
   // A heading line or an article line has a unit or a price after its text
   // (in either currency's column).
   static bool ConDati(const std::vector<std::string>& c) {
-    return c.size() > 3 && !CampiUniti(c, 2, c.size()).empty();
+    return c.size() > 3 && !UnisciCampi(c, 2, c.size()).empty();
   }
 
   // An item line holds code, text, (nothing), unit, the lire price and the
@@ -404,7 +392,7 @@ class LettoreTrento98 {
     std::string descrizione;
     const std::string codice = conCodice ? codiceArticolo_ : "";
     if (!conCodice) {
-      const std::string testo = CampiUniti(c_, TrimTesto(f0) == "." ? 1 : 0, 2);
+      const std::string testo = UnisciCampi(c_, TrimTesto(f0) == "." ? 1 : 0, 2);
       ctx_.Avviso("La riga senza codice \"" + testo +
                   "\" ha unit\xE0 o prezzo: \xE8 scritta come voce senza codice, dopo la voce \"" +
                   codiceArticolo_ + "\" (" + TestoLuogo(Luogo{sorgente_, "", riga_, ""}) + ")");

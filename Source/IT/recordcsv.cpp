@@ -61,6 +61,17 @@ bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::stri
   return true;
 }
 
+std::string UnisciCampi(const std::vector<std::string>& campi, size_t da, size_t a) {
+  std::string r;
+  for (size_t i = da; i < a && i < campi.size(); ++i) {
+    const std::string t = TrimTesto(campi[i]);
+    if (t.empty()) continue;
+    if (!r.empty()) r += ' ';
+    r += t;
+  }
+  return r;
+}
+
 std::string CodiceADueCaratteri(const std::string& codice) {
   std::string out;
   size_t inizio = 0;

@@ -3,6 +3,7 @@
 // separator and line breaks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ bool LeggiRecordCsv(TextFileReader& file, char separatore, std::vector<std::stri
 // `primaRiga` is the line the record begins on.
 bool LeggiRecordLista(TextFileReader& file, std::vector<std::string>& campi, long& riga, long& primaRiga,
                       size_t attesi, const std::string& sorgente);
+
+// The fields from `da` to `a` (excluded), each trimmed, joined by one
+// blank, the empty ones left out: a record as a warning names it.
+std::string UnisciCampi(const std::vector<std::string>& campi, size_t da = 0, size_t a = static_cast<size_t>(-1));
 
 // Each piece of a dotted code right-aligned to two characters with "0" (a
 // longer piece stays whole, so that codes that differ stay different):
