@@ -260,12 +260,7 @@ class Lettore {
     TRecEP& rec = exp_.RecEP;
     // A heading still pending belongs to the level before this one, and the
     // heading's text heads only the items of that level.
-    if (sospesa_.attiva) {
-      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
-      ScriviSospesa();
-      rec.Tariffa = tariffa;
-      rec.Articolo = articolo;
-    }
+    if (sospesa_.attiva) ScriviSospesa();
     sospesa_ = {};
     testoGruppo_.clear();
     rec.DesEstesa = Campo(2);
@@ -318,10 +313,7 @@ class Lettore {
     // A pending heading with a price of its own is written also when
     // another heading inside its code takes its place.
     if (sospesa_.attiva && (sospesa_.tariffa.find(rec.Tariffa) == std::string::npos || !Vuoto(sospesa_.prezzo))) {
-      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
       ScriviSospesa();
-      rec.Tariffa = tariffa;
-      rec.Articolo = articolo;
       rec.DesEstesa = Campo(2);
       rec.UnMisura.clear();
     }
@@ -330,8 +322,10 @@ class Lettore {
   }
 
   // The pending heading, with its own code, text, unit and price.
+  // The current line's code and article stay the record's afterwards.
   void ScriviSospesa() {
     TRecEP& rec = exp_.RecEP;
+    const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
     rec.Tariffa = sospesa_.tariffa;
     rec.Articolo = sospesa_.articolo;
     rec.DesEstesa = sospesa_.descrizione;
@@ -342,18 +336,14 @@ class Lettore {
     riga_ = sospesa_.riga;
     ScriviVoce(sospesa_.prezzo, false);
     riga_ = riga;
+    rec.Tariffa = tariffa;
+    rec.Articolo = articolo;
   }
 
   // The heading above a row is its text; one with a price of its own is an
   // item too, written before the row.
   void ScriviSospesaConPrezzo() {
-    TRecEP& rec = exp_.RecEP;
-    if (sospesa_.attiva && !Vuoto(sospesa_.prezzo)) {
-      const std::string tariffa = rec.Tariffa, articolo = rec.Articolo;
-      ScriviSospesa();
-      rec.Tariffa = tariffa;
-      rec.Articolo = articolo;
-    }
+    if (sospesa_.attiva && !Vuoto(sospesa_.prezzo)) ScriviSospesa();
     sospesa_ = {};
   }
 
